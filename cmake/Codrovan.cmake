@@ -16,9 +16,9 @@
 # The tests that take minutes under the sanitizers. A fresh build has no timings of earlier runs,
 # so ctest would start them in the order they were added, and one added late would run on alone
 # at the end while the other cores idle: these start first.
-set(CODROVAN_LONG_TESTS probe_hostile_namespaces analysis_driver resolution_large mainwindow scaling libraries
+set(CODROVAN_LONG_TESTS probe_hostile_namespaces driver resolution_large windows_main zoomlet readers_binaries
     diagrams_ChainOfAMillionNodes diagrams_RandomGraphOfAMillionEdges probe_reports probe_diagram_images
-    probe_hostile_search_path metrics)
+    probe_hostile_search_path passes_metrics)
 
 function(codrovan_add_test name)
   add_test(NAME ${name}

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "common/FormatNum.h"
-#include "common/Symbols.h"
-#include "common/TextView.h"
-#include "common/VBBuiltins.h"
-#include "database/Tables.h"
-#include "metrics/classic/MetricsFunc.h"
-#include "metrics/core/CStats.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "passes/metrics/values/MetricsFunc.h"
 #include "platform/Utf.h"
 #include "reports/DesignQuality.h"
-#include "reports/core/Report.h"
+#include "tables/Tables.h"
+#include "tables/metricdata/CStats.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "vbruntime/FormatNum.h"
+#include "vbruntime/Symbols.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::Report {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/StringList.h"
-#include "database/Tables.h"
+#include "tables/Tables.h"
+#include "vbruntime/StringList.h"
 
 namespace codrovan::Report {
 

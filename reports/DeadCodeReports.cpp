@@ -5,21 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "common/StringList.h"
-#include "common/Symbols.h"
-#include "common/TextView.h"
-#include "common/VBBuiltins.h"
-#include "database/IdentMod.h"
-#include "database/LogModInfo.h"
-#include "database/ProcModule.h"
-#include "database/Tables.h"
-#include "database/XRefModule.h"
-#include "database/XRefTable.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "passes/deadcode/DeadCode.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "reports/ReportPages.h"
-#include "resolution/DeadCode.h"
+#include "tables/IdentMod.h"
+#include "tables/LogModInfo.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "tables/XRefModule.h"
+#include "tables/XRefTable.h"
+#include "vbruntime/StringList.h"
+#include "vbruntime/Symbols.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::Report {
 namespace {

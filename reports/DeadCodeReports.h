@@ -4,7 +4,7 @@
 // module-level variable by how live the code that makes them is.
 #include <string_view>
 
-#include "metrics/core/DeadStats.h"
+#include "tables/metricdata/DeadStats.h"
 
 namespace codrovan::Report {
 

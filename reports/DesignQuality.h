@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "metrics/core/CStats.h"
+#include "tables/metricdata/CStats.h"
 
 namespace codrovan::Report {
 

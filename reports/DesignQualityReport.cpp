@@ -7,19 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/AnalysisSetup.h"
-#include "analysis/phase1/AnalysisObjects.h"
-#include "common/FormatNum.h"
-#include "common/ProgramInfo.h"
-#include "common/TextView.h"
-#include "common/VBBuiltins.h"
-#include "database/ProcModule.h"
-#include "database/Tables.h"
-#include "metrics/classic/MetricsFunc.h"
-#include "metrics/core/CStats.h"
-#include "naming/CommentOutDetector.h"
-#include "naming/Naming.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/metrics/values/MetricsFunc.h"
+#include "passes/naming/CommentOutDetector.h"
+#include "passes/naming/Naming.h"
+#include "phase1/AnalysisObjects.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
@@ -28,7 +21,14 @@
 #include "platform/VBError.h"
 #include "reports/DesignQuality.h"
 #include "reports/QualitySections.h"
-#include "reports/core/Report.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "tables/metricdata/CStats.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "vbruntime/FormatNum.h"
+#include "vbruntime/ProgramInfo.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::Report {
 namespace {

@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "analysis/text/VBParse.h"
-#include "common/Symbols.h"
-#include "common/TextView.h"
-#include "database/AnalysisContext.h"
-#include "database/CtrlMod.h"
-#include "database/FileModule.h"
-#include "database/InfoSupport.h"
-#include "database/Tables.h"
-#include "database/modLogModule.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/text/VBParse.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "reports/core/Report.h"
+#include "tables/AnalysisContext.h"
+#include "tables/CtrlMod.h"
+#include "tables/FileModule.h"
+#include "tables/InfoSupport.h"
+#include "tables/Tables.h"
+#include "tables/modLogModule.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "vbruntime/Symbols.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan::Report {
 namespace {

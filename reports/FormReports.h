@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/StringList.h"
+#include "vbruntime/StringList.h"
 
 namespace codrovan::Report {
 

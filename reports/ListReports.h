@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/StringList.h"
+#include "vbruntime/StringList.h"
 
 namespace codrovan {
 class ProcInfo;

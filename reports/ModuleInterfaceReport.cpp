@@ -2,22 +2,22 @@
 #include <string>
 #include <vector>
 
-#include "common/Colors.h"
-#include "common/DazavazMainModule.h"
-#include "common/TextView.h"
-#include "database/CtrlMod.h"
-#include "database/IdentMod.h"
-#include "database/LogModInfo.h"
-#include "database/LogModInfos.h"
-#include "database/ProcInfo.h"
-#include "database/ProcModule.h"
-#include "database/Tables.h"
-#include "database/Types.h"
-#include "database/modVBModule.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
 #include "platform/Utf.h"
 #include "reports/ModuleReports.h"
 #include "reports/ReportPages.h"
+#include "tables/CtrlMod.h"
+#include "tables/IdentMod.h"
+#include "tables/LogModInfo.h"
+#include "tables/LogModInfos.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "tables/Types.h"
+#include "tables/modVBModule.h"
+#include "vbruntime/Colors.h"
+#include "vbruntime/ProgramVersions.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan::Report {
 namespace {

@@ -4,18 +4,18 @@
 #include <string>
 #include <vector>
 
-#include "common/DazavazMainModule.h"
-#include "common/TextView.h"
-#include "database/LogModInfo.h"
-#include "database/LogModInfos.h"
-#include "database/Tables.h"
-#include "database/modLogModule.h"
-#include "database/modPhysModule.h"
-#include "database/modVBModule.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "phase2/resolution/NamespaceModule.h"
 #include "platform/Utf.h"
 #include "reports/ReportPages.h"
-#include "resolution/NamespaceModule.h"
+#include "tables/LogModInfo.h"
+#include "tables/LogModInfos.h"
+#include "tables/Tables.h"
+#include "tables/modLogModule.h"
+#include "tables/modPhysModule.h"
+#include "tables/modVBModule.h"
+#include "vbruntime/ProgramVersions.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan::Report {
 namespace {

@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "common/FormatNum.h"
-#include "common/TextView.h"
-#include "common/VBBuiltins.h"
-#include "database/ProcModule.h"
-#include "database/Tables.h"
-#include "metrics/core/LivenessState.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "passes/problems/Problems.h"
+#include "phase2/semantics/Scope.h"
 #include "platform/Utf.h"
-#include "problems/RuleNumbers.h"
-#include "problems/store/Problems.h"
 #include "reports/DesignQuality.h"
 #include "reports/SummaryReport.h"
-#include "reports/core/Report.h"
-#include "semantics/Scope.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "tables/metricdata/LivenessState.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "tables/rules/RuleNumbers.h"
+#include "vbruntime/FormatNum.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::Report {
 namespace {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "common/FormatNum.h"
-#include "common/TextView.h"
-#include "common/VBBuiltins.h"
-#include "database/Tables.h"
-#include "metrics/core/CStats.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
+#include "tables/Tables.h"
+#include "tables/metricdata/CStats.h"
+#include "vbruntime/FormatNum.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::Report {
 namespace {

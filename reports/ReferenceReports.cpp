@@ -1,10 +1,10 @@
 #include "reports/ReferenceReports.h"
 
-#include "analyses/references/GaugeReports.h"
-#include "analysis/driver/AnalysisSetup.h"
-#include "naming/Naming.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/naming/Naming.h"
 #include "platform/VBError.h"
 #include "reports/ReportPages.h"
+#include "reports/references/GaugeReports.h"
 
 namespace codrovan::Report {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The report commands of the Report module (its shared helpers are in reports/core/Report.h).
+// The report commands of the Report module (its shared helpers are in tables/reporthelpers/ReportHelpers.h).
 #include <cstdint>
 #include <string>
 

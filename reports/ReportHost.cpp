@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "analysis/input/ProjFile.h"
-#include "analysis/startup/ProgramInfo.h"
-#include "common/DazavazMainModule.h"
-#include "gui/core/OptionsModule.h"
-#include "output/StdOutModule.h"
-#include "output/Viewer.h"
-#include "paper/PaperDevice.h"
-#include "pictures/printer/PageSetup.h"
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/Viewer.h"
+#include "devices/paper/PaperDevice.h"
+#include "phase1/input/ProjFile.h"
 #include "reports/Report.h"
+#include "toolkit/logic/OptionsModule.h"
+#include "toolkit/printing/PageSetup.h"
+#include "vbruntime/ProgramInfo.h"
+#include "vbruntime/ProgramVersions.h"
 
 namespace codrovan {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "output/CStdOut.h"
+#include "devices/formats/CStdOut.h"
 
 namespace codrovan {
 

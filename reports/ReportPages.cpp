@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "analysis/driver/AnalysisSetup.h"
-#include "analysis/input/ChooseFiles.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "database/Tables.h"
-#include "metrics/LCOM.h"
-#include "metrics/MetricsFuncReports.h"
-#include "naming/Naming.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/metrics/LCOM.h"
+#include "passes/metrics/MetricsFuncReports.h"
+#include "passes/naming/Naming.h"
+#include "passes/problems/Problems.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/input/ChooseFiles.h"
 #include "platform/VBError.h"
-#include "problems/store/Problems.h"
 #include "reports/CodeBaseReports.h"
 #include "reports/DataReports.h"
 #include "reports/DeadCodeReports.h"
@@ -23,6 +22,7 @@
 #include "reports/Report.h"
 #include "reports/SummaryReport.h"
 #include "reports/TreeReportPages.h"
+#include "tables/Tables.h"
 
 namespace codrovan::ReportPages {
 namespace {

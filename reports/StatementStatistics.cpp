@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "common/DazavazMainModule.h"
-#include "common/FormatNum.h"
-#include "common/TextView.h"
-#include "common/VBBuiltins.h"
-#include "database/Tables.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "phase1/AnalysisState.h"
+#include "phase2/resolution/Phase2.h"
+#include "phase2/resolution/Phase2Keywords.h"
 #include "platform/Utf.h"
-#include "resolution/Phase2.h"
-#include "resolution/Phase2Keywords.h"
+#include "tables/Tables.h"
+#include "vbruntime/FormatNum.h"
+#include "vbruntime/ProgramVersions.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::Report {
 namespace {

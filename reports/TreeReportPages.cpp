@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "analyses/calltrees/FDA.h"
-#include "analyses/calltrees/ReportCallTrees.h"
-#include "analyses/calltrees/ReportNeeds.h"
-#include "database/FileModule.h"
-#include "database/LogModInfo.h"
-#include "database/Tables.h"
-#include "gui/core/KeyedTree.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "reports/ReportPages.h"
+#include "reports/calltrees/FDA.h"
+#include "reports/calltrees/ReportCallTrees.h"
+#include "reports/calltrees/ReportNeeds.h"
+#include "tables/FileModule.h"
+#include "tables/LogModInfo.h"
+#include "tables/Tables.h"
+#include "toolkit/logic/KeyedTree.h"
 
 namespace codrovan::Report {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "pictures/printer/PrinterSystem.h"
 #include "testsupport/ScopedPrinting.h"
+#include "toolkit/printing/PrinterSystem.h"
 
 namespace codrovan {
 

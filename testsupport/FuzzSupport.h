@@ -14,7 +14,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/tests/ScratchDir.h"
-#include "windows/dialogs/FileDlg.h"
+#include "toolkit/dialogs/FileDlg.h"
 
 namespace codrovan::fuzz {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "common/Colors.h"
-#include "imaging/Bitmap.h"
-#include "imaging/DrawingSurface.h"
 #include "platform/Utf.h"
+#include "toolkit/drawing/Bitmap.h"
+#include "toolkit/drawing/DrawingSurface.h"
+#include "vbruntime/Colors.h"
 
 namespace codrovan {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ReportSink.h"
 #include "platform/Utf.h"
+#include "vbruntime/ReportSink.h"
 
 namespace codrovan {
 

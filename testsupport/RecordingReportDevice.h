@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "output/IStdOutDevice.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/IStdOutDevice.h"
+#include "devices/formats/StdOutModule.h"
 #include "platform/Utf.h"
 
 namespace codrovan {

@@ -5,12 +5,12 @@
 #include <memory>
 #include <utility>
 
-#include "gui/core/GaugeForms.h"
-#include "output/ReportScreen.h"
-#include "pictures/printer/PageSetup.h"
-#include "pictures/printer/PrintDialog.h"
-#include "pictures/printer/PrinterSystem.h"
+#include "devices/formats/ReportScreen.h"
 #include "testsupport/TestHost.h"
+#include "toolkit/logic/GaugeForms.h"
+#include "toolkit/printing/PageSetup.h"
+#include "toolkit/printing/PrintDialog.h"
+#include "toolkit/printing/PrinterSystem.h"
 
 namespace codrovan {
 

@@ -8,7 +8,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
-#include "windows/dialogs/FileDlg.h"
+#include "toolkit/dialogs/FileDlg.h"
 
 namespace codrovan {
 

@@ -1,12 +1,12 @@
 #include "testsupport/TestHost.h"
 
-#include "gui/core/GaugeForms.h"
-#include "gui/core/TipOfTheDayLogic.h"
-#include "output/ReportPrinting.h"
-#include "output/ReportScreen.h"
+#include "devices/formats/ReportPrinting.h"
+#include "devices/formats/ReportScreen.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
-#include "windows/dialogs/HtmlHelp.h"
+#include "toolkit/dialogs/HtmlHelp.h"
+#include "toolkit/logic/GaugeForms.h"
+#include "toolkit/logic/TipOfTheDayLogic.h"
 
 namespace codrovan {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/UserYield.h"
 #include "testsupport/EnterPrompts.h"
 #include "testsupport/ScopedServices.h"
-#include "windows/dialogs/FileDlg.h"
+#include "toolkit/dialogs/FileDlg.h"
 
 namespace codrovan {
 
@@ -85,11 +85,11 @@ class TestHost final : public Host {
     PictureViewerOpener& PictureViewers() override;
     PictureViewerOpener* pictureViewers_ = nullptr;
     // No question is answered unasked: a test that reaches the missing-project question scripts its
-    // answers (readers/tests/GroupTestSupport.h), and one that does not fails on the question.
+    // answers (readers/projects/tests/GroupTestSupport.h), and one that does not fails on the question.
     IAskFileDialog& AskFile() override;
     IAskFileDialog* askFile_ = nullptr;
     // Nor is an analysis error: a test that makes one gives the dialog's double its answers
-    // (analysis/classic/tests/Phase1TestSupport.h) or says that the analysis goes on.
+    // (phase1/classic/tests/Phase1TestSupport.h) or says that the analysis goes on.
     AnalysisErrorDialog& AnalysisErrors() override;
     AnalysisErrorDialog* analysisErrors_ = nullptr;
     // No super project window: a test that opens one puts its own here.

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the start page's pictures as PNG files: the maker's logo in four sizes (100 x 30 pixels
-and its 150, 200 and 300 percent versions, gui/pictures/start/logo0.png to logo3.png) and the
-illustration, a magnifying glass over lines of code (256 x 256, gui/pictures/start/magnifier.png).
+and its 150, 200 and 300 percent versions, toolkit/widgets/pictures/start/logo0.png to logo3.png) and the
+illustration, a magnifying glass over lines of code (256 x 256, toolkit/widgets/pictures/start/magnifier.png).
 Each size is drawn at its own resolution rather than scaled, so small logos stay sharp. Run by hand
 after changing a drawing (needs python3-pil and the Liberation fonts); the build compiles the PNG
 files in.
@@ -53,7 +53,7 @@ def magnifier():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "gui", "pictures", "start")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "toolkit", "widgets", "pictures", "start")
     os.makedirs(out, exist_ok=True)
     for index, scale in enumerate((100, 150, 200, 300)):
         logo(scale).save(os.path.join(out, f"logo{index}.png"), optimize=True)

@@ -2,11 +2,11 @@
 """Draws the toolbar pictures of the program as 16 x 16 PNG files on cyan (0, 255, 255), the mask
 colour that hover buttons draw transparent, and converts each once into the form its button takes:
 
-- the main window's 20 toolbar buttons: 24-bit BMP (gui/pictures/toolbar/<button>.bmp);
+- the main window's 20 toolbar buttons: 24-bit BMP (toolkit/widgets/pictures/toolbar/<button>.bmp);
 - the report-format pictures 200 to 209 of the report options button: 8-bit palette BMP
-  (gui/pictures/toolbar/<number>.bmp);
+  (toolkit/widgets/pictures/toolbar/<number>.bmp);
 - the status bar's stop and up buttons, the problem panel's and the graph window's buttons: icons with their own
-  transparency, cyan made transparent (gui/pictures/toolbar/<name>.ico).
+  transparency, cyan made transparent (toolkit/widgets/pictures/toolbar/<name>.ico).
 
 The PNG files stay beside the converted ones as the drawings to edit. Run by hand after changing
 a drawing (needs python3-pil, ImageMagick's convert and icoutils' icotool); the build only
@@ -312,7 +312,7 @@ def check_bits(path, bits):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "gui", "pictures", "toolbar")
+        os.path.dirname(os.path.abspath(__file__)), "..", "toolkit", "widgets", "pictures", "toolbar")
     os.makedirs(out, exist_ok=True)
     for name, draw in MAIN:
         png = os.path.join(out, name + ".png")

@@ -1,6 +1,6 @@
 """Writes a C++ source file that builds data files into the program as byte arrays, with one
 function that answers the bytes of each file by its key. The embed.py scripts of the data folders
-(semantics/data, libraries/data) use it."""
+(phase2/semantics/data, readers/binaries/data) use it."""
 
 
 def write(out_path, comment, include, signature, key_name, items):

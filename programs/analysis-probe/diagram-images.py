@@ -5,7 +5,7 @@ pixels), emf2svg-conv and rsvg-convert (every label of the EMF is text, the draw
 wmf2svg (the placeable WMF converts), ghostscript (the PostScript runs); the DOT text as the golden
 file has it, also without Graphviz's plugins; a failed save keeps the old file and leaves nothing.
 
-usage: diagram-images.py PROBE FIXTURES   (FIXTURES: diagrams/enterprise/tests/fixtures)
+usage: diagram-images.py PROBE FIXTURES   (FIXTURES: windows/diagrams/tests/fixtures)
 """
 import json
 import os

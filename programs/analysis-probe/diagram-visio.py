@@ -5,7 +5,7 @@ ID and holding its label, the connectors of the links glued to those shapes, and
 properties; vsd2text (libvisio-tools) prints every label and vsd2xhtml converts the drawing, where they
 are installed. A drawing that cannot be written is listed with its error, and an old file stays.
 
-usage: diagram-visio.py PROBE FIXTURES   (FIXTURES: diagrams/enterprise/tests/fixtures)
+usage: diagram-visio.py PROBE FIXTURES   (FIXTURES: windows/diagrams/tests/fixtures)
 """
 import json
 import os

@@ -4,7 +4,7 @@ and on a folder without a project file, compared byte for byte with the golden f
 by gvpr (nodes, edges, cluster blocks, the comment that holds the title); the
 cross-project option, a named start-list entry and the refused requests.
 
-usage: diagrams.py PROBE FIXTURES   (FIXTURES: diagrams/enterprise/tests/fixtures)
+usage: diagrams.py PROBE FIXTURES   (FIXTURES: windows/diagrams/tests/fixtures)
        diagrams.py PROBE FIXTURES --update   (rewrites the golden files)
 """
 import json

@@ -5,7 +5,7 @@ the header lines and every node text are texts of the SVG, which renders), Pillo
 size), giftext and a walk of the blocks (the GIF's one comment); a format the graph has no picture of, or
 --format without --out, is refused before the analysis.
 
-usage: graph-pictures.py PROBE FIXTURES   (FIXTURES: graph/tests/fixtures)
+usage: graph-pictures.py PROBE FIXTURES   (FIXTURES: toolkit/graph/tests/fixtures)
 """
 import json
 import os

@@ -7,7 +7,7 @@ The call trees (with their links as HTML pages) of the same project, and the ref
 
     needs.py PROBE FIXTURE [--regenerate]
 
-FIXTURE is analyses/calltrees/tests/fixtures/Needs; its expected/ folder holds NAME.txt per case.
+FIXTURE is reports/calltrees/tests/fixtures/Needs; its expected/ folder holds NAME.txt per case.
 """
 import json
 import os

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """MHT archives and HTML sites from the command line on the shared fixture projects, read back by
-output/tests/multifile-check.py: the email package and html5lib for each archive (chromium renders
+devices/formats/tests/multifile-check.py: the email package and html5lib for each archive (chromium renders
 the first one), html5lib, html.parser and PIL for each site folder.
 
     reports-multifile.py PROBE FIXTURES CHECKER

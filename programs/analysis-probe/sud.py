@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The super project data file through the probe: --save-sud on the fixture projects of
-superproject/tests/fixtures gives the committed golden files (line 3, the moment of saving, and the
+windows/superproject/tests/fixtures gives the committed golden files (line 3, the moment of saving, and the
 checkout's folder masked), the exposure answer decides the liveness of exposed unused code, and an
 analysis stopped after phase 1 writes nothing.
 
@@ -14,7 +14,7 @@ import sys
 import tempfile
 
 probe, root = sys.argv[1], os.path.abspath(sys.argv[2])
-fixtures = os.path.join(root, "superproject", "tests", "fixtures")
+fixtures = os.path.join(root, "windows", "superproject", "tests", "fixtures")
 failures = []
 
 

@@ -14,7 +14,7 @@ result = subprocess.run([probe, "--summary", "--tree", "1", group], capture_outp
 if result.returncode != 0:
     sys.exit(f"the probe failed ({result.returncode}): {result.stderr.decode(errors='replace')}")
 lines = json.loads(result.stdout)["tree"]
-with open(f"{root}/trees/tests/fixtures/expected/inventory-group-style1.txt", encoding="utf-8") as f:
+with open(f"{root}/windows/trees/tests/fixtures/expected/inventory-group-style1.txt", encoding="utf-8") as f:
     expected = f.read().split("\n")[:-1]
 if lines != expected:
     for number, (got, want) in enumerate(zip(lines, expected), 1):

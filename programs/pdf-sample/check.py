@@ -9,7 +9,7 @@ import sys
 import tempfile
 
 SAMPLE = sys.argv[1]
-JPEG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "paper", "pdf", "tests", "fixtures",
+JPEG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "devices", "paper", "pdf", "tests", "fixtures",
                     "rgb-200x100.jpg")
 NOW = "2026-01-15T10:00:00"
 failures = []

@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "common/ReportClock.h"
-#include "paper/pdf/PDFWriter.h"
+#include "devices/paper/pdf/PDFWriter.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
-#include "windows/dialogs/FileDlg.h"
+#include "toolkit/dialogs/FileDlg.h"
+#include "vbruntime/ReportClock.h"
 
 namespace {
 

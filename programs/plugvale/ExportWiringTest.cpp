@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
-#include "exporter/DazavazExport.h"
-#include "exporter/Options.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "plugvale/DazavazExport.h"
+#include "plugvale/Options.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -39,7 +39,7 @@ std::string Export(const std::string& document, const std::string& name) {
     TextExportLog log;
     EXPECT_TRUE(OfficeHosts::ExportFromOfficeFile(
         automation, exporter,
-        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/exporter/office/tests/fixtures/" + document),
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/plugvale/office/tests/fixtures/" + document),
         FromUtf8(out.string()), log, false))
         << ToUtf8(log.Text());
     return ToUtf8(state.ExportedDazavazFile);

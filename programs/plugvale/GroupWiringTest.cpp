@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "exporter/Handoff.h"
 #include "platform/Utf.h"
+#include "plugvale/Handoff.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -28,7 +28,7 @@ TEST(PlugvaleGroup, TheAnalyzerReadsTheGroupOfTwoExportedProjects) {
     namespace fs = std::filesystem;
     const fs::path base = fs::path(testing::TestTempPath("out dir"));
     fs::remove_all(base);
-    fs::copy(fs::path(CODROVAN_SOURCE_ROOT) / "exporter/tests/fixtures/export", base,
+    fs::copy(fs::path(CODROVAN_SOURCE_ROOT) / "plugvale/tests/fixtures/export", base,
              fs::copy_options::recursive);
     const std::u16string folder = FromUtf8(base.string());
     ASSERT_TRUE(ExporterHandoff::WriteDazavazGroup(folder, u"Book1.vbg",

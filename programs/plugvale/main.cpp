@@ -5,18 +5,6 @@
 #include <exception>
 #include <functional>
 
-#include "common/EXE_IDE.h"
-#include "common/Filename.h"
-#include "exporter/Associations.h"
-#include "exporter/CommandLine.h"
-#include "exporter/DazavazExport.h"
-#include "exporter/Handoff.h"
-#include "exporter/MainForm.h"
-#include "exporter/OfficeHosts.h"
-#include "exporter/Options.h"
-#include "exporter/ui/AutoDirDialog.h"
-#include "exporter/ui/MainForm.h"
-#include "exporter/ui/UsageBox.h"
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
@@ -25,9 +13,21 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "windows/dialogs/HtmlHelp.h"
-#include "windows/dialogs/ui/QtFileDialogBackend.h"
-#include "windows/dialogs/ui/QtPrompts.h"
+#include "plugvale/Associations.h"
+#include "plugvale/CommandLine.h"
+#include "plugvale/DazavazExport.h"
+#include "plugvale/Handoff.h"
+#include "plugvale/MainForm.h"
+#include "plugvale/OfficeHosts.h"
+#include "plugvale/Options.h"
+#include "plugvale/ui/AutoDirDialog.h"
+#include "plugvale/ui/MainForm.h"
+#include "plugvale/ui/UsageBox.h"
+#include "toolkit/dialogs/HtmlHelp.h"
+#include "toolkit/dialogs/ui/QtFileDialogBackend.h"
+#include "toolkit/dialogs/ui/QtPrompts.h"
+#include "vbruntime/EXE_IDE.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {

@@ -106,7 +106,7 @@ finally:
     stop(started)
 
 # A document that the reader reads is exported with /E, and /Q ends the program after it.
-workbook = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "exporter", "office", "tests",
+workbook = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "plugvale", "office", "tests",
                         "fixtures", "Book1.xlsm")
 exported = os.path.join(tmp, "exported")
 os.makedirs(exported, exist_ok=True)

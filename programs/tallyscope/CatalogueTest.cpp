@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Filename.h"
-#include "metrics/MetricSave.h"
-#include "metrics/tests/MtxTestSupport.h"
+#include "passes/metrics/MetricSave.h"
+#include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "platform/tests/ScratchDir.h"
+#include "tallyscope/MetricRead.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "viewer/MetricRead.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {

@@ -17,19 +17,19 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "tallyscope/DefinedMetricList.h"
+#include "tallyscope/MTXRead.h"
+#include "tallyscope/MetricDefinitions.h"
+#include "tallyscope/charts/MetricChart.h"
+#include "tallyscope/charts/TDistribution.h"
+#include "tallyscope/charts/ui/CorrelationWindow.h"
+#include "tallyscope/charts/ui/MetaForm.h"
+#include "tallyscope/charts/ui/MetaView.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingDrawingSurface.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/TestTemp.h"
-#include "viewer/DefinedMetricList.h"
-#include "viewer/MTXRead.h"
-#include "viewer/MetricDefinitions.h"
-#include "viewer/charts/MetricChart.h"
-#include "viewer/charts/TDistribution.h"
-#include "viewer/charts/ui/CorrelationWindow.h"
-#include "viewer/charts/ui/MetaForm.h"
-#include "viewer/charts/ui/MetaView.h"
-#include "windows/dialogs/FileDlg.h"
+#include "toolkit/dialogs/FileDlg.h"
 
 namespace codrovan {
 namespace {

@@ -10,16 +10,16 @@
 #include <iterator>
 #include <string>
 
-#include "metrics/MetricSave.h"
-#include "metrics/tests/MtxTestSupport.h"
+#include "passes/metrics/MetricSave.h"
+#include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
+#include "tallyscope/MTX2XML.h"
+#include "tallyscope/MTXEdit.h"
+#include "tallyscope/MetricDefinitions.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "viewer/MTX2XML.h"
-#include "viewer/MTXEdit.h"
-#include "viewer/MetricDefinitions.h"
 
 namespace codrovan {
 namespace {

@@ -19,22 +19,22 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/Filename.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
+#include "tallyscope/MetricLimits.h"
+#include "tallyscope/charts/ui/MetaView.h"
+#include "tallyscope/grid/ui/OwnerGridWidget.h"
+#include "tallyscope/ui/MetricLimitsWindow.h"
+#include "tallyscope/window/PageExport.h"
+#include "tallyscope/window/ui/MetricsWindow.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
-#include "viewer/MetricLimits.h"
-#include "viewer/charts/ui/MetaView.h"
-#include "viewer/grid/ui/OwnerGridWidget.h"
-#include "viewer/ui/MetricLimitsWindow.h"
-#include "viewer/window/PageExport.h"
-#include "viewer/window/ui/MetricsWindow.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {

@@ -13,22 +13,22 @@
 #include <functional>
 #include <map>
 
-#include "common/FormatNum.h"
-#include "imaging/DrawingSurface.h"
-#include "metrics/MetricSave.h"
-#include "metrics/tests/MtxTestSupport.h"
+#include "passes/metrics/MetricSave.h"
+#include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
+#include "tallyscope/MetricLimits.h"
+#include "tallyscope/MetricPages.h"
+#include "tallyscope/MetricsRoutines.h"
+#include "tallyscope/PageAnalysis.h"
+#include "tallyscope/PageCharts.h"
+#include "tallyscope/charts/ui/MetaForm.h"
+#include "tallyscope/ui/PageChartScreens.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "viewer/MetricLimits.h"
-#include "viewer/MetricPages.h"
-#include "viewer/MetricsRoutines.h"
-#include "viewer/PageAnalysis.h"
-#include "viewer/PageCharts.h"
-#include "viewer/charts/ui/MetaForm.h"
-#include "viewer/ui/PageChartScreens.h"
+#include "toolkit/drawing/DrawingSurface.h"
+#include "vbruntime/FormatNum.h"
 
 namespace codrovan {
 namespace {

@@ -15,24 +15,24 @@
 #include <map>
 #include <sstream>
 
-#include "common/FormatNum.h"
-#include "common/Text.h"
-#include "metrics/MetricSave.h"
-#include "metrics/tests/MtxTestSupport.h"
+#include "passes/metrics/MetricSave.h"
+#include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/Clipboard.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
+#include "tallyscope/FormatMetric.h"
+#include "tallyscope/General.h"
+#include "tallyscope/MetricPages.h"
+#include "tallyscope/PageCharts.h"
+#include "tallyscope/window/MetricsWindowLogic.h"
+#include "tallyscope/window/PageExport.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "viewer/FormatMetric.h"
-#include "viewer/General.h"
-#include "viewer/MetricPages.h"
-#include "viewer/PageCharts.h"
-#include "viewer/window/MetricsWindowLogic.h"
-#include "viewer/window/PageExport.h"
+#include "vbruntime/FormatNum.h"
+#include "vbruntime/Text.h"
 
 namespace codrovan {
 namespace {
@@ -501,7 +501,7 @@ TEST_F(PageExportTest, ChartsReportOfTheFirstPageAfterStart) {
     EXPECT_EQ(launcher_.Calls().back().argv.back(), path);
     const std::string mht = RunCommand(
         "/usr/bin/python3 " +
-        testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/viewer/reports/tests/mhtcheck.py") + " " +
+        testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/tallyscope/htmlreports/tests/mhtcheck.py") + " " +
         testing::ShellQuote(path));
     const std::vector<std::string> lines = Lines(mht);
     ASSERT_GE(lines.size(), 4u) << mht;

@@ -12,18 +12,18 @@
 #include <map>
 #include <type_traits>
 
-#include "metrics/MetricSave.h"
-#include "metrics/format/MtxSearchFolders.h"
-#include "metrics/tests/MtxTestSupport.h"
+#include "passes/metrics/MetricSave.h"
+#include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
-#include "testsupport/RecordingGridDevice.h"
+#include "tables/mtxfile/MtxSearchFolders.h"
+#include "tallyscope/FormatMetric.h"
+#include "tallyscope/MetricPages.h"
+#include "tallyscope/MetricSelection.h"
+#include "tallyscope/grid/OwnerGrid.h"
+#include "tallyscope/grid/tests/RecordingGridDevice.h"
 #include "testsupport/ScriptedPrompts.h"
-#include "viewer/FormatMetric.h"
-#include "viewer/MetricPages.h"
-#include "viewer/MetricSelection.h"
-#include "viewer/grid/OwnerGrid.h"
 
 namespace codrovan {
 namespace {

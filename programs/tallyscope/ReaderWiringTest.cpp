@@ -15,13 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "metrics/format/MtxFormat.h"
 #include "platform/Utf.h"
+#include "tables/mtxfile/MtxFormat.h"
+#include "tallyscope/General.h"
+#include "tallyscope/MTXRead.h"
+#include "tallyscope/MetricDefinitions.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
-#include "viewer/General.h"
-#include "viewer/MTXRead.h"
-#include "viewer/MetricDefinitions.h"
 
 namespace codrovan {
 namespace {
@@ -180,7 +180,7 @@ TEST_P(ReaderWiring, NamesAndSeriesAreWhatTheDumpPrints) {
     const QJsonObject dump =
         QJsonDocument::fromJson(
             QByteArray::fromStdString(RunProbe("/usr/bin/python3 '" + std::string(CODROVAN_SOURCE_ROOT) +
-                                               "/metrics/tests/mtxdump.py' '" + database + "'")))
+                                               "/passes/metrics/tests/mtxdump.py' '" + database + "'")))
             .object();
     ASSERT_TRUE(dump["digestOk"].toBool());
     // The same file with the names marked unsorted: the reader sorts the display order itself.

@@ -13,12 +13,12 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "tallyscope/MetricLimits.h"
+#include "tallyscope/MetricRead.h"
+#include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/TestTemp.h"
-#include "viewer/MetricLimits.h"
-#include "viewer/MetricRead.h"
-#include "viewer/reports/ReportMetrics.h"
 
 namespace codrovan {
 namespace {
@@ -146,7 +146,7 @@ TEST(ReportsWiring, TheStatusReportOfInventoryAloneAndComparedWithLedger) {
 
     const auto read = [&status](const std::u16string& path) {
         return Lines(RunCommand("/usr/bin/python3 '" CODROVAN_SOURCE_ROOT
-                                "/viewer/reports/tests/mhtcheck.py' '" +
+                                "/tallyscope/htmlreports/tests/mhtcheck.py' '" +
                                     ToUtf8(path) + "' 2>&1",
                                 status));
     };

@@ -4,12 +4,12 @@
 #include <array>
 #include <exception>
 
-#include "analysis/text/VBParse.h"
-#include "analysis/text/VBParseShared.h"
-#include "common/TextView.h"
-#include "database/PhysModInfo.h"
-#include "database/Tables.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "tables/PhysModInfo.h"
+#include "tables/Tables.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {

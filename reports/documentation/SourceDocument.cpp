@@ -5,25 +5,25 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/AnalysisSetup.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "common/Filename.h"
-#include "common/Fileread.h"
-#include "database/ProcModule.h"
-#include "database/StructMod.h"
-#include "database/modVBModule.h"
-#include "output/ReportMessages.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/ReportMessages.h"
+#include "devices/formats/StdOutModule.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/deadcode/DeadCode.h"
+#include "phase1/AnalysisState.h"
+#include "phase2/resolution/Phase2.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "reports/core/Report.h"
 #include "reports/documentation/SourceListing.h"
 #include "reports/documentation/Tomesmith.h"
-#include "resolution/DeadCode.h"
-#include "resolution/Phase2.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/modVBModule.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/Fileread.h"
 
 namespace codrovan {
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "resolution/HypertextFX.h"
+#include "phase2/resolution/HypertextFX.h"
 
 namespace codrovan {
 

@@ -2,12 +2,12 @@
 
 #include <string_view>
 
-#include "analyses/references/XRefTargetIndex.h"
-#include "analysis/input/ChooseFiles.h"
-#include "analysis/input/ProjFile.h"
-#include "common/Filename.h"
-#include "common/FilenameMaker.h"
+#include "phase1/input/ChooseFiles.h"
+#include "phase1/input/ProjFile.h"
 #include "reports/documentation/SourceListing.h"
+#include "reports/references/XRefTargetIndex.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/FilenameMaker.h"
 
 namespace codrovan {
 namespace {

@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "common/StringList.h"
-#include "database/Tables.h"
-#include "gui/core/OptionsModule.h"
+#include "tables/Tables.h"
+#include "toolkit/logic/OptionsModule.h"
+#include "vbruntime/StringList.h"
 
 namespace codrovan {
 

@@ -1,19 +1,19 @@
 // The link writers, the index topics, the dictionary and the References lists of a document.
 #include <string>
 
-#include "analyses/references/XRefTargetIndex.h"
-#include "analysis/input/ChooseFiles.h"
-#include "common/Filename.h"
-#include "database/FileModule.h"
-#include "database/IdentMod.h"
-#include "database/ProcModule.h"
-#include "database/StructMod.h"
-#include "database/XRefModule.h"
-#include "database/XRefTable.h"
-#include "database/modVBModule.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "phase1/input/ChooseFiles.h"
+#include "phase2/resolution/HypertextFX.h"
 #include "reports/documentation/Tomesmith.h"
-#include "resolution/HypertextFX.h"
+#include "reports/references/XRefTargetIndex.h"
+#include "tables/FileModule.h"
+#include "tables/IdentMod.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/XRefModule.h"
+#include "tables/XRefTable.h"
+#include "tables/modVBModule.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {

@@ -5,16 +5,16 @@
 #include <exception>
 #include <string>
 
-#include "analysis/input/ChooseFiles.h"
-#include "database/StructMod.h"
-#include "database/Tables.h"
-#include "gui/core/GaugeFormLogic.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/StdOutModule.h"
+#include "passes/problems/Problems.h"
+#include "phase1/input/ChooseFiles.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "problems/store/Problems.h"
 #include "reports/ReportPages.h"
 #include "reports/documentation/Tomesmith.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "toolkit/logic/GaugeFormLogic.h"
 
 namespace codrovan {
 namespace {

@@ -3,16 +3,16 @@
 #include <filesystem>
 #include <system_error>
 
-#include "common/Filename.h"
-#include "database/ProjModule.h"
-#include "database/Tables.h"
-#include "output/StdOutModule.h"
-#include "output/Viewer.h"
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/Viewer.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "reports/Report.h"
 #include "reports/ReportPages.h"
+#include "tables/ProjModule.h"
+#include "tables/Tables.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "analysis/input/ChooseFiles.h"
-#include "output/IStdOutDevice.h"
+#include "devices/formats/IStdOutDevice.h"
+#include "phase1/input/ChooseFiles.h"
 #include "reports/documentation/Tomesmith.h"
 
 namespace codrovan {

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "analysis/compcond/CompCond.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "common/ReportClock.h"
-#include "common/Symbols.h"
-#include "database/FileModule.h"
-#include "database/ProjModule.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/compcond/CompCond.h"
 #include "platform/Utf.h"
 #include "reports/CodeBaseReports.h"
+#include "tables/FileModule.h"
+#include "tables/ProjModule.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
+#include "vbruntime/ReportClock.h"
+#include "vbruntime/Symbols.h"
 
 namespace codrovan {
 namespace {

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "database/FileModule.h"
-#include "database/StructMod.h"
-#include "database/tests/TableBuilder.h"
-#include "database/tests/TestTableServices.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "reports/DataReports.h"
-#include "semantics/EvalWithPhase2.h"
+#include "tables/FileModule.h"
+#include "tables/StructMod.h"
+#include "tables/language/EvalWithPhase2.h"
+#include "tables/tests/TableBuilder.h"
+#include "tables/tests/TestTableServices.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "common/Symbols.h"
-#include "database/XRefModule.h"
-#include "database/XRefTable.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "reports/DeadCodeReports.h"
+#include "tables/XRefModule.h"
+#include "tables/XRefTable.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "vbruntime/Symbols.h"
 
 namespace codrovan {
 namespace {

@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisObjects.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "database/tests/TableBuilder.h"
-#include "metrics/core/CStats.h"
-#include "metrics/core/LivenessState.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "passes/problems/Problems.h"
+#include "phase1/AnalysisObjects.h"
+#include "phase1/AnalysisState.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "problems/RuleNumbers.h"
-#include "problems/store/Problems.h"
 #include "reports/DesignQuality.h"
-#include "reports/core/Report.h"
+#include "tables/metricdata/CStats.h"
+#include "tables/metricdata/LivenessState.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "tables/rules/RuleNumbers.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "common/Symbols.h"
-#include "database/CtrlMod.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "reports/FormReports.h"
-#include "reports/core/Report.h"
+#include "tables/CtrlMod.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "vbruntime/Symbols.h"
 
 namespace codrovan {
 namespace {

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "database/FileModule.h"
-#include "database/ProcModule.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "reports/ListReports.h"
-#include "reports/core/Report.h"
+#include "tables/FileModule.h"
+#include "tables/ProcModule.h"
+#include "tables/reporthelpers/ReportHelpers.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
 

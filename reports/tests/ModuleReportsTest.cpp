@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "database/LogModInfo.h"
-#include "database/modLogModule.h"
-#include "database/tests/TableBuilder.h"
-#include "database/tests/TestTableServices.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase2/resolution/NamespaceModule.h"
 #include "platform/Utf.h"
 #include "reports/ModuleReports.h"
-#include "resolution/NamespaceModule.h"
+#include "tables/LogModInfo.h"
+#include "tables/modLogModule.h"
+#include "tables/tests/TableBuilder.h"
+#include "tables/tests/TestTableServices.h"
 #include "testsupport/RecordingReportDevice.h"
 
 namespace codrovan {

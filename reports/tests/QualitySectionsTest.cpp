@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "database/tests/TableBuilder.h"
-#include "metrics/core/CStats.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "reports/QualitySections.h"
 #include "reports/StatementStatistics.h"
+#include "tables/metricdata/CStats.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 
 namespace codrovan {

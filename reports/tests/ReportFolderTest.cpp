@@ -7,16 +7,16 @@
 #include <fstream>
 #include <string>
 
-#include "common/TempFile.h"
-#include "gui/core/OptionsModule.h"
-#include "output/CStdOut.h"
-#include "output/StdOutModule.h"
+#include "devices/formats/CStdOut.h"
+#include "devices/formats/StdOutModule.h"
 #include "platform/Utf.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/logic/OptionsModule.h"
+#include "vbruntime/TempFile.h"
 
 namespace codrovan {
 namespace {

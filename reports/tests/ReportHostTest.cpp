@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "common/ReportClock.h"
-#include "database/tests/TableBuilder.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
+#include "tables/tests/TableBuilder.h"
+#include "vbruntime/ReportClock.h"
 
 namespace codrovan {
 namespace {

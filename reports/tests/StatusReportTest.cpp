@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
-#include "problems/store/Problems.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "passes/problems/Problems.h"
+#include "phase1/AnalysisState.h"
+#include "phase2/resolution/modPhase2LookUp.h"
 #include "reports/Report.h"
-#include "resolution/modPhase2LookUp.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 
 namespace codrovan {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "analysis/startup/StoredSettings.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "platform/SettingsStore.h"
 #include "reports/SummaryReport.h"
+#include "startup/StoredSettings.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 
 namespace codrovan {

@@ -2,7 +2,9 @@
 """tools/check-includes on crafted trees: a tree whose links follow the folder list passes; a link to
 a later folder, a ui link to a later folder, a test linking a library above its own, a name in the
 list that is no folder and a library missing from the list each fail with their message; an include
-of a header of a library that is not declared still fails.
+of a header of a library that is not declared still fails. Top folders: a sub-folder listed apart
+from its top folder, two top folders that link each other and a cycle of top folders fail, the
+cycle named.
 
 usage: check-includes-test.py CHECK-INCLUDES
 """
@@ -44,9 +46,24 @@ cases = [
     ("no folder", ["low", "paper", "mid", "high"], good, {}, 1,
      "the folder list names paper, which is no folder with a CMakeLists.txt"),
     ("unlisted", ["low", "high"], good, {}, 1, "mid: the library mid is not in the folder list"),
-    ("sub-folders", ["low", "high/core", "mid", "high"],
-     dict(good, **{"high/core": "high_core DEPENDS codrovan_low", "mid": "mid DEPENDS codrovan_high_core"}), {}, 0,
-     "every link down"),
+    ("sub-folders", ["low", "mid", "high/core", "high"],
+     dict(good, **{"high/core": "high_core DEPENDS codrovan_low", "high": "high DEPENDS codrovan_high_core codrovan_mid"}),
+     {}, 0, "every link down"),
+    # A sub-folder listed apart from its top folder, even with every library link down the list.
+    ("sub-folder apart", ["low", "high/core", "mid", "high"],
+     dict(good, **{"high/core": "high_core DEPENDS codrovan_low", "mid": "mid DEPENDS codrovan_high_core"}), {}, 1,
+     "the folder list names high apart from the rest of high/"),
+    # Two top folders that link each other through their sub-folders, and a cycle of three.
+    ("pair of top folders", ["low", "mid/a", "mid/b", "high/a", "high"],
+     dict(good, **{"mid/a": "mid_a DEPENDS codrovan_low", "mid/b": "mid_b DEPENDS codrovan_high_a",
+                   "high/a": "high_a DEPENDS codrovan_low", "high": "high DEPENDS codrovan_mid_a"}), {}, 1,
+     "high/ and mid/ link each other (high links codrovan_mid_a; mid_b links codrovan_high_a)"),
+    ("cycle of top folders", ["low", "mid", "high"],
+     dict(good, low="low DEPENDS codrovan_high"), {}, 1,
+     "the top folders form a cycle: high/ -> low/ -> high/"),
+    ("cycle of three", ["c", "a", "b"],
+     {"a": "a DEPENDS codrovan_b", "b": "b DEPENDS codrovan_c", "c": "c DEPENDS codrovan_a"}, {}, 1,
+     "the top folders form a cycle: a/ -> b/ -> c/ -> a/"),
     ("undeclared include", ["low", "mid", "high"], good,
      {"low/A.h": "", "mid/B.h": '#include "low/A.h"\n', "low/C.cpp": '#include "mid/B.h"\n'}, 1,
      "low/C.cpp: includes mid/B.h of codrovan_mid, which low does not declare"),

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "output/StdOutModule.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
 #include "reports/documentation/CommentManual.h"
 #include "testsupport/RecordingReportDevice.h"

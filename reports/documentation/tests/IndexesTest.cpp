@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/input/ChooseFiles.h"
-#include "database/XRefTable.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/input/ChooseFiles.h"
 #include "platform/Utf.h"
 #include "reports/documentation/Tomesmith.h"
+#include "tables/XRefTable.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
 

@@ -11,20 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/AnalysisSetup.h"
-#include "analysis/input/ChooseFiles.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "database/CtrlMod.h"
-#include "database/tests/TableBuilder.h"
-#include "gui/core/GaugeForms.h"
-#include "output/StdOutModule.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "driver/AnalysisSetup.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/input/ChooseFiles.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "reports/ReportPages.h"
 #include "reports/documentation/Tomesmith.h"
+#include "tables/CtrlMod.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/logic/GaugeForms.h"
 
 namespace codrovan {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "analysis/input/ChooseFiles.h"
-#include "analysis/phase1/AnalysisState.h"
-#include "database/tests/TableBuilder.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/input/ChooseFiles.h"
 #include "platform/Utf.h"
 #include "reports/documentation/Tomesmith.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"

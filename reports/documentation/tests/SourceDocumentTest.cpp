@@ -11,21 +11,21 @@
 #include <string>
 #include <vector>
 
-#include "analysis/driver/AnalysisDriver.h"
-#include "analysis/driver/AnalysisSetup.h"
-#include "analysis/input/ChooseFiles.h"
-#include "common/Fileread.h"
-#include "common/TextView.h"
-#include "database/Tables.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "driver/AnalysisDriver.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/problems/Problems.h"
+#include "phase1/input/ChooseFiles.h"
+#include "phase2/resolution/HypertextFX.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
-#include "problems/store/Problems.h"
-#include "reports/core/Report.h"
 #include "reports/documentation/Tomesmith.h"
-#include "resolution/HypertextFX.h"
+#include "tables/Tables.h"
+#include "tables/reporthelpers/ReportHelpers.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
+#include "vbruntime/Fileread.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "analysis/input/ChooseFiles.h"
-#include "database/tests/TableBuilder.h"
+#include "phase1/input/ChooseFiles.h"
 #include "reports/documentation/Tomesmith.h"
+#include "tables/tests/TableBuilder.h"
 
 namespace codrovan {
 namespace {

@@ -6,15 +6,15 @@
 #include <fstream>
 #include <string>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "database/tests/TableBuilder.h"
-#include "gui/core/OptionsModule.h"
-#include "output/StdOutModule.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "reports/Report.h"
 #include "reports/documentation/TomewrightLogic.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/logic/OptionsModule.h"
 
 namespace codrovan {
 namespace {

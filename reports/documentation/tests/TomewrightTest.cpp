@@ -10,15 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "analysis/phase1/AnalysisState.h"
-#include "database/tests/TableBuilder.h"
-#include "gui/core/OptionsModule.h"
-#include "output/tests/ReportTestSupport.h"
+#include "devices/formats/tests/ReportTestSupport.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "reports/Report.h"
 #include "reports/documentation/ui/Tomewright.h"
+#include "tables/tests/TableBuilder.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/logic/OptionsModule.h"
 
 namespace codrovan {
 namespace {

@@ -17,10 +17,10 @@
 #include <functional>
 #include <utility>
 
-#include "analysis/input/ui/ChooseFilesList.h"
-#include "common/DazavazMainModule.h"
-#include "gui/LinkLabel.h"
-#include "windows/dialogs/ui/WindowPlacement.h"
+#include "phase1/input/ui/ChooseFilesList.h"
+#include "toolkit/dialogs/ui/WindowPlacement.h"
+#include "toolkit/widgets/LinkLabel.h"
+#include "vbruntime/ProgramVersions.h"
 
 namespace codrovan {
 namespace {

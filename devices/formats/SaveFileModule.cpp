@@ -1,0 +1,138 @@
+#include "devices/formats/SaveFileModule.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "devices/formats/ReportMessages.h"
+#include "platform/CodePage.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan::SaveFileModule {
+namespace {
+
+const std::u16string kCrLf = u"\r\n";
+
+using TextView::Number;
+
+// Writes the bytes to a new or an existing file; errno tells why not.
+bool WriteBytes(std::u16string_view path, std::string_view bytes, bool append) {
+    const std::string native = Filename::ToNativePath(path);
+    if (native.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    const int fd =
+        ::open(native.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0) return false;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return ::close(fd) == 0;
+}
+
+// Moves an existing file out of the way; false (after the warning) when the path is still taken.
+bool ClearTheWay(std::u16string_view path, bool text) {
+    Filename::RecycleFile(path);
+    if (!Filename::PathExists(path)) return true;
+    const std::u16string p(path);
+    if (text)
+        ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file:" + kCrLf + p
+                                                           : u"Error saving to" + kCrLf + p);
+    else
+        ReportMessages::Warning(Filename::FileExists(path) ? u"Error overwriting file " + p
+                                                           : u"Error saving to " + p);
+    return false;
+}
+
+void BinaryWriteFailed(std::u16string_view path, int err) {
+    ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" saving to " +
+                            std::u16string(path) + u":" + kCrLf + FromUtf8(std::strerror(err)));
+}
+
+bool RefuseRelativeBinary(std::u16string_view path) {
+    if (Filename::IsAbsolutePath(path)) return false;
+    ReportMessages::Warning(u"Error saving to " + std::u16string(path) + kCrLf + u"Path not absolute.");
+    return true;
+}
+
+}  // namespace
+
+bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
+    if (!Filename::IsAbsolutePath(Path)) {
+        ReportMessages::Warning(u"Error saving to " + std::u16string(Path) + u":" + kCrLf +
+                                u"Path not absolute.");
+        return false;
+    }
+    const auto writeFailed = [&](int err) {
+        ReportMessages::Warning(u"Error #" + Number(VBError::NumberFromErrno(err)) + u" " +
+                                FromUtf8(std::strerror(err)) + kCrLf + u"saving " + std::u16string(Path));
+        return false;
+    };
+    // The text goes to a new file beside the target, which takes the target's name only when it is
+    // complete: a failed write keeps the old file where it was.
+    const std::string native = Filename::ToNativePath(Path);
+    if (native.empty()) return writeFailed(ENOENT);
+    std::string temporary = native.substr(0, native.rfind('/') + 1) + ".~txt-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) return writeFailed(errno);
+    // mkstemp makes the file private; the saved file gets the modes of any new file.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    if (!WriteBytes(FromUtf8(temporary), CodePage::Encode(Text, CodePage::kAnsi), false)) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return writeFailed(err);
+    }
+    if (!ClearTheWay(Path, true)) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), native.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.c_str());
+        return writeFailed(err);
+    }
+    return true;
+}
+
+bool SaveBinaryFile(std::u16string_view Path, std::string_view Bytes) {
+    if (RefuseRelativeBinary(Path)) return false;
+    if (!ClearTheWay(Path, false)) return false;
+    if (!WriteBytes(Path, Bytes, false)) {
+        BinaryWriteFailed(Path, errno);
+        return false;
+    }
+    return true;
+}
+
+bool AppendBinaryFile(std::u16string_view Path, std::string_view Bytes) {
+    if (RefuseRelativeBinary(Path)) return false;
+    if (!Filename::FileExists(Path)) return SaveBinaryFile(Path, Bytes);
+    if (!WriteBytes(Path, Bytes, true)) {
+        BinaryWriteFailed(Path, errno);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace codrovan::SaveFileModule

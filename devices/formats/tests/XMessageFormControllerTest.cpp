@@ -1,0 +1,228 @@
+// The report window's logic without a window: scroll ranges, layout, keys, the wheel and the
+// save, print and copy commands with scripted prompts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "devices/formats/ReportPrinting.h"
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/XDisplay.h"
+#include "devices/formats/XMessageFormController.h"
+#include "devices/formats/tests/TempFolder.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
+
+namespace codrovan {
+namespace {
+
+struct RecordingHost final : XMessageFormHost {
+    void CloseWindow() override { calls.push_back("close"); }
+    void ShowPopupMenu() override { calls.push_back("popup"); }
+    void SetWindowState(int state) override { calls.push_back("state " + std::to_string(state)); }
+    void Repaint() override { ++repaints; }
+    void SetBusy(bool busy) override { calls.push_back(busy ? "busy" : "idle"); }
+    std::vector<std::string> calls;
+    int repaints = 0;
+};
+
+struct FakePrinting final : ReportPrinting {
+    bool SavePDF(XDisplay&, std::u16string_view file, bool showSuccess) override {
+        pdfs.push_back(std::u16string(file));
+        return showSuccess;
+    }
+    void PrintReport(XDisplay&, bool showDialog) override { prints.push_back(showDialog); }
+    TestHost::Use<ReportPrinting> installed{TestHost::Instance().reportPrinter_, *this};
+    std::vector<std::u16string> pdfs;
+    std::vector<bool> prints;
+};
+
+std::shared_ptr<XDisplay> Document(int lines) {
+    auto doc = std::make_shared<XDisplay>();
+    doc->StartDoc(u"", false);
+    doc->Title(u"Stock", u"");
+    for (int i = doc->LineCount(); i < lines; ++i) doc->PrintLine(u"Caf\u00e9 " + U16(std::to_string(i)));
+    return doc;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(XMessageFormControllerTest, TheVerticalRangeAndLinesPerUnitFollowTheDocumentLength) {
+    struct Case {
+        int32_t lines, max, yStep;
+    };
+    for (const Case c : {Case{5, 10, 1}, Case{10, 10, 1}, Case{11, 1, 1}, Case{500, 490, 1},
+                         Case{32777, 32767, 1}, Case{32778, 16389, 2}, Case{100000, 25000, 4}}) {
+        int32_t max = 0;
+        int16_t step = 0;
+        XMessageFormController::ScrollRange(c.lines, max, step);
+        EXPECT_EQ(max, c.max) << c.lines;
+        EXPECT_EQ(step, c.yStep) << c.lines;
+    }
+    RecordingHost host;
+    XMessageFormController form(host);
+    EXPECT_EQ(form.Caption(), u"Report");
+    EXPECT_EQ(form.VScroll().Max, 200);
+    form.SetUp(Document(100000));
+    EXPECT_EQ(form.Caption(), u"Stock");
+    EXPECT_EQ(form.YStep(), 4);
+    EXPECT_EQ(form.VScroll().Min, 1);
+    EXPECT_EQ(form.VScroll().Max, 25000);
+    for (int32_t v : {1, 2, 25000}) {
+        form.VScroll().Value = v;
+        EXPECT_EQ(form.FirstLine(), 4 * (v - 1) + 1);
+    }
+    // Shown again for a short document, the window is set up like a new one.
+    form.SetUp(Document(5));
+    EXPECT_EQ(form.YStep(), 1);
+    EXPECT_EQ(form.VScroll().Max, 10);
+    EXPECT_EQ(form.VScroll().Value, 1);
+}
+
+TEST(XMessageFormControllerTest, ALowWindowHidesTheBars) {
+    // 480 x 300 pixels, buttons 22 high at 2, bars 17 pixels: twips throughout.
+    const XMessageFormLayout tall =
+        XMessageFormController::Layout(480 * 15, 300 * 15, 22 * 15, 2 * 15, 255, 255);
+    EXPECT_TRUE(tall.BarsVisible);
+    EXPECT_EQ(tall.Canvas, (XMessageFormLayout::Box{15, 26 * 15, 480 * 15 - 15, 300 * 15 - 26 * 15}));
+    EXPECT_EQ(tall.VScroll.Left, tall.Canvas.Width + 15 - 255 - 30);
+    EXPECT_EQ(tall.VScroll.Top, tall.Canvas.Top + 30);
+    EXPECT_EQ(tall.VScroll.Height, tall.Canvas.Height - 60 - 255);
+    EXPECT_EQ(tall.HScroll, (XMessageFormLayout::Box{45, tall.Canvas.Top + tall.Canvas.Height - 255 - 30,
+                                                     tall.VScroll.Left - 45, 255}));
+    EXPECT_EQ(tall.Corner, (XMessageFormLayout::Box{tall.VScroll.Left, tall.HScroll.Top, 255, 255}));
+    const XMessageFormLayout low =
+        XMessageFormController::Layout(480 * 15, 60 * 15, 22 * 15, 2 * 15, 255, 255);
+    EXPECT_FALSE(low.BarsVisible);
+    EXPECT_EQ(low.VScroll.Left, 480 * 15);
+    EXPECT_EQ(low.HScroll.Top, 60 * 15);
+    // Keys and the wheel still scroll a window without bars.
+    RecordingHost host;
+    XMessageFormController form(host);
+    form.SetUp(Document(100));
+    form.Wheel(3, false);
+    EXPECT_EQ(form.VScroll().Value, 4);
+}
+
+TEST(XMessageFormControllerTest, TheKeyTable) {
+    RecordingHost host;
+    XMessageFormController form(host);
+    form.SetUp(Document(100));  // range 1 to 90
+    form.VScroll().LargeChange = 27;
+    const KeyModifiers none, shift{true, false, false}, ctrl{false, true, false}, alt{false, false, true};
+    struct Case {
+        ReportKey key;
+        KeyModifiers mods;
+        int32_t v, h;
+    };
+    const std::vector<Case> steps = {
+        {ReportKey::Space, none, 28, 0},    {ReportKey::Space, none, 55, 0},
+        {ReportKey::Space, shift, 28, 0},   {ReportKey::PageDown, none, 55, 0},
+        {ReportKey::PageDown, none, 82, 0}, {ReportKey::PageDown, none, 90, 0},
+        {ReportKey::PageUp, none, 63, 0},   {ReportKey::PageDown, ctrl, 63, 8},
+        {ReportKey::PageUp, ctrl, 63, 0},   {ReportKey::PageUp, ctrl, 63, 0},
+        {ReportKey::Right, none, 63, 1},    {ReportKey::Left, none, 63, 0},
+        {ReportKey::Up, none, 62, 0},       {ReportKey::Down, none, 63, 0},
+        {ReportKey::End, none, 90, 0},      {ReportKey::Down, none, 90, 0},
+        {ReportKey::Right, none, 90, 1},    {ReportKey::Home, none, 1, 0},
+        {ReportKey::Up, none, 1, 0},        {ReportKey::Space, shift, 1, 0},
+    };
+    for (const Case& c : steps) {
+        EXPECT_TRUE(form.KeyDown(c.key, c.mods));
+        EXPECT_EQ(form.VScroll().Value, c.v) << static_cast<int>(c.key);
+        EXPECT_EQ(form.HScroll().Value, c.h) << static_cast<int>(c.key);
+    }
+    EXPECT_TRUE(form.KeyDown(ReportKey::F5, alt));
+    EXPECT_TRUE(form.KeyDown(ReportKey::F10, alt));
+    EXPECT_TRUE(form.KeyDown(ReportKey::F10, shift));
+    EXPECT_TRUE(form.KeyDown(ReportKey::ContextMenu, none));
+    EXPECT_FALSE(form.KeyDown(ReportKey::F5, none));
+    EXPECT_FALSE(form.KeyDown(ReportKey::Insert, none));
+    EXPECT_FALSE(form.KeyDown(ReportKey::Other, ctrl));
+    EXPECT_TRUE(form.KeyDown(ReportKey::Escape, none));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"state 0", "state 2", "popup", "popup", "close"}));
+    // Ctrl+Insert and Ctrl+C copy; Ctrl+P prints; other characters pass.
+    FakePrinting printing;
+    host.calls.clear();
+    EXPECT_TRUE(form.KeyDown(ReportKey::Insert, ctrl));
+    EXPECT_TRUE(form.KeyPress(3));
+    EXPECT_TRUE(form.KeyPress(16));
+    EXPECT_FALSE(form.KeyPress(u'a'));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"busy", "idle", "busy", "idle", "busy", "idle"}));
+    EXPECT_EQ(printing.prints, std::vector<bool>{true});
+    // Wheel: nothing for 0 steps, lines or pages otherwise.
+    form.Wheel(0, true);
+    EXPECT_EQ(form.VScroll().Value, 1);
+    form.Wheel(2, true);
+    EXPECT_EQ(form.VScroll().Value, 55);
+    form.Wheel(-1, false);
+    EXPECT_EQ(form.VScroll().Value, 54);
+}
+
+TEST(XMessageFormControllerTest, SavingByFilterAndCancelling) {
+    StdOutModule::InitTexts();
+    TempFolder folder;
+    RecordingHost host;
+    FakePrinting printing;
+    XMessageFormController form(host);
+    form.SetUp(Document(4));
+    const std::u16string filter = StdOutModule::ReportTexts().SaveFilter;
+    const std::u16string caption = StdOutModule::ReportTexts().SaveCaption;
+    struct Case {
+        int filter;
+        const char* name;
+    };
+    for (const Case c : {Case{1, "r.rtf"}, Case{3, "u.txt"}, Case{4, "a.txt"}}) {
+        ScriptedPrompts prompts;
+        const std::string path = folder.Path() + "/" + c.name;
+        prompts.AnswerFile(FromUtf8(path), c.filter).Answer(MsgBoxResult::vbOK);
+        form.KeyPress(19);
+        prompts.ExpectPrompts({Prompt::Save(caption, filter),
+                               Prompt::Message(u"Codrovan", u"Report saved as " + FromUtf8(path),
+                                               MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    }
+    const std::string utf8 = ReadFile(folder.Path() + "/u.txt");
+    EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(utf8.find("Caf\xC3\xA9 2"), std::string::npos);
+    const std::string ansi = ReadFile(folder.Path() + "/a.txt");
+    EXPECT_NE(ansi.find("Caf\xE9 2"), std::string::npos);
+    EXPECT_NE(ansi.substr(0, 3), "\xEF\xBB\xBF");
+    // An independent reader takes the RTF file.
+    const std::string out = folder.Path() + "/unrtf.txt";
+    ASSERT_EQ(std::system(("unrtf --text '" + folder.Path() + "/r.rtf' > '" + out + "' 2>/dev/null").c_str()),
+              0);
+    EXPECT_NE(ReadFile(out).find("Stock"), std::string::npos);
+    // The PDF filter reports by itself; a cancelled dialog writes nothing.
+    {
+        ScriptedPrompts prompts;
+        prompts.AnswerFile(FromUtf8(folder.Path() + "/p.pdf"), 2).AnswerFile(u"");
+        form.Save();
+        form.Save();
+        EXPECT_EQ(prompts.Prompts().size(), 2u);
+    }
+    EXPECT_EQ(printing.pdfs, std::vector<std::u16string>{FromUtf8(folder.Path() + "/p.pdf")});
+}
+
+TEST(XMessageFormControllerTest, PrintingWithoutTheServiceIsAnInternalError) {
+    RecordingHost host;
+    XMessageFormController form(host);
+    form.SetUp(Document(3));
+    try {
+        form.Print();
+        FAIL() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 51);
+    }
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,269 @@
+#include "driver/Analysis1.h"
+
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "driver/AnalysisDriver.h"
+#include "driver/AnalysisSetup.h"
+#include "phase1/AnalysisProgress.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/input/ProjFile.h"
+#include "platform/CaseFold.h"
+#include "platform/Host.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
+#include "tables/Tables.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/ProgramInfo.h"
+
+namespace codrovan {
+
+void AnalysisHost::CloseDazavaz() {
+    ANALYSIS2::ClearMemory();
+    Totals().Reset();
+    AnalysisState().AnalysisPhase = 0;
+    AnalysisState().ResetInput();
+}
+
+namespace Analysis1 {
+
+void ResetAnalysisState() {
+    auto& state = AnalysisState();
+    state.AnalysisCompleted = false;
+    state.AnalysisRunning = true;
+    state.StopRequested = false;
+    state.Errors.clear();
+}
+
+namespace {
+
+// The progress and the tree of the host, kept in the analysis context while the analysis runs:
+// the stages below the start ask the context, not the host. A fresh context of the analysis gets
+// them again; at the end the analysis has again what it had before (none, unless a caller that
+// runs phases itself gave them), so no window outlives its run in the analysis.
+class RunOfHost {
+  public:
+    explicit RunOfHost(AnalysisHost& host)
+        : progress_(host.Progress()),
+          tree_(host.Tree()),
+          previousProgress_(SetRunProgress(&progress_)),
+          previousTree_(SetRunTree(tree_)) {}
+    ~RunOfHost() {
+        SetRunProgress(previousProgress_);
+        SetRunTree(previousTree_);
+    }
+    RunOfHost(const RunOfHost&) = delete;
+    RunOfHost& operator=(const RunOfHost&) = delete;
+    // Gives them to the analysis of a context made during the run.
+    void GiveAgain() {
+        SetRunProgress(&progress_);
+        SetRunTree(tree_);
+    }
+
+  private:
+    AnalysisProgress& progress_;
+    AnalysisTree* tree_;
+    AnalysisProgress* previousProgress_;
+    AnalysisTree* previousTree_;
+};
+
+// The previous analysis is closed: the next one starts from a fresh context, so that nothing of
+// it (tables, name lookup, namespaces, state, problem store, comment directives, conditional
+// compilation) reaches the next. What the caller set for this analysis comes along, the progress
+// and the tree of its host among them; the objects of the analysis are made anew in the fresh
+// context.
+void StartFreshContext(RunOfHost& run) {
+    const AnalysisStateRecord previous = AnalysisState();
+    AnalysisContext::Renew();
+    AnalysisAssembly::AssembleContext();
+    run.GiveAgain();
+    auto& state = AnalysisState();
+    state.AnalysisRunning = previous.AnalysisRunning;
+    state.AnalysisDepth = previous.AnalysisDepth;
+    state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
+    state.DatabaseUnusable = previous.DatabaseUnusable;
+}
+
+AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host, RunOfHost& run) {
+    auto& state = AnalysisState();
+    host.SetHourglass(true);
+    std::u16string path(filename);
+    if (reanalyze && state.Kind != InputKind::Several) {
+        reanalyze = false;
+        path = state.InputPath;
+    }
+    if (!reanalyze && path.empty()) path = host.AskDazavazFile();
+    if (path.empty() && !reanalyze) {
+        host.SetHourglass(false);
+        return AnalysisStartResult::NotCompleted;
+    }
+    ResetAnalysisState();
+    if (Filename::DirectoryExists(path)) {
+        path = Filename::GetDirectoryWithSlash(path);
+    }
+    host.DoEvents();
+    std::vector<std::u16string> previous;
+    if (reanalyze) {
+        for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
+    }
+    bool openFailed = false;
+    bool ok = host.StartAnalysis1();
+    if (ok) {
+        StartFreshContext(run);
+        // Objects of the analysis left behind by an abandoned clean-up are renewed before anything
+        // is read.
+        ANALYSIS2::EnsureCleanDatabase();
+        if (QuilGauge* gauge = host.Gauge()) {
+            gauge->ForeColor(0x5EAEFF);  // red 255, green 174, blue 94
+            gauge->Max(1);
+            gauge->Start();
+        }
+        AnalysisState().InputPath = path;
+        if (reanalyze) {
+            for (const auto& file : previous) {
+                if (!ProjFile::OpenInput(file, false)) {
+                    ok = false;
+                    break;
+                }
+            }
+        } else {
+            ok = ProjFile::OpenInput(path, false);
+            openFailed = !ok;
+        }
+    }
+    if (ok) {
+        AnalysisState().ChosenConfiguration.clear();
+        host.SetHourglass(false);
+        ok = host.SelectFiles();
+        host.SetHourglass(true);
+    }
+    if (ok) {
+        WarnUnsupportedDazavazs();
+        MarkOrphanedPropertyFiles();
+        host.SetHourglass(false);
+        ok = host.StartAnalysis2();
+        if (ok) {
+            // The announced analysis works with the configuration chosen in the selection.
+            ProjFile::ApplyBuildConfiguration();
+            RunPhases(host.Gauge(), host);
+        }
+    }
+    if (!ok) host.CloseDazavaz();
+    host.EndAnalysis();
+    AnalysisState().AnalysisRunning = false;
+    ok = AnalysisState().AnalysisCompleted;
+    host.SetHourglass(false);
+    if (openFailed) return AnalysisStartResult::OpenFailed;
+    return ok ? AnalysisStartResult::Completed : AnalysisStartResult::NotCompleted;
+}
+
+}  // namespace
+
+AnalysisStartResult StartAnalysis(std::u16string_view filename, bool reanalyze, AnalysisHost& host) {
+    RunOfHost run(host);
+    try {
+        return Start(filename, reanalyze, host, run);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out outside the steps that answer it themselves (reading the input file, the
+        // file selection): the analysis ends with its error and empty tables, never with an abort.
+        auto& state = AnalysisState();
+        const std::u16string text = u"An error occurred during analysis phase " +
+                                    FromUtf8(std::to_string(state.AnalysisPhase + 1)) +
+                                    u". Error #7: Out of memory";
+        state.AnalysisCompleted = false;
+        host.CloseDazavaz();
+        TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                   std::u16string(ProgramInfo::kTitle));
+        host.EndAnalysis();
+        state.AnalysisRunning = false;
+        host.SetHourglass(false);
+        return AnalysisStartResult::NotCompleted;
+    }
+}
+
+void RunPhases(QuilGauge* gauge, AnalysisHost& host) {
+    const RunOfHost run(host);
+    auto& state = AnalysisState();
+    state.AnalysisPhase = 0;
+    ANALYSIS2::RunPhase1(gauge);
+    if (state.AnalysisPhase == 1) host.Phase1Done();
+    if (gauge) {
+        gauge->Caption(u"");
+        gauge->Halt();
+    }
+    // The gauge of phase 2: the text of every file it reads, plus a share for the passes after it.
+    int64_t max = 0;
+    for (int32_t f = 1; f <= Files().Count(); ++f) max += ANALYSIS2::GetAnalyzableSize(f);
+    const int32_t procs = Procs().Count();
+    state.ProcGaugeStep = procs == 0 ? 0 : static_cast<int32_t>(std::floor(max * 0.1 / procs));
+    const int32_t gaugeStep = static_cast<int32_t>(std::floor(max * 0.1 / 10));
+    if (gauge) {
+        gauge->Max(static_cast<int32_t>(std::min<int64_t>(
+            max + int64_t(state.ProcGaugeStep) * procs + int64_t(gaugeStep) * 10, INT32_MAX)));
+        gauge->Start();
+    }
+    if (state.AnalysisPhase == 1 && state.AnalysisDepth >= 2) ANALYSIS2::RunPhase2(gauge, gaugeStep);
+    if (state.AnalysisPhase >= 2) host.Phase2Done();
+}
+
+void MarkOrphanedPropertyFiles() {
+    for (int32_t f = 2; f <= Files().Count(); ++f) {
+        if (Files()[f].Kind == FileKind::BinaryPropertyFile && !Files()[f - 1].Selected)
+            Files()[f].Kind = FileKind::UnanalyzedFile;
+    }
+}
+
+void WarnUnsupportedDazavazs() {
+    for (const auto& proj : Projs()) {
+        if (IsNetVersion(proj.VBVersion) && proj.IsVBDProj) {
+            WarnOnce(u"vbdproj", u"a .vbdproj Compact Framework project");
+        } else if (proj.VBVersion >= VBVersionCode::VB4 && IsClassicVersion(proj.VBVersion) &&
+                   CaseFold::LowerText(Filename::GetExtension(proj.ProjFilename)) == u"ebp") {
+            WarnOnce(u"eVB", u"an eVB project");
+        }
+    }
+}
+
+void WarnOnce(std::u16string_view key, std::u16string_view what) {
+    auto& store = SettingsStore::Instance();
+    const std::u16string name = u"Warned " + std::u16string(key);
+    const auto value = store.Read(u"Options", name);
+    const bool warned = value && (CaseFold::LowerText(*value) == u"true" || *value == u"-1");
+    if (warned) return;
+    TheHost().Prompts().MsgBox(
+        u"You have selected " + std::u16string(what) +
+            u" for analysis. This analysis is possible but not officially supported by "
+            u"this version of " +
+            std::u16string(ProgramInfo::kTitle) + u". The accuracy of the results is not guaranteed.",
+        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    store.Write(u"Options", name, u"True");
+}
+
+std::u16string AskDazavazFile() {
+    // The program's project folder: where the last input was chosen, while the program runs.
+    static std::u16string projectFolder;
+    FileDialogRequest request;
+    request.title = u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)";
+    request.filter =
+        u"VB projects and solutions|*.vbproj;*.vbdproj;*.vbp;*.ebp;*.mak;*.sln;*.vbg;*.lst|"
+        u"VB projects|*.vbproj;*.vbdproj;*.ebp;*.vbp;*.mak|"
+        u"Dazavaz groups and solutions|*.sln;*.vbg|"
+        u"VB.NET|*.vbproj;*.vbdproj;*.sln|"
+        u"VB Classic|*.vbp;*.ebp;*.mak;*.vbg|"
+        u"Dazavaz lists|*.lst|"
+        u"All files|*.*";
+    request.filterIndex = 1;
+    request.initialFolder = projectFolder;
+    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
+                    FileDialogFlags::FileMustExist | FileDialogFlags::DontAddToRecent;
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
+    if (!answer.path.empty()) projectFolder = Filename::GetDirectory(answer.path);
+    return answer.path;
+}
+
+}  // namespace Analysis1
+}  // namespace codrovan

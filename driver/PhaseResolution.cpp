@@ -1,0 +1,459 @@
+#include "driver/PhaseResolution.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "driver/AnalysisDriver.h"
+#include "driver/AnalysisSetup.h"
+#include "phase1/AnalysisProgress.h"
+#include "phase1/AnalysisState.h"
+#include "platform/CaseFold.h"
+#include "tables/FileModule.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "tables/modLogModule.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan::ANALYSIS2 {
+namespace {
+
+void Yield() {
+    RunProgress().Yield();
+}
+
+using TextView::EqualsNoCase;
+
+// Resolves a type name at a physical module; a logical module number or 0.
+int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr) {
+    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+    if (!resolver) return 0;
+    const auto& module = VBModules()[vbModuleNr];
+    const int32_t version =
+        Files().IsValid(module.File) ? static_cast<int32_t>(Files()[module.File].VBVersion) : 0;
+    int32_t kind = 0;
+    const int32_t nr = resolver->ResolveTypename(name, 2, vbModuleNr, version, true, kind);
+    return kind == 1 && LogModules().IsValid(nr) ? nr : 0;
+}
+
+// Ordinary procedures (no declarations section, Declare or event) of a logical module.
+int32_t FindProcedureByName(int32_t logModuleNr, std::u16string_view name) {
+    if (logModuleNr == 0) return 0;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        const auto& proc = Procs()[p];
+        if (proc.LogModuleNr == logModuleNr && !proc.IsDeclarations && !proc.IsDeclare && !proc.IsEvent &&
+            EqualsNoCase(proc.Name, name))
+            return p;
+    }
+    return 0;
+}
+
+// The first ordinary procedure named Main of each physical module, from one pass over the
+// procedures: the start-up search visits every module, and a scan per module would grow with
+// modules times procedures.
+std::unordered_map<int32_t, int32_t> MainOfVBModules() {
+    std::unordered_map<int32_t, int32_t> mains;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        const auto& proc = Procs()[p];
+        if (!proc.IsDeclarations && !proc.IsDeclare && !proc.IsEvent && EqualsNoCase(proc.Name, u"Main"))
+            mains.emplace(proc.VBModuleNr, p);
+    }
+    return mains;
+}
+
+int32_t MainOf(const std::unordered_map<int32_t, int32_t>& mains, int32_t vbModuleNr) {
+    auto it = mains.find(vbModuleNr);
+    return it == mains.end() ? 0 : it->second;
+}
+
+int32_t FormLoadOf(int32_t vbModuleNr) {
+    const int32_t log = VBModules()[vbModuleNr].LogModule;
+    int32_t proc = FindProcedureByName(log, u"Form_Load");
+    if (proc == 0) proc = FindProcedureByName(log, u"MDIForm_Load");
+    return proc;
+}
+
+bool IsAcceptableSubMain(int32_t procNr) {
+    const auto& proc = Procs()[procNr];
+    if (!EqualsNoCase(proc.Name, u"main")) return false;
+    if (proc.PropertyKind != PropertyKind::None || proc.IsEvent ||
+        proc.CustomEventPart != CustomEventPart::None || proc.IsDeclare || proc.IsDeclarations ||
+        proc.Scope < ScopeLevel::Protected || proc.ParamCount >= 2)
+        return false;
+    if (modLogModule::GetUnifiedType(proc.LogModuleNr) != UnifiedModuleType::Module &&
+        !ModifierLetters::Has(proc.Modifiers, u'H'))
+        return false;
+    for (int32_t m = proc.VBModuleNr; VBModules().IsValid(m); m = VBModules()[m].Parent) {
+        const int32_t log = VBModules()[m].LogModule;
+        if (LogModules().IsValid(log) && LogModules()[log].Scope < ScopeLevel::Protected) return false;
+        if (VBModules()[m].Parent >= m) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+void AddImplementsName(int32_t vbModuleNr, std::u16string_view name) {
+    if (!VBModules().IsValid(vbModuleNr)) return;
+    auto& text = VBModules()[vbModuleNr].ImplementsText;
+    if (!text.empty()) text += u",";
+    text += name;
+}
+
+void AddPartialClassDependencies() {
+    // Parts of one logical module, grouped once: every pair of parts depends on each other.
+    std::unordered_map<int32_t, std::vector<int32_t>> parts;
+    for (int32_t i = 1; i <= VBModules().Count(); ++i) {
+        if (VBModules()[i].LogModule != 0) parts[VBModules()[i].LogModule].push_back(i);
+    }
+    for (const auto& [log, modules] : parts) {
+        for (size_t a = 0; a < modules.size(); ++a) {
+            const auto& first = VBModules()[modules[a]];
+            if (first.Kind != ModuleKind::Class && first.Kind != ModuleKind::Structure) continue;
+            for (size_t b = a + 1; b < modules.size(); ++b) {
+                const int32_t fileA = first.File, fileB = VBModules()[modules[b]].File;
+                FileModule::AddDependency(fileA, fileB);
+                FileModule::AddDependency(fileB, fileA);
+            }
+        }
+    }
+}
+
+void SetImports() {
+    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+    if (!resolver) return;
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        for (auto& entry : Files()[f].Imports) {
+            int32_t kind = 0;
+            const int32_t nr = resolver->ResolveTypename(
+                entry.Namespace, 1, f, static_cast<int32_t>(Files()[f].VBVersion), false, kind);
+            entry.Kind = static_cast<ImportKind>(kind);
+            entry.TargetNr = nr;
+        }
+    }
+}
+
+void SetImplements() {
+    for (int32_t i = 1; i <= VBModules().Count(); ++i) {
+        const auto& module = VBModules()[i];
+        const int32_t log = module.LogModule;
+        if (!LogModules().IsValid(log) || module.ImplementsText.empty()) continue;
+        for (const auto& name : modLogModule::SplitTypeNames(module.ImplementsText)) {
+            const int32_t position = modLogModule::FindImplementsName(log, name);
+            if (position == 0) continue;
+            auto& targets = LogModules()[log].ImplementsModules;
+            if (targets.size() < static_cast<size_t>(position))
+                targets.resize(static_cast<size_t>(position), 0);
+            if (targets[static_cast<size_t>(position) - 1] != 0) continue;
+            targets[static_cast<size_t>(position) - 1] = ResolveLogModuleAt(name, i);
+        }
+    }
+}
+
+void SetInherits() {
+    for (int32_t i = 1; i <= VBModules().Count(); ++i) {
+        const auto& module = VBModules()[i];
+        const int32_t log = module.LogModule;
+        if (module.InheritsText.empty() || !LogModules().IsValid(log)) continue;
+        for (const auto& name : modLogModule::SplitTypeNames(module.InheritsText)) {
+            const int32_t result = ResolveLogModuleAt(name, i);
+            if (result == 0 || result == log) continue;
+            auto& record = LogModules()[log];
+            if (record.Kind == ModuleKind::Interface) {
+                record.InheritedInterfaces.push_back(result);
+                LogModules()[result].DescendantCount++;
+            } else if (record.BaseModule == 0) {
+                record.BaseModule = result;
+                LogModules()[result].DescendantCount++;
+            }
+        }
+    }
+    BuildDescendantLists();
+}
+
+bool BreakInheritanceCycle(int32_t m, std::vector<uint8_t>& colour) {
+    if (m == 0 || !LogModules().IsValid(m)) return false;
+    if (colour.size() <= static_cast<size_t>(LogModules().Count()))
+        colour.resize(LogModules().Count() + 1, 0);
+    // A module whose walk finished cannot close a cycle any more: the links below it are free of
+    // cycles, and later walks only remove links. So each module is walked once.
+    if (colour[m] != 0) return colour[m] == 1;
+    colour[m] = 1;
+    const int32_t base = LogModules()[m].BaseModule;
+    if (base != 0 && BreakInheritanceCycle(base, colour)) {
+        LogModules()[base].DescendantCount--;
+        LogModules()[m].BaseModule = 0;
+    }
+    for (size_t k = 0; k < LogModules()[m].InheritedInterfaces.size(); ++k) {
+        const int32_t n = LogModules()[m].InheritedInterfaces[k];
+        if (n != 0 && BreakInheritanceCycle(n, colour)) {
+            LogModules()[n].DescendantCount--;
+            LogModules()[m].InheritedInterfaces[k] = 0;
+        }
+    }
+    colour[m] = 2;
+    return false;
+}
+
+void BuildDescendantLists() {
+    auto& logs = LogModules();
+    std::vector<uint8_t> colour(static_cast<size_t>(logs.Count()) + 1, 0);
+    for (int32_t i = 1; i <= logs.Count(); ++i) BreakInheritanceCycle(i, colour);
+    for (auto& record : logs) {
+        if (record.DescendantCount > 0) {
+            record.Descendants.assign(static_cast<size_t>(record.DescendantCount), 0);
+            record.DescendantFill = 0;
+        }
+    }
+    for (int32_t i = 1; i <= logs.Count(); ++i) {
+        std::vector<int32_t> bases;
+        if (logs[i].BaseModule != 0) {
+            bases.push_back(logs[i].BaseModule);
+        } else {
+            for (const int32_t n : logs[i].InheritedInterfaces) {
+                if (n != 0) bases.push_back(n);
+            }
+        }
+        for (const int32_t b : bases) {
+            auto& base = logs[b];
+            base.DescendantFill++;
+            if (base.DescendantFill > base.DescendantCount) {
+                base.Descendants.push_back(0);
+                base.DescendantCount++;
+            }
+            base.Descendants[static_cast<size_t>(base.DescendantFill) - 1] = i;
+        }
+    }
+}
+
+void SetOverloads2() {
+    // Same-named procedures of one .NET logical module, by lower-cased name.
+    std::unordered_map<int32_t, std::unordered_map<std::u16string, std::vector<int32_t>>> byModule;
+    std::vector<int32_t> added;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        const auto& proc = Procs()[p];
+        if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsNet) continue;
+        if (proc.CustomEventPart != CustomEventPart::None || proc.Role == ProcRole::SharedConstructor)
+            continue;
+        byModule[proc.LogModuleNr][CaseFold::LowerText(proc.Name)].push_back(p);
+        added.push_back(p);
+    }
+    Yield();
+    for (const int32_t i : added) {
+        auto& proc = Procs()[i];
+        const auto& namesakes = byModule[proc.LogModuleNr][CaseFold::LowerText(proc.Name)];
+        if (namesakes.size() <= 1) continue;
+        for (const int32_t a : namesakes) {
+            if (a == i || a == proc.PartnerNr || a == proc.PartialImplementorNr) continue;
+            auto& other = Procs()[a];
+            if (i != other.PartialImplementorNr && other.Role != ProcRole::SharedConstructor) {
+                proc.IsOverloaded = proc.HasNamesake = true;
+                other.IsOverloaded = other.HasNamesake = true;
+            }
+        }
+        Yield();
+    }
+    for (const int32_t i : added) {
+        if (ModifierLetters::Has(Procs()[i].Modifiers, u'L')) Procs()[i].IsOverloaded = true;
+    }
+}
+
+bool IsOverriddenCandidate(int32_t procNr) {
+    const auto& proc = Procs()[procNr];
+    if (!proc.HasDerivedClasses) return false;
+    return !ProcModule::FindOverridingProcs(proc.LogModuleNr, proc.Name, proc.ParamCount, proc.PropertyKind)
+                .empty();
+}
+
+void SetOverridden() {
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        auto& proc = Procs()[p];
+        const int32_t log = proc.LogModuleNr;
+        if (!LogModules().IsValid(log) || !LogModules()[log].IsNet) continue;
+        const auto& m = proc.Modifiers;
+        const bool overridable = (ModifierLetters::Has(m, u'V') && !ModifierLetters::Has(m, u'Q')) ||
+                                 ModifierLetters::Has(m, u'O') || ModifierLetters::Has(m, u'M');
+        if (overridable && !modLogModule::IsNotInheritable(log) &&
+            LogModules()[log].Kind == ModuleKind::Class) {
+            proc.IsOverridable = true;
+            if (LogModules()[log].DescendantCount > 0) proc.HasDerivedClasses = true;
+        }
+    }
+    Yield();
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        if (IsOverriddenCandidate(p)) {
+            Procs()[p].IsOverridden = true;
+            Yield();
+        }
+        if (AnalysisState().StopRequested) break;
+    }
+}
+
+// ------------------------------------------------------------------------------------------
+// Start-up objects
+
+void ResolveStartupObjects() {
+    for (int32_t n = 1; n <= Projs().Count(); ++n) {
+        auto& proj = Projs()[n];
+        const VBVersionCode v = proj.VBVersion;
+        int32_t file = 0, module = 0, proc = 0;
+        if (v == VBVersionCode::VB3 || v == VBVersionCode::VB4) {
+            FindDefaultStartup(n, file, module, proc);
+            module = VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
+        } else if (v == VBVersionCode::VB5 || v == VBVersionCode::VB6) {
+            FindClassicStartup(n, proj.StartUpObject, file, module, proc);
+            module = VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
+        } else if (IsNetVersion(v)) {
+            FindNetStartup(n, proj.StartUpObject, file, module, proc);
+            TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+            if (v >= VBVersionCode::VB2005 && resolver) {
+                for (const auto* name : {&proj.MainForm, &proj.SplashScreen}) {
+                    if (name->empty()) continue;
+                    int32_t kind = 0;
+                    const int32_t nr =
+                        resolver->ResolveTypename(*name, 0, -n, static_cast<int32_t>(v), true, kind);
+                    if (kind == 1 && LogModules().IsValid(nr)) LogModules()[nr].IsInstantiated = true;
+                }
+            }
+        } else {
+            continue;
+        }
+        proj.StartUpFileNr = file;
+        proj.StartUpLogModNr = module;
+        proj.StartUpProcNr = proc;
+    }
+}
+
+void FindDefaultStartup(int32_t projNr, int32_t& fileNr, int32_t& vbModuleNr, int32_t& procNr) {
+    fileNr = vbModuleNr = procNr = 0;
+    const auto mains = MainOfVBModules();
+    bool first = true;
+    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
+        const int32_t file = VBModules()[m].File;
+        if (!Files().IsValid(file) || !FileModule::IsInDazavaz(file, projNr)) continue;
+        if (first) {
+            first = false;
+            if (Files()[file].Kind == FileKind::Form) {
+                fileNr = file;
+                vbModuleNr = m;
+                procNr = FormLoadOf(m);
+                if (LogModules().IsValid(VBModules()[m].LogModule))
+                    LogModules()[VBModules()[m].LogModule].IsInstantiated = true;
+                return;
+            }
+        }
+        if (Files()[file].Kind == FileKind::Module) {
+            const int32_t main = MainOf(mains, m);
+            if (main != 0) {
+                procNr = main;
+                vbModuleNr = m;
+                fileNr = file;
+                return;
+            }
+        }
+    }
+}
+
+void FindClassicStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& fileNr,
+                        int32_t& vbModuleNr, int32_t& procNr) {
+    fileNr = vbModuleNr = procNr = 0;
+    const std::u16string text = CaseFold::LowerText(startUpObject);
+    if (text == u"(none)") return;
+    const bool subMain = text == u"sub main";
+    const auto mains = subMain ? MainOfVBModules() : std::unordered_map<int32_t, int32_t>();
+    for (int32_t m = 1; m <= VBModules().Count(); ++m) {
+        const int32_t file = VBModules()[m].File;
+        if (!Files().IsValid(file) || !FileModule::IsInDazavaz(file, projNr)) continue;
+        if (!subMain) {
+            if (Files()[file].Kind != FileKind::Form || CaseFold::LowerText(VBModules()[m].Name) != text)
+                continue;
+            fileNr = file;
+            vbModuleNr = m;
+            procNr = FormLoadOf(m);
+            if (LogModules().IsValid(VBModules()[m].LogModule))
+                LogModules()[VBModules()[m].LogModule].IsInstantiated = true;
+            return;
+        }
+        if (Files()[file].Kind != FileKind::Module) continue;
+        const int32_t main = MainOf(mains, m);
+        if (main != 0) {
+            procNr = main;
+            vbModuleNr = m;
+            fileNr = file;
+            return;
+        }
+    }
+}
+
+void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& fileNr, int32_t& logModuleNr,
+                    int32_t& procNr) {
+    fileNr = logModuleNr = procNr = 0;
+    std::u16string_view text = startUpObject;
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    const std::u16string lower = CaseFold::LowerText(text);
+    const bool early = Projs()[projNr].VBVersion < VBVersionCode::VB2005;
+    const bool subMain = early ? lower.empty() : lower == u"sub main";
+    const bool none = early ? (lower.size() >= 6 && lower.ends_with(u"(none)")) : lower.empty();
+    if (subMain) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p) {
+            const int32_t file = Procs()[p].FileNr;
+            if (Files().IsValid(file) && FileModule::IsInDazavaz(file, projNr) && IsAcceptableSubMain(p)) {
+                procNr = p;
+                logModuleNr = Procs()[p].LogModuleNr;
+                fileNr = file;
+                return;
+            }
+        }
+        return;
+    }
+    if (none) return;
+    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+    if (!resolver) return;
+    int32_t kind = 0;
+    const int32_t log = resolver->ResolveTypename(
+        text, 0, -projNr, static_cast<int32_t>(Projs()[projNr].VBVersion), true, kind);
+    if (kind != 1 || !LogModules().IsValid(log)) return;
+    logModuleNr = log;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        if (Procs()[p].LogModuleNr == log && IsAcceptableSubMain(p)) {
+            procNr = p;
+            fileNr = Procs()[p].FileNr;
+            return;
+        }
+    }
+    procNr = ProcModule::FindConstructor(log, 0, 0, false, false);
+    fileNr = Procs().IsValid(procNr) ? Procs()[procNr].FileNr : 0;
+    LogModules()[log].IsInstantiated = true;
+}
+
+bool IsAddInDazavaz(int32_t projNr) {
+    const auto& proj = Projs()[projNr];
+    if (IsNetVersion(proj.VBVersion)) return false;
+    bool connectClass = false, designerLibrary = false;
+    for (const int32_t f : proj.FileNrs) {
+        if (!Files().IsValid(f)) continue;
+        if (Files()[f].Kind == FileKind::Class) {
+            auto it = VBModules().ModulesOfFile.find(f);
+            if (it != VBModules().ModulesOfFile.end()) {
+                for (const int32_t m : it->second) {
+                    if (modLogModule::FindImplementsName(VBModules()[m].LogModule, u"IDTExtensibility") != 0)
+                        connectClass = true;
+                }
+            }
+        } else if (Files()[f].Kind == FileKind::LibraryReferenced &&
+                   FileModule::HasReferenceToLibID(f, u"{EF404E00-EDA6-101A-8DAF-00DD010F7EBB}")) {
+            designerLibrary = true;
+        }
+    }
+    if (connectClass && designerLibrary) return true;
+    for (const auto& proc : Procs()) {
+        if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent) continue;
+        if (!proj.FileSet.contains(proc.FileNr)) continue;
+        const std::u16string name = CaseFold::LowerText(proc.Name);
+        if (name == u"connectaddin" || name == u"disconnectaddin") return true;
+    }
+    return false;
+}
+
+}  // namespace codrovan::ANALYSIS2

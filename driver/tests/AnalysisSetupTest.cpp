@@ -1,0 +1,338 @@
+// The assembly of an analysis as the program and the probe run it: conditional compilation fed by
+// the project settings and the build configuration, the namespace table, the views' services, the
+// errors of the readers, and hooks that nobody installed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/Analysis1.h"
+#include "driver/AnalysisDriver.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/metrics/MetricsMTX.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/compcond/CompCond.h"
+#include "phase1/input/ProjFile.h"
+#include "phase1/tests/ScopedContinueAfterErrors.h"
+#include "phase2/resolution/NamespaceModule.h"
+#include "phase2/semantics/NameResolution.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
+#include "tables/FileModule.h"
+#include "tables/ProcInfo.h"
+#include "tables/Services.h"
+#include "tables/Tables.h"
+#include "tables/TypeNames.h"
+#include "tables/ViewServices.h"
+#include "tables/XRefTable.h"
+#include "tables/language/EvalWithPhase2.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+namespace {
+
+const std::u16string kDir = FromUtf8(CODROVAN_FIXTURES "/wiring/");
+const std::u16string kViewer = kDir + u"NetBuild/Viewer/";
+
+class AnalysisSetupTest : public ::testing::Test {
+  protected:
+    // Each test, and each restart within one, analyses in a fresh context.
+    void SetUp() override {
+        analysis_.reset();
+        analysis_.emplace();
+    }
+    void TearDown() override { analysis_.reset(); }
+    std::optional<FreshAnalysis> analysis_;
+
+    AnalysisStartResult Analyze(const std::u16string& path) {
+        return Analysis1::StartAnalysis(path, false, host);
+    }
+    // Opens a project without analysing it, as the start does before the file selection.
+    void Open(const std::u16string& path) {
+        ASSERT_TRUE(ProjFile::OpenInput(path, false));
+        ASSERT_TRUE(host.SelectFiles());
+    }
+
+    // The value of a constant that the project's settings or build configuration define.
+    static std::optional<std::u16string> ConstantOf(std::u16string_view name, int16_t projNr) {
+        for (const auto& constant : CurrentCompCond()->Constants()) {
+            if (constant.ProjNr == projNr && constant.Name == name) return constant.ValueText;
+        }
+        return std::nullopt;
+    }
+
+    ScriptedPrompts prompts;
+    UnattendedAnalysisHost host;
+};
+
+TEST_F(AnalysisSetupTest, ReleaseConfigurationReachesTheProject) {
+    Open(kViewer + u"Viewer.vbproj");
+    EXPECT_EQ(AnalysisState().BuildConfigurations,
+              (std::vector<std::u16string>{u"Debug|x86", u"Release|x86"}));
+    ProjFile::ReadBuildSettings(1, u"Release|x86");
+    const ProjRecord& proj = Projs()[1];
+    EXPECT_EQ(proj.Optimization, 16);
+    EXPECT_EQ(proj.BaseAddress, 0x11000000u);
+    EXPECT_EQ(proj.EXEName, kViewer + u"bin/Release/Viewer.exe");
+    EXPECT_EQ(ConstantOf(u"Config", 1), u"\"Release\"");
+    EXPECT_EQ(ConstantOf(u"Trace", 1), u"True");
+    EXPECT_EQ(ConstantOf(u"Debug", 1), std::nullopt);
+    EXPECT_EQ(ConstantOf(u"LEVEL", 1), u"0");
+    EXPECT_EQ(ConstantOf(u"LOGGING", 1), std::nullopt);
+    EXPECT_EQ(ConstantOf(u"_MyType", 1), u"\"Custom\"");
+    EXPECT_EQ(ConstantOf(u"_MYFORMS", 1), std::nullopt);
+    EXPECT_EQ(ConstantOf(u"TARGET", 1), u"\"winexe\"");
+    EXPECT_EQ(ConstantOf(u"PLATFORM", 1), u"\"x86\"");
+    // The shared VB2010/12/13 format names no compiler.
+    EXPECT_EQ(ConstantOf(u"VBC_VER", 1), std::nullopt);
+    // Pages of a configuration that was never built: the generated files are expected where the
+    // build would write them, below the page's own subfolder too, and analysed with their page.
+    for (const char16_t* generated : {u"obj/x86/Release/Application.g.vb", u"obj/x86/Release/MainWindow.g.vb",
+                                      u"obj/x86/Release/Views/About.g.vb"}) {
+        const int32_t nr = FileModule::FindFile(kViewer + generated, true, 1);
+        ASSERT_NE(nr, 0) << ToUtf8(generated);
+        EXPECT_EQ(Files()[nr].Kind, FileKind::CodeFileGenerated);
+        EXPECT_TRUE(Files()[nr].Selected && Files()[nr].IsGenerated);
+    }
+}
+
+TEST_F(AnalysisSetupTest, CompilerVersionConstantFollowsTheLanguageVersion) {
+    struct Case {
+        VBVersionCode version;
+        std::optional<std::u16string> compiler;
+    };
+    const Case cases[] = {{VBVersionCode::VB2005, u"8"},  {VBVersionCode::VB2008, u"9"},
+                          {VBVersionCode::VB2010, u"9"},  {VBVersionCode::VB2010_12_13, std::nullopt},
+                          {VBVersionCode::VB2012, u"11"}, {VBVersionCode::VB2013, u"11"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.version));
+        SetUp();
+        Open(kViewer + u"Viewer.vbproj");
+        Projs()[1].VBVersion = c.version;
+        ProjFile::ReadBuildSettings(1, u"Debug|x86");
+        EXPECT_EQ(ConstantOf(u"VBC_VER", 1), c.compiler);
+    }
+}
+
+TEST_F(AnalysisSetupTest, VisualStudio2003ConfigurationAndMyTypeCompanions) {
+    Open(kDir + u"Legacy/Legacy.vbproj");
+    ASSERT_EQ(Projs()[1].VBVersion, VBVersionCode::VB2003);
+    ProjFile::ReadBuildSettings(1, u"Debug");
+    EXPECT_EQ(Projs()[1].BaseAddress, 285212672u);
+    EXPECT_EQ(Projs()[1].Optimization, 2);
+    EXPECT_EQ(Projs()[1].EXEName, kDir + u"Legacy/bin/Legacy.exe");
+    EXPECT_EQ(ConstantOf(u"Debug", 1), u"True");
+    EXPECT_EQ(ConstantOf(u"TRACE_LEVEL", 1), u"3");
+    EXPECT_EQ(ConstantOf(u"_MyType", 1), std::nullopt);
+
+    SetUp();
+    Open(kDir + u"Forms/Forms.vbproj");
+    ProjFile::ApplyBuildConfiguration();
+    EXPECT_EQ(AnalysisState().ChosenConfiguration, u"Debug|AnyCPU");
+    EXPECT_EQ(ConstantOf(u"_MYAPPLICATIONTYPE", 1), u"\"Console\"");
+    EXPECT_EQ(ConstantOf(u"_MYCOMPUTERTYPE", 1), u"\"Windows\"");
+    EXPECT_EQ(ConstantOf(u"_MYFORMS", 1), u"True");
+    EXPECT_EQ(ConstantOf(u"_MYUSERTYPE", 1), u"\"Windows\"");
+    EXPECT_EQ(ConstantOf(u"_MYWEBSERVICES", 1), u"True");
+    EXPECT_EQ(ConstantOf(u"PLATFORM", 1), u"\"AnyCPU\"");
+    EXPECT_EQ(Projs()[1].Optimization, 0);
+}
+
+TEST_F(AnalysisSetupTest, ProjectReadingStopsWhenTheUserAsks) {
+    ASSERT_TRUE(ProjFile::AddDazavaz(kViewer + u"Viewer.vbproj", VBVersionCode::None, false));
+    AnalysisState().StopRequested = true;
+    EXPECT_FALSE(ProjFileServicesOf().ReadDazavaz(1, VBVersionCode::None));
+    EXPECT_EQ(FileModule::FindFile(kViewer + u"Shapes.vb", true), 0);
+    AnalysisState().StopRequested = false;
+    EXPECT_TRUE(ProjFileServicesOf().ReadDazavaz(1, VBVersionCode::None));
+    EXPECT_NE(FileModule::FindFile(kViewer + u"Shapes.vb", true), 0);
+}
+
+TEST_F(AnalysisSetupTest, NamespaceBlocksAndRootNamespaceFillTheTable) {
+    EXPECT_EQ(Analyze(kViewer + u"Viewer.vbproj"), AnalysisStartResult::Completed);
+    const int32_t root = NamespaceModule::FindNamespace(u"Viewer");
+    const int32_t abc = NamespaceModule::FindNamespace(u"Viewer.A.B.C");
+    ASSERT_NE(root, 0);
+    ASSERT_NE(abc, 0);
+    EXPECT_EQ(Projs()[1].RootNamespaceNr, root);
+    int32_t circle = 0;
+    for (int32_t m = 1; m <= VBModules().Count(); ++m)
+        if (VBModules()[m].Name == u"Circle") circle = m;
+    ASSERT_NE(circle, 0);
+    EXPECT_EQ(NamespaceModule::GetNamespaceNr(VBModules()[circle].File, circle), abc);
+    // Every namespace below the root leads up to it.
+    int32_t up = abc;
+    while (Namespaces()[up].Parent != 0) up = Namespaces()[up].Parent;
+    EXPECT_EQ(up, root);
+}
+
+TEST_F(AnalysisSetupTest, ProceduresOfTheProgramKnowWhetherTheyAreDead) {
+    EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::Completed);
+    int32_t called = 0, uncalled = 0;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        if (Procs()[p].Name == u"OnlyInDebug") called = p;
+        if (Procs()[p].Name == u"OnlyOnWin32") uncalled = p;
+    }
+    ASSERT_NE(called, 0);
+    ASSERT_NE(uncalled, 0);
+    // Sub Main is the start-up procedure and calls OnlyInDebug; nothing calls OnlyOnWin32.
+    EXPECT_FALSE(ProcInfo(called).IsDead(true));
+    EXPECT_TRUE(ProcInfo(uncalled).IsDead(true));
+    EXPECT_EQ(Procs()[uncalled].Dead, 3);
+}
+
+TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
+    using Namewarden::ElementTypeOf;
+    using Namewarden::TypeRef;
+    const TypeRef array{u"Integer()", 7, TypeRefKind::LogModule};
+    EXPECT_EQ(ElementTypeOf(array, VBVersionCode::VB6), (TypeRef{u"Integer", 7, TypeRefKind::LogModule}));
+    // A generic group is no array suffix from VB 2005 on; the array part after it is.
+    EXPECT_EQ(ElementTypeOf({u"List(Of Integer)", 3, TypeRefKind::ByName}, VBVersionCode::VB2008).TypeName,
+              u"List(Of Integer)");
+    EXPECT_EQ(ElementTypeOf({u"List(Of Integer)(,)", 3, TypeRefKind::ByName}, VBVersionCode::VB2008).TypeName,
+              u"List(Of Integer)");
+}
+
+// The services of the stages live in the analysis context: one that nobody assembled answers an
+// internal error at each of them, and the assembly of a context wires every one.
+TEST_F(AnalysisSetupTest, AContextNobodyAssembledAnswersAnInternalError) {
+    const auto expectInternalError = [](const char* what, auto&& ask) {
+        try {
+            ask();
+            ADD_FAILURE() << what << " answered in a context nobody assembled";
+        } catch (const VBError& e) {
+            EXPECT_EQ(e.Number(), 51) << what;
+        }
+    };
+    const auto askEverything = [&] {
+        expectInternalError("NamespaceRegistry", [] { DatabaseServices::NamespaceRegistry(); });
+        expectInternalError("MemberFind", [] { DatabaseServices::MemberFind(); });
+        expectInternalError("APIDeclarations", [] { DatabaseServices::APIDeclarations(); });
+        expectInternalError("BinaryFileReader", [] { DatabaseServices::BinaryFileReader(); });
+        expectInternalError("ViewServices", [] { ViewServices::Get(); });
+        expectInternalError("NameResolution", [] { NameResolution::Current(); });
+        expectInternalError("constant resolver", [] { EvalWithPhase2::MakeResolver(1, 1, 0, false); });
+    };
+    {
+        FreshAnalysisContext unassembled;
+        askEverything();
+        EXPECT_FALSE(MetricsMTX::CurrentServices().NamingMetrics);
+        AnalysisAssembly::AssembleContext();
+        EXPECT_NO_THROW(DatabaseServices::NamespaceRegistry());
+        EXPECT_NO_THROW(DatabaseServices::MemberFind());
+        EXPECT_NO_THROW(DatabaseServices::APIDeclarations());
+        EXPECT_NO_THROW(DatabaseServices::BinaryFileReader());
+        EXPECT_NO_THROW(ViewServices::Get());
+        EXPECT_NO_THROW(NameResolution::Current());
+        EXPECT_TRUE(MetricsMTX::CurrentServices().NamingMetrics);
+    }
+    // Each analysis of the driver starts from a context it assembles anew.
+    ASSERT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::Completed);
+    EXPECT_NO_THROW(ViewServices::Get());
+    EXPECT_NO_THROW(NameResolution::Current());
+    EXPECT_NO_THROW(DatabaseServices::NamespaceRegistry());
+}
+
+TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
+    DriverServicesOf().SetPhase2LookUp = nullptr;
+    prompts.Answer(MsgBoxResult::vbAbort);
+    EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::NotCompleted);
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"An error occurred during analysis phase 1 (initializing comment "
+                         u"directives).\r\n\r\nError #51:\r\nInternal error: SetPhase2LookUp "
+                         u"is not installed for the analysis",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
+    EXPECT_EQ(Procs().Count(), 0);
+
+    SetUp();
+    ProjFileServicesOf().AddBuiltinConstant = nullptr;
+    Open(kViewer + u"Viewer.vbproj");
+    try {
+        ProjFile::ReadBuildSettings(1, u"Debug|x86");
+        ADD_FAILURE() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 51);
+        EXPECT_EQ(e.Description(), "Internal error: AddBuiltinConstant is not installed for the analysis");
+    }
+}
+
+// A VB.NET line that fails is an error of the analysis, with its file and line: here the
+// 32766th library named by a DllImport does not fit into the file table.
+TEST_F(AnalysisSetupTest, LineErrorsOfTheNetReaderAreRecorded) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "netlineerror";
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream project(dir / "Imports.vbproj", std::ios::binary);
+        project << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
+                   "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+                   "    <OutputType>Library</OutputType>\r\n    <AssemblyName>Imports</AssemblyName>\r\n"
+                   "  </PropertyGroup>\r\n  <ItemGroup>\r\n    <Compile Include=\"Natives.vb\" />\r\n"
+                   "  </ItemGroup>\r\n</Project>\r\n";
+        std::ofstream code(dir / "Natives.vb", std::ios::binary);
+        code << "Imports System.Runtime.InteropServices\r\nModule Natives\r\n";
+        for (int i = 1; i <= 32766; ++i)
+            code << "    <DllImport(\"lib" << i << ".dll\")> Sub F" << i << "()\r\n    End Sub\r\n";
+        code << "End Module\r\n";
+    }
+    const std::u16string natives = FromUtf8((dir / "Natives.vb").string());
+    prompts.Answer(MsgBoxResult::vbOK);  // "Too many files to analyze."
+    ScopedContinueAfterErrors errorsGoOn;
+    EXPECT_EQ(Analyze(FromUtf8((dir / "Imports.vbproj").string())), AnalysisStartResult::Completed);
+    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
+    const AnalysisErrorRecord& error = AnalysisState().Errors[0];
+    EXPECT_EQ(error.Phase, 1);
+    EXPECT_EQ(error.File, natives);
+    EXPECT_EQ(error.LineNr, 2 + 2 * 32766 - 1);
+    EXPECT_EQ(error.Text.rfind(u"Error #9: Too many files to analyze. Max=32767.", 0), 0u);
+    std::filesystem::remove_all(dir);
+}
+
+// Type names resolve between the phases: Implements and Inherits reach the analysed modules, a
+// variable gets its class, and members reached through the variable or a With block are counted.
+TEST_F(AnalysisSetupTest, TypeNamesResolveToTheAnalysedModulesAndMembersThroughThem) {
+    EXPECT_EQ(Analyze(kDir + u"Shapes/Shapes.vbproj"), AnalysisStartResult::Completed);
+    auto logModule = [](std::u16string_view name) {
+        for (int32_t l = 1; l <= LogModules().Count(); ++l)
+            if (LogModules()[l].Name == name) return l;
+        return 0;
+    };
+    const int32_t shape = logModule(u"Shape"), circle = logModule(u"Circle"), ishape = logModule(u"IShape");
+    ASSERT_NE(shape, 0);
+    ASSERT_NE(circle, 0);
+    ASSERT_NE(ishape, 0);
+    EXPECT_EQ(LogModules()[circle].BaseModule, shape);
+    EXPECT_EQ(LogModules()[circle].ImplementsModules, std::vector<int32_t>{ishape});
+    EXPECT_EQ(LogModules()[shape].Descendants, std::vector<int32_t>{circle});
+
+    int32_t local = 0;
+    for (int32_t i = 1; i <= LocalIdents().Count(); ++i)
+        if (LocalIdents()[i].Name == u"c" && Procs()[LocalIdents()[i].ProcNr].Name == u"Main") local = i;
+    ASSERT_NE(local, 0);
+    EXPECT_EQ(LocalIdents()[local].TypeRefKind, 1);
+    EXPECT_EQ(LocalIdents()[local].TypeRefNr, circle);
+
+    // Name is written only inside the With block, Radius through the variable and in Area.
+    auto referencesTo = [&](std::u16string_view field) {
+        int32_t ident = 0;
+        for (int32_t i = 1; i <= Idents().Count(); ++i)
+            if (Idents()[i].Name == field && Idents()[i].VBModuleNr == LogModules()[shape].MainVBModule)
+                ident = i;
+        int32_t count = 0, lineOfFirst = 0;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x)
+            if (XRefs()[x].TargetKind == 1 && XRefs()[x].TargetNr == ident) {
+                if (count++ == 0) lineOfFirst = XRefs()[x].LineNr;
+            }
+        return std::pair{count, lineOfFirst};
+    };
+    EXPECT_EQ(referencesTo(u"Name"), (std::pair{1, 6}));
+    EXPECT_GE(referencesTo(u"Radius").first, 2);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,257 @@
+// The control-flow graph: the builder replayed call by call, and the graph phase 2 builds through
+// the real wiring for a classic module that numbers its lines, jumps to labels and handles errors.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "driver/Analysis1.h"
+#include "driver/AnalysisDriver.h"
+#include "driver/AnalysisSetup.h"
+#include "passes/flow/CodeFlow.h"
+#include "phase1/ANALYSIS2.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/tests/ScopedRunProgress.h"
+#include "platform/Utf.h"
+#include "tables/Tables.h"
+
+namespace codrovan {
+namespace {
+
+const Variant kFalse = Variant::FromBoolean(false);
+
+CFNode* Node(CodeFlow& flow, int32_t id) {
+    return flow.GetNodes()[static_cast<size_t>(id - 1)];
+}
+
+TEST(CodeFlow, NewGraphAndPlainProcedure) {
+    CodeFlow flow;
+    ASSERT_EQ(flow.GetNodes().size(), 2u);
+    EXPECT_EQ(flow.GetStartNode()->EndLevel, Node(flow, 2));
+    flow.Init(1);
+    flow.EndStatement(3);
+    flow.EndProcedure(4);
+    CFNode* start = flow.GetStartNode();
+    ASSERT_NE(start->NextNode, nullptr);
+    EXPECT_EQ(start->NextNode->NodeType, CFNodeType::Statement);
+    EXPECT_EQ(start->NextNode->NextNode->NodeType, CFNodeType::EndProcedure);
+    EXPECT_TRUE(start->NextNode->NextNode->Visited);
+    EXPECT_FALSE(flow.IsBroken());
+}
+
+TEST(CodeFlow, ConstantFalseIfLeavesThenHeadUnreached) {
+    CodeFlow flow;
+    flow.Init(1);
+    flow.AddIfThen(2, kFalse);
+    CFNode* test = flow.GetStartNode()->NextNode;
+    ASSERT_EQ(test->NodeType, CFNodeType::IfTest);
+    flow.EndStatement(2);
+    flow.EndStatement(3);
+    flow.AddEndIf(4);
+    flow.EndStatement(4);
+    EXPECT_EQ(test->ThenNode, nullptr);
+    flow.UnVisitAll();
+    flow.GetStartNode()->Visit();
+    int unreached = 0;
+    for (const auto& node : flow.GetNodes())
+        if (!node->Visited && node->LineNr == 2 && node->NodeType == CFNodeType::Join) ++unreached;
+    EXPECT_EQ(unreached, 1);  // the Then head
+    ASSERT_NE(test->ElseNode, nullptr);
+    EXPECT_EQ(test->ElseNode->LineNr, 4);  // the node after the join
+    EXPECT_EQ(test->EndLevel->NextNode, test->ElseNode);
+}
+
+TEST(CodeFlow, TryCatchCatchFinallyFormTheCatchChain) {
+    CodeFlow flow;
+    flow.Init(1);
+    flow.AddTry(2);
+    CFNode* tryNode = flow.GetStartNode()->NextNode;
+    flow.AddCatch(4);
+    flow.AddCatch(6);
+    flow.AddFinally(8);
+    flow.AddEndTry(10);
+    ASSERT_EQ(tryNode->NodeType, CFNodeType::Try);
+    CFNode* first = tryNode->CatchNode;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->LineNr, 4);
+    ASSERT_NE(first->CatchNode, nullptr);
+    EXPECT_EQ(first->CatchNode->LineNr, 6);
+    ASSERT_NE(first->CatchNode->CatchNode, nullptr);
+    EXPECT_EQ(first->CatchNode->CatchNode->NodeType, CFNodeType::Finally);
+    EXPECT_EQ(first->CatchNode->CatchNode->LineNr, 8);
+    EXPECT_EQ(first->CatchNode->CatchNode->NextNode->LineNr, 10);  // End Try: a new statement node
+    EXPECT_FALSE(flow.IsBroken());
+}
+
+TEST(CodeFlow, LoopsSelectAndBrokenStructure) {
+    CodeFlow flow;
+    flow.Init(1);
+    flow.AddLoopStart(2, 13, Variant::FromBoolean(true));  // Do alone
+    CFNode* loop = flow.GetStartNode()->NextNode;
+    flow.AddExit(3, 13);
+    flow.AddLoopEnd(4, 16, Variant::FromBoolean(true));
+    EXPECT_EQ(loop->EndLoop->BackNode, loop);
+    EXPECT_EQ(loop->EndLoop->ElseNode, nullptr);
+    EXPECT_EQ(loop->EndLoop->NextNode, nullptr);
+
+    flow.AddSelect(5);
+    CFNode* select = loop->EndLevel->NextNode;
+    ASSERT_EQ(select->NodeType, CFNodeType::Select);
+    flow.AddCase(6, false, Variant());
+    flow.AddEndSelect(8);
+    EXPECT_EQ(select->ElseNode, select->EndLevel);  // no Case Else: nothing matched goes on
+
+    flow.AddExit(9, 12);  // Exit For without a For: no successor
+    EXPECT_FALSE(flow.IsBroken());
+    flow.AddEndIf(10);  // one End If too many pops past the start node
+    flow.AddElse(11);
+    EXPECT_TRUE(flow.IsBroken());
+}
+
+TEST(CodeFlow, OnGotoSkipsEmptyItemsAndLabelsResolveWithoutCase) {
+    CodeFlow flow;
+    flow.Init(1);
+    flow.AddOnGoto(2, u"10,, Twenty", false);
+    flow.EndStatement(2);
+    flow.AddLineLabel(3, u"10");
+    flow.EndStatement(3);
+    flow.AddLineLabel(4, u"twenty:");
+    flow.EndStatement(4);
+    flow.EndProcedure(5);
+    flow.Finish();
+    int gotos = 0;
+    for (const auto& node : flow.GetNodes()) {
+        if (node->NodeType != CFNodeType::GoTo) continue;
+        ++gotos;
+        ASSERT_NE(node->NextNode, nullptr) << ToUtf8(node->Target());
+        EXPECT_TRUE(node->NextNode->LineLabelUsed);
+    }
+    EXPECT_EQ(gotos, 2);
+}
+
+// A procedure with a label or two and one that numbers many lines: each jump finds the first
+// label of its name, whatever its case; a jump to no label stays unresolved.
+TEST(CodeFlow, JumpsFindTheFirstLabelOfTheirNameAmongFewOrManyLabels) {
+    for (const int32_t numbered : {0, 12}) {
+        SCOPED_TRACE(numbered);
+        CodeFlow flow;
+        flow.Init(1);
+        flow.AddOnError(2, u"handler");
+        flow.EndStatement(2);
+        flow.AddGoto(3, u"Handler", false);
+        flow.EndStatement(3);
+        flow.AddGoto(4, u"Nowhere", false);
+        flow.EndStatement(4);
+        for (int32_t i = 0; i < numbered; ++i) {
+            flow.AddLineLabel(10 + i, FromUtf8(std::to_string(100 + i)));
+            flow.EndStatement(10 + i);
+        }
+        flow.AddLineLabel(40, u"HANDLER:");
+        flow.EndStatement(40);
+        flow.AddLineLabel(41, u"handler:");
+        flow.EndStatement(41);
+        flow.EndProcedure(50);
+        flow.Finish();
+        CFNode* first = nullptr;
+        CFNode* second = nullptr;
+        for (const auto& node : flow.GetNodes()) {
+            if (node->LineNr == 40 && node->NodeType == CFNodeType::LineLabel) first = node;
+            if (node->LineNr == 41 && node->NodeType == CFNodeType::LineLabel) second = node;
+        }
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(second, nullptr);
+        for (const auto& node : flow.GetNodes()) {
+            const bool toHandler = node->NodeType == CFNodeType::OnError || node->Target() == u"Handler";
+            if (node->NodeType == CFNodeType::OnError) {
+                EXPECT_EQ(node->CatchNode, first);
+            } else if (node->NodeType == CFNodeType::GoTo) {
+                EXPECT_EQ(node->NextNode, toHandler ? first : nullptr) << ToUtf8(node->Target());
+            }
+        }
+        EXPECT_TRUE(first->LineLabelUsed);
+        EXPECT_FALSE(second->LineLabelUsed);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class CodeFlowAnalysisTest : public ::testing::Test {
+  protected:
+    // Each test analyses in a fresh context of its own.
+    std::optional<FreshAnalysis> analysis_;
+    void SetUp() override {
+        analysis_.emplace();
+    }
+    void TearDown() override {
+        analysis_.reset();
+    }
+    CodeFlow* GraphOf(std::u16string_view name) {
+        for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+            if (Procs()[nr].Name == name) return dynamic_cast<CodeFlow*>(Procs()[nr].CodeFlow.get());
+        return nullptr;
+    }
+};
+
+TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
+    // The final steps review the graphs and release them: the analysis stops after phase 1 and
+    // the test walks the files with the program's phase-2 walk itself, so the graphs stay for it.
+    AnalysisState().AnalysisDepth = 1;
+    UnattendedAnalysisHost host;
+    ASSERT_EQ(Analysis1::StartAnalysis(
+                  FromUtf8(CODROVAN_SOURCE_ROOT "/passes/flow/tests/fixtures/Payroll/Payroll.vbp"), false, host),
+              AnalysisStartResult::Completed);
+    // The walk runs outside the start, unwatched.
+    NoAnalysisProgress unwatched;
+    ScopedRunProgress shown(unwatched);
+    AnalysisAssembly::BeginPhase2();
+    for (const int32_t fileNr : AnalysisState().Phase2Queue) AnalysisAssembly::AnalyzePhase2(fileNr, nullptr);
+    CodeFlow* flow = GraphOf(u"Bonus");
+    ASSERT_NE(flow, nullptr);
+    EXPECT_FALSE(flow->IsBroken());
+    EXPECT_TRUE(flow->AllLineNumbersUsed);  // the handler reads Erl
+    flow->Finish();
+    auto label = [&](std::u16string_view text) -> CFNode* {
+        for (const auto& node : flow->GetNodes())
+            if (node->NodeType == CFNodeType::LineLabel && node->LineLabel() == text) return node;
+        return nullptr;
+    };
+    for (std::u16string_view text : {u"10", u"20", u"30", u"40", u"50", u"Round", u"Failed"})
+        ASSERT_NE(label(text), nullptr) << ToUtf8(text);
+    int onGotoJumps = 0, unknownJumps = 0;
+    CFNode* gosub = nullptr;
+    CFNode* onError = nullptr;
+    CFNode* ret = nullptr;
+    for (const auto& node : flow->GetNodes()) {
+        if (node->NodeType == CFNodeType::GoTo && node->Target().empty()) ++unknownJumps;  // Resume Next
+        if (node->NodeType == CFNodeType::GoTo && !node->Target().empty()) {
+            ++onGotoJumps;
+            EXPECT_EQ(node->NextNode, label(node->Target()));
+        }
+        if (node->NodeType == CFNodeType::GoSub) gosub = node;
+        if (node->NodeType == CFNodeType::OnError) onError = node;
+        if (node->NodeType == CFNodeType::Return) ret = node;
+    }
+    EXPECT_EQ(onGotoJumps, 3);
+    EXPECT_EQ(unknownJumps, 1);
+    ASSERT_NE(onError, nullptr);
+    EXPECT_EQ(onError->CatchNode, label(u"Failed"));
+    ASSERT_NE(gosub, nullptr);
+    EXPECT_EQ(gosub->NextNode, label(u"Round"));
+    EXPECT_EQ(gosub->ElseNode, nullptr);  // reached through the Return
+    ASSERT_NE(ret, nullptr);
+    ASSERT_EQ(ret->ReturnNodes().size(), 1u);
+    EXPECT_EQ(ret->ReturnNodes()[0]->LineNr, gosub->LineNr);
+    for (std::u16string_view used : {u"30", u"40", u"50", u"Round", u"Failed"})
+        EXPECT_TRUE(label(used)->LineLabelUsed) << ToUtf8(used);
+    EXPECT_FALSE(label(u"10")->LineLabelUsed);
+    const int32_t bonus = flow->ProcNr();
+    EXPECT_EQ(Procs()[bonus].ErrorHandling, 3);
+    EXPECT_EQ(Procs()[bonus].CC, 3);  // the three branches of On ... GoTo
+    // The final steps of the analysis review the graph, release it and finish the metrics.
+    ANALYSIS2::FinishAnalysis(nullptr, 0);
+    EXPECT_EQ(Procs()[bonus].CodeFlow, nullptr);
+    EXPECT_EQ(Procs()[bonus].CC, 4);  // plus one when finished
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,157 @@
+// The resolution steps between the phases: inheritance cycles and descendant lists, start-up
+// objects, add-in projects and the dependencies of partial classes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver/AnalysisDriver.h"
+#include "driver/PhaseResolution.h"
+#include "phase1/input/ProjFile.h"
+#include "tables/FileModule.h"
+#include "tables/ProjModule.h"
+#include "tables/Tables.h"
+#include "tables/modPhysModule.h"
+
+namespace codrovan {
+namespace {
+
+class PhaseResolutionTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ResetAnalysisTables(); }
+
+    int32_t Log(ModuleKind kind) {
+        LogModuleRecord record;
+        record.Kind = kind;
+        record.IsNet = true;
+        return LogModules().Append(record);
+    }
+    void Base(int32_t m, int32_t base) {
+        LogModules()[m].BaseModule = base;
+        LogModules()[base].DescendantCount++;
+    }
+    void Interface(int32_t m, int32_t n) {
+        LogModules()[m].InheritedInterfaces.push_back(n);
+        LogModules()[n].DescendantCount++;
+    }
+    int32_t Proc(int32_t fileNr, int32_t vbModuleNr, std::u16string name) {
+        const int32_t p = Procs().Append();
+        Procs()[p].Name = std::move(name);
+        Procs()[p].FileNr = fileNr;
+        Procs()[p].VBModuleNr = vbModuleNr;
+        Procs()[p].LogModuleNr = VBModules()[vbModuleNr].LogModule;
+        Procs()[p].Scope = ScopeLevel::Public;
+        return p;
+    }
+    // A classic file with one physical module and its own logical module.
+    int32_t Module(int32_t projNr, const char16_t* name, FileKind kind) {
+        const int32_t f = FileModule::AddFile(std::u16string(u"/p/") + name, kind);
+        ProjModule::AddFileToDazavaz(f, projNr);
+        const int32_t m = modPhysModule::AddVBModule(name, f, 0, ModuleKind::Module, ScopeLevel::Public,
+                                                     ScopeLevel::Public, u"", u"");
+        LogModuleRecord log;
+        log.Name = name;
+        log.MainVBModule = m;
+        VBModules()[m].LogModule = LogModules().Append(log);
+        return m;
+    }
+};
+
+TEST_F(PhaseResolutionTest, CycleLosesExactlyTheClosingLink) {
+    const int32_t a = Log(ModuleKind::Class), b = Log(ModuleKind::Class), c = Log(ModuleKind::Class);
+    Base(a, b);
+    Base(b, c);
+    Base(c, a);  // a -> b -> c -> a
+    ANALYSIS2::BuildDescendantLists();
+    // The walk from a reaches a again over c: c's link goes.
+    EXPECT_EQ(LogModules()[a].BaseModule, b);
+    EXPECT_EQ(LogModules()[b].BaseModule, c);
+    EXPECT_EQ(LogModules()[c].BaseModule, 0);
+    EXPECT_EQ(LogModules()[a].DescendantCount, 0);
+    EXPECT_EQ(LogModules()[b].Descendants, std::vector<int32_t>{a});
+    EXPECT_EQ(LogModules()[c].Descendants, std::vector<int32_t>{b});
+}
+
+TEST_F(PhaseResolutionTest, InterfaceCycleClearsTheEntryAndKeepsTheOthers) {
+    const int32_t i = Log(ModuleKind::Interface), j = Log(ModuleKind::Interface),
+                  k = Log(ModuleKind::Interface);
+    Interface(i, k);
+    Interface(i, j);
+    Interface(j, i);
+    ANALYSIS2::BuildDescendantLists();
+    EXPECT_EQ(LogModules()[i].InheritedInterfaces, (std::vector<int32_t>{k, j}));
+    EXPECT_EQ(LogModules()[j].InheritedInterfaces, std::vector<int32_t>{0});
+    EXPECT_EQ(LogModules()[k].Descendants, std::vector<int32_t>{i});
+    EXPECT_EQ(LogModules()[j].Descendants, std::vector<int32_t>{i});
+    EXPECT_EQ(LogModules()[i].DescendantCount, 0);
+}
+
+TEST_F(PhaseResolutionTest, DiamondInterfaceGraphsAreWalkedOnce) {
+    // 200 levels of two interfaces, each inheriting both of the level below: 2^200 paths.
+    constexpr int kLevels = 200;
+    std::vector<int32_t> level = {Log(ModuleKind::Interface), Log(ModuleKind::Interface)};
+    for (int n = 1; n < kLevels; ++n) {
+        std::vector<int32_t> next = {Log(ModuleKind::Interface), Log(ModuleKind::Interface)};
+        for (const int32_t upper : next) {
+            for (const int32_t lower : level) Interface(upper, lower);
+        }
+        level = next;
+    }
+    // A walk along every path would never end; each module is visited once.
+    ANALYSIS2::BuildDescendantLists();
+    for (const auto& log : LogModules()) {
+        for (const int32_t n : log.InheritedInterfaces) EXPECT_NE(n, 0);
+    }
+    EXPECT_EQ(LogModules()[1].Descendants.size(), 2u);
+}
+
+TEST_F(PhaseResolutionTest, ClassicStartupFormUsesMdiFormLoadAndMissingMainGivesNothing) {
+    const int32_t proj = ProjFile::AddDazavazRecord(u"/p/P.vbp");
+    Projs()[proj].VBVersion = VBVersionCode::VB6;
+    const int32_t mod = Module(proj, u"modMain", FileKind::Module);
+    const int32_t form = Module(proj, u"frmMdi", FileKind::Form);
+    Proc(VBModules()[mod].File, mod, u"Helper");
+    const int32_t load = Proc(VBModules()[form].File, form, u"MDIForm_Load");
+
+    Projs()[proj].StartUpObject = u"Sub Main";
+    ANALYSIS2::ResolveStartupObjects();
+    EXPECT_EQ(Projs()[proj].StartUpProcNr, 0);
+    EXPECT_EQ(Projs()[proj].StartUpLogModNr, 0);
+
+    Projs()[proj].StartUpObject = u"FRMMDI";
+    ANALYSIS2::ResolveStartupObjects();
+    EXPECT_EQ(Projs()[proj].StartUpProcNr, load);
+    EXPECT_EQ(Projs()[proj].StartUpFileNr, VBModules()[form].File);
+    EXPECT_EQ(Projs()[proj].StartUpLogModNr, VBModules()[form].LogModule);
+    EXPECT_TRUE(LogModules()[VBModules()[form].LogModule].IsInstantiated);
+
+    const int32_t main = Proc(VBModules()[mod].File, mod, u"Main");
+    Projs()[proj].StartUpObject = u"Sub Main";
+    ANALYSIS2::ResolveStartupObjects();
+    EXPECT_EQ(Projs()[proj].StartUpProcNr, main);
+}
+
+TEST_F(PhaseResolutionTest, ConnectAddInMakesAnAddIn) {
+    const int32_t proj = ProjFile::AddDazavazRecord(u"/p/P.vbp");
+    Projs()[proj].VBVersion = VBVersionCode::VB6;
+    const int32_t mod = Module(proj, u"modAddIn", FileKind::Module);
+    Proc(VBModules()[mod].File, mod, u"Helper");
+    EXPECT_FALSE(ANALYSIS2::IsAddInDazavaz(proj));
+    Proc(VBModules()[mod].File, mod, u"ConnectAddIn");
+    EXPECT_TRUE(ANALYSIS2::IsAddInDazavaz(proj));
+    Projs()[proj].VBVersion = VBVersionCode::VB2005;
+    EXPECT_FALSE(ANALYSIS2::IsAddInDazavaz(proj));
+}
+
+TEST_F(PhaseResolutionTest, PartsOfOnePartialClassDependOnEachOther) {
+    const int32_t proj = ProjFile::AddDazavazRecord(u"/p/P.vbproj");
+    const int32_t a = Module(proj, u"Part1.vb", FileKind::CodeFile);
+    const int32_t b = Module(proj, u"Part2.vb", FileKind::CodeFile);
+    VBModules()[a].Kind = VBModules()[b].Kind = ModuleKind::Class;
+    VBModules()[b].LogModule = VBModules()[a].LogModule;
+    ANALYSIS2::AddPartialClassDependencies();
+    EXPECT_TRUE(FileModule::DependsOn(VBModules()[a].File, VBModules()[b].File));
+    EXPECT_TRUE(FileModule::DependsOn(VBModules()[b].File, VBModules()[a].File));
+}
+
+}  // namespace
+}  // namespace codrovan

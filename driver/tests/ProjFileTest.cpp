@@ -1,0 +1,195 @@
+// Opening the analysis input: project lists, groups, solutions and folders, with the real
+// project-file and group readers and a recording stand-in for the project builder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driver/AnalysisDriver.h"
+#include "driver/AnalysisSetup.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/input/ProjFile.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "tables/Tables.h"
+#include "tables/rules/RecordingProblemStore.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "vbruntime/Filename.h"
+
+namespace codrovan {
+namespace {
+
+const std::u16string kDir = FromUtf8(CODROVAN_FIXTURES "/driver/");
+
+class ProjFileTest : public ::testing::Test {
+  protected:
+    void TearDown() override { analysis_.reset(); }
+    void SetUp() override {
+        AnalysisSetupOptions options;
+        options.Problems = &problems;
+        // A fresh analysis of its own (the program's is untouched): its objects report to the
+        // test's store.
+        analysis_.reset();
+        analysis_.emplace(options);
+        // The project builder: records the order in which rows are read.
+        ProjFileServicesOf().ReadDazavaz = [this](int32_t projNr, VBVersionCode) {
+            read.push_back(Filename::GetBaseName(Projs()[projNr].ProjFilename));
+            return true;
+        };
+        ProjFileServicesOf().SearchFiles = nullptr;
+        ANALYSIS2::ClearMemory();
+        AnalysisState() = AnalysisStateRecord();
+    }
+    std::vector<std::u16string> ProjectNames() const {
+        std::vector<std::u16string> names;
+        for (const auto& p : Projs()) names.push_back(Filename::GetLastPart(p.ProjFilename));
+        return names;
+    }
+
+    RecordingProblemStore problems;
+    std::optional<FreshAnalysis> analysis_;
+    ScriptedPrompts prompts;
+    ScopedUserPrompts install{prompts};
+    std::vector<std::u16string> read;
+};
+
+TEST_F(ProjFileTest, ListStopsAtAMissingEntry) {
+    // A line holding a NUL names no file: cut short at the NUL it would name the list's own folder,
+    // whose search would find it again without end.
+    const struct {
+        std::u16string list, missing, line;
+    } cases[] = {
+        {u"Missing3.lst", u"NoSuch/NoSuch.vbp", u"3"},
+        {u"Nul.lst", std::u16string(1, u'\0'), u"2"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        prompts.Answer(MsgBoxResult::vbOK);
+        const std::u16string list = kDir + u"Classic/" + c.list;
+        EXPECT_FALSE(ProjFile::OpenInput(list, false));
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"Codrovan",
+                             u"File or directory does not exist:\r\n" + kDir + u"Classic/" + c.missing +
+                                 u"\r\n\r\nError loading " + list + u"\r\nLine: " + c.line,
+                             MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        EXPECT_EQ(ProjectNames(), std::vector<std::u16string>{u"One.vbp"});  // nothing after the line
+        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    }
+}
+
+TEST_F(ProjFileTest, ListInUtf16ReadsLikeAnsi) {
+    for (const char16_t* name : {u"Classic/Both.lst", u"Classic/BothUtf16.lst"}) {
+        SetUp();
+        EXPECT_TRUE(ProjFile::OpenInput(kDir + name, false)) << ToUtf8(name);
+        EXPECT_EQ(ProjectNames(), (std::vector<std::u16string>{u"One.vbp", u"Two.vbp"})) << ToUtf8(name);
+        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    }
+}
+
+TEST_F(ProjFileTest, AListThatNamesItselfIsReadOnce) {
+    // Directly, and through a second list that names the first in other letter case.
+    const struct {
+        std::u16string list;
+        std::vector<std::u16string> projects;
+    } cases[] = {
+        {u"Self.lst", {u"One.vbp", u"Two.vbp"}},
+        {u"Ping.lst", {u"Two.vbp", u"One.vbp"}},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/" + c.list, false)) << ToUtf8(c.list);
+        EXPECT_EQ(ProjectNames(), c.projects) << ToUtf8(c.list);
+        EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    }
+    prompts.ExpectPrompts({});
+}
+
+TEST_F(ProjFileTest, EmptyListAndMissingFileGiveTheirMessages) {
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(ProjFile::OpenFile(kDir + u"Classic/Empty.lst", false));
+    EXPECT_FALSE(ProjFile::OpenFile(kDir + u"Classic/Gone.vbp", false));
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Cannot read file or file is empty:\r\n" + kDir + u"Classic/Empty.lst",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
+         Prompt::Message(u"Codrovan", u"Cannot open file " + kDir + u"Classic/Gone.vbp. File doesn't exist.",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+}
+
+TEST_F(ProjFileTest, GroupReadsItsStartupProjectFirst) {
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/Group2.vbg", false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazGroup);
+    EXPECT_EQ(ProjectNames(), (std::vector<std::u16string>{u"Two.vbp", u"One.vbp"}));
+    EXPECT_EQ(AnalysisState().StartupDazavazNr, 1);
+    EXPECT_EQ(read, (std::vector<std::u16string>{u"Two", u"One"}));
+    EXPECT_EQ(Files()[1].Kind, FileKind::DazavazGroupFile);
+    std::u16string name, version;
+    bool titleUsed = false;
+    ProjFile::GetDazavazTitle(name, titleUsed, version);
+    EXPECT_EQ(name, u"Two");
+}
+
+TEST_F(ProjFileTest, SecondInputMakesSeveralAndAlreadyOpenProjectFails) {
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/One/One.vbp", false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::ClassicDazavaz);
+    EXPECT_FALSE(ProjFile::OpenInput(kDir + u"Classic/One/One.vbp", false));  // already a project: no message
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/Two/Two.vbp", false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::Several);
+}
+
+TEST_F(ProjFileTest, FolderListsTheSolutionsProjectsFirstAndItselfLast) {
+    // The project headers as the MSBuild reader gives them (this test is about the order only).
+    ProjFileServicesOf().ReadHeader = [](std::u16string_view path, bool, ProjRecord& header) {
+        header.Name = Filename::GetBaseName(path);
+        header.VBVersion = VBVersionCode::VB2010_12_13;
+        return true;
+    };
+    const std::u16string folder = kDir + u"NetFolder/";
+    EXPECT_TRUE(ProjFile::OpenInput(folder, false));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::Folder);
+    const auto names = ProjectNames();
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(names[0], u"Alpha.vbproj");
+    EXPECT_EQ(names[1], u"Beta.vbproj");
+    EXPECT_EQ(names[2], u"Gamma.vbproj");
+    EXPECT_TRUE(Projs()[4].IsOpenedDirectory);
+    // Only the third project counts for the folder's default version.
+    EXPECT_EQ(Projs()[4].DefaultVBVersion, Projs()[3].VBVersion);
+    EXPECT_GE(Projs()[3].VBVersion, VBVersionCode::VB2002);
+}
+
+TEST_F(ProjFileTest, FolderSearchFollowsNoLinkLoops) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("codrovan-loop-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "a" / "b");
+    fs::create_directory_symlink(root, root / "a" / "b" / "up");
+    fs::create_directory_symlink(root / "a", root / "a" / "again");
+    { std::ofstream(root / "a" / "b" / "P.vbp") << "Type=Exe\r\n"; }
+    ProjFileServicesOf().ReadHeader = [](std::u16string_view path, bool, ProjRecord& header) {
+        header.Name = Filename::GetBaseName(path);
+        header.VBVersion = VBVersionCode::VB6;
+        return true;
+    };
+    EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(root.string()) + u"/", false));
+    const auto names = ProjectNames();
+    // The project once; the folder holds no source file of its own, so no folder project follows.
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0], u"P.vbp");
+
+    // A module that no project names makes the folder a project of its own, after the others.
+    { std::ofstream(root / "a" / "Loose.bas") << "Attribute VB_Name = \"Loose\"\r\n"; }
+    ANALYSIS2::ClearMemory();
+    AnalysisState() = AnalysisStateRecord();
+    EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(root.string()) + u"/", false));
+    ASSERT_EQ(ProjectNames().size(), 2u);
+    EXPECT_EQ(ProjectNames()[0], u"P.vbp");
+    EXPECT_TRUE(Projs()[2].IsOpenedDirectory);
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace codrovan

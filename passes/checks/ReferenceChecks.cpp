@@ -1,0 +1,102 @@
+// Rules about single uses of program elements, one walk over the reference table.
+#include <string>
+
+#include "passes/checks/CheckPasses.h"
+#include "passes/checks/CheckSupport.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcModule.h"
+#include "tables/XRefModule.h"
+#include "tables/XRefTable.h"
+#include "tables/rules/RuleNumbers.h"
+
+namespace codrovan::CheckPasses {
+
+namespace {
+
+void AddAtReference(int32_t kind, const XRefRecord& ref, ProblemRefType refType,
+                    std::u16string_view text = {}, bool withModule = true) {
+    AddProblem(kind, ref.FileNr, ref.ProcNr, ref.LineNr, ref.TargetNr, refType, 0, text,
+               withModule ? ref.VBModuleNr : 0);
+}
+
+void CheckRaiseEvent(const XRefRecord& ref) {
+    if (!Procs().IsValid(ref.ProcNr) || !ProcInfo(ref.ProcNr).IsRaiseEventViaConstructor(ref.TargetNr))
+        return;
+    const bool sharedEvent = ModifierLetters::Has(Procs()[ref.TargetNr].Modifiers, ModifierLetters::Shared);
+    const ProcRole role = Procs()[ref.ProcNr].Role;
+    std::u16string text;
+    // Raised in the constructor itself: the procedure is the constructor, no name needed.
+    if (role != (sharedEvent ? ProcRole::SharedConstructor : ProcRole::Constructor))
+        text = ProcModule::GetDisplayName(ref.ProcNr, false, false) +
+               (sharedEvent ? u" is called from Shared Sub New" : u" is called from Sub New");
+    AddAtReference(Rules::RaiseEventViaConstructor, ref, ProblemRefType::Procedure, text);
+}
+
+}  // namespace
+
+ProblemRefType RefTypeOfTargetKind(int32_t targetKind) {
+    switch (static_cast<TargetKind>(targetKind)) {
+        case TargetKind::Ident:
+            return ProblemRefType::GlobalIdent;
+        case TargetKind::LocalIdent:
+            return ProblemRefType::LocalIdent;
+        case TargetKind::StructEntry:
+            return ProblemRefType::StructEntry;
+        case TargetKind::Proc:
+            return ProblemRefType::Procedure;
+        default:
+            return ProblemRefType::None;
+    }
+}
+
+void CheckReferences() {
+    const XRefTable& refs = XRefs();
+    const ProcTable& procs = Procs();
+    const IdentTable& locals = LocalIdents();
+    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+        const auto kind = static_cast<ReferenceKind>(ref.Kind);
+        const auto target = static_cast<TargetKind>(ref.TargetKind);
+        if (kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) {
+            const ProblemRefType refType = RefTypeOfTargetKind(ref.TargetKind);
+            if (refType != ProblemRefType::None)
+                RaisePassByRef(Problems::Current(),
+                               {ref.FileNr, ref.ProcNr, ref.LineNr, ref.TargetNr, refType, ref.VBModuleNr});
+        } else if (kind == ReferenceKind::Call && target == TargetKind::Proc && procs.IsValid(ref.TargetNr)) {
+            const ProcInfo callee(ref.TargetNr);
+            if (callee.IsEventHandler() == 2) {
+                // The host calls Word commands and automatic macros; code may call them too.
+                if (!procs[ref.TargetNr].IsHostCalled)
+                    AddAtReference(Rules::EventHandlerCalledDirectly, ref, ProblemRefType::Procedure);
+            } else if (procs[ref.TargetNr].IsImplementation) {
+                AddAtReference(Rules::ImplementationCalledDirectly, ref, ProblemRefType::Procedure);
+            }
+        } else if (kind == ReferenceKind::Raise && target == TargetKind::Proc &&
+                   procs.IsValid(ref.TargetNr)) {
+            CheckRaiseEvent(ref);
+        }
+
+        if ((kind == ReferenceKind::ReadPass || kind == ReferenceKind::PassByRefReadOnly) &&
+            locals.IsValid(ref.ExtraNr) && locals[ref.ExtraNr].InputState == 0)
+            AddAtReference(Rules::PassedValueNotUsed, ref, RefTypeOfTargetKind(ref.TargetKind),
+                           locals[ref.ExtraNr].Name);
+
+        if (target == TargetKind::LocalIdent && locals.IsValid(ref.TargetNr)) {
+            // The kind first: most references to locals read them, and the parameter and its
+            // procedure lie elsewhere in memory.
+            bool isRead = false, isWrite = false, isRealWrite = false;
+            XRefModule::ReferenceKindAccess(ref.Kind, isRead, isWrite, false, isRealWrite);
+            // Passing it on ByRef to a procedure that only may write it is no write here.
+            if (!isWrite || kind == ReferenceKind::Address || kind == ReferenceKind::PassByRefPossibleWrite)
+                return;
+            const IdentRecord& local = locals[ref.TargetNr];
+            const bool byVal =
+                local.Passing == PassingMode::ByVal || local.Passing == PassingMode::ByValByDefault;
+            if (!byVal || !procs.IsValid(local.ProcNr)) return;
+            const ProcRecord& proc = procs[local.ProcNr];
+            if (proc.IsDeclare || proc.IsDllImport) return;
+            AddAtReference(Rules::ByValParameterWritten, ref, ProblemRefType::LocalIdent, {}, false);
+        }
+    });
+}
+
+}  // namespace codrovan::CheckPasses

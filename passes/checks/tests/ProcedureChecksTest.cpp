@@ -1,0 +1,232 @@
+// Procedure checks over tables the tests fill, with the orphaned-handler test, the API table and
+// the recursion analysis played by doubles.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "passes/checks/CheckPasses.h"
+#include "passes/checks/tests/CheckTestSupport.h"
+#include "tables/ProcModule.h"
+#include "tables/rules/RuleNumbers.h"
+
+namespace codrovan {
+namespace {
+
+using testing::Raised;
+
+class CountingRecursion final : public RecursionTrigger {
+  public:
+    explicit CountingRecursion(int32_t& triggers) : triggers_(triggers) {}
+    void Trigger() override { ++triggers_; }
+
+  private:
+    int32_t& triggers_;
+};
+
+class ProcedureChecksTest : public testing::CheckFamilyTest {
+  protected:
+    void SetUp() override {
+        CheckFamilyTest::SetUp();
+        hooks.IsOrphanedEventHandler = [this](int32_t procNr) {
+            askedOrphan.insert(procNr);
+            return orphans.count(procNr) > 0;
+        };
+        hooks.APIDeclareIsFunction = [](int32_t) { return true; };
+        hooks.AnalyzeDeclaredDLLs = [] { return true; };
+        hooks.CreateRecursionAnalyzer = [this]() -> std::unique_ptr<RecursionTrigger> {
+            ++recursionBuilds;
+            return std::make_unique<CountingRecursion>(recursionTriggers);
+        };
+    }
+    // A classic project with a standard module and a class module.
+    void Classic(DazavazType type = DazavazType::WindowsExe) {
+        proj = tables.Project(u"Payroll", u"/src/Payroll.vbp", {.type = type});
+        basFile = tables.File(u"/src/Tools.bas", FileKind::Module, proj);
+        bas = tables.Module(u"Tools", basFile);
+        clsFile = tables.File(u"/src/Ledger.cls", FileKind::Class, proj);
+        cls = tables.Module(u"Ledger", clsFile);
+    }
+    // A procedure with a line of code and an error handler, so that only what a test sets up is
+    // raised besides the naming and comment rules.
+    int32_t Proc(int32_t module, std::u16string_view name, std::u16string_view letters, int32_t line,
+                 bool isFunction = false) {
+        const int32_t nr = tables.Proc(module, name,
+                                       {.modifiers = std::u16string(letters),
+                                        .isFunction = isFunction,
+                                        .line = line,
+                                        .lastLine = line + 2});
+        ProcRecord& rec = Procs()[nr];
+        rec.LLOC = rec.STMT = 1;
+        rec.ErrorHandling = 3;
+        rec.MCOMM = 1;
+        rec.Dead = 9;
+        rec.ReturnValueSet = true;
+        rec.ReturnType = isFunction ? u"Long" : u"";
+        return nr;
+    }
+    void Run(CheckPasses::ProcedureCheckFlags flags = {}) {
+        CheckPasses::CheckProcedures(nullptr, hooks, flags);
+    }
+
+    CheckPasses::CheckHooks hooks;
+    std::set<int32_t> orphans, askedOrphan;
+    int32_t recursionBuilds = 0, recursionTriggers = 0;
+    int32_t proj = 0, basFile = 0, bas = 0, clsFile = 0, cls = 0;
+};
+
+TEST_F(ProcedureChecksTest, DeclareGetsOnlyTheEarlyRulesAndTheDeclareRules) {
+    Classic();
+    const int32_t declare = tables.Proc(
+        bas, u"Get_Tick",
+        {.modifiers = u"B", .declText = u"(ByVal a As Long, b As Any)", .line = 2, .isDeclare = true});
+    const int32_t quoted = tables.Proc(bas, u"Log_Text", {.modifiers = u"B", .line = 3, .isDeclare = true});
+    for (const int32_t d : {declare, quoted}) {
+        Procs()[d].Dead = 3;
+        Procs()[d].FirstLine = Procs()[d].DeclLine;
+    }
+    Procs()[declare].DeclareText = u"Public Declare Sub Get_Tick Lib \"k32\" (ByVal a As Long, b As Any)";
+    Procs()[quoted].DeclareText = u"Public Declare Sub Log_Text Lib \"k32\" Alias \"Log as any\" ()";
+    Procs()[quoted].Alias = u"#12";
+    orphans = {declare, quoted};
+    tables.BuildLogModules();
+    Run();
+    auto at = [](int32_t procNr, int32_t value = 0, std::u16string_view text = u"") {
+        return Raised{Procs()[procNr].FileNr,
+                      procNr,
+                      Procs()[procNr].DeclLine,
+                      procNr,
+                      value,
+                      ProblemRefType::Procedure,
+                      std::u16string(text)};
+    };
+    EXPECT_EQ(Of(Rules::DeadProcedure), (std::vector<Raised>{at(declare, 2), at(quoted, 2)}));
+    EXPECT_EQ(Of(Rules::AsAnyNotAllowed), (std::vector<Raised>{at(declare)}));
+    EXPECT_EQ(Of(Rules::ReturnValueDiscarded),
+              (std::vector<Raised>{at(declare, 0, u"Can declare as Function"),
+                                   at(quoted, 0, u"Can declare as Function")}));
+    EXPECT_EQ(Of(Rules::DeclareContainsOrdinal), (std::vector<Raised>{at(quoted)}));
+    EXPECT_EQ(CountOf(Rules::TooManyParameters), 0u);
+    EXPECT_EQ(CountOf(Rules::PossiblyOrphanedEventHandler), 0u);
+    EXPECT_TRUE(askedOrphan.empty());
+}
+
+TEST_F(ProcedureChecksTest, DeadReturnValueFollowsUseAndExposure) {
+    struct Case {
+        const char* name;
+        bool used;
+        bool exposed;
+        std::vector<std::pair<int32_t, std::u16string>> expected;  // value, text
+    };
+    const std::vector<Case> cases{
+        {"value used", true, false, {}},
+        {"called as a statement", false, false, {{2, u""}}},
+        {"called as a statement, exposed", false, true, {{0, u"Exposed"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysisTables();
+        SetUp();
+        Classic(c.exposed ? DazavazType::ActiveXDll : DazavazType::WindowsExe);
+        Files()[clsFile].Exposed = c.exposed;
+        const int32_t total = Proc(cls, u"Total", u"B", 3, true);
+        Procs()[total].ReturnValueUsed = c.used;
+        Call(Proc(bas, u"Main", u"B", 10), total);
+        tables.BuildLogModules();
+        Run();
+        std::vector<std::pair<int32_t, std::u16string>> found;
+        for (const Raised& r : Of(Rules::DeadReturnValue)) found.emplace_back(r.value, r.text);
+        EXPECT_EQ(found, c.expected);
+    }
+}
+
+TEST_F(ProcedureChecksTest, EmptyProcedureWithACommentOnlyWithoutTheFlag) {
+    Classic();
+    const int32_t empty = Proc(bas, u"Reserved", u"B", 3);
+    Procs()[empty].STMTd = 1;
+    Procs()[empty].CommentLines = 1;
+    tables.BuildLogModules();
+    Run({.IgnoreCommented = true});
+    EXPECT_EQ(CountOf(Rules::EmptyProcedureOrModule), 0u);
+    Problems::CreateNew();
+    Problems::Current().phase(3);
+    Run({.IgnoreCommented = false});
+    EXPECT_EQ(Of(Rules::EmptyProcedureOrModule),
+              (std::vector<Raised>{{basFile, empty, 3, empty, 0, ProblemRefType::Procedure, u""}}));
+}
+
+TEST_F(ProcedureChecksTest, PropertiesDeadOnlyAsAWholeAndDefaultTrioOnce) {
+    Classic();
+    const int32_t get = Proc(cls, u"Value", u"B", 3, true);
+    const int32_t let = Proc(cls, u"Value", u"B", 7);
+    const int32_t set = Proc(cls, u"Value", u"I", 11);
+    Procs()[get].PropertyKind = PropertyKind::Get;
+    Procs()[let].PropertyKind = PropertyKind::Let;
+    Procs()[set].PropertyKind = PropertyKind::Set;
+    Procs()[let].Dead = 3;
+    for (const int32_t p : {get, let, set}) {
+        Procs()[p].HasMemberId = true;
+        Procs()[p].MemberId = 0;
+    }
+    Procs()[let].ParamCount = Procs()[set].ParamCount = 1;
+    tables.BuildLogModules();
+    Run({.WholePropertyDead = true});
+    EXPECT_EQ(CountOf(Rules::DeadProcedure), 0u);
+    EXPECT_EQ(Of(Rules::ParameterlessDefaultProperty),
+              (std::vector<Raised>{{clsFile, get, 3, get, 0, ProblemRefType::Procedure, u""}}));
+    ASSERT_EQ(CountOf(Rules::PropertyMixesScopes), 1u);
+    EXPECT_EQ(Of(Rules::PropertyMixesScopes)[0].proc, get);
+
+    Problems::CreateNew();
+    Problems::Current().phase(3);
+    Run({.WholePropertyDead = false});
+    EXPECT_EQ(Of(Rules::DeadProcedure),
+              (std::vector<Raised>{{clsFile, let, 7, let, 2, ProblemRefType::Procedure, u""}}));
+}
+
+TEST_F(ProcedureChecksTest, OrphanedHandlersNeedAnUnderscoreAfterTheFirstCharacter) {
+    Classic();
+    const int32_t handler = Proc(bas, u"cmdGone_Click", u"P", 3);
+    const int32_t leading = Proc(bas, u"_Start", u"P", 8);
+    const int32_t plain = Proc(bas, u"Refresh", u"P", 13);
+    orphans = {handler, leading, plain};
+    tables.BuildLogModules();
+    Run();
+    EXPECT_EQ(Of(Rules::PossiblyOrphanedEventHandler),
+              (std::vector<Raised>{{basFile, handler, 3, handler, 0, ProblemRefType::Procedure, u""}}));
+    EXPECT_EQ(askedOrphan, (std::set<int32_t>{handler}));
+}
+
+TEST_F(ProcedureChecksTest, ClassicCodeIsNeverSharedExpectedAndRecursionIsBuiltOncePerStore) {
+    Classic();
+    Proc(cls, u"Compute", u"B", 3);
+    tables.BuildLogModules();
+    Run();
+    Run();
+    EXPECT_EQ(CountOf(Rules::SharedExpected), 0u);
+    EXPECT_EQ(recursionBuilds, 1);
+    EXPECT_EQ(recursionTriggers, 2);
+    Problems::CreateNew();
+    Run();
+    EXPECT_EQ(recursionBuilds, 2);
+}
+
+TEST_F(ProcedureChecksTest, RecursionWaitsForAFilterThatKeepsItsRule) {
+    Classic();
+    Proc(cls, u"Compute", u"B", 3);
+    tables.BuildLogModules();
+    Problems& problems = Problems::Current();
+    problems.phase(4);
+    auto& rule =
+        const_cast<ProblemFilter&>(problems.Filter(problems.CurFilter())).Rules[Rules::CyclicRecursion];
+    rule = {false, 0, false};
+    Run();
+    EXPECT_EQ(recursionBuilds, 0);
+    rule = {true, 0, false};
+    Run();
+    Run();
+    EXPECT_EQ(recursionBuilds, 1);
+    EXPECT_EQ(recursionTriggers, 2);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,659 @@
+#include "passes/flow/CodeFlow.h"
+
+#include <algorithm>
+#include <new>
+#include <unordered_map>
+
+#include "tables/AnalysisContext.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+namespace {
+
+bool IsAlwaysTrue(const Variant& condition) {
+    return condition.Type() == VariantType::Boolean && condition.BooleanValue();
+}
+
+bool IsAlwaysFalse(const Variant& condition) {
+    return condition.Type() == VariantType::Boolean && !condition.BooleanValue();
+}
+
+// Depth first from one node, in the order of the edges, without recursion: procedures of
+// thousands of statements make chains of thousands of nodes. pushChildren puts a node's children
+// on the stack last first, so that the first is taken next.
+template <class OnNode, class PushChildren>
+void Walk(CFNode* start, OnNode onNode, PushChildren pushChildren) {
+    std::vector<CFNode*> stack{start};
+    while (!stack.empty()) {
+        CFNode* node = stack.back();
+        stack.pop_back();
+        if (node == nullptr || node->Visited) continue;
+        node->Visited = true;
+        onNode(node);
+        pushChildren(node, stack);
+    }
+}
+
+// Next, Then, Else, Back and Catch edges, pushed in reverse; visited nodes would be skipped.
+void PushEdges(const CFNode* node, std::vector<CFNode*>& stack) {
+    for (CFNode* edge : {node->CatchNode, node->BackNode, node->ElseNode, node->ThenNode, node->NextNode})
+        if (edge != nullptr && !edge->Visited) stack.push_back(edge);
+}
+
+}  // namespace
+
+void CFNode::Visit() {
+    // Only which nodes are reached counts, not the order: a node is marked when first seen, so
+    // that each is put on the stack once.
+    if (Visited) return;
+    Visited = true;
+    // Every review marks the reached nodes first: the stack keeps its room from one walk to the
+    // next, and is a local while it is walked.
+    static thread_local std::vector<CFNode*> scratch;
+    std::vector<CFNode*> stack = std::move(scratch);
+    stack.assign(1, this);
+    auto see = [&stack](CFNode* node) {
+        if (node == nullptr || node->Visited) return;
+        node->Visited = true;
+        stack.push_back(node);
+    };
+    while (!stack.empty()) {
+        const CFNode* node = stack.back();
+        stack.pop_back();
+        // Most nodes only go on to the next: a run of them is followed without the stack.
+        while ((node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() |
+                node->CatchNode.Slot()) == 0 &&
+               node->ReturnNodes().empty()) {
+            CFNode* next = node->NextNode;
+            if (next == nullptr || next->Visited) break;
+            next->Visited = true;
+            node = next;
+        }
+        see(node->NextNode);
+        see(node->ThenNode);
+        see(node->ElseNode);
+        see(node->BackNode);
+        see(node->CatchNode);
+        for (CFNode* ret : node->ReturnNodes()) see(ret);
+    }
+    scratch = std::move(stack);
+}
+
+uint32_t CFNode::SetCondition(const Variant& condition) {
+    condition_ = 0;
+    if (condition.Type() == VariantType::Boolean) {
+        SetCondition(condition.BooleanValue());
+    } else if (condition.Type() == VariantType::String && !condition.StringValue().empty()) {
+        const uint32_t nr = CFNodeExtras::Current->AddText(condition.StringValue(), PoolSlot);
+        condition_ = nr - 1 + kFirstConditionText;
+        return nr;
+    }
+    return 0;
+}
+
+uint32_t CFNodeExtras::AddText(std::u16string_view text, uint32_t nodeSlot) {
+    const char16_t* data = textUnits_.Keep(text).data();
+    Texts.push_back({data, static_cast<uint32_t>(text.size()), nodeSlot});
+    return static_cast<uint32_t>(Texts.size());
+}
+
+std::vector<CFNode*> CFNode::GetFollowers() const {
+    std::vector<CFNode*> followers;
+    for (CFNode* edge : {NextNode, ThenNode, ElseNode, CatchNode, BackNode})
+        if (edge != nullptr) followers.push_back(edge);
+    followers.insert(followers.end(), ReturnNodes().begin(), ReturnNodes().end());
+    return followers;
+}
+
+std::vector<CFNode*> CFNode::FindForwardNodesOfType(CFNodeType type) {
+    std::vector<CFNode*> found;
+    Walk(
+        this,
+        [&](CFNode* node) {
+            if (node->NodeType == type) found.push_back(node);
+        },
+        PushEdges);
+    return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct CodeFlow::NodePool {
+    static constexpr size_t kChunk = CFNodeLink::kChunkNodes;
+    static constexpr std::align_val_t kAlign{alignof(CFNode)};
+    // Each chunk is raw storage for kChunk nodes, a node made in its place when it is handed out:
+    // storage no graph uses yet is not written.
+    std::vector<CFNode*> Chunks;
+    size_t Used = kChunk;
+    CFNodeExtras Extras;
+
+    NodePool() { CFNodeExtras::Current = &Extras; }
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+    ~NodePool() {
+        if (CFNodeLink::PoolChunks == Chunks.data()) CFNodeLink::PoolChunks = nullptr;
+        if (CFNodeExtras::Current == &Extras) CFNodeExtras::Current = nullptr;
+        // Nodes are trivially destructible: their storage goes as it is.
+        for (CFNode* chunk : Chunks) ::operator delete(chunk, kAlign);
+    }
+
+    // Out of line, so that handing out a node in a chunk (nearly every time) stays a few steps.
+    [[gnu::noinline]] void AddChunk() {
+        Chunks.reserve(Chunks.size() + 1);
+        Chunks.push_back(static_cast<CFNode*>(::operator new(kChunk * sizeof(CFNode), kAlign)));
+        CFNodeLink::PoolChunks = Chunks.data();
+        Used = 0;
+    }
+
+    CFNode* New() {
+        if (Used == kChunk) [[unlikely]]
+            AddChunk();
+        CFNode* node = ::new (Chunks.back() + Used) CFNode();
+        node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
+        ++Used;
+        return node;
+    }
+};
+
+namespace {
+
+// The pool of the graphs of this analysis alive; a graph made when none is alive starts a new
+// one. It is a part of the analysis context: a graph of an earlier analysis that someone still
+// holds keeps its own pool, and the graphs of the next analysis do not grow it.
+struct AnalysisPool {
+    std::weak_ptr<CodeFlow::NodePool> pool;
+};
+
+std::weak_ptr<CodeFlow::NodePool>& CurrentPool() {
+    return AnalysisContext::Current().Part<AnalysisPool>().pool;
+}
+
+}  // namespace
+
+// Inline: every statement makes a node or more, and the builders are all here.
+inline CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
+    CFNode* node = Pool->New();
+    node->LineNr = lineNr;
+    node->NodeType = type;
+    node->ID = static_cast<int32_t>(Nodes.size()) + 1;
+    if (Nodes.size() == Nodes.capacity()) [[unlikely]]
+        GrowNodes();
+    // There is room now: the push needs no path of its own that grows the list.
+    if (Nodes.size() == Nodes.capacity()) __builtin_unreachable();
+    Nodes.push_back(node);
+    return node;
+}
+
+CodeFlow::CodeFlow() {
+    Pool = CurrentPool().lock();
+    if (!Pool) {
+        Pool = std::make_shared<NodePool>();
+        CurrentPool() = Pool;
+    } else {
+        // The nodes find their pool through the process-wide pointers: another analysis's pool
+        // (a test's own context) may have taken them since this one was made.
+        CFNodeLink::PoolChunks = Pool->Chunks.data();
+        CFNodeExtras::Current = &Pool->Extras;
+    }
+    // Most procedures have a few dozen nodes: room for them at once spares the first growths.
+    Nodes.reserve(kFirstNodes);
+    StartNode = NewNode(0, CFNodeType::Join);
+    StartNode->EndLevel = NewNode(0, CFNodeType::Join);
+    CurNode = CurLevel = StartNode;
+    Init(0);
+}
+
+void CodeFlow::Init(int32_t procNr) {
+    NodeAdded = false;
+    procNr_ = procNr;
+}
+
+void CodeFlow::GrowNodes() {
+    Nodes.reserve(Nodes.capacity() * 2);
+}
+
+void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
+    const uint32_t text = node->SetCondition(condition);
+    if (text == 0) return;
+    if (FirstText == 0) FirstText = text;
+    LastText = text;
+}
+
+void CodeFlow::PushLevel(CFNode* node) {
+    node->PrevLevel = CurLevel;
+    CurLevel = node;
+}
+
+CFNode* CodeFlow::OpenBlock() {
+    if (CurLevel == nullptr) Broken = true;
+    return CurLevel;
+}
+
+void CodeFlow::AddStatement(int32_t lineNr) {
+    CFNode* node = NewNode(lineNr, CFNodeType::Statement);
+    Link(node);
+    CurNode = node;
+    NodeAdded = true;
+}
+
+void CodeFlow::EndStatement(int32_t lineNr) {
+    if (!NodeAdded) AddStatement(lineNr);
+    if (StmtNode == nullptr) StmtNode = CurNode;
+    StmtNode->XRefFirst = StmtXRefFirst;
+    StmtNode->XRefLast = StmtXRefLast;
+    StmtNode = nullptr;
+    StmtXRefFirst = StmtXRefLast = 0;
+    NodeAdded = false;
+}
+
+void CodeFlow::LogXRef(int32_t xrefNr) {
+    if (StmtXRefFirst == 0) StmtXRefFirst = xrefNr;
+    if (XRefFirst == 0) XRefFirst = xrefNr;
+    StmtXRefLast = XRefLast = xrefNr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// If blocks
+
+void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
+    CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
+    Link(test);
+    KeepCondition(test, condition);
+    CurNode = NewNode(lineNr, CFNodeType::Join);
+    if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
+    PushLevel(test);
+    test->EndLevel = NewNode(0, CFNodeType::Join);
+    StmtNode = test;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
+    if (!block->ConditionIsTrue()) block->ElseNode = entry;
+    CurNode = entry;
+    CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
+    entry->NextNode = test;
+    CurNode = NewNode(lineNr, CFNodeType::Join);
+    KeepCondition(test, condition);
+    if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
+    test->PrevLevel = block->PrevLevel;
+    test->EndLevel = block->EndLevel;
+    CurLevel = test;
+    StmtNode = test;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddElse(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
+    if (!block->ConditionIsTrue()) block->ElseNode = entry;
+    CurNode = entry;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddEndIf(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CurNode = block->EndLevel;
+    CFNode* after = NewNode(lineNr, CFNodeType::Join);
+    Link(after);
+    CurNode = after;
+    if (block->ElseNode == nullptr && !block->ConditionIsTrue()) block->ElseNode = after;
+    CurLevel = block->PrevLevel;
+    NodeAdded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Select Case
+
+void CodeFlow::AddSelect(int32_t lineNr) {
+    CFNode* select = NewNode(lineNr, CFNodeType::Select);
+    Link(select);
+    PushLevel(select);
+    select->EndLevel = NewNode(0, CFNodeType::Join);
+    CurNode = select;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* caseNode = NewNode(lineNr, CFNodeType::Case);
+    if (block->NodeType == CFNodeType::Case) {
+        if (block->PrevLevel != nullptr) Link(block->PrevLevel->EndLevel);
+        block->ElseNode = caseNode;
+        CurNode = caseNode;
+        caseNode->PrevLevel = block->PrevLevel;
+        CurLevel = caseNode;
+    } else {
+        Link(caseNode);
+        CurNode = caseNode;
+        PushLevel(caseNode);
+    }
+    CFNode* select = caseNode->PrevLevel;
+    if (select != nullptr) caseNode->EndLevel = select->EndLevel;
+    if (IsAlwaysFalse(condition)) CurNode = Detached(lineNr);
+    if (isCaseElse && select != nullptr && select->ElseNode == nullptr) select->ElseNode = caseNode;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddEndSelect(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* select = block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr
+                         ? static_cast<CFNode*>(block->PrevLevel)
+                         : block;
+    Link(select->EndLevel);
+    select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
+    CurNode = select->EndLevel;
+    CurLevel = select->PrevLevel;
+    NodeAdded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loops
+
+void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) {
+    CFNode* loop = NewNode(lineNr, static_cast<CFNodeType>(statement));
+    HasLoop = true;
+    PushLevel(loop);
+    loop->EndLoop = NewNode(0, CFNodeType::Join);
+    loop->EndLevel = NewNode(0, CFNodeType::Join);
+    KeepCondition(loop, condition);
+    Link(loop);
+    if (IsAlwaysTrue(condition)) {
+        CurNode = NewNode(0, CFNodeType::Join);
+        loop->NextNode = CurNode;
+    } else if (IsAlwaysFalse(condition)) {
+        CurNode = Detached(0);
+        loop->ElseNode = loop->EndLevel;
+        StmtNode = loop;
+    } else {
+        loop->ElseNode = loop->EndLevel;
+        CurNode = NewNode(0, CFNodeType::Join);
+        loop->ThenNode = CurNode;
+        StmtNode = loop;
+    }
+    NodeAdded = true;
+}
+
+void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) {
+    CFNode* loop = OpenBlock();
+    if (loop == nullptr) return;
+    CFNode* end = loop->EndLoop;
+    if (end == nullptr) {
+        // Not a loop: the graph is broken, but the block is closed all the same.
+        Broken = true;
+        StmtNode = nullptr;
+    } else {
+        Link(end);
+        end->LineNr = lineNr;
+        end->NodeType = static_cast<CFNodeType>(statement);
+        loop->EndLevel->LineNr = lineNr;
+        Variant until = condition;
+        // A For loop that surely starts may still stop at its Next.
+        if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue()) until = Variant();
+        if (IsAlwaysFalse(until)) {
+            end->NextNode = loop->EndLevel;
+        } else if (IsAlwaysTrue(until)) {
+            end->BackNode = loop;
+        } else {
+            end->BackNode = loop;
+            end->ElseNode = loop->EndLevel;
+        }
+        StmtNode = end;
+    }
+    CurNode = loop->EndLevel;
+    CurLevel = loop->PrevLevel;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue) {
+    if (OpenBlock() == nullptr) return;
+    CFNode* jump = NewNode(lineNr, isContinue ? CFNodeType::Statement : CFNodeType::Exit);
+    Link(jump);
+    for (CFNode* block = CurLevel; block != nullptr && block != StartNode; block = block->PrevLevel) {
+        if (static_cast<int32_t>(block->NodeType) == statement) {
+            jump->NextNode = isContinue ? block->EndLoop : block->EndLevel;
+            break;
+        }
+    }
+    CurNode = Detached(lineNr);
+    NodeAdded = true;
+}
+
+void CodeFlow::AddExit(int32_t lineNr, int32_t statement) {
+    AddBlockJump(lineNr, statement, false);
+}
+
+void CodeFlow::AddContinue(int32_t lineNr, int32_t statement) {
+    AddBlockJump(lineNr, statement, true);
+}
+
+void CodeFlow::AddExitSub(int32_t lineNr) {
+    AddStatement(lineNr);
+    StmtNode = CurNode;
+    CurNode = Detached(lineNr);
+}
+
+void CodeFlow::EndProcedure(int32_t lineNr) {
+    AddStatement(lineNr);
+    CurNode->NodeType = CFNodeType::EndProcedure;
+    CurNode->Visited = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jumps and labels
+
+void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) {
+    CFNode* jump = NewNode(lineNr, isGoSub ? CFNodeType::GoSub : CFNodeType::GoTo);
+    jump->SetTarget(target);
+    if (!target.empty()) HasTargets = true;
+    if (isGoSub) HasGoSub = true;
+    Link(jump);
+    if (isGoSub) {
+        CurNode = jump;
+        jump->ElseNode = NewNode(lineNr, CFNodeType::Join);
+        CurNode = jump->ElseNode;
+    } else {
+        CurNode = Detached(lineNr);
+    }
+    NodeAdded = true;
+}
+
+void CodeFlow::AddGotoUnknown(int32_t lineNr) {
+    AddGoto(lineNr, {}, false);
+}
+
+void CodeFlow::AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) {
+    bool any = false;
+    while (true) {
+        const size_t comma = targets.find(u',');
+        const std::u16string_view part = TextView::Trim(targets.substr(0, comma));
+        if (!part.empty()) {
+            if (any)
+                AddElseIf(lineNr, Variant());
+            else
+                AddIfThen(lineNr, Variant());
+            AddGoto(lineNr, part, isGoSub);
+            any = true;
+        }
+        if (comma == std::u16string_view::npos) break;
+        targets = targets.substr(comma + 1);
+    }
+    if (any) AddEndIf(lineNr);
+    NodeAdded = true;
+}
+
+void CodeFlow::AddReturn(int32_t lineNr) {
+    Link(NewNode(lineNr, CFNodeType::Return));
+    CurNode = Detached(lineNr);
+    NodeAdded = true;
+}
+
+void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
+    CFNode* node = NewNode(lineNr, CFNodeType::LineLabel);
+    Link(node);
+    CurNode = node;
+    if (!label.empty() && label.back() == u':') label = TextView::Trim(label.substr(0, label.size() - 1));
+    node->SetLineLabel(label);
+    if (!label.empty()) HasLabels = true;
+}
+
+void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
+    AddStatement(lineNr);
+    CurNode->NodeType = CFNodeType::OnError;
+    if (target != u"-1" && target != u"0") CurNode->SetTarget(target);
+    if (!CurNode->Target().empty()) HasTargets = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Try blocks
+
+void CodeFlow::AddTry(int32_t lineNr) {
+    CFNode* tryNode = NewNode(lineNr, CFNodeType::Try);
+    Link(tryNode);
+    tryNode->EndLevel = NewNode(0, CFNodeType::Join);
+    CurNode = tryNode;
+    PushLevel(tryNode);
+    NodeAdded = true;
+}
+
+void CodeFlow::AppendCatch(CFNode* handler) {
+    CFNode* node = OpenBlock();
+    if (node == nullptr) return;
+    while (node->CatchNode != nullptr) node = node->CatchNode;
+    node->CatchNode = handler;
+}
+
+void CodeFlow::AddCatch(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    Link(block->EndLevel);
+    CFNode* handler = NewNode(lineNr, CFNodeType::Statement);
+    AppendCatch(handler);
+    CurNode = handler;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddFinally(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* finallyNode = block->EndLevel;
+    Link(finallyNode);
+    AppendCatch(finallyNode);
+    finallyNode->NodeType = CFNodeType::Finally;
+    finallyNode->LineNr = lineNr;
+    CurNode = finallyNode;
+    NodeAdded = true;
+}
+
+void CodeFlow::AddEndTry(int32_t lineNr) {
+    CFNode* block = OpenBlock();
+    if (block == nullptr) return;
+    CFNode* node = nullptr;
+    if (block->EndLevel->NodeType == CFNodeType::Finally) {
+        node = NewNode(lineNr, CFNodeType::Statement);
+    } else {
+        node = block->EndLevel;
+        node->NodeType = CFNodeType::Statement;
+    }
+    Link(node);
+    CurNode = node;
+    CurLevel = block->PrevLevel;
+    NodeAdded = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries and finishing
+
+const std::vector<CFNode*>& CodeFlow::GetSort() {
+    if (Sort.size() != Nodes.size()) {
+        Sort = Nodes;
+        std::sort(Sort.begin(), Sort.end(), [](const CFNode* a, const CFNode* b) {
+            return a->LineNr != b->LineNr ? a->LineNr < b->LineNr : a->ID < b->ID;
+        });
+    }
+    return Sort;
+}
+
+void CodeFlow::UnVisitAll() {
+    for (const auto& node : Nodes) node->Visited = false;
+}
+
+void CodeFlow::Finish() {
+    if (Finished || procNr_ <= 0) return;
+    ResolveTargets();
+    LinkGosubReturns();
+    Finished = true;
+}
+
+void CodeFlow::ResolveTargets() {
+    if (!HasTargets || !HasLabels) return;
+    const auto link = [](CFNode* node, CFNode* label) {
+        if (node->NodeType == CFNodeType::GoTo || node->NodeType == CFNodeType::GoSub)
+            node->NextNode = label;
+        else if (node->NodeType == CFNodeType::OnError)
+            node->CatchNode = label;
+        label->LineLabelUsed = true;
+    };
+    // Most procedures have a label or two (an error handler): those are compared in place, the
+    // first of a name winning, without a table.
+    constexpr size_t kFewLabels = 8;
+    CFNode* few[kFewLabels];
+    size_t labelCount = 0;
+    for (CFNode* node : Nodes) {
+        if (node->LineLabel().empty()) continue;
+        if (labelCount < kFewLabels) few[labelCount] = node;
+        ++labelCount;
+    }
+    if (labelCount <= kFewLabels) {
+        for (CFNode* node : Nodes) {
+            const std::u16string_view target = node->Target();
+            if (target.empty()) continue;
+            for (size_t i = 0; i < labelCount; ++i)
+                if (TextView::EqualsNoCase(few[i]->LineLabel(), target)) {
+                    link(node, few[i]);
+                    break;
+                }
+        }
+        return;
+    }
+    // Else labels by lower-cased name, the first of a name winning: a procedure that numbers every
+    // line has as many labels as lines, and often no jump to any of them.
+    std::unordered_map<std::u16string, CFNode*> labels;
+    std::u16string key;
+    for (const auto& node : Nodes) {
+        if (node->LineLabel().empty()) continue;
+        TextView::LowerInto(node->LineLabel(), key);
+        labels.emplace(key, node);
+    }
+    for (const auto& node : Nodes) {
+        if (node->Target().empty()) continue;
+        TextView::LowerInto(node->Target(), key);
+        const auto found = labels.find(key);
+        if (found == labels.end()) continue;
+        link(node, found->second);
+    }
+}
+
+void CodeFlow::LinkGosubReturns() {
+    if (!HasGoSub) return;
+    for (const auto& node : Nodes) {
+        CFNode* gosub = node;
+        if (gosub->NodeType != CFNodeType::GoSub || gosub->NextNode == nullptr) continue;
+        UnVisitAll();
+        const std::vector<CFNode*> returns = gosub->NextNode->FindForwardNodesOfType(CFNodeType::Return);
+        for (CFNode* ret : returns) ret->AddReturnNode(gosub->ElseNode);
+        if (!returns.empty()) gosub->ElseNode = nullptr;
+    }
+}
+
+}  // namespace codrovan

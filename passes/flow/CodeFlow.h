@@ -1,0 +1,362 @@
+#pragma once
+// The control-flow graph of one procedure. Phase 2 builds it one statement at a time through the
+// builder operations of CodeFlowGraph; the flow reviews walk it after the analysis. The graph is an
+// approximation taken from the statement sequence alone: a condition is known only when phase 2
+// could evaluate it to a constant, an error handler may be entered from anywhere after its On Error
+// or inside its Try, and a jump whose target is not found ends its path.
+//
+// The graph owns its nodes; edges are plain pointers between nodes of the same graph, so the
+// cycles that loops and back jumps make cost nothing to release.
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "phase2/resolution/Phase2Services.h"
+#include "tables/language/Variant.h"
+#include "tables/rules/ProblemStore.h"
+#include "vbruntime/TextArena.h"
+
+namespace codrovan {
+
+// The node kinds (6 and 10 are not used).
+enum class CFNodeType : uint8_t {
+    Join = 0,  // block end, branch head, the start node, the node after a jump
+    LineLabel = 1,
+    Statement = 2,  // also a Catch, a Continue and an End Try
+    EndProcedure = 3,
+    IfTest = 4,  // If or ElseIf test (also each branch of On ... GoTo)
+    ElseEntry = 5,
+    Select = 7,
+    Case = 8,
+    Try = 9,
+    Finally = 11,
+    For = 12,
+    Do = 13,
+    While = 14,
+    Next = 15,
+    Loop = 16,
+    Wend = 17,
+    Exit = 18,
+    GoTo = 19,  // also Resume, Throw and jumps with unknown target
+    GoSub = 20,
+    Return = 21,
+    OnError = 22,
+};
+
+struct CFNode;
+
+// An edge of a graph: the place of its node in the node pool (see CodeFlow::NodePool) in 32 bits
+// instead of a pointer's 64, 0 for none. It reads and assigns as a CFNode*. Only one pool is
+// alive at a time, so the place alone finds the node.
+class CFNodeLink {
+  public:
+    CFNodeLink() = default;
+    CFNodeLink(CFNode* node);  // NOLINT(google-explicit-constructor): reads as a pointer
+    CFNodeLink& operator=(CFNode* node);
+    operator CFNode*() const { return At(slot_); }  // NOLINT(google-explicit-constructor)
+    CFNode* operator->() const { return *this; }
+    // The node at a place of the pool alive (see CFNode::PoolSlot), null for 0.
+    static CFNode* At(uint32_t slot);
+    // The place of the node, 0 for none: several edges are tested at once without finding them.
+    uint32_t Slot() const { return slot_; }
+
+    // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
+    static inline CFNode* const* PoolChunks = nullptr;
+    static constexpr uint32_t kChunkShift = 10;
+    static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
+
+  private:
+    uint32_t slot_ = 0;
+};
+
+// What few nodes have: the label of a label node, the target of a jump or On Error, the returns
+// of a GoSub, the locals a review reported at the node.
+struct CFNodeRare {
+    std::u16string Target;
+    std::u16string LineLabel;
+    std::vector<CFNode*> ReturnNodes;
+    std::vector<int32_t> ReadBeforeWritten;
+};
+
+// The condition texts and rare parts of the nodes of the pool alive, which a node finds by a
+// 32-bit place (1 up, 0 for none). Kept beside the nodes rather than one heap block per node: the
+// nodes stay trivially destructible, and the pool frees them without touching each one again.
+struct CFNodeExtras {
+    // A condition phase 2 could not evaluate: its text, and the node that tests it.
+    struct ConditionText {
+        const char16_t* Data;
+        uint32_t Length;
+        uint32_t NodeSlot;
+    };
+    // In the order they were kept; a graph keeps its own in the order of its nodes.
+    std::vector<ConditionText> Texts;
+    std::deque<CFNodeRare> Rares;
+    // Those of the pool alive (the pool keeps it current).
+    static inline CFNodeExtras* Current = nullptr;
+
+    CFNodeExtras() = default;
+    CFNodeExtras(const CFNodeExtras&) = delete;
+    CFNodeExtras& operator=(const CFNodeExtras&) = delete;
+    // A copy of the text for the node; its place in Texts, 1 up.
+    uint32_t AddText(std::u16string_view text, uint32_t nodeSlot);
+
+  private:
+    // The units of the texts: one heap block per condition was most of what the graphs allocated
+    // and freed.
+    TextArena textUnits_{8192};
+};
+
+// A graph holds one node per statement and every graph lives until the reviews after phase 2, so
+// a node is packed into one cache line, and what few nodes have (conditions, the lists of a
+// review, and the rest of CFNodeRare) sits beside the nodes in CFNodeExtras.
+struct alignas(64) CFNode {
+    int32_t ID = 0;
+    int32_t LineNr = 0;
+    int32_t XRefFirst = 0, XRefLast = 0;
+    // Where the pool keeps the node: 1 + chunk * kChunkNodes + place in the chunk.
+    uint32_t PoolSlot = 0;
+    CFNodeType NodeType = CFNodeType::Join;
+    bool Visited = false;
+    uint8_t Unreachable = 0;
+    bool LineLabelUsed : 1 = false;
+    bool IsCatch : 1 = false;
+    CFNodeLink PrevLevel;
+    CFNodeLink EndLevel;
+    CFNodeLink EndLoop;
+    CFNodeLink NextNode;
+    CFNodeLink ThenNode;
+    CFNodeLink ElseNode;
+    CFNodeLink BackNode;
+    CFNodeLink CatchNode;
+    // The target of a jump or an On Error; empty when unknown or none.
+    std::u16string_view Target() const {
+        return rare_ ? std::u16string_view(RareOf().Target) : std::u16string_view();
+    }
+    void SetTarget(std::u16string_view target) {
+        if (!target.empty() || rare_) Rare().Target = target;
+    }
+    // The label of a LineLabel node, without its colon.
+    std::u16string_view LineLabel() const {
+        return rare_ ? std::u16string_view(RareOf().LineLabel) : std::u16string_view();
+    }
+    void SetLineLabel(std::u16string_view label) {
+        if (!label.empty() || rare_) Rare().LineLabel = label;
+    }
+    // The nodes after the GoSubs a Return node returns from.
+    std::span<CFNode* const> ReturnNodes() const {
+        return rare_ ? std::span<CFNode* const>(RareOf().ReturnNodes) : std::span<CFNode* const>();
+    }
+    void AddReturnNode(CFNode* node) { Rare().ReturnNodes.push_back(node); }
+    // Locals (LocalIdent numbers) already reported as always read before written at this node.
+    std::span<const int32_t> ReadBeforeWritten() const {
+        return rare_ ? std::span<const int32_t>(RareOf().ReadBeforeWritten) : std::span<const int32_t>();
+    }
+    void AddReadBeforeWritten(int32_t local) { Rare().ReadBeforeWritten.push_back(local); }
+    void ClearReadBeforeWritten() {
+        if (rare_) Rare().ReadBeforeWritten = {};
+    }
+
+    // The test of an If, ElseIf or loop as the reviews read it: a constant Boolean, the text of a
+    // condition phase 2 could not evaluate, or none. A constant of another type (If 1 Then) and an
+    // empty text are read as none.
+    bool ConditionIsTrue() const { return condition_ == kConditionTrue; }
+    bool ConditionIsFalse() const { return condition_ == kConditionFalse; }
+    std::u16string_view ConditionText() const {
+        if (condition_ < kFirstConditionText) return {};
+        const CFNodeExtras::ConditionText& text =
+            CFNodeExtras::Current->Texts[condition_ - kFirstConditionText];
+        return {text.Data, text.Length};
+    }
+    // The place of the text in CFNodeExtras::Texts, 1 up; 0 without a text.
+    uint32_t ConditionTextNr() const {
+        return condition_ >= kFirstConditionText ? condition_ - kFirstConditionText + 1 : 0;
+    }
+    // Keeps a Boolean or a text as above; answers the place of a kept text as ConditionTextNr.
+    uint32_t SetCondition(const Variant& condition);
+    void SetCondition(bool value) { condition_ = value ? kConditionTrue : kConditionFalse; }
+
+    void Visit();
+    // NextNode, ThenNode, ElseNode, CatchNode, BackNode (those that exist), then the ReturnNodes.
+    std::vector<CFNode*> GetFollowers() const;
+    bool HasFollowers() const {
+        return NextNode || ThenNode || ElseNode || CatchNode || BackNode || !ReturnNodes().empty();
+    }
+    // Asks test of each follower in the order of GetFollowers, without making the list; true at
+    // the first that answers true.
+    template <class Test>
+    bool AnyFollower(Test test) const {
+        for (CFNode* edge : {NextNode, ThenNode, ElseNode, CatchNode, BackNode})
+            if (edge != nullptr && test(edge)) return true;
+        for (CFNode* node : ReturnNodes())
+            if (test(node)) return true;
+        return false;
+    }
+    // This node and the nodes forward of it of the kind, depth first; visited nodes are skipped.
+    std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
+
+  private:
+    const CFNodeRare& RareOf() const { return CFNodeExtras::Current->Rares[rare_ - 1]; }
+    CFNodeRare& Rare() {
+        if (!rare_) {
+            CFNodeExtras::Current->Rares.emplace_back();
+            rare_ = static_cast<uint32_t>(CFNodeExtras::Current->Rares.size());
+        }
+        return CFNodeExtras::Current->Rares[rare_ - 1];
+    }
+
+    // 0 none, then True, False, and from kFirstConditionText the texts of CFNodeExtras::Current.
+    static constexpr uint32_t kConditionTrue = 1;
+    static constexpr uint32_t kConditionFalse = 2;
+    static constexpr uint32_t kFirstConditionText = 3;
+    uint32_t condition_ = 0;
+    // A place in CFNodeExtras::Current, 1 up; 0 for none.
+    uint32_t rare_ = 0;
+};
+
+static_assert(sizeof(CFNode) == 64, "a node fills one cache line");
+static_assert(std::is_trivially_destructible_v<CFNode>, "the pool frees nodes without visiting them");
+
+inline CFNodeLink::CFNodeLink(CFNode* node) : slot_(node ? node->PoolSlot : 0) {}
+
+inline CFNodeLink& CFNodeLink::operator=(CFNode* node) {
+    slot_ = node ? node->PoolSlot : 0;
+    return *this;
+}
+
+inline CFNode* CFNodeLink::At(uint32_t slot) {
+    if (slot == 0) return nullptr;
+    const uint32_t place = slot - 1;
+    return PoolChunks[place >> kChunkShift] + (place & (kChunkNodes - 1));
+}
+
+class CodeFlow final : public CodeFlowGraph {
+  public:
+    // Larger graphs are not reviewed: the loop reviews are quadratic in the node count.
+    static constexpr size_t kMaxReviewedNodes = 4000;
+
+    CodeFlow();
+
+    // Where the nodes of the graphs alive are kept (see Nodes).
+    struct NodePool;
+
+    // Runs every review of the graph once and adds their problems: unreachable code, loops that
+    // run once or forever, locals read before written, assigned values never read, conditions
+    // constant at run time, dead labels. A broken graph, one of more than kMaxReviewedNodes nodes
+    // and one of a procedure that holds a lambda are not reviewed. Needs the procedure's records
+    // and references in the analysis tables (with the input states of its parameters) and the
+    // evaluator's resolver factory installed.
+    void Review(ProblemStore& problems);
+
+    void Init(int32_t procNr) override;
+    void SetAllLineNumbersUsed(bool used) override { AllLineNumbersUsed = used; }
+
+    void AddStatement(int32_t lineNr) override;
+    void EndStatement(int32_t lineNr) override;
+    void LogXRef(int32_t xrefNr) override;
+    void AddIfThen(int32_t lineNr, const Variant& condition) override;
+    void AddElseIf(int32_t lineNr, const Variant& condition) override;
+    void AddElse(int32_t lineNr) override;
+    void AddEndIf(int32_t lineNr) override;
+    void AddSelect(int32_t lineNr) override;
+    void AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) override;
+    void AddEndSelect(int32_t lineNr) override;
+    void AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) override;
+    void AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) override;
+    void AddExit(int32_t lineNr, int32_t statement) override;
+    void AddContinue(int32_t lineNr, int32_t statement) override;
+    void AddExitSub(int32_t lineNr) override;
+    void EndProcedure(int32_t lineNr) override;
+    void AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) override;
+    void AddGotoUnknown(int32_t lineNr) override;
+    void AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) override;
+    void AddReturn(int32_t lineNr) override;
+    void AddLineLabel(int32_t lineNr, std::u16string_view label) override;
+    void AddOnError(int32_t lineNr, std::u16string_view target) override;
+    void AddTry(int32_t lineNr) override;
+    void AddCatch(int32_t lineNr) override;
+    void AddFinally(int32_t lineNr) override;
+    void AddEndTry(int32_t lineNr) override;
+
+    // Queries of the reviews.
+    const std::vector<CFNode*>& GetNodes() const { return Nodes; }
+    CFNode* GetStartNode() const { return StartNode; }
+    // The nodes ordered by line, then by creation; made on the first call.
+    const std::vector<CFNode*>& GetSort();
+    void GetXRef(int32_t& first, int32_t& last) const {
+        first = XRefFirst;
+        last = XRefLast;
+    }
+    // True when a logged reference of the procedure has the kind.
+    bool HasReference(int32_t referenceKind) const;
+    // True when references were logged: a node holds references only then.
+    bool HasReferences() const { return XRefFirst > 0; }
+    // True when a loop was added: without one no loop needs a review.
+    bool HasLoops() const { return HasLoop; }
+    void UnVisitAll();
+    // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
+    void Finish();
+
+    int32_t ProcNr() const { return procNr_; }
+    bool IsBroken() const { return Broken; }
+    bool IsFinished() const { return Finished; }
+
+    bool AllLineNumbersUsed = false;
+
+  private:
+    CFNode* NewNode(int32_t lineNr, CFNodeType type);
+    // Room for twice the nodes; out of line, as NewNode seldom needs it.
+    [[gnu::noinline]] void GrowNodes();
+    CFNode* Detached(int32_t lineNr) { return NewNode(lineNr, CFNodeType::Join); }
+    void PushLevel(CFNode* node);
+    void Link(CFNode* node) { CurNode->NextNode = node; }
+    // The open block, or none (the graph is then broken).
+    CFNode* OpenBlock();
+    void AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue);
+    void AppendCatch(CFNode* handler);
+    // Keeps the condition of a test node of this graph (see CFNode::SetCondition).
+    void KeepCondition(CFNode* node, const Variant& condition);
+    CFNode* FindLabel(std::u16string_view target) const;
+    void ResolveTargets();
+    void LinkGosubReturns();
+    // Reports the conditions of reached nodes that evaluate to a constant Boolean now that every
+    // name can be resolved; cuts the branch an If test cannot take. True when an If changed.
+    bool EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached);
+    void ReportDeadLabels(ProblemStore& problems);
+
+    // The nodes in creation order. They live in a node pool that every graph alive shares: a graph
+    // holds a node per statement and all graphs live until the reviews after phase 2, so one heap
+    // block per node (or per graph) made the allocator the largest cost of phase 2 and wasted
+    // much of the memory. The pool goes when its last graph goes.
+    std::vector<CFNode*> Nodes;
+    std::shared_ptr<NodePool> Pool;
+    CFNode* StartNode = nullptr;
+    CFNode* CurNode = nullptr;
+    CFNode* CurLevel = nullptr;
+    bool NodeAdded = false;
+    int32_t procNr_ = 0;
+    bool Finished = false;
+    int32_t StmtXRefFirst = 0, StmtXRefLast = 0;
+    CFNode* StmtNode = nullptr;
+    int32_t XRefFirst = 0, XRefLast = 0;
+    bool Broken = false;
+    bool HasLoop = false;
+    // Whether a jump or On Error names a target, and whether a GoSub was added: without them
+    // finishing the graph has nothing to tie.
+    bool HasTargets = false;
+    bool HasGoSub = false;
+    // Whether a line label or number was added: without one no target is found and no label is
+    // dead.
+    bool HasLabels = false;
+    // The places in CFNodeExtras::Texts (1 up) of the first and last condition text of the graph,
+    // 0 for none: only the texts between are read again, not every node.
+    uint32_t FirstText = 0, LastText = 0;
+    static constexpr size_t kFirstNodes = 16;
+    std::vector<CFNode*> Sort;
+};
+
+}  // namespace codrovan

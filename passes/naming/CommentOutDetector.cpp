@@ -1,0 +1,697 @@
+#include "passes/naming/CommentOutDetector.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <span>
+
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "platform/Utf.h"
+#include "tables/Types.h"
+#include "tables/rules/ProblemStore.h"
+#include "tables/rules/RuleNumbers.h"
+#include "vbruntime/ReportSink.h"
+#include "vbruntime/Text.h"
+#include "vbruntime/TextCode.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
+
+namespace codrovan {
+namespace {
+
+using TextView::LTrim;
+using TextView::RTrim;
+using TextView::Trim;
+
+// Searches "outside string literals" follow the classic rules where the tests say so.
+constexpr int kClassic = static_cast<int>(VBVersionCode::VB6);
+
+// Statements too short for the other tests that are code wherever they stand.
+constexpr std::u16string_view kKnownStatements[] = {u"Do",
+                                                    u"Loop",
+                                                    u"Wend",
+                                                    u"Next",
+                                                    u"Exit Sub",
+                                                    u"Exit Function",
+                                                    u"Exit Property",
+                                                    u"Exit Do",
+                                                    u"Exit For",
+                                                    u"End With",
+                                                    u"Stop",
+                                                    u"End",
+                                                    u"On Error Resume Next",
+                                                    u"On Error GoTo 0",
+                                                    u"Resume Next",
+                                                    u"Resume",
+                                                    u"Option Base 0",
+                                                    u"Option Base 1",
+                                                    u"Option Compare Binary",
+                                                    u"Option Compare Text",
+                                                    u"Option Compare Database",
+                                                    u"Option Explicit",
+                                                    u"Option Explicit On",
+                                                    u"Option Explicit Off",
+                                                    u"Randomize",
+                                                    u"Try",
+                                                    u"Catch",
+                                                    u"Finally",
+                                                    u"End Try",
+                                                    u"Beep"};
+
+// Sequences that code of the language does not hold outside strings, but drawings, rulers and
+// other languages' comments do.
+constexpr std::u16string_view kNonCodeSequences[] = {
+    u"!!", u"##", u"$$",   u"%%", u"&&", u"**", u"+++", u"---", u"..", u"//", u";;", u"<<<", u"==", u">>>",
+    u"??", u"@@", u"\\\\", u"^^", u"`",  u"|",  u"~~",  u"->",  u"<-", u"/*", u"*/", u". ",  u"  "};
+
+// The units the sequences above are made of, numbered: a comment is first tested for the pairs
+// of them it holds, and only the sequences all of whose pairs it holds are sought outside its
+// strings (a search for all of them walked every comment once per blank).
+constexpr std::array<int8_t, 128> kSequenceUnits = [] {
+    std::array<int8_t, 128> numbers{};
+    numbers.fill(-1);
+    int8_t next = 0;
+    for (std::u16string_view sequence : kNonCodeSequences)
+        for (char16_t c : sequence)
+            if (numbers[c] < 0) numbers[c] = next++;
+    return numbers;
+}();
+static_assert(std::ranges::count_if(kSequenceUnits, [](int8_t n) { return n >= 0; }) <= 32,
+              "a pair table row holds 32 units");
+
+static_assert(std::size(kNonCodeSequences) <= 32, "the sequences held fit one bit set");
+static_assert(std::ranges::all_of(kNonCodeSequences,
+                                  [](std::u16string_view s) {
+                                      return s.size() <= 2 || (s.size() == 3 && s[0] == s[1] && s[1] == s[2]);
+                                  }),
+              "a longer sequence repeats one unit, so that its one pair stands for it");
+
+// The sequences a text may hold by the units it holds: those of one unit by that unit, the others
+// by the pair of units that opens them (a run of three units is a pair twice over).
+struct SequenceTables {
+    std::array<uint32_t, 32> single{};
+    std::array<std::array<uint32_t, 32>, 32> pair{};
+};
+constexpr SequenceTables kSequenceTables = [] {
+    SequenceTables tables;
+    for (size_t s = 0; s < std::size(kNonCodeSequences); ++s) {
+        const std::u16string_view sequence = kNonCodeSequences[s];
+        const auto first = static_cast<size_t>(kSequenceUnits[sequence[0]]);
+        if (sequence.size() == 1)
+            tables.single[first] |= 1u << s;
+        else
+            tables.pair[first][static_cast<size_t>(kSequenceUnits[sequence[1]])] |= 1u << s;
+    }
+    return tables;
+}();
+
+// The units of the sequences but the blank, as the bits of units 0-63 and 64-127: most comments are
+// words and blanks only, and of the sequences they can hold only two blanks in a row.
+constexpr std::array<uint64_t, 2> kSequenceUnitsButBlank = [] {
+    std::array<uint64_t, 2> bits{};
+    for (size_t c = 0; c < kSequenceUnits.size(); ++c)
+        if (kSequenceUnits[c] >= 0 && c != u' ') bits[c / 64] |= uint64_t{1} << (c % 64);
+    return bits;
+}();
+constexpr std::u16string_view kTwoBlanks = u"  ";
+static_assert(std::ranges::count(kNonCodeSequences, kTwoBlanks) == 1, "two blanks are a sequence");
+
+bool HasTwoBlanks(std::u16string_view text) {
+    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u' ', u' ', u' ');
+         at != std::u16string_view::npos && at + 1 < text.size();
+         at = UnitSearch::FindAnyOf3(text, at + 1, u' ', u' ', u' '))
+        if (text[at + 1] == u' ') return true;
+    return false;
+}
+
+constexpr std::u16string_view kCodeBeginnings[] = {
+    u"Select Case ", u"Case ",           u"Do While ",       u"Do Until ", u"Loop While ",
+    u"Loop Until ",  u"Do: Loop While ", u"Do: Loop Until ", u"For Each ", u"Dim ",
+    u"Const ",       u"On Error GoTo ",  u"GoTo ",           u"MsgBox "};
+
+constexpr std::u16string_view kCodePatterns[] = {
+    u"If * Then",     u"For * = * To *",        u"If * Then *",
+    u"* Const * = *", u"*Declare Function *(*", u"*Declare Sub *(*"};
+
+constexpr std::u16string_view kStartChars = u"!\"$%&'()*+,-/0123456789:;=>?@[]\\^`{}|~";
+constexpr std::u16string_view kEndChars = u"(*+,-./;<=[\\^`{}|~";
+// A piece holding one of these is no plain word.
+constexpr std::u16string_view kWordBreakers = u"-\"!#$%&()*+,./:;<=>?@[\\^_`{}";
+
+constexpr int32_t kPlainWordRun = 4;
+// A call without parentheses is told by its words: the name and at least three arguments.
+constexpr size_t kFewestCallWords = 4;
+// The fewest words either test of the words reads: a comment with fewer blanks than that needs no
+// split into words (most short comments).
+constexpr size_t kFewestWordsRead = std::min(static_cast<size_t>(kPlainWordRun), kFewestCallWords);
+
+// The code beginnings by their first unit, as bits of kCodeBeginnings: most comments open with a
+// unit none of them opens with.
+constexpr auto kBeginningsByFirstUnit = [] {
+    static_assert(std::size(kCodeBeginnings) <= 16, "the beginnings fit a row of bits");
+    std::array<uint16_t, 128> rows{};
+    for (size_t b = 0; b < std::size(kCodeBeginnings); ++b) rows[kCodeBeginnings[b].front()] |= 1u << b;
+    return rows;
+}();
+
+// Operators that stand between two expressions of code, each with its blanks.
+constexpr std::u16string_view kCodeOperators[] = {u" = ", u" + ", u" * ", u" ^ ", u" \\ "};
+
+// Whether the text holds at least `count` blanks.
+bool HasBlanks(std::u16string_view text, size_t count) {
+    for (const char16_t c : text)
+        if (c == u' ' && --count == 0) return true;
+    return count == 0;
+}
+constexpr int32_t kFirstTypeCharCode = 33, kLastTypeCharCode = 64;
+
+// The first place at or after `from` where `find` stands in the text, as text.find gives it. The
+// candidates come from a search for one unit of `find` (the one at `anchor`, or the first after
+// it that is no blank), eight units a step: every comment is searched for several words that
+// few comments hold.
+size_t FindFast(std::u16string_view text, std::u16string_view find, size_t from = 0, size_t anchor = 0) {
+    if (find.empty()) return from <= text.size() ? from : std::u16string_view::npos;
+    if (text.size() < find.size()) return std::u16string_view::npos;
+    size_t k = anchor < find.size() ? anchor : 0;
+    while (k + 1 < find.size() && find[k] == u' ') ++k;
+    const char16_t c = find[k];
+    const size_t lastStart = text.size() - find.size();
+    for (size_t at = UnitSearch::FindAnyOf3(text, from + k, c, c, c);
+         at != std::u16string_view::npos && at - k <= lastStart;
+         at = UnitSearch::FindAnyOf3(text, at + 1, c, c, c))
+        if (text.substr(at - k, find.size()) == find) return at - k;
+    return std::u16string_view::npos;
+}
+
+// Where `find` stands outside strings and before any comment, from the second character on
+// (1-based; 0 when nowhere). Most comments do not hold it at all, and a plain search says so
+// for less than the search that follows the strings.
+int32_t InCode(std::u16string_view text, std::u16string_view find) {
+    if (FindFast(text, find, 1) == std::u16string_view::npos) return 0;
+    return VBParseShared::InStrCode(2, text, find, kClassic);
+}
+
+bool HasUnit(std::u16string_view text, char16_t c) {
+    return UnitSearch::FindAnyOf3(text, 0, c, c, c) != std::u16string_view::npos;
+}
+
+// The ASCII units a text holds, as bits, and whether it holds any other unit. Most comments are
+// a few words of prose: a search for what code holds is made only when the text holds the units
+// it seeks, instead of every search walking every comment.
+class UnitMask {
+  public:
+    explicit UnitMask(std::u16string_view text) {
+        for (const char16_t c : text) {
+            if (c < 64)
+                low_ |= uint64_t{1} << c;
+            else if (c < 128)
+                high_ |= uint64_t{1} << (c - 64);
+            else
+                other_ = true;
+        }
+    }
+    // Exact for an ASCII unit; any other unit may be there when the text holds one outside ASCII.
+    bool Has(char16_t c) const {
+        if (c < 64) return (low_ >> c & 1u) != 0;
+        if (c < 128) return (high_ >> (c - 64) & 1u) != 0;
+        return other_;
+    }
+    bool HasAll(std::u16string_view units) const {
+        return std::ranges::all_of(units, [this](char16_t c) { return Has(c); });
+    }
+    // Whether the text holds an ASCII unit of the set, given as the bits of units 0-63 and 64-127.
+    bool HasAnyOf(uint64_t low, uint64_t high) const { return (low_ & low) != 0 || (high_ & high) != 0; }
+    bool HasAsciiLetter() const {
+        // "A" to "Z" and "a" to "z" as bits of the upper half.
+        constexpr uint64_t kLetters =
+            (uint64_t{0x3FFFFFF} << (u'A' - 64)) | (uint64_t{0x3FFFFFF} << (u'a' - 64));
+        return (high_ & kLetters) != 0;
+    }
+
+  private:
+    uint64_t low_ = 0, high_ = 0;
+    bool other_ = false;
+};
+
+// A pattern of plain characters and stars (binary compare): the text opens with the part before
+// the first star, closes with the part after the last one, and holds the parts between in order
+// in what lies between; the leftmost place of each part leaves the most room for the next, so
+// the first places found decide. Every comment meets several such patterns, and this takes one
+// search per part instead of a match with backtracking.
+// A pattern of plain characters and stars, cut at its stars once for the whole run.
+struct StarPattern {
+    std::array<std::u16string_view, 4> pieces{};  // before the first star, between, after the last
+    size_t count = 0;
+};
+
+constexpr StarPattern CutAtStars(std::u16string_view pattern) {
+    StarPattern cut;
+    for (size_t start = 0;;) {
+        const size_t star = pattern.find(u'*', start);
+        cut.pieces[cut.count++] =
+            pattern.substr(start, star == std::u16string_view::npos ? star : star - start);
+        if (star == std::u16string_view::npos) return cut;
+        start = star + 1;
+    }
+}
+
+bool StarLike(std::u16string_view text, const UnitMask& units, const StarPattern& pattern) {
+    if (pattern.count == 1) return text == pattern.pieces[0];
+    const std::u16string_view head = pattern.pieces[0];
+    const std::u16string_view tail = pattern.pieces[pattern.count - 1];
+    if (text.size() < head.size() + tail.size() || !text.starts_with(head) || !text.ends_with(tail))
+        return false;
+    std::u16string_view middle = text.substr(head.size(), text.size() - head.size() - tail.size());
+    for (size_t i = 1; i + 1 < pattern.count; ++i) {
+        const std::u16string_view part = pattern.pieces[i];
+        if (part.empty()) continue;
+        if (!units.HasAll(part)) return false;
+        const size_t at = FindFast(middle, part);
+        if (at == std::u16string_view::npos) return false;
+        middle = middle.substr(at + part.size());
+    }
+    return true;
+}
+
+constexpr bool IsStarPattern(std::u16string_view pattern) {
+    return pattern.find_first_of(u"?#[") == std::u16string_view::npos;
+}
+static_assert(std::ranges::all_of(kCodePatterns, IsStarPattern), "the code patterns hold stars only");
+
+constexpr auto kCodeStarPatterns = [] {
+    std::array<StarPattern, std::size(kCodePatterns)> cut{};
+    for (size_t i = 0; i < cut.size(); ++i) cut[i] = CutAtStars(kCodePatterns[i]);
+    return cut;
+}();
+
+// "*[Cc]opyright *": "opyright " after a "C" or "c".
+bool HasCopyright(std::u16string_view text) {
+    constexpr std::u16string_view kRest = u"opyright ";
+    // Sought by its "y": prose holds far fewer of them than of its "o".
+    constexpr size_t kRare = 2;
+    for (size_t at = FindFast(text, kRest, 1, kRare); at != std::u16string_view::npos;
+         at = FindFast(text, kRest, at + 1, kRare))
+        if (text[at - 1] == u'C' || text[at - 1] == u'c') return true;
+    return false;
+}
+
+// "*([Cc])#### *": "(C)" or "(c)", four digits and a blank.
+bool HasCopyrightYear(std::u16string_view text) {
+    constexpr size_t kLength = 8;
+    if (text.size() < kLength) return false;
+    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u'(', u'(', u'(');
+         at != std::u16string_view::npos && at + kLength <= text.size();
+         at = UnitSearch::FindAnyOf3(text, at + 1, u'(', u'(', u'(')) {
+        const std::u16string_view mark = text.substr(at, kLength);
+        if ((mark[1] == u'C' || mark[1] == u'c') && mark[2] == u')' && TextView::IsDigit(mark[3]) &&
+            TextView::IsDigit(mark[4]) && TextView::IsDigit(mark[5]) && TextView::IsDigit(mark[6]) &&
+            mark[7] == u' ')
+            return true;
+    }
+    return false;
+}
+
+// "*[!A-Za-z0-9.]*": some character that is no ASCII letter, digit or full stop.
+bool HasNonNameChar(std::u16string_view text) {
+    for (char16_t c : text)
+        if (!(TextView::IsDigit(c) || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'.'))
+            return true;
+    return false;
+}
+
+// The character, when it is a type-declaration character with a code the table keeps.
+int32_t TypeCharCode(std::u16string_view typeChar) {
+    if (!Types::IsTypeChar(typeChar)) return 0;
+    const int32_t code = typeChar.front();
+    return code >= kFirstTypeCharCode && code <= kLastTypeCharCode ? code : 0;
+}
+
+// The files whose code the detector knows: parsed source, not compiled libraries.
+bool IsAnalysedSource(const FileRecord& file) {
+    return file.CodeParsed && !file.IsBinary;
+}
+
+std::u16string_view CodePart(const FileRecord& file) {
+    const size_t start = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
+    return start < file.Contents.size() ? std::u16string_view(file.Contents).substr(start)
+                                        : std::u16string_view();
+}
+
+}  // namespace
+
+void CommentOutDetector::LineSet::Clear() {
+    texts_.Clear();
+    slots_.clear();
+    used_ = 0;
+}
+
+// Hash, Place and Add are inline where they are used: Add runs for every line of the project,
+// and the calls cost as much as a short line's hash.
+[[gnu::always_inline]] inline uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
+    // Four code units a step, multiplied and folded: every line of the project is hashed once
+    // and every comment once more, and a unit at a time cost more than the rest of the set.
+    // A long line is hashed on its length and its first and last sixteen units only: code lines
+    // of one length seldom agree at both ends, and the full comparison settles the rest.
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    constexpr size_t kEnds = 16;
+    uint64_t h = line.size() * kMultiplier;
+    auto mix = [&h](const char16_t* p, size_t n) {
+        for (; n >= 4; n -= 4, p += 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            h = (h ^ word) * kMultiplier;
+            h ^= h >> 29;
+        }
+        for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
+    };
+    if (line.size() <= 2 * kEnds) {
+        mix(line.data(), line.size());
+    } else {
+        mix(line.data(), kEnds);
+        mix(line.data() + line.size() - kEnds, kEnds);
+    }
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
+[[gnu::always_inline]] inline size_t CommentOutDetector::LineSet::Place(std::u16string_view line,
+                                                                  uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.text == nullptr) return i;
+        // The units compared as bytes: the comparison of char16_t texts goes a unit at a time.
+        if (slot.hash == hash && slot.length == line.size() &&
+            (line.empty() || std::memcmp(slot.text, line.data(), line.size() * sizeof(char16_t)) == 0))
+            return i;
+    }
+}
+
+void CommentOutDetector::LineSet::Grow() {
+    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.text == nullptr) continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].text != nullptr) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+[[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    const uint32_t hash = Hash(line);
+    Slot& slot = slots_[Place(line, hash)];
+    if (slot.text != nullptr) return;
+    const char16_t* text = line.data();
+    // An empty line needs a place too: the slot's text pointer marks it as used.
+    if (copy || text == nullptr) text = texts_.Keep(line).data();
+    slot = Slot{text, static_cast<uint32_t>(line.size()), hash};
+    ++used_;
+}
+
+bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
+    return !slots_.empty() && slots_[Place(line, Hash(line))].text != nullptr;
+}
+
+void CommentOutDetector::Initialize() {
+    // Four blanks as the bytes of four code units.
+    static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
+    knownLines_.Clear();
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    for (const FileRecord& file : Files()) {
+        if (!IsAnalysedSource(file)) continue;
+        // The lines as TextCode::TrimLines gives them (blanks and tabs trimmed, inner tabs made
+        // spaces), taken from the loaded text itself: the text stays as it is for the whole
+        // analysis, so a line without a tab is kept as a view into it instead of a copy. A text
+        // short enough to sit inside its record could move with the record: its lines are copied.
+        const std::u16string_view code = CodePart(file);
+        const bool viewable = file.Contents.size() >= 64;
+        // Most files hold no tab at all: their lines need no search for one.
+        const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
+        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
+        // or after a colon: the search for the line's end notes those marks on its way, and a
+        // line without them that opens with another letter needs no search for its comment.
+        const bool classic = file.VBVersion <= VBVersionCode::VBA7;
+        std::u16string untabbed;
+        for (size_t start = 0; start <= code.size();) {
+            // The indentation first, four blanks a step where it is made of blanks: the search
+            // for the line's end then starts past it.
+            size_t first = start;
+            for (uint64_t units; first + 4 <= code.size(); first += 4) {
+                std::memcpy(&units, code.data() + first, sizeof units);
+                if (units != kFourBlanks) break;
+            }
+            while (first < code.size() && blank(code[first])) ++first;
+            size_t end = code.size();
+            bool marks = false;
+            for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
+                 i != std::u16string_view::npos;
+                 i = marks ? UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\r', u'\r')
+                           : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
+                if (code[i] != u'\r') {
+                    marks = true;
+                } else if (i + 1 < code.size() && code[i + 1] == u'\n') {
+                    end = i;
+                    break;
+                }
+            }
+            size_t last = end;
+            start = end + 2;
+            while (last > first && blank(code[last - 1])) --last;
+            if (first == last) continue;
+            std::u16string_view line = code.substr(first, last - first);
+            bool copy = !viewable;
+            if (tabs && UnitSearch::FindAnyOf3(line, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos) {
+                untabbed.assign(line);
+                std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
+                line = untabbed;
+                copy = true;
+            }
+            const char16_t lead = line.front();
+            const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
+                                   lead != u'r' && lead != u'R';
+            if (marks || !classic || !plainLead)
+                VBParse::StripComment(line, static_cast<int>(file.VBVersion));
+            line = RTrim(line);
+            if (!line.empty()) knownLines_.Add(line, copy);
+        }
+    }
+    for (std::u16string_view statement : kKnownStatements) knownLines_.Add(statement, false);
+
+    std::array<bool, kLastTypeCharCode + 1> used{};
+    for (const IdentRecord& ident : Idents()) used[TypeCharCode(ident.TypeChar)] = true;
+    for (const IdentRecord& ident : LocalIdents()) used[TypeCharCode(ident.TypeChar)] = true;
+    for (const ProcRecord& proc : Procs()) used[TypeCharCode(proc.TypeChar)] = true;
+    freeTypeChars_.clear();
+    for (int32_t code = kFirstTypeCharCode; code <= kLastTypeCharCode; ++code) {
+        const char16_t c = static_cast<char16_t>(code);
+        if (!used[code] && Types::IsTypeChar(std::u16string_view(&c, 1))) freeTypeChars_ += c;
+    }
+}
+
+void CommentOutDetector::InitializeFile(int32_t fileNr) {
+    fileNr_ = fileNr;
+    version_ = Files()[fileNr].VBVersion;
+    startChars_ = {};
+    endChars_ = {};
+    for (char16_t c : kStartChars) startChars_[c] = true;
+    for (char16_t c : freeTypeChars_) endChars_[c] = true;
+    for (char16_t c : kEndChars) endChars_[c] = true;
+    // Classic code has no XML literals or generic brackets; VB.NET before 2008 no nullable types.
+    if (version_ <= VBVersionCode::VBA7) {
+        startChars_[u'<'] = true;
+        endChars_[u'>'] = true;
+    }
+    if (version_ <= VBVersionCode::VB2005) endChars_[u'?'] = true;
+}
+
+CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
+    if (text.size() >= 3 && TextView::EqualsNoCase(text.substr(0, 3), u"rem")) text = LTrim(text.substr(3));
+    while (!text.empty() && text.front() == u'\'') text = LTrim(text.substr(1));
+    // A trailing comment of the commented code.
+    if (const int32_t p = InCode(text, u" '"); p > 0)
+        text = RTrim(text.substr(0, static_cast<size_t>(p - 1)));
+    // "*?'": an apostrophe after at least one character.
+    if (text.size() >= 2 && text.back() == u'\'') text = RTrim(text.substr(0, text.size() - 1));
+
+    if (text.empty()) return Classification::Empty;
+    if (knownLines_.Contains(text)) return Classification::Code;
+    if (text.size() == 1) return Classification::ClearlyNotCode;
+    // The first and the last unit settle many comments (a sentence ends with a full stop): they
+    // are tested before the units of the whole text are gathered. The copyright tests give the
+    // same answer, so which comes first changes nothing.
+    if (IsStartChar(text.front())) return Classification::ClearlyNotCode;
+    if (IsEndChar(text.back())) return Classification::ClearlyNotCode;
+    const UnitMask units(text);
+    if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
+        (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
+        return Classification::ClearlyNotCode;
+    if (text.ends_with(u" _")) return Classification::Code;
+    if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
+    if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
+        return Classification::ClearlyNotCode;
+    if (units.HasAnyOf(kSequenceUnitsButBlank[0], kSequenceUnitsButBlank[1])
+            ? HasNonCodeSequence(text)
+            : HasTwoBlanks(text) && VBParseShared::AnyInCode(text, std::span(&kTwoBlanks, 1), Version()))
+        return Classification::ClearlyNotCode;
+    // Only the beginnings that open with the comment's first unit are compared.
+    if (text.front() < kBeginningsByFirstUnit.size())
+        for (uint32_t rest = kBeginningsByFirstUnit[text.front()]; rest != 0; rest &= rest - 1)
+            if (text.starts_with(kCodeBeginnings[std::countr_zero(rest)])) return Classification::Code;
+    for (const StarPattern& pattern : kCodeStarPatterns)
+        if (StarLike(text, units, pattern)) return Classification::Code;
+    // The words of the comment, split once for both tests that read them; fewer words than either
+    // reads say no to both.
+    std::vector<std::u16string_view> words;
+    if (HasBlanks(text, kFewestWordsRead - 1)) words = VBParse::SplitCode(text, u" ", Version());
+    if (HasPlainWords(words)) return Classification::ClearlyNotCode;
+    for (std::u16string_view op : kCodeOperators)
+        if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
+    if (units.Has(u'(') && LooksLikeCallWithParentheses(text)) return Classification::Code;
+    if (version_ <= VBVersionCode::VBA7) {
+        if (LooksLikeCallWithoutParentheses(words)) return Classification::Code;
+    } else if (units.Has(u',') && InCode(text, u", ") > 0) {
+        return Classification::ClearlyNotCode;
+    }
+    return Classification::NotCode;
+}
+
+bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
+    // Most comments hold none of the sequences: they are told apart on the units and the pairs of
+    // adjacent units they hold, in one walk, and a list is made only of those that they may hold.
+    uint32_t held = 0;
+    int previous = -1;
+    for (char16_t c : text) {
+        const int number = c < kSequenceUnits.size() ? kSequenceUnits[c] : -1;
+        if (number >= 0) {
+            held |= kSequenceTables.single[static_cast<size_t>(number)];
+            if (previous >= 0)
+                held |= kSequenceTables.pair[static_cast<size_t>(previous)][static_cast<size_t>(number)];
+        }
+        previous = number;
+    }
+    if (held == 0) return false;
+    std::array<std::u16string_view, std::size(kNonCodeSequences)> candidates;
+    size_t count = 0;
+    for (uint32_t rest = held; rest != 0; rest &= rest - 1)
+        candidates[count++] = kNonCodeSequences[std::countr_zero(rest)];
+    return count > 0 && VBParseShared::AnyInCode(text, std::span(candidates.data(), count), Version());
+}
+
+bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
+    return !text.empty() && HasPlainWords(VBParse::SplitCode(text, u" ", Version()));
+}
+
+bool CommentOutDetector::HasPlainWords(const std::vector<std::u16string_view>& pieces) {
+    // The breakers as a table: every piece of every comment is tested against all of them.
+    static const std::array<bool, 128> breakers = [] {
+        std::array<bool, 128> table{};
+        for (char16_t c : kWordBreakers) table[c] = true;
+        return table;
+    }();
+    auto breaks = [&](std::u16string_view piece) {
+        for (char16_t c : piece)
+            if (c < breakers.size() && breakers[c]) return true;
+        return false;
+    };
+    int32_t run = 0;
+    for (std::u16string_view piece : pieces) {
+        if (breaks(piece)) {
+            run = 0;
+        } else if (++run >= kPlainWordRun) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommentOutDetector::HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const {
+    const int32_t p = InCode(text, op);
+    if (p <= 1 || p >= static_cast<int32_t>(text.size())) return false;
+    if (HasPlainWords(Trim(text.substr(0, static_cast<size_t>(p - 1))))) return false;
+    return !HasPlainWords(Trim(text.substr(static_cast<size_t>(p - 1) + op.size())));
+}
+
+bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) const {
+    if (FindFast(text, u" (") != std::u16string_view::npos) return false;
+    std::u16string_view rest = text;
+    const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
+    return !group.empty() && group != u"(s)";
+}
+
+bool CommentOutDetector::LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces) {
+    if (pieces.size() < kFewestCallWords) return false;
+    for (size_t i = 1; i + 1 < pieces.size(); ++i)
+        if (!pieces[i].ends_with(u',')) return false;
+    return !HasNonNameChar(pieces.front());
+}
+
+void CommentOutDetector::CheckComment(std::u16string_view fullComment, int32_t, int32_t firstLine,
+                                      int32_t lastLine, bool isTrailing) {
+    // A code line, a blank line or nothing at all between two comments ends a run.
+    if (isTrailing || (state_ == RunState::InRun && firstLine > runLast_ + 1)) CloseRun(false);
+    switch (Classify(fullComment)) {
+        case Classification::Empty:
+            if (state_ == RunState::InRun) runLast_ = lastLine;
+            break;
+        case Classification::Code:
+            runLast_ = lastLine;
+            if (isTrailing) {
+                runFirst_ = firstLine;
+                state_ = RunState::InRun;
+                CloseRun(true);
+            } else if (state_ != RunState::InRun) {
+                runFirst_ = firstLine;
+                state_ = RunState::InRun;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void CommentOutDetector::EndFile() {
+    CloseRun(false);
+}
+
+void CommentOutDetector::CloseRun(bool singleLine) {
+    if (state_ != RunState::InRun) return;
+    const int32_t lines = runLast_ - runFirst_ + 1;
+    const std::u16string text =
+        !singleLine && lines > 1 ? U16(std::to_string(lines)) + u" lines" : std::u16string();
+    problems_.Add(Rules::CommentedOutCode, fileNr_, 0, runFirst_, 0, ProblemRefType::None, 0, text, 0,
+                  runLast_);
+    state_ = RunState::Idle;
+    CommentedOutLines += lines;
+}
+
+void CommentOutDetector::ReportCommentedOut() {
+    static constexpr std::u16string_view kMarkers = u" X'";
+    ReportSink& out = ReportSink::Current();
+    out.StartReport(0, false);
+    out.Title(u"Commented out code report");
+    for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
+        const FileRecord& file = Files()[fileNr];
+        if (!IsAnalysedSource(file)) continue;
+        InitializeFile(fileNr);
+        const std::u16string tidy = TextCode::TrimLines(CodePart(file));
+        for (std::u16string_view line : Text::SplitLines(tidy)) {
+            const int32_t start = VBParseShared::FindCommentStart(line, Version());
+            if (start == 0) continue;
+            const std::u16string_view comment = line.substr(static_cast<size_t>(start - 1));
+            const auto classification = static_cast<size_t>(Classify(comment));
+            std::u16string printed;
+            if (classification < kMarkers.size()) printed += kMarkers[classification];
+            printed += u' ';
+            printed += comment;
+            out.PrintLine(printed);
+        }
+    }
+    out.EndReport(true);
+}
+
+}  // namespace codrovan

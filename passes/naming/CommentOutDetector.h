@@ -1,0 +1,106 @@
+#pragma once
+// Commented-out code: decides comment by comment whether a comment of the analysed code looks like
+// code that was commented out, and reports every run of adjacent such comment lines as one problem
+// "Possibly commented-out code". Phase 2 hands it each comment of a file in order; one detector
+// serves a whole analysis and counts the lines of every run it reported.
+//
+// The decision is a fixed sequence of heuristic tests (code lines that exist in the project,
+// keywords, operators, punctuation, word patterns). A comment that starts with a character code
+// cannot start with, such as "$", is never taken for code: that is how users exempt a comment.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "phase2/resolution/Phase2Services.h"
+#include "tables/Tables.h"
+#include "vbruntime/TextArena.h"
+
+namespace codrovan {
+
+class ProblemStore;
+
+class CommentOutDetector final : public CommentOut {
+  public:
+    // What a comment looks like. NotCode and ClearlyNotCode act alike on runs; they differ only
+    // in the diagnostic report.
+    enum class Classification : int16_t { NotCode = 0, Empty = 1, Code = 2, ClearlyNotCode = 3 };
+
+    explicit CommentOutDetector(ProblemStore& problems) : problems_(problems) {}
+
+    // The lines of all runs reported during the analysis.
+    int32_t CommentedOutLines = 0;
+
+    // One comment: from its apostrophe or Rem on (a comment line: the whole trimmed line).
+    // firstLine and lastLine are the physical lines of its logical line; isTrailing is set for a
+    // comment after code. procNr is accepted and not used.
+    void CheckComment(std::u16string_view fullComment, int32_t procNr, int32_t firstLine, int32_t lastLine,
+                      bool isTrailing) override;
+    // Closes the open run of the current file, reporting it.
+    void EndFile() override;
+    // Prepares for a whole analysis over the finished phase-1 tables: the code lines of the
+    // project, the type characters in use.
+    void Initialize();
+    void InitializeFile(int32_t fileNr) override;
+    // Lists every comment of every analysed source file with its classification.
+    void ReportCommentedOut();
+
+    Classification Classify(std::u16string_view fullComment) const;
+
+  private:
+    // The distinct code lines of the project, compared with case. Only membership is asked, and a
+    // large project has as many distinct lines as lines: an open-addressed table holds one view
+    // per line, into the loaded texts or into chunks of copied characters, a fraction of what a
+    // string per line (twice, in a numbered list and its index) took.
+    class LineSet {
+      public:
+        void Clear();
+        // copy: keep the characters here; otherwise they must outlive the set (until Clear).
+        void Add(std::u16string_view line, bool copy);
+        bool Contains(std::u16string_view line) const;
+
+      private:
+        struct Slot {
+            const char16_t* text = nullptr;
+            uint32_t length = 0;
+            uint32_t hash = 0;
+        };
+        static uint32_t Hash(std::u16string_view line);
+        // The slot that holds the line, or the free slot where it belongs.
+        size_t Place(std::u16string_view line, uint32_t hash) const;
+        void Grow();
+        TextArena texts_{32768};
+        std::vector<Slot> slots_;  // a power of two in size, at most half used
+        size_t used_ = 0;
+    };
+
+    enum class RunState : int16_t { Idle = 0, InRun = 2 };
+
+    bool IsStartChar(char16_t c) const { return c < 128 && startChars_[c]; }
+    bool IsEndChar(char16_t c) const { return c < 128 && endChars_[c]; }
+    int Version() const { return static_cast<int>(version_); }
+    // Whether the text holds, outside its strings, a sequence that code does not hold.
+    bool HasNonCodeSequence(std::u16string_view text) const;
+    bool HasPlainWords(std::u16string_view text) const;
+    // The same over the words of a text as the code splitter gives them.
+    static bool HasPlainWords(const std::vector<std::u16string_view>& pieces);
+    bool HasOperatorInCodePosition(std::u16string_view text, std::u16string_view op) const;
+    bool LooksLikeCallWithParentheses(std::u16string_view text) const;
+    static bool LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces);
+    void CloseRun(bool singleLine);
+
+    ProblemStore& problems_;
+    LineSet knownLines_;
+    std::u16string freeTypeChars_;
+    int32_t fileNr_ = 0;
+    VBVersionCode version_ = VBVersionCode::None;
+    std::array<bool, 128> startChars_{};
+    std::array<bool, 128> endChars_{};
+    RunState state_ = RunState::Idle;
+    int32_t runFirst_ = 0;
+    int32_t runLast_ = 0;
+};
+
+}  // namespace codrovan

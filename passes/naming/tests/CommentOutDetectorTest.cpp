@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "passes/naming/CommentOutDetector.h"
+#include "passes/naming/tests/NamingTestSupport.h"
+#include "platform/Utf.h"
+#include "tables/rules/RuleNumbers.h"
+
+namespace codrovan {
+namespace {
+
+using Classification = CommentOutDetector::Classification;
+
+class CommentOutTest : public NamingTest {
+  protected:
+    // A project of that version with one module whose code is `code`; the detector initialised
+    // over it and switched to the module's file.
+    void Open(VBVersionCode version, std::u16string code) {
+        const int32_t projNr = AddProject(u"Proj", version, u"/p/Proj.vbp");
+        fileNr = AddSource(u"/p/Mod.bas", FileKind::Module, projNr, u"Mod");
+        Files()[fileNr].Contents = std::move(code);
+        detector.Initialize();
+        detector.InitializeFile(fileNr);
+    }
+    // Comment lines on their own, fed from line `first` on.
+    void FeedLines(int32_t first, std::initializer_list<std::u16string_view> comments) {
+        int32_t line = first;
+        for (std::u16string_view comment : comments) {
+            detector.CheckComment(comment, 0, line, line, false);
+            ++line;
+        }
+    }
+    std::vector<RecordingProblemStore::Record> Runs() const {
+        return problems.OfKind(Rules::CommentedOutCode);
+    }
+
+    CommentOutDetector detector{problems};
+    int32_t fileNr = 0;
+};
+
+TEST_F(CommentOutTest, AdjacentCodeLinesFormOneRun) {
+    Open(VBVersionCode::VB6, u"Sub Main()\r\nEnd Sub\r\n");
+    FeedLines(3, {u"'x = 1", u"'y = 2", u"'Call Foo(x)"});
+    EXPECT_TRUE(Runs().empty());
+    detector.EndFile();
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].fileNr, fileNr);
+    EXPECT_EQ(runs[0].lineNr, 3);
+    EXPECT_EQ(runs[0].lastLineNr, 5);
+    EXPECT_EQ(runs[0].text, u"3 lines");
+    EXPECT_EQ(runs[0].refType, ProblemRefType::None);
+    EXPECT_EQ(detector.CommentedOutLines, 3);
+}
+
+TEST_F(CommentOutTest, GapsEmptyCommentsAndTrailingComments) {
+    Open(VBVersionCode::VB6, u"");
+    // A blank line between: two single-line runs without text.
+    FeedLines(1, {u"'x = 1"});
+    FeedLines(3, {u"'y = 2"});
+    // An empty comment line inside a run extends it.
+    FeedLines(10, {u"'x = 1", u"'", u"' y = 2"});
+    // A trailing code comment closes the open run and is a run of its own.
+    FeedLines(20, {u"'x = 1", u"'y = 2"});
+    detector.CheckComment(u"' z = 3", 0, 22, 22, true);
+    // A run of a logical line over physical lines ends at its last line.
+    detector.CheckComment(u"'If a Then _", 0, 30, 31, false);
+    detector.EndFile();
+    const auto runs = Runs();
+    ASSERT_EQ(runs.size(), 6u);
+    const std::vector<std::tuple<int32_t, int32_t, std::u16string>> expected = {
+        {1, 1, u""},          {3, 3, u""},   {10, 12, u"3 lines"},
+        {20, 21, u"2 lines"}, {22, 22, u""}, {30, 31, u"2 lines"}};
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].lineNr, std::get<0>(expected[i])) << i;
+        EXPECT_EQ(runs[i].lastLineNr, std::get<1>(expected[i])) << i;
+        EXPECT_EQ(runs[i].text, std::get<2>(expected[i])) << i;
+    }
+    EXPECT_EQ(detector.CommentedOutLines, 1 + 1 + 3 + 2 + 1 + 2);
+}
+
+TEST_F(CommentOutTest, Classifications) {
+    Open(VBVersionCode::VB6, u"Sub Main()\r\n\tDoEvents ' let the window paint\r\nEnd Sub\r\n");
+    const std::vector<std::pair<std::u16string_view, Classification>> cases = {
+        {u"'", Classification::Empty},
+        {u"Rem", Classification::Empty},
+        {u"'x = 1", Classification::Code},
+        {u"Rem x = 1", Classification::Code},
+        {u"'' x = 1", Classification::Code},
+        {u"' ' x = 1", Classification::Code},
+        {u"'x = 1 ' the start value", Classification::Code},
+        {u"'$If fail Then End", Classification::ClearlyNotCode},
+        {u"'Copyright 2004 Acme", Classification::ClearlyNotCode},
+        {u"'(C)2004 Acme", Classification::ClearlyNotCode},
+        {u"'x = \u00A9", Classification::ClearlyNotCode},
+        {u"'\u00A9", Classification::ClearlyNotCode},
+        {u"'this is plain prose", Classification::ClearlyNotCode},
+        {u"'DoEvents", Classification::Code},
+        {u"'doevents", Classification::NotCode},
+        {u"'End With", Classification::Code},
+        {u"'Debug.Print a, b, c", Classification::Code},
+        {u"'Dim x As Integer?", Classification::ClearlyNotCode},
+        {u"'Select Case n", Classification::Code},
+        {u"'If a > b Then", Classification::Code},
+        {u"'For i = 1 To 10", Classification::Code},
+        {u"'Private Declare Function GetTickCount Lib \"kernel32\" () As Long", Classification::Code},
+        {u"'total = a + b", Classification::Code},
+        {u"'Remarks:", Classification::NotCode},  // a line label
+        {u"'Returns the total:", Classification::ClearlyNotCode},
+        {u"'Is it done ?", Classification::ClearlyNotCode},
+        {u"'see item(s)", Classification::NotCode},
+        {u"'Foo(x)", Classification::Code},
+        {u"'name = the total of all items", Classification::ClearlyNotCode},
+        {u"'-----------", Classification::ClearlyNotCode},
+        {u"'a -> b", Classification::ClearlyNotCode},
+        {u"'Result: see above.  Then stop", Classification::ClearlyNotCode},
+        {u"'Name$", Classification::ClearlyNotCode},
+        // Patterns that open or close with plain text.
+        {u"'If a > b Then x = 1", Classification::Code},
+        {u"'x = 1'", Classification::Code},
+        {u"'Say If you can Then", Classification::ClearlyNotCode},
+        {u"'Private Const Limit = 10", Classification::Code},
+        // Sequences of one unit, of a unit thrice, and of two blanks in a text of words only.
+        {u"'a | b", Classification::ClearlyNotCode},
+        {u"'x +++ y", Classification::ClearlyNotCode},
+        {u"'see  total", Classification::ClearlyNotCode},
+        {u"'MsgBox \"a  b\"", Classification::Code},
+        // Fewer than four words are no prose and no call without parentheses.
+        {u"'three plain words", Classification::NotCode},
+        {u"'Debug.Print a, b", Classification::NotCode},
+    };
+    for (const auto& [comment, expected] : cases)
+        EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
+}
+
+TEST_F(CommentOutTest, LanguageVersionsDecide) {
+    struct Case {
+        VBVersionCode version;
+        std::u16string_view comment;
+        Classification expected;
+    };
+    const std::vector<Case> cases = {
+        {VBVersionCode::VB6, u"'Debug.Print a, b, c", Classification::Code},
+        {VBVersionCode::VB2005, u"'Debug.Print a, b, c", Classification::ClearlyNotCode},
+        {VBVersionCode::VB2005, u"'Dim x As Integer?", Classification::ClearlyNotCode},
+        {VBVersionCode::VB2008, u"'Dim x As Integer?", Classification::Code},
+        {VBVersionCode::VB6, u"'<summary>", Classification::ClearlyNotCode},
+        {VBVersionCode::VB2008, u"'Dim list As List(Of T)>", Classification::Code},
+    };
+    for (const Case& c : cases) {
+        ResetAnalysisTables();
+        Open(c.version, u"");
+        EXPECT_EQ(detector.Classify(c.comment), c.expected)
+            << ToUtf8(c.comment) << " " << static_cast<int>(c.version);
+    }
+}
+
+TEST_F(CommentOutTest, AFinalDollarIsCodeOnlyWhenAnIdentifierUsesIt) {
+    Open(VBVersionCode::VB6, u"");
+    EXPECT_EQ(detector.Classify(u"'s = Name$"), Classification::ClearlyNotCode);
+    const int32_t identNr = AddIdent(fileNr, u"sName", 2, ScopeLevel::Private);
+    Idents()[identNr].TypeChar = u"$";
+    detector.Initialize();
+    detector.InitializeFile(fileNr);
+    EXPECT_EQ(detector.Classify(u"'s = Name$"), Classification::Code);
+}
+
+TEST_F(CommentOutTest, KnownLinesComeFromParsedSourceOnly) {
+    Open(VBVersionCode::VB6, u"");
+    const int32_t projNr = 1;
+    const int32_t other = AddSource(u"/p/Other.bas", FileKind::Module, projNr, u"Other", false);
+    Files()[other].Contents = u"RefreshAll\r\n";
+    const int32_t parsed = AddSource(u"/p/Third.bas", FileKind::Module, projNr, u"Third");
+    // The code part starts after the header; comments are cut off, lines trimmed.
+    Files()[parsed].Contents = u"Attribute VB_Name = \"Third\"\r\n\t  RepaintAll   ' now\r\n";
+    Files()[parsed].CodeStartPos = 30;
+    detector.Initialize();
+    detector.InitializeFile(fileNr);
+    EXPECT_EQ(detector.Classify(u"'RepaintAll"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'RefreshAll"), Classification::NotCode);
+    EXPECT_EQ(detector.Classify(u"'Attribute VB_Name = \"Third\""), Classification::Code);  // the " = " test
+}
+
+// Known lines are taken from long texts in place and from short ones (and lines with tabs) as
+// copies: each way they compare as the trimmed line with its inner tabs made spaces.
+TEST_F(CommentOutTest, KnownLinesOfLongAndShortTextsAndInnerTabs) {
+    Open(VBVersionCode::VB6,
+         u"Sub Main()\r\n    RedrawGrid 1\r\n\tMoveTo\tx,\ty  \r\n    Call Trace(\"x\")\r\nEnd Sub\r\n");
+    const int32_t shortNr = AddSource(u"/p/Tiny.bas", FileKind::Module, 1, u"Tiny");
+    Files()[shortNr].Contents = u"Beep\r\n";
+    detector.Initialize();
+    detector.InitializeFile(fileNr);
+    EXPECT_EQ(detector.Classify(u"'RedrawGrid 1"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'MoveTo x, y"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'Beep"), Classification::Code);
+    EXPECT_EQ(detector.Classify(u"'RedrawGrid"), Classification::NotCode);
+    EXPECT_EQ(detector.Classify(u"'Bee"), Classification::NotCode);
+}
+
+// A line's comment goes from its known form wherever it starts: after an apostrophe, as a Rem
+// after a line number or a colon; an apostrophe in a string starts none, and a lone CR ends no line.
+TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {
+    Open(VBVersionCode::VB6,
+         u"Sub Main()\r\n     Rem a note\r\n10 Rem numbered\r\n     Tally = 1: Rem after a colon\r\n"
+         u"    Show \"it's\" ' said\r\n  Lone\rCR\r\nEnd Sub\r\n");
+    const std::pair<std::u16string_view, Classification> cases[] = {
+        {u"'10", Classification::Code},
+        {u"'Tally = 1:", Classification::Code},
+        {u"'Show \"it's\"", Classification::Code},
+        {u"'Lone\rCR", Classification::Code},
+    };
+    for (const auto& [comment, expected] : cases)
+        EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
+}
+
+TEST_F(CommentOutTest, ReportMarksEveryComment) {
+    Open(VBVersionCode::VB6,
+         u"Sub Main()\r\n    'x = 1\r\n    '\r\n    ' a plain comment\r\n    n = 1 ' Copyright 2004 "
+         u"Acme\r\nEnd Sub\r\n");
+    detector.ReportCommentedOut();
+    // Markers: " " not code, "X" empty, "'" code, none where a test speaks clearly against code.
+    const std::vector<std::string> expected = {"Title(Commented out code report|)",
+                                               "PrintLine(' 'x = 1)",
+                                               "PrintLine(X ')",
+                                               "PrintLine(  ' a plain comment)",
+                                               "PrintLine( ' Copyright 2004 Acme)",
+                                               "PrintLine()",
+                                               "PrintLine()",
+                                               "EndFile",
+                                               "EndDoc"};
+    EXPECT_EQ(CallsFrom("Title("), expected);
+}
+
+}  // namespace
+}  // namespace codrovan

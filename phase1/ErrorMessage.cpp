@@ -1,0 +1,111 @@
+#include "phase1/ErrorMessage.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "phase1/AnalysisState.h"
+#include "platform/Host.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "startup/StartupState.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "vbruntime/ProgramInfo.h"
+
+namespace codrovan::ErrorMessage {
+
+PendingAnalysisError ErrorOfCurrentException() {
+    try {
+        throw;
+    } catch (const VBError& error) {
+        return {error.Number(), FromUtf8(error.Description())};
+    } catch (const std::bad_alloc&) {
+        return {7, u"Out of memory"};
+    } catch (const std::out_of_range&) {
+        return {9, u"Subscript out of range"};
+    } catch (const std::exception& error) {
+        return {5, FromUtf8(error.what())};
+    } catch (...) {
+        return {51, u"Internal error"};
+    }
+}
+namespace {
+
+std::u16string Decimal(int64_t value) {
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::u16string FormatErrorMessage(int32_t number, std::u16string_view description) {
+    std::u16string msg = u"Error #";
+    msg += Decimal(number);
+    msg += u": ";
+    msg += description;
+    return msg;
+}
+
+std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
+                                int32_t lineNr, std::u16string_view code) {
+    static constexpr std::u16string_view kBreak = u"\r\n";
+    std::u16string text(ProgramInfo::kTitleWithVersion);
+    text += kBreak;
+    text += msg;
+    text += kBreak;
+    text += kBreak;
+    text += u"Phase: " + Decimal(phase) + u"/2";
+    text += kBreak;
+    text += u"File: ";
+    if (Files().IsValid(fileNr)) text += Files()[fileNr].Path;
+    text += kBreak;
+    if (procNr != 0) {
+        text += u"Procedure: ";
+        // The name with its type character, without module and parameters.
+        if (Procs().IsValid(procNr)) text += ProcModule::GetDisplayName(procNr, true, false);
+        text += kBreak;
+    }
+    text += u"Line: " + Decimal(lineNr);
+    text += kBreak;
+    text += u"Code: ";
+    text += code.substr(0, kMaxCodeLength);
+    text += kBreak;
+    text += kBreak;
+    text += u"To hide this message run Codrovan as";
+    text += kBreak;
+    text += u"dazavaz.exe /ERRORIGNORE";
+    return text;
+}
+
+void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t lineNr) {
+    RecordError(msg, phase, Files().IsValid(fileNr) ? std::u16string_view(Files()[fileNr].Path) : u"",
+                lineNr);
+}
+
+void RecordError(std::u16string_view msg, int32_t phase, std::u16string_view path, int32_t lineNr) {
+    AnalysisState().Errors.push_back({phase, std::u16string(path), lineNr, std::u16string(msg)});
+}
+
+AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
+                              int32_t lineNr, std::u16string_view code) {
+    RecordError(msg, phase, fileNr, lineNr);
+    std::u16string text = ComposeErrorText(msg, phase, fileNr, procNr, lineNr, code);
+    AnalysisErrorAction answer = TheHost().AnalysisErrors().Show(text);
+    // The dialog can only be left through its two buttons; anything else counts as continue.
+    return answer == AnalysisErrorAction::SkipRestOfFile ? AnalysisErrorAction::SkipRestOfFile
+                                                         : AnalysisErrorAction::ContinueAnalysis;
+}
+
+AnalysisErrorAction HandleAnalysisError(PendingAnalysisError& pending, int32_t phase, int32_t fileNr,
+                                        int32_t procNr, int32_t lineNr, std::u16string_view code) {
+    const std::u16string msg = FormatErrorMessage(pending.Number, pending.Description);
+    if (StartupState::Current().IgnoreAnalysisErrors) {
+        RecordError(msg, phase, fileNr, lineNr);
+    } else if (ShowError(msg, phase, fileNr, procNr, lineNr, code) == AnalysisErrorAction::SkipRestOfFile) {
+        return AnalysisErrorAction::SkipRestOfFile;
+    }
+    pending.Clear();
+    return AnalysisErrorAction::ContinueAnalysis;
+}
+
+}  // namespace codrovan::ErrorMessage

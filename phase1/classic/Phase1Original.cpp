@@ -1,0 +1,529 @@
+#include "phase1/classic/Phase1Original.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "phase1/ANALYSIS2.h"
+#include "phase1/text/HardCodedPath.h"
+#include "phase1/text/NestingLimits.h"
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "platform/CodePage.h"
+#include "platform/Host.h"
+#include "platform/UserYield.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "tables/FileModule.h"
+#include "tables/modPhysModule.h"
+#include "tables/rules/ProblemStore.h"
+#include "tables/rules/RuleNumbers.h"
+#include "vbruntime/ExtFileread.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/Fileread.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
+
+namespace codrovan {
+namespace {
+
+constexpr int32_t kPhase1 = 1;
+
+bool StartsWithBytes(const std::vector<uint8_t>& bytes, std::initializer_list<uint8_t> signature) {
+    if (bytes.size() < signature.size()) return false;
+    size_t i = 0;
+    for (uint8_t b : signature)
+        if (bytes[i++] != b) return false;
+    return true;
+}
+
+// The name of the top object of a form saved in binary form: a length byte at offset 14 and the
+// name in the ANSI code page after it; cut to the bytes that are there.
+std::u16string BinaryFormName(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() <= 14) return {};
+    size_t length = bytes[14];
+    if (15 + length > bytes.size()) length = bytes.size() - 15;
+    std::string name(reinterpret_cast<const char*>(bytes.data()) + 15, length);
+    return CodePage::Decode(name, 0);
+}
+
+// The value of an attribute counts as true when its leading number is not 0 or when it is "true".
+bool IsTrueValue(std::u16string_view value) {
+    if (TextView::Lower(value) == u"true") return true;
+    size_t i = TextView::SkipBlanks(value, 0);
+    if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) ++i;
+    for (; i < value.size(); ++i) {
+        char16_t c = value[i];
+        if (c >= u'1' && c <= u'9') return true;
+        if (c != u'0' && c != u'.') break;
+    }
+    return false;
+}
+
+}  // namespace
+
+int32_t Phase1Original::FileLineAt(int32_t pos) const {
+    const std::u16string_view text = Text();
+    const size_t end = std::min(text.size(), static_cast<size_t>(std::max(pos, 1) - 1));
+    return 1 +
+           static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<ptrdiff_t>(end), u'\n'));
+}
+
+bool Phase1Original::IsFormFile() const {
+    return Files()[FileNr].HasFormDescription;
+}
+
+void Phase1Original::Analyze(int32_t fileNr) {
+    const int32_t procsBefore = Procs().Count();
+    FileNr = fileNr;
+    if (!Files().IsValid(fileNr)) return;
+    AnalyzeFile();
+
+    const int32_t procsAfter = Procs().Count();
+    if (procsAfter <= procsBefore) return;
+    // Each block ends on the line before the next block; Declares and Events keep their own lines.
+    int32_t previous = procsBefore + 1;
+    for (int32_t nr = procsBefore + 2; nr <= procsAfter; ++nr) {
+        const ProcRecord& proc = Procs()[nr];
+        if (proc.IsDeclare || proc.IsEvent) continue;
+        Procs()[previous].LastLine = proc.FirstLine - 1;
+        previous = nr;
+    }
+    Procs()[previous].LastLine = VBModules()[VBModules().Count()].LastLine;
+}
+
+void Phase1Original::AnalyzeFile() {
+    CondActive = true;
+    lastBinaryFile_ = 0;
+    FileRecord& file = Files()[FileNr];
+    if (!Filename::FileExists(file.Path)) return;
+    Version = static_cast<int32_t>(file.VBVersion);
+
+    try {
+        ReadFileHeader();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        // The header and description readers ignore their errors: what was read so far stays.
+    }
+    if (ReadPos == 0) return;
+
+    FileRecord& rec = Files()[FileNr];
+    if (!rec.IsBinary && rec.HasCode) {
+        try {
+            ModuleNr = AddFileModule();
+            ReadLeadingAttributes();
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis (the driver reports it), not the line
+        } catch (...) {
+            CatchLineError();
+        }
+        if (ModuleNr == 0) return;  // the module could not be added: nothing to attach code to
+
+        FileRecord& f = Files()[FileNr];
+        f.CodeStartPos = ReadPos;
+        f.CodeStartKnown = true;
+        VBModuleRecord& module = VBModules()[ModuleNr];
+        module.FirstLine = 1;
+        module.DeclarationLine = 1;
+        module.StartPos = ReadPos;
+        if (!f.ModuleName.empty()) module.Name = f.ModuleName;
+
+        const int32_t declarations = ANALYSIS2::AddProc();
+        ProcRecord& decl = Procs()[declarations];
+        decl.Name = (f.HasFormDescription || Version > 3)
+                        ? u"(declarations of " + VBModules()[ModuleNr].Name + u")"
+                        : std::u16string(u"(declarations)");
+        decl.FirstLine = 1;
+        decl.StartPos = ReadPos;
+        decl.IsDeclarations = true;
+        decl.VBModuleNr = ModuleNr;
+        decl.FileNr = FileNr;
+        ++VBModules()[ModuleNr].ProcEntryCount;
+        f.FirstProcNr = declarations;
+        ProcNr = declarations;
+        HeaderState = 2;
+        PrevBlockStart = 1;
+        BlockStartPos = ReadPos;
+        BlankRunStart = 1;
+
+        lineLabels_ = &services_.LineLabels();
+        std::u16string_view rawText;
+        std::u16string_view code;
+        bool firstPass = true;
+        bool skipped = false;
+        while (ReadPos != 0 && !services_.StopRequested()) {
+            // An error of the previous line (or of the steps before the loop) is reported now.
+            if (pendingError_.IsSet() && ReportPendingError(rawText)) {
+                skipped = true;
+                break;
+            }
+            if (!firstPass) {
+                LineNr = LinesRead + 1;
+                LinePos = ReadPos;
+                LinesRead += ReadLogicalLine(rawText, code);
+                ProcAdded = false;
+                try {
+                    ProcessLine(rawText, code);
+                } catch (const std::bad_alloc&) {
+                    throw;  // out of memory ends the analysis (the driver reports it), not the line
+                } catch (...) {
+                    CatchLineError();
+                }
+            }
+            firstPass = false;
+            TheHost().Yield().ToUser();
+        }
+        // An error on the last line has no next pass: report it before the file is finished (not
+        // after a stop request, which ends the analysis anyway).
+        if (!skipped && ReadPos == 0) ReportPendingError(rawText);
+        pendingError_.Clear();
+        FinishFile();
+    }
+    Files()[FileNr].PhaseMark = 1;
+}
+
+// Reports a pending error through the analysis error dialog (or clears it under "/ERRORIGNORE");
+// true when the user chose to skip the rest of the file.
+bool Phase1Original::ReportPendingError(std::u16string_view rawText) {
+    if (!pendingError_.IsSet()) return false;
+    const VBError error(pendingError_.Number, "Phase1Original.Analyze", ToUtf8(pendingError_.Description));
+    pendingError_.Clear();
+    return services_.HandleAnalysisError(error, kPhase1, FileNr, ProcNr, LineNr, rawText) ==
+           AnalysisErrorAction::SkipRestOfFile;
+}
+
+// Turns the exception of a failed line into the pending error of the next pass.
+void Phase1Original::CatchLineError() {
+    pendingError_ = ErrorMessage::ErrorOfCurrentException();
+}
+
+void Phase1Original::FinishFile() {
+    const int32_t textEnd = static_cast<int32_t>(Text().size()) + 1;
+    ProcRecord& current = Procs()[ProcNr];
+    current.LineCount = LinesRead - PrevBlockStart + 1;
+    current.EndPos = textEnd;
+    Files()[FileNr].LineCount = LinesRead;
+    // The file's code has been read: name lookup, phase 2 and the later passes (name statistics,
+    // dead code, directives) take only the code that phase 1 parsed.
+    Files()[FileNr].CodeParsed = Files()[FileNr].HasCode;
+    VBModuleRecord& module = VBModules()[ModuleNr];
+    module.LastLine = LinesRead;
+    module.EndPos = textEnd;
+}
+
+void Phase1Original::ReadFileHeader() {
+    FileRecord& file = Files()[FileNr];
+    const VBVersionCode version = static_cast<VBVersionCode>(Version);
+    if (file.Kind == FileKind::None) file.Kind = FileModule::GetFileKindByExtension(file.Path, version);
+    file.HasCode = FileModule::IsCodeKind(file.Kind);
+
+    if (!file.HasCode) {
+        if (FileModule::IsViewableAsText(FileNr)) FileModule::LoadFileContents(FileNr);
+        Files()[FileNr].CodeStartPos = 1;
+        Files()[FileNr].CodeStartKnown = true;
+        ReadPos = 0;
+        return;
+    }
+
+    const int32_t projNr = file.ProjNr;
+    const bool folderProject = Projs().IsValid(projNr) && (Projs()[projNr].IsOpenedDirectory ||
+                                                           Projs()[projNr].Type == DazavazType::Folder);
+    std::vector<uint8_t> signature{0};
+    if (Version <= 3 || folderProject) signature = ExtFileread::ReadFileBytes(file.Path, 256);
+
+    if (std::u16string failure; !FileModule::LoadFileContents(FileNr, &failure)) {
+        services_.ReportInputError(u"Cannot read " + file.Path + u": " + failure, FileNr, 0);
+        ReadPos = 0;
+        return;
+    }
+    FileRecord& f = Files()[FileNr];
+    const std::u16string_view text = f.Contents;
+
+    // The header line: the first line, or for every file but a version-3 module the first line
+    // that is no comment (comment lines above the header are skipped, not counted).
+    ReadPos = 1;
+    if (!(f.Kind == FileKind::Module && Version == 3)) {
+        for (;;) {
+            const int32_t start = ReadPos;
+            std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+            if (ReadPos == 0 || line.empty() || line.front() != u'\'') {
+                ReadPos = start;
+                break;
+            }
+        }
+    }
+    int32_t headerPos = ReadPos;
+    const std::u16string headerLine(Fileread::ReadLineView(headerPos, text));
+
+    int32_t detectedVersion = 0;
+    std::u16string topObject;
+    switch (f.Kind) {
+        case FileKind::Module:
+            if (StartsWithBytes(signature, {0xFC, 0x05, 0x02})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 2.0f;
+                detectedVersion = 3;
+            } else if (StartsWithBytes(signature, {0xFC, 0x01, 0x02})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 1.0f;
+            }
+            break;
+        case FileKind::Form:
+        case FileKind::UserControl:
+        case FileKind::UserDocument:
+        case FileKind::Designer:
+        case FileKind::PropertyPage: {
+            f.HasFormDescription = true;
+            const std::u16string header = TextView::Upper(headerLine.substr(0, 12));
+            if (StartsWithBytes(signature, {0xFF, 0xCC})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 2.0f;
+                topObject = BinaryFormName(signature);
+                detectedVersion = 3;
+            } else if (StartsWithBytes(signature, {0x23, 0xCC})) {
+                f.IsBinary = true;
+                f.HeaderVersion = 1.0f;
+                topObject = BinaryFormName(signature);
+            } else if (header == u"VERSION 2.00") {
+                f.HeaderVersion = 2.0f;
+                topObject = ReadFormDescription(2.0f);
+                detectedVersion = 3;
+            } else if (header == u"VERSION 4.00") {
+                f.HeaderVersion = 4.0f;
+                topObject = ReadFormDescription(4.0f);
+                detectedVersion = 4;
+            } else if (header == u"VERSION 5.00") {
+                f.HeaderVersion = 5.0f;
+                topObject = ReadFormDescription(5.0f);
+                detectedVersion = 6;
+            } else {
+                f.Kind = FileKind::UnanalyzedFile;
+                f.HasFormDescription = false;
+            }
+            break;
+        }
+        case FileKind::Class:
+        case FileKind::Object:
+            if (TextView::Upper(headerLine.substr(0, 17)) == u"VERSION 1.0 CLASS") {
+                f.HeaderVersion = 1.0f;
+                ReadClassHeader();
+                detectedVersion = 6;
+            } else {
+                f.Kind = FileKind::UnanalyzedFile;
+            }
+            break;
+        default:
+            break;
+    }
+    // A file of a code kind that is left unanalysed loses all its code: say so.
+    if (Files()[FileNr].Kind == FileKind::UnanalyzedFile)
+        services_.ReportInputError(u"Unrecognized format in file " + Files()[FileNr].Path, FileNr,
+                                   FileLineAt(ReadPos));
+
+    FileRecord& g = Files()[FileNr];
+    if (g.Kind == FileKind::UnanalyzedFile) {
+        g.HasCode = false;
+    } else if (!topObject.empty() && g.HasFormDescription) {
+        FileModule::SetModuleName(FileNr, topObject);
+    }
+    if (detectedVersion != 0 && folderProject) {
+        Files()[FileNr].VBVersion = static_cast<VBVersionCode>(detectedVersion);
+        Version = detectedVersion;
+    }
+}
+
+int32_t Phase1Original::AddFileModule() {
+    FileRecord& file = Files()[FileNr];
+    const std::u16string name = file.ModuleName.empty() ? Filename::GetBaseName(file.Path) : file.ModuleName;
+    const int32_t moduleNr = modPhysModule::AddVBModule(name, FileNr, 0, ModuleKind::SourceFile,
+                                                        ScopeLevel::Friend, ScopeLevel::Friend, u"", u"");
+    const int32_t projNr = file.ProjNr;
+    if (Projs().IsValid(projNr) && Projs()[projNr].VBA.IsVBA) {
+        FileRecord& f = Files()[FileNr];
+        if (f.Kind == FileKind::Module || f.Kind == FileKind::Object) {
+            VBModules()[moduleNr].DeclaredScope = ScopeLevel::Public;
+            f.Exposed = true;
+        } else if (f.Kind == FileKind::Designer) {
+            VBModules()[moduleNr].DeclaredScope = ScopeLevel::Friend;
+            f.Exposed = false;
+        }
+        f.Date.reset();
+    }
+    return moduleNr;
+}
+
+void Phase1Original::ReadLeadingAttributes() {
+    const std::u16string_view text = Text();
+    while (ReadPos != 0) {
+        const int32_t start = ReadPos;
+        std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+        const size_t blank = line.find(u' ');
+        std::u16string_view firstWord = blank == std::u16string_view::npos ? line : line.substr(0, blank);
+        if (TextView::Lower(firstWord) != u"attribute") {
+            ReadPos = start;
+            return;
+        }
+        std::u16string_view rest =
+            blank == std::u16string_view::npos ? std::u16string_view() : line.substr(blank);
+        const size_t equals = rest.find(u'=');
+        std::u16string name = TextView::Lower(TextView::Trim(rest.substr(0, equals)));
+        std::u16string_view value = equals == std::u16string_view::npos
+                                        ? std::u16string_view()
+                                        : TextView::Trim(rest.substr(equals + 1));
+        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+            value = value.substr(1, value.size() - 2);
+
+        FileRecord& file = Files()[FileNr];
+        if (name == u"vb_name") {
+            FileModule::SetModuleName(FileNr, value);
+        } else if (name == u"vb_exposed") {
+            if (IsTrueValue(value)) {
+                file.Exposed = true;
+                VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Public;
+            }
+        } else if (name == u"vb_globalnamespace") {
+            if (IsTrueValue(value)) file.GlobalNameSpace = true;
+            VBModules()[ModuleNr].GlobalNameSpace = file.GlobalNameSpace;
+        } else if (name == u"vb_creatable") {
+            if (IsTrueValue(value)) file.Creatable = true;
+        }
+    }
+}
+
+int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code) {
+    const std::u16string_view text = Text();
+    // Nearly every logical line is one physical line: both texts then view the file's text.
+    std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+    std::u16string_view firstCode = TextView::RTrim(line);
+    const bool firstContinued = firstCode.size() >= 2 && firstCode[firstCode.size() - 1] == u'_' &&
+                                firstCode[firstCode.size() - 2] == u' ';
+    if (!firstContinued || ReadPos == 0) {
+        if (firstContinued) {
+            // The text ends in a continuation: the underscore is no code.
+            firstCode = TextView::RTrim(firstCode.substr(0, firstCode.size() - 2));
+            if (!line.empty()) line.remove_suffix(1);
+        }
+        rawText = line;
+        // The indentation is passed over eight units at a time.
+        code = firstCode.substr(std::min(UnitSearch::SkipUnit(firstCode, 0, u' '), firstCode.size()));
+        return 1;
+    }
+    // A continued line: its pieces are joined in the buffers.
+    std::u16string& raw = rawBuffer_;
+    std::u16string& joined = codeBuffer_;
+    raw.assign(line);
+    if (!raw.empty()) raw.pop_back();
+    joined.assign(firstCode.substr(0, firstCode.size() - 2));
+    TextView::RTrimInPlace(joined);
+    TextView::LTrimInPlace(joined);
+    int32_t lines = 1;
+    for (;;) {
+        line = Fileread::ReadLineView(ReadPos, text);
+        ++lines;
+        raw += line;
+        std::u16string_view trimmed = TextView::Trim(line);
+        if (!joined.empty()) joined += u' ';
+        joined += trimmed;
+        TextView::RTrimInPlace(joined);
+        const bool continued =
+            joined.size() >= 2 && joined[joined.size() - 1] == u'_' && joined[joined.size() - 2] == u' ';
+        if (!continued || ReadPos == 0) {
+            if (continued) {
+                // The text ends in a continuation: the underscore is no code.
+                joined.resize(joined.size() - 2);
+                TextView::RTrimInPlace(joined);
+                if (!raw.empty()) raw.pop_back();
+            }
+            TextView::LTrimInPlace(joined);
+            rawText = raw;
+            code = joined;
+            return lines;
+        }
+        joined.resize(joined.size() - 2);
+        TextView::RTrimInPlace(joined);
+        TextView::LTrimInPlace(joined);
+        if (!raw.empty()) raw.pop_back();
+    }
+}
+
+int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) {
+    if (code.empty()) return 0;
+    if (code.front() == u'#') return 3;
+    const int32_t commentStart = VBParseShared::FindCommentStart(code, Version);
+    if (commentStart > 0) {
+        std::u16string_view before = code.substr(0, static_cast<size_t>(commentStart - 1));
+        const bool wholeLine = TextView::Trim(before).empty();
+        std::u16string_view comment = code.substr(static_cast<size_t>(commentStart - 1));
+        services_.HandleComment(comment, FileNr, ProcNr, lineNr, wholeLine);
+        code = TextView::LTrim(before);
+        if (code.empty()) return 2;
+    }
+    std::u16string_view rest = code;
+    VBParse::CountLineLabel(rest, Version, *lineLabels_);
+    code = rest;
+    return 1;
+}
+
+void Phase1Original::ProcessLine(std::u16string_view rawText, std::u16string_view code) {
+    const int32_t kind = SplitComment(code, LineNr);
+    NestingLimits::CheckParentheses(code, "Phase1Original.ProcessLine");
+    if (!code.empty()) {
+        if (kind == 3) {
+            CondActive = services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false);
+        } else if (CondActive) {
+            HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,
+                                 Procs().Count(), LineNr);
+            // The statements of a line are taken from the line's own buffer (a Type or Enum line
+            // read inside a statement splits into a vector of its own).
+            VBParse::SplitStatements(code, Version, -1, lineStatements_);
+            for (std::u16string_view statement : lineStatements_) {
+                statement = TextView::Trim(statement);
+                ProcessStatement(statement);
+            }
+        }
+    }
+    TrackComments(kind);
+    EndSeen = false;
+}
+
+// Blank and code lines outside procedure bodies move the start of the next procedure's block.
+void Phase1Original::TrackComments(int32_t kind) {
+    if (HeaderState == 1 || EndSeen) return;
+    if (kind == 0) {
+        if (BlankRunStart == 0 || BlankRunStart == LineNr) {
+            BlankRunStart = LinesRead + 1;
+            BlockStartPos = ReadPos;
+        }
+    } else if (kind == 1) {
+        BlankRunStart = 0;
+        AfterCodeLine = LinesRead + 1;
+        BlockStartPos = ReadPos;
+    }
+}
+
+void Phase1Original::StartProcedureBlock(int32_t newProcNr) {
+    ProcRecord& proc = Procs()[newProcNr];
+    proc.DeclLine = LineNr;
+    proc.DeclPos = LinePos;
+    BlockStart = BlankRunStart != 0 ? BlankRunStart : (AfterCodeLine != 0 ? AfterCodeLine : LineNr);
+    if (BlockStartPos == 0) BlockStartPos = LinePos;
+    proc.FirstLine = BlockStart;
+    proc.StartPos = BlockStartPos;
+
+    ProcRecord& previous = Procs()[ProcNr];
+    previous.LineCount = BlockStart - PrevBlockStart;
+    previous.EndPos = BlockStartPos;
+
+    PrevBlockStart = BlockStart;
+    HeaderState = 1;
+    AfterCodeLine = 0;
+    BlankRunStart = 0;
+    BlockStartPos = 0;
+    ProcNr = newProcNr;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,134 @@
+#pragma once
+// Phase 1 of classic VB (3 to 6) and VBA source files: recognises the file's kind and format from
+// its first line or bytes, reads the form or class description and the leading Attribute lines,
+// creates the file's physical module and its declarations section, then reads the code part
+// logical line by logical line: comments, conditional compilation, statements, and the block of
+// lines that belongs to every procedure.
+//
+// Line numbers count the physical lines of the code part only: line 1 is the first line after
+// the description and the leading Attribute lines, as a VB code window shows it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "phase1/ErrorMessage.h"
+#include "phase1/Phase1.h"
+#include "phase1/Phase1Services.h"
+#include "tables/Tables.h"
+#include "tables/rules/ProblemStore.h"
+
+namespace codrovan {
+
+class Phase1Original final : public Phase1 {
+  public:
+    explicit Phase1Original(Phase1Services& services) : services_(services) {}
+
+    void Analyze(int32_t fileNr) override;
+
+  private:
+    // File level.
+    void AnalyzeFile();
+    void ReadFileHeader();
+    int32_t AddFileModule();
+    void ReadLeadingAttributes();
+    // The logical line from ReadPos as written and as code (trimmed, continuations joined); both
+    // view the file's text or the buffers below, until the next line is read.
+    int32_t ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code);
+    int32_t SplitComment(std::u16string_view& code, int32_t lineNr);
+    void ProcessLine(std::u16string_view rawText, std::u16string_view code);
+    void StartProcedureBlock(int32_t newProcNr);
+    void TrackComments(int32_t kind);
+    void AfterStatement(bool procAddedByStatement);
+    void FinishFile();
+    bool ReportPendingError(std::u16string_view rawText);
+    void CatchLineError();
+
+    // Descriptions at the top of form-like and class files.
+    std::u16string ReadFormDescription(float headerVersion);
+    void ReadClassHeader();
+    std::u16string ReadDesignerBlock();
+    std::u16string ReadVB3FormBlock();
+    void ReadDesignerProperty(std::u16string_view line, std::u16string_view value, int32_t depth,
+                              int32_t ctrl);
+    void ReadVB3Property(std::u16string_view line, std::u16string_view value, int32_t depth, int32_t ctrl);
+    int32_t AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName, uint32_t offset,
+                               FRXEntryKind kind, int32_t linePos);
+    void ReportIncompleteDescription(std::u16string_view what, int32_t openedAt);
+    // The line of the text position as the file counts it from its first line (descriptions lie
+    // before line 1 of the code part, so their messages name lines of the file).
+    int32_t FileLineAt(int32_t pos) const;
+
+  public:
+    // The property name (text before the first "=", trimmed) and the value (the rest, trimmed):
+    // views into the line, or copies of them.
+    static void SplitPropertyLine(std::u16string_view line, std::u16string_view& name,
+                                  std::u16string_view& value);
+    static void SplitPropertyLine(std::u16string_view line, std::u16string& name, std::u16string& value);
+
+  private:
+    // Statements of the code part.
+    void ProcessStatement(std::u16string_view statement);
+    // The statement ProcessStatement reads, lowered; its room is kept from one statement to the next.
+    std::u16string statementLower_;
+    // The texts of a continued logical line and the statements of the current line.
+    std::u16string rawBuffer_;
+    std::u16string codeBuffer_;
+    std::vector<std::u16string_view> lineStatements_;
+    void ParseProcedureHeader(std::u16string_view statement, int32_t lineNr);
+    void ParsePropertyHeader(std::u16string_view statement, int32_t lineNr);
+    void ParseEventDeclaration(std::u16string_view statement, int32_t lineNr, int32_t pos);
+    void ParseImplements(std::u16string_view statement);
+    void ParseModuleDeclaration(std::u16string_view statement, int32_t lineNr);
+    void ParseOptionStatement(std::u16string_view statement);
+    void ParseDefTypeStatement(std::u16string_view statement);
+    int32_t ParseBlockHeader(std::u16string_view statement, int32_t lineNr, int32_t pos);
+    int32_t ParseTypeLine(std::u16string_view text, int32_t lineNr);
+    int32_t ParseEnumLines(std::u16string_view text, int32_t lineNr);
+    void ParseAttributeLine(std::u16string_view statement, int32_t procNr);
+    void ProcessProcedureStatement(std::u16string_view statement);
+    void CheckEmptyStrings(std::u16string_view statement);
+    void AddVariableList(std::u16string_view letters, std::u16string_view text, int32_t lineNr, bool first);
+    void AddVariable(std::u16string_view letters, std::u16string_view declarator, int32_t lineNr, bool first);
+    std::u16string FixedStringType(std::u16string_view text);
+    int32_t ParseTypeMember(std::u16string_view statement, int32_t lineNr);
+    static size_t FindStatementColon(std::u16string_view text);
+    static bool IsMacroShortcut(std::u16string_view value);
+    void AddProblem(int32_t kind, std::u16string_view text, int32_t reference, ProblemRefType refType);
+
+    // Inline: the line reader asks it for every line.
+    std::u16string_view Text() const { return Files()[FileNr].Contents; }
+    bool IsFormFile() const;
+
+    Phase1Services& services_;
+
+    int32_t ModuleNr = 0;
+    int32_t Version = 0;
+    int32_t FileNr = 0;
+    int32_t LineNr = 0;
+    int32_t LinesRead = 0;
+    int32_t ReadPos = 0;
+    int32_t LinePos = 0;
+    int32_t PrevBlockStart = 0;
+    int32_t ProcNr = 0;
+    int32_t BlankRunStart = 0;
+    int32_t AfterCodeLine = 0;
+    int32_t BlockStart = 0;
+    int32_t BlockStartPos = 0;
+    bool CondActive = true;
+    int32_t BlockMode = 0;
+    bool EndSeen = false;
+    bool ProcAdded = false;
+    uint8_t HeaderState = 0;
+
+    // The counters of the analysis, fetched once per file: every line of code is asked for labels.
+    LineLabelCounters* lineLabels_ = nullptr;
+    PendingAnalysisError pendingError_;
+    std::vector<std::u16string> missingBinaryFiles_;  // reported once each
+    // The binary property file that the current file's description named last, and its file:
+    // every picture and list of a form names the same one.
+    std::u16string lastBinaryName_;
+    int32_t lastBinaryFile_ = 0;
+};
+
+}  // namespace codrovan

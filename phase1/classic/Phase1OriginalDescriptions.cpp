@@ -1,0 +1,592 @@
+// The form or class description at the top of a classic file. It lies before line 1 of the code
+// part: its lines are read from the header line on and are not counted. On return ReadPos points
+// at the line after the description's last "End".
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "phase1/classic/Phase1Original.h"
+#include "phase1/text/VBParseShared.h"
+#include "platform/CaseFold.h"
+#include "platform/ClassesRoot.h"
+#include "platform/Host.h"
+#include "platform/UserYield.h"
+#include "platform/VBError.h"
+#include "readers/projects/FRX.h"
+#include "tables/CtrlMod.h"
+#include "tables/FileModule.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/Fileread.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
+
+namespace codrovan {
+namespace {
+
+bool IsWord(std::u16string_view line, std::u16string_view word) {
+    return TextView::EqualsNoCase(TextView::Trim(line), word);
+}
+
+// The leading number of a value as the language's Val reads it; false when it cannot be read
+// (the field then keeps its value).
+bool NumberOf(std::u16string_view value, double& number) {
+    try {
+        number = VBBuiltins::Val(value);
+        return std::isfinite(number);
+    } catch (const VBError&) {
+        return false;
+    }
+}
+
+bool BoolOf(std::u16string_view value, bool& flag) {
+    double number = 0;
+    if (!NumberOf(value, number)) return false;
+    flag = number != 0;
+    return true;
+}
+
+template <typename Int>
+bool IntOf(std::u16string_view value, Int& target, double low, double high) {
+    double number = 0;
+    if (!NumberOf(value, number)) return false;
+    number = std::nearbyint(number);
+    if (number < low || number > high) return false;
+    target = static_cast<Int>(number);
+    return true;
+}
+
+bool Int32Of(std::u16string_view value, int32_t& target) {
+    return IntOf(value, target, -2147483648.0, 2147483647.0);
+}
+
+bool SingleOf(std::u16string_view value, float& target) {
+    double number = 0;
+    if (!NumberOf(value, number) || std::fabs(number) > 3.4e38) return false;
+    target = static_cast<float>(number);
+    return true;
+}
+
+std::u16string Unquoted(std::u16string_view value) {
+    if (!value.empty() && value.front() == u'"') value.remove_prefix(1);
+    if (!value.empty() && value.back() == u'"') value.remove_suffix(1);
+    return std::u16string(value);
+}
+
+// A reference into a binary property file: [$]"file":hhhh (VB3 also [$]file:hhhh), with four or
+// more hexadecimal digits and nothing after them.
+bool MatchBinaryReference(std::u16string_view value, bool vb3, std::u16string& fileName, uint32_t& offset) {
+    if (!value.empty() && value.front() == u'$') value.remove_prefix(1);
+    const size_t colon = value.rfind(u':');
+    if (colon == std::u16string_view::npos) return false;
+    const std::u16string_view digits = value.substr(colon + 1);
+    if (digits.size() < 4) return false;
+    uint64_t number = 0;
+    for (char16_t c : digits) {
+        const int digit = TextView::HexDigitValue(c);
+        if (digit < 0) return false;
+        number = ((number << 4) | static_cast<uint64_t>(digit)) & 0xFFFFFFFFu;
+    }
+    std::u16string_view name = value.substr(0, colon);
+    if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"') {
+        name = name.substr(1, name.size() - 2);
+    } else if (!vb3) {
+        return false;
+    }
+    if (name.empty() || name.find(u'"') != std::u16string_view::npos) return false;
+    fileName = std::u16string(name);
+    offset = static_cast<uint32_t>(number);
+    return true;
+}
+
+// A Text value that names a binary property file ("file":hhhh, also with the leading "$" of a
+// long text): the control's Text keeps its value.
+bool IsBinaryTextReference(std::u16string_view value) {
+    if (!value.empty() && value.front() == u'$') value.remove_prefix(1);
+    return VBBuiltins::Like(value, u"\"*\":????");
+}
+
+// The class of a control named by class identifier: its ProgID where the classes root knows it.
+std::u16string ClassOfClassId(std::u16string_view classId) {
+    const std::optional<std::u16string> progId = ClassesRoot::Instance().GetValue(
+        u"CLSID\\" + std::u16string(classId) + u"\\VersionIndependentProgID", u"");
+    if (progId && !progId->empty()) return *progId;
+    if (TextView::Lower(classId) == u"{c62a69f0-16dc-11ce-9e98-00aa00574a4f}") return u"UserForm";
+    return {};
+}
+
+}  // namespace
+
+void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string_view& name,
+                                       std::u16string_view& value) {
+    // Every line of every description passes here: the parts are views of the file's text.
+    const size_t equals = line.find(u'=');
+    if (equals == std::u16string_view::npos) {
+        name = TextView::Trim(line);
+        value = {};
+        return;
+    }
+    name = TextView::Trim(line.substr(0, equals));
+    value = TextView::Trim(line.substr(equals + 1));
+}
+
+void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string& name,
+                                       std::u16string& value) {
+    std::u16string_view nameView, valueView;
+    SplitPropertyLine(line, nameView, valueView);
+    name.assign(nameView);
+    value.assign(valueView);
+}
+
+std::u16string Phase1Original::ReadFormDescription(float headerVersion) {
+    if (headerVersion == 2.0f) return ReadVB3FormBlock();
+    if (headerVersion == 4.0f || headerVersion == 5.0f || headerVersion == 6.0f) return ReadDesignerBlock();
+    return {};
+}
+
+// Adds the FRXEntry of a binary property reference (on the line at linePos) when its file is part
+// of the analysis. A binary file that does not exist loses the values of the form that it holds:
+// that is said once per file, at its first reference.
+int32_t Phase1Original::AddBinaryReference(std::u16string_view entryName, std::u16string_view fileName,
+                                           uint32_t offset, FRXEntryKind kind, int32_t linePos) {
+    // The file's path is resolved on disk once, not again for every property it holds.
+    int32_t frxFile = lastBinaryFile_ != 0 && fileName == lastBinaryName_ ? lastBinaryFile_ : 0;
+    if (frxFile == 0) {
+        const std::u16string& formPath = Files()[FileNr].Path;
+        const std::u16string resolved = Filename::ResolvePath(Filename::GetDirectory(formPath), fileName);
+        frxFile = FileModule::FindFile(resolved, true);
+        if (frxFile == 0) {
+            if (!Filename::FileExists(resolved) &&
+                std::find(missingBinaryFiles_.begin(), missingBinaryFiles_.end(), resolved) ==
+                    missingBinaryFiles_.end()) {
+                missingBinaryFiles_.push_back(resolved);
+                services_.ReportInputError(u"File not found: " + resolved, FileNr, FileLineAt(linePos));
+            }
+            return 0;
+        }
+        lastBinaryName_.assign(fileName);
+        lastBinaryFile_ = frxFile;
+    }
+    FRXEntryRecord record;
+    record.Name = std::u16string(entryName);
+    record.OwnerFile = FileNr;
+    record.FRXFile = frxFile;
+    record.Offset = offset;
+    record.Kind = kind;
+    return FRX::AddFRXEntry(record);
+}
+
+std::u16string Phase1Original::ReadDesignerBlock() {
+    const std::u16string_view text = Text();
+    FileRecord& file = Files()[FileNr];
+    file.MinButton = file.MaxButton = file.ControlBox = true;
+    file.BorderStyle = 2;
+    std::u16string topObject;
+    int32_t depth = 0;
+    int32_t ctrl = 0;  // the newest control
+    bool inBlock = false, fontBlock = false;
+    bool closed = false;
+    int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
+    std::u16string_view name, value;
+    while (ReadPos != 0) {
+        const int32_t linePos = ReadPos;
+        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
+        if (VBParseShared::BeginsWith(u"begin ", line)) {
+            ++depth;
+            if (depth == 1) openedAt = linePos;
+            const std::u16string_view rest = TextView::LTrim(line.substr(6));
+            const size_t blank = rest.find(u' ');
+            std::u16string type(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
+            const std::u16string ctrlName(blank == std::u16string_view::npos
+                                              ? std::u16string_view()
+                                              : TextView::Trim(rest.substr(blank)));
+            std::u16string className;
+            if (type.size() >= 2 && type.front() == u'{' && type.back() == u'}') {
+                className = ClassOfClassId(type);
+                type = className;
+            } else if (type.size() >= 3 &&
+                       TextView::Lower(std::u16string_view(type).substr(0, 3)) == u"vb.") {
+                className = type.substr(3);
+            } else {
+                className = type;
+            }
+            if (depth == 1 && !className.empty()) {
+                Files()[FileNr].TopObjectClass = className;
+                topObject = ctrlName;
+                if (TextView::Lower(className) == u"mdiform") Files()[FileNr].IsMDIForm = true;
+            }
+            ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, type);
+            Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
+        } else if (VBParseShared::BeginsWith(u"beginproperty ", line)) {
+            ++depth;
+            inBlock = true;
+            std::u16string_view rest = TextView::LTrim(line.substr(14));
+            const size_t blank = rest.find(u' ');
+            if (blank != std::u16string_view::npos) rest = rest.substr(0, blank);
+            fontBlock = TextView::Lower(rest) == u"font";
+        } else {
+            SplitPropertyLine(line, name, value);
+            if (!inBlock) {
+                if (ctrl != 0) ReadDesignerProperty(line, value, depth, ctrl);
+            } else if (fontBlock && ctrl != 0 && VBParseShared::BeginsWith(u"name", line)) {
+                Ctrls()[ctrl].FontName = Unquoted(value);
+            }
+            std::u16string frxName;
+            uint32_t offset = 0;
+            if (ctrl != 0 && line.find(u'=') != std::u16string_view::npos && !name.empty() &&
+                !value.empty() && (value.front() == u'"' || value.front() == u'$') &&
+                MatchBinaryReference(value, false, frxName, offset)) {
+                const std::u16string lowerName = TextView::Lower(name);
+                FRXEntryKind kind = FRXEntryKind::Data;
+                if (lowerName == u"text") {
+                    const CtrlRecord& c = Ctrls()[ctrl];
+                    kind = TextView::Lower(c.ClassName) == u"textbox" && c.MultiLine ? FRXEntryKind::ShortText
+                                                                                     : FRXEntryKind::LongText;
+                } else if (lowerName == u"caption" || lowerName == u"label") {
+                    kind = FRXEntryKind::LongText;
+                } else if (lowerName == u"itemdata" || lowerName == u"list") {
+                    kind = FRXEntryKind::List;
+                } else if (lowerName == u"propertypages") {
+                    kind = FRXEntryKind::PropertyPages;
+                }
+                const int32_t entry =
+                    AddBinaryReference(CtrlMod::GetDisplayName(ctrl) + u"." + std::u16string(name), frxName,
+                                       offset, kind, linePos);
+                if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
+            }
+            if (IsWord(line, u"end")) {
+                --depth;
+                closed = depth + 1 <= 1;
+                if (closed) break;
+            } else if (IsWord(line, u"endproperty")) {
+                --depth;
+                closed = depth <= 0;
+                if (closed) break;
+                inBlock = fontBlock = false;
+            }
+        }
+        TheHost().Yield().ToUser();
+    }
+    if (!closed) ReportIncompleteDescription(u"form description", openedAt);
+    return topObject;
+}
+
+// One property line of the VB4-6 format outside property blocks, for the newest control.
+void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16string_view value, int32_t depth,
+                                          int32_t ctrl) {
+    CtrlRecord& c = Ctrls()[ctrl];
+    FileRecord& file = Files()[FileNr];
+    auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
+    auto classIs = [&](std::u16string_view lower) { return TextView::Lower(c.ClassName) == lower; };
+    double number = 0;
+    // Every property line would be compared with some fifty names: its first letter picks the few
+    // that can match, taken in the order of the one list they belong to.
+    const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
+    switch (first) {
+        case u'h':
+            if (is(u"helpcontextid")) {
+                Int32Of(value, c.HelpContextID);
+            } else if (is(u"height")) {
+                SingleOf(value, c.Height);
+            }
+            break;
+        case u'v':
+            if (is(u"visible")) BoolOf(value, c.Visible);
+            break;
+        case u'e':
+            if (is(u"enabled")) BoolOf(value, c.Enabled);
+            break;
+        case u'c':
+            if (is(u"checked")) {
+                BoolOf(value, c.Checked);
+            } else if (is(u"caption")) {
+                c.Caption = Unquoted(value);
+            } else if (is(u"cancel")) {
+                BoolOf(value, c.Cancel);
+            }
+            break;
+        case u'w':
+            if (is(u"windowlist")) {
+                BoolOf(value, c.WindowList);
+            } else if (is(u"width")) {
+                SingleOf(value, c.Width);
+            }
+            break;
+        case u's':
+            if (is(u"shortcut")) {
+                c.Shortcut = value;
+            } else if (is(u"shape")) {
+                int32_t shape = 0;
+                if (classIs(u"shape") && Int32Of(value, shape)) c.ExtraValue = shape;
+            } else if (is(u"scalemode")) {
+                int32_t mode = 0;
+                if (depth == 1 && Int32Of(value, mode)) c.ExtraValue = mode;
+            }
+            break;
+        case u't':
+            if (is(u"tabindex")) {
+                if (NumberOf(value, number) && std::fabs(number) < 32767)
+                    c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
+            } else if (is(u"top")) {
+                SingleOf(value, c.Top);
+            } else if (is(u"text")) {
+                if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
+            }
+            break;
+        case u'l':
+            if (is(u"left")) {
+                SingleOf(value, c.Left);
+            } else if (is(u"linktopic")) {
+                if (depth > 1) c.HasDDELink = true;
+            } else if (is(u"linkmode") || is(u"linkitem")) {
+                c.HasDDELink = true;
+            }
+            break;
+        case u'i':
+            if (is(u"invisibleatruntime")) {
+                BoolOf(value, c.InvisibleAtRuntime);
+            } else if (is(u"interval")) {
+                Int32Of(value, c.Interval);
+            }
+            break;
+        case u'd':
+            if (is(u"default")) BoolOf(value, c.Default);
+            break;
+        case u'u':
+            if (is(u"usemnemonic")) {
+                if (NumberOf(value, number)) c.NoMnemonic = number == 0;
+            }
+            break;
+        case u'y':
+            if (is(u"y1")) {
+                if (classIs(u"line")) SingleOf(value, c.Top);
+            } else if (is(u"y2")) {
+                if (classIs(u"line")) SingleOf(value, c.Height);
+            }
+            break;
+        case u'x':
+            if (is(u"x1")) {
+                if (classIs(u"line")) SingleOf(value, c.Left);
+            } else if (is(u"x2")) {
+                if (classIs(u"line")) SingleOf(value, c.Width);
+            }
+            break;
+        default:
+            break;
+    }
+
+    if (depth > 1) {
+        if (first == u'i' && is(u"index")) {
+            if (!value.empty() && IntOf(value, c.Index, -32768, 32767)) c.IsArrayMember = true;
+        } else if (first == u'm' && is(u"multiline")) {
+            if (VBBuiltins::Like(value, u"-1*")) c.MultiLine = true;
+        }
+    } else if (depth == 1) {
+        CtrlRecord& form = Ctrls()[file.FirstCtrlNr];
+        switch (first) {
+            case u'c':
+                if (is(u"clientwidth")) {
+                    SingleOf(value, form.Width);
+                } else if (is(u"clientheight")) {
+                    SingleOf(value, form.Height);
+                } else if (is(u"controlbox")) {
+                    BoolOf(value, file.ControlBox);
+                }
+                break;
+            case u's':
+                if (is(u"scalewidth")) {
+                    SingleOf(value, form.ScaleWidth);
+                } else if (is(u"scaleheight")) {
+                    SingleOf(value, form.ScaleHeight);
+                }
+                break;
+            case u'm':
+                if (is(u"mdichild")) {
+                    BoolOf(value, file.MDIChild);
+                } else if (is(u"minbutton")) {
+                    BoolOf(value, file.MinButton);
+                } else if (is(u"maxbutton")) {
+                    BoolOf(value, file.MaxButton);
+                } else if (is(u"multiuse")) {
+                    BoolOf(value, file.MultiUse);
+                }
+                break;
+            case u'k':
+                if (is(u"keypreview")) BoolOf(value, file.KeyPreview);
+                break;
+            case u'r':
+                if (is(u"righttoleft")) BoolOf(value, file.RightToLeft);
+                break;
+            case u'b':
+                if (is(u"borderstyle")) IntOf(value, file.BorderStyle, 0, 255);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+std::u16string Phase1Original::ReadVB3FormBlock() {
+    const std::u16string_view text = Text();
+    FileRecord& file = Files()[FileNr];
+    file.MinButton = file.MaxButton = file.ControlBox = true;
+    file.BorderStyle = 2;
+    std::u16string topObject;
+    int32_t depth = 0;
+    int32_t ctrl = 0;
+    bool closed = false;
+    int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
+    std::u16string_view name, value;
+    while (ReadPos != 0) {
+        const int32_t linePos = ReadPos;
+        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
+        if (VBParseShared::BeginsWith(u"begin ", line)) {
+            ++depth;
+            if (depth == 1) openedAt = linePos;
+            std::u16string_view rest = TextView::LTrim(line.substr(6));
+            size_t blank = rest.find(u' ');
+            const std::u16string className(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
+            rest = blank == std::u16string_view::npos ? std::u16string_view()
+                                                      : TextView::LTrim(rest.substr(blank));
+            blank = rest.find(u' ');
+            const std::u16string ctrlName(blank == std::u16string_view::npos ? rest : rest.substr(0, blank));
+            const std::u16string lowerClass = TextView::Lower(className);
+            if (depth == 1 && (lowerClass == u"form" || lowerClass == u"mdiform")) {
+                topObject = ctrlName;
+                Files()[FileNr].TopObjectClass = className;
+                if (lowerClass == u"mdiform") Files()[FileNr].IsMDIForm = true;
+            }
+            ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, className);
+            Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
+            TheHost().Yield().ToUser();
+            continue;
+        }
+        SplitPropertyLine(line, name, value);
+        if (ctrl != 0) ReadVB3Property(line, value, depth, ctrl);
+        if (IsWord(line, u"end") || IsWord(line, u"endproperty")) {
+            --depth;
+            closed = depth + 1 <= 1;
+            if (closed) break;
+        }
+        std::u16string frxName;
+        uint32_t offset = 0;
+        if (ctrl != 0 && line.find(u'=') != std::u16string_view::npos && !name.empty() &&
+            MatchBinaryReference(value, true, frxName, offset)) {
+            const std::u16string lowerName = TextView::Lower(name);
+            FRXEntryKind kind = FRXEntryKind::Data;
+            if (lowerName == u"text" || lowerName == u"caption" || lowerName == u"label") {
+                kind = FRXEntryKind::LongText;
+            } else if (lowerName == u"itemdata" || lowerName == u"list") {
+                kind = FRXEntryKind::List;
+            }
+            const int32_t entry = AddBinaryReference(Ctrls()[ctrl].Name + u"." + std::u16string(name),
+                                                     frxName, offset, kind, linePos);
+            if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
+        }
+        TheHost().Yield().ToUser();
+    }
+    if (!closed) ReportIncompleteDescription(u"form description", openedAt);
+    return topObject;
+}
+
+void Phase1Original::ReadVB3Property(std::u16string_view line, std::u16string_view value, int32_t depth,
+                                     int32_t ctrl) {
+    CtrlRecord& c = Ctrls()[ctrl];
+    FileRecord& file = Files()[FileNr];
+    // Every property line is compared with some fifty names: its first letter rules out nearly all
+    // of them before a whole name is compared.
+    const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
+    auto is = [&](std::u16string_view prefix) {
+        return first == prefix.front() && VBParseShared::BeginsWith(prefix, line);
+    };
+    double number = 0;
+    if (is(u"helpcontextid")) {
+        Int32Of(value, c.HelpContextID);
+    } else if (is(u"caption")) {
+        c.Caption = Unquoted(value);
+    } else if (is(u"text")) {
+        if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
+    } else if (is(u"interval")) {
+        Int32Of(value, c.Interval);
+    } else if (is(u"tabindex")) {
+        if (NumberOf(value, number) && std::fabs(number) < 32767)
+            c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
+    } else if (is(u"top")) {
+        SingleOf(value, c.Top);
+    } else if (is(u"left")) {
+        SingleOf(value, c.Left);
+    } else if (is(u"width")) {
+        SingleOf(value, c.Width);
+    } else if (is(u"clientwidth")) {
+        if (depth == 1) SingleOf(value, Ctrls()[file.FirstCtrlNr].Width);
+    } else if (is(u"clientheight")) {
+        if (depth == 1) SingleOf(value, Ctrls()[file.FirstCtrlNr].Height);
+    } else if (is(u"height")) {
+        SingleOf(value, c.Height);
+    } else if (is(u"visible")) {
+        BoolOf(value, c.Visible);
+    } else if (is(u"enabled")) {
+        BoolOf(value, c.Enabled);
+    } else if (is(u"invisibleatruntime")) {
+        BoolOf(value, c.InvisibleAtRuntime);
+    } else if (is(u"default")) {
+        BoolOf(value, c.Default);
+    } else if (is(u"cancel")) {
+        BoolOf(value, c.Cancel);
+    } else if (is(u"index")) {
+        if (depth > 1 && !value.empty() && IntOf(value, c.Index, -32768, 32767)) c.IsArrayMember = true;
+    } else if (depth == 1) {
+        if (is(u"mdichild")) {
+            BoolOf(value, file.MDIChild);
+        } else if (is(u"keypreview")) {
+            BoolOf(value, file.KeyPreview);
+        } else if (is(u"minbutton")) {
+            BoolOf(value, file.MinButton);
+        } else if (is(u"maxbutton")) {
+            BoolOf(value, file.MaxButton);
+        } else if (is(u"controlbox")) {
+            BoolOf(value, file.ControlBox);
+        } else if (is(u"scalewidth")) {
+            SingleOf(value, Ctrls()[file.FirstCtrlNr].ScaleWidth);
+        } else if (is(u"scaleheight")) {
+            SingleOf(value, Ctrls()[file.FirstCtrlNr].ScaleHeight);
+        } else if (is(u"borderstyle")) {
+            int32_t style = 0;
+            if (Int32Of(value, style)) file.BorderStyle = static_cast<uint8_t>(style & 0xFF);
+        }
+    }
+}
+
+// The "BEGIN" ... "END" block of a class header; only MultiUse is kept.
+void Phase1Original::ReadClassHeader() {
+    const std::u16string_view text = Text();
+    int32_t depth = 0;
+    bool closed = false;
+    int32_t openedAt = ReadPos;  // the outermost "BEGIN" line, else the header line
+    std::u16string_view name, value;
+    while (ReadPos != 0) {
+        const int32_t linePos = ReadPos;
+        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
+        if (IsWord(line, u"begin")) {
+            ++depth;
+            if (depth == 1) openedAt = linePos;
+        } else if (IsWord(line, u"end")) {
+            --depth;
+            closed = depth <= 0;
+            if (closed) break;
+        } else if (depth == 1 && VBParseShared::BeginsWith(u"multiuse", line)) {
+            SplitPropertyLine(line, name, value);
+            BoolOf(value, Files()[FileNr].MultiUse);
+        }
+        TheHost().Yield().ToUser();
+    }
+    if (!closed) ReportIncompleteDescription(u"class header", openedAt);
+}
+
+// A description without its closing End line took the whole text: the file's code is not read.
+void Phase1Original::ReportIncompleteDescription(std::u16string_view what, int32_t openedAt) {
+    services_.ReportInputError(u"Incomplete " + std::u16string(what) + u" in file " + Files()[FileNr].Path,
+                               FileNr, FileLineAt(openedAt));
+}
+
+}  // namespace codrovan

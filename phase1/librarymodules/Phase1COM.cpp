@@ -1,0 +1,239 @@
+#include "phase1/librarymodules/Phase1COM.h"
+
+#include <exception>
+
+#include "phase1/ANALYSIS2.h"
+#include "platform/CaseFold.h"
+#include "platform/VBError.h"
+#include "tables/FileModule.h"
+#include "tables/IdentMod.h"
+#include "tables/LocalIdentMod.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "tables/modPhysModule.h"
+
+namespace codrovan {
+
+namespace {
+
+struct ProcKindInfo {
+    PropertyKind property;
+    bool isFunction;
+    bool isEvent;
+};
+
+ProcKindInfo KindOf(int32_t procType) {
+    switch (static_cast<LibProcType>(procType)) {
+        case LibProcType::Function:
+            return {PropertyKind::None, true, false};
+        case LibProcType::PropertyGet:
+            return {PropertyKind::Get, true, false};
+        case LibProcType::PropertySet:
+            return {PropertyKind::Set, false, false};
+        case LibProcType::PropertyLet:
+            return {PropertyKind::Let, false, false};
+        case LibProcType::Event:
+            return {PropertyKind::None, false, true};
+        default:
+            return {PropertyKind::None, false, false};
+    }
+}
+
+// A Struct of the library module, filled as library content.
+void AddLibraryStruct(std::u16string_view name, StructKind kind, std::u16string_view underlyingType,
+                      std::u16string_view guid, int32_t fileNr, int32_t libModuleNr) {
+    StructRecord record;
+    record.Name = name;
+    record.Kind = kind;
+    record.UnderlyingType = underlyingType;
+    record.Guid = guid;
+    record.FileNr = fileNr;
+    record.VBModuleNr = libModuleNr;
+    record.Scope = ScopeLevel::Public;
+    record.LivenessState = Phase1COM::kLibraryState;
+    StructMod::AddStruct(std::move(record));
+}
+
+}  // namespace
+
+Phase1COM::Phase1COM(LibraryPhase1Services services) : services_(std::move(services)) {
+    if (!services_.StopRequested || !services_.YieldToMessageLoop)
+        throw VBError(51, "Phase1COM.Create", "Internal error: no stop flag or yield installed");
+}
+
+void Phase1COM::Yield() {
+    services_.YieldToMessageLoop();
+    if (info_ && services_.StopRequested()) info_->StopProcessLib = true;
+}
+
+void Phase1COM::Analyze(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return;
+    fileNr_ = fileNr;
+    // A copy: the walk appends to the tables, and a reference list is small.
+    const std::vector<LibraryReference> references = Files()[fileNr].LibraryReferences;
+    int32_t libModuleNr = 0;
+    for (const LibraryReference& reference : references) {
+        try {
+            libModuleNr = ReadReference(reference);
+        } catch (const std::exception&) {
+            // One library that fails leaves the others.
+            libModuleNr = 0;
+        }
+    }
+    if (Files()[fileNr].ModuleName.empty() && references.size() == 1 && libModuleNr > 0)
+        FileModule::SetModuleName(fileNr, VBModules()[libModuleNr].Name);
+}
+
+void Phase1COM::BeginLibrary(int32_t fileNr, int32_t libModuleNr) {
+    fileNr_ = fileNr;
+    libModuleNr_ = libModuleNr;
+    currentModuleNr_ = currentEnumNr_ = currentRecordNr_ = 0;
+    appObjectNames_.clear();
+}
+
+int32_t Phase1COM::ReadReference(const LibraryReference& reference) {
+    LibInfo info(this);
+    BeginLibrary(fileNr_, 0);
+    struct Connection {
+        Phase1COM& owner;
+        ~Connection() {
+            owner.info_ = nullptr;
+            owner.libModuleNr_ = owner.currentModuleNr_ = owner.currentEnumNr_ = owner.currentRecordNr_ = 0;
+        }
+    } connection{*this};
+    info_ = &info;
+    if (!info.InitLibInfo(reference.FileName, true)) return 0;
+    FileRecord& file = Files()[fileNr_];
+    const bool net = Projs().IsValid(file.ProjNr) && IsNetVersion(Projs()[file.ProjNr].VBVersion);
+    info.SetTerminology(net ? static_cast<int32_t>(LibTerminology::DotNet)
+                            : static_cast<int32_t>(LibTerminology::Classic));
+    file.Exposed = true;
+    const std::u16string name = info.GetLibname();
+    if (name.empty()) return 0;
+    const int32_t libModuleNr = modPhysModule::AddVBModule(name, fileNr_, 0, ModuleKind::COMTypeLibrary,
+                                                           ScopeLevel::Public, ScopeLevel::Public, u"", u"");
+    if (libModuleNr <= 0) return 0;
+    Files()[fileNr_].IsTypeLibrary = true;
+    VBModuleRecord& module = VBModules()[libModuleNr];
+    module.Guid = info.GetLIBID();
+    module.LibVersion = info.GetLibVersion();
+    module.ReferencedVersion = reference.Version;
+    module.LCID = info.GetLibLCID();
+    libModuleNr_ = libModuleNr;
+    if (info.ProcessLib()) MarkAppObjectModules();
+    return libModuleNr;
+}
+
+void Phase1COM::MarkAppObjectModules() {
+    for (const std::u16string& name : appObjectNames_) {
+        for (int32_t nr = libModuleNr_ + 1; nr <= VBModules().Count(); ++nr) {
+            if (CaseFold::CompareNoCase(VBModules()[nr].Name, name) == 0) {
+                VBModules()[nr].GlobalNameSpace = true;
+                break;
+            }
+        }
+    }
+}
+
+void Phase1COM::OnModule(const std::u16string& Name, int32_t ModuleType, bool, bool IsAppObject,
+                         const std::u16string& Guid, const std::u16string& Description,
+                         const std::u16string& InterfaceList) {
+    currentModuleNr_ = currentEnumNr_ = currentRecordNr_ = 0;
+    if (IsAppObject) {
+        // Its members are those of the module that becomes global after the walk.
+        appObjectNames_.push_back(Name);
+        return;
+    }
+    switch (static_cast<LibModuleType>(ModuleType)) {
+        case LibModuleType::Class:
+        case LibModuleType::Module:
+        case LibModuleType::Interface: {
+            static constexpr ModuleKind kKinds[] = {ModuleKind::Class, ModuleKind::Module,
+                                                    ModuleKind::Interface};
+            const ModuleKind kind = kKinds[ModuleType];
+            currentModuleNr_ = modPhysModule::AddVBModule(
+                Name, fileNr_, libModuleNr_, kind, ScopeLevel::Public, ScopeLevel::Public, Guid, Description);
+            if (currentModuleNr_ > 0 && !InterfaceList.empty()) {
+                VBModuleRecord& module = VBModules()[currentModuleNr_];
+                (kind == ModuleKind::Class ? module.ImplementsText : module.InheritsText) = InterfaceList;
+            }
+            break;
+        }
+        case LibModuleType::Record:
+            AddLibraryStruct(Name, StructKind::Type, u"", Guid, fileNr_, libModuleNr_);
+            currentRecordNr_ = Structs().Count();
+            break;
+        default:
+            break;
+    }
+    Yield();
+}
+
+void Phase1COM::OnAlias(const std::u16string& Aliasname, const std::u16string& Datatype,
+                        const std::u16string& Guid) {
+    currentModuleNr_ = currentEnumNr_ = currentRecordNr_ = 0;
+    AddLibraryStruct(Aliasname, StructKind::Alias, Datatype, Guid, fileNr_, libModuleNr_);
+}
+
+void Phase1COM::OnEnum(const std::u16string& Name, const std::u16string& Guid) {
+    AddLibraryStruct(Name, StructKind::Enum, u"", Guid, fileNr_, libModuleNr_);
+    currentEnumNr_ = Structs().Count();
+    Yield();
+}
+
+void Phase1COM::OnEnumConstant(const std::u16string&, const std::u16string& Name,
+                               const std::u16string& Value) {
+    if (currentEnumNr_ != 0) StructMod::AddEntry({.Name = Name, .LineNr = 0, .Text = Value});
+    Yield();
+}
+
+void Phase1COM::OnConstant(const std::u16string&, const std::u16string& Name, const std::u16string& Datatype,
+                           const std::u16string& Value) {
+    if (currentModuleNr_ > 0) {
+        const int32_t identNr =
+            IdentMod::AddIdent(currentModuleNr_, u"", Name, u"", u"", Datatype, true, 0, true, Value);
+        Idents()[identNr].LivenessState = kLibraryState;
+        Idents()[identNr].Scope = ScopeLevel::Public;
+    }
+    Yield();
+}
+
+void Phase1COM::OnVariable(const std::u16string&, const std::u16string& Name, const std::u16string& Datatype,
+                           bool IsArray, const std::u16string& ArrayBounds) {
+    const std::u16string bounds = IsArray ? ArrayBounds : std::u16string();
+    if (currentRecordNr_ != 0) {
+        StructMod::AddEntry({.Name = Name, .LineNr = 0, .Text = Datatype, .Bounds = bounds});
+    } else if (currentModuleNr_ != 0) {
+        const int32_t identNr =
+            IdentMod::AddIdent(currentModuleNr_, u"", Name, u"", bounds, Datatype, false, 0, true, u"");
+        Idents()[identNr].LivenessState = kLibraryState;
+    }
+    Yield();
+}
+
+void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
+                            const std::u16string& ReturnType, int32_t ProcType, int16_t, int16_t, bool,
+                            uint8_t, const std::u16string& ParamDeclaration,
+                            const std::u16string& Description, int32_t MemberID) {
+    if (currentModuleNr_ == 0) return;
+    const ProcKindInfo kind = KindOf(ProcType);
+    const std::u16string header = kind.isFunction ? u"() As " + ReturnType : std::u16string();
+    const int32_t procNr = ANALYSIS2::AddProcedure(header, Name, ScopeLevel::Public, kind.isFunction,
+                                                   currentModuleNr_, u"", 0, kind.isEvent, false, false);
+    if (procNr != 0) {
+        ProcRecord& proc = Procs()[procNr];
+        proc.Dead = kind.isEvent ? kLibraryEventState : kLibraryState;
+        proc.PropertyKind = kind.property;
+        proc.Description = Description;
+        std::u16string declaration =
+            ProcModule::GetDeclarationKeywords(procNr) + u" " + proc.Name + ParamDeclaration;
+        if (kind.isFunction) declaration += u" As " + ReturnType;
+        Procs()[procNr].DeclareText = std::move(declaration);
+        LocalIdentMod::ParseParameterList(ParamDeclaration, procNr, 0, false);
+        ProcModule::SetUserMemId(procNr, MemberID);
+    }
+    Yield();
+}
+
+}  // namespace codrovan

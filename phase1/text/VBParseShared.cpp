@@ -1,0 +1,822 @@
+#include "phase1/text/VBParseShared.h"
+
+#include <algorithm>
+#include <array>
+
+#include "phase1/text/ViewText.h"
+#include "phase1/text/XMLParserVB2008.h"
+#include "vbruntime/Text.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
+
+namespace codrovan::VBParseShared {
+
+using namespace TextView;
+using namespace ViewText;
+
+namespace {
+
+constexpr int kClassicVersion = 6;
+
+// XML tests are worth making only from version 11 and only when the line can hold a literal
+// ("<") or an attribute axis (".@").
+bool MayHoldXML(std::u16string_view text, int vbVersion) {
+    if (vbVersion < 11) return false;
+    for (char16_t c : text)
+        if (c == u'<' || c == u'@') return true;
+    return false;
+}
+
+// The leading attribute blocks of a line: their number, the inside of the last one, and what
+// follows them.
+int CountAttributeBlocks(std::u16string_view& text, std::u16string_view& lastInside) {
+    int n = 0;
+    for (;;) {
+        text = LTrim(text);
+        if (text.empty() || text.front() != u'<') break;
+        std::u16string_view rest = text;
+        std::u16string_view block = PopAngleGroup(rest);
+        if (block.empty()) break;
+        lastInside = block.substr(1, block.size() - 2);
+        text = rest;
+        ++n;
+    }
+    return n;
+}
+
+// The digits at the start of the text. Every line is asked, in the comment search and the label
+// search: kept inline there.
+inline int32_t LeadingDigits(std::u16string_view text) {
+    size_t n = 0;
+    while (n < text.size() && IsDigit(text[n])) ++n;
+    return static_cast<int32_t>(n);
+}
+
+// Whether a Rem may start at the first non-blank from start (FindRemAt says 0 otherwise): most
+// lines start with another letter, and the full test is then not called.
+inline bool MayStartRem(std::u16string_view text, int32_t start) {
+    const size_t p = SkipBlanks(text, start < 1 ? 0 : static_cast<size_t>(start - 1));
+    return p < text.size() && (text[p] | 0x20) == u'r';
+}
+
+bool IsLabelChar(char16_t c) {
+    return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+bool IsLabel(std::u16string_view label) {
+    if (label.empty()) return false;
+    for (char16_t c : label) {
+        switch (c) {
+            case u'-':
+            case u' ':
+            case u'+':
+            case u'\\':
+            case u'*':
+            case u'"':
+            case u'#':
+            case u'$':
+            case u'.':
+            case u'(':
+            case u')':
+                return false;
+            default:
+                if (!IsLabelChar(c)) return false;
+        }
+    }
+    static const std::u16string_view kStatements[] = {u"do",        u"loop",   u"wend",   u"next",  u"else",
+                                                      u"end",       u"resume", u"return", u"print", u"close",
+                                                      u"randomize", u"rem",    u"stop"};
+    for (auto s : kStatements)
+        if (EqualsNoCase(label, s)) return false;
+    return true;
+}
+
+// Lower case of the last up to 11 characters of t.
+std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11]) {
+    std::size_t n = t.size() < 11 ? t.size() : 11;
+    std::u16string_view tail = t.substr(t.size() - n);
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
+    return std::u16string_view(buffer, n);
+}
+
+// Is the end of line, continued directly by the text from start, inside an XML literal? On True,
+// end is the text position of the literal's last character, or L + 1 when it runs to the end.
+// The check looks at a window of the following lines and widens it only while the literal stays
+// open inside the window, so a file is never copied whole for one line.
+bool LineEndInXML(const std::u16string& line, std::u16string_view text, int32_t start, int vbVersion,
+                  int32_t& end) {
+    thread_local std::u16string combined;
+    const int32_t textLen = Len(text);
+    int32_t lines = 8;
+    for (;;) {
+        int32_t winEnd = start;  // position after the window
+        int32_t n = 0;
+        while (n < lines) {
+            int32_t c = Find(text, kCrLf, winEnd);
+            if (c == 0) {
+                winEnd = textLen + 1;
+                break;
+            }
+            winEnd = c + 2;
+            ++n;
+        }
+        if (n == lines && winEnd > textLen) winEnd = textLen + 1;
+        combined.assign(line);
+        combined.append(Mid(text, start, winEnd - 1));
+        XMLParserVB2008 xml;
+        const int32_t lineLen = Len(line);
+        if (!xml.IsInXML(combined, lineLen + 1, vbVersion)) return false;
+        int32_t e = xml.GetEndOfXML();
+        if (e == Len(combined) + 1) {
+            if (winEnd <= textLen) {
+                lines *= 4;
+                continue;
+            }
+            end = textLen + 1;
+            return true;
+        }
+        end = start + (e - lineLen - 1);
+        return true;
+    }
+}
+
+void AppendWithoutCrLf(std::u16string& out, std::u16string_view t) {
+    std::size_t p = 0;
+    for (;;) {
+        std::size_t c = t.find(kCrLf, p);
+        if (c == std::u16string_view::npos) {
+            out.append(t.substr(p));
+            return;
+        }
+        out.append(t.substr(p, c - p));
+        p = c + 2;
+    }
+}
+
+void AppendJoinedForCode(std::u16string& out, std::u16string_view t) {
+    std::size_t p = 0;
+    std::u16string piece;
+    for (;;) {
+        std::size_t c = t.find(kCrLf, p);
+        std::u16string_view ln =
+            t.substr(p, c == std::u16string_view::npos ? std::u16string_view::npos : c - p);
+        if (!ln.empty()) {
+            piece.assign(ln);
+            TrimForJoin(piece);
+            out.append(LTrim(piece));
+        }
+        if (c == std::u16string_view::npos) return;
+        p = c + 2;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- line reading
+
+std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text) {
+    const int32_t len = Len(text);
+    if (pos < 1 || pos > len + 1) {
+        pos = 0;
+        return {};
+    }
+    const size_t c = Text::FindCrLf(text, static_cast<size_t>(pos - 1));
+    if (c == std::u16string_view::npos) {
+        std::u16string_view rest = From(text, pos);
+        pos = 0;
+        return rest;
+    }
+    std::u16string_view ln = text.substr(pos - 1, c - (pos - 1));
+    pos = static_cast<int32_t>(c) + 3;
+    return ln;
+}
+
+void TrimForJoin(std::u16string& text) {
+    text.resize(RTrim(text).size());
+    if (text.empty() || text.back() != u'.') text.push_back(kBlank);
+}
+
+std::u16string JoinLinesForCode(std::u16string_view text) {
+    std::u16string out;
+    AppendJoinedForCode(out, text);
+    return out;
+}
+
+int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& line, int vbVersion,
+                        LogicalLineMode mode) {
+    line.clear();
+    if (pos <= 0) {
+        pos = 0;
+        return 0;
+    }
+    int32_t count = 0;
+    for (;;) {
+        std::u16string_view phys = ReadPhysicalLine(pos, text);
+        std::u16string_view lastPhys = phys;
+        // The indentation of every line read for the parsers is passed over eight units at a time.
+        if (mode == LogicalLineMode::JoinTrimmed)
+            phys = RTrim(phys.substr(std::min(UnitSearch::SkipUnit(phys, 0, kBlank), phys.size())));
+        line.append(phys);
+        ++count;
+
+        // Physical lines that continue an XML literal belong to this logical line.
+        if (vbVersion >= 11 && pos != 0 && XMLParserVB2008::MayOpenXML(line, vbVersion)) {
+            int32_t end = 0;
+            while (pos != 0 && LineEndInXML(line, text, pos, vbVersion, end)) {
+                int32_t crlf = Find(text, kCrLf, end + 1);
+                int32_t absorbedEnd = crlf ? crlf - 1 : Len(text);
+                std::u16string_view absorbed = Mid(text, pos, absorbedEnd);
+                count += Text::CountLines(absorbed);
+                switch (mode) {
+                    case LogicalLineMode::JoinTrimmed:
+                        AppendJoinedForCode(line, absorbed);
+                        break;
+                    case LogicalLineMode::Join:
+                        AppendWithoutCrLf(line, absorbed);
+                        break;
+                    default:
+                        line.append(kCrLf);
+                        line.append(absorbed);
+                        break;
+                }
+                int32_t lastBreak = FindRev(absorbed, kCrLf, Len(absorbed));
+                lastPhys = lastBreak ? From(absorbed, lastBreak + 2) : absorbed;
+                pos = crlf ? crlf + 2 : 0;
+            }
+        }
+        if (pos == 0) break;
+
+        // Explicit continuation with " _".
+        if (line.ends_with(u" _")) {
+            if (vbVersion >= 8 && FindCommentStart(line, vbVersion) > 0) break;
+            switch (mode) {
+                case LogicalLineMode::KeepLines:
+                    line.pop_back();
+                    line.resize(RTrim(line).size());
+                    line.append(kCrLf);
+                    break;
+                case LogicalLineMode::KeepRaw:
+                    line.append(kCrLf);
+                    break;
+                default:
+                    line.resize(line.size() - 2);
+                    TrimForJoin(line);
+                    break;
+            }
+            continue;
+        }
+
+        // Implicit continuation (VB 2010 and later).
+        if (vbVersion < 12) break;
+        if (IsBlankText(lastPhys)) break;
+        std::u16string_view lineView = line;
+        std::u16string_view lead = LTrim(lineView);
+        if (!lead.empty() && lead.front() == u'#') break;
+        int32_t peek = pos;
+        std::u16string_view next = ReadPhysicalLine(peek, text);
+        // Both tests must pass; the continuation rules usually decide faster than the comment scan.
+        if (!IsImplicitContinuation(lineView, next, vbVersion)) break;
+        if (FindCommentStart(lineView, vbVersion) > 0) break;
+        if (mode == LogicalLineMode::KeepLines) {
+            line.resize(RTrim(line).size());
+            line.append(kCrLf);
+        } else if (mode == LogicalLineMode::KeepRaw) {
+            line.append(kCrLf);
+        } else {
+            TrimForJoin(line);
+        }
+    }
+    return count;
+}
+
+bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLine, int vbVersion) {
+    std::u16string_view t = RTrim(line);
+    if (t.empty()) return false;
+    char16_t buf[11];
+    std::u16string_view e = LastElevenLower(t, buf);
+    const char16_t last = t.back();
+
+    switch (last) {
+        case u',':
+        case u'.':
+        case u'(':
+        case u'{':
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'\\':
+        case u'^':
+        case u'=':
+        case u'<':
+            return true;
+        case u'>': {
+            std::u16string_view rest = line;
+            std::u16string_view lastInside;
+            int blocks = CountAttributeBlocks(rest, lastInside);
+            if (blocks > 0 && Trim(rest).empty()) {
+                std::vector<std::u16string_view> names, args;
+                SplitAttributes(lastInside, names, args);
+                if (names.empty()) return true;
+                std::u16string name = Lower(names.back());
+                if (!name.starts_with(u"assembly:") && !name.starts_with(u"module:")) return true;
+            } else {
+                int32_t p = Len(line) - 1;
+                XMLParserVB2008 xml;
+                if (!xml.IsInXML(line, p, vbVersion) && !xml.IsInXMLAxis(line, p, vbVersion)) return true;
+            }
+            break;
+        }
+        case u'&':
+            if (IsSeparatorAt(t, Len(t) - 1)) return true;
+            break;
+        default:
+            if (e.ends_with(u".@") || e.ends_with(u">>") || e.ends_with(u"<<") || e.ends_with(u"<>"))
+                return true;
+            if (EndsWithAnyWord(
+                    e, {u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"}) > 0)
+                return true;
+            if (EndsWithAnyWord(e, {u"with"}) > 0) {
+                if (EndsWithAnyWord(e, {u"end with"}) == 0) return true;
+            } else {
+                std::u16string_view n = LTrim(nextLine);
+                if (!n.empty() && (n.front() == u')' || n.front() == u'}' || n.front() == u'>')) return true;
+            }
+            break;
+    }
+
+    bool mayQuery = false, mayFor = false, mayNew = false;
+    const bool endsWithWith = EndsWithAnyWord(e, {u"with"}) > 0;
+    // Keywords count only at the start of the line or after a blank.
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0 && line[i - 1] != kBlank) continue;
+        const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
+        if (c == u'f') {
+            std::u16string_view at = line.substr(i);
+            if (StartsWithNoCase(at, u"for")) mayFor = true;
+            if (StartsWithNoCase(at, u"from")) mayQuery = true;
+        } else if (c == u'a') {
+            if (StartsWithNoCase(line.substr(i), u"aggregate")) mayQuery = true;
+        } else if (c == u'n' && endsWithWith) {
+            if (StartsWithNoCase(line.substr(i), u"new")) mayNew = true;
+        }
+    }
+    if (!mayQuery && !mayFor && !mayNew) return false;
+    thread_local std::u16string lower;
+    LowerInto(line, lower);
+    std::u16string_view lowerLine = lower;
+
+    // Query expressions.
+    if (lowerLine.find(u"from") != std::u16string_view::npos ||
+        lowerLine.find(u"aggregate") != std::u16string_view::npos) {
+        int32_t k = FindAnyKeyword(1, lowerLine, vbVersion, {u"from", u"aggregate"});
+        if (k > 0) {
+            int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from" : u"aggregate", vbVersion);
+            std::u16string_view before = RTrim(Left(lowerLine, p - 1));
+            if (before.empty() || !IsAsciiLetter(before.back())) {
+                if (EndsWithAnyWord(e, {u"aggregate", u"from", u"group by", u"join", u"let", u"order by",
+                                        u"select", u"skip", u"skip while", u"take", u"take while", u"where",
+                                        u"in", u"into", u"on", u"equals"}) > 0)
+                    return true;
+                std::u16string_view n = nextLine;
+                std::u16string w1 = Lower(PopLetters(n));
+                static const std::u16string_view kFirst[] = {
+                    u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
+                    u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
+                for (auto w : kFirst)
+                    if (w1 == w) return true;
+                if (w1 == u"group" || w1 == u"order") {
+                    std::u16string w2 = Lower(PopLetters(n));
+                    if (w2 == u"by" || (w1 == u"group" && w2 == u"join")) return true;
+                }
+            }
+        }
+    }
+    // For Each ... In
+    if (lowerLine.find(u"for") != std::u16string_view::npos) {
+        int32_t f = FindKeyword(1, lowerLine, u"for", vbVersion);
+        if (f > 0 && From(lowerLine, f).starts_with(u"for each")) {
+            if (EndsWithAnyWord(e, {u"in"}) > 0) return true;
+            std::u16string_view n = nextLine;
+            if (EqualsNoCase(PopLetters(n), u"in")) return true;
+        }
+    }
+    // New ... With { initialiser on the next line.
+    if (EndsWithAnyWord(e, {u"with"}) > 0 && FindKeyword(1, lowerLine, u"new", vbVersion) > 0) {
+        std::u16string_view n = LTrim(nextLine);
+        if (!n.empty() && n.front() == u'{') return true;
+    }
+    return false;
+}
+
+int32_t GetLineNumberLength(std::u16string_view text, int) {
+    return LeadingDigits(text);
+}
+
+std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion) {
+    const std::u16string_view orig = text;
+    std::size_t removed = 0;
+    if (vbVersion <= 7) {
+        std::size_t n = static_cast<std::size_t>(LeadingDigits(text));
+        if (n > 0) {
+            n = SkipBlanks(text, n);
+            removed = n;
+            text = text.substr(n);
+        }
+    }
+    // A label holds no blank: the search for its colon ends at the first blank (most lines have
+    // one long before any colon), where IsLabel would say no.
+    const size_t mark = UnitSearch::FindAnyOf3(text, 0, u':', u' ', u' ');
+    const size_t colon =
+        mark != std::u16string_view::npos && text[mark] == u':' ? mark : std::u16string_view::npos;
+    const int32_t c = colon == std::u16string_view::npos ? 0 : static_cast<int32_t>(colon) + 1;
+    if (c > 1 && IsLabel(Left(text, c - 1))) {
+        removed += static_cast<std::size_t>(c);
+        text = text.substr(c);
+    }
+    return orig.substr(0, removed);
+}
+
+bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion) {
+    if (vbVersion < 12) return false;
+    if (kind == 1) return true;
+    std::u16string_view after = LTrim(SkipLeadingParentheses(LTrim(rest)));
+    if (kind == 2) return after.empty() || StartsWithNoCase(after, u"as ");
+    return after.empty();
+}
+
+// ---------------------------------------------------------------- comments and literals
+
+bool IsInString(std::u16string_view text, int32_t pos) {
+    if (pos <= 1) return false;
+    std::size_t n = static_cast<std::size_t>(pos - 1) < text.size() ? pos - 1 : text.size();
+    int quotes = 0;
+    for (std::size_t i = 0; i < n; ++i) quotes += text[i] == u'"';
+    return (quotes & 1) != 0;
+}
+
+bool IsInStringOrXML(std::u16string_view text, int32_t pos, int vbVersion) {
+    if (IsInString(text, pos)) return true;
+    if (!MayHoldXML(text, vbVersion)) return false;
+    XMLParserVB2008 xml;
+    return xml.IsInXML(text, pos, vbVersion) || xml.IsInXMLAxis(text, pos, vbVersion);
+}
+
+int32_t SkipStringLiteral(std::u16string_view text, int32_t start) {
+    if (start < 1 || start > Len(text) || text[start - 1] != u'"') return 0;
+    return static_cast<int32_t>(StringEnd(text, static_cast<size_t>(start - 1))) + 1;
+}
+
+int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
+    const int32_t p =
+        static_cast<int32_t>(SkipBlanks(text, start < 1 ? 0 : static_cast<size_t>(start - 1))) + 1;
+    // Asked at the start of every line: most start with another letter.
+    if (static_cast<size_t>(p) > text.size() || (text[p - 1] != u'r' && text[p - 1] != u'R')) return 0;
+    if (!StartsWithNoCase(From(text, p), u"rem")) return 0;
+    return SkipIdentifier(text, p, vbVersion) == p + 3 ? p : 0;
+}
+
+int32_t FindCommentStartClassic(std::u16string_view text) {
+    if (text.empty()) return 0;
+    if (text.front() == u'!') return Find(text, u'\'');
+    // A Rem starts a statement: after the line number or after a colon outside strings. One pass
+    // with the quote parity finds the first apostrophe outside strings and the Rem statements
+    // before it (a search from every colon again made a long line of statements cost the cube of
+    // its length). A Rem after the apostrophe cannot come first: FindRemAt answers its start or
+    // later.
+    const int32_t pos = LeadingDigits(text) + 1;
+    int32_t r = MayStartRem(text, pos) ? FindRemAt(text, pos, kClassicVersion) : 0;
+    int32_t a = 0;
+    bool inside = false;
+    // Only the three marks below change anything: the search passes over the units between them.
+    UnitSearch::ForEachOf3(text, 0, u'"', u'\'', u':', [&](size_t i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            inside = !inside;
+        } else if (!inside) {
+            if (c == u'\'') {
+                a = static_cast<int32_t>(i) + 1;
+                return false;
+            }
+            if (r == 0 && c == u':' && static_cast<int32_t>(i) + 1 >= pos)
+                r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
+        }
+        return true;
+    });
+    if (a == 0) return r;
+    if (r == 0) return a;
+    return a < r ? a : r;
+}
+
+int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
+    if (text.empty()) return 0;
+    if (text.front() == u'!') return Find(text, u'\'');
+    const int32_t len = Len(text);
+    auto isRem = [&](int32_t p) {
+        return p + 2 <= len && StartsWithNoCase(text.substr(p - 1), u"rem") &&
+               (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
+               FindRemAt(text, p, vbVersion) == p;
+    };
+    if (!MayHoldXML(text, vbVersion)) {
+        // One pass with the quote parity: the first apostrophe or Rem word outside strings.
+        bool inside = false;
+        for (int32_t p = 1; p <= len; ++p) {
+            char16_t c = text[p - 1];
+            if (c == u'"') {
+                inside = !inside;
+            } else if (!inside) {
+                if (c == u'\'') return p;
+                if ((c == u'r' || c == u'R') && isRem(p)) return p;
+            }
+        }
+        return 0;
+    }
+    int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
+    int32_t r = 0;
+    const int32_t limit = a > 0 ? a : len;  // a Rem after the apostrophe cannot win
+    for (int32_t p = 1; p + 2 <= limit && p + 2 <= len; ++p) {
+        char16_t c = text[p - 1];
+        if (c != u'r' && c != u'R') continue;
+        if (!isRem(p)) continue;
+        if (IsInStringOrXML(text, p, vbVersion)) continue;
+        r = p;
+        break;
+    }
+    if (a == 0) return r;
+    if (r == 0) return a;
+    return a < r ? a : r;
+}
+
+int32_t FindCommentStart(std::u16string_view text, int vbVersion) {
+    return vbVersion <= 7 ? FindCommentStartClassic(text) : FindCommentStartNet(text, vbVersion);
+}
+
+// ---------------------------------------------------------------- searching
+
+int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16string_view find,
+                            int vbVersion) {
+    if (find.empty() || text.empty()) return 0;
+    if (start < 1) start = 1;
+    if (!MayHoldXML(text, vbVersion)) {
+        // One pass with the quote parity: a position is inside a literal when an odd number of
+        // quotes stands before it.
+        const std::size_t n = text.size();
+        const auto from = static_cast<std::size_t>(start - 1);
+        bool inside = false;
+        const char16_t first = find[0];
+        // Only quotes and the first unit sought matter: the search passes over the others.
+        for (std::size_t i = UnitSearch::FindAnyOf3(text, 0, first, u'"', u'"'); i < n;
+             i = UnitSearch::FindAnyOf3(text, i + 1, first, u'"', u'"')) {
+            const char16_t c = text[i];
+            if (c == first && !inside && i >= from && text.substr(i, find.size()) == find)
+                return static_cast<int32_t>(i) + 1;
+            if (c == u'"') inside = !inside;
+        }
+        return 0;
+    }
+    for (int32_t p = Find(text, find, start); p > 0; p = Find(text, find, p + 1))
+        if (!IsInStringOrXML(text, p, vbVersion)) return p;
+    return 0;
+}
+
+int32_t InStrCode(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion) {
+    int32_t p = InStrOutsideStrings(start, text, find, vbVersion);
+    if (p == 0) return 0;
+    int32_t c = FindCommentStart(text, vbVersion);
+    return (c > 0 && p >= c) ? 0 : p;
+}
+
+bool AnyInCode(std::u16string_view text, std::span<const std::u16string_view> finds, int vbVersion) {
+    if (text.empty() || finds.empty()) return false;
+    std::array<bool, 128> firsts{};
+    bool plain = !MayHoldXML(text, vbVersion);
+    for (std::u16string_view find : finds) {
+        if (find[0] >= firsts.size() || find[0] == u'"')
+            plain = false;
+        else
+            firsts[find[0]] = true;
+    }
+    if (!plain) {
+        for (std::u16string_view find : finds)
+            if (InStrCode(1, text, find, vbVersion) > 0) return true;
+        return false;
+    }
+    // One pass with the quote parity for all the finds at once: the earliest find outside strings
+    // decides, since any later one stands behind a comment that starts before the earliest.
+    bool inside = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            inside = !inside;
+            continue;
+        }
+        if (inside || c >= firsts.size() || !firsts[c]) continue;
+        const std::u16string_view rest = text.substr(i);
+        for (std::u16string_view find : finds) {
+            if (find[0] != c || !rest.starts_with(find)) continue;
+            const int32_t comment = FindCommentStart(text, vbVersion);
+            return comment == 0 || static_cast<int32_t>(i) + 1 < comment;
+        }
+    }
+    return false;
+}
+
+int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion,
+                    int32_t limit) {
+    if (find.empty()) return 0;
+    if (Find(text, find, start) == 0) return 0;
+    const int32_t len = Len(text);
+    int32_t c = FindCommentStart(text, vbVersion);
+    int32_t lim = len;
+    if (c > 0) lim = c - 1;
+    if (limit > 0 && limit < lim) lim = limit;
+    const int32_t flen = Len(find);
+    for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
+         p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
+        if (p > 1 && text[p - 2] != kBlank) continue;
+        int32_t q = p + flen;
+        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') return p;
+    }
+    return 0;
+}
+
+int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
+                       std::initializer_list<std::u16string_view> keywords) {
+    int32_t i = 0;
+    for (auto kw : keywords) {
+        ++i;
+        if (kw.empty()) break;
+        if (FindKeyword(start, text, kw, vbVersion) > 0) return i;
+    }
+    return 0;
+}
+
+int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
+    for (auto w : words) {
+        if (w.empty() || !text.ends_with(w)) continue;
+        int32_t p = Len(text) - Len(w);
+        if (IsSeparatorAt(text, p)) return p + 1;
+    }
+    return 0;
+}
+
+int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion) {
+    if (pos <= 0) return 0;
+    size_t i = static_cast<size_t>(pos) - 1;
+    return static_cast<int32_t>(IdentifierEnd(text, i, vbVersion)) + 1;
+}
+
+bool IsSeparatorAt(std::u16string_view text, int32_t pos) {
+    if (pos <= 0 || pos > Len(text)) return true;
+    char16_t c = text[pos - 1];
+    return c <= 47 || (c >= 58 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+}
+
+// ---------------------------------------------------------------- groups
+
+int32_t FindClosingParenthesis(std::u16string_view text, int32_t start) {
+    const size_t at = FindCloser(text, start < 1 ? 0 : static_cast<size_t>(start - 1), kParentheses);
+    return at == npos ? 0 : static_cast<int32_t>(at) + 1;
+}
+
+std::u16string_view PopParenthesized(std::u16string_view& text) {
+    // The text is taken to open with "(": the group closes where the depth first drops below it.
+    const size_t close = FindCloser(text, 1, kParenthesesAndNames);
+    if (close == npos) return {};
+    std::u16string_view group = text.substr(0, close + 1);
+    text = text.substr(close + 1);
+    return group;
+}
+
+std::u16string_view SkipLeadingParentheses(std::u16string_view text) {
+    if (text.empty() || text.front() != u'(') return text;
+    std::u16string_view rest = text;
+    if (PopParenthesized(rest).empty()) return {};
+    return rest;
+}
+
+std::u16string_view GetParenthesizedPart(std::u16string_view& text, bool withoutParentheses) {
+    int32_t p = Find(text, u'(');
+    if (p == 0) return {};
+    text = text.substr(p - 1);
+    std::u16string_view group = PopParenthesized(text);
+    if (withoutParentheses && group.size() > 1) group = group.substr(1, group.size() - 2);
+    return Trim(group);
+}
+
+std::u16string_view PopBracketed(std::u16string_view& text) {
+    if (text.empty() || text.front() != u'[') return {};
+    auto close = text.find(u']');
+    if (close == std::u16string_view::npos) return {};
+    std::u16string_view b = text.substr(0, close + 1);
+    text = text.substr(close + 1);
+    return b;
+}
+
+std::u16string_view PopDelimitedGroup(std::u16string_view& text, char16_t opening, char16_t closing,
+                                      bool nests) {
+    int depth = 1;
+    for (size_t i = 1; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            i = StringEnd(text, i) - 1;
+            continue;
+        }
+        if (c == u'(' || c == u'[') {
+            // A group that never closes is plain text here.
+            size_t end = npos;
+            if (c == u'(')
+                end = GroupEnd(text, i, kParenthesesAndNames);
+            else if (const size_t close = text.find(u']', i + 1); close != npos)
+                end = close + 1;
+            if (end != npos) {
+                i = end - 1;
+                continue;
+            }
+        } else if (nests && c == opening) {
+            ++depth;
+        } else if (c == closing && --depth == 0) {
+            std::u16string_view group = text.substr(0, i + 1);
+            text = text.substr(i + 1);
+            return group;
+        }
+    }
+    return {};
+}
+
+std::u16string_view PopAngleGroup(std::u16string_view& text) {
+    return PopDelimitedGroup(text, u'<', u'>', false);
+}
+
+std::u16string PopAttributes(std::u16string_view& text) {
+    std::u16string result;
+    bool first = true;
+    for (;;) {
+        text = LTrim(text);
+        if (text.empty() || text.front() != u'<') break;
+        std::u16string_view rest = text;
+        std::u16string_view block = PopAngleGroup(rest);
+        if (block.empty()) break;
+        if (!first) result.push_back(u',');
+        result.append(block.substr(1, block.size() - 2));
+        first = false;
+        text = rest;
+    }
+    return result;
+}
+
+int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_view>& names,
+                        std::vector<std::u16string_view>& arguments) {
+    names.clear();
+    arguments.clear();
+    auto add = [&](std::u16string_view name, std::u16string_view args) {
+        name = Trim(name);
+        if (name.size() >= 9 && EqualsNoCase(name.substr(name.size() - 9), u"attribute"))
+            name = name.substr(0, name.size() - 9);
+        if (name.empty()) return;
+        names.push_back(name);
+        arguments.push_back(Trim(args));
+    };
+    int32_t pos = 1;
+    const int32_t len = Len(text);
+    while (pos <= len + 1) {
+        int32_t comma = InStrCode(pos, text, u",", kClassicVersion);
+        int32_t paren = InStrCode(pos, text, u"(", kClassicVersion);
+        if (comma == 0) {
+            if (paren > 0) {
+                std::u16string_view rest = From(text, paren);
+                std::u16string_view args = GetParenthesizedPart(rest, true);
+                add(Mid(text, pos, paren - 1), args);
+            } else {
+                add(From(text, pos), {});
+            }
+            break;
+        }
+        if (paren > 0 && paren < comma) {
+            int32_t close = FindClosingParenthesis(text, paren + 1);
+            if (close == 0) {
+                add(Mid(text, pos, paren - 1), {});
+                break;
+            }
+            add(Mid(text, pos, paren - 1), Mid(text, paren + 1, close - 1));
+            int32_t next = InStrCode(close + 1, text, u",", kClassicVersion);
+            if (next == 0) break;
+            pos = next + 1;
+        } else {
+            add(Mid(text, pos, comma - 1), {});
+            pos = comma + 1;
+        }
+    }
+    return static_cast<int32_t>(names.size());
+}
+
+std::u16string_view PopLetters(std::u16string_view& text) {
+    text = LTrim(text);
+    std::size_t n = 0;
+    while (n < text.size() && IsAsciiLetter(text[n])) ++n;
+    std::u16string_view w = text.substr(0, n);
+    text = text.substr(n);
+    return w;
+}
+
+}  // namespace codrovan::VBParseShared

@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phase1/text/VBParseShared.h"
+
+namespace codrovan {
+namespace {
+
+using namespace VBParseShared;
+
+struct CommentCase {
+    std::u16string text;
+    int version;
+    int32_t expected;
+};
+
+TEST(VBParseShared, FindCommentStart) {
+    const CommentCase cases[] = {
+        {u"x = 1 ' note", 6, 7},
+        {u"x = 1 ' note", 9, 7},
+        {u"x = 1 ' note", 12, 7},
+        {u"x = \"it's\"", 6, 0},
+        {u"x = \"it's\"", 12, 0},
+        {u"10 Rem note", 6, 4},
+        {u"a = 1: Rem x", 6, 8},
+        {u"a = 1: rem", 6, 8},
+        {u"   Rem x", 6, 4},
+        {u"a = 1:", 6, 0},
+        {u"a = Remark", 6, 0},
+        {u"a = Remark", 9, 0},
+        {u"!x = \"'\"", 6, 7},       // a "!" line takes the first apostrophe, even in quotes
+        {u"a = 1 ' x Rem y", 6, 7},  // the earlier of the two wins
+        {u"a = 1: Rem x ' y", 6, 8},
+        {u"a = \"x'\" : Rem y ' z", 6, 12},    // apostrophe in a string: the Rem after it
+        {u"a = \"x\" : b ' c: Rem d", 6, 13},  // a Rem inside the comment is no statement
+        {u"Dim x = 1 Rem c", 9, 11},           // VB.NET: Rem anywhere as a word
+        {u"Dim x = 1 Rem c", 6, 0},            // classic: only at a statement start
+        {u"x.Remove(1)", 9, 0},
+        {u"x = <a>it's</a>", 11, 0},   // apostrophe inside an XML literal
+        {u"x = <a>it's</a>", 10, 10},  // no XML before VB 2008
+        {u"", 9, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindCommentStart(c.text, c.version), c.expected)
+            << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
+}
+
+// The scanners pass over blocks of units without quotes, apostrophes or colons at once: every
+// placement of those marks in lines longer than a block must answer what a search unit by unit
+// answers.
+TEST(VBParseShared, LongLinesAnswerAsUnitByUnit) {
+    auto firstApostrophe = [](std::u16string_view text) {
+        bool inside = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'"') inside = !inside;
+            if (!inside && text[i] == u'\'') return static_cast<int32_t>(i) + 1;
+        }
+        return 0;
+    };
+    auto firstColon = [](std::u16string_view text, size_t from) {
+        bool inside = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'"') inside = !inside;
+            if (!inside && i >= from && text[i] == u':') return static_cast<int32_t>(i) + 1;
+        }
+        return 0;
+    };
+    const std::u16string base = u"total = total + counter * 2 - offsetValue";
+    int checked = 0;
+    for (size_t a = 0; a < base.size(); a += 3) {
+        for (size_t b = a; b < base.size(); b += 5) {
+            std::u16string text = base;
+            text[a] = u'"';
+            text[b] = b == a ? u'\'' : u'"';
+            for (size_t c = 0; c < text.size(); c += 7) {
+                std::u16string line = text;
+                if (line[c] != u'"') line[c] = u'\'';
+                EXPECT_EQ(FindCommentStart(line, 6), firstApostrophe(line)) << a << " " << b << " " << c;
+                std::u16string colons = text;
+                if (colons[c] != u'"') colons[c] = u':';
+                for (int32_t start : {1, 9, 17})
+                    EXPECT_EQ(InStrOutsideStrings(start, colons, u":", 6),
+                              firstColon(colons, static_cast<size_t>(start - 1)))
+                        << a << " " << b << " " << c << " " << start;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100);
+    // A Rem after a colon beyond the first block.
+    EXPECT_EQ(FindCommentStart(u"counter = counter + 1: total = total + 2: Rem done", 6), 43);
+}
+
+TEST(VBParseShared, FindKeyword) {
+    EXPECT_EQ(FindKeyword(1, u"if a then b", u"then", 6), 6);
+    EXPECT_EQ(FindKeyword(1, u"if a thenx", u"then", 6), 0);
+    EXPECT_EQ(FindKeyword(1, u"if(a)then", u"then", 6), 0);
+    EXPECT_EQ(FindKeyword(1, u"end", u"end", 6), 1);
+    EXPECT_EQ(FindKeyword(1, u"x = \"then\" then", u"then", 6), 12);
+    EXPECT_EQ(FindKeyword(1, u"a ' then", u"then", 6), 0);
+    EXPECT_EQ(FindKeyword(1, u"case 1: then", u"case", 6), 1);
+    EXPECT_EQ(FindKeyword(1, u"if a then b", u"then", 6, 5), 0);
+    EXPECT_EQ(FindKeyword(1, u"if a then b", u"then", 6, 6), 6);
+    EXPECT_EQ(FindAnyKeyword(1, u"dim a as new b", 9, {u"as", u"new"}), 1);
+    EXPECT_EQ(FindAnyKeyword(1, u"dim a as new b", 9, {u"xx", u"new"}), 2);
+    EXPECT_EQ(FindAnyKeyword(1, u"dim a as new b", 9, {u"", u"new"}), 0);
+}
+
+TEST(VBParseShared, SearchOutsideStringsAndComment) {
+    EXPECT_EQ(InStrCode(1, u"a = \"x:y\" : b ' c:d", u":", 6), 11);
+    EXPECT_EQ(InStrCode(12, u"a = \"x:y\" : b ' c:d", u":", 6), 0);
+    EXPECT_EQ(InStrOutsideStrings(12, u"a = \"x:y\" : b ' c:d", u":", 6), 18);
+    // The quotes before the start count for whether a match is inside a string.
+    EXPECT_EQ(InStrOutsideStrings(6, u"a'\"'\"'", u"'", 6), 6);
+    EXPECT_EQ(InStrOutsideStrings(3, u"a'\"'\"'", u"'", 6), 6);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a'\"'\"'", u"'", 6), 2);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a\"b", u"\"", 6), 2);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a\"b:\"c:d", u"c:", 6), 6);
+    EXPECT_EQ(InStrOutsideStrings(1, u"a\"c:\"", u"c:", 6), 0);
+    EXPECT_EQ(InStrCode(1, u"x = <a:b/> : y", u":", 11), 12);
+    EXPECT_TRUE(BeginsWith(u"dim", u"DIM x"));
+    EXPECT_FALSE(BeginsWith(u"dim", u"di"));
+}
+
+// The end of a name from every start, in names shorter and longer than a block of eight units,
+// with every kind of unit that can end one: where the unit-by-unit test ends it.
+TEST(VBParseShared, IdentifierEndStopsWhereTheNameDoes) {
+    const std::u16string names[] = {
+        u"counter_2 = 1",     u"averyLongName_With9Digits+x", u"abcdefgh",          u"abcdefg@hij",
+        u"abcdefghijklmn(1)", u"ab\u00e9cdefghij.k",          u"abcdefgh\u00d7ij",  u"Zz09_[]`{",
+        u"abcdefghi\u3042jk", u"abcdefghijklmno\uff01",       u"a\u00a3bcdefghijk", u"",
+    };
+    for (const std::u16string& text : names) {
+        for (int version : {6, 9}) {
+            for (size_t from = 0; from <= text.size() + 1; ++from) {
+                size_t expected = from;
+                while (expected < text.size() && IsIdentifierContinuation(text[expected], version))
+                    ++expected;
+                EXPECT_EQ(IdentifierEnd(text, from, version), expected)
+                    << std::string(text.begin(), text.end()) << " " << version << " " << from;
+            }
+        }
+    }
+}
+
+TEST(VBParseShared, WordsAndSeparators) {
+    EXPECT_EQ(EndsWithAnyWord(u"x mod", {u"mod"}), 3);
+    EXPECT_EQ(EndsWithAnyWord(u"xmod", {u"mod"}), 0);
+    EXPECT_EQ(EndsWithAnyWord(u"mod", {u"mod"}), 1);
+    EXPECT_EQ(EndsWithAnyWord(u"a_mod", {u"x", u"mod"}), 3);  // "_" counts as a separator here
+    EXPECT_TRUE(IsSeparatorAt(u"ab", 0));
+    EXPECT_TRUE(IsSeparatorAt(u"a_b", 2));
+    EXPECT_FALSE(IsSeparatorAt(u"ab", 2));
+    EXPECT_FALSE(IsSeparatorAt(u"a\u00e9", 2));
+    EXPECT_EQ(SkipIdentifier(u"abc+d", 1, 9), 4);
+    EXPECT_EQ(SkipIdentifier(u"abc", 1, 9), 4);
+    EXPECT_EQ(SkipIdentifier(u"a\u00a3b", 1, 6), 4);  // classic code pages: 163 is a letter
+    EXPECT_EQ(SkipIdentifier(u"a\u00a3b", 1, 9), 2);
+    EXPECT_EQ(SkipIdentifier(u"abc", 0, 9), 0);
+    EXPECT_EQ(FindRemAt(u"a:  rem x", 3, 6), 5);
+    EXPECT_EQ(FindRemAt(u"a:  remark", 3, 6), 0);
+    EXPECT_EQ(GetLineNumberLength(u"120 x"), 3);
+    EXPECT_EQ(GetLineNumberLength(u"x"), 0);
+}
+
+TEST(VBParseShared, StringLiterals) {
+    EXPECT_EQ(SkipStringLiteral(u"\"a\"\"b\" c", 1), 7);
+    EXPECT_EQ(SkipStringLiteral(u"\"abc", 1), 5);
+    EXPECT_EQ(SkipStringLiteral(u"x\"abc\"", 1), 0);
+    EXPECT_EQ(SkipStringLiteral(u"\"a\"", 9), 0);
+    EXPECT_FALSE(IsInString(u"\"a\"", 1));
+    EXPECT_TRUE(IsInString(u"\"a\"", 2));
+    EXPECT_TRUE(IsInString(u"\"a\"", 3));
+    EXPECT_FALSE(IsInString(u"\"a\" b", 4));
+    EXPECT_TRUE(IsInStringOrXML(u"x = <a>b</a>", 8, 11));
+    EXPECT_FALSE(IsInStringOrXML(u"x = <a>b</a>", 8, 10));
+}
+
+TEST(VBParseShared, PhysicalLines) {
+    std::u16string text = u"a\r\nb";
+    int32_t pos = 1;
+    EXPECT_EQ(ReadPhysicalLine(pos, text), u"a");
+    EXPECT_EQ(pos, 4);
+    EXPECT_EQ(ReadPhysicalLine(pos, text), u"b");
+    EXPECT_EQ(pos, 0);
+
+    std::u16string line;
+    pos = 4;
+    EXPECT_EQ(ReadLogicalLine(pos, text, line, 6, LogicalLineMode::JoinTrimmed), 1);
+    EXPECT_EQ(line, u"b");
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(ReadLogicalLine(pos, text, line, 6, LogicalLineMode::JoinTrimmed), 0);
+}
+
+struct LogicalCase {
+    std::u16string text;
+    int version;
+    LogicalLineMode mode;
+    std::u16string expected;
+    int32_t lines;
+};
+
+TEST(VBParseShared, ReadLogicalLine) {
+    const LogicalCase cases[] = {
+        {u"a = 1 + _\r\n    2", 6, LogicalLineMode::JoinTrimmed, u"a = 1 + 2", 2},
+        {u"a = 1 + _\r\n    2", 6, LogicalLineMode::KeepLines, u"a = 1 +\r\n    2", 2},
+        {u"a = 1 + _\r\n    2", 6, LogicalLineMode::KeepRaw, u"a = 1 + _\r\n    2", 2},
+        {u"a = 1 + _\r\n    2", 6, LogicalLineMode::Join, u"a = 1 +     2", 2},
+        {u"x = a. _\r\nb", 6, LogicalLineMode::JoinTrimmed, u"x = a.b", 2},
+        // A " _" in a VB.NET comment continues nothing; a classic comment line goes on.
+        {u"x = 1 ' note _\r\ny = 2", 9, LogicalLineMode::JoinTrimmed, u"x = 1 ' note _", 1},
+        {u"x = 1 ' note _\r\ny = 2", 6, LogicalLineMode::JoinTrimmed, u"x = 1 ' note y = 2", 2},
+        // Implicit continuation from VB 2010.
+        {u"Dim x = a +\r\nb", 12, LogicalLineMode::JoinTrimmed, u"Dim x = a + b", 2},
+        {u"Dim x = a +\r\nb", 11, LogicalLineMode::JoinTrimmed, u"Dim x = a +", 1},
+        {u"Dim x = a\r\n.b", 12, LogicalLineMode::JoinTrimmed, u"Dim x = a", 1},
+        {u"Call f(a,\r\n  b)", 12, LogicalLineMode::KeepLines, u"Call f(a,\r\n  b)", 2},
+        {u"<Serializable()>\r\nClass C", 12, LogicalLineMode::JoinTrimmed, u"<Serializable()> Class C", 2},
+        {u"<Assembly: X()>\r\nClass C", 12, LogicalLineMode::JoinTrimmed, u"<Assembly: X()>", 1},
+        {u"<Module: X()>\r\nClass C", 12, LogicalLineMode::JoinTrimmed, u"<Module: X()>", 1},
+        {u"Dim q = From c In list\r\nWhere c > 1", 12, LogicalLineMode::JoinTrimmed,
+         u"Dim q = From c In list Where c > 1", 2},
+        {u"Dim From\r\nWhere", 12, LogicalLineMode::JoinTrimmed, u"Dim From", 1},
+        {u"y = x&\r\nz", 12, LogicalLineMode::JoinTrimmed, u"y = x&", 1},
+        {u"y = x &\r\nz", 12, LogicalLineMode::JoinTrimmed, u"y = x & z", 2},
+        {u"If a AndAlso\r\nb Then", 12, LogicalLineMode::JoinTrimmed, u"If a AndAlso b Then", 2},
+        {u"For Each x In\r\nlist", 12, LogicalLineMode::JoinTrimmed, u"For Each x In list", 2},
+        {u"For Each x\r\nIn list", 12, LogicalLineMode::JoinTrimmed, u"For Each x In list", 2},
+        {u"Dim p = New P With\r\n{.A = 1}", 12, LogicalLineMode::JoinTrimmed, u"Dim p = New P With {.A = 1}",
+         2},
+        {u"End With\r\nx", 12, LogicalLineMode::JoinTrimmed, u"End With", 1},
+        {u"f(a\r\n)", 12, LogicalLineMode::JoinTrimmed, u"f(a )", 2},
+        {u"x = a + ' c\r\nb", 12, LogicalLineMode::JoinTrimmed, u"x = a + ' c", 1},
+        {u"#If A Or\r\nB", 12, LogicalLineMode::JoinTrimmed, u"#If A Or", 1},
+        // XML literals spanning lines (VB 2008 on).
+        {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::JoinTrimmed,
+         u"Dim x = <a><b/> </a> ", 3},
+        {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::KeepRaw,
+         u"Dim x = <a>\r\n  <b/>\r\n</a>", 3},
+        {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::Join, u"Dim x = <a>  <b/></a>",
+         3},
+        {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 10, LogicalLineMode::JoinTrimmed, u"Dim x = <a>", 1},
+        {u"If a < b Then\r\nx = 1", 11, LogicalLineMode::JoinTrimmed, u"If a < b Then", 1},
+        {u"Dim x = <a>\r\n</a>", 11, LogicalLineMode::JoinTrimmed, u"Dim x = <a></a> ", 2},
+        {u"Dim x = <a>", 11, LogicalLineMode::JoinTrimmed, u"Dim x = <a>", 1},
+    };
+    for (const auto& c : cases) {
+        int32_t pos = 1;
+        std::u16string line;
+        EXPECT_EQ(ReadLogicalLine(pos, c.text, line, c.version, c.mode), c.lines)
+            << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(line, c.expected) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
+TEST(VBParseShared, ReadLogicalLineWalksAFile) {
+    std::u16string text = u"Sub A()\r\n    x = 1 + _\r\n        2\r\nEnd Sub\r\n";
+    int32_t pos = 1;
+    std::u16string line;
+    std::vector<std::u16string> lines;
+    std::vector<int32_t> counts;
+    while (pos != 0) {
+        counts.push_back(ReadLogicalLine(pos, text, line, 6, LogicalLineMode::JoinTrimmed));
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"Sub A()", u"x = 1 + 2", u"End Sub", u""}));
+    EXPECT_EQ(counts, (std::vector<int32_t>{1, 2, 1, 1}));
+}
+
+TEST(VBParseShared, LongXMLLiteralsAreOneLogicalLine) {
+    std::u16string text = u"Dim doc = <root>\r\n";
+    for (int i = 0; i < 100; ++i) text += u"    <item n=\"<%= i %>\"><%= f(i) %></item>\r\n";
+    text += u"</root>\r\nDim y = 1\r\n";
+    int32_t pos = 1;
+    std::u16string line;
+    EXPECT_EQ(VBParseShared::ReadLogicalLine(pos, text, line, 11, LogicalLineMode::KeepRaw), 102);
+    EXPECT_EQ(line + u"\r\n", text.substr(0, text.find(u"Dim y")));
+    EXPECT_EQ(VBParseShared::ReadLogicalLine(pos, text, line, 11, LogicalLineMode::KeepRaw), 1);
+    EXPECT_EQ(line, u"Dim y = 1");
+
+    // A literal that never closes takes the rest of the file.
+    std::u16string open = u"x = <a>\r\n<b>\r\nc\r\nd";
+    pos = 1;
+    EXPECT_EQ(VBParseShared::ReadLogicalLine(pos, open, line, 12, LogicalLineMode::JoinTrimmed), 4);
+    EXPECT_EQ(pos, 0);
+}
+
+TEST(VBParseShared, ImplicitContinuationRules) {
+    struct Case {
+        std::u16string line, next;
+        bool expected;
+    } cases[] = {
+        {u"x = a,", u"b", true},
+        {u"x = a", u")", true},
+        {u"x = a", u"}", true},
+        {u"x = a", u"> b", true},
+        {u"x = a", u"b", false},
+        {u"x = a Mod", u"b", true},
+        {u"x = aMod", u"b", false},
+        {u"x = a.@", u"b", true},
+        {u"x = a >", u"b", true},
+        {u"x = a <", u"b", true},
+        {u"x = a IsNot", u"b", true},
+        {u"Dim q = From c In l", u"Select c", true},
+        {u"Dim q = From c In l Where", u"c", true},
+        {u"Dim q = From c In l", u"Order By c", true},
+        {u"Dim q = From c In l", u"Group By c", true},
+        {u"Dim q = From c In l", u"Order c", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsImplicitContinuation(c.line, c.next, 12), c.expected)
+            << std::string(c.line.begin(), c.line.end());
+}
+
+TEST(VBParseShared, PopLineLabel) {
+    std::u16string_view t = u"10 Foo: x = 1";
+    EXPECT_EQ(PopLineLabel(t, 6), u"10 Foo:");
+    EXPECT_EQ(t, u" x = 1");
+    t = u"Else: x = 1";
+    EXPECT_EQ(PopLineLabel(t, 6), u"");
+    EXPECT_EQ(t, u"Else: x = 1");
+    t = u"Foo: x";
+    EXPECT_EQ(PopLineLabel(t, 9), u"Foo:");
+    t = u"10 x = 1";
+    EXPECT_EQ(PopLineLabel(t, 9), u"");
+    EXPECT_EQ(PopLineLabel(t, 6), u"10 ");
+    EXPECT_EQ(t, u"x = 1");
+    t = u"x = \"a:b\"";
+    EXPECT_EQ(PopLineLabel(t, 6), u"");
+    t = u"Err_Handler:";
+    EXPECT_EQ(PopLineLabel(t, 6), u"Err_Handler:");
+    EXPECT_EQ(t, u"");
+}
+
+TEST(VBParseShared, Groups) {
+    std::u16string_view t = u"(a, (b), \")\") rest";
+    EXPECT_EQ(PopParenthesized(t), u"(a, (b), \")\")");
+    EXPECT_EQ(t, u" rest");
+    t = u"(a";
+    EXPECT_EQ(PopParenthesized(t), u"");
+    EXPECT_EQ(t, u"(a");
+    t = u"([)]) x";
+    EXPECT_EQ(PopParenthesized(t), u"([)])");
+    EXPECT_EQ(SkipLeadingParentheses(u"(1) x"), u" x");
+    EXPECT_EQ(SkipLeadingParentheses(u"x"), u"x");
+    EXPECT_EQ(SkipLeadingParentheses(u"(1"), u"");
+    t = u"Foo(a, b) c";
+    EXPECT_EQ(GetParenthesizedPart(t, true), u"a, b");
+    EXPECT_EQ(t, u" c");
+    t = u"Foo(a, b) c";
+    EXPECT_EQ(GetParenthesizedPart(t, false), u"(a, b)");
+    t = u"Foo";
+    EXPECT_EQ(GetParenthesizedPart(t, true), u"");
+    EXPECT_EQ(t, u"Foo");
+    EXPECT_EQ(FindClosingParenthesis(u"a, \")\", (b)) c", 1), 12);
+    EXPECT_EQ(FindClosingParenthesis(u"a", 1), 0);
+    t = u"[a b]c";
+    EXPECT_EQ(PopBracketed(t), u"[a b]");
+    EXPECT_EQ(t, u"c");
+    t = u"<A(\">\")> Sub";
+    EXPECT_EQ(PopAngleGroup(t), u"<A(\">\")>");
+    EXPECT_EQ(t, u" Sub");
+    t = u"  Dim2 x";
+    EXPECT_EQ(PopLetters(t), u"Dim");
+    EXPECT_EQ(t, u"2 x");
+}
+
+TEST(VBParseShared, Attributes) {
+    std::u16string_view t = u"<A(1)> <B> Sub X";
+    EXPECT_EQ(PopAttributes(t), u"A(1),B");
+    EXPECT_EQ(t, u"Sub X");
+    t = u"<A(";
+    EXPECT_EQ(PopAttributes(t), u"");
+    EXPECT_EQ(t, u"<A(");
+
+    std::vector<std::u16string_view> names, args;
+    EXPECT_EQ(SplitAttributes(u"ObsoleteAttribute(\"x\"), Serializable", names, args), 2);
+    EXPECT_EQ(names, (std::vector<std::u16string_view>{u"Obsolete", u"Serializable"}));
+    EXPECT_EQ(args, (std::vector<std::u16string_view>{u"\"x\"", u""}));
+    EXPECT_EQ(SplitAttributes(u"A(1, 2), B(3)", names, args), 2);
+    EXPECT_EQ(args, (std::vector<std::u16string_view>{u"1, 2", u"3"}));
+    EXPECT_EQ(SplitAttributes(u"Assembly: ComVisible(False)", names, args), 1);
+    EXPECT_EQ(names[0], u"Assembly: ComVisible");
+}
+
+TEST(VBParseShared, JoinAndLambdas) {
+    std::u16string s = u"a  ";
+    TrimForJoin(s);
+    EXPECT_EQ(s, u"a ");
+    s = u"a.";
+    TrimForJoin(s);
+    EXPECT_EQ(s, u"a.");
+    EXPECT_EQ(JoinLinesForCode(u"a\r\n  b.\r\nc"), u"a b.c ");
+    EXPECT_FALSE(IsMultiLineLambda(u"(x) x + 1", 2, 12));
+    EXPECT_TRUE(IsMultiLineLambda(u"(x)", 2, 12));
+    EXPECT_TRUE(IsMultiLineLambda(u"(x) As Integer", 2, 12));
+    EXPECT_TRUE(IsMultiLineLambda(u"(x)", 3, 12));
+    EXPECT_FALSE(IsMultiLineLambda(u"(x) Console.Write(x)", 3, 12));
+    EXPECT_TRUE(IsMultiLineLambda(u"(x) x", 1, 12));
+    EXPECT_FALSE(IsMultiLineLambda(u"(x)", 2, 11));
+}
+
+}  // namespace
+}  // namespace codrovan

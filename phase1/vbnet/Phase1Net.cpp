@@ -1,0 +1,939 @@
+#include "phase1/vbnet/Phase1Net.h"
+
+#include <exception>
+#include <new>
+
+#include "phase1/text/HardCodedPath.h"
+#include "phase1/text/NestingLimits.h"
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "platform/CaseFold.h"
+#include "platform/Utf.h"
+#include "tables/FileModule.h"
+#include "tables/ProcModule.h"
+#include "tables/ProjModule.h"
+#include "tables/StructMod.h"
+#include "tables/Types.h"
+#include "tables/language/ParseNum.h"
+#include "tables/modPhysModule.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/RegEx.h"
+#include "vbruntime/Text.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+namespace {
+
+constexpr int32_t kPhase = 1;
+// Keyword tests look at the start of a line only.
+constexpr int32_t kKeywordLimit = 1000;
+
+using TextView::Lower;
+using TextView::LTrim;
+using TextView::RTrim;
+using TextView::Trim;
+
+using TextView::EqualsNoCase;
+
+// Modifiers that no statement inside a procedure body begins with (Dim, Static and Const do, and
+// Async and Iterator begin lambdas).
+bool IsMemberModifier(std::u16string_view word) {
+    static constexpr std::u16string_view kWords[] = {
+        u"public",      u"private",        u"friend",      u"protected",      u"shared",
+        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
+        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
+        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
+    for (std::u16string_view w : kWords)
+        if (word == w) return true;
+    return false;
+}
+
+// Keywords that begin a declaration when a name follows them.
+bool IsDeclarationKeyword(std::u16string_view word) {
+    static constexpr std::u16string_view kWords[] = {
+        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
+        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
+    for (std::u16string_view w : kWords)
+        if (word == w) return true;
+    return false;
+}
+
+// The lower-case line declares a member, type or namespace, which cannot stand inside a procedure
+// body: attributes, then modifiers of members, then a declaration keyword followed by a name (a
+// lambda, "Function(x)", has none; an operator's is a symbol); or modifiers of members alone (a
+// field).
+bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
+    std::u16string_view rest = lc;
+    if (!rest.empty() && rest.front() == u'<') {
+        // Attributes stand apart from what they adorn; a tag of an XML literal ("<name>Sub")
+        // does not.
+        VBParseShared::PopAttributes(rest);
+        if (rest.size() == lc.size() || lc[lc.size() - rest.size() - 1] != u' ') return false;
+    }
+    bool modifiers = false;
+    for (;;) {
+        const std::u16string_view word = VBParse::PopFirstWord(rest);
+        if (word.empty()) return false;
+        if (IsMemberModifier(word)) {
+            modifiers = true;
+            continue;
+        }
+        // A property's accessor may have a scope of its own: "Private Set(...)".
+        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
+            return false;
+        if (IsDeclarationKeyword(word)) {
+            const std::u16string_view after = LTrim(rest);
+            if (after.empty()) return false;
+            const char16_t c = after.front();
+            // An operator's name is its symbol.
+            if (word == u"operator") return c != u'(';
+            return c == u'[' || c == u'_' ||
+                   (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
+        }
+        return modifiers;
+    }
+}
+
+VBError AsVBError(const std::exception& e) {
+    return VBError(5, "Phase1Net.Analyze", e.what());
+}
+
+}  // namespace
+
+Phase1Net::Phase1Net(Phase1Services& services) : services_(services) {}
+
+// ---------------------------------------------------------------------------------------------
+// Driver
+
+void Phase1Net::Analyze(int32_t fileNr) {
+    ModuleStack.assign(1, 0);
+    Depth = 0;
+    FileNr = fileNr;
+    DazavazNr = FileModule::GetProjNr(fileNr);
+    ReadFile();
+}
+
+void Phase1Net::ReadFile() {
+    if (!Files().IsValid(FileNr)) return;
+    if (!Filename::FileExists(Files()[FileNr].Path)) return;
+    {
+        FileRecord& file = Files()[FileNr];
+        file.CodeParsed = FileModule::IsCodeKind(file.Kind);
+    }
+    if (Files()[FileNr].CodeParsed) {
+        VBVersion = static_cast<int32_t>(Files()[FileNr].VBVersion);
+        if (std::u16string failure; !FileModule::LoadFileContents(FileNr, &failure)) {
+            services_.ReportInputError(u"Cannot read " + Files()[FileNr].Path + u": " + failure, FileNr, 0);
+            Files()[FileNr].PhaseMark = 1;
+            return;
+        }
+        FileRecord& file = Files()[FileNr];
+        file.Exposed = true;
+        file.CodeStartPos = 1;
+        file.CodeStartKnown = true;
+        ProcsBefore = Procs().Count();
+        ModulesBefore = VBModules().Count();
+        LineLoop();
+        CloseRangesLeftOpen();
+        SetConstructorRoles();
+        MarkGeneratedFile();
+    } else if (FileModule::IsViewableAsText(FileNr)) {
+        FileModule::LoadFileContents(FileNr);
+        Files()[FileNr].CodeStartPos = 1;
+        Files()[FileNr].CodeStartKnown = true;
+    }
+    Files()[FileNr].PhaseMark = 1;
+}
+
+void Phase1Net::LineLoop() {
+    ReadPos = 1;
+    SetContext();
+    OpenProc = 0;
+    CommentBlockLine = 0;
+    CommentBlockPos = 0;
+    live_ = true;
+    skipRestOfFile_ = false;
+    std::u16string line;
+    for (;;) {
+        if (ReadPos == 0 || services_.StopRequested()) break;
+        LineNr = LinesRead + 1;
+        LinePos = ReadPos;
+        LinesRead += ReadNextLine(ReadPos, currentRaw_, line);
+        // An error while a line is handled is reported at once, with the line it happened on:
+        // held until the next pass it would be lost after the last line of the file.
+        bool skipRest = false;
+        try {
+            const int32_t kind = ClassifyLine(line);
+            if (kind == 2 && Context != kProcedureBody && CommentBlockLine == 0) {
+                CommentBlockPos = LinePos;
+                CommentBlockLine = LineNr;
+            }
+            if (!line.empty()) {
+                if (kind == 3) {
+                    live_ = services_.HandleCompilerDirective(currentRaw_, kPhase, LineNr, false);
+                    if (VBVersion > 10 && VBParseShared::BeginsWith(u"#externalchecksum(", line))
+                        CheckExternalChecksum(line);
+                } else if (live_) {
+                    NestingLimits::CheckParentheses(line, "Phase1Net.AnalyzeLine");
+                    AnalyzeLine(line);
+                    skipRest = skipRestOfFile_;
+                }
+                if (kind == 1) {
+                    CommentBlockLine = 0;
+                    CommentBlockPos = 0;
+                }
+            }
+        } catch (const VBError& e) {
+            skipRest = services_.HandleAnalysisError(e, kPhase, FileNr, OpenProc, LineNr, currentRaw_) ==
+                           AnalysisErrorAction::SkipRestOfFile ||
+                       skipRestOfFile_;
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis (the driver reports it), not the line
+        } catch (const std::exception& e) {
+            skipRest = services_.HandleAnalysisError(AsVBError(e), kPhase, FileNr, OpenProc, LineNr,
+                                                     currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||
+                       skipRestOfFile_;
+        }
+        if (skipRest) break;
+        services_.YieldToMessageLoop();
+    }
+    Files()[FileNr].LineCount = LinesRead;
+}
+
+int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed) {
+    const int32_t lines =
+        VBParseShared::ReadLogicalLine(pos, Text(), raw, VBVersion, LogicalLineMode::JoinTrimmed);
+    trimmed.assign(Trim(raw));
+    return lines;
+}
+
+std::u16string Phase1Net::PeekNextCodeLine() {
+    int32_t pos = ReadPos;
+    std::u16string raw, trimmed;
+    while (pos != 0) {
+        ReadNextLine(pos, raw, trimmed);
+        if (trimmed.empty()) continue;
+        if (VBParseShared::FindCommentStart(trimmed, VBVersion) == 1) continue;
+        return trimmed;
+    }
+    return {};
+}
+
+int32_t Phase1Net::ClassifyLine(std::u16string& line) {
+    if (line.empty()) return 0;
+    if (line.front() == u'#') return 3;
+    const int32_t commentStart = VBParseShared::FindCommentStart(line, VBVersion);
+    if (commentStart > 0) {
+        const std::u16string comment = line.substr(static_cast<size_t>(commentStart - 1));
+        line =
+            std::u16string(LTrim(std::u16string_view(line).substr(0, static_cast<size_t>(commentStart - 1))));
+        services_.HandleComment(comment, FileNr, OpenProc, LineNr, line.empty());
+        if (line.empty()) return 2;
+    }
+    std::u16string_view labelView = line;
+    VBParse::CountLineLabel(labelView, VBVersion, services_.LineLabels());
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatching a code line
+
+void Phase1Net::AnalyzeLine(std::u16string_view line) {
+    const std::u16string lc = Lower(line);
+    const std::u16string_view lcv = lc;
+    auto contains = [&](std::u16string_view word) {
+        return VBParseShared::FindKeyword(1, lcv, word, VBVersion, kKeywordLimit) > 0;
+    };
+    auto beginsWith = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, lcv); };
+    const int32_t procsBeforeLine = Procs().Count();
+    bool close = false;
+
+    CheckHardCodedPath(line);
+
+    if (EnumState == 2) {
+        std::u16string_view rest = line;
+        VBParseShared::PopAttributes(rest);
+        EnumState = StructMod::ParseEnumLines(rest, static_cast<VBVersionCode>(VBVersion), LineNr);
+        AfterDispatch(line, lcv, procsBeforeLine, close);
+        return;
+    }
+    if (beginsWith(u"end module") || beginsWith(u"end class") || beginsWith(u"end structure") ||
+        beginsWith(u"end namespace") || beginsWith(u"end interface")) {
+        // A procedure left open inside the block ends before the block's End line, so that its
+        // body is never taken for code at module level.
+        if (OpenProc != 0) CloseProcWithoutEnd();
+        CloseBlocks();
+        SetContext();
+        OpenProc = 0;
+        AfterDispatch(line, lcv, procsBeforeLine, close);
+        return;
+    }
+    if (beginsWith(u"end get") || beginsWith(u"end set")) {
+        if (Procs().IsValid(OpenProc)) {
+            const ProcRecord& accessor = Procs()[OpenProc];
+            if ((accessor.PropertyKind == PropertyKind::Get || accessor.PropertyKind == PropertyKind::Set) &&
+                !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::ReadOnly) &&
+                !ModifierLetters::Has(accessor.Modifiers, ModifierLetters::WriteOnly) &&
+                accessor.PartnerNr == 0) {
+                ExpectAccessor = true;
+                close = true;
+            }
+        }
+        AfterDispatch(line, lcv, procsBeforeLine, close);
+        return;
+    }
+
+    // A procedure whose End line never came ends before the next declaration, which is read as
+    // such: a member or type line is never part of a body.
+    if (Context == kProcedureBody && OpenProc != 0 && BeginsDeclaration(lcv, VBVersion))
+        CloseProcWithoutEnd();
+
+    // Types and namespaces: each handler checks its own form.
+    if (Context != kProcedureBody) {
+        if (lc.find(u"class ") != std::u16string::npos) ParseClassLine(line);
+        if (lc.find(u"interface ") != std::u16string::npos) ParseInterfaceLine(line);
+        if (lc.find(u"structure ") != std::u16string::npos) ParseStructureLine(line);
+        if (lc.find(u"module ") != std::u16string::npos) ParseModuleLine(line);
+        if (lc.find(u"namespace ") != std::u16string::npos) ParseNamespaceLine(line);
+    }
+    switch (Context) {
+        case kFileLevel:
+            if (contains(u"imports"))
+                ParseImportsLine(line);
+            else if (beginsWith(u"<assembly:"))
+                ParseAssemblyAttributes(line);
+            break;
+        case kTypeLevel:
+            if (contains(u"custom"))
+                InCustomEvent = ParseCustomEventLine(line);
+            else if (contains(u"event"))
+                ParseEventLine(line);
+            break;
+        case kProcedureBody:
+            if (beginsWith(u"catch "))
+                ParseCatchVariable(line);
+            else if (beginsWith(u"using "))
+                ParseUsingVariable(line);
+            else if ((VBVersion > 10 && VBParseShared::InStrCode(1, lcv, u"function(", VBVersion) > 0) ||
+                     (VBVersion > 11 && VBParseShared::InStrCode(1, lcv, u"sub(", VBVersion) > 0))
+                FindMultiLineLambdas(line);
+            break;
+        default:
+            break;
+    }
+    if (InCustomEvent) {
+        if (beginsWith(u"raiseevent") || beginsWith(u"removehandler") || beginsWith(u"addhandler")) {
+            const bool ownAccessor =
+                OpenProc == 0 || (Procs().IsValid(OpenProc) &&
+                                  Procs()[OpenProc].CustomEventPart == CustomEventPart::CustomEvent);
+            if (ownAccessor && ParseCustomEventAccessor(line)) ++AccessorCount;
+        } else if (contains(u"end addhandler") || contains(u"end removehandler") ||
+                   contains(u"end raiseevent")) {
+            close = AccessorCount < 3;
+        } else if (contains(u"end event")) {
+            InCustomEvent = false;
+            AccessorCount = 0;
+            close = true;
+        }
+    } else {
+        const int32_t endPos = VBParseShared::FindKeyword(1, lcv, u"end", VBVersion, kKeywordLimit);
+        if (endPos > 0) {
+            std::u16string_view after = lcv.substr(static_cast<size_t>(endPos - 1 + 3));
+            const std::u16string word = VBParse::GetNextWord(after, VBVersion);
+            if (word == u"sub" || word == u"function") {
+                if (OpenLambdas >= 1)
+                    --OpenLambdas;
+                else
+                    close = true;
+            } else if (word == u"property") {
+                close = true;
+                AccessorCount = 0;
+            } else if (word == u"operator") {
+                close = true;
+            }
+        } else if (VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
+                                                 {u"property", u"sub", u"function", u"operator"}) > 0) {
+            if (contains(u"property")) {
+                if (ParseProcedureLine(line)) ExpectAccessor = true;
+            } else if (contains(u"declare")) {
+                close = ParseDeclareLine(line);
+            } else {
+                ParseProcedureLine(line);
+            }
+        }
+    }
+    if (contains(u"const")) {
+        ParseConstLine(line);
+    } else if (VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
+                                             {u"shadows", u"shared", u"readonly", u"friend"}) > 0 ||
+               VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
+                                             {u"protected", u"static", u"dim", u"public"}) > 0 ||
+               contains(u"private")) {
+        ParseVariableLine(line);
+    } else if (contains(u"for")) {
+        ParseForVariable(line);
+    }
+    if (ExpectAccessor) {
+        bool handled = false;
+        if (contains(u"get"))
+            handled = ParseAccessorLine(line, 1);
+        else if (lc.find(u"set") != std::u16string::npos)
+            handled = ParseAccessorLine(line, 3);
+        if (handled) {
+            ExpectAccessor = false;
+            ++AccessorCount;
+        }
+    }
+    AfterDispatch(line, lcv, procsBeforeLine, close);
+}
+
+void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine,
+                              bool close) {
+    const bool added = Procs().Count() > procsBeforeLine;
+    if (added) {
+        const int32_t p = Procs().Count();
+        // A procedure whose End line never came ends before the declaration that follows it.
+        // Accessors of the open property or custom event do not end it.
+        const ProcRecord& added = Procs()[p];
+        if (OpenProc != 0 && OpenProc != p && added.PropertyKind != PropertyKind::Get &&
+            added.PropertyKind != PropertyKind::Set && added.CustomEventPart == CustomEventPart::None &&
+            ProcModule::HasBody(OpenProc)) {
+            const int32_t firstLine = CommentBlockLine >= 1 ? CommentBlockLine : LineNr;
+            const int32_t firstPos = CommentBlockLine >= 1 ? CommentBlockPos : LinePos;
+            CloseUnfinishedProc(OpenProc, firstLine - 1, firstPos);
+        }
+        OpenProc = p;
+        ProcRecord& proc = Procs()[p];
+        proc.DeclLine = LineNr;
+        proc.DeclPos = LinePos;
+        if (AccessorCount < 2) {
+            if (CommentBlockLine >= 1) {
+                proc.FirstLine = CommentBlockLine;
+                proc.StartPos = CommentBlockPos;
+            } else {
+                proc.FirstLine = LineNr;
+                proc.StartPos = LinePos;
+            }
+        } else {
+            const ProcRecord& before = Procs()[p - 1];
+            proc.FirstLine = before.LastLine + 1;
+            proc.StartPos = before.EndPos;
+        }
+        Context = kProcedureBody;
+        Container = p;
+        if (proc.PropertyKind == PropertyKind::NetProperty) {
+            close = !PropertyHasAccessors();
+        } else if (!ProcModule::HasBody(p) && !InCustomEvent) {
+            close = true;
+        }
+    }
+    if (close) {
+        CloseOpenProc();
+    } else if (!added) {
+        if (Context == kProcedureBody) {
+            CheckStatement(line);
+        } else if (EnumState == 0) {
+            if (!ParseOptionStatement(line)) {
+                if (VBParseShared::BeginsWith(u"inherits ", lc))
+                    ParseInheritsLine(Container, line);
+                else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements ", lc))
+                    ParseImplementsLine(Container, line);
+            }
+            if (VBParseShared::FindKeyword(1, lc, u"enum", VBVersion, kKeywordLimit) > 0)
+                EnumState = ParseEnumStatement(line);
+        }
+    }
+}
+
+void Phase1Net::CloseOpenProc() {
+    if (Procs().IsValid(OpenProc)) {
+        ProcRecord& proc = Procs()[OpenProc];
+        proc.LastLine = LinesRead;
+        proc.LineCount = proc.LastLine - proc.FirstLine + 1;
+        proc.EndPos = EndPosOfRead();
+    }
+    SetContext();
+    OpenProc = 0;
+}
+
+void Phase1Net::CloseProcWithoutEnd() {
+    const int32_t procNr = OpenProc;
+    CloseUnfinishedProc(procNr, LineNr - 1, LinePos);
+    SetContext();
+    OpenProc = 0;
+    ExpectAccessor = false;
+    InCustomEvent = false;
+    AccessorCount = 0;
+    OpenLambdas = 0;
+    if (!Procs().IsValid(procNr)) return;
+    // The error names the End line the compiler would ask for.
+    const ProcRecord& proc = Procs()[procNr];
+    int number = 30026;
+    const char* end = "End Sub";
+    if (proc.CustomEventPart != CustomEventPart::None) {
+        number = 31122;
+        end = "End Event";
+    } else if (proc.PropertyKind != PropertyKind::None) {
+        number = 30025;
+        end = "End Property";
+    } else if (proc.IsOperator) {
+        number = 33005;
+        end = "End Operator";
+    } else if (proc.IsFunction) {
+        number = 30027;
+        end = "End Function";
+    }
+    const VBError error(number, "Phase1Net.Analyze", std::string("'") + end + "' expected");
+    skipRestOfFile_ = services_.HandleAnalysisError(error, kPhase, FileNr, procNr, LineNr, currentRaw_) ==
+                      AnalysisErrorAction::SkipRestOfFile;
+}
+
+void Phase1Net::CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos) {
+    if (!Procs().IsValid(procNr)) return;
+    ProcRecord& proc = Procs()[procNr];
+    if (proc.LastLine != 0) return;
+    proc.LastLine = lastLine < proc.FirstLine ? proc.FirstLine : lastLine;
+    proc.LineCount = proc.LastLine - proc.FirstLine + 1;
+    proc.EndPos = endPos;
+}
+
+std::u16string_view Phase1Net::Text() const {
+    // Taken afresh on every use: handlers may add files (declared libraries), and the File table
+    // may move its records when it grows.
+    return Files()[FileNr].Contents;
+}
+
+int32_t Phase1Net::TextEndPos() const {
+    return static_cast<int32_t>(Text().size()) + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The block stack
+
+int32_t Phase1Net::PushModule(std::u16string_view name, std::u16string_view letters, ModuleKind kind,
+                              int32_t pos, int32_t line) {
+    // "Module [Global]": an escaped name is the name without its brackets.
+    if (name.size() > 2 && name.front() == u'[' && name.back() == u']')
+        name = name.substr(1, name.size() - 2);
+    // Past the limit the rest of the file is left: its blocks could no longer be closed in order.
+    if (Depth >= NestingLimits::kMaxBlocks) skipRestOfFile_ = true;
+    NestingLimits::CheckBlockDepth(Depth, "Phase1Net.PushModule");
+    const int32_t top = TopModule();
+    const ScopeLevel defaultScope = (Depth == 0 || VBModules()[top].Kind == ModuleKind::Namespace)
+                                        ? ScopeLevel::Friend
+                                        : ScopeLevel::Public;
+    const int32_t nr = modPhysModule::AddVBModule(
+        name, FileNr, top, kind, Types::GetScope(letters, ScopeLevel::None), defaultScope, u"", u"");
+    VBModuleRecord& module = VBModules()[nr];
+    if (CommentBlockLine >= 1) {
+        module.FirstLine = CommentBlockLine;
+        module.StartPos = CommentBlockPos;
+    } else {
+        module.FirstLine = line;
+        module.StartPos = pos;
+    }
+    module.DeclarationLine = line;
+    module.ModifierLetters = letters;
+    ++Depth;
+    ModuleStack.resize(static_cast<size_t>(Depth) + 1);
+    ModuleStack[static_cast<size_t>(Depth)] = nr;
+    SetContext();
+    return nr;
+}
+
+void Phase1Net::PopModule() {
+    if (Depth > 0) --Depth;
+}
+
+void Phase1Net::SetContext() {
+    if (Depth < 1) {
+        Context = kFileLevel;
+        Container = 0;
+    } else {
+        Context = kTypeLevel;
+        Container = TopModule();
+    }
+}
+
+int32_t Phase1Net::TopModule() const {
+    return Depth >= 1 && static_cast<size_t>(Depth) < ModuleStack.size()
+               ? ModuleStack[static_cast<size_t>(Depth)]
+               : 0;
+}
+
+void Phase1Net::CloseBlocks() {
+    const int32_t top = TopModule();
+    if (top == 0) return;
+    const int32_t first = VBModules()[top].NameChainFirst;
+    const int32_t levels = first != 0 ? top - first + 1 : 1;
+    for (int32_t i = 0; i < levels && Depth > 0; ++i) {
+        VBModuleRecord& module = VBModules()[TopModule()];
+        module.LastLine = LinesRead;
+        module.EndPos = EndPosOfRead();
+        PopModule();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// After the last line
+
+void Phase1Net::CloseRangesLeftOpen() {
+    const int32_t lineCount = Files()[FileNr].LineCount;
+    if (Procs().Count() > ProcsBefore) {
+        ProcRecord& last = Procs()[Procs().Count()];
+        if (last.LastLine == 0) {
+            last.LastLine = lineCount;
+            last.LineCount = last.LastLine - last.FirstLine + 1;
+            last.EndPos = TextEndPos();
+        }
+    }
+    for (int32_t nr = ModulesBefore + 1; nr <= VBModules().Count(); ++nr) {
+        VBModuleRecord& module = VBModules()[nr];
+        if (module.LastLine != 0) continue;
+        if (module.Parent != 0) {
+            module.LastLine = VBModules()[module.Parent].LastLine;
+            module.EndPos = VBModules()[module.Parent].EndPos;
+        } else {
+            module.LastLine = lineCount;
+            module.EndPos = TextEndPos();
+        }
+    }
+}
+
+void Phase1Net::SetConstructorRoles() {
+    // Only this reader adds procedures of this file, so its procedures are the ones after
+    // ProcsBefore.
+    for (int32_t nr = ProcsBefore + 1; nr <= Procs().Count(); ++nr) {
+        ProcRecord& proc = Procs()[nr];
+        if (proc.FileNr != FileNr) continue;
+        const ModuleKind kind =
+            VBModules().IsValid(proc.VBModuleNr) ? VBModules()[proc.VBModuleNr].Kind : ModuleKind::SourceFile;
+        if (EqualsNoCase(proc.Name, u"new")) {
+            if (kind == ModuleKind::Class || kind == ModuleKind::Structure)
+                proc.Role = ModifierLetters::Has(proc.Modifiers, ModifierLetters::Shared)
+                                ? ProcRole::SharedConstructor
+                                : ProcRole::Constructor;
+            else if (kind == ModuleKind::Module)
+                proc.Role = ProcRole::SharedConstructor;
+        } else if (EqualsNoCase(proc.Name, u"finalize")) {
+            if (kind == ModuleKind::Class && ProcModule::IsFinalizer(nr)) proc.Role = ProcRole::Finalizer;
+        }
+    }
+}
+
+void Phase1Net::MarkGeneratedFile() {
+    if (VBModules().Count() <= ModulesBefore) return;
+    for (int32_t nr = ModulesBefore + 1; nr <= VBModules().Count(); ++nr) {
+        const VBModuleRecord& module = VBModules()[nr];
+        if (module.Parent == 0 && !module.Generated) return;
+    }
+    FileRecord& file = Files()[FileNr];
+    file.IsGenerated = true;
+    if (file.Kind == FileKind::CodeFile) file.Kind = FileKind::CodeFileGenerated;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The declarations of procedures, fields, constants, enums and locals, and the line checks, are
+// in Phase1NetDeclarations.cpp.
+
+}  // namespace codrovan
+
+// ---------------------------------------------------------------------------------------------
+// Type and namespace declarations
+
+namespace codrovan {
+
+bool Phase1Net::ParseTypeModifiers(std::u16string_view& rest, std::u16string_view keyword, int kindColumn,
+                                   std::u16string& letters) const {
+    struct Modifier {
+        std::u16string_view word;
+        char16_t letter;
+        bool allowed[3];  // Class, Structure, Interface
+    };
+    static constexpr Modifier kModifiers[] = {
+        {u"public", ModifierLetters::Public, {true, true, true}},
+        {u"private", ModifierLetters::Private, {true, true, true}},
+        {u"friend", ModifierLetters::Friend, {true, true, true}},
+        {u"protected", ModifierLetters::Protected, {true, true, true}},
+        {u"shadows", ModifierLetters::Shadows, {true, true, true}},
+        {u"mustinherit", ModifierLetters::MustInherit, {true, false, false}},
+        {u"notinheritable", ModifierLetters::NotInheritable, {true, false, false}},
+    };
+    for (;;) {
+        const std::u16string word = Lower(VBParse::PopFirstWord(rest));
+        if (word.empty()) return false;
+        if (word == keyword) return true;
+        if (word == u"partial") {
+            if (kindColumn == 2 || VBVersion < 10) return false;
+            letters.push_back(u'\u00BD');
+            continue;
+        }
+        bool known = false;
+        for (const Modifier& m : kModifiers) {
+            if (word == m.word && m.allowed[kindColumn]) {
+                letters.push_back(m.letter);
+                known = true;
+                break;
+            }
+        }
+        if (!known) return false;
+    }
+}
+
+void Phase1Net::ParseClassLine(std::u16string_view line) {
+    std::u16string_view rest = line;
+    const std::u16string attributes = VBParseShared::PopAttributes(rest);
+    std::u16string letters;
+    if (!ParseTypeModifiers(rest, u"class", 0, letters)) return;
+    const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
+    if (name.empty()) return;
+    const int32_t module = PushModule(name, letters, ModuleKind::Class, LinePos, LineNr);
+    if (!attributes.empty()) ApplyTypeAttributes(attributes, module);
+    ParseTypeRest(rest, module, true, true);
+}
+
+void Phase1Net::ParseStructureLine(std::u16string_view line) {
+    std::u16string_view rest = line;
+    const std::u16string attributes = VBParseShared::PopAttributes(rest);
+    std::u16string letters;
+    if (!ParseTypeModifiers(rest, u"structure", 1, letters)) return;
+    const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
+    if (name.empty()) return;
+    const int32_t module = PushModule(name, letters, ModuleKind::Structure, LinePos, LineNr);
+    if (!attributes.empty()) ApplyTypeAttributes(attributes, module);
+    ParseTypeRest(rest, module, false, true);
+    SetContext();
+}
+
+void Phase1Net::ParseInterfaceLine(std::u16string_view line) {
+    std::u16string_view rest = line;
+    VBParseShared::PopAttributes(rest);
+    std::u16string letters;
+    if (!ParseTypeModifiers(rest, u"interface", 2, letters)) return;
+    const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
+    if (name.empty()) return;
+    const int32_t module = PushModule(name, letters, ModuleKind::Interface, LinePos, LineNr);
+    SetContext();
+    ParseTypeRest(rest, module, true, false);
+}
+
+void Phase1Net::ParseModuleLine(std::u16string_view line) {
+    static const RegExpression kModulePattern(u"^((public|private|friend)\\s+)?module\\s+",
+                                              static_cast<int>(RegExOptions::IgnoreCase));
+    std::u16string_view rest = line;
+    const std::u16string attributes = VBParseShared::PopAttributes(rest);
+    RegExpression::Match match;
+    if (!kModulePattern.Search(rest, 0, match) || match.starts[0] != 0) return;
+    std::u16string letters;
+    if (match.starts[2] >= 0) {
+        const std::u16string scope = Lower(rest.substr(static_cast<size_t>(match.starts[2]),
+                                                       static_cast<size_t>(match.ends[2] - match.starts[2])));
+        letters.push_back(scope == u"public"    ? ModifierLetters::Public
+                          : scope == u"private" ? ModifierLetters::Private
+                                                : ModifierLetters::Friend);
+    }
+    std::u16string_view after = rest.substr(static_cast<size_t>(match.ends[0]));
+    const std::u16string name(VBParse::PopFirstWord(after));
+    if (name.empty()) return;
+    const int32_t module = PushModule(name, letters, ModuleKind::Module, LinePos, LineNr);
+    if (!attributes.empty()) ApplyTypeAttributes(attributes, module);
+    SetContext();
+}
+
+void Phase1Net::ParseNamespaceLine(std::u16string_view line) {
+    if (!VBParseShared::BeginsWith(u"namespace ", line)) return;
+    std::u16string rest(Trim(line.substr(10)));
+    int32_t first = 0, last = 0;
+    for (;;) {
+        const std::u16string part = Text::PopToken(rest, u".");
+        if (part.empty()) break;
+        const int32_t module = PushModule(part, u"", ModuleKind::Namespace, LinePos, LineNr);
+        VBModules()[module].DeclaredScope = ScopeLevel::Public;
+        SetContext();
+        if (first == 0) first = module;
+        last = module;
+    }
+    if (first == 0) return;
+    for (int32_t nr = first; nr <= last; ++nr) {
+        VBModules()[nr].NameChainFirst = first;
+        VBModules()[nr].NameChainLast = last;
+    }
+}
+
+void Phase1Net::ParseTypeRest(std::u16string_view rest, int32_t module, bool allowInherits,
+                              bool allowImplements) {
+    if (Trim(rest).empty()) return;
+    const std::vector<std::u16string_view> statements = VBParse::SplitStatements(rest, VBVersion);
+    if (statements.empty()) return;
+    VBModules()[module].TypeParams = Trim(statements[0]);
+    if (statements.size() < 2) return;
+    const std::u16string_view second = Trim(statements[1]);
+    if (allowInherits) ParseInheritsLine(module, second);
+    if (allowImplements) ParseImplementsLine(module, second);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Imports, Inherits, Implements and attributes
+
+void Phase1Net::ParseImportsLine(std::u16string_view line) {
+    std::u16string_view rest = Trim(line);
+    if (Lower(VBParse::PopFirstWord(rest)) != u"imports") return;
+    std::u16string items(LTrim(rest));
+    for (;;) {
+        const std::u16string token = Text::PopToken(items, u",");
+        const std::u16string_view item = Trim(token);
+        if (item.empty()) break;
+        if (item.front() == u'<' && VBVersion >= 11) continue;
+        const size_t eq = item.find(u'=');
+        if (eq != std::u16string_view::npos)
+            FileModule::AddImport(FileNr, LTrim(item.substr(eq + 1)), RTrim(item.substr(0, eq)));
+        else
+            FileModule::AddImport(FileNr, item, u"");
+    }
+}
+
+void Phase1Net::ParseInheritsLine(int32_t module, std::u16string_view text) {
+    if (!VBModules().IsValid(module)) return;
+    std::u16string_view rest = text;
+    if (Lower(VBParse::PopFirstWord(rest)) != u"inherits") return;
+    const std::u16string_view base = Trim(rest);
+    if (base.empty()) return;
+    std::u16string& inherits = VBModules()[module].InheritsText;
+    if (!inherits.empty()) inherits += u", ";
+    inherits += base;
+}
+
+void Phase1Net::ParseImplementsLine(int32_t module, std::u16string_view text) {
+    if (!VBModules().IsValid(module)) return;
+    std::u16string_view rest = text;
+    if (Lower(VBParse::PopFirstWord(rest)) != u"implements") return;
+    std::u16string names(rest);
+    for (;;) {
+        const std::u16string token = Text::PopToken(names, u",");
+        const std::u16string_view name = Trim(token);
+        if (name.empty()) break;
+        AddImplementsName(module, name);
+    }
+}
+
+void Phase1Net::AddImplementsName(int32_t moduleNr, std::u16string_view name) {
+    if (!VBModules().IsValid(moduleNr)) return;
+    std::u16string& list = VBModules()[moduleNr].ImplementsText;
+    if (!list.empty()) list += u",";
+    list += name;
+}
+
+void Phase1Net::ApplyTypeAttributes(std::u16string_view attributeText, int32_t module) {
+    if (!VBModules().IsValid(module)) return;
+    std::vector<std::u16string_view> names, arguments;
+    VBParseShared::SplitAttributes(attributeText, names, arguments);
+    VBModuleRecord& record = VBModules()[module];
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::u16string name = Lower(names[i]);
+        if (name == u"comclass" || name == u"system.runtime.interopservices.comclass") {
+            if (record.Kind == ModuleKind::Class) record.ComClass = true;
+        } else if (name == u"comvisible" || name == u"system.runtime.interopservices.comvisible") {
+            const int32_t value = AttributeBoolean(arguments[i]);
+            if (value == 1) record.ComVisible = 1;
+            if (value == 0) record.ComVisible = 2;
+        } else if (name == u"global.microsoft.visualbasic.compilerservices.designergenerated") {
+            record.Generated = true;
+            record.DesignerGenerated = true;
+        } else if (name == u"global.system.codedom.compiler.generatedcode" ||
+                   name == u"global.system.runtime.compilerservices.compilergenerated") {
+            record.Generated = true;
+        }
+    }
+}
+
+int32_t Phase1Net::ApplyFieldAttributes(std::u16string_view attributeText) const {
+    std::vector<std::u16string_view> names, arguments;
+    VBParseShared::SplitAttributes(attributeText, names, arguments);
+    int32_t comVisible = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::u16string name = Lower(names[i]);
+        if (name != u"comvisible" && name != u"system.runtime.interopservices.comvisible") continue;
+        const int32_t value = AttributeBoolean(arguments[i]);
+        if (value == 1) comVisible = 1;
+        if (value == 0) comVisible = 2;
+    }
+    return comVisible;
+}
+
+void Phase1Net::ParseAssemblyAttributes(std::u16string_view line) {
+    std::u16string_view rest = line;
+    const std::u16string attributes = VBParseShared::PopAttributes(rest);
+    std::vector<std::u16string_view> names, arguments;
+    if (VBParseShared::SplitAttributes(attributes, names, arguments) == 0) return;
+    const int32_t projNr = FileModule::GetProjNr(FileNr);
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!VBParseShared::BeginsWith(u"assembly:", names[i])) continue;
+        const std::u16string name = Lower(Trim(names[i].substr(9)));
+        const std::u16string_view args = arguments[i];
+        if (name == u"assemblytitle") {
+            if (Projs().IsValid(projNr)) Projs()[projNr].Title = AttributeString(args);
+        } else if (name == u"assemblyversion") {
+            std::u16string version = AttributeString(args);
+            if (version.size() >= 2 && version.compare(version.size() - 2, 2, u".*") == 0)
+                version.resize(version.size() - 2);
+            if (Projs().IsValid(projNr)) Projs()[projNr].AssemblyVersion = version;
+        } else if (name == u"internalsvisibleto" ||
+                   name == u"system.runtime.compilerservices.internalsvisibleto") {
+            const std::u16string value = AttributeString(args);
+            const std::u16string friendName(Trim(std::u16string_view(value).substr(0, value.find(u','))));
+            if (!friendName.empty())
+                ProjModule::AddInternalsVisibleTo(FromUtf8(std::to_string(DazavazNr)), friendName);
+        } else if (name == u"comvisible" || name == u"system.runtime.interopservices.comvisible") {
+            const int32_t value = AttributeBoolean(args);
+            if (Projs().IsValid(projNr) && value == 1) Projs()[projNr].ComVisible = 1;
+            if (Projs().IsValid(projNr) && value == 0) Projs()[projNr].ComVisible = 2;
+        }
+    }
+}
+
+int32_t Phase1Net::SplitArguments(std::u16string_view text, std::vector<std::u16string>& argNames,
+                                  std::vector<std::u16string>& argValues) const {
+    argNames.clear();
+    argValues.clear();
+    std::u16string_view remaining = Trim(text);
+    while (!Trim(remaining).empty()) {
+        const int32_t comma = VBParseShared::InStrCode(1, remaining, u",", VBVersion);
+        std::u16string_view argument;
+        if (comma > 0) {
+            argument = Trim(remaining.substr(0, static_cast<size_t>(comma - 1)));
+            remaining = remaining.substr(static_cast<size_t>(comma));
+        } else {
+            argument = Trim(remaining);
+            remaining = {};
+        }
+        const int32_t assign = VBParseShared::InStrCode(1, argument, u":=", VBVersion);
+        if (assign > 0) {
+            argNames.emplace_back(RTrim(argument.substr(0, static_cast<size_t>(assign - 1))));
+            argValues.emplace_back(LTrim(argument.substr(static_cast<size_t>(assign + 1))));
+        } else {
+            argNames.emplace_back();
+            argValues.emplace_back(argument);
+        }
+    }
+    return static_cast<int32_t>(argValues.size());
+}
+
+std::u16string Phase1Net::AttributeString(std::u16string_view text) const {
+    std::vector<std::u16string> names, values;
+    if (SplitArguments(text, names, values) != 1) return {};
+    const std::u16string& value = values[0];
+    if (value.size() < 2 || value.front() != u'"' || value.back() != u'"') return {};
+    std::u16string result = Text::Unquote(value);
+    Text::ReplaceInPlace(result, u"\"\"", u"\"");
+    return result;
+}
+
+int32_t Phase1Net::AttributeBoolean(std::u16string_view text) const {
+    std::vector<std::u16string> names, values;
+    if (SplitArguments(text, names, values) != 1) return -1;
+    const Variant value = ParseNum::ParseLiteral(values[0], VBVersion);
+    if (value.Type() != VariantType::Boolean) return -1;
+    return value.BooleanValue() ? 1 : 0;
+}
+
+}  // namespace codrovan

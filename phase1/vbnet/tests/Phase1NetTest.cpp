@@ -1,0 +1,976 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "phase1/tests/ScopedContinueAfterErrors.h"
+#include "phase1/tests/TestPhase1Services.h"
+#include "phase1/vbnet/Phase1Net.h"
+#include "platform/CaseFold.h"
+#include "platform/Utf.h"
+#include "tables/FileModule.h"
+#include "tables/ProjModule.h"
+#include "tables/modLogModule.h"
+#include "tables/tests/TestTableServices.h"
+
+namespace codrovan {
+namespace {
+
+// A reader that raises an error on a chosen line and notes the variable lines it reads.
+class TestReader : public Phase1Net {
+  public:
+    using Phase1Net::Phase1Net;
+    int32_t failOnLine = 0;
+    std::vector<int32_t> variableLines;
+
+  protected:
+    void ParseVariableLine(std::u16string_view line) override {
+        variableLines.push_back(LineNr);
+        if (LineNr == failOnLine) throw VBError(13, "Test", "Type mismatch");
+        Phase1Net::ParseVariableLine(line);
+    }
+};
+
+class Phase1NetTest : public ::testing::Test {
+  protected:
+    // The namespace table sits above the reader: a namespace block gets no entry here.
+    codrovan::testing::TestTableServices tableServices_;
+    void SetUp() override {
+        ResetAnalysisTables();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("codrovan-phase1net-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        ResetAnalysisTables();
+    }
+
+    int32_t Project(VBVersionCode version, std::u16string rootNamespace = u"") {
+        ProjRecord proj;
+        proj.Name = u"Inventory";
+        proj.VBVersion = version;
+        proj.RootNamespace = std::move(rootNamespace);
+        return Projs().Append(std::move(proj));
+    }
+    // A .vb file of the project with the text (lines joined by CR LF) or the fixture's bytes.
+    int32_t Source(const std::string& name, const std::string& text, int32_t projNr) {
+        std::string crlf;
+        for (char c : text) {
+            if (c == '\n') crlf += '\r';
+            crlf += c;
+        }
+        std::filesystem::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << crlf;
+        return AddToProject(FromUtf8(p.string()), projNr);
+    }
+    int32_t Fixture(const std::string& name, int32_t projNr) {
+        return AddToProject(FromUtf8(std::string(CODROVAN_FIXTURES) + "/vbnet/" + name), projNr);
+    }
+    int32_t AddToProject(const std::u16string& path, int32_t projNr) {
+        const int32_t fileNr = FileModule::AddFile(path, FileKind::CodeFile);
+        ProjModule::AddFileToDazavaz(fileNr, projNr);
+        Files()[fileNr].VBVersion = Projs()[projNr].VBVersion;
+        return fileNr;
+    }
+    void Read(int32_t fileNr) {
+        TestReader reader(services_);
+        Analyze(reader, fileNr);
+    }
+    void Analyze(Phase1Net& reader, int32_t fileNr) {
+        services_.CompileConditionally(fileNr);
+        reader.Analyze(fileNr);
+    }
+    // The module of that name added last.
+    static int32_t ModuleNamed(std::u16string_view name) {
+        for (int32_t nr = VBModules().Count(); nr >= 1; --nr)
+            if (VBModules()[nr].Name == name) return nr;
+        return 0;
+    }
+
+    testing::TestPhase1Services services_;
+    std::filesystem::path dir_;
+    // The reader's errors are answered as the probe answers them: reading goes on.
+    ScopedContinueAfterErrors errorsGoOn_;
+};
+
+TEST_F(Phase1NetTest, DottedNamespaceGivesOneModulePerPartClosedByOneEnd) {
+    const int32_t proj = Project(VBVersionCode::VB2008, u"Inventory");
+    const int32_t file = Source("Data.vb",
+                                "Namespace A.B.C\n"
+                                "    Class Order\n"
+                                "    End Class\n"
+                                "End Namespace\n"
+                                "Class Outside\n"
+                                "End Class\n",
+                                proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 5);
+    const std::u16string names[] = {u"A", u"B", u"C"};
+    for (int32_t nr = 1; nr <= 3; ++nr) {
+        const VBModuleRecord& m = VBModules()[nr];
+        EXPECT_EQ(m.Name, names[nr - 1]);
+        EXPECT_EQ(m.Kind, ModuleKind::Namespace);
+        EXPECT_EQ(m.Parent, nr - 1);
+        EXPECT_EQ(m.NameChainFirst, 1);
+        EXPECT_EQ(m.NameChainLast, 3);
+        EXPECT_EQ(m.DeclaredScope, ScopeLevel::Public);
+        EXPECT_EQ(m.ModifierLetters, u"");
+        EXPECT_EQ(m.FirstLine, 1);
+        EXPECT_EQ(m.StartPos, 1);
+        EXPECT_EQ(m.DeclarationLine, 1);
+        EXPECT_EQ(m.LastLine, 4) << "one End Namespace closes all three";
+    }
+    const VBModuleRecord& order = VBModules()[4];
+    EXPECT_EQ(order.Parent, 3);
+    EXPECT_EQ(order.Kind, ModuleKind::Class);
+    EXPECT_EQ(order.DefaultScope, ScopeLevel::Friend);
+    EXPECT_EQ(order.FirstLine, 2);
+    EXPECT_EQ(order.LastLine, 3);
+    const VBModuleRecord& outside = VBModules()[5];
+    EXPECT_EQ(outside.Parent, 0) << "the End Namespace line emptied the block stack";
+    EXPECT_EQ(outside.LastLine, 6);
+    EXPECT_EQ(outside.EndPos, static_cast<int32_t>(Files()[file].Contents.size()) + 1);
+    // The line break after the last line starts one more, empty line.
+    EXPECT_EQ(Files()[file].LineCount, 7);
+    EXPECT_EQ(Files()[file].PhaseMark, 1);
+    EXPECT_TRUE(Files()[file].CodeParsed);
+    EXPECT_TRUE(Files()[file].Exposed);
+}
+
+TEST_F(Phase1NetTest, EndPositionIsWhereTheNextLineBegins) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Pos.vb", "Class A\nEnd Class\nClass B\nEnd Class", proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[1].StartPos, 1);
+    EXPECT_EQ(VBModules()[1].EndPos, 21);  // "Class A\r\n" 9 + "End Class\r\n" 11
+    EXPECT_EQ(VBModules()[2].StartPos, 21);
+    EXPECT_EQ(VBModules()[2].EndPos, 39) << "the text's length plus 1 at the end";
+}
+
+struct TypeCase {
+    VBVersionCode version;
+    const char* line;
+    ModuleKind kind;  // SourceFile: no module
+    const char16_t* name;
+    const char16_t* letters;
+};
+
+class TypeDeclarationTest : public Phase1NetTest, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(TypeDeclarationTest, LineGivesModuleWithLetters) {
+    const TypeCase& c = GetParam();
+    const int32_t proj = Project(c.version);
+    const int32_t file = Source("T.vb", std::string(c.line) + "\n", proj);
+    Read(file);
+    if (c.kind == ModuleKind::SourceFile) {
+        EXPECT_EQ(VBModules().Count(), 0) << c.line;
+        return;
+    }
+    ASSERT_EQ(VBModules().Count(), 1) << c.line;
+    EXPECT_EQ(VBModules()[1].Kind, c.kind);
+    EXPECT_EQ(VBModules()[1].Name, c.name);
+    EXPECT_EQ(VBModules()[1].ModifierLetters, c.letters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TypeDeclarationTest,
+    ::testing::Values(
+        TypeCase{VBVersionCode::VB2005, "Partial Public Class C", ModuleKind::Class, u"C", u"\u00BDB"},
+        TypeCase{VBVersionCode::VB2003, "Partial Public Class C", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2005, "Partial Structure S", ModuleKind::Structure, u"S", u"\u00BD"},
+        TypeCase{VBVersionCode::VB2008, "Protected Friend Class C", ModuleKind::Class, u"C", u"XI"},
+        TypeCase{VBVersionCode::VB2008, "Public MustInherit Class Base", ModuleKind::Class, u"Base", u"BU"},
+        TypeCase{VBVersionCode::VB2008, "Private NotInheritable Class Leaf", ModuleKind::Class, u"Leaf",
+                 u"PE"},
+        TypeCase{VBVersionCode::VB2008, "MustInherit Structure S", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "Public Shadows Interface I", ModuleKind::Interface, u"I", u"BA"},
+        TypeCase{VBVersionCode::VB2008, "Partial Interface I", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "Friend Module M", ModuleKind::Module, u"M", u"I"},
+        TypeCase{VBVersionCode::VB2008, "module Helpers", ModuleKind::Module, u"Helpers", u""},
+        TypeCase{VBVersionCode::VB2008, "Partial Module M", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "Public Shadows Module M", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "Dim s As String = \"class \"", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "Private SubClass As Integer", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "Class", ModuleKind::SourceFile, u"", u""},
+        TypeCase{VBVersionCode::VB2008, "<Serializable()> Public Class Order", ModuleKind::Class, u"Order",
+                 u"B"}));
+
+TEST_F(Phase1NetTest, TypeRestGivesTypeParametersAndInheritsOrImplements) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file =
+        Source("Rest.vb",
+               "Public Class Cache(Of TKey, TValue As {Class, New}) : Inherits Base : Implements I\n"
+               "End Class\n"
+               "Class C : Implements I1, I2\n"
+               "End Class\n"
+               "Structure S : Inherits B : Implements I\n"
+               "End Structure\n"
+               "Interface J : Inherits I1, I2\n"
+               "    Inherits I3\n"
+               "End Interface\n"
+               "Structure T : Implements IComparable\n"
+               "End Structure\n",
+               proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 5);
+    const VBModuleRecord& cache = VBModules()[1];
+    EXPECT_EQ(cache.TypeParams, u"(Of TKey, TValue As {Class, New})");
+    EXPECT_EQ(cache.InheritsText, u"Base");
+    EXPECT_EQ(cache.ImplementsText, u"") << "only the statement right after the type is examined";
+    EXPECT_EQ(VBModules()[2].TypeParams, u"");
+    EXPECT_EQ(VBModules()[2].ImplementsText, u"I1,I2");
+    EXPECT_EQ(VBModules()[3].InheritsText, u"") << "a Structure inherits nothing";
+    EXPECT_EQ(VBModules()[3].ImplementsText, u"");
+    EXPECT_EQ(VBModules()[4].InheritsText, u"I1, I2, I3");
+    EXPECT_EQ(VBModules()[5].ImplementsText, u"IComparable");
+}
+
+TEST_F(Phase1NetTest, NestedTypeIsPublicByDefaultAndTypeInNamespaceFriend) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Nest.vb",
+                                "Class Outer\n"
+                                "    Class Inner\n"
+                                "        Inherits Base\n"
+                                "        Implements IDisposable, ICloneable\n"
+                                "    End Class\n"
+                                "End Class\n",
+                                proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[1].DefaultScope, ScopeLevel::Friend);
+    EXPECT_EQ(VBModules()[1].DeclaredScope, ScopeLevel::None);
+    EXPECT_EQ(VBModules()[2].DefaultScope, ScopeLevel::Public);
+    EXPECT_EQ(VBModules()[2].Parent, 1);
+    EXPECT_EQ(VBModules()[2].InheritsText, u"Base");
+    EXPECT_EQ(VBModules()[2].ImplementsText, u"IDisposable,ICloneable");
+    EXPECT_EQ(VBModules()[1].InheritsText, u"");
+}
+
+TEST_F(Phase1NetTest, ImportsGiveOneEntryPerItem) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Imp.vb",
+                                "Imports System, Alias1 = System.Text\n"
+                                "Imports <xmlns:ns=\"http://example.org/ns\">\n"
+                                "Imports System.Collections.Generic ' lists\n",
+                                proj);
+    Read(file);
+    const auto& imports = Files()[file].Imports;
+    ASSERT_EQ(imports.size(), 3u);
+    EXPECT_EQ(imports[0].Namespace, u"System");
+    EXPECT_EQ(imports[0].Alias, u"");
+    EXPECT_EQ(imports[1].Namespace, u"System.Text");
+    EXPECT_EQ(imports[1].Alias, u"Alias1");
+    EXPECT_EQ(imports[2].Namespace, u"System.Collections.Generic");
+}
+
+// Before VB 2008 an XML namespace import is an item like any other, cut at its "=".
+TEST_F(Phase1NetTest, XmlNamespaceImportCountsBeforeVB2008Only) {
+    const int32_t proj = Project(VBVersionCode::VB2005);
+    const int32_t file = Source("Imp.vb", "Imports <xmlns:ns=\"http://example.org/ns\">\n", proj);
+    Read(file);
+    ASSERT_EQ(Files()[file].Imports.size(), 1u);
+    EXPECT_EQ(Files()[file].Imports[0].Namespace, u"\"http://example.org/ns\">");
+    EXPECT_EQ(Files()[file].Imports[0].Alias, u"<xmlns:ns");
+}
+
+TEST_F(Phase1NetTest, TypeAttributesMarkComAndGeneratedCode) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file =
+        Source("Attr.vb",
+               "<ComClass(Ids.ClassId), ComVisible(True)> Public Class Exposed\n"
+               "End Class\n"
+               "<ComVisible(1)> Class NotBoolean\n"
+               "End Class\n"
+               "<System.Runtime.InteropServices.ComVisibleAttribute(False)> Class Hidden\n"
+               "End Class\n"
+               "<Microsoft.VisualBasic.CompilerServices.DesignerGenerated()> Class NoGlobal\n"
+               "End Class\n"
+               "<Global.System.CodeDom.Compiler.GeneratedCode(\"tool\", \"1.0\")> Module Gen\n"
+               "End Module\n"
+               "<ComClass()> Structure NotAClass\n"
+               "End Structure\n",
+               proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 6);
+    EXPECT_TRUE(VBModules()[1].ComClass);
+    EXPECT_EQ(VBModules()[1].ComVisible, 1);
+    EXPECT_EQ(VBModules()[2].ComVisible, 0);
+    EXPECT_EQ(VBModules()[3].ComVisible, 2);
+    EXPECT_FALSE(VBModules()[4].Generated) << "designers always write Global.";
+    EXPECT_TRUE(VBModules()[5].Generated);
+    EXPECT_FALSE(VBModules()[5].DesignerGenerated);
+    EXPECT_FALSE(VBModules()[6].ComClass);
+    EXPECT_EQ(Files()[file].Kind, FileKind::CodeFile) << "not every top-level block is generated";
+}
+
+TEST_F(Phase1NetTest, DesignerFileTurnsIntoGeneratedCodeFile) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Fixture("Form1.Designer.vb", proj);
+    Read(file);
+    const int32_t form = ModuleNamed(u"Form1");
+    ASSERT_NE(form, 0);
+    EXPECT_EQ(VBModules().Count(), 1);
+    EXPECT_TRUE(VBModules()[form].Generated);
+    EXPECT_TRUE(VBModules()[form].DesignerGenerated);
+    EXPECT_EQ(VBModules()[form].ModifierLetters, u"\u00BD");
+    EXPECT_EQ(VBModules()[form].InheritsText, u"System.Windows.Forms.Form");
+    EXPECT_EQ(VBModules()[form].FirstLine, 1);
+    EXPECT_EQ(VBModules()[form].DeclarationLine, 1) << "the attribute line continues into the Class line";
+    EXPECT_EQ(VBModules()[form].LastLine, 50);
+    EXPECT_EQ(Files()[file].LineCount, 51);
+    EXPECT_TRUE(Files()[file].IsGenerated);
+    EXPECT_EQ(Files()[file].Kind, FileKind::CodeFileGenerated);
+}
+
+TEST_F(Phase1NetTest, GeneratedClassesInsideNamespaceLeaveFileKind) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const std::string generated =
+        "<Global.System.Runtime.CompilerServices.CompilerGenerated()> Class A\n"
+        "End Class\n"
+        "<Global.Microsoft.VisualBasic.CompilerServices.DesignerGenerated()> Partial Class B\n"
+        "End Class\n";
+    const int32_t plain = Source("Plain.vb", generated, proj);
+    const int32_t inNamespace = Source("Ns.vb", "Namespace N\n" + generated + "End Namespace\n", proj);
+    Read(plain);
+    Read(inNamespace);
+    EXPECT_EQ(Files()[plain].Kind, FileKind::CodeFileGenerated);
+    EXPECT_TRUE(Files()[plain].IsGenerated);
+    EXPECT_EQ(Files()[inNamespace].Kind, FileKind::CodeFile);
+    EXPECT_FALSE(Files()[inNamespace].IsGenerated);
+}
+
+TEST_F(Phase1NetTest, FileWithoutBlocksIsNotMarkedGenerated) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Empty.vb", "Option Strict On\nImports System\n", proj);
+    Read(file);
+    EXPECT_EQ(Files()[file].Kind, FileKind::CodeFile);
+    EXPECT_FALSE(Files()[file].IsGenerated);
+}
+
+TEST_F(Phase1NetTest, AssemblyInfoSetsProjectTitleVersionFriendsAndComVisibility) {
+    const int32_t proj = Project(VBVersionCode::VB2008, u"Inventory");
+    const int32_t file = Fixture("AssemblyInfo.vb", proj);
+    Read(file);
+    const ProjRecord& p = Projs()[proj];
+    EXPECT_EQ(p.Title, u"Inventory Manager");
+    EXPECT_EQ(p.AssemblyVersion, u"1.0");
+    EXPECT_EQ(p.ComVisible, 2);
+    ASSERT_EQ(p.Friends.Names.size(), 1u);
+    EXPECT_EQ(p.Friends.Names[0], u"Inventory.Tests");
+    const auto& imports = Files()[file].Imports;
+    ASSERT_EQ(imports.size(), 3u);
+    EXPECT_EQ(imports[2].Namespace, u"System.Runtime.InteropServices");
+    EXPECT_EQ(VBModules().Count(), 0);
+}
+
+TEST_F(Phase1NetTest, AssemblyAttributesTakeValuesAsWritten) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file =
+        Source("AssemblyInfo.vb",
+               "<Assembly: AssemblyVersion(\"1.0.0.0\"), Assembly: ComVisible(True)>\n"
+               "<Assembly: AssemblyTitle(\"The \"\"Best\"\" Tool\")>\n"
+               "<Assembly: System.Runtime.CompilerServices.InternalsVisibleTo(\"Friendly\")>\n"
+               "<Module: CLSCompliant(True)>\n",
+               proj);
+    Read(file);
+    EXPECT_EQ(Projs()[proj].AssemblyVersion, u"1.0.0.0");
+    EXPECT_EQ(Projs()[proj].ComVisible, 1);
+    EXPECT_EQ(Projs()[proj].Title, u"The \"Best\" Tool");
+    ASSERT_EQ(Projs()[proj].Friends.Names.size(), 1u);
+    EXPECT_EQ(Projs()[proj].Friends.Names[0], u"Friendly");
+}
+
+TEST_F(Phase1NetTest, SplitArgumentsFindsNamedAndPositionalArguments) {
+    Phase1Net reader(services_);
+    reader.VBVersion = 11;
+    std::vector<std::u16string> names, values;
+    const std::u16string longFirst(300, u'x');
+    struct Case {
+        std::u16string text;
+        std::vector<std::u16string> names, values;
+    } cases[] = {
+        {u"\"kernel32\", SetLastError:=True, CharSet:=CharSet.Unicode",
+         {u"", u"SetLastError", u"CharSet"},
+         {u"\"kernel32\"", u"True", u"CharSet.Unicode"}},
+        {u"  \"a, b\" , EntryPoint := \"x:=y\"  ", {u"", u"EntryPoint"}, {u"\"a, b\"", u"\"x:=y\""}},
+        {u"\"" + longFirst + u"\", True", {u"", u""}, {u"\"" + longFirst + u"\"", u"True"}},
+        {u"", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reader.SplitArguments(c.text, names, values), static_cast<int32_t>(c.values.size()));
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(values, c.values);
+    }
+    EXPECT_EQ(reader.AttributeString(u"\"a\"\"b\""), u"a\"b");
+    EXPECT_EQ(reader.AttributeString(u"\"a\", \"b\""), u"");
+    EXPECT_EQ(reader.AttributeString(u"Name"), u"");
+    EXPECT_EQ(reader.AttributeBoolean(u"True"), 1);
+    EXPECT_EQ(reader.AttributeBoolean(u"false"), 0);
+    EXPECT_EQ(reader.AttributeBoolean(u"1"), -1);
+    EXPECT_EQ(reader.AttributeBoolean(u"True, False"), -1);
+}
+
+TEST_F(Phase1NetTest, CommentBlockAboveDeclarationBelongsToIt) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Doc.vb",
+                                "Imports System\n"       // 1
+                                "''' <summary>\n"        // 2
+                                "\n"                     // 3
+                                "''' Orders.\n"          // 4
+                                "Public Class Orders\n"  // 5
+                                "End Class\n"            // 6
+                                "' about Lines\n"        // 7
+                                "Option Strict On\n"     // 8
+                                "Class Lines ' lines\n"  // 9
+                                "End Class\n",           // 10
+                                proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[1].FirstLine, 2);
+    EXPECT_EQ(VBModules()[1].StartPos, 17);
+    EXPECT_EQ(VBModules()[1].DeclarationLine, 5);
+    EXPECT_EQ(VBModules()[2].FirstLine, 9) << "a code line breaks the run of comments";
+    EXPECT_EQ(VBModules()[2].DeclarationLine, 9);
+    ASSERT_EQ(services_.comments.size(), 4u);
+    EXPECT_EQ(services_.comments[0].text, u"''' <summary>");
+    EXPECT_TRUE(services_.comments[0].wholeLine);
+    EXPECT_EQ(services_.comments[3].text, u"' lines");
+    EXPECT_EQ(services_.comments[3].lineNr, 9);
+    EXPECT_FALSE(services_.comments[3].wholeLine);
+}
+
+TEST_F(Phase1NetTest, LinesOfExcludedBranchAddNothing) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Cond.vb",
+                                "#If False Then\n"
+                                "Class Hidden\n"
+                                "End Class\n"
+                                "#End If\n"
+                                "#Region \"Shown\"\n"
+                                "Class Shown\n"
+                                "End Class\n"
+                                "#End Region\n",
+                                proj);
+    Read(file);
+    ASSERT_EQ(VBModules().Count(), 1);
+    EXPECT_EQ(VBModules()[1].Name, u"Shown");
+    EXPECT_EQ(services_.directiveLines, (std::vector<int32_t>{1, 4, 5, 8}));
+}
+
+TEST_F(Phase1NetTest, SourcesInEveryEncodingAreRead) {
+    const int32_t proj = Project(VBVersionCode::VB2013, u"Geo");
+    const int32_t shapes = Fixture("Shapes.vb", proj);
+    const int32_t kunden = Fixture("Kunden.vb", proj);
+    const int32_t strasse = Fixture("Strasse.vb", proj);
+    Read(shapes);
+    Read(kunden);
+    Read(strasse);
+    EXPECT_NE(ModuleNamed(u"Kunden\u00DCbersicht"), 0) << "UTF-16";
+    EXPECT_NE(ModuleNamed(u"Stra\u00DFe"), 0) << "Windows-1252";
+    EXPECT_EQ(Files()[kunden].LineCount, 6);
+    EXPECT_EQ(Files()[strasse].LineCount, 4);
+
+    const int32_t global = ModuleNamed(u"Global");
+    const int32_t shapesNs = ModuleNamed(u"Shapes");
+    ASSERT_NE(global, 0);
+    EXPECT_EQ(VBModules()[shapesNs].NameChainFirst, global);
+    const int32_t base = ModuleNamed(u"ShapeBase");
+    EXPECT_EQ(VBModules()[base].TypeParams, u"(Of T As {Class, New})");
+    EXPECT_EQ(VBModules()[base].ImplementsText, u"IShape,IComparable");
+    EXPECT_EQ(VBModules()[base].ModifierLetters, u"BU");
+    const int32_t circle = ModuleNamed(u"Circle");
+    EXPECT_EQ(VBModules()[circle].ModifierLetters, u"\u00BDBE");
+    EXPECT_EQ(VBModules()[circle].InheritsText, u"ShapeBase(Of Circle)");
+    const int32_t centre = ModuleNamed(u"Centre");
+    EXPECT_EQ(VBModules()[centre].Parent, circle);
+    EXPECT_EQ(VBModules()[centre].ImplementsText, u"IEquatable(Of Centre)");
+    EXPECT_EQ(VBModules()[ModuleNamed(u"IShape")].FirstLine, 8)
+        << "the XML documentation comment belongs to it";
+    EXPECT_EQ(VBModules()[ModuleNamed(u"ShapeHelpers")].Kind, ModuleKind::Module);
+    EXPECT_EQ(Files()[shapes].Imports.size(), 2u);
+}
+
+TEST_F(Phase1NetTest, ScriptedSkipStillLeavesEndsAndPhaseMark) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Skip.vb",
+                                "Namespace N\n"                   // 1
+                                "    Public Class C\n"            // 2
+                                "        Private x As Integer\n"  // 3
+                                "        Sub Work()\n"            // 4
+                                "        End Sub\n"               // 5
+                                "    End Class\n"                 // 6
+                                "End Namespace\n",                // 7
+                                proj);
+    services_.answers.push_back(AnalysisErrorAction::SkipRestOfFile);
+    TestReader reader(services_);
+    reader.failOnLine = 3;
+    Analyze(reader, file);
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(services_.errors[0].number, 13);
+    EXPECT_EQ(services_.errors[0].lineNr, 3);
+    EXPECT_EQ(services_.errors[0].fileNr, file);
+    EXPECT_EQ(services_.errors[0].lineText, u"Private x As Integer");
+    EXPECT_EQ(Procs().Count(), 0) << "nothing after line 3 was read";
+    EXPECT_EQ(Files()[file].LineCount, 3);
+    EXPECT_EQ(Files()[file].PhaseMark, 1);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[1].LastLine, 3);
+    EXPECT_EQ(VBModules()[1].EndPos, static_cast<int32_t>(Files()[file].Contents.size()) + 1);
+    EXPECT_EQ(VBModules()[2].LastLine, 3);
+}
+
+TEST_F(Phase1NetTest, ContinueAfterErrorReadsTheRest) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file =
+        Source("Go.vb", "Class C\n    Private x As Integer\n    Private y As Integer\nEnd Class\n", proj);
+    TestReader reader(services_);
+    reader.failOnLine = 2;
+    Analyze(reader, file);
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(reader.variableLines, (std::vector<int32_t>{2, 3}));
+    EXPECT_EQ(VBModules()[1].LastLine, 4);
+}
+
+TEST_F(Phase1NetTest, ErrorOnLastLineIsReportedWithThatLine) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t first = Source("Last.vb", "Class C\nEnd Class\nPrivate z As Integer", proj);
+    const int32_t second = Source("Next.vb", "Class D\nEnd Class\n", proj);
+    {
+        TestReader reader(services_);
+        reader.failOnLine = 3;
+        Analyze(reader, first);
+    }
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(services_.errors[0].fileNr, first);
+    EXPECT_EQ(services_.errors[0].lineNr, 3);
+    Read(second);
+    EXPECT_EQ(services_.errors.size(), 1u) << "nothing is charged to the next file";
+}
+
+TEST_F(Phase1NetTest, ProceduresGetTheirRanges) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Procs.vb",
+                                "Class C\n"          // 1
+                                "    ' Works.\n"     // 2
+                                "    Sub Work()\n"   // 3
+                                "    End Sub\n"      // 4
+                                "    Sub Rest()\n"   // 5
+                                "    End Sub\n"      // 6
+                                "End Class\n"        // 7
+                                "Module M\n"         // 8
+                                "    Sub Tail()\n",  // 9
+                                proj);
+    Read(file);
+    ASSERT_EQ(Procs().Count(), 3);
+    const ProcRecord& work = Procs()[1];
+    EXPECT_EQ(work.DeclLine, 3);
+    EXPECT_EQ(work.FirstLine, 2);
+    EXPECT_EQ(work.LastLine, 4);
+    EXPECT_EQ(work.LineCount, 3);
+    EXPECT_EQ(work.StartPos, 10);  // after "Class C\r\n"
+    EXPECT_EQ(Procs()[2].FirstLine, 5);
+    EXPECT_EQ(Procs()[2].LastLine, 6);
+    EXPECT_EQ(Procs()[2].EndPos, Procs()[2].DeclPos + 16 + 13);
+    EXPECT_EQ(Procs()[3].LastLine, 10) << "the last procedure without End ends at the file's end";
+    EXPECT_EQ(Procs()[3].EndPos, static_cast<int32_t>(Files()[file].Contents.size()) + 1);
+}
+
+TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeEnclosingEnd) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Unclosed.vb",
+                                "Class C\n"         // 1
+                                "    Sub Work()\n"  // 2
+                                "        Beep()\n"  // 3
+                                "End Class\n"       // 4
+                                "Class D\n"         // 5
+                                "    Sub Rest()\n"  // 6
+                                "    End Sub\n"     // 7
+                                "End Class\n",      // 8
+                                proj);
+    Read(file);
+    ASSERT_EQ(Procs().Count(), 2);
+    EXPECT_EQ(Procs()[1].LastLine, 3);
+    EXPECT_EQ(Procs()[1].LineCount, 2);
+    EXPECT_EQ(Procs()[1].EndPos, VBModules()[1].StartPos + 9 + 16 + 16);
+    EXPECT_EQ(VBModules()[1].LastLine, 4);
+    EXPECT_EQ(Procs()[2].VBModuleNr, 2) << "the lines after End Class are read at type level again";
+    EXPECT_EQ(Procs()[2].LastLine, 7);
+    // The missing End is an error of the line that ended the procedure.
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(services_.errors[0].number, 30026);
+    EXPECT_EQ(services_.errors[0].procNr, 1);
+    EXPECT_EQ(services_.errors[0].lineNr, 4);
+    EXPECT_EQ(services_.errors[0].lineText, u"End Class");
+}
+
+TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Declares.vb",
+                                "Class C\n"                                                     // 1
+                                "    Sub Work()\n"                                              // 2
+                                "        Beep()\n"                                              // 3
+                                "    ' Sounds.\n"                                               // 4
+                                "    Declare Function MessageBeep Lib \"user32\" () As Long\n"  // 5
+                                "    Sub Other()\n"                                             // 6
+                                "    End Sub\n"                                                 // 7
+                                "End Class\n",                                                  // 8
+                                proj);
+    Read(file);
+    ASSERT_EQ(Procs().Count(), 3);
+    // Comments inside a body start no comment block, so the Declare begins on its own line.
+    EXPECT_EQ(Procs()[1].LastLine, 4) << "ends before the Declare";
+    EXPECT_EQ(Procs()[1].LineCount, 3);
+    EXPECT_EQ(Procs()[1].EndPos, Procs()[2].StartPos);
+    EXPECT_EQ(Procs()[2].FirstLine, 5);
+    EXPECT_EQ(Procs()[2].LastLine, 5) << "a Declare has no body and ends on its line";
+    EXPECT_EQ(Procs()[3].FirstLine, 6);
+    EXPECT_EQ(Procs()[3].LastLine, 7);
+}
+
+// A procedure without End ends before the next line that declares something, which is read as
+// that declaration; statements of the body, lambdas and locals leave it open.
+TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
+    struct Case {
+        const char* line;      // line 4, after "Sub NoEnd()" on line 2
+        bool declaration;      // it ends NoEnd
+        const char16_t* name;  // the procedure it adds, or empty
+    };
+    const Case cases[] = {
+        {"    Function Later() As Integer", true, u"Later"},
+        {"    Public Shared Sub Later(ByVal x As Integer)", true, u"Later"},
+        {"    Private Declare Function Later Lib \"kernel32\" () As Integer", true, u"Later"},
+        {"    <DllImport(\"kernel32\")> Shared Function Later() As Integer", true, u"Later"},
+        {"    Protected Overridable ReadOnly Property Later As Integer", true, u"Later"},
+        {"    Public Event Later As EventHandler", true, u"Later"},
+        {"    Custom Event Later As EventHandler", true, u"Later"},
+        {"    Public Shared Operator +(ByVal a As C, ByVal b As C) As C", true, u"+"},
+        {"    Class Later", true, u""},
+        {"    Enum Later", true, u""},
+        {"    Private mLater As Integer", true, u""},
+        {"    Dim later = Function(x As Integer) x * 2", false, u""},
+        {"    Static calls As Integer", false, u""},
+        {"    Custom = Later(1)", false, u""},
+        {"    <item>Sub Later</item>", false, u""},  // a line of an XML literal
+        {"    Call Later()", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetAnalysisTables();
+        services_.errors.clear();
+        const int32_t proj = Project(VBVersionCode::VB2010);
+        const int32_t file = Source("Later.vb",
+                                    std::string("Class C\n"            // 1
+                                                "    Sub NoEnd()\n"    // 2
+                                                "        Beep()\n") +  // 3
+                                        c.line +
+                                        "\n" +              // 4
+                                        "        Beep()\n"  // 5
+                                        "    End Sub\n"     // 6
+                                        "End Class\n",      // 7
+                                    proj);
+        Read(file);
+        const ProcRecord& noEnd = Procs()[1];
+        ASSERT_EQ(noEnd.Name, u"NoEnd");
+        if (!c.declaration) {
+            EXPECT_EQ(noEnd.LastLine, 6) << "the line belongs to the body";
+            EXPECT_TRUE(services_.errors.empty());
+            continue;
+        }
+        EXPECT_EQ(noEnd.LastLine, 3);
+        EXPECT_EQ(noEnd.LineCount, 2);
+        // (A custom event left open by the End Sub below has its own error at End Class.)
+        ASSERT_GE(services_.errors.size(), 1u);
+        EXPECT_EQ(services_.errors[0].number, 30026);
+        EXPECT_EQ(services_.errors[0].procNr, 1);
+        EXPECT_EQ(services_.errors[0].lineNr, 4);
+        if (*c.name != u'\0') {
+            ASSERT_GE(Procs().Count(), 2);
+            EXPECT_EQ(Procs()[2].Name, c.name);
+            EXPECT_EQ(Procs()[2].DeclLine, 4);
+            EXPECT_EQ(Procs()[2].VBModuleNr, 1) << "declared in the class, not in the body";
+        }
+    }
+}
+
+// Accessors with a scope of their own belong to their property.
+TEST_F(Phase1NetTest, ScopedAccessorIsNoDeclaration) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file = Source("Scoped.vb",
+                                "Class C\n"                                              // 1
+                                "    Public Property Name As String\n"                   // 2
+                                "        Get\n"                                          // 3
+                                "            Return mName\n"                             // 4
+                                "        End Get\n"                                      // 5
+                                "        Protected Friend Set(ByVal value As String)\n"  // 6
+                                "            mName = value\n"                            // 7
+                                "        End Set\n"                                      // 8
+                                "    End Property\n"                                     // 9
+                                "End Class\n",                                           // 10
+                                proj);
+    Read(file);
+    EXPECT_TRUE(services_.errors.empty());
+    ASSERT_EQ(Procs().Count(), 2);
+    EXPECT_EQ(Procs()[2].PropertyKind, PropertyKind::Set);
+    EXPECT_EQ(Procs()[2].Scope, ScopeLevel::ProtectedFriend);
+    EXPECT_EQ(Procs()[2].LastLine, 9);
+}
+
+TEST_F(Phase1NetTest, MissingEndNamesTheEndLineOfTheProcedure) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file = Source("Ends.vb",
+                                "Class C\n"
+                                "    Function F() As Integer\n"
+                                "    Property P As Integer\n"
+                                "        Get\n"
+                                "    Sub S()\n"
+                                "    Public Shared Operator -(ByVal a As C) As C\n"
+                                "    Custom Event E As EventHandler\n"
+                                "        AddHandler(ByVal value As EventHandler)\n"
+                                "    Sub T()\n"
+                                "    End Sub\n"
+                                "End Class\n",
+                                proj);
+    Read(file);
+    std::vector<int> numbers;
+    for (const auto& error : services_.errors) numbers.push_back(error.number);
+    EXPECT_EQ(numbers, (std::vector<int>{30027, 30025, 30026, 33005, 31122}));
+    EXPECT_EQ(Procs()[Procs().Count()].Name, u"T");
+    EXPECT_EQ(Procs()[Procs().Count()].LastLine, 10);
+}
+
+// The answer "Skip rest of file" to a missing End stops reading the file there.
+TEST_F(Phase1NetTest, SkipAfterMissingEndStopsTheFile) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source(
+        "Skip.vb", "Module M\n    Sub A()\n    Sub B()\n    End Sub\n    Sub C()\n    End Sub\nEnd Module\n",
+        proj);
+    services_.answers.push_back(AnalysisErrorAction::SkipRestOfFile);
+    Read(file);
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(Files()[file].LineCount, 3);
+    ASSERT_EQ(Procs().Count(), 2) << "B is read, nothing after its line";
+    EXPECT_EQ(Procs()[1].LastLine, 2);
+    EXPECT_EQ(Procs()[2].LastLine, 3);
+}
+
+// Blocks nested without their End lines cost the same per line however deep they go: the
+// qualified names of the modules, whose length grows with the depth, are numbered part by part.
+TEST_F(Phase1NetTest, NestedBlocksCostTheSamePerBlock) {
+    auto steps = [this](int32_t depth) {
+        ResetAnalysisTables();
+        services_.errors.clear();
+        std::string text;
+        for (int32_t i = 0; i < depth; ++i) text += "Class C" + std::to_string(i) + "\n    Sub S()\n";
+        Read(Source("Nest" + std::to_string(depth) + ".vb", text, Project(VBVersionCode::VB2008)));
+        EXPECT_EQ(VBModules().Count(), depth);
+        EXPECT_EQ(VBModules()[depth].Parent, depth - 1);
+        EXPECT_EQ(static_cast<int32_t>(services_.errors.size()), depth - 1) << "each Sub without End";
+        modLogModule::BuildLogModules();
+        EXPECT_EQ(LogModules().Count(), depth);
+        return LogModules().QualifiedNameSteps;
+    };
+    const int64_t small = steps(500);
+    const int64_t large = steps(4000);
+    EXPECT_EQ(small, 500);
+    EXPECT_EQ(large, 4000) << "one numbering step per module";
+}
+
+// Declares add their libraries to the File table while the file is read; the table then moves
+// its records, the text of the file with them.
+TEST_F(Phase1NetTest, FilesAddedWhileReadingLeaveTheTextReadable) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    constexpr int kLibraries = 1200;
+    std::string text = "Module M\n";
+    for (int i = 0; i < kLibraries; ++i)
+        text += "    Declare Function F" + std::to_string(i) + " Lib \"lib" + std::to_string(i) + "\" ()\n";
+    text += "    Class X\n    End Class\nEnd Module";
+    const int32_t file = Source("D.vb", text, proj);
+    Read(file);
+    EXPECT_EQ(Files().Count(), 1 + kLibraries);
+    EXPECT_EQ(Procs().Count(), kLibraries);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[2].Name, u"X");
+    EXPECT_EQ(VBModules()[1].LastLine, kLibraries + 4);
+    EXPECT_EQ(Files()[file].LineCount, kLibraries + 4);
+}
+
+TEST_F(Phase1NetTest, ConstructorAndFinalizerRoles) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Roles.vb",
+                                "Class C\n"
+                                "    Sub New()\n"
+                                "    End Sub\n"
+                                "    Shared Sub New()\n"
+                                "    End Sub\n"
+                                "End Class\n"
+                                "Module M\n"
+                                "    Sub new()\n"
+                                "    End Sub\n"
+                                "End Module\n"
+                                "Interface I\n"
+                                "    Sub New()\n"
+                                "End Interface\n",
+                                proj);
+    Read(file);
+    ASSERT_EQ(Procs().Count(), 4);
+    EXPECT_EQ(Procs()[1].Role, ProcRole::Constructor);
+    EXPECT_EQ(Procs()[2].Role, ProcRole::SharedConstructor);
+    EXPECT_EQ(Procs()[3].Role, ProcRole::SharedConstructor);
+    EXPECT_EQ(Procs()[4].Role, ProcRole::None);
+    EXPECT_EQ(Procs()[4].LastLine, 12) << "a member of an interface has no body and closes at once";
+}
+
+TEST_F(Phase1NetTest, StopFlagEndsLoopButClosingStepsRun) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = Source("Stop.vb", "Class C\n    Class D\n    End Class\nEnd Class\n", proj);
+    services_.Stop = [this] { return services_.yields >= 2; };
+    Read(file);
+    EXPECT_EQ(Files()[file].LineCount, 2);
+    ASSERT_EQ(VBModules().Count(), 2);
+    EXPECT_EQ(VBModules()[1].LastLine, 2);
+    EXPECT_EQ(VBModules()[2].LastLine, 2);
+    EXPECT_EQ(Files()[file].PhaseMark, 1);
+}
+
+TEST_F(Phase1NetTest, MissingFileIsSkippedSilently) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file = AddToProject(FromUtf8((dir_ / "Gone.vb").string()), proj);
+    Read(file);
+    EXPECT_EQ(Files()[file].PhaseMark, 0);
+    EXPECT_FALSE(Files()[file].CodeParsed);
+    EXPECT_TRUE(services_.errors.empty());
+}
+
+TEST_F(Phase1NetTest, PeekNextCodeLineSkipsBlankAndCommentLines) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file = Source("Peek.vb", "Class C\n\n   ' note\n   Get\nEnd Class\n", proj);
+    class Peeker : public Phase1Net {
+      public:
+        using Phase1Net::Phase1Net;
+        std::vector<std::u16string> peeked;
+
+      protected:
+        void CheckStatement(std::u16string_view) override {}
+        bool ParseOptionStatement(std::u16string_view) override {
+            if (LineNr == 1) peeked.push_back(PeekNextCodeLine());
+            return false;
+        }
+    } reader(services_);
+    Analyze(reader, file);
+    ASSERT_EQ(reader.peeked.size(), 1u);
+    EXPECT_EQ(reader.peeked[0], u"Get");
+    EXPECT_EQ(VBModules()[1].LastLine, 5) << "peeking does not move the reading position";
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// Lines made of random declaration pieces never upset the block stack or the ranges.
+TEST_F(Phase1NetTest, RandomDeclarationLinesKeepRangesSound) {
+    static const char* const kPieces[] = {"Namespace",
+                                          "End Namespace",
+                                          "Class",
+                                          "End Class",
+                                          "Module",
+                                          "End Module",
+                                          "Structure",
+                                          "End Structure",
+                                          "Interface",
+                                          "End Interface",
+                                          "Partial",
+                                          "Public",
+                                          "Private",
+                                          "Protected",
+                                          "Friend",
+                                          "Shadows",
+                                          "Sub",
+                                          "End Sub",
+                                          "Function",
+                                          "End Function",
+                                          "Property",
+                                          "End Property",
+                                          "Get",
+                                          "End Get",
+                                          "Set",
+                                          "End Set",
+                                          "Custom Event",
+                                          "End Event",
+                                          "AddHandler",
+                                          "Enum",
+                                          "End Enum",
+                                          "Imports",
+                                          "Inherits",
+                                          "Implements",
+                                          "<Assembly: AssemblyVersion(\"1.*\")>",
+                                          "<ComVisible(True)>",
+                                          "A.B",
+                                          "..",
+                                          ".",
+                                          ":",
+                                          ",",
+                                          "=",
+                                          "(Of T)",
+                                          "\"",
+                                          "' c",
+                                          "#If False Then",
+                                          "#End If",
+                                          "_",
+                                          "N",
+                                          "Declare Function F Lib \"k\" ()",
+                                          "Dim x"};
+    const int32_t proj = Project(VBVersionCode::VB2013);
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int file = 0; file < 40; ++file) {
+        std::string text;
+        const int lines = 1 + static_cast<int>(next() % 60);
+        for (int l = 0; l < lines; ++l) {
+            const int words = static_cast<int>(next() % 5);
+            for (int w = 0; w < words; ++w) {
+                if (w > 0) text += ' ';
+                text += kPieces[next() % (sizeof(kPieces) / sizeof(kPieces[0]))];
+            }
+            text += '\n';
+        }
+        const int32_t modulesBefore = VBModules().Count();
+        const int32_t procsBefore = Procs().Count();
+        const int32_t fileNr = Source("R" + std::to_string(file) + ".vb", text, proj);
+        Read(fileNr);
+        const int32_t lineCount = Files()[fileNr].LineCount;
+        const int32_t endPos = static_cast<int32_t>(Files()[fileNr].Contents.size()) + 1;
+        EXPECT_EQ(Files()[fileNr].PhaseMark, 1);
+        for (int32_t nr = modulesBefore + 1; nr <= VBModules().Count(); ++nr) {
+            const VBModuleRecord& m = VBModules()[nr];
+            EXPECT_LT(m.Parent, nr);
+            EXPECT_GE(m.FirstLine, 1);
+            EXPECT_GE(m.LastLine, m.DeclarationLine) << text;
+            EXPECT_LE(m.LastLine, lineCount);
+            EXPECT_LE(m.EndPos, endPos);
+        }
+        const ProcRecord& last = Procs()[Procs().Count()];
+        if (Procs().Count() > procsBefore) {
+            EXPECT_GE(last.LastLine, last.FirstLine) << text;
+        }
+    }
+    // The only errors are the End lines that random text leaves out.
+    for (const auto& error : services_.errors)
+        EXPECT_TRUE(error.number == 30025 || error.number == 30026 || error.number == 30027 ||
+                    error.number == 33005 || error.number == 31122)
+            << error.number << ": " << ToUtf8(error.lineText);
+}
+
+}  // namespace
+}  // namespace codrovan

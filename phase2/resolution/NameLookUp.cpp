@@ -1,0 +1,1048 @@
+#include "phase2/resolution/NameLookUp.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "platform/CaseFold.h"
+#include "platform/Host.h"
+#include "platform/TempFiles.h"
+#include "platform/UserYield.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "vbruntime/ReportSink.h"
+#include "vbruntime/TempFile.h"
+
+namespace codrovan {
+namespace {
+
+// Long loops over records let the user interface run this often.
+constexpr int32_t kYieldEvery = 128;
+
+constexpr const char* kCrLf = "\r\n";
+
+uint32_t Mix(uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    h ^= h >> 16;
+    return h;
+}
+
+// Four units lowered, packed into one number as they lie in memory. Reached only by a name with
+// a unit beyond ASCII: kept out of line, so that the ASCII paths that call it stay small enough to
+// be inlined.
+[[gnu::noinline]] uint64_t LoweredQuad(const char16_t* units, size_t count) {
+    uint64_t quad = 0;
+    for (size_t i = 0; i < count; ++i) quad |= static_cast<uint64_t>(CaseFold::Lower(units[i])) << (16 * i);
+    return quad;
+}
+
+constexpr uint64_t kNotAscii = 0xFF80FF80FF80FF80ull;
+
+// Four ASCII units packed as they lie in memory, lowered together by adding to each the distances
+// to 'A' and past 'Z': a unit from 'A' to 'Z' gains the bit of 32.
+uint64_t LowerAsciiQuad(uint64_t quad) {
+    constexpr uint64_t kSeventhBits = 0x0080008000800080ull;
+    const uint64_t fromA = quad + 0x003F003F003F003Full, pastZ = quad + 0x0025002500250025ull;
+    return quad | ((fromA & ~pastZ & kSeventhBits) >> 2);
+}
+
+// The units from at, one to three, packed as LoweredQuad packs them (read with loads of fixed
+// size, never beyond them).
+uint64_t TailQuad(const char16_t* at, size_t count) {
+    if (count == 1) return at[0];
+    uint32_t pair;
+    std::memcpy(&pair, at, sizeof pair);
+    return count == 2 ? pair : pair | static_cast<uint64_t>(at[2]) << 32;
+}
+
+// Inlined: the tail of nearly every word hashed ends here, and a call cost as much as the work.
+[[gnu::always_inline]] inline uint64_t LoweredTail(const char16_t* at, size_t count) {
+    const uint64_t quad = TailQuad(at, count);
+    return (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, count);
+}
+
+// The hash of a name as the table stores it (lower-cased), whatever the case of the text given;
+// keep receives each lowered quad (the last one filled with zeros). Every word of phase 2 is
+// hashed: four units are taken at a time, and four ASCII units (nearly every name) are lowered
+// together.
+template <class Keep>
+uint32_t HashLoweredKeeping(std::u16string_view name, Keep keep) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
+    uint64_t h = kOdd ^ name.size();
+    const char16_t* at = name.data();
+    size_t left = name.size();
+    for (; left >= 4; at += 4, left -= 4) {
+        uint64_t quad;
+        std::memcpy(&quad, at, sizeof quad);
+        quad = (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4);
+        keep(quad);
+        h = (h ^ quad) * kOdd;
+        h ^= h >> 32;
+    }
+    if (left > 0) {
+        const uint64_t quad = LoweredTail(at, left);
+        keep(quad);
+        h = (h ^ quad) * kOdd;
+        h ^= h >> 32;
+    }
+    return Mix(static_cast<uint32_t>(h));
+}
+
+// The four units lowered from at, as they lie in memory.
+[[gnu::always_inline]] inline uint64_t LoweredQuadAt(const char16_t* at) {
+    uint64_t quad;
+    std::memcpy(&quad, at, sizeof quad);
+    return (quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4);
+}
+
+// The longest name keyed by its ends alone.
+constexpr size_t kMaxShort = 8;
+
+// A name of up to eight units (most words of code) is hashed and compared by its first and its
+// last four units lowered, windows that overlap below eight units and together hold every unit;
+// below four units one window holds them all. Two loads and one mix instead of a loop.
+struct ShortKey {
+    uint64_t first = 0;
+    uint64_t last = 0;
+};
+
+[[gnu::always_inline]] inline ShortKey ShortKeyOf(const char16_t* at, size_t size) {
+    ShortKey key;
+    if (size >= 4) {
+        key.first = LoweredQuadAt(at);
+        key.last = LoweredQuadAt(at + size - 4);
+    } else if (size > 0) {
+        key.first = key.last = LoweredTail(at, size);
+    }
+    return key;
+}
+
+[[gnu::always_inline]] inline uint32_t HashOf(const ShortKey& key, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
+    uint64_t h = (key.first ^ (key.last << 29 | key.last >> 35) ^ size * kLengthOdd) * kOdd;
+    h ^= h >> 32;
+    return Mix(static_cast<uint32_t>(h));
+}
+
+// The stored lowered name of size units (at most eight) is the name the key was made of.
+[[gnu::always_inline]] inline bool EqualsShort(const ShortKey& key, const char16_t* stored, size_t size) {
+    if (size < 4) return size == 0 || TailQuad(stored, size) == key.first;
+    uint64_t first, last;
+    std::memcpy(&first, stored, sizeof first);
+    std::memcpy(&last, stored + size - 4, sizeof last);
+    return first == key.first && last == key.last;
+}
+
+// A name of nine to sixteen units likewise, by four windows: its first eight and its last eight
+// units, overlapping below sixteen.
+constexpr size_t kMaxMiddle = 16;
+
+struct MiddleKey {
+    uint64_t quads[4] = {};
+};
+
+[[gnu::always_inline]] inline MiddleKey MiddleKeyOf(const char16_t* at, size_t size) {
+    MiddleKey key;
+    key.quads[0] = LoweredQuadAt(at);
+    key.quads[1] = LoweredQuadAt(at + 4);
+    key.quads[2] = LoweredQuadAt(at + size - 8);
+    key.quads[3] = LoweredQuadAt(at + size - 4);
+    return key;
+}
+
+[[gnu::always_inline]] inline uint32_t HashOf(const MiddleKey& key, size_t size) {
+    constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull, kLengthOdd = 0xC2B2AE3D27D4EB4Full;
+    uint64_t h = (key.quads[0] ^ (key.quads[1] << 29 | key.quads[1] >> 35) ^ size * kLengthOdd) * kOdd;
+    h = (h ^ key.quads[2] ^ (key.quads[3] << 29 | key.quads[3] >> 35)) * kOdd;
+    h ^= h >> 32;
+    return Mix(static_cast<uint32_t>(h));
+}
+
+[[gnu::always_inline]] inline bool EqualsMiddle(const MiddleKey& key, const char16_t* stored, size_t size) {
+    uint64_t quads[4];
+    std::memcpy(&quads[0], stored, sizeof quads[0]);
+    std::memcpy(&quads[1], stored + 4, sizeof quads[1]);
+    std::memcpy(&quads[2], stored + size - 8, sizeof quads[2]);
+    std::memcpy(&quads[3], stored + size - 4, sizeof quads[3]);
+    return ((quads[0] ^ key.quads[0]) | (quads[1] ^ key.quads[1]) | (quads[2] ^ key.quads[2]) |
+            (quads[3] ^ key.quads[3])) == 0;
+}
+
+uint32_t HashLowered(std::u16string_view name) {
+    if (name.size() <= kMaxShort) return HashOf(ShortKeyOf(name.data(), name.size()), name.size());
+    if (name.size() <= kMaxMiddle) return HashOf(MiddleKeyOf(name.data(), name.size()), name.size());
+    return HashLoweredKeeping(name, [](uint64_t) {});
+}
+
+// The lowered quads a name of ordinary length is compared by, kept while it is hashed.
+constexpr size_t kMaxQuads = 16;
+
+// The lowered quads of a name of length units equal the stored lowered name.
+bool EqualsQuads(const uint64_t* quads, const char16_t* stored, size_t length) {
+    for (; length >= 4; stored += 4, length -= 4, ++quads) {
+        uint64_t quad;
+        std::memcpy(&quad, stored, sizeof quad);
+        if (quad != *quads) return false;
+    }
+    return length == 0 || TailQuad(stored, length) == *quads;
+}
+
+// The text lowered equals the stored lowered name; four units are compared at a time, as hashed.
+bool EqualsLowered(std::u16string_view text, const char16_t* lowered, size_t length) {
+    if (text.size() != length) return false;
+    const char16_t* at = text.data();
+    size_t left = length;
+    for (; left >= 4; at += 4, lowered += 4, left -= 4) {
+        uint64_t quad, stored;
+        std::memcpy(&quad, at, sizeof quad);
+        std::memcpy(&stored, lowered, sizeof stored);
+        if (((quad & kNotAscii) == 0 ? LowerAsciiQuad(quad) : LoweredQuad(at, 4)) != stored) return false;
+    }
+    return left == 0 || LoweredTail(at, left) == TailQuad(lowered, left);
+}
+
+// Ordinal order of UTF-16 code units: below 0, 0 or above 0.
+int CompareNames(std::u16string_view a, std::u16string_view b) {
+    return a.compare(b);
+}
+
+// The number and description of the error being handled, for errors that add their own step.
+struct Failure {
+    int number;
+    std::string description;
+};
+
+Failure CurrentFailure() {
+    try {
+        throw;
+    } catch (const VBError& e) {
+        return {e.Number(), e.Description()};
+    } catch (const std::bad_alloc&) {
+        return {7, "Out of memory"};
+    } catch (const std::exception& e) {
+        return {51, e.what()};
+    }
+}
+
+// A run file holds records of a fixed head (the length of the name, SeqNr, LocationNr, Scope,
+// DataRefType and RefNr) followed by the name's UTF-16 units, in the machine's byte order; only
+// this process reads them back.
+struct RunRecordHead {
+    uint32_t NameLength;
+    int32_t SeqNr;
+    int32_t LocationNr;
+    int16_t Scope;
+    int16_t DataRefType;
+    int32_t RefNr;
+};
+static_assert(sizeof(RunRecordHead) == 20);
+
+struct RunRecord {
+    std::u16string Name;
+    int32_t SeqNr = 0;
+    LookUpDataRefRecord Target;
+};
+
+bool RecordLess(std::u16string_view nameA, int32_t seqA, std::u16string_view nameB, int32_t seqB) {
+    const int c = CompareNames(nameA, nameB);
+    return c < 0 || (c == 0 && seqA < seqB);
+}
+
+constexpr size_t kBufferSize = 1 << 20;
+
+class RunWriter {
+  public:
+    // The file was created empty and exclusively in the private temporary folder; it is opened
+    // again only while it is still that same file.
+    explicit RunWriter(const std::string& path) : path_(path), buffer_(new char[kBufferSize]) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) throw VBError::FromErrno(errno, "NameLookUp", path);
+        if (!TempFiles::IsOwnFile(path)) throw VBError(70, "NameLookUp", path + ": Permission denied");
+    }
+    ~RunWriter() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    RunWriter(const RunWriter&) = delete;
+    RunWriter& operator=(const RunWriter&) = delete;
+
+    void Write(std::u16string_view name, int32_t seqNr, const LookUpDataRefRecord& target) {
+        const RunRecordHead head{static_cast<uint32_t>(name.size()),
+                                 seqNr,
+                                 target.LocationNr,
+                                 target.Scope,
+                                 target.DataRefType,
+                                 target.RefNr};
+        const size_t nameBytes = name.size() * sizeof(char16_t);
+        if (kBufferSize - used_ < sizeof head + nameBytes) Flush();
+        if (sizeof head + nameBytes > kBufferSize) {
+            Put(&head, sizeof head);
+            Put(name.data(), nameBytes);
+            return;
+        }
+        std::memcpy(buffer_.get() + used_, &head, sizeof head);
+        std::memcpy(buffer_.get() + used_ + sizeof head, name.data(), nameBytes);
+        used_ += sizeof head + nameBytes;
+    }
+
+    void Close() {
+        Flush();
+        const int fd = std::exchange(fd_, -1);
+        if (::close(fd) != 0) throw VBError::FromErrno(errno, "NameLookUp", path_);
+    }
+
+  private:
+    void Put(const void* data, size_t size) {
+        const auto* bytes = static_cast<const char*>(data);
+        while (size > 0) {
+            if (used_ == kBufferSize) Flush();
+            const size_t n = std::min(size, kBufferSize - used_);
+            std::memcpy(buffer_.get() + used_, bytes, n);
+            used_ += n;
+            bytes += n;
+            size -= n;
+        }
+    }
+    void Flush() {
+        size_t done = 0;
+        while (done < used_) {
+            const ssize_t n = ::write(fd_, buffer_.get() + done, used_ - done);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw VBError::FromErrno(errno, "NameLookUp", path_);
+            }
+            done += static_cast<size_t>(n);
+        }
+        used_ = 0;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+};
+
+class RunReader {
+  public:
+    explicit RunReader(const std::string& path) : path_(path), buffer_(new char[kBufferSize]) {
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd_ < 0) throw VBError::FromErrno(errno, "NameLookUp", path);
+    }
+    ~RunReader() { ::close(fd_); }
+    RunReader(const RunReader&) = delete;
+    RunReader& operator=(const RunReader&) = delete;
+
+    // The next record; False at the end of the file.
+    bool Next(RunRecord& record) {
+        RunRecordHead head;
+        if (end_ - begin_ >= sizeof head) {
+            std::memcpy(&head, buffer_.get() + begin_, sizeof head);
+            begin_ += sizeof head;
+        } else if (!Get(&head, sizeof head, true)) {
+            return false;
+        }
+        record.Name.resize(head.NameLength);
+        const size_t nameBytes = head.NameLength * sizeof(char16_t);
+        if (end_ - begin_ >= nameBytes) {
+            std::memcpy(record.Name.data(), buffer_.get() + begin_, nameBytes);
+            begin_ += nameBytes;
+        } else {
+            Get(record.Name.data(), nameBytes);
+        }
+        record.SeqNr = head.SeqNr;
+        record.Target = {head.LocationNr, head.Scope, head.DataRefType, head.RefNr};
+        return true;
+    }
+
+    void Rewind() {
+        if (::lseek(fd_, 0, SEEK_SET) != 0) throw VBError::FromErrno(errno, "NameLookUp", path_);
+        begin_ = end_ = 0;
+    }
+
+  private:
+    // Reads size bytes; at the end of the file False when atRecordStart and nothing was read,
+    // otherwise error 62.
+    bool Get(void* data, size_t size, bool atRecordStart = false) {
+        auto* bytes = static_cast<char*>(data);
+        bool first = true;
+        while (size > 0) {
+            if (begin_ == end_) {
+                ssize_t n;
+                do {
+                    n = ::read(fd_, buffer_.get(), kBufferSize);
+                } while (n < 0 && errno == EINTR);
+                if (n < 0) throw VBError::FromErrno(errno, "NameLookUp", path_);
+                if (n == 0) {
+                    if (atRecordStart && first) return false;
+                    throw VBError(62, "NameLookUp", "Input past end of file");
+                }
+                begin_ = 0;
+                end_ = static_cast<size_t>(n);
+            }
+            const size_t n = std::min(size, end_ - begin_);
+            std::memcpy(bytes, buffer_.get() + begin_, n);
+            begin_ += n;
+            bytes += n;
+            size -= n;
+            first = false;
+        }
+        return true;
+    }
+
+    std::string path_;
+    int fd_ = -1;
+    std::unique_ptr<char[]> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+};
+
+// The order of the entries of one name in the finished table: by scope, and in the scopes that
+// are asked at a location (2 to 9) by location, so that a lookup reaches the entries of its
+// scope and location directly. Entries of one scope and location keep the order in which they
+// were added, which is all that the lookups answer by.
+bool TableOrderLess(const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) {
+    if (a.Scope != b.Scope) return a.Scope < b.Scope;
+    return a.Scope >= 2 && a.LocationNr < b.LocationNr;
+}
+
+void StableSortTableOrder(LookUpDataRefRecord* first, LookUpDataRefRecord* last) {
+    if (last - first <= 32) {
+        for (LookUpDataRefRecord* i = first + 1; i < last; ++i) {
+            const LookUpDataRefRecord value = *i;
+            LookUpDataRefRecord* j = i;
+            for (; j > first && TableOrderLess(value, *(j - 1)); --j) *j = *(j - 1);
+            *j = value;
+        }
+        return;
+    }
+    std::stable_sort(first, last, TableOrderLess);
+}
+
+uint64_t SourceKey(int32_t location, int32_t scope) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(location)) << 32 | static_cast<uint32_t>(scope);
+}
+
+void CheckScope(int32_t scope, const char* source) {
+    if (scope < 0 || scope >= NameLookUp::kScopeCount)
+        throw VBError(5, source, "Invalid procedure call or argument");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Copy requests
+
+// The copy requests indexed by their source. A request copies an entry at its source to its
+// destination; that copy is matched again only by requests recorded after the one that made it,
+// so one entry's copies are known from its location and scope alone.
+class NameLookUp::CopyIndex {
+  public:
+    explicit CopyIndex(const std::vector<LookUpCopyRecord>& requests) : requests_(requests) {
+        std::vector<size_t> position(requests.size());
+        for (size_t r = 0; r < requests.size(); ++r) {
+            auto& source = sources_[SourceKey(requests[r].SourceLoc, requests[r].SourceScope)];
+            position[r] = source.requests.size();
+            source.requests.push_back(static_cast<int32_t>(r));
+        }
+        for (auto& [key, source] : sources_) source.copiesFrom.assign(source.requests.size() + 1, 0);
+        // Later requests first: the copies a request makes depend only on those after it.
+        for (size_t r = requests.size(); r-- > 0;) {
+            const auto& request = requests[r];
+            const int64_t made = 1 + CopiesAfter(request.DestLoc, request.DestScope, static_cast<int32_t>(r));
+            auto& source = sources_[SourceKey(request.SourceLoc, request.SourceScope)];
+            source.copiesFrom[position[r]] = std::min(kCountLimit, made + source.copiesFrom[position[r] + 1]);
+        }
+    }
+
+    bool Empty() const { return requests_.empty(); }
+
+    // How many copies the requests make of one entry at a location and scope.
+    int64_t CopiesOf(int32_t location, int32_t scope) const { return CopiesAfter(location, scope, -1); }
+
+    // Appends the copies of an entry to the table.
+    void AppendCopies(const LookUpDataRefRecord& entry, std::vector<LookUpDataRefRecord>& out) {
+        const Source* source = Find(entry.LocationNr, entry.Scope);
+        if (source == nullptr) return;
+        stack_.clear();
+        stack_.push_back({source, 0});
+        while (!stack_.empty()) {
+            auto [current, next] = stack_.back();
+            if (next == current->requests.size()) {
+                stack_.pop_back();
+                continue;
+            }
+            stack_.back().second = next + 1;
+            const int32_t r = current->requests[next];
+            const auto& request = requests_[r];
+            LookUpDataRefRecord copy = entry;
+            copy.LocationNr = request.DestLoc;
+            copy.Scope = static_cast<int16_t>(request.DestScope);
+            out.push_back(copy);
+            if (const Source* onward = Find(request.DestLoc, request.DestScope)) {
+                const size_t from = Later(*onward, r);
+                if (from < onward->requests.size()) stack_.push_back({onward, from});
+            }
+        }
+    }
+
+  private:
+    // Counts beyond this are more than any table can hold; they stop growing here.
+    static constexpr int64_t kCountLimit = int64_t{1} << 40;
+
+    struct Source {
+        std::vector<int32_t> requests;    // request numbers in recorded order
+        std::vector<int64_t> copiesFrom;  // copies that requests[i..] make of one entry here
+    };
+
+    const Source* Find(int32_t location, int32_t scope) const {
+        if (sources_.empty()) return nullptr;
+        const auto it = sources_.find(SourceKey(location, scope));
+        return it == sources_.end() ? nullptr : &it->second;
+    }
+    static size_t Later(const Source& source, int32_t request) {
+        return static_cast<size_t>(std::upper_bound(source.requests.begin(), source.requests.end(), request) -
+                                   source.requests.begin());
+    }
+    int64_t CopiesAfter(int32_t location, int32_t scope, int32_t request) const {
+        const Source* source = Find(location, scope);
+        return source == nullptr ? 0 : source->copiesFrom[Later(*source, request)];
+    }
+
+    const std::vector<LookUpCopyRecord>& requests_;
+    std::unordered_map<uint64_t, Source> sources_;
+    std::vector<std::pair<const Source*, size_t>> stack_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Names of the raw entries
+
+int32_t NameLookUp::BatchNames::Intern(std::u16string_view name) {
+    // A filler adds one name at many places in a row: the name of the last call needs no search.
+    if (last >= 0 && EqualsLowered(name, units.data() + starts[last], starts[last + 1] - starts[last]))
+        return last;
+    if (static_cast<size_t>(Count()) * 2 >= slots.size()) {
+        std::vector<Slot> grown(std::max<size_t>(1024, slots.size() * 2));
+        const size_t mask = grown.size() - 1;
+        for (const Slot& slot : slots) {
+            if (slot.NameNr == 0) continue;
+            size_t at = slot.Hash & mask;
+            while (grown[at].NameNr != 0) at = (at + 1) & mask;
+            grown[at] = slot;
+        }
+        slots.swap(grown);
+    }
+    const uint32_t hash = HashLowered(name);
+    const size_t mask = slots.size() - 1;
+    size_t at = hash & mask;
+    for (; slots[at].NameNr != 0; at = (at + 1) & mask) {
+        const Slot& slot = slots[at];
+        if (slot.Hash == hash && EqualsLowered(name, units.data() + slot.Start, slot.Length))
+            return last = static_cast<int32_t>(slot.NameNr - 1);
+    }
+    if (units.size() + name.size() > UINT32_MAX) throw std::bad_alloc();
+    const auto start = static_cast<uint32_t>(units.size());
+    for (const char16_t c : name) units.push_back(CaseFold::Lower(c));
+    starts.push_back(static_cast<uint32_t>(units.size()));
+    slots[at] = {hash, static_cast<uint32_t>(Count()), start, static_cast<uint32_t>(name.size())};
+    return last = Count() - 1;
+}
+
+void NameLookUp::BatchNames::Clear() {
+    units.clear();
+    starts.assign(1, 0);
+    std::fill(slots.begin(), slots.end(), Slot());
+    last = -1;
+}
+
+std::vector<uint32_t> NameLookUp::SortRaw() const {
+    // The distinct names are sorted once; the entries then fall into place by a counting sort on
+    // the rank of their name. The raw array is in SeqNr order, and the counting sort keeps it.
+    // The first eight units of a name, as two numbers that order as the units do, decide most
+    // comparisons without reading the names.
+    struct Key {
+        uint64_t high, low;
+        uint32_t nr;
+    };
+    const int32_t names = rawNames_.Count();
+    std::vector<Key> keys(static_cast<size_t>(names));
+    for (int32_t nr = 0; nr < names; ++nr) {
+        const std::u16string_view name = rawNames_.Name(nr);
+        uint64_t part[2] = {0, 0};
+        for (size_t i = 0; i < 8; ++i) part[i / 4] = part[i / 4] << 16 | (i < name.size() ? name[i] : 0);
+        keys[static_cast<size_t>(nr)] = {part[0], part[1], static_cast<uint32_t>(nr)};
+    }
+    std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        return CompareNames(rawNames_.Name(static_cast<int32_t>(a.nr)),
+                            rawNames_.Name(static_cast<int32_t>(b.nr))) < 0;
+    });
+    std::vector<uint32_t> rank(static_cast<size_t>(names));
+    for (size_t i = 0; i < keys.size(); ++i) rank[keys[i].nr] = static_cast<uint32_t>(i);
+    keys = {};
+
+    std::vector<uint32_t> start(static_cast<size_t>(names) + 1, 0);
+    for (int32_t i = 0; i < rawInUse_; ++i)
+        ++start[rank[static_cast<size_t>(raw_[static_cast<size_t>(i)].NameNr)] + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<uint32_t> order(static_cast<size_t>(rawInUse_));
+    for (int32_t i = 0; i < rawInUse_; ++i)
+        order[start[rank[static_cast<size_t>(raw_[static_cast<size_t>(i)].NameNr)]]++] =
+            static_cast<uint32_t>(i);
+    return order;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Filling
+
+NameLookUp::NameLookUp() : data_(1), dataRef_(1) {}
+
+NameLookUp::~NameLookUp() {
+    DeleteRunFiles();
+}
+
+void NameLookUp::AddNames(std::span<const std::u16string> arrayOfNewNames, int32_t locationNr, int16_t scope,
+                          int16_t dataRefType, int32_t refNr) {
+    for (const auto& name : arrayOfNewNames) AddName(name, locationNr, scope, dataRefType, refNr);
+}
+
+void NameLookUp::CopyNames(int32_t sourceLoc, int32_t sourceScope, int32_t destLoc, int32_t destScope) {
+    CheckScope(destScope, "NameLookUp.CopyNames");
+    const LookUpCopyRecord request{sourceLoc, sourceScope, destLoc, destScope};
+    if (!copyRequests_.empty()) {
+        const auto& last = copyRequests_.back();
+        if (last.SourceLoc == sourceLoc && last.SourceScope == sourceScope && last.DestLoc == destLoc &&
+            last.DestScope == destScope)
+            return;
+    }
+    copyRequests_.push_back(request);
+}
+
+void NameLookUp::AddName(std::u16string_view newName, int32_t locationNr, int16_t scope, int16_t dataRefType,
+                         int32_t refNr) {
+    CheckScope(scope, "NameLookUp.AddName");
+    if (rawInUse_ >= rawAllocated_) {
+        if (rawAllocated_ > maxRawInMemory_ / 2) {
+            Raw_Save();
+        } else {
+            GrowRaw(rawAllocated_ == 0 ? 1 : rawAllocated_ * 2, "NameLookUp.AddName");
+        }
+    }
+    int32_t nameNr;
+    try {
+        nameNr = rawNames_.Intern(newName);
+    } catch (const std::bad_alloc&) {
+        throw VBError(7, "NameLookUp.AddName", "Out of memory");
+    }
+    ++seqNr_;
+    raw_.push_back({nameNr, seqNr_, {locationNr, scope, dataRefType, refNr}});
+    ++rawInUse_;
+    TheHost().Yield().ToUser();
+}
+
+void NameLookUp::Init(int32_t size) {
+    DeleteRunFiles();
+    raw_.clear();
+    rawNames_.Clear();
+    rawInUse_ = 0;
+    rawAllocated_ = 0;
+    copyRequests_.clear();
+    GrowRaw(std::max(size, 0), "NameLookUp.Init");
+}
+
+void NameLookUp::GrowRaw(int32_t newAllocation, const char* source) {
+    // The allocation figure moves only when the array did grow: after a failure the status
+    // report still shows what the table holds.
+    const std::string size = std::to_string(newAllocation);
+    try {
+        if (newAllocation >= failGrowthFrom_) throw std::bad_alloc();
+        raw_.reserve(static_cast<size_t>(newAllocation));
+    } catch (const std::bad_alloc&) {
+        throw VBError(7, source, "Out of memory: Failed to allocate LookUpRawData(" + size + ")");
+    } catch (const std::length_error&) {
+        throw VBError(6, source, "Error allocating LookUpRawData(" + size + ")");
+    }
+    rawAllocated_ = newAllocation;
+}
+
+void NameLookUp::ReleaseRaw() {
+    std::vector<LookUpRawRecord>().swap(raw_);
+    rawNames_ = BatchNames();
+    rawInUse_ = 0;
+    rawAllocated_ = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runs
+
+void NameLookUp::Raw_Save() {
+    if (rawInUse_ == 0) return;
+    std::string path;
+    try {
+        // Created empty and exclusively in the private temporary folder; listed at once, so that
+        // it is deleted whatever happens next.
+        path = ToUtf8(TempFile::GetTempFilename(u"tmp", u"dazavaz-r-"));
+        runFiles_.push_back(path);
+        const std::vector<uint32_t> order = SortRaw();
+        RunWriter writer(path);
+        int32_t written = 0;
+        for (const uint32_t i : order) {
+            const auto& entry = raw_[i];
+            writer.Write(rawNames_.Name(entry.NameNr), entry.SeqNr, entry.Target);
+            if (++written % kYieldEvery == 0) TheHost().Yield().ToUser();
+        }
+        writer.Close();
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis with its own message
+    } catch (...) {
+        const Failure failure = CurrentFailure();
+        throw VBError(failure.number, "NameLookUp.Raw_Save",
+                      failure.description + kCrLf + "NameLookUp failed to create a temporary file." + kCrLf +
+                          "File name: " + (path.empty() ? "dazavaz-r-*.tmp" : path));
+    }
+    raw_.clear();
+    rawNames_.Clear();
+    rawInUse_ = 0;
+}
+
+void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
+    std::string step;
+    try {
+        step = "opening file " + pathA;
+        RunReader a(pathA);
+        step = "opening file " + pathB;
+        RunReader b(pathB);
+        step = "creating file dazavaz-m-*.tmp";
+        const std::string path = ToUtf8(TempFile::GetTempFilename(u"tmp", u"dazavaz-m-"));
+        runFiles_.push_back(path);
+        step = "creating file " + path;
+        RunWriter writer(path);
+        step = std::string("merging files ") + pathA + " and " + kCrLf + pathB + " into" + kCrLf + path;
+        RunRecord ra, rb;
+        bool hasA = a.Next(ra), hasB = b.Next(rb);
+        int32_t written = 0;
+        while (hasA || hasB) {
+            // On equal name and SeqNr the record of the first run goes first.
+            if (hasA && (!hasB || !RecordLess(rb.Name, rb.SeqNr, ra.Name, ra.SeqNr))) {
+                writer.Write(ra.Name, ra.SeqNr, ra.Target);
+                hasA = a.Next(ra);
+            } else {
+                writer.Write(rb.Name, rb.SeqNr, rb.Target);
+                hasB = b.Next(rb);
+            }
+            if (++written % kYieldEvery == 0) TheHost().Yield().ToUser();
+        }
+        writer.Close();
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis with its own message
+    } catch (...) {
+        const Failure failure = CurrentFailure();
+        throw VBError(failure.number, "NameLookUp.Raw_Merge",
+                      failure.description + kCrLf + "Error " + step + " in Raw_Merge");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sorting
+
+void NameLookUp::Sort() {
+    TheHost().Yield().ToUser();
+    data_.assign(1, LookUpDataRecord());
+    dataRef_.assign(1, LookUpDataRefRecord());
+    dataNames_.clear();
+    nameSlots_.clear();
+    current_ = 0;
+    try {
+        CopyIndex copies(copyRequests_);
+        if (runFiles_.empty()) {
+            CombineRawData_Memory(copies);
+        } else {
+            Raw_Save();
+            ReleaseRaw();
+            TheHost().Yield().ToUser();
+            // Pairs are merged over the growing list: with three runs, 1 and 2 give 4, then 3 and
+            // 4 give 5, which holds everything.
+            for (size_t i = 0; i + 1 < runFiles_.size(); i += 2) {
+                const std::string a = runFiles_[i], b = runFiles_[i + 1];
+                Raw_Merge(a, b);
+                TheHost().Yield().ToUser();
+            }
+            CombineRawData_TempFile(copies);
+        }
+        TheHost().Yield().ToUser();
+        FinishTable();
+    } catch (const std::bad_alloc&) {
+        throw VBError(7, "NameLookUp.Sort", "Out of memory");
+    }
+    ReleaseRaw();
+    DeleteRunFiles();
+}
+
+void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {
+    const std::vector<uint32_t> order = SortRaw();
+    TheHost().Yield().ToUser();
+    int64_t entries = rawInUse_;
+    if (!copies.Empty()) {
+        for (int32_t i = 0; i < rawInUse_; ++i) {
+            const auto& target = raw_[static_cast<size_t>(i)].Target;
+            entries += copies.CopiesOf(target.LocationNr, target.Scope);
+        }
+    }
+    if (entries >= INT32_MAX) throw std::bad_alloc();
+    dataRef_.reserve(static_cast<size_t>(entries) + 1);
+    data_.reserve(static_cast<size_t>(rawNames_.Count()) + 1);
+    dataNames_.reserve(rawNames_.units.size());
+    int32_t previous = -1;
+    int32_t done = 0;
+    for (const uint32_t i : order) {
+        const auto& entry = raw_[i];
+        if (entry.NameNr != previous) {
+            OpenName(rawNames_.Name(entry.NameNr));
+            previous = entry.NameNr;
+        }
+        AddEntry(entry.Target, copies);
+        if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
+    }
+}
+
+void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
+    const std::string path = runFiles_.back();
+    std::string step;
+    try {
+        step = "opening " + path;
+        RunReader reader(path);
+        step = "reading " + path;
+        RunRecord record;
+        std::u16string previous;
+        int64_t records = 0, entries = 0, names = 0, units = 0;
+        bool first = true;
+        while (reader.Next(record)) {
+            // The first record opens a name even when its name is empty.
+            if (first || record.Name != previous) {
+                ++names;
+                units += static_cast<int64_t>(record.Name.size());
+                previous = record.Name;
+                first = false;
+            }
+            entries += 1 + copies.CopiesOf(record.Target.LocationNr, record.Target.Scope);
+            if (++records % kYieldEvery == 0) TheHost().Yield().ToUser();
+        }
+        step = "allocating LookUpDataRef(" + std::to_string(entries) + ")";
+        if (entries >= INT32_MAX) throw std::bad_alloc();
+        dataRef_.reserve(static_cast<size_t>(entries) + 1);
+        step = "allocating LookUpData(" + std::to_string(names) + ")";
+        if (units > UINT32_MAX) throw std::bad_alloc();
+        data_.reserve(static_cast<size_t>(names) + 1);
+        dataNames_.reserve(static_cast<size_t>(units));
+        step = "combining data";
+        reader.Rewind();
+        first = true;
+        int32_t done = 0;
+        while (reader.Next(record)) {
+            if (first || record.Name != previous) {
+                OpenName(record.Name);
+                previous = record.Name;
+                first = false;
+            }
+            AddEntry(record.Target, copies);
+            if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
+        }
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis with its own message
+    } catch (...) {
+        const Failure failure = CurrentFailure();
+        throw VBError(failure.number, "NameLookUp.CombineRawData_TempFile",
+                      failure.description + kCrLf + "Error " + step + "." + kCrLf +
+                          "Failed to create name lookup table.");
+    }
+}
+
+void NameLookUp::OpenName(std::u16string_view name) {
+    LookUpDataRecord record;
+    record.NameStart = static_cast<uint32_t>(dataNames_.size());
+    record.NameLength = static_cast<uint32_t>(name.size());
+    dataNames_.insert(dataNames_.end(), name.begin(), name.end());
+    data_.push_back(record);
+}
+
+void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) {
+    auto& name = data_.back();
+    dataRef_.push_back(target);
+    if (name.First == 0) name.First = static_cast<int32_t>(dataRef_.size()) - 1;
+    if (!copies.Empty()) copies.AppendCopies(target, dataRef_);
+    name.Last = static_cast<int32_t>(dataRef_.size()) - 1;
+}
+
+void NameLookUp::FinishTable() {
+    int32_t done = 0;
+    for (size_t nr = 1; nr < data_.size(); ++nr) {
+        auto& name = data_[nr];
+        LookUpDataRefRecord* first = dataRef_.data() + name.First;
+        StableSortTableOrder(first, dataRef_.data() + name.Last + 1);
+        for (int32_t i = name.First; i <= name.Last; ++i) {
+            const int16_t scope = dataRef_[static_cast<size_t>(i)].Scope;
+            if (name.FirstOfScope[scope] == 0) name.FirstOfScope[scope] = i;
+            name.LastOfScope[scope] = i;
+        }
+        if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
+    }
+    const size_t names = data_.size() - 1;
+    if (names == 0) return;
+    size_t size = 2;
+    while (size < names * 2) size *= 2;
+    nameSlots_.assign(size, NameSlot());
+    const size_t mask = size - 1;
+    for (size_t nr = 1; nr <= names; ++nr) {
+        const auto& name = data_[nr];
+        const uint32_t hash = HashLowered({dataNames_.data() + name.NameStart, name.NameLength});
+        size_t at = hash & mask;
+        while (nameSlots_[at].NameNr != 0) at = (at + 1) & mask;
+        nameSlots_[at] = {hash, static_cast<int32_t>(nr), name.NameStart, name.NameLength};
+    }
+}
+
+void NameLookUp::DeleteRunFiles() {
+    for (const auto& path : runFiles_) TempFiles::RemoveOwnFile(path);
+    runFiles_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
+    const size_t size = name.size();
+    // The name's units, lowered once, serve the comparison with the likely name and the search;
+    // the likely name (a keyword located again) answers before the hash is mixed.
+    auto find = [&](auto hashOf, auto equals) -> int32_t {
+        if (likely != 0) {
+            const LookUpDataRecord& known = data_[static_cast<size_t>(likely)];
+            if (known.NameLength == size && equals(dataNames_.data() + known.NameStart)) return likely;
+        }
+        if (nameSlots_.empty()) return 0;
+        const uint32_t hash = hashOf();
+        const size_t mask = nameSlots_.size() - 1;
+        for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
+            const NameSlot& slot = nameSlots_[at];
+            if (slot.Hash != hash || slot.NameLength != size) continue;
+            // The lookups that follow read the name's record: fetch it while the text is compared.
+            __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
+            if (equals(dataNames_.data() + slot.NameStart)) return slot.NameNr;
+        }
+        return 0;
+    };
+    // Every word of phase 2 is looked for: a name of ordinary length is lowered once and compared
+    // lowered.
+    if (size <= kMaxShort) {
+        const ShortKey key = ShortKeyOf(name.data(), size);
+        return find([&] { return HashOf(key, size); },
+                    [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
+    }
+    if (size <= kMaxMiddle) {
+        const MiddleKey key = MiddleKeyOf(name.data(), size);
+        return find([&] { return HashOf(key, size); },
+                    [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); });
+    }
+    if (size <= kMaxQuads * 4) {
+        uint64_t quads[kMaxQuads];
+        uint64_t* kept = quads;
+        const uint32_t hash = HashLoweredKeeping(name, [&kept](uint64_t quad) { *kept++ = quad; });
+        return find([hash] { return hash; },
+                    [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); });
+    }
+    return find([&] { return HashLowered(name); },
+                [&](const char16_t* stored) { return EqualsLowered(name, stored, size); });
+}
+
+bool NameLookUp::Locate(std::u16string_view nameToFind) {
+    if (!nameToFind.empty() && nameToFind.front() == u'.') nameToFind.remove_prefix(1);
+    if (!nameToFind.empty() && nameToFind.back() == u'.') nameToFind.remove_suffix(1);
+    // A word is often located again right after it was (a keyword that is looked up as a name as
+    // well): a text equal to the current name's needs no search, names being unique in the table.
+    current_ = FindName(nameToFind, current_);
+    return current_ != 0;
+}
+
+int32_t NameLookUp::FirstAtLocation(int32_t first, int32_t last, int32_t locationNr) const {
+    const auto* begin = dataRef_.data() + first;
+    const auto* end = dataRef_.data() + last + 1;
+    // A name has few entries in a scope, as a rule: a short range is walked, a longer one halved.
+    if (end - begin <= 8) {
+        while (begin != end && begin->LocationNr < locationNr) ++begin;
+        return static_cast<int32_t>(begin - dataRef_.data());
+    }
+    const auto* at = std::lower_bound(
+        begin, end, locationNr,
+        [](const LookUpDataRefRecord& entry, int32_t location) { return entry.LocationNr < location; });
+    return static_cast<int32_t>(at - dataRef_.data());
+}
+
+template <class Visit>
+bool NameLookUp::Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, int32_t requiredResultType,
+                      Visit visit) const {
+    if (current_ == 0 || lookUpType < 0 || lookUpType >= kScopeCount) return false;
+    const auto& name = data_[static_cast<size_t>(current_)];
+    const int32_t first = name.FirstOfScope[lookUpType];
+    if (first == 0) return false;
+    const int32_t last = name.LastOfScope[lookUpType];
+    // Scopes 0 and 1 keep their entries in the order added; the others are ordered by location.
+    const bool byLocation = lookUpType >= 2;
+    for (int32_t i = byLocation ? FirstAtLocation(first, last, locationNr) : first; i <= last; ++i) {
+        const auto& entry = dataRef_[static_cast<size_t>(i)];
+        if (!anyLocation && entry.LocationNr != locationNr) {
+            if (byLocation) break;
+            continue;
+        }
+        if ((entry.DataRefType & requiredResultType) != 0 && visit(entry)) return true;
+    }
+    return false;
+}
+
+bool NameLookUp::LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr,
+                             int32_t& resultType, int32_t requiredResultType) const {
+    return Scan(lookUpType, locationNr, lookUpType <= 1, requiredResultType,
+                [&](const LookUpDataRefRecord& entry) {
+                    resultRefNr = entry.RefNr;
+                    resultType = entry.DataRefType;
+                    return true;
+                });
+}
+
+std::span<const LookUpResult> NameLookUp::LookUpAll(int32_t lookUpType, int32_t locationNr,
+                                                    int32_t requiredResultType) {
+    results_.clear();
+    Scan(lookUpType, locationNr, false, requiredResultType, [this](const LookUpDataRefRecord& entry) {
+        results_.push_back({entry.RefNr, entry.DataRefType});
+        return false;
+    });
+    return results_;
+}
+
+int32_t NameLookUp::LookUpAllCount(int32_t lookUpType, int32_t locationNr, int32_t requiredResultType) const {
+    int32_t count = 0;
+    Scan(lookUpType, locationNr, false, requiredResultType, [&count](const LookUpDataRefRecord&) {
+        ++count;
+        return false;
+    });
+    return count;
+}
+
+void NameLookUp::ReportDataAllocation() const {
+    ReportSink& out = ReportSink::Current();
+    auto number = [](int64_t n) { return FromUtf8(std::to_string(n)); };
+    if (rawInUse_ > 0) out.TablePrint(false, {u"LookUpRawData", number(rawInUse_), number(rawAllocated_)});
+    if (NameCount() > 0) out.TablePrint(false, {u"LookUpData", number(NameCount())});
+    if (DataRefCount() > 0) out.TablePrint(false, {u"LookUpDataRef", number(DataRefCount())});
+}
+
+}  // namespace codrovan

@@ -1,0 +1,415 @@
+// Assignments and argument lists of the statement analysis: whether the word just read is written,
+// cleared or instantiated by the statement, which argument list of which procedure or built-in
+// statement is open, and what passing a variable as the current argument does to it.
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "phase2/resolution/Phase2.h"
+#include "tables/ProcInfo.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+using TextView::Trim;
+
+namespace {
+
+constexpr int32_t kWrite = 1, kRead = 2, kReadNothing = 3, kWriteRead = 4, kReadWrite = 5, kInstantiate = 7,
+                  kInstantiateObject = 8, kClear = 9, kReadPass = 11, kPassByRef = 12, kPassWritten = 13,
+                  kAddress = 24, kUse = 29;
+constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStructEntry = 4, kTargetProc = 5;
+// Built-in statements and functions whose arguments the table of passing kinds names.
+constexpr int32_t kVarPtr = 46, kGet = 72, kFileGet = 73, kLineInput = 74, kInput = 75, kMid = 76, kPut = 77,
+                  kFilePut = 78, kIsNothing = 80;
+constexpr int32_t kVB3 = 3, kVBA = 7, kVB2008 = 11;
+// The scope type of a procedure's parameters, the names of named arguments.
+constexpr int32_t kParameterScope = 4;
+// The type library of the VBA run-time, whose pointer functions act like the built-ins.
+constexpr std::u16string_view kVBALibraryGuid = u"{cf1c2c60-0d25-1069-9427-00dd0111bf30}";
+
+bool IsNameChar(char16_t c) {
+    return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c >= 0x80 || c == u'!' ||
+           c == u'#' || c == u'$' || c == u'%' || c == u'&' || c == u'@';
+}
+
+bool IsOperatorChar(char16_t c) {
+    switch (c) {
+        case u'&':
+        case u'*':
+        case u'+':
+        case u'-':
+        case u'/':
+        case u'<':
+        case u'>':
+        case u'\\':
+        case u'^':
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool StartsWithWord(std::u16string_view text, std::u16string_view word) {
+    return text.starts_with(word) &&
+           (text.size() == word.size() || !VBParse::IsIdentifierChar(text[word.size()], 8));
+}
+
+// The kind the assigned value gives its target.
+int32_t AssignedValueKind(std::u16string_view value, int32_t vbVersion) {
+    value = LTrim(value);
+    if (StartsWithWord(value, u"nothing")) return kClear;
+    if (value.starts_with(u"new ") || StartsWithWord(value, u"createobject")) return kInstantiate;
+    if (StartsWithWord(value, u"getobject"))
+        return Phase2::GetObjectAccessKind(value.substr(9), vbVersion) == kInstantiateObject ? kInstantiate
+                                                                                             : kWrite;
+    return kWrite;
+}
+
+bool IsCompoundAssignment(std::u16string_view text, int32_t vbVersion) {
+    return VBParse::GetAssignmentRefType(text, vbVersion) == kReadWrite;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Assignments
+
+int32_t Phase2::GetObjectAccessKind(std::u16string_view argumentsText, int32_t vbVersion) {
+    std::vector<std::u16string_view> arguments;
+    if (VBParse::ParseArgumentList(LTrim(argumentsText), arguments, vbVersion) != 2) return kUse;
+    const std::u16string_view first = Trim(arguments[0]);
+    if (first.empty()) return kUse;
+    if (first == u"\"\"") return vbVersion == kVB3 ? kUse : kInstantiateObject;
+    return kInstantiateObject;
+}
+
+bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind) const {
+    size_t position = 0;
+    return ClassifyAssignmentTarget(text, allowDots, kind, position);
+}
+
+bool Phase2::ClassifyAssignmentTarget(std::u16string_view text, bool allowDots, int32_t& kind,
+                                      size_t& position) const {
+    kind = kRead;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        // The letters of the name, the most of what is read, first.
+        if ((c >= u'a' && c <= u'z') || TextView::IsDigit(c) || c == u'_') {
+            ++i;
+            continue;
+        }
+        if (IsOperatorChar(c)) {
+            if (IsCompoundAssignment(text.substr(i), VBVersion)) {
+                kind = kReadWrite;
+                position = i;
+                return true;
+            }
+            if (c == u'&' || !IsNameChar(c)) {
+                ++i;
+                continue;
+            }
+        }
+        if (IsNameChar(c)) {
+            ++i;
+        } else if (c == u'.') {
+            if (!allowDots) return false;
+            ++i;
+        } else if (c == u'(') {
+            std::u16string_view rest = text.substr(i);
+            if (VBParseShared::PopParenthesized(rest).empty()) return false;
+            i = text.size() - rest.size();
+            if (i < text.size()) {
+                const char16_t after = text[i];
+                if (after != u' ' && after != u'.' && after != u'=' && !IsOperatorChar(after)) return false;
+            }
+        } else if (c == u' ' || c == u'=') {
+            // Blanks before the operator are the usual spelling: the value decides as it does
+            // right after the name.
+            const std::u16string_view rest = LTrim(text.substr(i));
+            position = text.size() - rest.size();
+            if (rest.starts_with(u"=") && !rest.starts_with(u"==")) {
+                kind = AssignedValueKind(rest.substr(1), VBVersion);
+                return true;
+            }
+            kind = VBParse::GetAssignmentRefType(rest, VBVersion);
+            return kind != kRead;
+        } else {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool Phase2::IsForEachVariable() const {
+    const std::u16string_view rest = LTrim(LineText);
+    return StartsWithWord(rest, u"in") || StartsWithWord(rest, u"as");
+}
+
+int32_t Phase2::GetAccessKind(bool followedByMember, bool dotted) const {
+    if (Flags.IsForEachStatement) return IsForEachVariable() ? kWrite : kRead;
+    if (Flags.IsEraseStatement) return followedByMember ? kRead : kClear;
+    int32_t kind = kRead;
+    if (Flags.AssignmentStart && (dotted || !followedByMember)) {
+        int32_t assigned = kRead;
+        if (ClassifyAssignmentTarget(LineText, dotted, assigned)) kind = assigned;
+        if (Flags.IsForStatement && kind == kWrite) kind = kWriteRead;
+    }
+    switch (kind) {
+        case kWrite:
+        case kRead:
+        case kWriteRead:
+        case kReadWrite:
+        case kInstantiate:
+        case kClear:
+            return kind;
+        default:
+            return kRead;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Argument lists
+
+bool Phase2::IsBareArgument(std::u16string_view text) const {
+    size_t i = 0;
+    if (i < text.size() && (text[i] == u'!' || text[i] == u'#' || text[i] == u'$' || text[i] == u'%' ||
+                            text[i] == u'&' || text[i] == u'@'))
+        ++i;
+    if (VBVersion >= kVB2008 && i < text.size() && text[i] == u'?') ++i;
+    std::u16string_view rest = LTrim(text.substr(i));
+    while (rest.starts_with(u"(")) {
+        if (VBParseShared::PopParenthesized(rest).empty()) return false;
+        rest = LTrim(rest);
+    }
+    return rest.empty() || rest[0] == u')' || rest[0] == u',' ||
+           (rest[0] == u':' && !rest.starts_with(u":="));
+}
+
+bool Phase2::IsConstantIdent(int32_t targetKind, int32_t number) {
+    if (targetKind == kTargetIdent) return Idents().IsValid(number) && Idents()[number].IsConst;
+    if (targetKind == kTargetLocal) return LocalIdents().IsValid(number) && LocalIdents()[number].IsConst;
+    return false;
+}
+
+void Phase2::EndArgumentLists() {
+    Args = ArgumentState();
+    PreparedCallProcNr = 0;
+    if (argumentScopeCount_ >= 0) {
+        ScopeCount = std::min(ScopeCount, argumentScopeCount_);
+        argumentScopeCount_ = -1;
+    }
+}
+
+void Phase2::OpenArgumentList() {
+    // The default member of the word's type may take the parenthesis: its call then owns the list.
+    inDefaultMemberStep_ = true;
+    const bool toDefault = ApplyDefaultMember(true);
+    inDefaultMemberStep_ = false;
+    if (toDefault && awsType == 8 && awsProc > 0) PreparedCallProcNr = awsProc;
+    const int32_t called = PreparedCallProcNr;
+    PreparedCallProcNr = 0;
+    SaveParseContext();
+    if (called == 0) return;
+    Args.InArgumentList = 1;
+    Args.CalledProcNr = called;
+    MarkParameterPassed(0);
+    if (called > 0 && Procs().IsValid(called) && Procs()[called].ParamCount > 0) {
+        if (argumentScopeCount_ < 0) argumentScopeCount_ = ScopeCount;
+        AddScope(called, kParameterScope, false);
+        Args.ParameterScopePushed = true;
+    }
+}
+
+void Phase2::CloseArgumentList() {
+    ParseContext_Restore(LineTextIsPostDotted());
+}
+
+void Phase2::NextArgument() {
+    if (Args.ArgumentIndex >= 0) ++Args.ArgumentIndex;
+    Args.NamedParameterNr = 0;
+    Args.ArgumentIsExpression = false;
+    if (Args.InArgumentList == 1) MarkParameterPassed(0);
+}
+
+void Phase2::BeginBuiltinCall(int32_t procNr, bool requireParenthesis) {
+    if (procNr == 0) return;
+    if (inDefaultMemberStep_) {
+        PreparedCallProcNr = procNr;
+        return;
+    }
+    const std::u16string_view rest = LTrim(LineText);
+    if (rest.empty() || (requireParenthesis && !rest.starts_with(u"("))) return;
+    const bool classic = VBVersion <= kVBA;
+    bool parenthesesBelong = false;
+    if (!Flags.AssignmentStart) {
+        if (!rest.starts_with(u"(")) return;
+        parenthesesBelong = true;
+    } else if (rest.starts_with(u"(")) {
+        // In a classic call statement "Foo (a)" the parentheses make an expression of the
+        // argument; before "." or "=" they index the result; Call and VB.NET always call.
+        const std::u16string_view after = LTrim(VBParseShared::SkipLeadingParentheses(rest));
+        parenthesesBelong =
+            !classic || Flags.IsCallStatement || after.starts_with(u".") || after.starts_with(u"=");
+    } else if (!classic || rest.starts_with(u"=")) {
+        return;
+    }
+    if (parenthesesBelong) {
+        PreparedCallProcNr = procNr;
+        return;
+    }
+    Args = ArgumentState();
+    Args.InArgumentList = 1;
+    Args.CalledProcNr = procNr;
+    MarkParameterPassed(0);
+    if (procNr > 0 && Procs().IsValid(procNr) && Procs()[procNr].ParamCount > 0) {
+        if (argumentScopeCount_ < 0) argumentScopeCount_ = ScopeCount;
+        AddScope(procNr, kParameterScope, false);
+        Args.ParameterScopePushed = true;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Argument passing
+
+void Phase2::GetTypeRefOf(int32_t targetKind, int32_t number, int32_t& typeRefKind, int32_t& typeRefNr) {
+    if (targetKind == kTargetIdent && Idents().IsValid(number)) {
+        typeRefKind = Idents()[number].TypeRefKind;
+        typeRefNr = Idents()[number].TypeRefNr;
+    } else if (targetKind == kTargetLocal && LocalIdents().IsValid(number)) {
+        typeRefKind = LocalIdents()[number].TypeRefKind;
+        typeRefNr = LocalIdents()[number].TypeRefNr;
+    } else if (targetKind == kTargetStructEntry) {
+        int32_t structNr = 0, entryIndex = 0;
+        if (StructMod::DecodeEntryNr(number, structNr, entryIndex) && Structs().IsValid(structNr) &&
+            entryIndex >= 1 && entryIndex <= static_cast<int32_t>(Structs()[structNr].Entries.size())) {
+            const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryIndex - 1)];
+            typeRefKind = entry.TypeRefKind;
+            typeRefNr = entry.TypeRefNr;
+        }
+    }
+}
+
+int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByMember, int32_t& extra) {
+    extra = 0;
+    if (followedByMember) return kRead;
+    if (Args.CalledProcNr == 0 || Args.InArgumentList == 2 || Args.ArgumentIsExpression) return kRead;
+    if (IsConstantIdent(targetKind, number)) return kRead;
+    if (!IsBareArgument(LineText)) {
+        Args.ArgumentIsExpression = true;
+        return kRead;
+    }
+    int32_t called = Args.CalledProcNr;
+    if (called > 0 && Procs().IsValid(called)) {
+        const ProcRecord& proc = Procs()[called];
+        if (LogModules().IsValid(proc.LogModuleNr) &&
+            TextView::EqualsNoCase(LogModules()[proc.LogModuleNr].Guid, kVBALibraryGuid)) {
+            const std::u16string name = TextView::Lower(proc.Name);
+            if (name == u"varptr" || name == u"objptr" || name == u"strptr" || name == u"varptrarray" ||
+                name == u"varptrstringarray")
+                called = -kVarPtr;
+        }
+    }
+    if (called > 0) {
+        if (!Procs().IsValid(called)) return kRead;
+        const ProcRecord& proc = Procs()[called];
+        int32_t receiving = 0;
+        const int32_t count = proc.ParamCount;
+        const auto isParamArray = [](int32_t nr) {
+            return LocalIdents().IsValid(nr) && LocalIdents()[nr].IsParamArray;
+        };
+        if (Args.ArgumentIndex < 0) {
+            receiving = Args.NamedParameterNr;
+            Args.NamedParameterNr = 0;
+        } else if (count == 0) {
+            receiving = 0;
+        } else if (proc.PropertyKind == PropertyKind::Let || proc.PropertyKind == PropertyKind::Set) {
+            // The last parameter of a Let or Set receives the assigned value, never an argument.
+            if (Args.ArgumentIndex + 1 <= count - 1)
+                receiving = proc.FirstParamNr + Args.ArgumentIndex;
+            else if (count >= 2 && isParamArray(proc.LastParamNr - 1))
+                receiving = proc.LastParamNr - 1;
+        } else if (Args.ArgumentIndex + 1 <= count) {
+            receiving = proc.FirstParamNr + Args.ArgumentIndex;
+        } else if (isParamArray(proc.LastParamNr)) {
+            receiving = proc.LastParamNr;
+        }
+        if (receiving <= 0 || !LocalIdents().IsValid(receiving)) return kRead;
+        extra = receiving;
+        const PassingMode mode = LocalIdents()[receiving].Passing;
+        if (mode != PassingMode::ByRef && mode != PassingMode::ByRefByDefault) return kReadPass;
+        if (proc.IsDeclare || proc.IsDllImport) {
+            int32_t typeRefKind = 0, typeRefNr = 0;
+            GetTypeRefOf(targetKind, number, typeRefKind, typeRefNr);
+            if (typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) && Structs().IsValid(typeRefNr))
+                Structs()[typeRefNr].PassedToAPI = true;
+        }
+        return kPassByRef;
+    }
+    int32_t typeRefKind = 0, typeRefNr = 0;
+    GetTypeRefOf(targetKind, number, typeRefKind, typeRefNr);
+    const bool isRecord = IsRecordTypeRef(typeRefKind, typeRefNr);
+    const bool isStructure = typeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) &&
+                             LogModules().IsValid(typeRefNr) &&
+                             LogModules()[typeRefNr].Kind == ModuleKind::Structure;
+    const int32_t index = Args.ArgumentIndex;
+    switch (-called) {
+        case kGet:
+            if (index != 2) return kRead;
+            if (isRecord) ReferenceRecordFields(typeRefNr, kWrite);
+            return kPassWritten;
+        case kPut:
+            if (index == 2 && isRecord) ReferenceRecordFields(typeRefNr, kRead);
+            return kRead;
+        case kFileGet:
+            if (index != 1) return kRead;
+            if (isStructure) ReferenceStructureFields(typeRefNr, kWrite);
+            return kPassWritten;
+        case kFilePut:
+            if (index == 1 && isStructure) ReferenceStructureFields(typeRefNr, kRead);
+            return kRead;
+        case kLineInput:
+            return index == 1 ? kPassWritten : kRead;
+        case kInput:
+            return index > 0 ? kPassWritten : kRead;
+        case kMid:
+            return index == 0 ? kPassWritten : kRead;
+        case kVarPtr:
+            if (index != 0) return kRead;
+            if (typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) && Structs().IsValid(typeRefNr))
+                Structs()[typeRefNr].PassedToAPI = true;
+            return kAddress;
+        case kIsNothing:
+            return index == 0 ? kReadNothing : kRead;
+        default:
+            return kRead;
+    }
+}
+
+void Phase2::MarkParameterPassed(int32_t procNr) {
+    const int32_t nr = procNr == 0 ? Args.CalledProcNr : procNr;
+    if (nr <= 0 || !Procs().IsValid(nr)) return;
+    if (Args.NamedParameterNr >= 1) {
+        if (LocalIdents().IsValid(Args.NamedParameterNr))
+            LocalIdents()[Args.NamedParameterNr].ArgumentPassed = true;
+        return;
+    }
+    if (Args.ArgumentIndex < 0) return;
+    const std::u16string_view rest = LTrim(LineText);
+    if (rest.starts_with(u",") || rest.starts_with(u")")) return;  // the argument is omitted
+    const ProcInfo info(nr);
+    if (Args.ArgumentIndex >= info.CallParamCount()) return;
+    // Every argument passes here and the search for ":=" reads the rest of the statement: a line
+    // without a colon names no parameter.
+    const int32_t named = UnitSearch::FindAnyOf3(LineText, 0, u':', u':', u':') == std::u16string_view::npos
+                              ? 0
+                              : VBParseShared::InStrCode(1, LineText, u":=", VBVersion);
+    if (named > 0 && info.FindParameter(Trim(LineText.substr(0, static_cast<size_t>(named - 1)))) > 0) return;
+    const int32_t param = Procs()[nr].FirstParamNr + Args.ArgumentIndex;
+    if (LocalIdents().IsValid(param)) LocalIdents()[param].ArgumentPassed = true;
+}
+
+}  // namespace codrovan

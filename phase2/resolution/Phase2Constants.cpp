@@ -1,0 +1,212 @@
+// Phase 2 as the resolver of constant expressions: a name is resolved at the resolver location
+// as code written there would resolve it, and a constant's value text is evaluated in turn at the
+// constant's own declaration, so that the names inside it mean what they mean there.
+#include <algorithm>
+#include <cstdint>
+
+#include "phase1/text/VBParse.h"
+#include "phase2/resolution/Phase2.h"
+#include "tables/IdentInfo.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "tables/Types.h"
+#include "tables/language/EvalWithPhase2.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+using TextView::Trim;
+
+namespace {
+
+constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 20007, kSelfReference = 20008;
+
+}  // namespace
+
+IConstant* Phase2::ConstantsHere() const {
+    // The kind of the resolver is told once, when it is made: every condition asks for it.
+    if (constantsHerePhase2_ != nullptr) {
+        constantsHerePhase2_->InitIConstant(ContextKind, ContextNr, 0, false);
+    } else {
+        constantsHere_ = EvalWithPhase2::MakeResolver(ContextKind, ContextNr, 0, false);
+        constantsHerePhase2_ = dynamic_cast<Phase2*>(constantsHere_.get());
+    }
+    return constantsHere_.get();
+}
+
+Variant Phase2::EvaluateWith(IConstant* resolver, std::u16string_view text) {
+    if (conditionEvaluatorBusy_) {
+        EvalWithPhase2 evaluator;
+        evaluator.Init(resolver, VBVersion);
+        return evaluator.Evaluate(text);
+    }
+    if (!conditionEvaluator_) conditionEvaluator_ = std::make_unique<EvalWithPhase2>();
+    struct Busy {
+        bool& flag;
+        explicit Busy(bool& f) : flag(f) { flag = true; }
+        ~Busy() { flag = false; }
+    } busy(conditionEvaluatorBusy_);
+    conditionEvaluator_->Init(resolver, VBVersion);
+    return conditionEvaluator_->Evaluate(text);
+}
+
+void Phase2::InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) {
+    resolverLocation_ = {locationType, locationNr, structNr};
+    nonConstants_ = nonConstants;
+}
+
+// Every request is answered at the location of the expression that asks, also after a nested
+// constant moved the location to its own declaration: X + X asks for X twice at one place, which
+// is no repetition. Constants defined through each other are caught by the evaluator's set of the
+// names being resolved, whose key names the location.
+Variant Phase2::ResolveValue(std::u16string_view constantName) {
+    const ResolverLocation at = resolverLocation_;
+    struct Restore {
+        Phase2& self;
+        ResolverLocation at;
+        ~Restore() { self.resolverLocation_ = at; }
+    } restore{*this, at};
+    return EvaluateConstant(constantName, at.Type, at.Nr, at.StructNr);
+}
+
+void Phase2::WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const {
+    // The lower-case name, "@" and the three numbers of the location as two units each, written
+    // into the caller's room: made for every name a constant expression holds. The numbers have a
+    // fixed length, so no two names and places give one key.
+    const std::u16string_view name = Trim(constantName);
+    key.resize(name.size() + 7);
+    char16_t* out = key.data();
+    for (const char16_t c : name) *out++ = TextView::LowerAscii(c);
+    *out++ = u'@';
+    for (const int32_t part : {resolverLocation_.Type, resolverLocation_.Nr, resolverLocation_.StructNr}) {
+        const auto bits = static_cast<uint32_t>(part);
+        *out++ = static_cast<char16_t>(bits >> 16);
+        *out++ = static_cast<char16_t>(bits & 0xFFFFu);
+    }
+}
+
+void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
+    ResetLocation();
+    LocationSetUp& saved = constantLocation_;
+    if (saved.Valid && saved.Type == locationType && saved.Nr == locationNr) {
+        ContextKind = saved.ContextKind;
+        ContextNr = saved.ContextNr;
+        FileNr = saved.FileNr;
+        VBModuleNr = saved.VBModuleNr;
+        ProcNr = saved.ProcNr;
+        ProjNr = saved.ProjNr;
+        VBVersion = saved.VBVersion;
+        const size_t count = saved.Entries.size();
+        if (Scopes.size() < count + 1) Scopes.resize(count + 1);
+        std::copy(saved.Entries.begin(), saved.Entries.end(), Scopes.begin() + 1);
+        ScopeCount = static_cast<int32_t>(count);
+        return;
+    }
+    saved.Valid = false;
+    SetLocation(locationType, locationNr);
+    // Only a place whose set-up depends on nothing but the place is kept: a file that is no
+    // file leaves the project of the request before in place.
+    if (locationType < 0 || locationType > 3 || (locationType > 0 && !Files().IsValid(FileNr))) return;
+    saved.Type = locationType;
+    saved.Nr = locationNr;
+    saved.ContextKind = ContextKind;
+    saved.ContextNr = ContextNr;
+    saved.FileNr = FileNr;
+    saved.VBModuleNr = VBModuleNr;
+    saved.ProcNr = ProcNr;
+    saved.ProjNr = ProjNr;
+    saved.VBVersion = VBVersion;
+    saved.Entries.assign(Scopes.begin() + 1, Scopes.begin() + 1 + ScopeCount);
+    saved.Valid = true;
+}
+
+Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
+                                 int32_t structNr) {
+    MoveToConstantLocation(locationType, locationNr);
+    if (structNr > 0) AddScope(structNr, 6, false);
+    VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
+    // The name's lower-case text is read only until its value text is taken below, before any
+    // nested request writes the buffer again.
+    TextView::LowerInto(Trim(name), constantNameText_);
+    const std::u16string_view text = constantNameText_;
+    LineText = text;
+    ParseContext_Reset(true);
+    std::u16string joined;
+    for (;;) {
+        int32_t start = 0;
+        const std::u16string_view word =
+            VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined);
+        if (word.empty() || !LookUpWordNoRef(word) || LTrim(LineText).starts_with(u"("))
+            return Variant::FromError(kNotFound);
+        if (Trim(LineText).empty()) break;
+        if (!LineTextIsPostDotted()) return Variant::FromError(kNotFound);
+    }
+    const Variant value = ConstantValueOfWord();
+    if (!value.IsString()) return value;
+    if (TextView::EqualsNoCase(Trim(value.StringValue()), text)) return Variant::FromError(kSelfReference);
+    // The value text outlives this object's scope state, which the nested requests rebuild.
+    const std::u16string valueText = value.StringValue();
+    EvalWithPhase2 evaluator;
+    evaluator.Init(this, VBVersion);
+    return evaluator.Evaluate(valueText);
+}
+
+Variant Phase2::ConstantValueOfWord() {
+    switch (awsType) {
+        case 1:
+        case 6:
+        case 7:
+        case 8:
+        case 9: {
+            if (!nonConstants_) return Variant::FromError(kNotFound);
+            const ProcRecord& proc = Procs()[awsProc];
+            const bool returnsValue = proc.IsFunction || proc.PropertyKind == PropertyKind::Get;
+            const bool interfaceMember = LogModules().IsValid(proc.LogModuleNr) &&
+                                         LogModules()[proc.LogModuleNr].Kind == ModuleKind::Interface;
+            if (!returnsValue || proc.ReturnValueSet || !ProcModule::HasBody(awsProc) || proc.IsDllImport ||
+                !(proc.IsOverridden || proc.IsOverloaded || proc.HasNamesake) || interfaceMember)
+                return Variant::FromError(kNotConstant);
+            return Variant::FromString(Types::GetDefaultValue(TextView::Lower(proc.ReturnType),
+                                                              static_cast<VBVersionCode>(VBVersion)));
+        }
+        case 3: {
+            const IdentRecord& ident = Idents()[awsIdent];
+            const Variant value =
+                ident.IsConst ? Variant::FromString(ident.ValueText) : VariableInitialValue(false);
+            if (!value.IsError())
+                resolverLocation_ = ident.VBModuleNr != 0 ? ResolverLocation{2, ident.VBModuleNr, 0}
+                                                          : ResolverLocation{1, ident.FileNr, 0};
+            return value;
+        }
+        case 5: {
+            const IdentRecord& local = LocalIdents()[awsIdent];
+            const Variant value =
+                local.IsConst ? Variant::FromString(local.ValueText) : VariableInitialValue(true);
+            if (!value.IsError()) resolverLocation_ = {3, local.ProcNr, 0};
+            return value;
+        }
+        case 11: {
+            if (!Structs().IsValid(awsStruct) || Structs()[awsStruct].Kind != StructKind::Enum)
+                return Variant::FromError(kNotFound);
+            const StructRecord& record = Structs()[awsStruct];
+            resolverLocation_ = record.VBModuleNr != 0 ? ResolverLocation{2, record.VBModuleNr, awsStruct}
+                                                       : ResolverLocation{1, record.FileNr, awsStruct};
+            return Variant::FromString(StructMod::GetEnumEntryValue(awsStruct, awsStructEntry));
+        }
+        default:
+            return Variant::FromError(kNotFound);
+    }
+}
+
+Variant Phase2::VariableInitialValue(bool isLocal) {
+    if (!nonConstants_) return Variant::FromError(kNotFound);
+    const IdentInfo info(awsIdent, isLocal);
+    if (!info.IsConstantValue()) return Variant::FromError(kNotConstant);
+    std::u16string initial = info.InitialValueVB();
+    if (initial.empty()) return Variant::FromError(kNoInitialValue);
+    return Variant::FromString(std::move(initial));
+}
+
+}  // namespace codrovan

@@ -1,0 +1,211 @@
+// Resolving names at a place of the code without walking its file: the scopes of a location are
+// pushed as the line walk would have them there, and words are looked up without recording
+// references. The parse-context block around parentheses and the member-access test serve the
+// line walk as well.
+#include <algorithm>
+#include <cstdlib>
+
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "phase2/resolution/NameLookUp.h"
+#include "phase2/resolution/NamespaceModule.h"
+#include "phase2/resolution/Phase2.h"
+#include "phase2/resolution/Phase2Keywords.h"
+#include "tables/FileModule.h"
+#include "tables/Tables.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+
+void Phase2::ResetLocation() {
+    // Only the entries up to the count can be read: AddScope writes a whole entry before the count
+    // reaches it. The rest of the array is left alone (a constant's evaluation resets it each time).
+    std::fill(Scopes.begin(),
+              Scopes.begin() + std::clamp<int32_t>(ScopeCount + 1, 1, static_cast<int32_t>(Scopes.size())),
+              ScopeEntry{});
+    ScopeCount = 0;
+    ParseContextCount = 0;
+    BlockList.clear();
+    BlockCount = 0;
+    NextBoundary = 0;
+    FileText = {};
+    TextPos = 0;
+    LineText = {};
+    TypeBlockStructNr = 0;
+    ContextNr = FileNr = ProcNr = VBModuleNr = 0;
+}
+
+void Phase2::SetLocation(int32_t locationType, int32_t locationNr) {
+    const int32_t nr = std::abs(locationNr);
+    ContextKind = locationType;
+    ContextNr = nr;
+    FileNr = VBModuleNr = ProcNr = 0;
+    switch (locationType) {
+        case 0:
+            ProjNr = nr;
+            VBVersion = Projs().IsValid(nr) ? static_cast<int32_t>(Projs()[nr].VBVersion) : 0;
+            break;
+        case 1:
+            FileNr = nr;
+            break;
+        case 2:
+            VBModuleNr = nr;
+            FileNr = VBModules()[nr].File;
+            break;
+        case 3:
+            ProcNr = nr;
+            VBModuleNr = Procs()[nr].VBModuleNr;
+            FileNr = Procs()[nr].FileNr;
+            break;
+        default:
+            return;
+    }
+    if (Files().IsValid(FileNr)) {
+        ProjNr = FileModule::GetProjNr(FileNr);
+        VBVersion = static_cast<int32_t>(Files()[FileNr].VBVersion);
+    }
+    AddScope(ProjNr, 0, false);
+    if (locationType >= 2) {
+        if (Projs().IsValid(ProjNr) && Projs()[ProjNr].ProjFileNr != 0 &&
+            Projs()[ProjNr].ProjFileNr != FileNr)
+            PushImportScopes(Projs()[ProjNr].ProjFileNr);
+        PushImportScopes(FileNr);
+    }
+    if (locationNr > 0) {
+        PushRootNamespaces();
+        AddScope(ProjNr, 1, false);
+    }
+    if (locationType == 2) {
+        PushEnclosingModules(VBModules()[VBModuleNr].LogModule);
+    } else if (locationType == 3) {
+        const int32_t logModule = Procs()[ProcNr].LogModuleNr != 0 ? Procs()[ProcNr].LogModuleNr
+                                                                   : VBModules()[VBModuleNr].LogModule;
+        PushEnclosingModules(logModule);
+        AddScope(ProcNr, 3, false);
+    }
+}
+
+void Phase2::PushRootNamespaces() {
+    if (!Projs().IsValid(ProjNr)) return;
+    const int32_t root = Projs()[ProjNr].RootNamespaceNr;
+    if (root == 0 || !Namespaces().IsValid(root)) return;
+    std::vector<int32_t> chain;
+    for (int32_t n = root; Namespaces().IsValid(n) && chain.size() < 256; n = Namespaces()[n].Parent)
+        chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 11, false);
+}
+
+void Phase2::PushEnclosingModules(int32_t logModuleNr) {
+    // Outermost first; a damaged table whose modules contain each other stops at the stack's depth.
+    // The chain is kept on the stack: every constant request sets its location up anew.
+    int32_t chain[kMaxScopes];
+    size_t count = 0;
+    for (int32_t m = logModuleNr; LogModules().IsValid(m) && count < static_cast<size_t>(kMaxScopes);
+         m = LogModules()[m].Parent)
+        chain[count++] = m;
+    while (count > 0) AddScope(chain[--count], 17, false);
+}
+
+void Phase2::PushImportScopes(int32_t fileNr) {
+    if (!Files().IsValid(fileNr)) return;
+    bool alias = false;
+    for (const ImportEntry& entry : Files()[fileNr].Imports) {
+        if (!entry.Alias.empty()) {
+            alias = true;
+            continue;
+        }
+        int32_t type = 0;
+        switch (entry.Kind) {
+            case ImportKind::LogModule:
+                type = 17;
+                break;
+            case ImportKind::Struct:
+                type = 6;
+                break;
+            case ImportKind::Proj:
+                type = 1;
+                break;
+            case ImportKind::Namespace:
+                type = 11;
+                break;
+            default:
+                continue;
+        }
+        const int32_t first = AddScope(entry.TargetNr, type, false);
+        for (int32_t i = first; i <= ScopeCount; ++i) Scopes[static_cast<size_t>(i)].IsFileLevel = true;
+    }
+    if (alias) {
+        AddScope(fileNr, 16, false);
+        Scopes[static_cast<size_t>(ScopeCount)].IsFileLevel = true;
+    }
+}
+
+bool Phase2::LookUpWordNoRef(std::u16string_view word) {
+    awsType = 0;
+    if (word.empty()) return false;
+    const bool dotted = word[0] == u'.' || word[0] == u'!';
+    const bool followed = LineTextIsPostDotted();
+    Names().Locate(word);
+    const ScopeEntry top = InnermostContext();
+    int32_t generic = 0;
+    const bool found = SearchScopes(word, followed, dotted, generic);
+    const bool lateBound =
+        !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, false);
+    if (found && (awsType == 1 || awsType == 6 || awsType == 9)) {
+        awsProc = ChooseOverload(followed, awsProc);
+        if (awsProc == 0) awsType = 0;
+        if (awsType == 1 || awsType == 6) NoteAddHandlerEvent(awsProc);
+    }
+    if (found && awsType == 2 && Flags.AfterNew && (!followed || TextView::LTrim(LineText).starts_with(u"(")))
+        Flags.AfterNew = false;
+    if (!found && followed && (!lateBound || ParseContextCount == 0)) AddScope(0, 7, true);
+    if (!followed) ParseContextCount = 0;
+    Flags.LastWordFollowedByMember = followed;
+    return found || lateBound;
+}
+
+void Phase2::ParseContext_Reset(bool full) {
+    if (full) {
+        while (SavedCount > 0) ParseContext_Restore(false);
+        SavedCount = 0;
+    }
+    Flags = StatementFlags();
+    ParseContextCount = 0;
+    if (full) Flags.StatementStart = Flags.AssignmentStart = true;
+}
+
+bool Phase2::IsPostDotted(std::u16string_view text, int32_t vbVersion) {
+    if (text.empty()) return false;
+    if (text[0] == u'.') return true;
+    if (text[0] == u'!') return VBParse::IsIdentifierAfterFirst(text, vbVersion);
+    if (text[0] != u'(') return false;
+    // Most calls and indexes are followed by no member: a member after the groups follows a ")"
+    // directly, and where no ")." stands anywhere in the text the groups need not be read.
+    size_t dot = UnitSearch::FindAnyOf3(text, 1, u'.', u'.', u'.');
+    while (dot != std::u16string_view::npos && text[dot - 1] != u')')
+        dot = UnitSearch::FindAnyOf3(text, dot + 1, u'.', u'.', u'.');
+    if (dot == std::u16string_view::npos) return false;
+    while (!text.empty() && text[0] == u'(')
+        if (VBParseShared::PopParenthesized(text).empty()) return false;
+    return !text.empty() && text[0] == u'.';
+}
+
+bool Phase2::EnterLambda(int32_t lineNr, int32_t keywordNr) {
+    int32_t kind = 0;
+    if (keywordNr == Keyword::Iterator) {
+        std::u16string_view rest = LineText;
+        if (VBVersion >= 13 && VBParse::GetNextWord(rest, VBVersion) == u"function") kind = 1;
+    } else if (keywordNr == Keyword::Sub) {
+        if (VBVersion >= 12) kind = 3;
+    } else if (keywordNr == Keyword::Function) {
+        if (VBVersion >= 11) kind = 2;
+    }
+    if (kind == 0 || ContextKind != 3) return false;
+    AddScope(lineNr, VBParseShared::IsMultiLineLambda(LineText, kind, VBVersion) ? 15 : 14, false);
+    return true;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,555 @@
+// Member contexts, With scopes, default members and the overload choice of the word lookup.
+//
+// After a word is resolved, the words that follow it after "." or "!" are looked up inside its
+// type: the entries of that type are pushed as parse contexts. A With statement pushes the type
+// of its object as scope entries marked With, which only dotted words search. A "(" after a word
+// whose type is a class may belong to the class's default member; the word's own parentheses
+// (array indexes, call arguments) are used up first.
+#include <algorithm>
+
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "phase2/resolution/NamespaceModule.h"
+#include "phase2/resolution/Phase2.h"
+#include "phase2/semantics/Overloads.h"
+#include "tables/CtrlMod.h"
+#include "tables/LogModInfo.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcInfos.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "tables/language/ArrayTypes.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+using TextView::LTrim;
+
+namespace {
+
+int32_t IdentArrayParentheses(const IdentRecord& ident) {
+    // Every variable a word names passes here; one that is no array has no suffix to count, and
+    // needs no copy of its texts.
+    if (!ident.IsArray) return 0;
+    ArrayTypes::ArrayIdent array{
+        ident.IsArray,
+        ident.Bounds,
+        ident.TypeName,
+        ident.ModifierLetters,
+        ident.IsConst,
+        Files().IsValid(ident.FileNr) ? static_cast<int32_t>(Files()[ident.FileNr].VBVersion) : 6};
+    return ArrayTypes::CountArrayParentheses(ArrayTypes::GetIdentArraySuffix(array));
+}
+
+LocationKind LocationOf(int32_t contextKind) {
+    switch (contextKind) {
+        case 3:
+            return LocationKind::Procedure;
+        case 2:
+            return LocationKind::VBModule;
+        case 1:
+            return LocationKind::File;
+        default:
+            return LocationKind::Project;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Member contexts
+
+void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
+                                int32_t extraParentheses) {
+    int32_t refKind = -1, refNr = 0, parentheses = 0;
+    std::u16string_view typeName;  // of a variable or function typed by name only
+    // The parentheses of an array or a call that belong to the element: counted only where they
+    // matter (a member access or a class type), which most words are not.
+    const IdentRecord* ident = nullptr;
+    const StructEntry* field = nullptr;
+    bool procResult = false;
+    switch (targetKind) {
+        case 1:
+        case 2: {
+            const IdentTable& table = targetKind == 1 ? Idents() : LocalIdents();
+            if (!table.IsValid(number)) break;
+            refKind = table[number].TypeRefKind;
+            refNr = table[number].TypeRefNr;
+            ident = &table[number];
+            typeName = table[number].TypeName;
+            break;
+        }
+        case 4: {
+            int32_t structNr = 0, entryNr = 0;
+            if (!StructMod::DecodeEntryNr(number, structNr, entryNr) || !Structs().IsValid(structNr)) break;
+            const auto& entries = Structs()[structNr].Entries;
+            if (entryNr < 1 || static_cast<size_t>(entryNr) > entries.size()) break;
+            const StructEntry& entry = entries[static_cast<size_t>(entryNr - 1)];
+            refKind = entry.TypeRefKind;
+            refNr = entry.TypeRefNr;
+            field = &entry;
+            break;
+        }
+        case 5:
+            if (!Procs().IsValid(number)) break;
+            refKind = static_cast<int32_t>(Procs()[number].ReturnRefKind);
+            refNr = Procs()[number].ReturnRefNr;
+            typeName = Procs()[number].ReturnType;
+            procResult = true;
+            break;
+        case 6:
+            refKind = 1;
+            refNr = number;
+            break;
+        case 9:
+            if (!Ctrls().IsValid(number)) break;
+            refKind = 1;
+            refNr = Ctrls()[number].ClassModule;
+            parentheses = Ctrls()[number].IsArrayMember ? 1 : 0;
+            break;
+        default:
+            break;
+    }
+    auto elementParentheses = [&]() -> int32_t {
+        if (ident != nullptr) return IdentArrayParentheses(*ident);
+        if (field != nullptr) return ArrayTypes::CountArrayParentheses(field->Bounds);
+        if (procResult)
+            return ProcInfo(number).ReturnTypeArrayParentheses() +
+                   (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
+        return parentheses;
+    };
+    if (followedByMember) {
+        if (targetKind == 9) {
+            PushControlContext(number, false);
+        } else if (refKind < 0) {
+            AddScope(0, 7, true);
+        } else if (refNr < 1 && elementParentheses() == 0 && IntrinsicTypeCode(typeName) > 0 &&
+                   services_.BlockIndex().ExtendsIntrinsic(IntrinsicTypeCode(typeName))) {
+            // A String or Integer has no members here but the extension methods declared for it;
+            // any other member stays unknown.
+            const int32_t group = AddScope(0, 7, true);
+            AddScope_Work(-IntrinsicTypeCode(typeName), 18, true, group);
+        } else {
+            PushParseTypeContext(refKind, refNr);
+        }
+    }
+    if (refKind == 1) {
+        MemberClassNr = refNr;
+        MemberParenthesesToSkip = extraParentheses + elementParentheses();
+        MemberDefaultUse = GetDefaultUse(followedByMember);
+    } else {
+        MemberClassNr = 0;
+        MemberParenthesesToSkip = 0;
+    }
+}
+
+int32_t Phase2::GetDefaultUse(bool followedByMember) const {
+    // The assignment may follow an argument list: t("a") = 1 writes the default member.
+    constexpr int32_t kWrite = 1, kInstantiate = 7, kClear = 9;
+    const int32_t kind = GetAccessKind(followedByMember, false);
+    // A compound assignment reads the value before it writes it.
+    if (kind != kWrite && kind != kInstantiate && kind != kClear) return 1;
+    if (VBVersion > 7 || Flags.IsSetStatement || kind == kClear) return 3;
+    return 2;
+}
+
+bool Phase2::IsRecordTypeRef(int32_t typeRefKind, int32_t typeRefNr) {
+    return typeRefKind == 2 && Structs().IsValid(typeRefNr) && Structs()[typeRefNr].Kind == StructKind::Type;
+}
+
+void Phase2::PushTypeContext(int32_t typeRefKind, int32_t typeRefNr, bool isParseContext, int32_t number) {
+    if (typeRefNr < 1) {
+        AddScope(0, isParseContext ? 7 : 8, isParseContext);
+        return;
+    }
+    switch (typeRefKind) {
+        case 0:
+            AddScope_Work(number, typeRefNr, isParseContext,
+                          (isParseContext ? ParseContextCount : ScopeCount) + 1);
+            break;
+        case 1:
+            if (LogModules().IsValid(typeRefNr))
+                AddScope(typeRefNr, 17, isParseContext);
+            else
+                AddScope(0, 7, isParseContext);
+            break;
+        case 2:
+            AddScope(typeRefNr, 6, isParseContext);
+            break;
+        default:
+            AddScope(0, 7, isParseContext);
+            break;
+    }
+}
+
+void Phase2::PushControlContext(int32_t ctrlNr, bool asScope) {
+    const bool parse = !asScope;
+    const int32_t cls = Ctrls().IsValid(ctrlNr) ? Ctrls()[ctrlNr].ClassModule : 0;
+    if (cls <= 0 || !LogModules().IsValid(cls)) {
+        if (asScope) AddScope(0, 7, false);
+        AddScope(ctrlNr, 10, parse);
+        return;
+    }
+    if (LogModules()[cls].SourceState == 2) {
+        // A user control of the project: its own members come before the built-in ones.
+        const int32_t group = AddScope(ctrlNr, 10, parse);
+        AddScope_Work(cls, 17, parse, group);
+    } else {
+        const int32_t group = AddScope(cls, 17, parse);
+        AddScope_Work(ctrlNr, 10, parse, group);
+    }
+}
+
+void Phase2::PushNamespaceChain(int32_t namespaceNr) {
+    if (!Namespaces().IsValid(namespaceNr)) return;
+    std::vector<int32_t> chain;
+    for (int32_t n = namespaceNr; Namespaces().IsValid(n) && chain.size() < 256; n = Namespaces()[n].Parent)
+        chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 11, false);
+}
+
+void Phase2::OpenWithScopes() {
+    const int32_t s = ScopeCount;
+    int32_t withIdent = 0;
+    bool withLocal = false;
+    switch (awsType) {
+        case 0:
+            PushTypeContext(0, 0, false, 0);
+            break;
+        case 1:
+        case 6:
+        case 7:
+        case 8:
+        case 9:
+        case 15:
+            if (!Procs().IsValid(awsProc)) return;
+            if (Procs()[awsProc].Role == ProcRole::Constructor)
+                PushTypeContext(1, Procs()[awsProc].LogModuleNr, false, 0);
+            else
+                PushTypeContext(static_cast<int32_t>(Procs()[awsProc].ReturnRefKind),
+                                Procs()[awsProc].ReturnRefNr, false, 0);
+            break;
+        case 2:
+        case 18:
+            AddScope(awsLogModule, 17, false);
+            break;
+        case 3:
+        case 5: {
+            const IdentTable& table = awsType == 3 ? Idents() : LocalIdents();
+            if (!table.IsValid(awsIdent)) return;
+            PushTypeContext(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr, false, 0);
+            if (IsRecordTypeRef(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr)) {
+                withIdent = awsIdent;
+                withLocal = awsType == 5;
+            }
+            break;
+        }
+        case 10:
+            PushTypeContext(2, awsStruct, false, 0);
+            break;
+        case 11: {
+            if (!Structs().IsValid(awsStruct) || Structs()[awsStruct].Kind != StructKind::Type) return;
+            const auto& entries = Structs()[awsStruct].Entries;
+            if (awsStructEntry < 1 || static_cast<size_t>(awsStructEntry) > entries.size()) return;
+            const StructEntry& entry = entries[static_cast<size_t>(awsStructEntry - 1)];
+            PushTypeContext(entry.TypeRefKind, entry.TypeRefNr, false, 0);
+            break;
+        }
+        case 12:
+            PushControlContext(awsControl, true);
+            break;
+        case 14:
+            PushTypeContext(0, 20, false, 0);
+            break;
+        case 16:
+            // ActiveControl, and Controls(...) of a form: a control of that form.
+            if (awsKeyword == 61 || (awsKeyword == 60 && LTrim(LineText).starts_with(u"(")))
+                PushTypeContext(0, 23, false, awsLogModule);
+            else
+                return;
+            break;
+        default:
+            return;
+    }
+    for (int32_t i = s + 1; i <= ScopeCount; ++i) {
+        ScopeEntry& entry = Scopes[static_cast<size_t>(i)];
+        entry.IsWith = true;
+        entry.ParseGroupStart = s + 1;
+        entry.WithIdent = withIdent;
+        entry.WithIdentIsLocal = withLocal;
+    }
+}
+
+void Phase2::WriteWithRecord(int32_t kind) {
+    for (int32_t i = ScopeCount; i >= 1; --i) {
+        const ScopeEntry& entry = Scopes[static_cast<size_t>(i)];
+        if (!entry.IsWith) continue;
+        if (entry.WithIdent > 0) AddReference(kind, entry.WithIdent, entry.WithIdentIsLocal ? 2 : 1, 0);
+        return;
+    }
+}
+
+bool Phase2::OpenObjectInitializer() {
+    constexpr int32_t kVB2008 = 11;
+    // The class the statement's New just named; a class nobody knows still opens the initializer,
+    // so that its members are no members of an enclosing With block.
+    const int32_t classNr = Flags.LastNewClassNr;
+    if (VBVersion < kVB2008 || Flags.StatementFirstWord || NextChar() != u'{' ||
+        (classNr <= 0 && !Flags.AfterNew))
+        return false;
+    const int32_t s = ScopeCount;
+    SaveParseContext();
+    Flags.InObjectInitializer = true;
+    Flags.AssignmentStart = true;
+    assignNext_ = true;
+    if (classNr > 0 && LogModules().IsValid(classNr))
+        AddScope(classNr, 17, false);
+    else
+        PushTypeContext(0, 0, false, 0);
+    for (int32_t i = s + 1; i <= ScopeCount; ++i) {
+        Scopes[static_cast<size_t>(i)].IsWith = true;
+        Scopes[static_cast<size_t>(i)].ParseGroupStart = s + 1;
+    }
+    objectInitializers_.push_back({s, 0});
+    return true;
+}
+
+bool Phase2::ObjectInitializerBrace(bool opening) {
+    if (objectInitializers_.empty()) return false;
+    int32_t& braces = objectInitializers_.back().braces;
+    if (opening) {
+        ++braces;
+        return false;
+    }
+    return --braces <= 0;
+}
+
+void Phase2::CloseObjectInitializer() {
+    if (objectInitializers_.empty()) return;
+    ScopeCount = std::min(ScopeCount, objectInitializers_.back().scopeCount);
+    objectInitializers_.pop_back();
+    ParseContext_Restore(LineTextIsPostDotted());
+}
+
+void Phase2::EndObjectInitializers() {
+    if (objectInitializers_.empty()) return;
+    ScopeCount = std::min(ScopeCount, objectInitializers_.front().scopeCount);
+    objectInitializers_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Default members
+
+bool Phase2::ApplyDefaultMember(bool recordRefs) {
+    if (MemberParenthesesToSkip > 0) {
+        --MemberParenthesesToSkip;
+        return false;
+    }
+    if (MemberClassNr <= 0 || !LogModules().IsValid(MemberClassNr)) return false;
+    const std::u16string withParenthesis = u"(" + std::u16string(LineText);
+    const bool postDotted = IsPostDotted(withParenthesis, VBVersion);
+    const LogModInfo cls(MemberClassNr);
+    const std::optional<ProcInfo> defaultProc = cls.DefaultProcedure(MemberDefaultUse);
+    if (!defaultProc) {
+        const int32_t ident = LogModules()[MemberClassNr].DefaultMemberIdent;
+        if (!Idents().IsValid(ident)) return false;
+        const IdentRecord& record = Idents()[ident];
+        if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr,
+                                                 static_cast<int32_t>(record.Scope), 0, 0))
+            return false;
+        awsType = 3;
+        awsIdent = ident;
+        ParseContextCount = 0;
+        SetWordTypeContext(postDotted, 1, ident);
+        if (recordRefs) RecordWordReferences(postDotted);
+        if (!record.IsArray && MemberClassNr > 0) ApplyDefaultMember(recordRefs);
+        return true;
+    }
+    const int32_t proc = defaultProc->Nr();
+    const ProcRecord& record = Procs()[proc];
+    if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr,
+                                             static_cast<int32_t>(record.Scope), 0, 0))
+        return false;
+    std::vector<std::u16string_view> arguments;
+    const int32_t count = VBParse::ParseArgumentList(withParenthesis, arguments, VBVersion);
+    if (!defaultProc->SignatureOK_Extra(count)) return false;
+    awsType = 8;
+    awsProc = proc;
+    ParseContextCount = 0;
+    SetWordTypeContext(postDotted, 5, proc);
+    if (recordRefs) {
+        RecordWordReferences(postDotted);
+    } else {
+        awsProc = ChooseOverload(postDotted, proc);
+        if (awsProc == 0) awsType = 0;
+    }
+    // A classic default property without parameters hands the parenthesis on to its result.
+    if (VBVersion <= 7 && defaultProc->ParamCount() == 0 && defaultProc->ReturnTypeArrayParentheses() == 0 &&
+        MemberClassNr > 0)
+        ApplyDefaultMember(recordRefs);
+    return true;
+}
+
+void Phase2::NoteAddHandlerEvent(int32_t procNr) {
+    if (!Flags.InAddHandler || !Procs().IsValid(procNr)) return;
+    if (Procs()[procNr].IsEvent || Procs()[procNr].CustomEventPart != CustomEventPart::None)
+        AddHandlerEventNr = procNr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Overload choice
+
+int32_t Phase2::ChooseOverload(bool, int32_t procNr) {
+    if (!Procs().IsValid(procNr)) return 0;
+    if (IsProcDeclarationLine && Procs().IsValid(ProcNr) &&
+        TextView::EqualsNoCase(Procs()[procNr].Name, Procs()[ProcNr].Name) && !Flags.InImplementsClause &&
+        !Flags.InHandlesClause)
+        return ProcNr;
+    if (procNr == ProcNr && ContextKind == 3 && IsWrittenWord()) return procNr;
+    if (Procs()[procNr].PartialImplementorNr > 0 && Procs().IsValid(Procs()[procNr].PartialImplementorNr))
+        procNr = Procs()[procNr].PartialImplementorNr;
+    int32_t extended = 0;
+    if (awsType == 9)
+        extended = awsLogModule;
+    else if (!Procs()[procNr].IsOverloaded && !Procs()[procNr].IsExtensionTarget)
+        return procNr;
+    const std::vector<int32_t> candidates = OverloadCandidates(procNr, 0, extended);
+    return candidates.empty() ? 0 : candidates.front();
+}
+
+std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, int32_t logModuleNr) {
+    std::vector<int32_t> result;
+    if (!Procs().IsValid(procNr)) return result;
+    const ProcRecord& proc = Procs()[procNr];
+    const std::u16string name = TextView::Lower(proc.Name);
+    std::vector<std::u16string_view> arguments;
+    const std::u16string_view rest = LTrim(LineText);
+    const int32_t count = rest.starts_with(u"(") ? VBParse::ParseArgumentList(rest, arguments, VBVersion) : 0;
+    std::u16string argumentList;
+    if (rest.starts_with(u"(")) {
+        std::u16string_view copy = rest;
+        // The overload choice splits the arguments itself: it takes them without the parentheses.
+        argumentList = std::u16string(VBParseShared::GetParenthesizedPart(copy, true));
+    }
+    const int32_t version = VBVersion;
+    const LocationKind location = LocationOf(ContextKind);
+    const int32_t locationNr = ContextNr;
+    auto toList = [](const ProcInfos& infos) {
+        std::vector<int32_t> list;
+        for (const ProcInfo& info : infos) list.push_back(info.Nr());
+        return list;
+    };
+    auto select = [&](const ProcInfos& infos, bool extensionCall) {
+        return toList(Overloads::SelectOverloads(infos, argumentList, location, locationNr, LineNr,
+                                                 static_cast<VBVersionCode>(version), extensionCall));
+    };
+    if (mode != 0) {
+        const ProcInfos ctors =
+            LogModInfo(proc.LogModuleNr).ConstructorInfos(mode == 2 ? 0 : count, VBModuleNr, false);
+        return select(ctors, false);
+    }
+    if (Flags.InImplementsClause) {
+        ProcInfos infos;
+        for (const int32_t p :
+             Overloads::FindOverloadedProcedures(VBModuleNr, name, proc.LogModuleNr, -1, 0, ProcNr))
+            infos.Add(p);
+        return toList(infos);
+    }
+    if (Flags.AddressOfPending) return AddressOfCandidates(procNr);
+    ProcInfos infos;
+    if (logModuleNr == 0) {
+        for (const int32_t p : Overloads::FindOverloadedProcedures(
+                 VBModuleNr, name, proc.LogModuleNr, count, static_cast<int32_t>(proc.PropertyKind), 0))
+            infos.Add(p);
+        if (proc.IsExtensionTarget) infos.Join(ExtensionMethodsFor(proc.LogModuleNr, name, count));
+        return select(infos, false);
+    }
+    infos.Join(ExtensionMethodsFor(logModuleNr, name, count));
+    return select(infos, true);
+}
+
+std::vector<int32_t> Phase2::AddressOfCandidates(int32_t procNr) {
+    if (!Procs().IsValid(procNr)) return {};
+    const std::u16string name = TextView::Lower(Procs()[procNr].Name);
+    const int32_t signature =
+        AddHandlerHandlerPart && Procs().IsValid(AddHandlerEventNr) ? AddHandlerEventNr : 0;
+    return Overloads::FindOverloadedProcedures(VBModuleNr, name, Procs()[procNr].LogModuleNr, -1, 0,
+                                               signature);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Collection initializers
+
+void Phase2::ReferenceCollectionInitializer() {
+    const int32_t classNr = Flags.LastNewClassNr;
+    Flags.LastNewClassNr = 0;
+    constexpr int32_t kVB2010 = 12;
+    if (VBVersion < kVB2010 || !LogModules().IsValid(classNr)) return;
+    std::u16string_view rest = LTrim(LineText);
+    const std::u16string_view group = VBParse::PopBraceGroup(rest);
+    if (group.size() < 2) return;
+    std::vector<std::u16string_view> elements;
+    VBParse::SplitAtCommas(group.substr(1, group.size() - 2), elements, VBVersion);
+    const ProcInfos adds = LogModInfo(classNr).GetProcInfos(true, u"add");
+    const ProcInfos extensions = ExtensionMethodsFor(classNr, u"add", -1);
+    std::vector<int32_t> chosen;
+    for (std::u16string_view element : elements) {
+        // An element in braces passes its own arguments; any other element is one argument.
+        int32_t count = 1;
+        if (std::u16string_view inner = element; inner.starts_with(u"{")) {
+            const std::u16string_view braces = VBParse::PopBraceGroup(inner);
+            if (braces.size() >= 2) {
+                element = braces.substr(1, braces.size() - 2);
+                std::vector<std::u16string_view> arguments;
+                count = VBParse::SplitAtCommas(element, arguments, VBVersion);
+            }
+        }
+        int32_t start = 0;
+        for (const ProcInfo& info : adds) {
+            const ProcRecord& proc = Procs()[info.Nr()];
+            if (proc.PropertyKind == PropertyKind::None && !proc.IsEvent && !proc.IsDeclarations &&
+                !info.IsShared() &&
+                services_.Access().IsAccessibleFrom(proc.VBModuleNr, VBModuleNr,
+                                                    static_cast<int32_t>(proc.Scope), 0, 0) &&
+                info.SignatureOK(count)) {
+                start = info.Nr();
+                break;
+            }
+        }
+        for (const ProcInfo& info : extensions) {
+            if (start != 0) break;
+            if (info.SignatureOK(count + 1)) start = info.Nr();
+        }
+        if (start == 0) continue;
+        for (const int32_t procNr : SelectInitializerAdd(start, classNr, element))
+            if (std::find(chosen.begin(), chosen.end(), procNr) == chosen.end()) chosen.push_back(procNr);
+    }
+    // The reference kinds Call and Call Overloads.
+    constexpr int32_t kCall = 15, kCallOverloads = 17;
+    const int32_t kind = chosen.size() == 1 ? kCall : kCallOverloads;
+    for (const int32_t procNr : chosen) RecordProcedureUse(procNr, kind, false);
+}
+
+std::vector<int32_t> Phase2::SelectInitializerAdd(int32_t procNr, int32_t classNr,
+                                                  std::u16string_view arguments) {
+    const ProcRecord& proc = Procs()[procNr];
+    const std::u16string name = TextView::Lower(proc.Name);
+    const bool extension = ProcInfo(procNr).IsExtensionMethod();
+    // The overloads of an instance Add are those the instantiated class sees, its own included.
+    ProcInfos infos;
+    for (const int32_t p : Overloads::FindOverloadedProcedures(
+             VBModuleNr, name, extension ? proc.LogModuleNr : classNr, -1, 0, 0))
+        infos.Add(p);
+    if (extension) {
+        infos.Join(ExtensionMethodsFor(classNr, name, -1));
+        infos = infos.Unique();
+    }
+    std::vector<int32_t> result;
+    for (const ProcInfo& info :
+         Overloads::SelectOverloads(infos, arguments, LocationOf(ContextKind), ContextNr, LineNr,
+                                    static_cast<VBVersionCode>(VBVersion), extension))
+        result.push_back(info.Nr());
+    return result;
+}
+
+}  // namespace codrovan

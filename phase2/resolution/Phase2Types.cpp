@@ -1,0 +1,323 @@
+// Type resolution between the phases: the type names that phase 1 kept as written (an intrinsic
+// type, a class, a library-qualified class, a generic type with its arguments) become type
+// references, so that phase 2, the views and the reports can follow a variable to its class,
+// record or enum. The same walk resolves a whole expression for the type rules.
+//
+// Each name is resolved afresh at its declaring location with the word lookup of phase 2 (no
+// references recorded). A failing name is kept and reported once per pass: a pass over every
+// identifier of a large project must not stop at a message per name.
+#include <new>
+#include <vector>
+
+#include "phase1/ErrorMessage.h"
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "phase2/resolution/NameLookUp.h"
+#include "phase2/resolution/Phase2.h"
+#include "phase2/semantics/TypeInference.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "tables/DefType.h"
+#include "tables/FileModule.h"
+#include "tables/Tables.h"
+#include "tables/Types.h"
+#include "tables/modLogModule.h"
+#include "vbruntime/ProgramVersions.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+using TextView::Lower;
+using TextView::Trim;
+
+namespace {
+
+constexpr int32_t kKeywordLookup = 1, kKeywordResult = 256;
+constexpr int32_t kNew = 271, kSub = 313, kFunction = 314;
+
+// Generic object types: the type numbers of kind 0 that phase 2 also pushes as scope types.
+int32_t GenericObjectType(std::u16string_view lowerName) {
+    if (lowerName == u"object" || lowerName == u"variant") return 20;
+    if (lowerName == u"form") return 21;
+    if (lowerName == u"mdiform") return 22;
+    if (lowerName == u"control") return 23;
+    return 0;
+}
+
+std::u16string ErrorText(const std::exception& error) {
+    if (const auto* vb = dynamic_cast<const VBError*>(&error))
+        return U16("Error #" + std::to_string(vb->Number()) + ": ") + FromUtf8(vb->Description()) + u" - " +
+               FromUtf8(vb->Source());
+    return FromUtf8(error.what());
+}
+
+}  // namespace
+
+void Phase2::ResetResolutionState(int32_t locationType, int32_t locationNr) {
+    ResetLocation();
+    SetLocation(locationType, locationNr);
+}
+
+int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocationType, int32_t curLocationNr,
+                                int32_t& typeRefType, bool requireDataType) {
+    int32_t result = 0;
+    try {
+        ResetResolutionState(curLocationType, curLocationNr);
+        resolutionText_ = Lower(Trim(typeName));
+        LineText = resolutionText_;
+        ParseContext_Reset(true);
+        Flags.TypeNameExpected = true;
+        bool resolved = false;
+        while (true) {
+            const std::u16string word = VBParse::GetNextWord(LineText, VBVersion);
+            if (word.empty() || word == u"with") break;
+            Flags.TypeNameExpected = true;
+            if (!LookUpWordNoRef(word)) {
+                resolved = false;
+                break;
+            }
+            resolved = true;
+            // Generic arguments, array bounds and the arguments of As New belong to the type, not
+            // to a member chain: "Box(Of String)()" is a Box.
+            while (TextView::LTrim(LineText).starts_with(u"("))
+                LineText = VBParseShared::SkipLeadingParentheses(TextView::LTrim(LineText));
+        }
+        if (resolved) {
+            switch (awsType) {
+                case 2:
+                case 18:
+                    typeRefType = 1;
+                    result = awsLogModule;
+                    break;
+                case 10:
+                    typeRefType = 2;
+                    result = awsStruct;
+                    break;
+                case 19:
+                    if (!requireDataType) {
+                        typeRefType = 4;
+                        result = awsLogModule;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory ends the analysis, not the resolution of one name
+    } catch (const std::exception& error) {
+        resolutionErrors_.push_back(ErrorText(error) + u" in RTN: " + std::u16string(typeName));
+    }
+    LineText = {};
+    return result;
+}
+
+void Phase2::SetTypeRef(int32_t declareLocationType, int32_t declareLocationNr, std::u16string_view typeName,
+                        int32_t& typeRefType, int32_t& typeRefNr, int32_t vbVersion, bool requireDataType) {
+    if (const int32_t generic = GenericObjectType(typeName); generic != 0) {
+        typeRefNr = generic;
+        return;
+    }
+    if (Types::IsValueType(typeName, static_cast<VBVersionCode>(vbVersion))) return;
+    typeRefNr =
+        ResolveTypename(typeName, declareLocationType, declareLocationNr, typeRefType, requireDataType);
+}
+
+bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationType, int32_t curLocationNr,
+                            int32_t structNr, bool skipParenth, int32_t curLineNr,
+                            const TargetCallback& targetResolved) {
+    if (Trim(expression).empty()) return false;
+    bool result = true;
+    std::u16string error;
+    ResetResolutionState(curLocationType, curLocationNr);
+    LineNr = curLineNr;
+    if (structNr > 0) AddScope(structNr, 6, false);
+    resolutionText_ = Lower(Trim(expression));
+    LineText = resolutionText_;
+    ParseContext_Reset(true);
+    NameLookUp& names = Names();
+    while (!Trim(LineText).empty()) {
+        if (skipParenth && TextView::LTrim(LineText).starts_with(u"(")) {
+            LineText = VBParseShared::SkipLeadingParentheses(TextView::LTrim(LineText));
+            continue;
+        }
+        const std::u16string word = VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators);
+        if (word.empty()) {
+            result = false;
+            break;
+        }
+        try {
+            if (word == u"(") {
+                SaveParseContext();
+                continue;
+            }
+            if (word == u")") {
+                ParseContext_Restore(LineTextIsPostDotted());
+                continue;
+            }
+            if (!VBParse::IsIdentifierChar(word[0], VBVersion) && word[0] != u'.' && word[0] != u'!' &&
+                word[0] != u'[')
+                continue;
+            names.Locate(word);
+            int32_t ref = 0, type = 0;
+            if (names.LookUp(kKeywordLookup, 0, ref, type, kKeywordResult)) {
+                if (ref == kNew) {
+                    Flags.AfterNew = true;
+                    continue;
+                }
+                if ((ref == kSub || ref == kFunction) && EnterLambda(LineNr, ref)) continue;
+            }
+            Flags.TypeNameExpected = Flags.AfterNew;
+            if (!LookUpWordNoRef(word)) {
+                result = false;
+                break;
+            }
+            result = true;
+            int32_t destType = 0, destNr = 0;
+            switch (awsType) {
+                case 1:
+                case 6:
+                case 7:
+                case 8:
+                case 9:
+                case 15:
+                    destType = 5, destNr = awsProc;
+                    break;
+                case 2:
+                case 18:
+                    destType = 6, destNr = awsLogModule;
+                    break;
+                case 3:
+                    destType = 1, destNr = awsIdent;
+                    break;
+                case 5:
+                    destType = 2, destNr = awsIdent;
+                    break;
+                case 10:
+                    destType = 3, destNr = awsStruct;
+                    break;
+                case 11:
+                    destType = 4;
+                    destNr =
+                        Structs().IsValid(awsStruct) ? Structs()[awsStruct].EntryBase + awsStructEntry : 0;
+                    break;
+                case 12:
+                    destType = 9, destNr = awsControl;
+                    break;
+                case 0:
+                    result = false;
+                    break;
+                default:
+                    break;
+            }
+            if (result && Types::IsTypeChar(Trim(LineText)) && Trim(LineText).size() == 1) LineText = {};
+            if (destType != 0 && targetResolved) targetResolved(destType, destNr, LineText);
+        } catch (const std::bad_alloc&) {
+            throw;  // out of memory ends the analysis, not the resolution of one name
+        } catch (const std::exception& caught) {
+            // The walk goes on past a failing step; the error is reported once at the end.
+            if (error.empty()) error = ErrorText(caught);
+        }
+    }
+    if (!error.empty()) resolutionErrors_.push_back(error + u" in ResolveTargets");
+    while (SavedCount > 0) ParseContext_Restore(false);
+    LineText = {};
+    return result;
+}
+
+void Phase2::SetTypeRefs() {
+    auto yield = [] {};
+    auto report = [this](std::u16string_view pass) {
+        std::vector<std::u16string> errors = TakeResolutionErrors();
+        if (errors.empty()) return;
+        std::u16string text = U16(std::to_string(errors.size())) + u" type names could not be resolved " +
+                              std::u16string(pass) + u"; the first: " + errors.front();
+        ErrorMessage::RecordError(text, 1, 0, 0);
+    };
+    auto versionOf = [](int32_t fileNr) {
+        return Files().IsValid(fileNr) ? static_cast<int32_t>(Files()[fileNr].VBVersion) : 0;
+    };
+
+    // The lowered type name of the record in hand: one buffer for the whole pass, not a string
+    // per record.
+    std::u16string typeName;
+
+    // Procedures: the return types of functions and properties without a type character.
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        ProcRecord& proc = Procs()[p];
+        if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get &&
+            proc.PropertyKind != PropertyKind::NetProperty)
+            continue;
+        if (!Trim(proc.TypeChar).empty()) continue;
+        if (!proc.ReturnType.empty())
+            TextView::LowerInto(Trim(proc.ReturnType), typeName);
+        else
+            TextView::LowerInto(Trim(DefType::GetDefaultType(proc.Name, proc.FileNr)), typeName);
+        if (typeName.empty() || !VBModules().IsValid(proc.VBModuleNr)) continue;
+        int32_t kind = static_cast<int32_t>(proc.ReturnRefKind), nr = proc.ReturnRefNr;
+        SetTypeRef(2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);
+        proc.ReturnRefKind = static_cast<TypeRefKind>(kind == 4 ? 0 : kind);
+        proc.ReturnRefNr = nr;
+    }
+    report(u"of procedures");
+    yield();
+
+    // Records: every field of a Type or Structure.
+    for (int32_t s = 1; s <= Structs().Count(); ++s) {
+        StructRecord& record = Structs()[s];
+        if (record.Kind != StructKind::Type || !VBModules().IsValid(record.VBModuleNr)) continue;
+        for (StructEntry& entry : record.Entries) {
+            int32_t kind = 0, nr = 0;
+            TextView::LowerInto(Trim(entry.Text), typeName);
+            if (!typeName.empty())
+                SetTypeRef(2, record.VBModuleNr, typeName, kind, nr, versionOf(record.FileNr), true);
+            entry.TypeRefKind = kind;
+            entry.TypeRefNr = nr;
+        }
+    }
+    report(u"of records");
+    yield();
+
+    // Controls: a control whose class is a user control or a class of the analysed code.
+    std::vector<int32_t> versions;
+    for (const ProjRecord& proj : Projs()) versions.push_back(static_cast<int32_t>(proj.VBVersion));
+    if (DazavazMainModule::GetMaxVBVersion(versions) >= 4) {
+        for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
+            CtrlRecord& ctrl = Ctrls()[c];
+            if (Trim(ctrl.TypeAsWritten).empty() || !Files().IsValid(ctrl.FileNr)) continue;
+            int32_t kind = 0;
+            const int32_t nr = ResolveTypename(Lower(Trim(ctrl.TypeAsWritten)), 1, ctrl.FileNr, kind, true);
+            if (kind != 1 || nr <= 0 || !LogModules().IsValid(nr)) continue;
+            if (!modLogModule::IsUserControl(nr) && LogModules()[nr].Kind != ModuleKind::Class) continue;
+            ctrl.ClassModule = nr;
+            FileModule::AddLogModuleDependency(ctrl.FileNr, nr);
+        }
+    }
+    report(u"of controls");
+    yield();
+
+    // Identifiers: declared type, else the inferred or default one.
+    auto identPass = [&](IdentTable& table, bool isLocal) {
+        for (int32_t i = 1; i <= table.Count(); ++i) {
+            IdentRecord& ident = table[i];
+            if (isLocal && ident.IsRemoved) continue;
+            if (Types::IsTypeChar(ident.TypeChar)) continue;
+            TextView::LowerInto(Trim(ident.TypeName), typeName);
+            if (typeName.empty())
+                TextView::LowerInto(Trim(TypeInference::GetIdentTypeName(i, isLocal)), typeName);
+            if (typeName.empty()) continue;
+            const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
+            if (isLocal ? !Procs().IsValid(location) : !VBModules().IsValid(location)) continue;
+            int32_t kind = ident.TypeRefKind, nr = ident.TypeRefNr;
+            SetTypeRef(isLocal ? 3 : 2, location, typeName, kind, nr, versionOf(ident.FileNr), true);
+            ident.TypeRefKind = kind;
+            ident.TypeRefNr = nr;
+        }
+    };
+    identPass(Idents(), false);
+    identPass(LocalIdents(), true);
+    report(u"of identifiers");
+    ResetLocation();
+}
+
+}  // namespace codrovan

@@ -1,0 +1,798 @@
+// The word lookup of phase 2: what a word denotes at the current place of the code. The scopes
+// open at that place are searched from the innermost outward; each scope asks the sorted name
+// lookup table about the word made current once per word, so no table is ever scanned. Locals and
+// parameters are compared in the procedure's own range of the LocalIdent table.
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
+
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "phase2/resolution/NameLookUp.h"
+#include "phase2/resolution/Phase2.h"
+#include "platform/CaseFold.h"
+#include "tables/CtrlMod.h"
+#include "tables/LogModInfo.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcInfos.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "tables/Types.h"
+#include "tables/modLogModule.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+using TextView::EqualsNoCase;
+using TextView::LTrim;
+
+namespace {
+
+// Result types of the lookup table.
+constexpr int32_t kProcedure = 1, kLogModule = 2, kIdent = 4, kStruct = 16, kStructEntry = 32, kControl = 64,
+                  kImportsAlias = 128, kKeyword = 256, kDazavaz = 512, kEvent = 1024, kNamespace = 2048;
+// Lookup scopes of the table.
+constexpr int32_t kVisibleFromOutside = 3, kDazavazOwn = 4, kFileImports = 5, kModuleMember = 6,
+                  kControlMember = 7, kNamespaceMember = 8, kStructMember = 9;
+// Keywords the lookup tells apart.
+constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForms = 55, kCType = 56,
+                  kDirectCast = 57, kTryCast = 58, kControls = 60, kActiveControl = 61, kParent = 70,
+                  kUserControl = 71;
+
+bool IsFormLike(int32_t logModuleNr) {
+    const int32_t main = LogModules()[logModuleNr].MainVBModule;
+    if (!VBModules().IsValid(main) || !Files().IsValid(VBModules()[main].File)) return false;
+    const FileKind kind = Files()[VBModules()[main].File].Kind;
+    return kind == FileKind::Form || kind == FileKind::UserControl || kind == FileKind::PropertyPage;
+}
+
+// A dotted word is a member of a With object or of a member chain; any other word is searched
+// everywhere but in With scopes. A scope skipped answers as LookUpInScope does: not found, with
+// no answer type.
+bool Searches(const ScopeEntry& entry, bool dotted) {
+    return dotted ? entry.IsWith || entry.IsParseContext : !entry.IsWith;
+}
+
+bool StartsWith(std::u16string_view text, char16_t c) {
+    return !text.empty() && text[0] == c;
+}
+
+// The part of the lookup table that a scope of each type alone reads, by scope type; -1: the
+// scope reads more (locals, parameters, the statement) or answers without the table.
+constexpr int8_t kTableScopeOf[] = {
+    kVisibleFromOutside,  // 0: what other projects expose to the project
+    kDazavazOwn,          // 1: the project's own names
+    -1,                   // 2: none
+    -1,                   // 3: the locals and parameters of a procedure
+    -1,                   // 4: named arguments
+    -1,                   // 5: none
+    kStructMember,        // 6: the members of a record or enum
+    -1,                   // 7: an unknown member
+    -1,                   // 8: the member of a With block without an object
+    kModuleMember,        // 9: the events of a module
+    kControlMember,       // 10: the members of a control
+    kNamespaceMember,     // 11: a namespace
+    -1,                   // 12: the controls of a form by "!"
+    kModuleMember,        // 13: the keywords of a module
+    -1,                   // 14: the parameters of a lambda
+    -1,                   // 15: the parameters of a multi-line lambda
+    kFileImports,         // 16: Imports aliases
+    kModuleMember,        // 17: a logical module
+};
+
+// Most scopes answer from the lookup table alone, and most words have entries in few of its
+// scopes: such a scope is passed over without being asked when the name made current (looked at
+// again for each scope, as an answer may locate other names) has no entry where it would look.
+// A scope passed over answers as LookUpInScope does: not found, with no answer type.
+bool MayAnswer(const NameLookUp& names, std::u16string_view word, const ScopeEntry& entry) {
+    const int32_t type = entry.ScopeType;
+    if (type < 0 || type >= static_cast<int32_t>(std::size(kTableScopeOf)) || kTableScopeOf[type] < 0)
+        return true;
+    if (names.HasEntries(kTableScopeOf[type])) return true;
+    // A bang member ("!Name") of a module is looked for without the table.
+    return type == 17 && !word.empty() && word[0] == u'!';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// LookUpWord
+
+bool Phase2::LookUpWord(std::u16string_view word) {
+    awsType = 0;
+    if (word.empty()) return false;
+    const bool dotted = word[0] == u'.' || word[0] == u'!';
+    const bool followed = LineTextIsPostDotted();
+    if (!locatedWord_.empty() && word.data() == locatedWord_.data() && word.size() == locatedWord_.size())
+        Names().MakeCurrent(locatedName_);
+    else
+        Names().Locate(word);
+    locatedWord_ = {};
+    const ScopeEntry top = InnermostContext();
+    int32_t generic = 0;
+    const bool found = SearchScopes(word, followed, dotted, generic);
+    // A member of a generic context that no scope answers may be any member of that name.
+    const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
+    if (!followed) ParseContextCount = 0;
+    if (found)
+        RecordWordReferences(followed);
+    else if (followed && (!lateBound || ParseContextCount == 0))
+        AddScope(0, 7, true);
+    Flags.LastWordFollowedByMember = followed;
+    // The last word of a With statement's object gives the block its With scopes.
+    if (Flags.IsWithStatement && !followed && SavedCount == 0 &&
+        TextView::Trim(VBParseShared::SkipLeadingParentheses(LTrim(LineText))).empty()) {
+        Flags.IsWithStatement = false;
+        OpenWithScopes();
+    }
+    return found || lateBound;
+}
+
+// The member chain's contexts are taken off the stack before they are searched: the context the
+// answer pushes for the next member then replaces them instead of piling up under it. Each entry
+// is searched as a copy, and a scope pushes only when it answers, so no entry that is still to be
+// searched is overwritten.
+bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic) {
+    generic = 0;
+    const NameLookUp& names = Names();
+    if (ParseContextCount > 0) {
+        const int32_t count = ParseContextCount;
+        ParseContextCount = 0;
+        if (ParseContexts[static_cast<size_t>(count)].ScopeType >= 20) {
+            generic = count;
+            return false;
+        }
+        for (int32_t i = count; i >= 1; --i) {
+            const ScopeEntry& at = ParseContexts[static_cast<size_t>(i)];
+            if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
+                awsType = 0;
+                continue;
+            }
+            const ScopeEntry entry = at;
+            if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+        }
+        return false;
+    }
+    if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
+    for (int32_t i = ScopeCount; i >= 1; --i) {
+        const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
+        if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
+            awsType = 0;
+            continue;
+        }
+        const ScopeEntry entry = at;
+        if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+    }
+    return false;
+}
+
+int32_t Phase2::GetRequiredResultTypes() const {
+    if (Flags.InInheritsClause) return 2690;
+    if (Flags.TypeNameExpected) return 2706;
+    if (Flags.InEventOrHandles) return -2;
+    if (Flags.InAddOrRemoveHandler) return -1;
+    if (Flags.InImplementsOfProc) return 2691;
+    if (Flags.InImplementsOfEvent) return 3714;
+    if (Flags.InImplementsClause) return 2690;
+    return -1025;
+}
+
+bool Phase2::IsNetTypeDeclarationLine() const {
+    return VBVersion > 7 && IsDeclarationLine && ContextKind == 2;
+}
+
+// ---------------------------------------------------------------------------------------------
+// One scope
+
+bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
+                           bool dotted) {
+    awsType = 0;
+    if (!Searches(entry, dotted)) return false;
+    const bool f = followedByMember;
+    NameLookUp& names = Names();
+    int32_t ref = 0, type = 0;
+    switch (entry.ScopeType) {
+        case 0:
+        case 1:
+            return LookUpInDazavazScope(entry, f);
+        case 3: {
+            if (dotted || Flags.TypeNameExpected) return false;
+            if (const int32_t local = FindLocalInProc(word, entry.Number); local != 0) {
+                awsType = 5;
+                awsIdent = local;
+                SetWordTypeContext(f, 2, local);
+                return true;
+            }
+            if (!Procs().IsValid(entry.Number) || !EqualsNoCase(Procs()[entry.Number].Name, word))
+                return false;
+            if (IsProcDeclarationLine) {
+                awsType = 6;
+                awsProc = entry.Number;
+                return true;
+            }
+            if (Procs()[entry.Number].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
+                awsType = 6;
+                awsProc = entry.Number;
+                SetWordTypeContext(f, 5, entry.Number);
+                return true;
+            }
+            return false;
+        }
+        case 4: {
+            if (!StartsWith(LTrim(LineText), u':') || !LTrim(LineText).starts_with(u":=")) return false;
+            if (!Procs().IsValid(entry.Number)) return false;
+            const int32_t param = ProcInfo(entry.Number).FindParameter(word);
+            if (param <= 0) return false;
+            awsType = 20;
+            awsIdent = param;
+            return true;
+        }
+        case 6: {
+            if (Flags.TypeNameExpected) return false;
+            if (!names.LookUp(kStructMember, entry.Number, ref, type, kStructEntry)) return false;
+            awsType = 11;
+            awsStruct = entry.Number;
+            awsStructEntry = static_cast<int16_t>(ref);
+            if (Structs().IsValid(entry.Number) && Structs()[entry.Number].Kind == StructKind::Type)
+                SetWordTypeContext(f, 4, Structs()[entry.Number].EntryBase + ref);
+            return true;
+        }
+        case 7:
+            awsType = 0;
+            if (f) AddScope(0, 7, true);
+            return true;
+        case 8:
+            if (!dotted) return false;
+            awsType = 0;
+            if (f) AddScope(0, 7, true);
+            return true;
+        case 9:
+            if (!names.LookUp(kModuleMember, entry.Number, ref, type, kEvent)) return false;
+            awsType = 6;
+            awsProc = ref;
+            return true;
+        case 10:
+            if (!names.LookUp(kControlMember, entry.Number, ref, type, kKeyword)) return false;
+            awsType = 17;
+            awsControl = entry.Number;
+            awsKeyword = ref;
+            if (ref == kParent) {
+                const int32_t form = CtrlMod::GetLogModuleNr(entry.Number);
+                SetWordTypeContext(f, 6, form);
+                awsType = 2;
+                awsLogModule = form;
+                ModuleKeyword = kParent;
+            }
+            return true;
+        case 11:
+        case 16:
+        case 17:
+            return LookUpInModuleScope(word, entry, f, dotted);
+        case 12:
+            if (word.size() < 2 || word[0] != u'!' || !VBParse::IsIdentifierAfterFirst(word, VBVersion))
+                return false;
+            return ResolveBangMember(entry.Number, word, f);
+        case 13:
+            if (!names.LookUp(kModuleMember, entry.Number, ref, type, kKeyword)) return false;
+            ResolveModuleKeyword(entry, ref, f);
+            return true;
+        case 14:
+        case 15: {
+            if (dotted || Flags.TypeNameExpected) return false;
+            const int32_t local = FindLambdaParameter(word, ProcNr, entry.Number);
+            if (local == 0) return false;
+            awsType = 5;
+            awsIdent = local;
+            SetWordTypeContext(f, 2, local);
+            return true;
+        }
+        case 18:
+            return dotted && ResolveExtensionMethod(entry.Number, word, f);
+        default:
+            return false;
+    }
+}
+
+// Scope types 0 and 1: the names a project sees. These scopes hold only names accessible in the
+// project, so no accessibility test follows.
+bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
+    int32_t ref = 0, type = 0;
+    const bool outside = entry.ScopeType == 0;
+    if (!Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn, outside ? ProjNr : entry.Number, ref,
+                        type, GetRequiredResultTypes()))
+        return false;
+    ModuleKeyword = 0;
+    switch (type) {
+        case kKeyword:
+            if (ref == kActiveForm || ref == kForms) {
+                if (VBVersion > 7 || !f) return false;
+                if (ref == kForms && !StartsWith(LTrim(LineText), u'(')) return false;
+                AddScope(0, 21, true);
+                awsType = 0;
+                return true;
+            }
+            // TryCast came with VB 2005.
+            if (((ref == kCType || ref == kDirectCast) && VBVersion >= 8) ||
+                (ref == kTryCast && VBVersion >= 10))
+                return ResolveCastTarget(f);
+            return false;
+        case kStructEntry:
+            return SetStructEntryResult(ref);
+        case kProcedure:
+        case kEvent: {
+            PropertyGetPartner = 0;
+            int32_t proc = ref;
+            if (!Procs().IsValid(proc)) return false;
+            if (Procs()[proc].PropertyKind != PropertyKind::None) {
+                int32_t getProc = 0;
+                if (!ChoosePropertyAccessor(proc, PropertyGetPartner, getProc, f)) return false;
+            } else if (Procs()[proc].CustomEventPart != CustomEventPart::None) {
+                proc = ChooseCustomEventPart(proc);
+                if (proc == 0) return false;
+            }
+            if (IsInDeclarations() && !Procs()[proc].IsDeclare) return false;
+            awsType = entry.NonVirtual ? 6 : 1;
+            awsProc = proc;
+            SetWordTypeContext(f, 5, proc);
+            return true;
+        }
+        case kLogModule: {
+            awsType = 2;
+            awsLogModule = ref;
+            if (f) {
+                const int32_t first = AddScope(ref, 17, true);
+                for (int32_t i = first; i <= ParseContextCount; ++i)
+                    ParseContexts[static_cast<size_t>(i)].NonVirtual = false;
+            }
+            return true;
+        }
+        case kIdent:
+            awsType = 3;
+            awsIdent = ref;
+            SetWordTypeContext(f, 1, ref);
+            return true;
+        case kStruct:
+            if (IsNetTypeDeclarationLine()) return false;
+            SetStructResult(ref, f);
+            return true;
+        case kDazavaz:
+            awsType = 13;
+            awsProj = static_cast<int16_t>(ref);
+            if (f) AddScope(ref, 1, true);
+            return true;
+        case kNamespace:
+            awsType = 19;
+            awsLogModule = ref;
+            if (f) AddScope(ref, 11, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Scope types 11 (namespace), 16 (Imports aliases) and 17 (logical module).
+bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool f, bool dotted) {
+    if (entry.Number <= 0) return false;
+    int32_t ref = 0, type = 0;
+    bool hit = false;
+    if (entry.ScopeType == 16)
+        hit = Names().LookUp(kFileImports, entry.Number, ref, type, kImportsAlias);
+    else
+        hit = Names().LookUp(entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number, ref,
+                             type, GetRequiredResultTypes());
+    if (!hit) {
+        if (entry.ScopeType == 17 && word.size() >= 2 && word[0] == u'!' &&
+            VBParse::IsIdentifierAfterFirst(word, VBVersion))
+            return ResolveBangMember(entry.Number, word, f);
+        return false;
+    }
+    const bool unqualified = !entry.IsWith && !entry.IsParseContext;
+    if (type == kImportsAlias) ResolveImportAlias(ref, type);
+    NameAccess& access = services_.Access();
+    switch (type) {
+        case kProcedure:
+        case kEvent:
+            return AcceptProcedure(ref, unqualified, f, entry.NonVirtual);
+        case kLogModule:
+            if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr)) return false;
+            awsType = 2;
+            awsLogModule = ref;
+            ModuleKeyword = 0;
+            if (f) AddScope(ref, 17, true);
+            return true;
+        case kIdent: {
+            if (!Idents().IsValid(ref)) return false;
+            const IdentRecord& ident = Idents()[ref];
+            if (!access.IsAccessibleFrom(ident.VBModuleNr, VBModuleNr, static_cast<int32_t>(ident.Scope), 0,
+                                         0))
+                return false;
+            awsType = 3;
+            awsIdent = ref;
+            SetWordTypeContext(f, 1, ref);
+            return true;
+        }
+        case kStruct: {
+            if (!Structs().IsValid(ref)) return false;
+            const StructRecord& record = Structs()[ref];
+            if (!access.IsAccessibleFrom(record.VBModuleNr, VBModuleNr, static_cast<int32_t>(record.Scope),
+                                         record.FileNr, FileNr))
+                return false;
+            if (IsNetTypeDeclarationLine()) return false;
+            SetStructResult(ref, f);
+            return true;
+        }
+        case kStructEntry:
+            return SetStructEntryResult(ref);
+        case kControl:
+            awsType = 12;
+            awsControl = ref;
+            SetWordTypeContext(f, 9, ref);
+            return true;
+        case kKeyword: {
+            ResolveModuleKeyword(entry, ref, f);
+            bool found = false;
+            ResolveSelfKeyword(ref, f, found);
+            return true;
+        }
+        case kDazavaz:
+            awsType = 13;
+            awsProj = static_cast<int16_t>(ref);
+            return true;
+        case kNamespace:
+            awsType = 19;
+            awsLogModule = ref;
+            if (f) AddScope(ref, 11, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Locals
+
+const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32_t procNr) const {
+    LocalNameIndex& index = localNames_;
+    const IdentTable& locals = LocalIdents();
+    if (index.Valid && index.ProcNr == procNr && index.FirstParamNr == proc.FirstParamNr &&
+        index.LastParamNr == proc.LastParamNr && index.FirstLocalNr == proc.FirstLocalNr &&
+        index.LastLocalNr == proc.LastLocalNr && index.Count == locals.Count())
+        return index;
+    index.ProcNr = procNr;
+    index.FirstParamNr = proc.FirstParamNr;
+    index.LastParamNr = proc.LastParamNr;
+    index.FirstLocalNr = proc.FirstLocalNr;
+    index.LastLocalNr = proc.LastLocalNr;
+    index.Count = locals.Count();
+    index.Numbers.clear();
+    // The candidates in the order of the search without the index: parameters ascending, then
+    // locals descending.
+    if (proc.FirstParamNr > 0)
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
+            index.Numbers.push_back(n);
+    if (proc.FirstLocalNr > 0)
+        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
+            index.Numbers.push_back(-n);
+    index.Start.assign(LocalNameIndex::kBuckets + 1, 0);
+    std::vector<uint8_t> keys(index.Numbers.size());
+    for (size_t i = 0; i < index.Numbers.size(); ++i) {
+        keys[i] = static_cast<uint8_t>(LocalNameIndex::Key(locals[std::abs(index.Numbers[i])].Name));
+        ++index.Start[keys[i] + 1];
+    }
+    for (size_t b = 1; b <= LocalNameIndex::kBuckets; ++b) index.Start[b] += index.Start[b - 1];
+    std::vector<int32_t> sorted(index.Numbers.size());
+    std::vector<int32_t> next(index.Start.begin(), index.Start.end() - 1);
+    for (size_t i = 0; i < index.Numbers.size(); ++i)
+        sorted[static_cast<size_t>(next[keys[i]]++)] = index.Numbers[i];
+    index.Numbers.swap(sorted);
+    index.Valid = true;
+    return index;
+}
+
+int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const {
+    const ProcTable& procs = Procs();
+    if (!procs.IsValid(procNr)) return 0;
+    const ProcRecord& proc = procs[procNr];
+    const IdentTable& locals = LocalIdents();
+    const size_t length = word.size();
+    auto isParam = [&](int32_t n) {
+        const IdentRecord& param = locals[n];
+        return param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word);
+    };
+    auto isLocal = [&](int32_t n) {
+        const IdentRecord& local = locals[n];
+        if (local.Name.size() != length) return false;
+        if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) return false;
+        if (LineNr != 0 && local.LineNr > LineNr) return false;
+        return EqualsNoCase(local.Name, word);
+    };
+    // Every word of a procedure's code passes here: while a file's lines are analysed only the
+    // candidates whose names share the word's key are compared.
+    if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
+        // The index of the procedure analysed is nearly always the one made last.
+        const LocalNameIndex& current = localNames_;
+        const LocalNameIndex& index =
+            current.Valid && current.ProcNr == procNr && current.FirstParamNr == proc.FirstParamNr &&
+                    current.LastParamNr == proc.LastParamNr && current.FirstLocalNr == proc.FirstLocalNr &&
+                    current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
+                ? current
+                : LocalNamesOf(proc, procNr);
+        const size_t key = LocalNameIndex::Key(word);
+        for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
+            const int32_t n = index.Numbers[static_cast<size_t>(i)];
+            if (n > 0 ? isParam(n) : isLocal(-n)) return std::abs(n);
+        }
+        return 0;
+    }
+    if (proc.FirstParamNr > 0)
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
+            if (isParam(n)) return n;
+    if (proc.FirstLocalNr > 0)
+        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
+            if (isLocal(n)) return n;
+    return 0;
+}
+
+int32_t Phase2::FindLambdaParameter(std::u16string_view word, int32_t procNr, int32_t lineNr) const {
+    if (!Procs().IsValid(procNr)) return 0;
+    const ProcRecord& proc = Procs()[procNr];
+    if (proc.FirstLocalNr <= 0) return 0;
+    const IdentTable& locals = LocalIdents();
+    for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n) {
+        const IdentRecord& local = locals[n];
+        if (local.ProcNr == procNr && local.LineNr == lineNr && EqualsNoCase(local.Name, word)) return n;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Answers
+
+void Phase2::ResolveImportAlias(int32_t& refNr, int32_t& resultType) const {
+    const auto& imports = Files()[FileNr].Imports;
+    if (refNr < 1 || refNr > static_cast<int32_t>(imports.size())) return;
+    const ImportEntry& entry = imports[static_cast<size_t>(refNr - 1)];
+    switch (entry.Kind) {
+        case ImportKind::LogModule:
+            resultType = kLogModule;
+            break;
+        case ImportKind::Struct:
+            resultType = kStruct;
+            break;
+        case ImportKind::Proj:
+            resultType = kDazavaz;
+            break;
+        case ImportKind::Namespace:
+            resultType = kNamespace;
+            break;
+        default:
+            return;
+    }
+    refNr = entry.TargetNr;
+}
+
+void Phase2::ResolveSelfKeyword(int32_t keywordNr, bool followedByMember, bool& found) {
+    found = false;
+    if (keywordNr != kMe && keywordNr != kMyClass && keywordNr != kMyBase) return;
+    if (!VBModules().IsValid(VBModuleNr)) return;
+    int32_t module = VBModules()[VBModuleNr].LogModule;
+    if (keywordNr == kMyBase) module = LogModules().IsValid(module) ? LogModules()[module].BaseModule : 0;
+    if (module == 0) return;
+    found = true;
+    awsType = 2;
+    awsLogModule = module;
+    ModuleKeyword = keywordNr;
+    if (!followedByMember) return;
+    const int32_t first = AddScope(module, 17, true);
+    for (int32_t i = first; i <= ParseContextCount; ++i)
+        ParseContexts[static_cast<size_t>(i)].NonVirtual = keywordNr != kMe;
+}
+
+void Phase2::ResolveModuleKeyword(const ScopeEntry& entry, int32_t keywordNr, bool followedByMember) {
+    awsType = 16;
+    awsLogModule = entry.Number;
+    awsKeyword = keywordNr;
+    if (!followedByMember) return;
+    if (keywordNr == kControls && StartsWith(LTrim(LineText), u'(')) keywordNr = kActiveControl;
+    switch (keywordNr) {
+        case kControls:
+            AddScope(entry.Number, 12, true);
+            break;
+        case kActiveControl:
+            AddScope(entry.Number, 23, true);
+            break;
+        case kParent: {
+            const int32_t form = modLogModule::GetContainingForm(entry.Number);
+            if (form > 0) {
+                AddScope(form, 17, true);
+                awsLogModule = form;
+                awsType = 2;
+                ModuleKeyword = kParent;
+            } else if (form < 0) {
+                AddScope(0, 21, true);
+            }
+            break;
+        }
+        case kUserControl:
+            // The UserControl class of the control library comes with the library look-ups of
+            // the code views; the module's own built-in members are searched meanwhile.
+            AddScope(entry.Number, 13, true);
+            break;
+        default:
+            break;
+    }
+}
+
+bool Phase2::ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bool followedByMember) {
+    if (!LogModules().IsValid(logModuleNr)) return false;
+    if (IsFormLike(logModuleNr)) {
+        std::u16string_view name = word.substr(1);
+        if (name.size() >= 2 && name.front() == u'[' && name.back() == u']')
+            name = name.substr(1, name.size() - 2);
+        const int32_t ctrl = CtrlMod::FindCtrl(LogModules()[logModuleNr].MainVBModule, name);
+        if (ctrl <= 0) return false;
+        awsType = 12;
+        awsControl = ctrl;
+        SetWordTypeContext(followedByMember, 9, ctrl);
+        return true;
+    }
+    const int32_t proc = LogModules()[logModuleNr].DefaultMemberProc;
+    if (proc <= 0) return false;
+    awsType = 7;
+    awsProc = proc;
+    SetWordTypeContext(followedByMember, 5, proc);
+    return true;
+}
+
+bool Phase2::ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view word, bool followedByMember) {
+    // A negative number: the extension methods of an intrinsic type, found by its name.
+    if (logModuleNr == 0 || (logModuleNr > 0 && (!LogModules().IsValid(logModuleNr) ||
+                                                 !LogModules()[logModuleNr].HasExtensionMethods)))
+        return false;
+    const std::u16string name = TextView::Lower(word.substr(1));
+    for (const ProcInfo& candidate :
+         ExtensionMethodsFor(logModuleNr, name, CountCallArguments(followedByMember, false))) {
+        int32_t proc = candidate.Nr();
+        if (AcceptProcedure(proc, false, followedByMember, true)) {
+            awsType = 9;
+            awsLogModule = std::max(logModuleNr, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Phase2::SetStructResult(int32_t structNr, bool followedByMember) {
+    awsType = 10;
+    awsStruct = structNr;
+    if (followedByMember) {
+        AddScope(structNr, 6, true);
+    } else if (TypeBlockStructNr == -1) {
+        AddScope(structNr, 6, false);
+        TypeBlockStructNr = structNr;
+    }
+}
+
+bool Phase2::SetStructEntryResult(int32_t ref) {
+    int32_t structNr = 0, entryNr = 0;
+    if (!StructMod::DecodeEntryNr(ref, structNr, entryNr)) return false;
+    awsType = 11;
+    awsStruct = structNr;
+    awsStructEntry = static_cast<int16_t>(entryNr);
+    return true;
+}
+
+bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual) {
+    PropertyGetPartner = 0;
+    if (!Procs().IsValid(procNr)) return false;
+    const bool classic = VBVersion <= 7;
+    if (classic && IsInDeclarations() && !Procs()[procNr].IsDeclare) return false;
+    const bool netImplements = !classic && Flags.InImplementsClause;
+    if (!netImplements) {
+        // The name compares without regard to case: it needs no lowered copy.
+        if (IsOwnReturnValue(Procs()[procNr].Name, followedByMember)) {
+            procNr = ProcNr;
+            nonVirtual = true;
+        } else if (Procs()[procNr].PropertyKind != PropertyKind::None) {
+            int32_t getProc = 0;
+            if (!ChoosePropertyAccessor(procNr, PropertyGetPartner, getProc, followedByMember)) return false;
+        } else if (Procs()[procNr].CustomEventPart != CustomEventPart::None) {
+            procNr = ChooseCustomEventPart(procNr);
+            if (procNr <= 0) return false;
+        }
+    } else if (!(Flags.InImplementsOfEvent && Procs()[procNr].IsEvent)) {
+        procNr = ProcModule::FindEqualSignature(ProcNr, Procs()[procNr].LogModuleNr,
+                                                TextView::Lower(Procs()[procNr].Name));
+        if (procNr <= 0) return false;
+    }
+    (void)unqualified;  // the accessibility rules decide protected access by the modules alone
+    const ProcRecord& proc = Procs()[procNr];
+    if (!services_.Access().IsAccessibleFrom(proc.VBModuleNr, VBModuleNr, static_cast<int32_t>(proc.Scope), 0,
+                                             0) &&
+        !proc.IsOverloaded)
+        return false;
+    awsType = nonVirtual ? 6 : 1;
+    awsProc = procNr;
+    SetWordTypeContext(followedByMember, 5, procNr);
+    return true;
+}
+
+bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool) {
+    partner = 0;
+    const PropertyKind kind = Procs()[procNr].PropertyKind;
+    if (kind == PropertyKind::None) return true;
+    if (kind == PropertyKind::NetProperty) {
+        getProc = procNr;
+        return true;
+    }
+    const auto accessors = ProcModule::GetPropertyAccessors(procNr);
+    const int32_t get = accessors[0], set = accessors[1], let = accessors[2];
+    getProc = get;
+    const int32_t access =
+        IsWrittenWord() ? (Flags.AssignmentStart && LTrim(LineText).starts_with(u"=") ? 1 : 4) : 2;
+    int32_t chosen = 0;
+    auto first = [](int32_t a, int32_t b, int32_t c) { return a > 0 ? a : b > 0 ? b : c; };
+    if (access == 2)
+        chosen = get;
+    else if (VBVersion > 7)
+        chosen = first(set, let, get);
+    else if (Flags.IsSetStatement)
+        chosen = first(set, let, get);
+    else
+        chosen = first(let, set, get);
+    if (chosen <= 0) return false;
+    if (access == 4) partner = get;
+    procNr = chosen;
+    return true;
+}
+
+bool Phase2::ResolveCastTarget(bool f) {
+    const std::u16string typeText = Types::GetSecondArgument(LineText);
+    if (typeText.empty()) return false;
+    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
+    int32_t typeRefType = 0;
+    const int32_t number = castTypes_->ResolveTypename(typeText, ContextKind, ContextNr, typeRefType, true);
+    if (number <= 0) return false;
+    awsType = 0;
+    if (typeRefType == 1) {
+        // The cast's own parenthesis is no call of the class's default member, in a With
+        // statement too.
+        SetWordTypeContext(f && !Flags.IsWithStatement, 6, number, 1);
+        awsType = 18;
+        awsLogModule = number;
+    } else if (f && !Flags.IsWithStatement) {
+        PushParseTypeContext(typeRefType, number);
+    }
+    return true;
+}
+
+int32_t Phase2::ChooseCustomEventPart(int32_t procNr) const {
+    const auto parts = ProcModule::GetCustomEventParts(procNr);
+    if (Flags.InAddHandler) return parts[1];
+    if (Flags.InRemoveHandler) return parts[2];
+    return parts[0];
+}
+
+bool Phase2::IsOwnReturnValue(std::u16string_view word, bool) {
+    if (ContextKind != 3 || !Procs().IsValid(ProcNr) || IsInDeclarations()) return false;
+    const ProcRecord& proc = Procs()[ProcNr];
+    if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get) return false;
+    if (!EqualsNoCase(proc.Name, word)) return false;
+    return IsWrittenWord() && !StartsWith(LTrim(LineText), u'(');
+}
+
+// The word is the target of an assignment: it starts the statement's assignment and "=" or a
+// compound assignment operator follows it.
+bool Phase2::IsWrittenWord() const {
+    if (!Flags.AssignmentStart) return false;
+    const std::u16string_view rest = LTrim(LineText);
+    if (rest.starts_with(u"=")) return !rest.starts_with(u"==");
+    static constexpr std::u16string_view kCompound[] = {u"+=", u"-=", u"*=",  u"/=", u"\\=",
+                                                        u"^=", u"&=", u"<<=", u">>="};
+    for (const auto op : kCompound)
+        if (rest.starts_with(op)) return true;
+    return false;
+}
+
+}  // namespace codrovan

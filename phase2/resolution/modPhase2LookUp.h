@@ -1,0 +1,62 @@
+#pragma once
+// The global name lookup table that phase 2 asks for every word, and the keywords and built-in
+// names it holds: a word is a keyword when the table has it in scope 1 at location 0 with the
+// keyword result type; the entry's number is the keyword number.
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+
+#include "phase2/resolution/NameLookUp.h"
+#include "tables/Tables.h"
+
+namespace codrovan {
+
+namespace modPhase2LookUp {
+
+// The result type of keywords and built-in names.
+constexpr int16_t kKeywordResultType = 256;
+
+// The global table; nullptr before the first build and after the analysis is emptied.
+NameLookUp* GlobalNameLookUp();
+// A new, empty table replaces the global one (the replaced table deletes its run files).
+NameLookUp& NewGlobalNameLookUp();
+void ReleaseGlobalNameLookUp();
+// The global table becomes a new, empty and sorted one: what phase 2 may ask after a build that
+// was stopped half-way.
+void ResetNameLookUp();
+
+// The keyword table in its fixed order, then "activeform", "forms" and, in .NET projects,
+// "ctype", "directcast" and "trycast" at every project (scope 3). Adds to the global table.
+void AddKeywords();
+// AddName(name, 0, 1, 256, number) on the global table.
+void AddKeyword(std::u16string_view name, int32_t number);
+// AddKeyword for every name, in order.
+void AddKeywordGroup(int32_t number, std::span<const std::u16string_view> names);
+
+// What a build of the table needs of the analysis around it.
+struct Phase2LookUpOptions {
+    // The setting "IgnoreLateBound" of section "Options": no late-bound member names.
+    bool IgnoreLateBound = false;
+    // The analysis' stop request, asked between the steps of a build; none: never stop.
+    std::function<bool()> StopRequested;
+};
+
+// Builds the global table from the analysis tables: a new table with every element under the
+// names, places and kinds of visibility by which phase 2 can reach it, then sorted. Only the final
+// build holds late-bound member names. A stop request ends the build between steps and leaves the
+// table unsorted: False, and the caller replaces it.
+bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options = {});
+// Adds the name at every namespace the place lies in (scope 8); False, and nothing added, when it
+// lies in none.
+bool AddToNamespaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,
+                     int32_t refNr);
+// A member declared directly in the physical module with that scope is visible without
+// qualification in the project's code.
+bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope);
+// The logical module itself can be named by its bare name from the project: required level 3 for
+// a module of the project itself, 5 for one seen from another project.
+bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel);
+
+}  // namespace modPhase2LookUp
+}  // namespace codrovan

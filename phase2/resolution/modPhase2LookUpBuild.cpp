@@ -1,0 +1,485 @@
+// Filling the name lookup table that phase 2 asks for every word: every element of the analysis
+// tables under its name, at each place (project, file, module, control, namespace, record) from
+// which it can be reached, with the kind of visibility it has there.
+#include <optional>
+#include <vector>
+
+#include "phase2/resolution/NamespaceModule.h"
+#include "phase2/resolution/modPhase2LookUp.h"
+#include "phase2/semantics/Scope.h"
+#include "tables/CtrlMod.h"
+#include "tables/FileModule.h"
+#include "tables/ProjModule.h"
+#include "tables/modLogModule.h"
+#include "tables/modPhysModule.h"
+
+namespace codrovan::modPhase2LookUp {
+namespace {
+
+// Scopes of the table.
+constexpr int16_t kLateBound = 2;
+constexpr int16_t kProjectVisible = 3;
+constexpr int16_t kProjectOwn = 4;
+constexpr int16_t kFileImports = 5;
+constexpr int16_t kModuleMember = 6;
+constexpr int16_t kControlMember = 7;
+constexpr int16_t kNamespaceMember = 8;
+constexpr int16_t kStructEntry = 9;
+constexpr int16_t kNone = 0;
+
+// Result types.
+constexpr int16_t kProcedure = 1;
+constexpr int16_t kLogModule = 2;
+constexpr int16_t kIdent = 4;
+constexpr int16_t kStruct = 16;
+constexpr int16_t kStructEntryType = 32;
+constexpr int16_t kControl = 64;
+constexpr int16_t kImportsAlias = 128;
+constexpr int16_t kProject = 512;
+constexpr int16_t kEvent = 1024;
+constexpr int16_t kNamespace = 2048;
+
+// Keyword numbers of the built-in names.
+constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kShow = 59, kControls = 60, kActiveControl = 61,
+                  kWidth = 62, kHeight = 63, kKeyPreview = 64, kVisible = 65, kEnabled = 66, kLeft = 67,
+                  kTop = 68, kMove = 69, kParent = 70, kUserControl = 71;
+
+bool IsNetProject(int32_t projNr) {
+    return IsNetVersion(Projs()[projNr].VBVersion);
+}
+
+bool InProject(int32_t fileNr, int32_t projNr) {
+    return FileModule::IsInDazavaz(fileNr, projNr);
+}
+
+bool HoldsParsedSource(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].CodeParsed && !Files()[fileNr].IsBinary;
+}
+
+bool IsVersionCompatibilityFile(int32_t fileNr) {
+    return Files().IsValid(fileNr) && Files()[fileNr].Kind == FileKind::VersionCompatibilityFile;
+}
+
+int32_t FileOfModule(int32_t vbModuleNr) {
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].File : 0;
+}
+
+int32_t LogModuleOf(int32_t vbModuleNr) {
+    return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
+}
+
+class Builder {
+  public:
+    Builder(NameLookUp& table, bool isFinal, const Phase2LookUpOptions& options)
+        : table_(table), isFinal_(isFinal), options_(options) {
+        for (const ProjRecord& proj : Projs())
+            if (IsNetVersion(proj.VBVersion)) onlyClassic_ = false;
+    }
+
+    // False when the build was stopped.
+    bool Run() {
+        AddProjects();
+        AddIdents();
+        AddLogModules();
+        if (Stopped()) return false;
+        AddProcedures();
+        if (Stopped()) return false;
+        AddImportsAliases();
+        AddControls();
+        if (isFinal_ && !options_.IgnoreLateBound) AddLateBoundNames();
+        if (Stopped()) return false;
+        AddStructs();
+        if (Stopped()) return false;
+        AddStructEntries();
+        if (Stopped()) return false;
+        AddKeywords();
+        if (Stopped()) return false;
+        AddModuleCopies();
+        if (Stopped()) return false;
+        AddNamespaces();
+        if (Stopped()) return false;
+        table_.Sort();
+        return true;
+    }
+
+  private:
+    bool Stopped() const { return options_.StopRequested && options_.StopRequested(); }
+
+    void Add(std::u16string_view name, int32_t locationNr, int16_t scope, int16_t dataRefType,
+             int32_t refNr) {
+        table_.AddName(name, locationNr, scope, dataRefType, refNr);
+    }
+
+    void AddProjects() {
+        for (int32_t c = 1; c <= Projs().Count(); ++c) {
+            const ProjRecord& named = Projs()[c];
+            // .NET projects are reached through their root namespace instead.
+            if (named.RootNamespaceNr != 0 || named.RootNamespace.empty()) continue;
+            for (int32_t a = 1; a <= Projs().Count(); ++a) {
+                if (a == c)
+                    Add(named.RootNamespace, a, kProjectOwn, kProject, c);
+                else if (ProjModule::IsDazavazVisibleFrom(c, a))
+                    Add(named.RootNamespace, a, kProjectVisible, kProject, c);
+            }
+        }
+    }
+
+    void AddIdents() {
+        for (int32_t i = 1; i <= Idents().Count(); ++i) {
+            const IdentRecord& ident = Idents()[i];
+            if (!AddToNamespaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
+                for (int32_t p = 1; p <= Projs().Count(); ++p)
+                    if (IsVisibleInDazavaz(p, ident.VBModuleNr, ident.Scope))
+                        Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent,
+                            i);
+            }
+            Add(ident.Name, LogModuleOf(ident.VBModuleNr), kModuleMember, kIdent, i);
+        }
+    }
+
+    int16_t LogModuleScopeIn(int32_t l, int32_t fileNr, int32_t p) const {
+        const LogModuleRecord& log = LogModules()[l];
+        const bool inProject = InProject(fileNr, p);
+        if (IsNetProject(p)) {
+            if (log.Kind == ModuleKind::COMTypeLibrary) return inProject ? kProjectVisible : kNone;
+            if (log.IsCOMLibrary) return kNone;
+            if (inProject) return IsTypeVisibleInDazavaz(l, p, ScopeLevel::Friend) ? kProjectOwn : kNone;
+            if (Scope::IsFileVisibleInDazavaz(fileNr, p))
+                return IsTypeVisibleInDazavaz(l, p, ScopeLevel::Public) ? kProjectVisible : kNone;
+            return kNone;
+        }
+        if (inProject) return log.IsCOMLibrary ? kProjectVisible : kProjectOwn;
+        return Scope::IsFileVisibleInDazavaz(fileNr, p) ? kProjectVisible : kNone;
+    }
+
+    void AddBuiltInNames(int32_t l) {
+        const LogModuleRecord& log = LogModules()[l];
+        const auto add = [&](std::u16string_view name, int32_t number) {
+            Add(name, l, kModuleMember, kKeywordResultType, number);
+        };
+        switch (modLogModule::GetUnifiedType(l)) {
+            case UnifiedModuleType::Class:
+            case UnifiedModuleType::Structure:
+            case UnifiedModuleType::Form:
+            case UnifiedModuleType::OtherForm:
+            case UnifiedModuleType::UserControl:
+                add(u"me", kMe);
+                if (log.IsNet) {
+                    add(u"myclass", kMyClass);
+                    if (log.BaseModule != 0 || !log.InheritsText.empty()) add(u"mybase", kMyBase);
+                }
+                break;
+            default:
+                break;
+        }
+        if (modLogModule::IsForm(l)) {
+            add(u"show", kShow);
+            if (log.VBVersion >= VBVersionCode::VB2002) {
+                add(u"showdialog", kShow);
+            } else {
+                add(u"controls", kControls);
+                add(u"activecontrol", kActiveControl);
+                add(u"width", kWidth);
+                add(u"height", kHeight);
+                add(u"move", kMove);
+                add(u"keypreview", kKeyPreview);
+            }
+        } else if (!log.IsNet && modLogModule::GetUnifiedType(l) == UnifiedModuleType::UserControl) {
+            add(u"controls", kControls);
+            add(u"activecontrol", kActiveControl);
+            add(u"parent", kParent);
+            add(u"usercontrol", kUserControl);
+            add(u"keypreview", kKeyPreview);
+        }
+    }
+
+    void AddLogModules() {
+        for (int32_t l = 1; l <= LogModules().Count(); ++l) {
+            const LogModuleRecord& log = LogModules()[l];
+            if (log.Name.empty() || log.Kind == ModuleKind::Dll || log.Kind == ModuleKind::NetAssembly)
+                continue;
+            const int32_t main = log.MainVBModule;
+            const int32_t fileNr = FileOfModule(main);
+            if (IsVersionCompatibilityFile(fileNr)) continue;
+            int16_t type = kLogModule;
+            int32_t ref = l;
+            if (log.Kind == ModuleKind::Namespace) {
+                type = kNamespace;
+                ref = VBModules().IsValid(main) ? VBModules()[main].Namespace : 0;
+            }
+            const int32_t parentVB = VBModules().IsValid(main) ? VBModules()[main].Parent : 0;
+            if (!AddToNamespaces(log.Name, fileNr, parentVB, type, ref)) {
+                for (int32_t p = 1; p <= Projs().Count(); ++p)
+                    if (const int16_t scope = LogModuleScopeIn(l, fileNr, p); scope != kNone)
+                        Add(log.Name, p, scope, type, ref);
+            }
+            if (log.Parent != 0) Add(log.Name, log.Parent, kModuleMember, type, ref);
+            AddBuiltInNames(l);
+        }
+    }
+
+    void AddProcedures() {
+        for (int32_t n = 1; n <= Procs().Count(); ++n) {
+            const ProcRecord& proc = Procs()[n];
+            if (proc.IsDeclarations || proc.IsDllExport || proc.Role == ProcRole::SharedConstructor ||
+                IsVersionCompatibilityFile(proc.FileNr))
+                continue;
+            const bool isEvent = proc.IsEvent || proc.CustomEventPart == CustomEventPart::RaiseEvent;
+            const int16_t type = isEvent ? kEvent : kProcedure;
+            if (!AddToNamespaces(proc.Name, proc.FileNr, proc.VBModuleNr, type, n) &&
+                !(isEvent && onlyClassic_)) {
+                for (int32_t p = 1; p <= Projs().Count(); ++p)
+                    if (IsVisibleInDazavaz(p, proc.VBModuleNr, proc.Scope))
+                        Add(proc.Name, p,
+                            InProject(proc.FileNr, p) && HoldsParsedSource(proc.FileNr) ? kProjectOwn
+                                                                                        : kProjectVisible,
+                            type, n);
+            }
+            Add(proc.Name, proc.LogModuleNr, kModuleMember, type, n);
+        }
+    }
+
+    void AddImportsAliases() {
+        for (int32_t f = 1; f <= Files().Count(); ++f) {
+            const auto& imports = Files()[f].Imports;
+            for (size_t e = 0; e < imports.size(); ++e)
+                if (!imports[e].Alias.empty())
+                    Add(imports[e].Alias, f, kFileImports, kImportsAlias, static_cast<int32_t>(e + 1));
+        }
+    }
+
+    void AddControls() {
+        for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
+            const CtrlRecord& ctrl = Ctrls()[c];
+            if (ctrl.Level == 0) continue;
+            Add(ctrl.Name, CtrlMod::GetLogModuleNr(c), kModuleMember, kControl, c);
+            if (CtrlMod::IsVisibleAtRuntime(c)) {
+                Add(u"Visible", c, kControlMember, kKeywordResultType, kVisible);
+                Add(u"Enabled", c, kControlMember, kKeywordResultType, kEnabled);
+                Add(u"Move", c, kControlMember, kKeywordResultType, kMove);
+                Add(u"Left", c, kControlMember, kKeywordResultType, kLeft);
+                Add(u"Top", c, kControlMember, kKeywordResultType, kTop);
+            }
+            Add(u"Parent", c, kControlMember, kKeywordResultType, kParent);
+        }
+    }
+
+    // Friend members reach code of the own project, Public ones also code that sees the file
+    // through a reference.
+    void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
+                            int32_t refNr) {
+        for (int32_t p = 1; p <= Projs().Count(); ++p) {
+            const ScopeLevel needed = InProject(fileNr, p)                       ? ScopeLevel::Friend
+                                      : Scope::IsFileVisibleInDazavaz(fileNr, p) ? ScopeLevel::Public
+                                                                                 : ScopeLevel{6};
+            if (scope >= needed) Add(name, p, kLateBound, type, refNr);
+        }
+    }
+
+    void AddLateBoundNames() {
+        for (int32_t n = 1; n <= Procs().Count(); ++n) {
+            const ProcRecord& proc = Procs()[n];
+            if (!proc.IsDeclarations && !proc.IsEvent && proc.CustomEventPart == CustomEventPart::None &&
+                proc.Role != ProcRole::Constructor && proc.Role != ProcRole::SharedConstructor &&
+                proc.Scope > ScopeLevel::Protected && modPhysModule::IsClassLikeModule(proc.VBModuleNr))
+                AddLateBoundMember(proc.Name, proc.FileNr, proc.Scope, kProcedure, n);
+            if (Stopped()) return;
+        }
+        for (int32_t i = 1; i <= Idents().Count(); ++i) {
+            const IdentRecord& ident = Idents()[i];
+            if (!ident.IsConst && modPhysModule::IsClassLikeModule(ident.VBModuleNr))
+                AddLateBoundMember(ident.Name, ident.FileNr, ident.Scope, kIdent, i);
+            if (Stopped()) return;
+        }
+        for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
+            if (Ctrls()[c].Level != 0)
+                for (int32_t p = 1; p <= Projs().Count(); ++p)
+                    Add(Ctrls()[c].Name, p, kLateBound, kControl, c);
+            if (Stopped()) return;
+        }
+        for (int32_t p = 1; p <= Projs().Count(); ++p) {
+            Add(u"activecontrol", p, kLateBound, kKeywordResultType, kActiveControl);
+            Add(u"controls", p, kLateBound, kKeywordResultType, kControls);
+        }
+    }
+
+    void AddStructs() {
+        for (int32_t s = 1; s <= Structs().Count(); ++s) {
+            const StructRecord& rec = Structs()[s];
+            if (!AddToNamespaces(rec.Name, rec.FileNr, rec.VBModuleNr, kStruct, s)) {
+                for (int32_t p = 1; p <= Projs().Count(); ++p) {
+                    int16_t scope = kNone;
+                    const bool inProject = InProject(rec.FileNr, p);
+                    if (rec.VBModuleNr != 0 && IsNetProject(p)) {
+                        if (IsVisibleInDazavaz(p, rec.VBModuleNr, rec.Scope))
+                            scope = inProject ? kProjectOwn : kProjectVisible;
+                    } else if (inProject) {
+                        // Classic code reaches a record of its project whatever its scope.
+                        scope = HoldsParsedSource(rec.FileNr) ? kProjectOwn : kProjectVisible;
+                    } else if (Scope::IsFileVisibleInDazavaz(rec.FileNr, p)) {
+                        scope = kProjectVisible;
+                    }
+                    if (scope != kNone) Add(rec.Name, p, scope, kStruct, s);
+                }
+            }
+            if (rec.VBModuleNr != 0) Add(rec.Name, LogModuleOf(rec.VBModuleNr), kModuleMember, kStruct, s);
+        }
+    }
+
+    void AddStructEntries() {
+        for (int32_t s = 1; s <= Structs().Count(); ++s) {
+            const StructRecord& rec = Structs()[s];
+            const int32_t entryCount = static_cast<int32_t>(rec.Entries.size());
+            const auto addEntries = [&](int32_t locationNr, int16_t scope) {
+                for (int32_t e = 1; e <= entryCount; ++e)
+                    Add(rec.Entries[e - 1].Name, locationNr, scope, kStructEntryType, rec.EntryBase + e);
+            };
+            if (rec.Kind == StructKind::Enum) {
+                if (rec.Scope == ScopeLevel::Public) {
+                    for (int32_t p = 1; p <= Projs().Count(); ++p) {
+                        const VBVersionCode version = Projs()[p].VBVersion;
+                        if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) continue;
+                        const bool inProject = InProject(rec.FileNr, p);
+                        int16_t scope = kNone;
+                        if (inProject && HoldsParsedSource(rec.FileNr))
+                            scope = kProjectOwn;
+                        else if (inProject || Scope::IsFileVisibleInDazavaz(rec.FileNr, p))
+                            scope = kProjectVisible;
+                        if (scope != kNone) addEntries(p, scope);
+                    }
+                }
+                const VBVersionCode fileVersion = FileModule::GetVBVersion(rec.FileNr);
+                const int32_t logModuleNr = LogModuleOf(rec.VBModuleNr);
+                if (LogModules().IsValid(logModuleNr) &&
+                    (fileVersion == VBVersionCode::None ||
+                     (fileVersion >= VBVersionCode::VB4 && fileVersion <= VBVersionCode::VBA7)) &&
+                    (LogModules()[logModuleNr].IsCOMLibrary || LogModules()[logModuleNr].SourceState == 2))
+                    addEntries(logModuleNr, kModuleMember);
+            }
+            for (int32_t e = 1; e <= entryCount; ++e)
+                Add(rec.Entries[e - 1].Name, s, kStructEntry, kStructEntryType, e);
+        }
+    }
+
+    void AddKeywords() { modPhase2LookUp::AddKeywords(); }
+
+    // The members of a standard module, or of a global name space class, inside another module
+    // are members of the enclosing module too.
+    void AddModuleCopies() {
+        for (int32_t l = 1; l <= LogModules().Count(); ++l) {
+            const LogModuleRecord& log = LogModules()[l];
+            if (log.Parent == 0) continue;
+            const bool global =
+                VBModules().IsValid(log.MainVBModule) && VBModules()[log.MainVBModule].GlobalNameSpace;
+            if (log.Kind == ModuleKind::Module || global)
+                table_.CopyNames(l, kModuleMember, log.Parent, kModuleMember);
+        }
+    }
+
+    void AddNamespaces() {
+        for (int32_t n = 1; n <= Namespaces().Count(); ++n) {
+            const NamespaceRecord& space = Namespaces()[n];
+            if (space.Parent != 0) Add(space.Name, space.Parent, kNamespaceMember, kNamespace, n);
+            for (int32_t p = 1; p <= Projs().Count(); ++p)
+                if (space.Parent == 0 || space.Parent == Projs()[p].RootNamespaceNr)
+                    Add(space.Name, p, kProjectVisible, kNamespace, n);
+            for (const NamespacePlace& place : space.Places)
+                if (place.Kind == NamespaceModule::kPlaceVBModule)
+                    table_.CopyNames(LogModuleOf(place.Nr), kModuleMember, n, kNamespaceMember);
+        }
+    }
+
+    NameLookUp& table_;
+    bool isFinal_;
+    const Phase2LookUpOptions& options_;
+    bool onlyClassic_ = true;
+};
+
+bool IsTypeVisibleAt(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel, int32_t depth) {
+    if (!LogModules().IsValid(logModuleNr) || depth > LogModules().Count()) return false;
+    const LogModuleRecord& log = LogModules()[logModuleNr];
+    if (requiredLevel == ScopeLevel::Public && log.Scope == ScopeLevel::Friend &&
+        Scope::IsFriendDazavaz(projNr, FileModule::GetProjNr(FileOfModule(log.MainVBModule))))
+        requiredLevel = ScopeLevel::Friend;
+    if (log.Scope < requiredLevel) return false;
+    if (log.Parent == 0) return true;
+    if (!LogModules().IsValid(log.Parent)) return false;
+    const LogModuleRecord& parent = LogModules()[log.Parent];
+    switch (parent.Kind) {
+        case ModuleKind::COMTypeLibrary:
+        case ModuleKind::NetAssembly:
+        case ModuleKind::Module:
+            return IsTypeVisibleAt(log.Parent, projNr, requiredLevel, depth + 1);
+        case ModuleKind::Namespace:
+            // Only the nameless global namespace has no entry of its own.
+            return !VBModules().IsValid(parent.MainVBModule) ||
+                   VBModules()[parent.MainVBModule].Namespace == 0;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+bool AddToNamespaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,
+                     int32_t refNr) {
+    const std::optional<std::vector<int32_t>> spaces = NamespaceModule::GetNamespaces(fileNr, vbModuleNr);
+    if (!spaces) return false;
+    NameLookUp& table = *GlobalNameLookUp();
+    for (const int32_t space : *spaces) table.AddName(name, space, kNamespaceMember, dataRefType, refNr);
+    return true;
+}
+
+bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {
+    if (vbModuleNr != 0) {
+        if (!VBModules().IsValid(vbModuleNr) || !Projs().IsValid(projNr)) return false;
+        const VBModuleRecord& module = VBModules()[vbModuleNr];
+        const auto inOrVisible = [&] {
+            return InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr);
+        };
+        if (module.GlobalNameSpace) {
+            if (IsNetProject(projNr)) return false;
+            const bool reached =
+                modPhysModule::IsInLibraryModule(vbModuleNr) ? InProject(module.File, projNr) : inOrVisible();
+            if (!reached) return false;
+        } else if (modPhysModule::IsStandardModule(vbModuleNr)) {
+            const ScopeLevel level = LogModules().IsValid(module.LogModule)
+                                         ? LogModules()[module.LogModule].Scope
+                                         : ScopeLevel::None;
+            bool reached = false;
+            if (level == ScopeLevel::Friend)
+                reached = InProject(module.File, projNr);
+            else if (level == ScopeLevel::Public)
+                reached = inOrVisible();
+            if (!reached) return false;
+            // Parents always have smaller numbers, so the walk ends.
+            if (module.Parent != 0 &&
+                (module.Parent >= vbModuleNr || !IsVisibleInDazavaz(projNr, module.Parent, level)))
+                return false;
+        } else if (module.Kind == ModuleKind::COMTypeLibrary) {
+            if (IsNetProject(projNr) || !InProject(module.File, projNr)) return false;
+        } else {
+            return false;
+        }
+    }
+    switch (scope) {
+        case ScopeLevel::Friend:
+            return InProject(FileOfModule(vbModuleNr), projNr);
+        case ScopeLevel::Public:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel) {
+    return IsTypeVisibleAt(logModuleNr, projNr, requiredLevel, 0);
+}
+
+bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options) {
+    NameLookUp& table = NewGlobalNameLookUp();
+    table.Init(1024);
+    return Builder(table, isFinal, options).Run();
+}
+
+}  // namespace codrovan::modPhase2LookUp

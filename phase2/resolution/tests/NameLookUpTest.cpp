@@ -1,0 +1,411 @@
+// The name lookup table: locating names, the matching rules of the three lookups, copy
+// requests, runs on disk and what goes wrong with them, and the status report rows.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "phase2/resolution/NameLookUp.h"
+#include "phase2/resolution/tests/NameLookUpTestAccess.h"
+#include "platform/UserYield.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "testsupport/RecordingReport.h"
+#include "vbruntime/TempFile.h"
+
+namespace codrovan {
+namespace {
+
+using Access = NameLookUpTestAccess;
+using Results = std::vector<std::pair<int32_t, int32_t>>;
+
+struct Entry {
+    std::u16string name;
+    int32_t location;
+    int16_t scope;
+    int16_t type;
+    int32_t ref;
+};
+
+Results All(NameLookUp& table, int32_t type, int32_t location, int32_t mask) {
+    Results results;
+    for (const auto& r : table.LookUpAll(type, location, mask)) results.emplace_back(r.RefNr, r.DataRefType);
+    return results;
+}
+
+std::optional<int32_t> First(const NameLookUp& table, int32_t type, int32_t location, int32_t mask) {
+    int32_t ref = -1, resultType = -1;
+    if (!table.LookUp(type, location, ref, resultType, mask)) {
+        EXPECT_EQ(ref, -1);  // left untouched
+        EXPECT_EQ(resultType, -1);
+        return std::nullopt;
+    }
+    return ref;
+}
+
+// Fills a table; with spill set the raw entries go to runs on disk every 8 entries.
+void Fill(NameLookUp& table, const std::vector<Entry>& entries, bool spill) {
+    if (spill) Access::SetMaxRawInMemory(table, 8);
+    table.Init(4);
+    for (const auto& e : entries) table.AddName(e.name, e.location, e.scope, e.type, e.ref);
+}
+
+void ExpectError(const std::function<void()>& action, int number, const std::string& source,
+                 const std::string& description) {
+    try {
+        action();
+        ADD_FAILURE() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), number);
+        EXPECT_EQ(e.Source(), source);
+        EXPECT_EQ(e.Description(), description);
+    }
+}
+
+TEST(NameLookUp, LocateIgnoresCaseAndOneDotOnEachSide) {
+    NameLookUp table;
+    table.Init(16);
+    table.AddName(u"Form1", 0, 1, 256, 1);
+    table.AddName(u"FORM1", 0, 1, 256, 2);
+    table.AddName(u"Ärger", 0, 1, 256, 3);
+    table.Sort();
+    EXPECT_EQ(Access::Names(table), (std::vector<std::u16string>{u"form1", u"ärger"}));
+    const struct {
+        const char16_t* name;
+        std::optional<int32_t> first;
+        int32_t count;
+    } cases[] = {
+        {u"form1", 1, 2}, {u"fOrM1", 1, 2},    {u".Form1", 1, 2},   {u"Form1.", 1, 2}, {u".form1.", 1, 2},
+        {u"ÄRGER", 3, 1}, {u"..form1", {}, 0}, {u"form1..", {}, 0}, {u"form", {}, 0},  {u"form12", {}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(table.Locate(c.name), c.first.has_value()) << ToUtf8(c.name);
+        EXPECT_EQ(First(table, 1, 0, -1), c.first) << ToUtf8(c.name);
+        EXPECT_EQ(table.LookUpAllCount(1, 0, -1), c.count) << ToUtf8(c.name);
+    }
+}
+
+// Names up to sixteen units are keyed by windows of their first and last units, longer ones four
+// units at a time and the longest by another path: every length up to past those bounds is found
+// in another case, and a name that differs in any one unit is not, though the name it differs
+// from is current and compared first.
+TEST(NameLookUp, LocateNamesOfEveryLength) {
+    constexpr int32_t kLongest = 70;
+    auto nameOf = [](int32_t length, bool upper) {
+        std::u16string name;
+        for (int32_t i = 0; i < length; ++i)
+            name +=
+                static_cast<char16_t>(i % 5 == 4 ? (upper ? u'Ö' : u'ö') : (upper ? u'A' : u'a') + i % 26);
+        return name;
+    };
+    NameLookUp table;
+    table.Init(kLongest);
+    for (int32_t length = 1; length <= kLongest; ++length)
+        table.AddName(nameOf(length, true), 0, 1, 256, length);
+    table.Sort();
+    for (int32_t length = 1; length <= kLongest; ++length) {
+        EXPECT_TRUE(table.Locate(nameOf(length, false))) << length;
+        EXPECT_EQ(First(table, 1, 0, -1), length);
+        for (int32_t at = 0; at < length; ++at) {
+            std::u16string other = nameOf(length, false);
+            other[static_cast<size_t>(at)] = u'#';
+            ASSERT_TRUE(table.Locate(nameOf(length, true))) << length;
+            EXPECT_FALSE(table.Locate(other)) << length << " " << at;
+            EXPECT_EQ(First(table, 1, 0, -1), std::nullopt);
+        }
+    }
+}
+
+// One name with entries in several scopes and locations, added out of order.
+const std::vector<Entry> kEntriesOfX = {
+    {u"x", 7, 6, 1, 14}, {u"x", 0, 1, 4, 10}, {u"x", 5, 6, 1, 12},  {u"X", 3, 2, 1, 15},
+    {u"x", 0, 1, 1, 11}, {u"x", 5, 6, 4, 13}, {u"x", 0, 6, 16, 16}, {u"x", 5, 9, 32, 17},
+};
+
+TEST(NameLookUp, LookUpsMatchByScopeLocationAndType) {
+    const struct {
+        int32_t type, location, mask;
+        std::optional<int32_t> first;
+        Results all;
+    } cases[] = {
+        {1, 0, 5, 10, {{10, 4}, {11, 1}}},  // the first added answers LookUp
+        {1, 0, 1, 11, {{11, 1}}},
+        {1, 99, 4, 10, {}},  // LookUp in scope 1 at any location, LookUpAll only at its own
+        {6, 5, -1, 12, {{12, 1}, {13, 4}}},
+        {6, 5, 4, 13, {{13, 4}}},
+        {6, 7, -1, 14, {{14, 1}}},
+        {6, 0, -1, 16, {{16, 16}}},
+        {6, 0, 1, std::nullopt, {}},
+        {6, 9, -1, std::nullopt, {}},
+        {2, 3, -1, std::nullopt, {{15, 1}}},  // scope 2 only through LookUpAll
+        {9, 5, 32, 17, {{17, 32}}},
+        {3, 0, -1, std::nullopt, {}},
+        {0, 0, -1, std::nullopt, {}},
+    };
+    for (const bool spill : {false, true}) {
+        NameLookUp table;
+        std::vector<Entry> entries = kEntriesOfX;
+        for (int i = 0; i < 20; ++i) entries.push_back({u"filler" + FromUtf8(std::to_string(i)), 5, 6, 1, i});
+        Fill(table, entries, spill);
+        table.Sort();
+        ASSERT_TRUE(table.Locate(u"x"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "spill " << spill << " type " << c.type << " at " << c.location
+                                            << " mask " << c.mask);
+            EXPECT_EQ(First(table, c.type, c.location, c.mask), c.first);
+            EXPECT_EQ(All(table, c.type, c.location, c.mask), c.all);
+            EXPECT_EQ(table.LookUpAllCount(c.type, c.location, c.mask), static_cast<int32_t>(c.all.size()));
+        }
+    }
+}
+
+// A name with entries at many locations of a scope (a control name in every form) is found at
+// each of them; a scope without any entry of the name is told apart before any search.
+TEST(NameLookUp, ManyLocationsOfOneNameAndScopesWithoutIt) {
+    std::vector<Entry> entries;
+    for (int32_t location = 30; location >= 2; location -= 2)
+        entries.push_back({u"Y", location, 6, 1, location * 10});
+    entries.push_back({u"y", 0, 1, 4, 7});
+    NameLookUp table;
+    Fill(table, entries, false);
+    table.Sort();
+    ASSERT_TRUE(table.Locate(u"y"));
+    for (const int32_t location : {2, 4, 16, 30}) EXPECT_EQ(First(table, 6, location, -1), location * 10);
+    for (const int32_t location : {0, 1, 3, 29, 31}) EXPECT_EQ(First(table, 6, location, -1), std::nullopt);
+    EXPECT_TRUE(table.HasEntries(6));
+    EXPECT_TRUE(table.HasEntries(1));
+    EXPECT_FALSE(table.HasEntries(4));
+    EXPECT_FALSE(table.HasEntries(-1));
+    EXPECT_FALSE(table.HasEntries(NameLookUp::kScopeCount));
+    EXPECT_FALSE(table.Locate(u"z"));
+    EXPECT_FALSE(table.HasEntries(6));
+}
+
+TEST(NameLookUp, EmptyTableAndTableOfOneName) {
+    NameLookUp empty;
+    empty.Init(1024);
+    empty.Sort();
+    EXPECT_FALSE(empty.Locate(u"anything"));
+    EXPECT_EQ(First(empty, 1, 0, -1), std::nullopt);
+    EXPECT_TRUE(empty.LookUpAll(1, 0, -1).empty());
+    EXPECT_EQ(empty.LookUpAllCount(1, 0, -1), 0);
+
+    NameLookUp one;
+    one.Init(1024);
+    one.AddName(u"Only", 4, 6, 1, 9);
+    one.Sort();
+    for (const char16_t* other : {u"a", u"onlx", u"onl", u"zzz"}) EXPECT_FALSE(one.Locate(other));
+    EXPECT_EQ(First(one, 6, 4, -1), std::nullopt);  // no name is current after a failed Locate
+    EXPECT_TRUE(one.Locate(u"ONLY"));
+    EXPECT_EQ(First(one, 6, 4, -1), 9);
+    one.Sort();  // a second Sort empties the table
+    EXPECT_FALSE(one.Locate(u"only"));
+    EXPECT_EQ(one.DataRefCount(), 0);
+}
+
+TEST(NameLookUp, CopyRequestsApplyInTheOrderRecorded) {
+    constexpr int32_t A = 1, B = 2, C = 3;
+    const struct {
+        const char* what;
+        std::vector<LookUpCopyRecord> requests;
+        int32_t atA, atB, atC;
+    } cases[] = {
+        {"A to B, then B to C", {{A, 6, B, 6}, {B, 6, C, 6}}, 1, 1, 1},
+        {"B to C, then A to B", {{B, 6, C, 6}, {A, 6, B, 6}}, 1, 1, 0},
+        {"the same request twice in a row", {{A, 6, B, 6}, {A, 6, B, 6}}, 1, 1, 0},
+        {"the same request twice, another between", {{A, 6, B, 6}, {A, 6, C, 6}, {A, 6, B, 6}}, 1, 2, 1},
+        {"A to A", {{A, 6, A, 6}}, 2, 0, 0},
+        {"A to B and C, B to C", {{A, 6, B, 6}, {A, 6, C, 6}, {B, 6, C, 6}}, 1, 1, 2},
+        {"other scope", {{A, 4, B, 6}}, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        for (const bool spill : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (spill ? ", runs on disk" : ""));
+            std::vector<Entry> entries;
+            for (int i = 0; i < 30; ++i) entries.push_back({u"n" + FromUtf8(std::to_string(i)), A, 6, 1, i});
+            NameLookUp table;
+            Fill(table, entries, spill);
+            for (const auto& r : c.requests)
+                table.CopyNames(r.SourceLoc, r.SourceScope, r.DestLoc, r.DestScope);
+            table.Sort();
+            for (const char16_t* name : {u"n0", u"n17", u"n29"}) {
+                ASSERT_TRUE(table.Locate(name));
+                EXPECT_EQ(table.LookUpAllCount(6, A, -1), c.atA);
+                EXPECT_EQ(table.LookUpAllCount(6, B, -1), c.atB);
+                EXPECT_EQ(table.LookUpAllCount(6, C, -1), c.atC);
+            }
+            EXPECT_EQ(table.DataRefCount(), 30 * (c.atA + c.atB + c.atC));
+        }
+    }
+}
+
+std::string Prefix(const std::string& path) {
+    return std::filesystem::path(path).filename().string().substr(0, 10);
+}
+
+TEST(NameLookUp, RunsMergeInPairsAndAreGoneAfterSort) {
+    std::vector<Entry> entries;
+    for (int i = 0; i < 20; ++i)
+        entries.push_back({u"Name" + FromUtf8(std::to_string((i * 7) % 13)), i % 3, 6, 1, i});
+    NameLookUp inMemory;
+    Fill(inMemory, entries, false);
+    inMemory.Sort();
+
+    NameLookUp spilled;
+    RunFileWatch watch(spilled);
+    Fill(spilled, entries, true);
+    spilled.Sort();
+    // Three runs; 1 and 2 give 4, then 3 and 4 give 5.
+    ASSERT_EQ(watch.seen.size(), 5u);
+    std::vector<std::string> prefixes;
+    for (const auto& path : watch.seen) prefixes.push_back(Prefix(path));
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"dazavaz-r-", "dazavaz-r-", "dazavaz-r-", "dazavaz-m-",
+                                                  "dazavaz-m-"}));
+    const std::string folder = ToUtf8(TempFile::GetTempDirectory());
+    for (const auto& path : watch.seen) {
+        EXPECT_EQ(path.rfind(folder, 0), 0u) << path;
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+    EXPECT_TRUE(Access::RunFiles(spilled).empty());
+
+    EXPECT_EQ(Access::Names(spilled), Access::Names(inMemory));
+    for (const auto& name : Access::Names(inMemory)) {
+        ASSERT_TRUE(spilled.Locate(name));
+        ASSERT_TRUE(inMemory.Locate(name));
+        for (int32_t location = 0; location < 3; ++location)
+            EXPECT_EQ(All(spilled, 6, location, -1), All(inMemory, 6, location, -1));
+    }
+}
+
+TEST(NameLookUp, LostRunFilesNameTheStepAndTheRestIsDeletedWithTheTable) {
+    const struct {
+        const char* what;
+        int entries;
+        size_t lostAt;  // when the list holds three runs
+        std::string source, step, tail;
+    } cases[] = {
+        // Three runs: the first is lost before 1 and 2 are merged.
+        {"a run before its merge", 20, 0, "NameLookUp.Raw_Merge", "Error opening file ", " in Raw_Merge"},
+        // Two runs merged into a third, which is lost before it becomes the table.
+        {"the last run", 12, 2, "NameLookUp.CombineRawData_TempFile", "Error opening ",
+         ".\r\nFailed to create name lookup table."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Entry> entries;
+        for (int i = 0; i < c.entries; ++i)
+            entries.push_back({u"n" + FromUtf8(std::to_string(i)), 1, 6, 1, i});
+        std::string lost;
+        std::vector<std::string> files;
+        {
+            NameLookUp table;
+            RunFileWatch watch(table);
+            watch.onYield = [&](const std::vector<std::string>& runs) {
+                if (lost.empty() && runs.size() == 3) {
+                    lost = runs[c.lostAt];
+                    std::filesystem::remove(lost);
+                }
+            };
+            Fill(table, entries, true);
+            try {
+                table.Sort();
+                ADD_FAILURE() << "no error";
+            } catch (const VBError& e) {
+                EXPECT_EQ(e.Number(), 53);
+                EXPECT_EQ(e.Source(), c.source);
+                EXPECT_EQ(e.Description(), lost + ": No such file or directory\r\n" + c.step + lost + c.tail);
+            }
+            files = watch.seen;
+        }
+        EXPECT_EQ(files.size(), 3u);
+        for (const auto& path : files) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    }
+}
+
+TEST(NameLookUp, FailedGrowthKeepsTheAllocationFigure) {
+    NameLookUp table;
+    Access::FailGrowthFrom(table, 4);
+    table.Init(2);
+    table.AddName(u"a", 0, 1, 1, 1);
+    table.AddName(u"b", 0, 1, 1, 2);
+    ExpectError([&] { table.AddName(u"c", 0, 1, 1, 3); }, 7, "NameLookUp.AddName",
+                "Out of memory: Failed to allocate LookUpRawData(4)");
+    EXPECT_EQ(table.RawAllocated(), 2);
+    RecordingReport report;
+    ScopedReportSink sink(report);
+    table.ReportDataAllocation();
+    EXPECT_EQ(report.lines, std::vector<std::string>{"LookUpRawData|2|2"});
+}
+
+TEST(NameLookUp, AllocationRowsOfTheStatusReport) {
+    RecordingReport report;
+    ScopedReportSink sink(report);
+    NameLookUp table;
+    table.ReportDataAllocation();
+    table.Init(1024);
+    table.AddName(u"a", 0, 1, 1, 1);
+    table.AddName(u"A", 0, 4, 1, 1);
+    table.AddName(u"b", 0, 1, 1, 1);
+    table.ReportDataAllocation();
+    table.Sort();
+    table.ReportDataAllocation();
+    EXPECT_EQ(report.lines,
+              (std::vector<std::string>{"LookUpRawData|3|1024", "LookUpData|2", "LookUpDataRef|3"}));
+}
+
+TEST(NameLookUp, ScopesOutsideTheTableAreRefused) {
+    NameLookUp table;
+    table.Init(8);
+    ExpectError([&] { table.AddName(u"a", 0, 10, 1, 1); }, 5, "NameLookUp.AddName",
+                "Invalid procedure call or argument");
+    ExpectError([&] { table.CopyNames(0, 1, 0, -1); }, 5, "NameLookUp.CopyNames",
+                "Invalid procedure call or argument");
+    table.AddName(u"a", 0, 1, 1, 1);
+    table.Sort();
+    ASSERT_TRUE(table.Locate(u"a"));
+    EXPECT_EQ(table.LookUpAllCount(10, 0, -1), 0);
+    EXPECT_EQ(First(table, -1, 0, -1), std::nullopt);
+}
+
+TEST(NameLookUp, UnwritableTemporaryFolderFailsTheRun) {
+    // In a fresh process: the temporary folder is chosen once per process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Root writes through permission bits; the proc file system takes files from nobody.
+            std::string folder = "/proc";
+            if (::geteuid() != 0) {
+                folder = std::filesystem::temp_directory_path() /
+                         ("codrovan-readonly-" + std::to_string(::getpid()));
+                std::filesystem::create_directory(folder);
+                ::chmod(folder.c_str(), 0500);
+            }
+            ::setenv("TMPDIR", folder.c_str(), 1);
+            NameLookUp table;
+            Access::SetMaxRawInMemory(table, 8);
+            table.Init(4);
+            int code = 1;
+            try {
+                for (int i = 0; i < 9; ++i) table.AddName(u"n" + FromUtf8(std::to_string(i)), 0, 1, 1, i);
+            } catch (const VBError& e) {
+                std::string text = e.Source() + ": " + e.Description();
+                for (auto& c : text) c = (c == '\r' || c == '\n') ? ' ' : c;
+                std::fprintf(stderr, "%s\n", text.c_str());
+                code = 0;
+            }
+            if (folder != "/proc") std::filesystem::remove(folder);
+            std::exit(code);
+        },
+        ::testing::ExitedWithCode(0),
+        "NameLookUp\\.Raw_Save: .*  NameLookUp failed to create a temporary file\\.  File name: ");
+}
+
+}  // namespace
+}  // namespace codrovan

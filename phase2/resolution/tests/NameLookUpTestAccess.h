@@ -1,0 +1,50 @@
+#pragma once
+// What tests see inside a name lookup table: the run files, the names in table order, and the
+// limits they lower to reach runs and failing growth with few names.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "phase2/resolution/NameLookUp.h"
+#include "platform/UserYield.h"
+
+namespace codrovan {
+
+class NameLookUpTestAccess {
+  public:
+    static void SetMaxRawInMemory(NameLookUp& table, int32_t entries) { table.maxRawInMemory_ = entries; }
+    static void FailGrowthFrom(NameLookUp& table, int32_t allocation) { table.failGrowthFrom_ = allocation; }
+    static const std::vector<std::string>& RunFiles(const NameLookUp& table) { return table.runFiles_; }
+    // The distinct names of the sorted table, in table order.
+    static std::vector<std::u16string> Names(const NameLookUp& table) {
+        std::vector<std::u16string> names;
+        for (size_t nr = 1; nr < table.data_.size(); ++nr) {
+            const auto& record = table.data_[nr];
+            names.emplace_back(table.dataNames_.data() + record.NameStart, record.NameLength);
+        }
+        return names;
+    }
+};
+
+// Notes every run file a table lists while it fills and sorts (the table yields often), in list
+// order, and lets a test act on the list.
+class RunFileWatch {
+  public:
+    explicit RunFileWatch(const NameLookUp& table)
+        : hook_([this, &table] {
+              const auto& runs = NameLookUpTestAccess::RunFiles(table);
+              for (const auto& path : runs) {
+                  if (std::find(seen.begin(), seen.end(), path) == seen.end()) seen.push_back(path);
+              }
+              if (onYield) onYield(runs);
+              return false;
+          }) {}
+    std::vector<std::string> seen;
+    std::function<void(const std::vector<std::string>&)> onYield;
+
+  private:
+    ScopedYieldHook hook_;
+};
+
+}  // namespace codrovan

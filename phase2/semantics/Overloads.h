@@ -1,0 +1,52 @@
+#pragma once
+// Overload resolution of VB.NET calls: which procedures a call of a name in a logical module can
+// reach, and which of them the call's argument list selects (named and positional arguments,
+// Optional and ParamArray parameters, extension methods, argument types, widening and the
+// language's tie-breaks). When the rules cannot tell candidates apart, several remain.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "phase2/semantics/NameResolution.h"
+#include "tables/ProcInfos.h"
+#include "tables/Tables.h"
+
+namespace codrovan::Overloads {
+
+// The type of an argument: none when it was not resolved.
+struct ArgumentType {
+    bool Known = false;
+    WidensToEntry Type;
+};
+
+// The procedures of the name in the module that the accessing physical module can call with
+// callArgs arguments (-1 any) as a use of the property kind (0 any), or, with a signature
+// procedure, those of its signature; with "Overloads" those of the bases first. Procedures hidden
+// by one of the same signature declared later (in the derived module) are removed.
+std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::u16string_view name,
+                                              int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
+                                              int32_t signatureProcNr);
+// The candidates the argument list (the text inside the call's parentheses) selects, best first.
+ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argumentList,
+                          LocationKind locationKind, int32_t locationNr, int32_t lineNr,
+                          VBVersionCode version, bool extensionCall);
+// Entry 0 is 0 when the arguments map to the parameters and -1 when not; entry k the argument
+// (from 0) that goes to parameter k, -1 none.
+std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments,
+                                  bool extensionCall);
+ProcInfos FilterApplicable(const ProcInfos& candidates, const std::vector<std::u16string>& arguments,
+                           const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
+                           LocationKind locationKind, int32_t locationNr, bool strict, VBVersionCode version,
+                           bool extensionCall);
+void DropExtensionMethods(ProcInfos& candidates);
+// 1 P better, 2 Q better, 0 neither.
+int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap,
+                      const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
+                      VBVersionCode version);
+int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
+                      const ArgumentType& argumentType, VBVersionCode version, bool tryReverse);
+void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCount);
+// The type record of a parameter: its type text with its type reference.
+WidensToEntry ParameterType(int32_t localIdentNr);
+
+}  // namespace codrovan::Overloads

@@ -1,0 +1,223 @@
+#include "phase2/semantics/ParamPassing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "tables/AnalysisContext.h"
+#include "tables/LocalIdentMod.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcInfos.h"
+#include "tables/ProcModule.h"
+#include "tables/Tables.h"
+#include "tables/XRefTable.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan::ParamPassing {
+
+namespace {
+
+constexpr int32_t kPassByRefReadOnly = 12;
+constexpr int32_t kTargetLocal = 2;
+constexpr int32_t kVB2005 = 10;
+constexpr int32_t kAttributeIn = 1, kAttributeOut = 2;
+
+// Rows by output state -1 to 2, columns by input state 0 to 2.
+constexpr std::array<std::array<std::u16string_view, 3>, 4> kDirections{{
+    {u"in", u"in", u"in"},
+    {u"", u"in?", u"in"},
+    {u"out?", u"in?/out?", u"in/out?"},
+    {u"out", u"in?/out", u"in/out"},
+}};
+
+// The ByRef walk of one analysis, a part of its context: a procedure visited in an earlier
+// analysis is another procedure in this one, and the directions are filled by this analysis's run.
+struct RunState {
+    std::vector<bool> visited;  // per procedure; mutual ByRef passing ends at a visited procedure
+    bool tableFilled = false;
+};
+
+RunState& State() {
+    return AnalysisContext::Current().Part<RunState>();
+}
+
+bool IsByRef(PassingMode mode) {
+    return mode == PassingMode::ByRef || mode == PassingMode::ByRefByDefault;
+}
+
+bool IsByVal(PassingMode mode) {
+    return mode == PassingMode::ByVal || mode == PassingMode::ByValByDefault;
+}
+
+// A declared-only parameter can change the caller's argument when it is passed ByRef, or when it
+// is a String handed to foreign code (which writes into the buffer); [in] forbids it, except where
+// the mark describes only the pointer: an array passed by reference (the callee gets the caller's
+// array descriptor itself and may fill or resize it) and a pointer to Void (a raw buffer, the
+// first element of a byte array filled with Length bytes). Components written in C++ mark both
+// [in] and fill them, as a VB caller expects.
+bool IsWritable(const IdentRecord& param, const ProcRecord& proc) {
+    const bool inOnly = (param.InOut & kAttributeIn) != 0 && (param.InOut & kAttributeOut) == 0;
+    const bool buffer =
+        IsByRef(param.Passing) && (param.IsArray || TextView::EqualsNoCase(param.TypeName, u"Void"));
+    if (inOnly && !buffer) return false;
+    if (IsByRef(param.Passing)) return true;
+    if (!proc.IsDeclare && !proc.IsDllImport) return false;
+    return TextView::EqualsNoCase(param.TypeName, u"string") || param.TypeChar == u"$";
+}
+
+bool IsAnalysed(int32_t procNr) {
+    const ProcRecord& proc = Procs()[procNr];
+    if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].IsBinary) return false;
+    if (!ProcModule::HasBody(procNr) || proc.IsDllImport) {
+        // An event or an implemented interface member has no body of its own; its handlers or
+        // implementations stand for it.
+        return !proc.Callees.empty() && (proc.IsEvent || ProcInfo(procNr).IsImplemented());
+    }
+    return true;
+}
+
+bool IsSettled(const IdentRecord& param) {
+    return (param.OutputState == -1 || param.OutputState == 2) && param.InputState == 2;
+}
+
+}  // namespace
+
+void RaiseOutState(int32_t localIdentNr, int32_t state) {
+    if (!LocalIdents().IsValid(localIdentNr)) return;
+    int32_t& current = LocalIdents()[localIdentNr].OutputState;
+    current = std::max(current, state);
+}
+
+void RaiseInState(int32_t localIdentNr, int32_t state) {
+    if (!LocalIdents().IsValid(localIdentNr)) return;
+    int32_t& current = LocalIdents()[localIdentNr].InputState;
+    current = std::max(current, state);
+}
+
+std::u16string_view DirectionText(int32_t outputState, int32_t inputState) {
+    if (!State().tableFilled || outputState < -1 || outputState > 2 || inputState < 0 || inputState > 2)
+        return {};
+    return kDirections[static_cast<size_t>(outputState + 1)][static_cast<size_t>(inputState)];
+}
+
+void AnalyzeAll() {
+    RunState& state = State();
+    state.visited.assign(static_cast<size_t>(Procs().Count()) + 1, false);
+    for (int32_t p = 1; p <= Procs().Count(); ++p) AnalyzeProc(p);
+    // The data-flow direction code that the reference post-processing and the metrics read: the
+    // output state (2 written, 1 possibly written, 0 and -1 not written).
+    for (IdentRecord& local : LocalIdents()) local.Direction = local.OutputState;
+    state.tableFilled = true;
+    LocalIdentMod::SetDirectionTable(&DirectionText);
+}
+
+void AnalyzeProc(int32_t procNr) {
+    RunState& state = State();
+    if (!Procs().IsValid(procNr)) return;
+    if (state.visited.size() <= static_cast<size_t>(procNr))
+        state.visited.resize(static_cast<size_t>(procNr) + 1);
+    if (state.visited[static_cast<size_t>(procNr)]) return;
+    state.visited[static_cast<size_t>(procNr)] = true;
+    const ProcRecord& proc = Procs()[procNr];
+    if (proc.FirstParamNr > 0 && proc.LastParamNr >= proc.FirstParamNr)
+        AnalyzeParams(procNr, proc.FirstParamNr, proc.LastParamNr, false);
+    const int32_t version =
+        Files().IsValid(proc.FileNr) ? static_cast<int32_t>(Files()[proc.FileNr].VBVersion) : 0;
+    if (proc.FirstLocalNr > 0 && version > kVB2005) {
+        for (int32_t l = proc.FirstLocalNr; l <= proc.LastLocalNr; ++l)
+            if (LocalIdents().IsValid(l) && LocalIdents()[l].IsLambdaParam) AnalyzeParams(procNr, l, l, true);
+    }
+}
+
+void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
+    if (!Procs().IsValid(procNr)) return;
+    first = std::max(first, 1);
+    last = std::min(last, LocalIdents().Count());
+    if (!IsAnalysed(procNr)) {
+        const ProcRecord& proc = Procs()[procNr];
+        for (int32_t l = first; l <= last; ++l) {
+            IdentRecord& param = LocalIdents()[l];
+            const bool out = (param.InOut & kAttributeOut) != 0, in = (param.InOut & kAttributeIn) != 0;
+            if (IsWritable(param, proc))
+                RaiseOutState(l, out ? 2 : 1);
+            else
+                param.OutputState = -1;
+            RaiseInState(l, in ? 2 : (out ? 0 : 1));
+        }
+        return;
+    }
+    bool open = false;
+    for (int32_t l = first; l <= last; ++l) {
+        IdentRecord& param = LocalIdents()[l];
+        if (IsByVal(param.Passing)) {
+            param.OutputState = -1;
+        } else if (IsByRef(param.Passing)) {
+            if (param.WriteCount > 0)
+                RaiseOutState(l, 2);
+            else
+                open = true;
+        }
+        if (param.Passing != PassingMode::None) {
+            if (param.ReadCount > 0)
+                RaiseInState(l, 2);
+            else
+                open = true;
+        }
+    }
+    if (!isLambda) MergeFromRelated(procNr);
+    if (!open) return;
+    // What stays open may be decided by the procedures the parameters are passed on to ByRef.
+    // The references a procedure makes are contiguous: its own range, when the reference
+    // processing has set it, spares a walk over the whole file for every procedure.
+    const ProcRecord& proc = Procs()[procNr];
+    if (!Files().IsValid(proc.FileNr)) return;
+    const FileRecord& file = Files()[proc.FileNr];
+    const bool own = proc.FirstXRefNr > 0;
+    const int32_t from = std::max(own ? proc.FirstXRefNr : file.FirstXRefNr, 1);
+    const int32_t to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
+    for (int32_t x = from; x <= to; ++x) {
+        const XRefRecord ref = XRefs()[x];
+        if (ref.ProcNr != procNr || ref.Kind != kPassByRefReadOnly || ref.TargetKind != kTargetLocal)
+            continue;
+        if (ref.TargetNr < first || ref.TargetNr > last || !LocalIdents().IsValid(ref.ExtraNr)) continue;
+        if (IsSettled(LocalIdents()[ref.TargetNr])) continue;
+        AnalyzeProc(LocalIdents()[ref.ExtraNr].ProcNr);
+        const IdentRecord& receiving = LocalIdents()[ref.ExtraNr];
+        if (receiving.OutputState >= 1) RaiseOutState(ref.TargetNr, receiving.OutputState);
+        RaiseInState(ref.TargetNr, receiving.InputState);
+    }
+}
+
+std::vector<int32_t> RelatedProcs(int32_t procNr) {
+    std::vector<int32_t> related;
+    if (!Procs().IsValid(procNr)) return related;
+    const ProcRecord& proc = Procs()[procNr];
+    const ProcInfo info(procNr);
+    if (proc.IsOverridden)
+        for (const ProcInfo& o : info.FindOverrides(0)) related.push_back(o.Nr());
+    if (info.IsImplemented()) {
+        const std::vector<int32_t> implementors = info.FindImplementors(false);
+        related.insert(related.end(), implementors.begin(), implementors.end());
+    }
+    if (proc.IsEvent) related.insert(related.end(), proc.Callees.begin(), proc.Callees.end());
+    return related;
+}
+
+void MergeFromRelated(int32_t procNr) {
+    for (const int32_t q : RelatedProcs(procNr)) {
+        if (!Procs().IsValid(q) || q == procNr) continue;
+        AnalyzeProc(q);
+        const ProcRecord& p = Procs()[procNr];
+        const ProcRecord& other = Procs()[q];
+        const int32_t shared =
+            std::min(p.LastParamNr - p.FirstParamNr, other.LastParamNr - other.FirstParamNr);
+        if (p.FirstParamNr <= 0 || other.FirstParamNr <= 0) continue;
+        for (int32_t i = 0; i <= shared; ++i) {
+            const int32_t mine = p.FirstParamNr + i, theirs = other.FirstParamNr + i;
+            if (!LocalIdents().IsValid(theirs)) break;
+            RaiseOutState(mine, LocalIdents()[theirs].OutputState);
+            RaiseInState(mine, LocalIdents()[theirs].InputState);
+        }
+    }
+}
+
+}  // namespace codrovan::ParamPassing

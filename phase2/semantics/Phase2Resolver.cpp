@@ -1,0 +1,289 @@
+#include "phase2/semantics/Phase2Resolver.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "phase2/semantics/TypeInference.h"
+#include "phase2/semantics/Widening.h"
+#include "tables/FileModule.h"
+#include "tables/IdentInfo.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/Types.h"
+#include "tables/language/ArrayTypes.h"
+#include "tables/language/CodeScan.h"
+#include "tables/language/ParseNum.h"
+#include "tables/modVBModule.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
+
+namespace codrovan {
+namespace {
+
+bool Like(std::u16string_view text, std::u16string_view pattern) {
+    return VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
+}
+
+// The parts of an argument list or literal: commas inside parentheses, braces and strings do not
+// count.
+std::vector<std::u16string_view> SplitAtCommas(std::u16string_view text) {
+    std::vector<std::u16string_view> parts;
+    if (TextView::IsBlankText(text)) return parts;
+    for (std::u16string_view part : TextView::SplitTopLevel(text, u',', TextView::kAllBrackets))
+        parts.push_back(TextView::Trim(part));
+    return parts;
+}
+
+// The display type of a Type field: its type as written with the rank of its bounds.
+std::u16string EntryTypeText(const StructEntry& entry) {
+    return entry.Text + ArrayTypes::GetRankSuffix(entry.Bounds);
+}
+
+}  // namespace
+
+void Phase2Resolver::Init_Location(LocationKind locationType, int32_t locationNr, int32_t lineNr) {
+    curLocationType_ = locationType;
+    curLocationNr_ = locationNr;
+    curLineNr_ = lineNr;
+}
+
+bool Phase2Resolver::ResolveWord(std::u16string_view code, LocationKind locationType, int32_t locationNr) {
+    targetCount_ = 0;
+    const bool resolved =
+        NameResolution::Current().ResolveTargets(code, locationType, locationNr, 0, false, 0, *this);
+    return resolved && targetCount_ == 1;
+}
+
+bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
+    targetCount_ = 0;
+    return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true,
+                                                    curLineNr_, *this);
+}
+
+void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) {
+    TargetNr = nr;
+    TargetType = kind;
+    ++targetCount_;
+    const std::u16string_view next = TextView::LTrim(nextCode);
+    followedByParenthesis_ = !next.empty() && next.front() == u'(';
+}
+
+VBVersionCode Phase2Resolver::GetVBVersion() const {
+    return FileModule::GetItemVBVersion(static_cast<int32_t>(curLocationType_), curLocationNr_);
+}
+
+void Phase2Resolver::SetType(const WidensToEntry& type) {
+    Typename = type.TypeName;
+    TypeRefNr = type.RefNr;
+    TypeRefType = type.RefKind;
+}
+
+bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
+    const VBVersionCode version = GetVBVersion();
+    const std::u16string_view trimmed = TextView::Trim(code);
+    const std::u16string lower = TextView::Lower(trimmed);
+    if (version > VBVersionCode::VB2005 && Like(lower, u"function(*")) return LambdaDatatype(trimmed);
+    if (version > VBVersionCode::VB2005 && Like(lower, u"if(*")) return IfOperatorDatatype(trimmed);
+    if (version > VBVersionCode::VB2008 && Like(trimmed, u"{*}"))
+        return ResolveArrayCreationDatatype(trimmed);
+    if (Like(trimmed, u"(*)")) {
+        std::u16string rest(trimmed);
+        const std::u16string inner = CodeScan::GetParenthesizedPart(rest, false);
+        // (a + b) * c: the group is only part of the expression.
+        if (!TextView::IsBlankText(rest)) return false;
+        return ResolveExpressionDatatype(inner);
+    }
+    return TargetDatatype(code);
+}
+
+bool Phase2Resolver::TargetDatatype(std::u16string_view code) {
+    if (!ResolveExpression(code)) return false;
+    switch (TargetType) {
+        case ResolvedKind::GlobalIdent:
+            return SetTypeFromIdent(TargetNr, false);
+        case ResolvedKind::LocalIdent:
+            return SetTypeFromIdent(TargetNr, true);
+        case ResolvedKind::Struct:
+            if (!Structs().IsValid(TargetNr)) return false;
+            SetType({StructMod::GetKindName(TargetNr), TargetNr, TypeRefKind::Struct});
+            return true;
+        case ResolvedKind::StructEntry: {
+            int32_t structNr = 0, entryNr = 0;
+            if (!StructMod::DecodeEntryNr(TargetNr, structNr, entryNr)) return false;
+            const StructRecord& record = Structs()[structNr];
+            if (record.Kind == StructKind::Type) {
+                const StructEntry& entry = record.Entries[static_cast<size_t>(entryNr - 1)];
+                SetType({EntryTypeText(entry), entry.TypeRefNr, static_cast<TypeRefKind>(entry.TypeRefKind)});
+            } else {
+                // An Enum member has its Enum as its type.
+                SetType({StructMod::GetQualifiedName(structNr), structNr, TypeRefKind::Struct});
+            }
+            return true;
+        }
+        case ResolvedKind::Procedure: {
+            if (!Procs().IsValid(TargetNr)) return false;
+            const ProcRecord& proc = Procs()[TargetNr];
+            if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get &&
+                proc.PropertyKind != PropertyKind::NetProperty)
+                return false;
+            SetType({ProcModule::GetTypeText(TargetNr, 2), proc.ReturnRefNr, proc.ReturnRefKind});
+            return true;
+        }
+        case ResolvedKind::LogModule:
+            if (!LogModules().IsValid(TargetNr)) return false;
+            SetType({modVBModule::LogModuleQualifiedName(TargetNr), TargetNr, TypeRefKind::LogModule});
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Phase2Resolver::SetTypeFromIdent(int32_t identNr, bool isLocal) {
+    const IdentTable& table = isLocal ? LocalIdents() : Idents();
+    if (!table.IsValid(identNr)) return false;
+    const IdentRecord& record = table[identNr];
+    TypeRefType = static_cast<TypeRefKind>(record.TypeRefKind);
+    TypeRefNr = record.TypeRefNr;
+    const bool isArray = record.IsArray;
+    Typename = IdentInfo(identNr, isLocal).Datatype();
+    // A variable declared As New Point(1, 2) is a Point: the constructor's arguments would read
+    // as an array part, and no conversion or overload would accept the argument.
+    if (ModifierLetters::Has(record.ModifierLetters, ModifierLetters::New) && !isArray &&
+        record.TypeChar.empty())
+        Typename = TypeInference::CreatedTypeAsWritten(Typename);
+    const std::u16string lower = TextView::Lower(Typename);
+    if ((Like(lower, u"system.func(*") || Like(lower, u"func(*")) && GetVBVersion() > VBVersionCode::VB2005 &&
+        followedByParenthesis_ && !isArray) {
+        // f(3) with f As Func(Of Integer, String) invokes the delegate: the type is its result.
+        std::u16string rest = Typename;
+        std::u16string arguments = CodeScan::GetParenthesizedPart(rest, false);
+        if (TextView::StartsWithNoCase(arguments, u"Of ")) arguments.erase(0, 3);
+        const std::vector<std::u16string_view> parts = SplitAtCommas(arguments);
+        Typename = parts.empty() ? std::u16string() : std::u16string(parts.back());
+        TypeRefType = TypeRefKind::ByName;
+        TypeRefNr = 0;
+    }
+    return true;
+}
+
+bool Phase2Resolver::LambdaDatatype(std::u16string_view code) {
+    if (curLocationType_ != LocationKind::Procedure || !Like(TextView::Lower(code), u"function*"))
+        return false;
+    std::u16string rest(TextView::LTrim(code.substr(8)));
+    if (rest.empty() || rest.front() != u'(') return false;
+    CodeScan::PopParenthesized(rest);
+
+    // The lambda's parameters are locals of the procedure declared on the lambda's line.
+    std::u16string parameterTypes;
+    if (Procs().IsValid(curLocationNr_)) {
+        const ProcRecord& proc = Procs()[curLocationNr_];
+        for (int32_t nr = proc.FirstLocalNr; nr >= 1 && nr <= proc.LastLocalNr && nr <= LocalIdents().Count();
+             ++nr) {
+            const IdentRecord& local = LocalIdents()[nr];
+            if (local.IsLambdaParam && local.LineNr == curLineNr_)
+                parameterTypes += IdentInfo(nr, true).Datatype() + u", ";
+        }
+    }
+    if (!TargetDatatype(code)) return false;
+    SetType({u"Func(Of " + parameterTypes + Typename + u")"});
+    return true;
+}
+
+bool Phase2Resolver::IfOperatorDatatype(std::u16string_view code) {
+    if (curLocationType_ != LocationKind::Procedure || !Like(TextView::Lower(code), u"if(*)")) return false;
+    std::u16string rest(TextView::LTrim(code.substr(2)));
+    if (rest.empty() || rest.front() != u'(') return false;
+    const std::u16string group = CodeScan::GetParenthesizedPart(rest, false);
+    const std::vector<std::u16string_view> arguments = SplitAtCommas(group);
+    std::u16string_view first, second;
+    if (arguments.size() == 2) {
+        first = arguments[0];
+        second = arguments[1];
+    } else if (arguments.size() == 3) {
+        first = arguments[1];
+        second = arguments[2];
+    } else {
+        return false;
+    }
+    const VBVersionCode version = GetVBVersion();
+    if (!ResolveExpressionDatatypeEx(first)) return false;
+    WidensToEntry a = Type();
+    if (!ResolveExpressionDatatypeEx(second)) return false;
+    const WidensToEntry b = Type();
+    // If(x, y) gives x's value only when it is not Nothing: no longer nullable.
+    if (arguments.size() == 2 && Types::IsNullableType(a.TypeName, version) &&
+        !Types::IsNullableType(b.TypeName, version))
+        a = Widening::WithoutNullable(a, version);
+    if (TextView::EqualsNoCase(first, u"nothing")) {
+        SetType(b);
+        return true;
+    }
+    if (TextView::EqualsNoCase(second, u"nothing")) {
+        SetType(a);
+        return true;
+    }
+    const std::optional<WidensToEntry> dominant = Widening::DominantOfTwo(a, b, version);
+    if (!dominant) return false;
+    SetType(*dominant);
+    return true;
+}
+
+bool Phase2Resolver::ResolveArrayCreationDatatype(std::u16string_view value) {
+    const std::u16string_view trimmed = TextView::Trim(value);
+    if (!Like(trimmed, u"{*}")) return false;
+    const std::u16string_view inner = trimmed.substr(1, trimmed.size() - 2);
+
+    struct Level {
+        Phase2Resolver& resolver;
+        explicit Level(Phase2Resolver& r) : resolver(r) {
+            if (++resolver.arrayDepth_ == 1) resolver.greatestArrayDepth_ = 1;
+            resolver.greatestArrayDepth_ = std::max(resolver.greatestArrayDepth_, resolver.arrayDepth_);
+        }
+        ~Level() { --resolver.arrayDepth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+    } level(*this);
+
+    const std::vector<std::u16string_view> elements = SplitAtCommas(inner);
+    const VBVersionCode version = GetVBVersion();
+    if (elements.empty()) {
+        SetType({u"Object"});
+    } else {
+        std::vector<WidensToEntry> types;
+        std::unique_ptr<Phase2Resolver> elementResolver;
+        for (std::u16string_view element : elements) {
+            if (Like(element, u"{*}")) {
+                if (!ResolveExpressionDatatypeEx(element)) return false;
+                types.push_back(Type());
+                continue;
+            }
+            if (!elementResolver) {
+                elementResolver = std::make_unique<Phase2Resolver>();
+                elementResolver->Init_Location(curLocationType_, curLocationNr_, curLineNr_);
+            }
+            if (!elementResolver->ResolveExpressionDatatypeEx(element)) return false;
+            types.push_back(elementResolver->Type());
+        }
+        const std::optional<WidensToEntry> dominant = Widening::DominantType(types, version);
+        SetType(dominant ? *dominant : WidensToEntry{u"Object"});
+    }
+    if (arrayDepth_ == 1) {
+        // The element type's own array part stays behind the literal's rank: String()().
+        const int32_t v = static_cast<int32_t>(version);
+        const std::u16string arrayPart = ArrayTypes::GetArraySuffix(Typename, v);
+        Typename = ArrayTypes::StripArraySuffix(Typename, v) + u"(" +
+                   std::u16string(static_cast<size_t>(greatestArrayDepth_ - 1), u',') + u")" + arrayPart;
+    }
+    return true;
+}
+
+bool Phase2Resolver::ResolveExpressionDatatypeEx(std::u16string_view code) {
+    const std::u16string type = ParseNum::GetExpressionType(code, static_cast<int32_t>(GetVBVersion()));
+    if (type.empty()) return ResolveExpressionDatatype(code);
+    // A type name of a conversion gets its module or record when it resolves.
+    if (!ResolveExpressionDatatype(type)) SetType({type});
+    return true;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,65 @@
+#pragma once
+// What a word or an expression of analysed code refers to, and the data type of an expression,
+// found outside the line walk of phase 2: the name resolution runs afresh over the text and the
+// last target it reports gives the type (c for a.b.c, y for x + y). On top of that come the forms
+// whose type is no target's: lambdas and the If operator (VB2008 on), array literals in braces
+// (VB2010 on), parenthesised expressions, literals and conversion calls.
+//
+//     Phase2Resolver resolver;
+//     resolver.Init_Location(LocationKind::Procedure, procNr, lineNr);
+//     if (resolver.ResolveExpressionDatatypeEx(u"{1, 2.5}")) use(resolver.Typename);  // Double()
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "phase2/semantics/NameResolution.h"
+#include "tables/Tables.h"
+
+namespace codrovan {
+
+class Phase2Resolver : private NameResolution::Listener {
+  public:
+    // The last target reported, and the type found; the three type fields form one WidensToEntry.
+    ResolvedKind TargetType = ResolvedKind::None;
+    int32_t TargetNr = 0;
+    TypeRefKind TypeRefType = TypeRefKind::ByName;
+    int32_t TypeRefNr = 0;
+    std::u16string Typename;
+
+    // Where the following expressions are resolved.
+    void Init_Location(LocationKind locationType, int32_t locationNr, int32_t lineNr);
+    // True when the word resolves to exactly one target (at the given location, not the stored one).
+    bool ResolveWord(std::u16string_view code, LocationKind locationType, int32_t locationNr);
+    // True when the name resolution of the expression succeeds; TargetType and TargetNr hold its
+    // last target.
+    bool ResolveExpression(std::u16string_view code);
+    // True when the expression's data type was found; the type fields hold it.
+    bool ResolveExpressionDatatype(std::u16string_view code);
+    // The type of an array literal in braces: the dominant type of its elements (Object when
+    // there is none) with one array rank per nesting level: {{1, 2}, {3, 4}} is Integer(,).
+    bool ResolveArrayCreationDatatype(std::u16string_view value);
+    // As ResolveExpressionDatatype, but literals and conversion calls are typed first.
+    bool ResolveExpressionDatatypeEx(std::u16string_view code);
+
+    WidensToEntry Type() const { return WidensToEntry{Typename, TypeRefNr, TypeRefType}; }
+
+  private:
+    bool TargetDatatype(std::u16string_view code);
+    bool LambdaDatatype(std::u16string_view code);
+    bool IfOperatorDatatype(std::u16string_view code);
+    bool SetTypeFromIdent(int32_t identNr, bool isLocal);
+    void SetType(const WidensToEntry& type);
+    VBVersionCode GetVBVersion() const;
+    void TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) override;
+
+    LocationKind curLocationType_ = LocationKind::Project;
+    int32_t curLocationNr_ = 0;
+    int32_t curLineNr_ = 0;
+    int32_t targetCount_ = 0;
+    bool followedByParenthesis_ = false;
+    // Array literals: the nesting level now, and the deepest level of the current outermost one.
+    int32_t arrayDepth_ = 0;
+    int32_t greatestArrayDepth_ = 0;
+};
+
+}  // namespace codrovan

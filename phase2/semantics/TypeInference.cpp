@@ -1,0 +1,252 @@
+#include "phase2/semantics/TypeInference.h"
+
+#include <array>
+#include <memory>
+
+#include "phase2/semantics/NameResolution.h"
+#include "phase2/semantics/Phase2Resolver.h"
+#include "tables/DefType.h"
+#include "tables/FileModule.h"
+#include "tables/StructMod.h"
+#include "tables/Types.h"
+#include "tables/language/ArrayTypes.h"
+#include "tables/language/IConstant.h"
+#include "tables/language/ParseNum.h"
+#include "vbruntime/RegEx.h"
+#include "vbruntime/TextView.h"
+#include "vbruntime/VBBuiltins.h"
+
+namespace codrovan::TypeInference {
+namespace {
+
+using TextView::EqualsNoCase;
+
+IdentTable& TableOf(bool isLocal) {
+    return isLocal ? LocalIdents() : Idents();
+}
+
+bool Like(std::u16string_view text, std::u16string_view pattern) {
+    return VBBuiltins::Like(text, pattern, VBBuiltins::CompareMethod::Binary);
+}
+
+VBVersionCode VersionOf(const IdentRecord& record) {
+    return FileModule::GetVBVersion(record.FileNr);
+}
+
+// The range of a For variable: start To end [Step step], or a For Each variable's collection.
+// Phase 1 keeps it as the source of a tentatively declared loop variable.
+std::u16string_view ForRangeOf(const IdentRecord& record) {
+    return record.ForRange.empty() ? std::u16string_view(record.InferSource)
+                                   : std::u16string_view(record.ForRange);
+}
+
+// Sets the in-progress mark for the inference of one identifier; false when it was set already.
+class InferenceMark {
+  public:
+    InferenceMark(int32_t identNr, bool isLocal) : nr_(identNr), isLocal_(isLocal) {
+        IdentRecord& record = TableOf(isLocal_)[nr_];
+        owner_ = !record.InferenceInProgress;
+        record.InferenceInProgress = true;
+    }
+    ~InferenceMark() {
+        if (owner_ && TableOf(isLocal_).IsValid(nr_)) TableOf(isLocal_)[nr_].InferenceInProgress = false;
+    }
+    InferenceMark(const InferenceMark&) = delete;
+    InferenceMark& operator=(const InferenceMark&) = delete;
+    bool Owner() const { return owner_; }
+
+  private:
+    int32_t nr_;
+    bool isLocal_;
+    bool owner_ = false;
+};
+
+std::u16string TypeOfForRange(std::u16string_view range, int32_t identNr, bool isLocal) {
+    static const RegExpression pattern(u"(.+) To (.+?)( Step (.+))?$",
+                                       static_cast<int>(RegExOptions::IgnoreCase));
+    RegExpression::Match match;
+    if (!pattern.Search(range, 0, match)) return {};
+    auto group = [&](size_t n) {
+        return range.substr(static_cast<size_t>(match.starts[n]),
+                            static_cast<size_t>(match.ends[n] - match.starts[n]));
+    };
+    const std::u16string start = ExpressionType(group(1), identNr, isLocal).TypeName;
+    if (!EqualsNoCase(start, ExpressionType(group(2), identNr, isLocal).TypeName)) return {};
+    if (match.starts[4] >= 0 && !EqualsNoCase(start, ExpressionType(group(4), identNr, isLocal).TypeName))
+        return {};
+    return start;
+}
+
+std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identNr, bool isLocal) {
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    const VBVersionCode version = VersionOf(record);
+    const int32_t v = static_cast<int32_t>(version);
+    const bool noBounds = record.Bounds.empty();
+    std::u16string creation(initializer);
+    std::u16string tail;
+    if (Like(TextView::Lower(initializer), u"new *")) {
+        creation = std::u16string(TextView::RTrim(Types::StripNewInitializer(initializer, version)));
+        tail =
+            std::u16string(TextView::Trim(initializer.substr(std::min(creation.size(), initializer.size()))));
+    }
+    if (Like(TextView::Lower(creation), u"new *")) {
+        std::u16string created(TextView::Trim(std::u16string_view(creation).substr(4)));
+        // New Integer(9) {} is an Integer(): the literal's rank, not the bounds.
+        if (Like(tail, u"{*}") && version > VBVersionCode::VB2008)
+            created = ArrayTypes::StripArraySuffix(created, v) +
+                      ArrayTypes::GetRankSuffix(ArrayTypes::GetArraySuffix(created, v));
+        if (Types::IsIntrinsicType(TextView::Lower(ArrayTypes::StripArraySuffix(created, v)), version))
+            return created;
+        // The created type as written, as "As New" declares it: List(Of Order) keeps its type
+        // arguments (the loop over it types its elements) and a class unknown here its name.
+        std::u16string name = CreatedTypeAsWritten(created);
+        if (!name.empty() && !tail.empty() && noBounds)
+            name += ArrayTypes::GetArraySuffix(ExpressionType(tail, identNr, isLocal).TypeName, v);
+        return name;
+    }
+    std::u16string name = ExpressionType(creation, identNr, isLocal).TypeName;
+    if (!name.empty() && !tail.empty() && noBounds)
+        name += ArrayTypes::GetArraySuffix(ExpressionType(tail, identNr, isLocal).TypeName, v);
+    return name;
+}
+
+}  // namespace
+
+std::u16string CreatedTypeAsWritten(std::u16string_view created) {
+    std::u16string type;
+    size_t i = 0;
+    while (i < created.size()) {
+        if (created[i] != u'(') {
+            type += created[i++];
+            continue;
+        }
+        const size_t open = i;
+        int depth = 0;
+        bool inString = false;
+        for (; i < created.size(); ++i) {
+            const char16_t c = created[i];
+            if (c == u'"') inString = !inString;
+            if (inString) continue;
+            if (c == u'(') ++depth;
+            if (c == u')' && --depth == 0) break;
+        }
+        const size_t end = std::min(i + 1, created.size());
+        const std::u16string_view group = created.substr(open, end - open);
+        const std::u16string_view inner = TextView::LTrim(group.substr(1));
+        if (inner.size() > 3 && TextView::StartsWithNoCase(inner, u"of") &&
+            (inner[2] == u' ' || inner[2] == u'\t'))
+            type += group;
+        i = end;
+    }
+    return std::u16string(TextView::Trim(type));
+}
+
+bool UsesTypeInference(int32_t identNr, bool isLocal) {
+    if (!TableOf(isLocal).IsValid(identNr)) return false;
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    const bool inferable = record.IsConst || (record.ProcNr > 0 && record.Passing == PassingMode::None &&
+                                              FileModule::GetOptionInfer(record.FileNr) == 1);
+    return inferable &&
+           (!record.ValueText.empty() || ModifierLetters::Has(record.ModifierLetters, ModifierLetters::For));
+}
+
+std::u16string GetIdentTypeName(int32_t identNr, bool isLocal) {
+    if (!TableOf(isLocal).IsValid(identNr)) return {};
+    if (UsesTypeInference(identNr, isLocal)) return InferType(identNr, isLocal);
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    if (ModifierLetters::Has(record.ModifierLetters, ModifierLetters::For)) return {};
+    return DefType::GetDefaultType(record.Name, record.FileNr);
+}
+
+std::u16string InferType(int32_t identNr, bool isLocal) {
+    if (!TableOf(isLocal).IsValid(identNr)) return {};
+    const InferenceMark mark(identNr, isLocal);
+    // Dim x = x + 1: the initializer names the identifier whose type is being inferred.
+    if (!mark.Owner()) return {};
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    if (ModifierLetters::Has(record.ModifierLetters, ModifierLetters::For) && !ForRangeOf(record).empty()) {
+        if (ModifierLetters::Has(record.ModifierLetters, ModifierLetters::Each))
+            return ForEachElementType(identNr, isLocal);
+        const std::u16string range(ForRangeOf(record));
+        return TypeOfForRange(range, identNr, isLocal);
+    }
+    const std::u16string initializer = record.ValueText;
+    return TypeOfInitializer(initializer, identNr, isLocal);
+}
+
+std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
+    if (!TableOf(isLocal).IsValid(identNr)) return {};
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    const int32_t v = static_cast<int32_t>(VersionOf(record));
+    const std::u16string range(ForRangeOf(record));
+    const WidensToEntry collection = ExpressionType(range, identNr, isLocal);
+    const std::u16string& type = collection.TypeName;
+    if (type.empty()) return {};
+    if (ArrayTypes::IsArrayTypeName(type, v)) {
+        std::u16string element = ArrayTypes::GetElementType(type, v);
+        if (element != type) return element;
+    }
+    for (std::u16string_view name : {u"list", u"linkedlist", u"queue", u"sortedset", u"stack", u"hashset"})
+        if (auto arguments = MatchGenericCollection(type, name)) return *arguments;
+    for (std::u16string_view name : {u"dictionary", u"sorteddictionary", u"sortedlist"})
+        if (auto arguments = MatchGenericCollection(type, name))
+            return u"System.Collections.Generic.KeyValuePair(Of " + *arguments + u")";
+    if (collection.RefKind == TypeRefKind::LogModule && LogModules().IsValid(collection.RefNr)) {
+        for (const std::u16string& implemented : LogModules()[collection.RefNr].ImplementsNames) {
+            const std::u16string lower = TextView::Lower(implemented);
+            if (lower == u"ienumerable" || lower == u"system.collections.ienumerable") return u"Object";
+            if (Like(lower, u"system.collections.generic.ienumerable(of *)") ||
+                Like(lower, u"ienumerable(of *)")) {
+                const size_t open = lower.find(u"(of ") + 4;
+                return std::u16string(
+                    TextView::Trim(std::u16string_view(implemented).substr(open, lower.size() - 1 - open)));
+            }
+        }
+    }
+    return {};
+}
+
+std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeName,
+                                                     std::u16string_view collectionName) {
+    const RegExpression pattern(
+        u"^(system\\.collections\\.generic\\.)?" + std::u16string(collectionName) + u"\\(of (.+)\\)$",
+        static_cast<int>(RegExOptions::IgnoreCase));
+    RegExpression::Match match;
+    if (!pattern.Search(typeName, 0, match) || match.starts[2] < 0) return std::nullopt;
+    return std::u16string(typeName.substr(static_cast<size_t>(match.starts[2]),
+                                          static_cast<size_t>(match.ends[2] - match.starts[2])));
+}
+
+WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isLocal) {
+    if (!TableOf(isLocal).IsValid(identNr)) return {};
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    const bool isConst = record.IsConst;
+    const std::u16string literalType =
+        ParseNum::GetExpressionType(text, static_cast<int32_t>(VersionOf(record)));
+    if (!literalType.empty()) return WidensToEntry{literalType};
+
+    Phase2Resolver resolver;
+    if (record.ProcNr > 0)
+        resolver.Init_Location(LocationKind::Procedure, record.ProcNr, record.LineNr);
+    else
+        resolver.Init_Location(LocationKind::VBModule, record.VBModuleNr, record.LineNr);
+    if (!resolver.ResolveExpressionDatatype(text)) return {};
+    WidensToEntry type = resolver.Type();
+    // Const k = Colors.Red holds the Enum's underlying value; a variable keeps the Enum type.
+    if (isConst && type.RefKind == TypeRefKind::Struct && Structs().IsValid(type.RefNr) &&
+        Structs()[type.RefNr].Kind == StructKind::Enum)
+        type = WidensToEntry{StructMod::GetUnderlyingType(type.RefNr)};
+    return type;
+}
+
+bool HasConstantInitializer(int32_t identNr, bool isLocal) {
+    if (!UsesTypeInference(identNr, isLocal)) return false;
+    const IdentRecord& record = TableOf(isLocal)[identNr];
+    const std::u16string initializer = record.ValueText;
+    const int32_t version = static_cast<int32_t>(VersionOf(record));
+    const std::unique_ptr<IConstant> names =
+        NameResolution::Current().ConstantsAt(LocationKind::Procedure, record.ProcNr);
+    return !ParseNum::EvaluateValue(initializer, version, names.get()).IsError();
+}
+
+}  // namespace codrovan::TypeInference

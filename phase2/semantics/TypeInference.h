@@ -1,0 +1,43 @@
+#pragma once
+// The type of an identifier declared without one: VB.NET local type inference (Dim x = 5 is an
+// Integer, the variable of For Each c In customers has the collection's element type, a Const
+// takes its value's type), otherwise the default type of the file's Def statements. Identifiers
+// are given by number and table (isLocal: LocalIdent, else Ident). Nothing here raises: a type that
+// cannot be found is an empty name.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "tables/Tables.h"
+
+namespace codrovan::TypeInference {
+
+// The inferred type when the identifier uses inference; else empty for a For variable, else the
+// Def-statement default ("Object" in VB.NET, "Variant" in classic code without Def statements).
+std::u16string GetIdentTypeName(int32_t identNr, bool isLocal);
+// A constant, or a local variable (no parameter) of a file with Option Infer On, that has an
+// initializer or is a For variable.
+bool UsesTypeInference(int32_t identNr, bool isLocal);
+// The type from the initializer or the For range; empty when none is found, also for an
+// initializer that refers to the identifier itself.
+std::u16string InferType(int32_t identNr, bool isLocal);
+// The element type of a For Each variable's collection: arrays, the generic collections,
+// classes that implement IEnumerable.
+std::u16string ForEachElementType(int32_t identNr, bool isLocal);
+// The type of an expression at the identifier's place: literals and conversion calls by name,
+// anything else through the name resolution. A constant's Enum type gives its underlying type.
+WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isLocal);
+// The type arguments as written ("String, Integer") when the type is that generic collection,
+// with or without the System.Collections.Generic namespace.
+std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeName,
+                                                     std::u16string_view collectionName);
+// The type is inferred and the initializer evaluates as a constant.
+bool HasConstantInitializer(int32_t identNr, bool isLocal);
+
+// The type a New creates, as written: its generic type arguments "(Of ...)" stay, the arguments of
+// the constructor and array bounds go. List(Of Order)(10) is a List(Of Order), Point2(3, 4) a
+// Point2, Foo() a Foo.
+std::u16string CreatedTypeAsWritten(std::u16string_view created);
+
+}  // namespace codrovan::TypeInference

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phase2/semantics/CaseCond.h"
+
+namespace codrovan {
+namespace {
+
+// The answers of the Case items in order, then the Case Else answer for a type.
+struct Cases {
+    explicit Cases(int32_t version = 6) { conditions.Init(nullptr, version); }
+    std::vector<int32_t> Parse(std::vector<std::u16string> items) {
+        std::vector<int32_t> answers;
+        for (const auto& item : items) answers.push_back(conditions.ParseCase(item));
+        return answers;
+    }
+    CaseCond conditions;
+};
+
+TEST(CaseCond, OverlapUselessAndEmptyRanges) {
+    struct Row {
+        std::vector<std::u16string> items;
+        std::vector<int32_t> answers;
+    };
+    const Row rows[] = {
+        {{u"1 To 5", u"3 To 7", u"3"}, {0, 1, 2}},
+        {{u"5 To 1"}, {2}},
+        {{u"Is < 10", u"Is < 5", u"Is >= 10", u"42"}, {0, 2, 0, 2}},  // merged into any value
+        {{u"Is <> 5", u"5"}, {0, 0}},
+        {{u"Is < 10", u"Is <> 5"}, {0, 1}},
+        {{u"Is <> 5", u"5 To 7"}, {0, 1}},
+        {{u"x", u"x"}, {0, 0}},  // not constant: ignored
+        {{u"\"a\" To \"m\"", u"\"f\""}, {0, 2}},
+    };
+    for (const Row& row : rows) {
+        Cases cases;
+        EXPECT_EQ(cases.Parse(row.items), row.answers) << row.items.size();
+    }
+    Cases empty;
+    empty.Parse({u"5 To 1"});
+    EXPECT_TRUE(empty.conditions.Conds().empty());
+}
+
+TEST(CaseCond, CoverageOfWholeTypes) {
+    struct Row {
+        int32_t version;
+        std::vector<std::u16string> items;
+        std::u16string type;
+        int32_t caseElse;
+    };
+    const Row rows[] = {
+        {6, {u"0 To 100", u"101 To 255"}, u"Byte", 2},
+        {6, {u"0 To 100", u"102 To 255"}, u"Byte", 0},
+        {6, {u"Is < 0", u"0", u"Is > 0"}, u"Integer", 2},
+        {6, {u"True", u"False"}, u"Boolean", 2},
+        {6, {u"Is < \"m\"", u"Is >= \"m\""}, u"String", 0},  // a String Select never counts as covered
+        {6, {u"Is < 10", u"Is >= 10"}, u"Double", 2},
+        {6, {u"Is < 0", u"Is >= 0"}, u"LongLong", 0},  // no LongLong before VBA 7
+        {7, {u"Is < 0", u"Is >= 0"}, u"LongLong", 2},
+        {9, {u"Is < 0", u"Is >= 0"}, u"System.UInt64", 2},
+    };
+    for (const Row& row : rows) {
+        Cases cases(row.version);
+        cases.Parse(row.items);
+        EXPECT_EQ(cases.conditions.CaseElse(row.type), row.caseElse)
+            << std::string(row.type.begin(), row.type.end());
+    }
+}
+
+}  // namespace
+}  // namespace codrovan

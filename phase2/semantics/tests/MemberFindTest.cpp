@@ -1,0 +1,105 @@
+// Member lookup through base classes and base interfaces, and inherited members.
+#include <gtest/gtest.h>
+
+#include "phase2/semantics/MemberFind.h"
+#include "phase2/semantics/tests/TableBuilder.h"
+
+namespace codrovan::testing {
+namespace {
+
+using T = TableBuilder;
+
+class MemberFindTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const int32_t p = T::Project(u"App", VBVersionCode::VB2010);
+        file = T::File(u"Shapes.vb", FileKind::CodeFile, {p});
+        base = T::Module(u"Shape", file, ModuleKind::Class, ScopeLevel::Public);
+        derived = T::Module(u"Circle", file, ModuleKind::Class, ScopeLevel::Public);
+        T::Inherits(derived, base);
+    }
+    TableBuilder tables;
+    int32_t file = 0, base = 0, derived = 0;
+};
+
+TEST_F(MemberFindTest, PublicBaseMembersAreInheritedPrivateOnesAndConstructorsNot) {
+    const int32_t draw = T::Proc(u"Draw", base, ScopeLevel::Public);
+    const int32_t secret = T::Proc(u"Secret", base, ScopeLevel::Private);
+    const int32_t ctor = T::Proc(u"New", base, ScopeLevel::Public);
+    Procs()[ctor].Role = ProcRole::Constructor;
+    const int32_t count = T::Ident(u"Count", base, ScopeLevel::Protected, u"Integer");
+    const int32_t limit = T::Const(u"Limit", base, ScopeLevel::Public, u"10");
+
+    EXPECT_TRUE(MemberFind::IsInheritedMember(T::Log(derived), draw));
+    EXPECT_FALSE(MemberFind::IsInheritedMember(T::Log(derived), secret));
+    EXPECT_FALSE(MemberFind::IsInheritedMember(T::Log(derived), ctor));
+    EXPECT_TRUE(MemberFind::IsInheritedVariable(T::Log(derived), count));
+    EXPECT_FALSE(MemberFind::IsInheritedVariable(T::Log(derived), limit));
+
+    int32_t nr = 0;
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"draw", nr, 0, 0), MemberFind::kProcedure);
+    EXPECT_EQ(nr, draw);
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"count", nr, 0, 0), MemberFind::kModuleVariable);
+    // With accessor 0 each base is searched from its own module: its Private members count there.
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"secret", nr, 0, 1), MemberFind::kProcedure);
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"secret", nr, derived, 0), 0);
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"draw", nr, 0, 1), 0);
+}
+
+TEST_F(MemberFindTest, OverloadsWithAnotherSignatureKeepTheBaseMember) {
+    const int32_t baseDraw = T::Proc(u"Draw", base, ScopeLevel::Public);
+    const int32_t overload = T::Proc(u"Draw", derived, ScopeLevel::Public, u"BL");
+    T::Param(overload, u"Integer");
+    EXPECT_TRUE(MemberFind::IsInheritedMember(T::Log(derived), baseDraw));
+
+    // The same signature hides it.
+    Procs()[overload].ParamCount = 0;
+    EXPECT_FALSE(MemberFind::IsInheritedMember(T::Log(derived), baseDraw));
+}
+
+TEST_F(MemberFindTest, RedeclaringOrOverridingHidesTheBaseMember) {
+    const int32_t baseDraw = T::Proc(u"Draw", base, ScopeLevel::Public);
+    const int32_t hiding = T::Proc(u"Draw", derived, ScopeLevel::Public);
+    EXPECT_FALSE(MemberFind::IsInheritedMember(T::Log(derived), baseDraw));
+    Procs()[hiding].Modifiers = u"BV";  // Overrides with the same signature
+    EXPECT_FALSE(MemberFind::IsInheritedMember(T::Log(derived), baseDraw));
+    T::Param(hiding, u"String");  // Overrides of another signature: the base is asked
+    EXPECT_TRUE(MemberFind::IsInheritedMember(T::Log(derived), baseDraw));
+}
+
+TEST_F(MemberFindTest, InterfaceInheritingTwoInterfacesFindsTheMemberOfTheFirst) {
+    const int32_t first = T::Module(u"IFirst", file, ModuleKind::Interface, ScopeLevel::Public);
+    const int32_t second = T::Module(u"ISecond", file, ModuleKind::Interface, ScopeLevel::Public);
+    const int32_t both = T::Module(u"IBoth", file, ModuleKind::Interface, ScopeLevel::Public);
+    LogModules()[T::Log(both)].InheritedInterfaces = {T::Log(second), T::Log(first)};
+    const int32_t run = T::Proc(u"Run", first, ScopeLevel::Public);
+    int32_t nr = 0;
+    EXPECT_EQ(MemberFind::FindMember(T::Log(both), u"run", nr, 0, 0), MemberFind::kProcedure);
+    EXPECT_EQ(nr, run);
+}
+
+// Erroneous code: modules that inherit each other. Every walk ends.
+TEST_F(MemberFindTest, CyclicInheritsEnds) {
+    const int32_t a = T::Module(u"IA", file, ModuleKind::Interface, ScopeLevel::Public);
+    const int32_t b = T::Module(u"IB", file, ModuleKind::Interface, ScopeLevel::Public);
+    LogModules()[T::Log(a)].InheritedInterfaces = {T::Log(b), T::Log(a)};
+    LogModules()[T::Log(b)].InheritedInterfaces = {T::Log(a)};
+    int32_t nr = 0;
+    EXPECT_EQ(MemberFind::FindMember(T::Log(a), u"missing", nr, 0, 0), 0);
+
+    T::Inherits(base, derived);
+    T::Param(T::Proc(u"Draw", base, ScopeLevel::Public, u"BL"), u"Double");
+    T::Param(T::Proc(u"Draw", derived, ScopeLevel::Public, u"BL"), u"Integer");
+    const int32_t elsewhere = T::Proc(
+        u"Draw", T::Module(u"Other", file, ModuleKind::Class, ScopeLevel::Public), ScopeLevel::Public);
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"missing", nr, 0, 0), 0);
+    // Each overload sends the test on to the base class, which leads back to the start.
+    EXPECT_FALSE(
+        MemberFind::IsInheritedMemberTest(T::Log(derived), u"draw", elsewhere, MemberFind::kProcedure));
+    const int32_t nested = T::Module(u"Inner", file, ModuleKind::Class, ScopeLevel::Public, base);
+    EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"inner", nr, 0, 0), MemberFind::kNestedModule);
+    EXPECT_EQ(nr, T::Log(nested));
+}
+
+}  // namespace
+}  // namespace codrovan::testing

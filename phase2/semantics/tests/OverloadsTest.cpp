@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phase2/semantics/Overloads.h"
+#include "phase2/semantics/tests/FakeNameResolution.h"
+#include "tables/tests/TableBuilder.h"
+
+using namespace codrovan;
+using codrovan::testing::TableBuilder;
+
+namespace {
+
+constexpr auto kNet = VBVersionCode::VB2010;
+
+class OverloadsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        proj_ = tb_.Project(u"Calls", u"/src/Calls.vbproj", {.version = kNet});
+        file_ = tb_.File(u"/src/Calls.vb", FileKind::CodeFile, proj_, kNet);
+        module_ = tb_.Module(u"Calls", file_, {.kind = ModuleKind::Class});
+        caller_ = tb_.Proc(module_, u"Caller", {.declText = u"()", .line = 1, .lastLine = 9});
+    }
+    int32_t Overload(std::u16string_view parameters, int32_t vbModule = 0) {
+        return tb_.Proc(vbModule ? vbModule : module_, u"M",
+                        {.modifiers = u"BL", .declText = std::u16string(parameters)});
+    }
+    std::vector<int32_t> Select(std::vector<int32_t> candidates, std::u16string_view arguments) {
+        ProcInfos infos;
+        for (const int32_t p : candidates) infos.Add(p);
+        std::vector<int32_t> chosen;
+        for (const ProcInfo& p :
+             Overloads::SelectOverloads(infos, arguments, LocationKind::Procedure, caller_, 2, kNet, false))
+            chosen.push_back(p.Nr());
+        return chosen;
+    }
+
+    codrovan::testing::TypeRulesViewServices views_;
+    codrovan::testing::FakeNameResolution names_;
+    TableBuilder tb_;
+    int32_t proj_ = 0, file_ = 0, module_ = 0, caller_ = 0;
+};
+
+TEST_F(OverloadsTest, TheArgumentListSelectsTheMostSpecificOverload) {
+    const int32_t asLong = Overload(u"(x As Long)");
+    const int32_t asDouble = Overload(u"(x As Double)");
+    const int32_t asByte = Overload(u"(x As Byte)");
+    const int32_t asSByte = Overload(u"(x As SByte)");
+    const int32_t asInteger = Overload(u"(x As Integer)");
+    const int32_t asUInteger = Overload(u"(x As UInteger)");
+    const int32_t two = Overload(u"(a As Object, b As Object)");
+    const int32_t paramArray = Overload(u"(ParamArray x() As Object)");
+    const int32_t named = Overload(u"(y As String, Optional z As Long = 0)");
+    const int32_t color = tb_.Struct(u"Color", StructKind::Enum, 2, file_, module_);
+    const int32_t asEnum = Overload(u"(c As Color)");
+    tb_.BuildLogModules();
+    LocalIdents()[Procs()[asEnum].FirstParamNr].TypeRefKind = 2;
+    LocalIdents()[Procs()[asEnum].FirstParamNr].TypeRefNr = color;
+
+    struct Case {
+        std::vector<int32_t> candidates;
+        std::u16string arguments;
+        std::vector<int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{asDouble, asLong}, u"5", {asLong}},      // Long widens to Double
+        {{asEnum, asInteger}, u"0", {asInteger}},  // the strict pass admits only Integer
+        {{asEnum, asLong}, u"1", {asLong}},        // 1 never fits an Enum
+        {{asSByte, asByte}, u"3", {asByte}},       // relaxed pass, then signedness
+        {{asUInteger, asInteger}, u"7", {asInteger}},
+        {{paramArray, two}, u"1, 2", {two}},            // no ParamArray share beats a share of 2
+        {{asLong, named}, u"z:=1, y:=\"a\"", {named}},  // named arguments choose by parameter name
+        {{asLong}, u"\"text\"", {asLong}},              // a single candidate stands unchanged
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
+            << std::string(c.arguments.begin(), c.arguments.end());
+}
+
+TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
+    const int32_t derivedVB = tb_.Module(u"Derived", file_, {.kind = ModuleKind::Class});
+    const int32_t base = Overload(u"(x As Long)");
+    const int32_t baseOther = Overload(u"(x As String)");
+    const int32_t derived = Overload(u"(x As Long)", derivedVB);
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(derivedVB), tb_.LogOf(module_));
+    EXPECT_EQ(Overloads::FindOverloadedProcedures(module_, u"m", tb_.LogOf(derivedVB), 1, 0, 0),
+              (std::vector<int32_t>{baseOther, derived}));
+    EXPECT_EQ(Overloads::FindOverloadedProcedures(module_, u"m", tb_.LogOf(module_), -1, 0, 0),
+              (std::vector<int32_t>{base, baseOther}));
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phase2/semantics/Phase2Resolver.h"
+#include "phase2/semantics/tests/FakeNameResolution.h"
+#include "platform/Utf.h"
+#include "tables/LocalIdentMod.h"
+#include "tables/tests/TableBuilder.h"
+
+using namespace codrovan;
+using codrovan::testing::FakeNameResolution;
+using codrovan::testing::TableBuilder;
+using Target = FakeNameResolution::Target;
+
+namespace {
+
+class Phase2ResolverTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const int32_t proj =
+            tb_.Project(u"Orders", u"/src/Orders.vbproj", {.version = VBVersionCode::VB2010});
+        file_ = tb_.File(u"/src/Orders.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
+        oldFile_ = tb_.File(u"/src/Legacy.vb", FileKind::CodeFile, proj, VBVersionCode::VB2005);
+        module_ = tb_.Module(u"Orders", file_);
+        proc_ = tb_.Proc(module_, u"Run", {.declText = u"()", .line = 1, .lastLine = 20});
+        oldProc_ =
+            tb_.Proc(tb_.Module(u"Legacy", oldFile_), u"Run", {.declText = u"()", .line = 1, .lastLine = 9});
+    }
+
+    int32_t Local(std::u16string_view name, std::u16string_view type, std::u16string_view typeChar = u"",
+                  bool lambdaParam = false, int32_t line = 2) {
+        return LocalIdentMod::AddLocalIdent(proc_, u"D", name, typeChar, u"", type,
+                                            lambdaParam ? PassingMode::ByValByDefault : PassingMode::None,
+                                            line, true, false, false, u"", lambdaParam);
+    }
+    Target LocalTarget(int32_t nr, std::u16string next = u"") {
+        return {ResolvedKind::LocalIdent, nr, std::move(next)};
+    }
+
+    // The type of the text in procedure Run at line 5, or "(none)".
+    std::u16string TypeOf(std::u16string_view text, int32_t proc = 0) {
+        Phase2Resolver resolver;
+        resolver.Init_Location(LocationKind::Procedure, proc ? proc : proc_, 5);
+        return resolver.ResolveExpressionDatatypeEx(text) ? resolver.Typename : u"(none)";
+    }
+
+    codrovan::testing::TypeRulesViewServices views_;
+    FakeNameResolution names_;
+    TableBuilder tb_;
+    int32_t file_ = 0, oldFile_ = 0, module_ = 0, proc_ = 0, oldProc_ = 0;
+};
+
+TEST_F(Phase2ResolverTest, ExpressionTypes) {
+    const int32_t s = Local(u"s", u"String");
+    const int32_t a = Local(u"a", u"Integer", u"?");
+    const int32_t b = Local(u"b", u"Integer");
+    const int32_t f = Local(u"f", u"Func(Of Integer, String)");
+    const int32_t g = Local(u"g", u"System.Func(Of Boolean)");
+    const int32_t names = Local(u"names", u"String()");
+    names_.Answer(u"s", {LocalTarget(s)});
+    names_.Answer(u"a", {LocalTarget(a)});
+    names_.Answer(u"b", {LocalTarget(b)});
+    names_.Answer(u"names", {LocalTarget(names)});
+    names_.Answer(u"f(3)", {LocalTarget(f, u" (3)")});
+    names_.Answer(u"f", {LocalTarget(f)});
+    names_.Answer(u"g()", {LocalTarget(g, u"()")});
+    names_.Answer(u"s.Length + b", {LocalTarget(s, u".Length + b"), LocalTarget(b)});
+
+    struct Case {
+        std::u16string text, type;
+    };
+    const std::vector<Case> cases = {
+        {u"{1, 2}", u"Integer()"},
+        {u"{1, 2.5}", u"Double()"},
+        {u"{{1, 2}, {3, 4}}", u"Integer(,)"},
+        {u"{}", u"Object()"},
+        {u"{1, \"one\"}", u"Object()"},
+        {u"{names, names}", u"String()()"},
+        {u"{1, zzz}", u"(none)"},
+        {u"If(c, Nothing, s)", u"String"},
+        {u"If(c, s, Nothing)", u"String"},
+        {u"If(a, b)", u"Integer"},
+        {u"If(c, 1, 2.5)", u"Double"},
+        {u"If(c, s, 2)", u"(none)"},
+        {u"If(c, 1, 2, 3)", u"(none)"},
+        {u"f(3)", u"String"},
+        {u"f", u"Func(Of Integer, String)"},
+        {u"g()", u"Boolean"},
+        {u"(s)", u"String"},
+        {u"((b))", u"Integer"},
+        {u"(a) + b", u"(none)"},
+        {u"s.Length + b", u"Integer"},
+        {u"CLng(s)", u"Long"},
+        {u"\"text\"", u"String"},
+        {u"unknown", u"(none)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TypeOf(c.text), c.type) << ToUtf8(c.text);
+}
+
+TEST_F(Phase2ResolverTest, Vb2005HasNoLiteralsOrIfOperator) {
+    EXPECT_EQ(TypeOf(u"{1, 2}", oldProc_), u"(none)");
+    EXPECT_EQ(TypeOf(u"If(a, b)", oldProc_), u"(none)");
+    // Both went to the name resolution as they stand.
+    ASSERT_EQ(names_.calls.size(), 2u);
+    EXPECT_EQ(names_.calls[1].code, u"If(a, b)");
+}
+
+TEST_F(Phase2ResolverTest, NestingDepthStartsAfreshWithEachLiteral) {
+    Phase2Resolver resolver;
+    resolver.Init_Location(LocationKind::Procedure, proc_, 5);
+    ASSERT_TRUE(resolver.ResolveArrayCreationDatatype(u"{{1}}"));
+    EXPECT_EQ(resolver.Typename, u"Integer(,)");
+    ASSERT_TRUE(resolver.ResolveArrayCreationDatatype(u"{1}"));
+    EXPECT_EQ(resolver.Typename, u"Integer()");
+    EXPECT_FALSE(resolver.ResolveArrayCreationDatatype(u"{1, zzz}"));
+    ASSERT_TRUE(resolver.ResolveArrayCreationDatatype(u"{1}"));
+    EXPECT_EQ(resolver.Typename, u"Integer()");
+}
+
+TEST_F(Phase2ResolverTest, LambdasTakeTheirParametersFromTheirLine) {
+    const int32_t x = Local(u"x", u"Integer", u"", true, 5);
+    Local(u"y", u"String", u"", true, 6);  // a lambda of another line
+    names_.Answer(u"Function(x) x * 2", {LocalTarget(x, u" * 2")});
+    names_.Answer(u"Function() x", {LocalTarget(x)});
+    EXPECT_EQ(TypeOf(u"Function(x) x * 2"), u"Func(Of Integer, Integer)");
+    EXPECT_EQ(TypeOf(u"Function() x"), u"Func(Of Integer, Integer)");
+    Phase2Resolver moduleLevel;
+    moduleLevel.Init_Location(LocationKind::VBModule, 1, 5);
+    EXPECT_FALSE(moduleLevel.ResolveExpressionDatatype(u"Function(x) x * 2"));
+}
+
+TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
+    const int32_t module = module_;
+    const int32_t color = tb_.Struct(u"Color", StructKind::Enum, 2, file_, module);
+    const int32_t point = tb_.Struct(u"Point", StructKind::Type, 1, file_, module);
+    Structs()[point].Entries[0].Text = u"Single";
+    Structs()[point].Entries[0].Bounds = u"(1 To 3, 2)";
+    const int32_t total = tb_.Proc(module, u"Total", {.declText = u"() As Decimal", .isFunction = true});
+    const int32_t log = (tb_.BuildLogModules(), tb_.LogOf(module));
+    names_.Answer(u"Color", {{ResolvedKind::Struct, color, u""}});
+    names_.Answer(u"Color.Red", {{ResolvedKind::Struct, color, u".Red"},
+                                 {ResolvedKind::StructEntry, Structs()[color].EntryBase + 1, u""}});
+    names_.Answer(u"p.X", {{ResolvedKind::StructEntry, Structs()[point].EntryBase + 1, u""}});
+    names_.Answer(u"Total()", {{ResolvedKind::Procedure, total, u"()"}});
+    names_.Answer(u"Run", {{ResolvedKind::Procedure, proc_, u""}});
+    names_.Answer(u"Orders", {{ResolvedKind::LogModule, log, u""}});
+
+    struct Case {
+        std::u16string text, type;
+        TypeRefKind kind;
+        int32_t nr;
+    };
+    const std::vector<Case> cases = {
+        {u"Color", u"Enum", TypeRefKind::Struct, color},
+        {u"Color.Red", u"Orders.Color", TypeRefKind::Struct, color},
+        {u"p.X", u"Single(,)", TypeRefKind::ByName, 0},
+        {u"Total()", u"Decimal", TypeRefKind::ByName, 0},
+        {u"Run", u"(none)", TypeRefKind::ByName, 0},
+        {u"Orders", u"Orders", TypeRefKind::LogModule, log},
+    };
+    for (const Case& c : cases) {
+        Phase2Resolver resolver;
+        resolver.Init_Location(LocationKind::Procedure, proc_, 5);
+        const bool found = resolver.ResolveExpressionDatatype(c.text);
+        EXPECT_EQ(found ? resolver.Typename : u"(none)", c.type) << ToUtf8(c.text);
+        if (found) {
+            EXPECT_EQ(resolver.TypeRefType, c.kind) << ToUtf8(c.text);
+            EXPECT_EQ(resolver.TypeRefNr, c.nr) << ToUtf8(c.text);
+        }
+    }
+}
+
+TEST_F(Phase2ResolverTest, WordsResolveToExactlyOneTarget) {
+    names_.Answer(u"Total", {{ResolvedKind::GlobalIdent, 1, u""}});
+    names_.Answer(u"Twice", {{ResolvedKind::GlobalIdent, 1, u""}, {ResolvedKind::GlobalIdent, 2, u""}});
+    Phase2Resolver resolver;
+    EXPECT_TRUE(resolver.ResolveWord(u"Total", LocationKind::VBModule, 1));
+    EXPECT_EQ(resolver.TargetType, ResolvedKind::GlobalIdent);
+    EXPECT_FALSE(resolver.ResolveWord(u"Twice", LocationKind::VBModule, 1));
+    EXPECT_FALSE(resolver.ResolveWord(u"Nowhere", LocationKind::VBModule, 1));
+    EXPECT_EQ(names_.calls.back().kind, LocationKind::VBModule);
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "phase2/semantics/Widening.h"
+#include "phase2/semantics/tests/FakeNameResolution.h"
+#include "platform/Utf.h"
+#include "tables/tests/TableBuilder.h"
+
+using namespace codrovan;
+using codrovan::testing::TableBuilder;
+
+namespace {
+
+constexpr auto kNet = VBVersionCode::VB2010;
+
+WidensToEntry Named(std::u16string name) {
+    return WidensToEntry{std::move(name)};
+}
+
+class WideningTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        proj_ = tb_.Project(u"Shapes", u"/src/Shapes.vbproj", {.version = kNet});
+        file_ = tb_.File(u"/src/Shapes.vb", FileKind::CodeFile, proj_, kNet);
+        module_ = tb_.Module(u"Shapes", file_);
+        proc_ = tb_.Proc(module_, u"Draw", {.declText = u"()", .line = 3, .lastLine = 9});
+    }
+
+    int32_t IntegerEnum(std::u16string_view name) {
+        return tb_.Struct(name, StructKind::Enum, 2, file_, module_);
+    }
+
+    codrovan::testing::TypeRulesViewServices views_;
+    codrovan::testing::FakeNameResolution names_;
+    TableBuilder tb_;
+    int32_t proj_ = 0, file_ = 0, module_ = 0, proc_ = 0;
+};
+
+TEST_F(WideningTest, IntrinsicNullableAndArrayTypes) {
+    const int32_t color = IntegerEnum(u"Color");
+    const WidensToEntry colors{u"Color()", color, TypeRefKind::Struct};
+    struct Case {
+        WidensToEntry from, to;
+        bool widens;
+    };
+    const std::vector<Case> cases = {
+        {Named(u"Byte"), Named(u"Double"), true},
+        {Named(u"Byte"), Named(u"Object"), true},
+        {Named(u"ULong"), Named(u"Decimal"), true},
+        {Named(u"ULong"), Named(u"Long"), false},
+        {Named(u"Integer"), Named(u"UInteger"), false},
+        {Named(u"System.Int32"), Named(u"long"), true},
+        {Named(u"Object"), Named(u"Integer"), false},
+        {Named(u"Char()"), Named(u"String"), true},
+        {Named(u"Integer"), Named(u"Integer?"), true},
+        {Named(u"Integer?"), Named(u"Long?"), true},
+        {Named(u"Integer?"), Named(u"Integer"), false},
+        {Named(u"NOTHING"), Named(u"String"), true},
+        {Named(u"Nothing"), Named(u"Integer?"), false},
+        {Named(u"String()"), Named(u"Object()"), true},
+        {Named(u"String()"), Named(u"Object"), true},
+        {Named(u"Integer()"), Named(u"Long()"), false},
+        {colors, Named(u"Integer()"), true},
+        {colors, Named(u"Integer(,)"), false},
+        {WidensToEntry{u"Color", color, TypeRefKind::Struct}, Named(u"Long"), true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Widening::WidensTo(c.from, c.to, kNet, false), c.widens)
+            << ToUtf8(c.from.TypeName) << " -> " << ToUtf8(c.to.TypeName);
+}
+
+TEST_F(WideningTest, ClassesWidenToTheirListsWhichAreReadOnce) {
+    const int32_t circle = tb_.Module(u"Circle", file_, {.kind = ModuleKind::Class});
+    const int32_t shape = tb_.Module(u"Shape", file_, {.kind = ModuleKind::Class});
+    tb_.BuildLogModules();
+    const int32_t circleLog = tb_.LogOf(circle), shapeLog = tb_.LogOf(shape);
+    LogModules()[circleLog].WidensTo = {WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule}};
+    LogModules()[shapeLog].WidensTo = {Named(u"IDrawable")};
+    const WidensToEntry circleType{u"Circle", circleLog, TypeRefKind::LogModule};
+
+    EXPECT_TRUE(Widening::WidensTo(circleType, WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule},
+                                   kNet, false));
+    EXPECT_FALSE(Widening::WidensTo(circleType, Named(u"Shape"), kNet, true));
+    // The lists are transitive already: Shape's own list is not read again from Circle's.
+    EXPECT_FALSE(Widening::WidensTo(circleType, Named(u"IDrawable"), kNet, false));
+    EXPECT_TRUE(Widening::WidensTo(WidensToEntry{u"Shape", shapeLog, TypeRefKind::LogModule},
+                                   Named(u"IDrawable"), kNet, false));
+}
+
+TEST_F(WideningTest, ChainsLongerThanTheNestingLimitDoNotWiden) {
+    // Each nullable mark costs one nested call (T? to U? asks T to U).
+    auto marked = [](std::u16string name, int marks) { return Named(name + std::u16string(marks, u'?')); };
+    EXPECT_TRUE(Widening::WidensTo(marked(u"Integer", 9), marked(u"Long", 9), kNet, false));
+    EXPECT_FALSE(Widening::WidensTo(marked(u"Integer", 10), marked(u"Long", 10), kNet, false));
+    // A refused call leaves the depth where it was.
+    EXPECT_TRUE(Widening::WidensTo(marked(u"Integer", 9), marked(u"Long", 9), kNet, false));
+}
+
+TEST_F(WideningTest, DominantTypes) {
+    const auto dominant = [](std::vector<std::u16string> names) {
+        std::vector<WidensToEntry> types;
+        for (auto& name : names) types.push_back(Named(name));
+        const auto found = Widening::DominantType(types, kNet);
+        return found ? found->TypeName : u"(none)";
+    };
+    EXPECT_EQ(dominant({u"Integer", u"Long", u"Double"}), u"Double");
+    EXPECT_EQ(dominant({u"Double", u"Integer", u"Integer"}), u"Double");
+    EXPECT_EQ(dominant({u"String", u"Integer"}), u"(none)");
+    EXPECT_EQ(dominant({u"String"}), u"String");
+    EXPECT_EQ(dominant({}), u"(none)");
+
+    EXPECT_EQ(Widening::CompareWidening(Named(u"Long"), Named(u"Integer"), kNet), 1);
+    EXPECT_EQ(Widening::CompareWidening(Named(u"Integer"), Named(u"Long"), kNet), 2);
+    EXPECT_EQ(Widening::CompareWidening(Named(u"String"), Named(u"Integer"), kNet), 0);
+    EXPECT_EQ(Widening::DominantOfTwo(Named(u"Int32"), Named(u"Integer"), kNet)->TypeName, u"Int32");
+    EXPECT_FALSE(Widening::DominantOfTwo(Named(u"String"), Named(u"Date"), kNet));
+}
+
+TEST_F(WideningTest, ConstantsThatFitTheParameterType) {
+    const int32_t color = IntegerEnum(u"Color");
+    const WidensToEntry colorType{u"Color", color, TypeRefKind::Struct};
+    struct Case {
+        std::u16string argumentType, argumentText;
+        WidensToEntry parameter;
+        bool fits;
+    };
+    const std::vector<Case> cases = {
+        {u"Integer", u"255", Named(u"Byte"), true},
+        {u"Integer", u"256", Named(u"Byte"), false},
+        {u"Integer", u"-1", Named(u"UInteger"), false},
+        {u"Integer", u"-128", Named(u"SByte?"), true},
+        {u"Integer", u"0", Named(u"String"), true},
+        {u"Integer", u"1", Named(u"String"), false},
+        {u"Object", u" nothing ", Named(u"Byte"), true},
+        {u"Integer", u"0", colorType, true},
+        {u"Integer", u"1", colorType, false},
+        {u"Single", u"1", Named(u"Byte"), false},
+        {u"Long", u"2147483648", Named(u"Integer"), false},
+        {u"Long", u"2147483648", Named(u"System.Int64"), true},
+        {u"Integer", u"12 * 20", Named(u"Byte"), true},
+        {u"Integer", u"Limit", Named(u"Byte"), false},  // a name that does not resolve
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Widening::ConstantFitsType(c.argumentType, c.argumentText, LocationKind::Procedure, proc_,
+                                             c.parameter),
+                  c.fits)
+            << ToUtf8(c.argumentText) << " as " << ToUtf8(c.parameter.TypeName);
+}
+
+}  // namespace

@@ -1,0 +1,904 @@
+#include "readers/binaries/AsmoryContents.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <span>
+#include <unordered_map>
+
+#include "platform/CaseFold.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "readers/binaries/CliTypeNames.h"
+#include "readers/binaries/SHA1.h"
+
+namespace codrovan::AsmoryContents {
+
+namespace {
+
+using Generics = std::vector<std::pair<uint32_t, std::u16string>>;
+
+// Type attributes (partition II, 23.1.15).
+constexpr uint32_t kTypeVisibilityMask = 0x07;
+constexpr uint32_t kTypeInterface = 0x20;
+// Field attributes (23.1.5).
+constexpr uint16_t kFieldInitOnly = 0x20;
+constexpr uint16_t kFieldLiteral = 0x40;
+constexpr uint16_t kFieldSpecialName = 0x200;
+// Method attributes (23.1.10).
+constexpr uint16_t kAccessMask = 0x07;
+constexpr uint16_t kMethodFinal = 0x20;
+constexpr uint16_t kMethodStatic = 0x10;
+constexpr uint16_t kMethodVirtual = 0x40;
+constexpr uint16_t kMethodNewSlot = 0x100;
+constexpr uint16_t kMethodAbstract = 0x400;
+constexpr uint16_t kMethodSpecialName = 0x800;
+// Param attributes (23.1.13).
+constexpr uint16_t kParamOptional = 0x10;
+constexpr uint16_t kParamHasDefault = 0x1000;
+// MethodSemantics attributes (23.1.12).
+constexpr uint16_t kSemanticsSetter = 0x01;
+constexpr uint16_t kSemanticsGetter = 0x02;
+constexpr uint16_t kSemanticsAddOn = 0x08;
+
+// Attributes the reader looks for, as bits per target.
+enum AttributeBit : uint8_t {
+    kStandardModule = 1,  // a Visual Basic module
+    kExtension = 2,       // an extension method
+    kDefaultMember = 4,   // names the type's default property
+    kGuid = 8,
+    kParamArray = 16,
+};
+
+uint64_t Key(CliRow row) {
+    return (uint64_t{static_cast<uint8_t>(row.Table)} << 32) | row.Row;
+}
+
+std::u16string Decimal(uint64_t value, bool negative) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return (negative ? u"-" : u"") + FromUtf8(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+}
+
+std::u16string Signed(int64_t value) {
+    return Decimal(value < 0 ? 0ull - static_cast<uint64_t>(value) : static_cast<uint64_t>(value), value < 0);
+}
+
+// A character of a name as Visual Basic could write it in a declaration.
+bool IsNameChar(char16_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
+           c >= 0x80;
+}
+
+// A parameter name that the parameter parser reads back as one name.
+std::u16string ParameterName(std::string_view stored, size_t position) {
+    std::u16string name = FromUtf8(stored);
+    for (char16_t& c : name)
+        if (!IsNameChar(c)) c = u'_';
+    if (name.empty()) name = u"arg" + Decimal(position, false);
+    return name;
+}
+
+std::u16string QuotedString(std::u16string_view text) {
+    // Control characters cannot stand inside a literal: they are joined as ChrW(code).
+    std::u16string out;
+    bool open = false;
+    for (const char16_t c : text) {
+        if (c < 0x20) {
+            if (open) out += u'"';
+            if (!out.empty()) out += u" & ";
+            out += u"ChrW(" + Decimal(c, false) + u")";
+            open = false;
+            continue;
+        }
+        if (!open) {
+            if (!out.empty()) out += u" & ";
+            out += u'"';
+            open = true;
+        }
+        if (c == u'"') out += u'"';
+        out += c;
+    }
+    if (open) out += u'"';
+    return out.empty() ? u"\"\"" : out;
+}
+
+std::u16string FloatText(double value, bool single) {
+    const std::u16string type = single ? u"Single." : u"Double.";
+    if (std::isnan(value)) return type + u"NaN";
+    if (std::isinf(value)) return type + (value > 0 ? u"PositiveInfinity" : u"NegativeInfinity");
+    char buffer[40];
+    const auto end = single ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value)).ptr
+                            : std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    std::u16string text = FromUtf8(std::string_view(buffer, static_cast<size_t>(end - buffer)));
+    for (char16_t& c : text)
+        if (c == u'e') c = u'E';
+    return text;
+}
+
+// The value of a Constant row as a Visual Basic literal; empty when its blob does not fit.
+std::u16string ConstantText(const CliMetadata& md, uint32_t row) {
+    const uint8_t type = static_cast<uint8_t>(md.Column(CliTable::Constant, row, CliColumn::ConstantType));
+    const std::string_view blob = md.BlobColumn(CliTable::Constant, row, CliColumn::ConstantValue);
+    const ByteView bytes(blob);
+    auto fits = [&](size_t size) { return blob.size() >= size; };
+    switch (type) {
+        case 0x02:
+            return fits(1) ? (bytes.U8(0) ? u"True" : u"False") : u"";
+        case 0x03: {
+            if (!fits(2)) return u"";
+            const char16_t c = bytes.U16(0);
+            if (c < 0x20 || c == u'"' || (c >= 0xD800 && c <= 0xDFFF))
+                return u"ChrW(" + Decimal(c, false) + u")";
+            return u"\"" + std::u16string(1, c) + u"\"c";
+        }
+        case 0x04:
+            return fits(1) ? Signed(static_cast<int8_t>(bytes.U8(0))) : u"";
+        case 0x05:
+            return fits(1) ? Decimal(bytes.U8(0), false) : u"";
+        case 0x06:
+            return fits(2) ? Signed(bytes.I16(0)) : u"";
+        case 0x07:
+            return fits(2) ? Decimal(bytes.U16(0), false) : u"";
+        case 0x08:
+            return fits(4) ? Signed(bytes.I32(0)) : u"";
+        case 0x09:
+            return fits(4) ? Decimal(bytes.U32(0), false) : u"";
+        case 0x0A:
+            return fits(8) ? Signed(static_cast<int64_t>(bytes.U64(0))) : u"";
+        case 0x0B:
+            return fits(8) ? Decimal(bytes.U64(0), false) : u"";
+        case 0x0C:
+        case 0x0D: {
+            const bool single = type == 0x0C;
+            if (!fits(single ? 4 : 8)) return u"";
+            if (single) {
+                float value;
+                const uint32_t raw = bytes.U32(0);
+                std::memcpy(&value, &raw, 4);
+                return FloatText(value, true);
+            }
+            double value;
+            const uint64_t raw = bytes.U64(0);
+            std::memcpy(&value, &raw, 8);
+            return FloatText(value, false);
+        }
+        case 0x0E: {
+            std::u16string text;
+            text.reserve(blob.size() / 2);
+            for (size_t i = 0; i + 1 < blob.size(); i += 2) text += bytes.U16(static_cast<int64_t>(i));
+            return QuotedString(text);
+        }
+        case 0x12:
+            return u"Nothing";
+        default:
+            return u"";
+    }
+}
+
+// The first fixed argument of a custom attribute whose constructor takes one string.
+std::u16string AttributeString(std::string_view blob) {
+    if (blob.size() < 3 || blob[0] != 1 || blob[1] != 0 || static_cast<uint8_t>(blob[2]) == 0xFF) return {};
+    size_t pos = 2;
+    try {
+        const uint32_t length = ReadCompressed(blob, pos);
+        if (length > blob.size() - pos) return {};
+        return FromUtf8(blob.substr(pos, length));
+    } catch (const VBError&) {
+        return {};
+    }
+}
+
+ScopeLevel TypeScope(uint32_t flags) {
+    switch (flags & kTypeVisibilityMask) {
+        case 1:  // Public
+        case 2:  // NestedPublic
+            return ScopeLevel::Public;
+        case 3:  // NestedPrivate
+            return ScopeLevel::Private;
+        case 4:  // NestedFamily
+        case 6:  // NestedFamANDAssem: visible to derived types only
+            return ScopeLevel::Protected;
+        case 7:  // NestedFamORAssem
+            return ScopeLevel::ProtectedFriend;
+        default:  // NotPublic, NestedAssembly
+            return ScopeLevel::Friend;
+    }
+}
+
+ScopeLevel MemberScope(uint16_t flags) {
+    switch (flags & kAccessMask) {
+        case 6:
+            return ScopeLevel::Public;
+        case 5:
+            return ScopeLevel::ProtectedFriend;
+        case 4:
+        case 2:
+            return ScopeLevel::Protected;
+        case 3:
+            return ScopeLevel::Friend;
+        default:
+            return ScopeLevel::Private;
+    }
+}
+
+// Code of other assemblies can use what is public, and what is protected from derived classes.
+bool IsVisible(ScopeLevel scope) {
+    return scope == ScopeLevel::Public || scope == ScopeLevel::Protected ||
+           scope == ScopeLevel::ProtectedFriend;
+}
+
+bool IsGeneratedName(std::string_view name) {
+    return name.empty() || name.front() == '<';
+}
+
+// Visual Basic's names of the operator methods.
+const char16_t* OperatorName(std::string_view method) {
+    static const std::unordered_map<std::string_view, const char16_t*> names = {
+        {"op_Implicit", u"Widening CType"},
+        {"op_Explicit", u"Narrowing CType"},
+        {"op_Addition", u"+"},
+        {"op_Subtraction", u"-"},
+        {"op_Multiply", u"*"},
+        {"op_Division", u"/"},
+        {"op_IntegerDivision", u"\\"},
+        {"op_Modulus", u"Mod"},
+        {"op_Exponent", u"^"},
+        {"op_Concatenate", u"&"},
+        {"op_Equality", u"="},
+        {"op_Inequality", u"<>"},
+        {"op_LessThan", u"<"},
+        {"op_GreaterThan", u">"},
+        {"op_LessThanOrEqual", u"<="},
+        {"op_GreaterThanOrEqual", u">="},
+        {"op_BitwiseAnd", u"And"},
+        {"op_BitwiseOr", u"Or"},
+        {"op_ExclusiveOr", u"Xor"},
+        {"op_LeftShift", u"<<"},
+        {"op_RightShift", u">>"},
+        {"op_UnaryNegation", u"-"},
+        {"op_UnaryPlus", u"+"},
+        {"op_OnesComplement", u"Not"},
+        {"op_LogicalNot", u"Not"},
+        {"op_True", u"IsTrue"},
+        {"op_False", u"IsFalse"},
+        {"op_Like", u"Like"},
+    };
+    const auto it = names.find(method);
+    return it == names.end() ? nullptr : it->second;
+}
+
+std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_view separator) {
+    std::u16string text;
+    for (const auto& part : parts) {
+        if (!text.empty()) text += separator;
+        text += part;
+    }
+    return text;
+}
+
+class Builder {
+  public:
+    explicit Builder(const CliMetadata& md) : md_(md), names_(md) {}
+    AsmoryAssembly::Contents Build();
+
+  private:
+    struct Accessors {
+        uint32_t getter = 0, setter = 0, adder = 0;
+    };
+    void Index();
+    void IndexAttributes();
+    uint8_t AttributeKind(CliRow constructor);
+    uint8_t Attributes(CliRow target) const {
+        const auto it = attributes_.find(Key(target));
+        return it == attributes_.end() ? 0 : it->second;
+    }
+    std::u16string AttributeText(CliRow target, uint8_t kind) const {
+        const auto it = attributeTexts_.find(Key(target) | (uint64_t{kind} << 40));
+        return it == attributeTexts_.end() ? std::u16string() : it->second;
+    }
+    const Generics& GenericsOf(CliRow owner) const {
+        static const Generics none;
+        const auto it = generics_.find(Key(owner));
+        return it == generics_.end() ? none : it->second;
+    }
+    std::u16string GenericText(CliRow owner, size_t skip) const;
+
+    // A type, or an enum when the type is one; false when it is left out.
+    bool ReadType(uint32_t type, bool nested, std::vector<AsmoryType>& types, std::vector<AsmoryEnum>& enums);
+    AsmoryEnum ReadEnum(uint32_t type, bool nested);
+    void ReadFields(uint32_t type, AsmoryType& out, const CliGenericContext& context);
+    void ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContext& context, bool inInterface,
+                     bool sealed);
+    void ReadProperties(uint32_t type, AsmoryType& out, const CliGenericContext& context, bool inInterface,
+                        bool sealed);
+    void ReadEvents(uint32_t type, AsmoryType& out, const CliGenericContext& context, bool inInterface,
+                    bool sealed);
+    std::u16string Parameters(uint32_t method, const CliMethodSignature& signature, size_t count);
+    std::u16string DelegateParameters(CliRow delegateType);
+    int32_t MethodFlags(uint16_t flags, bool inInterface, bool sealed) const;
+    std::u16string Implements(uint32_t method, size_t strip) const;
+    std::u16string FullName(uint32_t type, bool nested) const;
+
+    const CliMetadata& md_;
+    CliTypeNames names_;
+    std::vector<std::pair<uint32_t, uint32_t>> fieldRanges_, methodRanges_, paramRanges_;
+    std::vector<std::pair<uint32_t, uint32_t>> eventRanges_, propertyRanges_;  // by TypeDef
+    std::vector<std::vector<uint32_t>> nested_;                                // by TypeDef
+    std::vector<std::vector<CliRow>> interfaces_;                              // by TypeDef
+    std::vector<uint32_t> methodOwner_;                                        // by MethodDef
+    std::vector<uint8_t> isAccessor_;                                          // by MethodDef
+    std::unordered_map<uint64_t, Accessors> accessors_;                        // by Event or Property
+    std::unordered_map<uint32_t, std::vector<CliRow>> implemented_;            // by MethodDef
+    std::unordered_map<uint64_t, uint32_t> constants_;                         // Constant row by parent
+    std::unordered_map<uint64_t, Generics> generics_;                          // by TypeDef or MethodDef
+    std::unordered_map<uint64_t, uint8_t> attributes_;
+    std::unordered_map<uint64_t, std::u16string> attributeTexts_;
+    std::unordered_map<uint64_t, uint8_t> attributeKinds_;  // by constructor
+};
+
+void Builder::Index() {
+    const uint32_t types = md_.RowCount(CliTable::TypeDef);
+    const uint32_t methods = md_.RowCount(CliTable::MethodDef);
+    fieldRanges_ = md_.ListRanges(CliTable::TypeDef, CliColumn::TypeDefFieldList, CliTable::Field);
+    methodRanges_ = md_.ListRanges(CliTable::TypeDef, CliColumn::TypeDefMethodList, CliTable::MethodDef);
+    paramRanges_ = md_.ListRanges(CliTable::MethodDef, CliColumn::MethodParamList, CliTable::Param);
+    methodOwner_.assign(static_cast<size_t>(methods) + 1, 0);
+    for (uint32_t type = 1; type <= types; ++type)
+        for (uint32_t p = methodRanges_[type].first; p < methodRanges_[type].second; ++p)
+            if (const uint32_t method = md_.ListRow(CliTable::MethodDef, p)) methodOwner_[method] = type;
+
+    // Events and properties belong to a type through the map tables.
+    eventRanges_.assign(static_cast<size_t>(types) + 1, {0, 0});
+    propertyRanges_.assign(static_cast<size_t>(types) + 1, {0, 0});
+    auto mapRanges = [&](CliTable map, CliTable target, std::vector<std::pair<uint32_t, uint32_t>>& out) {
+        const auto ranges = md_.ListRanges(map, CliColumn::MapList, target);
+        for (uint32_t row = 1; row < ranges.size(); ++row) {
+            const uint32_t type = md_.Index(map, row, CliColumn::MapParent, CliTable::TypeDef).Row;
+            if (type != 0 && out[type].first == out[type].second) out[type] = ranges[row];
+        }
+    };
+    mapRanges(CliTable::EventMap, CliTable::Event, eventRanges_);
+    mapRanges(CliTable::PropertyMap, CliTable::Property, propertyRanges_);
+
+    nested_.assign(static_cast<size_t>(types) + 1, {});
+    for (uint32_t type = 1; type <= types; ++type)
+        if (const uint32_t outer = names_.EnclosingType(type);
+            outer != 0 && names_.Depth(type) <= kMaxNesting)
+            nested_[outer].push_back(type);
+
+    interfaces_.assign(static_cast<size_t>(types) + 1, {});
+    for (uint32_t row = 1; row <= md_.RowCount(CliTable::InterfaceImpl); ++row) {
+        const uint32_t type =
+            md_.Index(CliTable::InterfaceImpl, row, CliColumn::InterfaceImplClass, CliTable::TypeDef).Row;
+        const CliRow face = md_.Coded(CliTable::InterfaceImpl, row, CliColumn::InterfaceImplInterface);
+        if (type != 0 && !face.IsNull()) interfaces_[type].push_back(face);
+    }
+
+    isAccessor_.assign(static_cast<size_t>(methods) + 1, 0);
+    for (uint32_t row = 1; row <= md_.RowCount(CliTable::MethodSemantics); ++row) {
+        const uint16_t semantics =
+            static_cast<uint16_t>(md_.Column(CliTable::MethodSemantics, row, CliColumn::SemanticsFlags));
+        const uint32_t method =
+            md_.Index(CliTable::MethodSemantics, row, CliColumn::SemanticsMethod, CliTable::MethodDef).Row;
+        const CliRow owner = md_.Coded(CliTable::MethodSemantics, row, CliColumn::SemanticsAssociation);
+        if (method == 0 || owner.IsNull()) continue;
+        isAccessor_[method] = 1;
+        Accessors& accessors = accessors_[Key(owner)];
+        if ((semantics & kSemanticsGetter) && accessors.getter == 0) accessors.getter = method;
+        if ((semantics & kSemanticsSetter) && accessors.setter == 0) accessors.setter = method;
+        if ((semantics & kSemanticsAddOn) && accessors.adder == 0) accessors.adder = method;
+    }
+
+    for (uint32_t row = 1; row <= md_.RowCount(CliTable::MethodImpl); ++row) {
+        const CliRow body = md_.Coded(CliTable::MethodImpl, row, CliColumn::MethodImplBody);
+        const CliRow declaration = md_.Coded(CliTable::MethodImpl, row, CliColumn::MethodImplDeclaration);
+        if (body.Table == CliTable::MethodDef && !body.IsNull() && !declaration.IsNull())
+            implemented_[body.Row].push_back(declaration);
+    }
+
+    for (uint32_t row = 1; row <= md_.RowCount(CliTable::Constant); ++row) {
+        const CliRow parent = md_.Coded(CliTable::Constant, row, CliColumn::ConstantParent);
+        if (!parent.IsNull()) constants_.emplace(Key(parent), row);
+    }
+
+    for (uint32_t row = 1; row <= md_.RowCount(CliTable::GenericParam); ++row) {
+        const CliRow owner = md_.Coded(CliTable::GenericParam, row, CliColumn::GenericParamOwner);
+        if (owner.IsNull()) continue;
+        generics_[Key(owner)].emplace_back(
+            md_.Column(CliTable::GenericParam, row, CliColumn::GenericParamNumber),
+            FromUtf8(md_.StringColumn(CliTable::GenericParam, row, CliColumn::GenericParamName)));
+    }
+    for (auto& [owner, names] : generics_)
+        std::stable_sort(names.begin(), names.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    IndexAttributes();
+}
+
+uint8_t Builder::AttributeKind(CliRow constructor) {
+    const auto known = attributeKinds_.find(Key(constructor));
+    if (known != attributeKinds_.end()) return known->second;
+    CliRow type;
+    if (constructor.Table == CliTable::MethodDef) {
+        type = CliRow{CliTable::TypeDef, methodOwner_[constructor.Row]};
+    } else {
+        type = md_.Coded(CliTable::MemberRef, constructor.Row, CliColumn::MemberRefClass);
+        if (type.Table != CliTable::TypeRef && type.Table != CliTable::TypeDef) type = {};
+    }
+    uint8_t kind = 0;
+    if (!type.IsNull()) {
+        static const std::unordered_map<std::string, uint8_t> kinds = {
+            {"Microsoft.VisualBasic.CompilerServices.StandardModuleAttribute", kStandardModule},
+            {"System.Runtime.CompilerServices.ExtensionAttribute", kExtension},
+            {"System.Reflection.DefaultMemberAttribute", kDefaultMember},
+            {"System.Runtime.InteropServices.GuidAttribute", kGuid},
+            {"System.ParamArrayAttribute", kParamArray},
+        };
+        const auto it = kinds.find(names_.RawFullName(type));
+        if (it != kinds.end()) kind = it->second;
+    }
+    attributeKinds_.emplace(Key(constructor), kind);
+    return kind;
+}
+
+void Builder::IndexAttributes() {
+    for (uint32_t row = 1; row <= md_.RowCount(CliTable::CustomAttribute); ++row) {
+        const CliRow constructor = md_.Coded(CliTable::CustomAttribute, row, CliColumn::CustomAttributeType);
+        const CliRow target = md_.Coded(CliTable::CustomAttribute, row, CliColumn::CustomAttributeParent);
+        if (constructor.IsNull() || target.IsNull()) continue;
+        const uint8_t kind = AttributeKind(constructor);
+        if (kind == 0) continue;
+        attributes_[Key(target)] |= kind;
+        if (kind == kDefaultMember || kind == kGuid)
+            attributeTexts_[Key(target) | (uint64_t{kind} << 40)] = AttributeString(
+                md_.BlobColumn(CliTable::CustomAttribute, row, CliColumn::CustomAttributeValue));
+    }
+}
+
+std::u16string Builder::GenericText(CliRow owner, size_t skip) const {
+    const Generics& generics = GenericsOf(owner);
+    std::vector<std::u16string> names;
+    for (size_t i = skip; i < generics.size(); ++i) names.push_back(generics[i].second);
+    return Join(names, u", ");
+}
+
+std::u16string Builder::FullName(uint32_t type, bool nested) const {
+    const std::u16string name = names_.SimpleName(type);
+    if (nested) return name;
+    const std::string_view ns = md_.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefNamespace);
+    return ns.empty() ? name : FromUtf8(ns) + u"." + name;
+}
+
+AsmoryEnum Builder::ReadEnum(uint32_t type, bool nested) {
+    AsmoryEnum result;
+    result.FullName = FullName(type, nested);
+    result.Scope = TypeScope(md_.Column(CliTable::TypeDef, type, CliColumn::TypeDefFlags));
+    if (Attributes({CliTable::TypeDef, type}) & kGuid)
+        result.GUID = u"{" + AttributeText({CliTable::TypeDef, type}, kGuid) + u"}";
+    const CliGenericContext context{&GenericsOf({CliTable::TypeDef, type}), nullptr};
+    for (uint32_t p = fieldRanges_[type].first; p < fieldRanges_[type].second; ++p) {
+        const uint32_t field = md_.ListRow(CliTable::Field, p);
+        if (field == 0) continue;
+        try {
+            const uint16_t flags =
+                static_cast<uint16_t>(md_.Column(CliTable::Field, field, CliColumn::FieldFlags));
+            const std::string_view name = md_.StringColumn(CliTable::Field, field, CliColumn::FieldName);
+            if (!(flags & kFieldLiteral)) {
+                // The instance field "value__" holds the value: its type is the underlying type.
+                if (result.UnderlyingType.empty())
+                    result.UnderlyingType = names_.FieldType(
+                        md_.BlobColumn(CliTable::Field, field, CliColumn::FieldSignature), context);
+                continue;
+            }
+            if (IsGeneratedName(name)) continue;
+            const auto constant = constants_.find(Key({CliTable::Field, field}));
+            result.Members.push_back({FromUtf8(name), constant == constants_.end()
+                                                          ? std::u16string()
+                                                          : ConstantText(md_, constant->second)});
+        } catch (const VBError&) {
+        }
+    }
+    if (result.UnderlyingType.empty()) result.UnderlyingType = u"Integer";
+    return result;
+}
+
+int32_t Builder::MethodFlags(uint16_t flags, bool inInterface, bool sealed) const {
+    int32_t result = 0;
+    if (flags & kMethodStatic) result |= AsmoryMemberFlags::Shared;
+    if (inInterface) return result;
+    if (flags & kMethodAbstract) {
+        result |= AsmoryMemberFlags::MustOverride;
+        if (!(flags & kMethodNewSlot)) result |= AsmoryMemberFlags::Overrides;
+    } else if (flags & kMethodVirtual) {
+        if (!(flags & kMethodNewSlot)) {
+            result |= AsmoryMemberFlags::Overrides;
+            if (flags & kMethodFinal) result |= AsmoryMemberFlags::NotOverridable;
+        } else if (!(flags & kMethodFinal) && !sealed) {
+            result |= AsmoryMemberFlags::Overridable;
+        }
+    }
+    return result;
+}
+
+std::u16string Builder::Implements(uint32_t method, size_t strip) const {
+    const auto it = implemented_.find(method);
+    if (it == implemented_.end()) return {};
+    std::vector<std::u16string> names;
+    for (const CliRow declaration : it->second) {
+        std::u16string owner;
+        std::string_view name;
+        if (declaration.Table == CliTable::MethodDef) {
+            owner = names_.TypeText({CliTable::TypeDef, methodOwner_[declaration.Row]}, {});
+            name = md_.StringColumn(CliTable::MethodDef, declaration.Row, CliColumn::MethodName);
+        } else {
+            const CliRow parent = md_.Coded(CliTable::MemberRef, declaration.Row, CliColumn::MemberRefClass);
+            if (parent.Table != CliTable::TypeDef && parent.Table != CliTable::TypeRef &&
+                parent.Table != CliTable::TypeSpec)
+                continue;
+            try {
+                owner = names_.TypeText(parent, {});
+            } catch (const VBError&) {
+                continue;
+            }
+            name = md_.StringColumn(CliTable::MemberRef, declaration.Row, CliColumn::MemberRefName);
+        }
+        // Accessors implement the property or event: "get_Count" stands for "Count".
+        if (strip > 0 && name.size() > strip) name.remove_prefix(strip);
+        names.push_back(owner + u"." + FromUtf8(name));
+    }
+    return Join(names, u", ");
+}
+
+std::u16string Builder::Parameters(uint32_t method, const CliMethodSignature& signature, size_t count) {
+    count = std::min(count, signature.Parameters.size());
+    std::vector<uint32_t> rows(count + 1, 0);  // Param row by sequence; 0 is the return value
+    for (uint32_t p = paramRanges_[method].first; p < paramRanges_[method].second; ++p) {
+        const uint32_t param = md_.ListRow(CliTable::Param, p);
+        const uint32_t sequence = md_.Column(CliTable::Param, param, CliColumn::ParamSequence);
+        if (param != 0 && sequence <= count && rows[sequence] == 0) rows[sequence] = param;
+    }
+    std::u16string text;
+    for (size_t i = 1; i <= count; ++i) {
+        const uint32_t param = rows[i];
+        const uint16_t flags =
+            static_cast<uint16_t>(md_.Column(CliTable::Param, param, CliColumn::ParamFlags));
+        const CliParameterType& type = signature.Parameters[i - 1];
+        if (!text.empty()) text += u", ";
+        const bool optional = (flags & kParamOptional) != 0;
+        if (optional) text += u"Optional ";
+        text += type.ByRef ? u"ByRef " : u"ByVal ";
+        if (param != 0 && (Attributes({CliTable::Param, param}) & kParamArray)) text += u"ParamArray ";
+        text += ParameterName(md_.StringColumn(CliTable::Param, param, CliColumn::ParamName), i);
+        text += u" As " + type.Type;
+        if (optional) {
+            const auto constant = (flags & kParamHasDefault) ? constants_.find(Key({CliTable::Param, param}))
+                                                             : constants_.end();
+            const std::u16string value =
+                constant == constants_.end() ? u"" : ConstantText(md_, constant->second);
+            text += u" = " + (value.empty() ? u"Nothing" : value);
+        }
+    }
+    return text;
+}
+
+std::u16string Builder::DelegateParameters(CliRow delegateType) {
+    // A delegate of this assembly: the parameters of its Invoke method.
+    CliRow type = delegateType;
+    if (type.Table == CliTable::TypeSpec) {
+        const std::string_view spec =
+            md_.BlobColumn(CliTable::TypeSpec, type.Row, CliColumn::TypeSpecSignature);
+        size_t pos = 2;
+        if (spec.size() < 3 || spec[0] != 0x15) return {};
+        type = md_.DecodeTypeDefOrRef(ReadCompressed(spec, pos));
+    }
+    if (type.Table == CliTable::TypeDef && !type.IsNull()) {
+        const CliGenericContext context{&GenericsOf(type), nullptr};
+        for (uint32_t p = methodRanges_[type.Row].first; p < methodRanges_[type.Row].second; ++p) {
+            const uint32_t method = md_.ListRow(CliTable::MethodDef, p);
+            if (method == 0 ||
+                md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName) != "Invoke")
+                continue;
+            const CliMethodSignature signature = names_.MethodSignature(
+                md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
+            return Parameters(method, signature, signature.Parameters.size());
+        }
+        return {};
+    }
+    // The framework's own event handler delegates.
+    if (type.Table == CliTable::TypeRef && !type.IsNull()) {
+        const std::string name = names_.RawFullName(type);
+        if (name == "System.EventHandler") return u"ByVal sender As Object, ByVal e As System.EventArgs";
+        if (name == "System.EventHandler`1") {
+            const std::u16string text = names_.TypeText(delegateType, {});
+            const size_t open = text.find(u"(Of ");
+            if (open != std::u16string::npos && text.back() == u')')
+                return u"ByVal sender As Object, ByVal e As " + text.substr(open + 4, text.size() - open - 5);
+        }
+    }
+    return {};
+}
+
+void Builder::ReadFields(uint32_t type, AsmoryType& out, const CliGenericContext& context) {
+    for (uint32_t p = fieldRanges_[type].first; p < fieldRanges_[type].second; ++p) {
+        const uint32_t field = md_.ListRow(CliTable::Field, p);
+        if (field == 0) continue;
+        try {
+            const uint16_t flags =
+                static_cast<uint16_t>(md_.Column(CliTable::Field, field, CliColumn::FieldFlags));
+            const std::string_view name = md_.StringColumn(CliTable::Field, field, CliColumn::FieldName);
+            const ScopeLevel scope = MemberScope(flags);
+            if (!IsVisible(scope) || IsGeneratedName(name) || (flags & kFieldSpecialName)) continue;
+            AsmoryField result;
+            result.Name = FromUtf8(name);
+            result.Scope = scope;
+            result.TypeName =
+                names_.FieldType(md_.BlobColumn(CliTable::Field, field, CliColumn::FieldSignature), context);
+            result.IsConstant = (flags & kFieldLiteral) != 0;
+            if (flags & kFieldInitOnly) result.Attributes |= AsmoryFieldAttributes::ReadOnly;
+            if (result.IsConstant) {
+                const auto constant = constants_.find(Key({CliTable::Field, field}));
+                if (constant != constants_.end()) result.Value = ConstantText(md_, constant->second);
+            }
+            out.Fields.push_back(std::move(result));
+        } catch (const VBError&) {
+        }
+    }
+}
+
+void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContext& typeContext,
+                          bool inInterface, bool sealed) {
+    for (uint32_t p = methodRanges_[type].first; p < methodRanges_[type].second; ++p) {
+        const uint32_t method = md_.ListRow(CliTable::MethodDef, p);
+        if (method == 0 || isAccessor_[method]) continue;
+        try {
+            const uint16_t flags =
+                static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
+            const std::string_view name =
+                md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName);
+            const ScopeLevel scope = MemberScope(flags);
+            const bool sharedConstructor = name == ".cctor";
+            if ((!IsVisible(scope) && !sharedConstructor) || IsGeneratedName(name)) continue;
+            AsmoryMember member;
+            member.Scope = scope;
+            member.Flags = MethodFlags(flags, inInterface, sealed);
+            const CliRow row{CliTable::MethodDef, method};
+            const CliGenericContext context{typeContext.TypeParameters, &GenericsOf(row)};
+            const CliMethodSignature signature = names_.MethodSignature(
+                md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
+            const char16_t* operatorName =
+                (flags & kMethodSpecialName) && (flags & kMethodStatic) ? OperatorName(name) : nullptr;
+            if (name == ".ctor" || sharedConstructor) {
+                member.Kind = AsmoryMemberKind::Constructor;
+                member.Name = u"New";
+            } else if (operatorName) {
+                member.Kind = AsmoryMemberKind::Operator;
+                member.Name = operatorName;
+            } else {
+                member.Kind = signature.ReturnsVoid ? AsmoryMemberKind::Sub : AsmoryMemberKind::Function;
+                member.Name = FromUtf8(name);
+            }
+            if (!signature.ReturnsVoid) member.ReturnType = signature.ReturnType;
+            member.Parameters = Parameters(method, signature, signature.Parameters.size());
+            member.GenericParameters = GenericText(row, 0);
+            member.Implements = Implements(method, 0);
+            if (Attributes(row) & kExtension) member.Flags |= AsmoryMemberFlags::Extension;
+            out.Members.push_back(std::move(member));
+        } catch (const VBError&) {
+        }
+    }
+}
+
+void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericContext& context,
+                             bool inInterface, bool sealed) {
+    const std::u16string defaultMember = AttributeText({CliTable::TypeDef, type}, kDefaultMember);
+    for (uint32_t p = propertyRanges_[type].first; p < propertyRanges_[type].second; ++p) {
+        const uint32_t property = md_.ListRow(CliTable::Property, p);
+        if (property == 0) continue;
+        try {
+            const std::string_view name =
+                md_.StringColumn(CliTable::Property, property, CliColumn::PropertyName);
+            const auto found = accessors_.find(Key({CliTable::Property, property}));
+            if (found == accessors_.end() || IsGeneratedName(name)) continue;
+            const Accessors accessors = found->second;
+            auto visibleFlags = [&](uint32_t method) -> std::optional<uint16_t> {
+                if (method == 0) return std::nullopt;
+                const auto flags =
+                    static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
+                if (!IsVisible(MemberScope(flags))) return std::nullopt;
+                return flags;
+            };
+            const std::optional<uint16_t> getter = visibleFlags(accessors.getter);
+            const std::optional<uint16_t> setter = visibleFlags(accessors.setter);
+            if (!getter && !setter) continue;
+            const uint16_t flags = getter ? *getter : *setter;
+            AsmoryMember member;
+            member.Kind = AsmoryMemberKind::Property;
+            member.Name = FromUtf8(name);
+            member.Scope = std::max(getter ? MemberScope(*getter) : ScopeLevel::None,
+                                    setter ? MemberScope(*setter) : ScopeLevel::None);
+            member.Flags = MethodFlags(flags, inInterface, sealed);
+            if (!setter) member.Flags |= AsmoryMemberFlags::ReadOnly;
+            if (!getter) member.Flags |= AsmoryMemberFlags::WriteOnly;
+            const CliMethodSignature signature = names_.PropertySignature(
+                md_.BlobColumn(CliTable::Property, property, CliColumn::PropertySignature), context);
+            member.ReturnType = signature.ReturnType;
+            // The index parameters take their names from an accessor.
+            const uint32_t named = getter ? accessors.getter : accessors.setter;
+            if (!signature.Parameters.empty()) {
+                member.Parameters = Parameters(named, signature, signature.Parameters.size());
+                if (!defaultMember.empty() && CaseFold::CompareNoCase(defaultMember, member.Name) == 0)
+                    member.Flags |= AsmoryMemberFlags::Default;
+            }
+            member.Implements = Implements(named, 4);
+            out.Members.push_back(std::move(member));
+        } catch (const VBError&) {
+        }
+    }
+}
+
+void Builder::ReadEvents(uint32_t type, AsmoryType& out, const CliGenericContext& context, bool inInterface,
+                         bool sealed) {
+    (void)context;
+    for (uint32_t p = eventRanges_[type].first; p < eventRanges_[type].second; ++p) {
+        const uint32_t event = md_.ListRow(CliTable::Event, p);
+        if (event == 0) continue;
+        try {
+            const std::string_view name = md_.StringColumn(CliTable::Event, event, CliColumn::EventName);
+            const auto found = accessors_.find(Key({CliTable::Event, event}));
+            if (found == accessors_.end() || found->second.adder == 0 || IsGeneratedName(name)) continue;
+            const uint32_t adder = found->second.adder;
+            const auto flags =
+                static_cast<uint16_t>(md_.Column(CliTable::MethodDef, adder, CliColumn::MethodFlags));
+            if (!IsVisible(MemberScope(flags))) continue;
+            AsmoryMember member;
+            member.Kind = AsmoryMemberKind::Event;
+            member.Name = FromUtf8(name);
+            member.Scope = MemberScope(flags);
+            member.Flags = MethodFlags(flags, inInterface, sealed);
+            member.Parameters = DelegateParameters(md_.Coded(CliTable::Event, event, CliColumn::EventType));
+            member.Implements = Implements(adder, 4);
+            out.Members.push_back(std::move(member));
+        } catch (const VBError&) {
+        }
+    }
+}
+
+bool Builder::ReadType(uint32_t type, bool nested, std::vector<AsmoryType>& types,
+                       std::vector<AsmoryEnum>& enums) {
+    const CliRow row{CliTable::TypeDef, type};
+    const uint32_t flags = md_.Column(CliTable::TypeDef, type, CliColumn::TypeDefFlags);
+    const std::string_view name = md_.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefName);
+    const ScopeLevel scope = TypeScope(flags);
+    if (!IsVisible(scope) || IsGeneratedName(name)) return false;
+    const CliRow extends = md_.Coded(CliTable::TypeDef, type, CliColumn::TypeDefExtends);
+    const std::string base = extends.IsNull() ? std::string() : names_.RawFullName(extends);
+    const std::string self = names_.RawFullName(row);
+    if (base == "System.Enum" && self != "System.ValueType") {
+        enums.push_back(ReadEnum(type, nested));
+        return true;
+    }
+    AsmoryType result;
+    result.FullName = FullName(type, nested);
+    result.Scope = scope;
+    const uint8_t attributes = Attributes(row);
+    if (attributes & kGuid) result.GUID = u"{" + AttributeText(row, kGuid) + u"}";
+    const bool isInterface = (flags & kTypeInterface) != 0;
+    if (isInterface)
+        result.Kind = AsmoryTypeKind::Interface;
+    else if (base == "System.ValueType" && self != "System.Enum")
+        result.Kind = AsmoryTypeKind::Structure;
+    else if (attributes & kStandardModule)
+        result.Kind = AsmoryTypeKind::Module;
+    else
+        result.Kind = AsmoryTypeKind::Class;
+    const uint32_t outer = names_.EnclosingType(type);
+    result.GenericParameters = GenericText(row, nested ? GenericsOf({CliTable::TypeDef, outer}).size() : 0);
+    const CliGenericContext context{&GenericsOf(row), nullptr};
+    std::vector<std::u16string> faces;
+    for (const CliRow face : interfaces_[type]) {
+        try {
+            faces.push_back(names_.TypeText(face, context));
+        } catch (const VBError&) {
+        }
+    }
+    if (isInterface) {
+        result.BaseType = Join(faces, u", ");
+    } else {
+        result.Implements = Join(faces, u", ");
+        if (result.Kind == AsmoryTypeKind::Class && !extends.IsNull() && base != "System.Object") {
+            try {
+                result.BaseType = names_.TypeText(extends, context);
+            } catch (const VBError&) {
+            }
+        }
+    }
+    const bool sealed = (flags & 0x100) != 0;
+    ReadFields(type, result, context);
+    ReadMethods(type, result, context, isInterface, sealed);
+    ReadProperties(type, result, context, isInterface, sealed);
+    ReadEvents(type, result, context, isInterface, sealed);
+    // Overloaded names: several methods or properties of one name (Visual Basic ignores case).
+    std::unordered_map<std::u16string, int> counts;
+    for (const AsmoryMember& member : result.Members)
+        if (member.Kind == AsmoryMemberKind::Sub || member.Kind == AsmoryMemberKind::Function ||
+            member.Kind == AsmoryMemberKind::Property)
+            ++counts[CaseFold::LowerText(member.Name)];
+    for (AsmoryMember& member : result.Members)
+        if ((member.Kind == AsmoryMemberKind::Sub || member.Kind == AsmoryMemberKind::Function ||
+             member.Kind == AsmoryMemberKind::Property) &&
+            counts[CaseFold::LowerText(member.Name)] > 1)
+            member.Flags |= AsmoryMemberFlags::Overloads;
+    for (const uint32_t inner : nested_[type]) ReadType(inner, true, result.NestedTypes, result.Enums);
+    types.push_back(std::move(result));
+    return true;
+}
+
+AsmoryAssembly::Contents Builder::Build() {
+    Index();
+    AsmoryAssembly::Contents contents;
+    for (uint32_t type = 1; type <= md_.RowCount(CliTable::TypeDef); ++type) {
+        if (names_.EnclosingType(type) != 0) continue;
+        try {
+            ReadType(type, false, contents.Types, contents.Enums);
+        } catch (const VBError&) {
+        }
+    }
+    // One namespace after the other: the reader of the tables enters each namespace once.
+    auto byNamespace = [](const std::u16string& fullName) {
+        const size_t dot = fullName.rfind(u'.');
+        return dot == std::u16string::npos ? std::u16string_view()
+                                           : std::u16string_view(fullName).substr(0, dot);
+    };
+    std::stable_sort(contents.Types.begin(), contents.Types.end(),
+                     [&](const AsmoryType& a, const AsmoryType& b) {
+                         return byNamespace(a.FullName) < byNamespace(b.FullName);
+                     });
+    std::stable_sort(contents.Enums.begin(), contents.Enums.end(),
+                     [&](const AsmoryEnum& a, const AsmoryEnum& b) {
+                         return byNamespace(a.FullName) < byNamespace(b.FullName);
+                     });
+    return contents;
+}
+
+std::u16string Hex(std::span<const uint8_t> bytes) {
+    static const char16_t digits[] = u"0123456789abcdef";
+    std::u16string text;
+    for (const uint8_t b : bytes) {
+        text += digits[b >> 4];
+        text += digits[b & 15];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<AsmoryAssembly::Identity> ReadIdentity(const CliMetadata& md) {
+    if (md.RowCount(CliTable::Assembly) == 0) return std::nullopt;
+    AsmoryAssembly::Identity identity;
+    const auto column = [&](int c) { return md.Column(CliTable::Assembly, 1, c); };
+    identity.Name = FromUtf8(md.StringColumn(CliTable::Assembly, 1, CliColumn::AssemblyName));
+    identity.Version = Decimal(column(CliColumn::AssemblyMajor), false) + u"." +
+                       Decimal(column(CliColumn::AssemblyMinor), false) + u"." +
+                       Decimal(column(CliColumn::AssemblyBuild), false) + u"." +
+                       Decimal(column(CliColumn::AssemblyRevision), false);
+    identity.Culture = FromUtf8(md.StringColumn(CliTable::Assembly, 1, CliColumn::AssemblyCulture));
+    if (identity.Culture.empty()) identity.Culture = u"neutral";
+    // The token names the key: the last eight bytes of its SHA-1 digest, last byte first.
+    const std::string_view key = md.BlobColumn(CliTable::Assembly, 1, CliColumn::AssemblyPublicKey);
+    if (!key.empty()) {
+        const std::array<uint8_t, 20> digest = SHA1::Digest(key);
+        std::array<uint8_t, 8> token{};
+        for (size_t i = 0; i < 8; ++i) token[i] = digest[19 - i];
+        identity.PublicKeyToken = Hex(token);
+    }
+    identity.RuntimeVersion = FromUtf8(md.RuntimeVersion());
+    return identity;
+}
+
+AsmoryAssembly::Contents Read(const CliMetadata& metadata) {
+    return Builder(metadata).Build();
+}
+
+}  // namespace codrovan::AsmoryContents

@@ -1,0 +1,483 @@
+#include "readers/binaries/TypeLibComponent.h"
+
+#include "platform/CaseFold.h"
+#include "platform/PathResolve.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "readers/binaries/MappedFile.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+namespace {
+
+constexpr int kMaxChain = 32;
+// TYPE_E_LIBNOTREGISTERED, as the registered-library load reports it.
+constexpr int kLibNotRegistered = -2147319779;
+
+TypeLibGuid GuidOf(std::u16string_view text) {
+    TypeLibGuid guid;
+    TypeLibGuid::Parse(text, guid);
+    return guid;
+}
+const TypeLibGuid kUnknown = GuidOf(u"{00000000-0000-0000-C000-000000000046}");
+const TypeLibGuid kDispatch = GuidOf(u"{00020400-0000-0000-C000-000000000046}");
+
+std::u16string Hex(uint32_t value) {
+    static const char16_t kDigits[] = u"0123456789abcdef";
+    std::u16string text;
+    do {
+        text.insert(text.begin(), kDigits[value & 0xF]);
+        value >>= 4;
+    } while (value != 0);
+    return text;
+}
+
+bool IsObjectType(const TypeDesc& desc, TypeKind refKind, bool refKnown) {
+    if (desc.VarType == VarTypeCode::Dispatch || desc.VarType == VarTypeCode::Unknown) return true;
+    return desc.VarType == VarTypeCode::UserDefined && refKnown &&
+           (refKind == TypeKind::Interface || refKind == TypeKind::Dispatch || refKind == TypeKind::CoClass);
+}
+
+void FlagWords(uint16_t flags, bool variable, std::vector<std::u16string>& words) {
+    static const char16_t* const kFunctionWords[] = {
+        u"restricted",   u"source",      u"bindable",         u"requestedit",     u"displaybind",
+        u"defaultbind",  u"hidden",      u"usesgetlasterror", u"defaultcollelem", u"uidefault",
+        u"nonbrowsable", u"replaceable", u"immediatebind"};
+    static const char16_t* const kVariableWords[] = {
+        u"readonly",     u"source",      u"bindable",     u"requestedit",     u"displaybind",
+        u"defaultbind",  u"hidden",      u"restricted",   u"defaultcollelem", u"uidefault",
+        u"nonbrowsable", u"replaceable", u"immediatebind"};
+    for (int bit = 0; bit < 13; ++bit)
+        if (flags & (1u << bit)) words.emplace_back(variable ? kVariableWords[bit] : kFunctionWords[bit]);
+}
+
+}  // namespace
+
+struct TypeLibComponent::Collected {
+    std::u16string Name;
+    int InvokeKinds = 0;
+    int32_t MemberId = 0;
+    const TypeLibrary* Library = nullptr;
+    const FuncInfo* Func = nullptr;  // a function or event
+    const FuncInfo* Get = nullptr;
+    const FuncInfo* Let = nullptr;
+    const FuncInfo* Set = nullptr;
+    const VarInfo* Var = nullptr;
+    TypeKind OwnerKind = TypeKind::Interface;
+};
+
+TypeLibComponent::TypeLibComponent(const ClassesRoot& classesRoot) : classesRoot_(classesRoot) {}
+TypeLibComponent::~TypeLibComponent() = default;
+
+std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16string& path,
+                                                               std::u16string& resolved) {
+    uint16_t resource = 1;
+    std::optional<std::string> native = ExistingFile(path);
+    if (!native) {
+        // "file\3": the third type library resource of the file.
+        const size_t separator = path.find_last_of(u"\\/");
+        if (separator != std::u16string::npos && separator + 1 < path.size() &&
+            path.size() - separator <= 6) {
+            uint32_t number = 0;
+            bool digits = true;
+            for (size_t i = separator + 1; i < path.size(); ++i) {
+                if (path[i] < u'0' || path[i] > u'9')
+                    digits = false;
+                else
+                    number = number * 10 + (path[i] - u'0');
+            }
+            if (digits && number > 0 && number <= 0xFFFF) {
+                native = ExistingFile(path.substr(0, separator));
+                resource = static_cast<uint16_t>(number);
+            }
+        }
+    }
+    if (!native) throw VBError(53, "TypeLibComponent.LoadFile", "File not found");
+    resolved = FromUtf8(*native);
+    const MappedFile file(*native, "TypeLibComponent.LoadFile");
+    return std::make_unique<TypeLibrary>(TypeLibrary::Read(file.Bytes(), resource));
+}
+
+void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& path) {
+    auto library = std::make_unique<TypeLibrary>(TypeLibrary::Read(bytes));
+    ++librariesRead_;
+    members_.clear();
+    memberItems_.clear();
+    library_ = std::move(library);
+    file_ = path;
+    fileOf_[library_.get()] = path;
+}
+
+void TypeLibComponent::LoadFile(const std::u16string& path) {
+    std::u16string resolved;
+    std::unique_ptr<TypeLibrary> library = ReadLibraryFile(path, resolved);
+    ++librariesRead_;
+    members_.clear();
+    memberItems_.clear();
+    library_ = std::move(library);
+    file_ = resolved;
+    fileOf_[library_.get()] = resolved;
+}
+
+std::u16string TypeLibComponent::RegisteredFile(const TypeLibGuid& libid, int major, int minor,
+                                                int32_t lcid) const {
+    const std::u16string key = u"TypeLib\\" + libid.Text() + u"\\" + Hex(static_cast<uint16_t>(major)) +
+                               u"." + Hex(static_cast<uint16_t>(minor)) + u"\\";
+    for (uint32_t locale : {static_cast<uint32_t>(lcid), 0u}) {
+        for (const char16_t* platform : {u"win32", u"win64"}) {
+            const std::optional<std::u16string> file =
+                classesRoot_.GetValue(key + Hex(locale) + u"\\" + platform, u"");
+            if (file && ExistingFile(*file)) return *file;
+        }
+        if (lcid == 0) break;
+    }
+    return {};
+}
+
+void TypeLibComponent::LoadRegistered(const std::u16string& libid, int major, int minor, int32_t lcid) {
+    TypeLibGuid guid;
+    std::u16string file;
+    if (TypeLibGuid::Parse(libid, guid)) file = RegisteredFile(guid, major, minor, lcid);
+    if (file.empty())
+        throw VBError(kLibNotRegistered, "TypeLibComponent.LoadRegistered", "Library not registered.");
+    LoadFile(file);
+}
+
+void TypeLibComponent::SetFilters(uint16_t typeFilter, uint16_t functionFilter, uint16_t variableFilter) {
+    if (typeFilter != typeFilter_ || functionFilter != functionFilter_ || variableFilter != variableFilter_) {
+        members_.clear();
+        memberItems_.clear();
+    }
+    typeFilter_ = typeFilter;
+    functionFilter_ = functionFilter;
+    variableFilter_ = variableFilter;
+}
+
+bool TypeLibComponent::Searched(const TypeInfo& type, int mask) const {
+    if (type.TypeFlags & typeFilter_) return false;
+    // The default kinds leave out interfaces (classes stand for them) and unions.
+    return mask != 4096 || (type.Kind != TypeKind::Interface && type.Kind != TypeKind::Dispatch &&
+                            type.Kind != TypeKind::Union);
+}
+
+std::vector<SearchItem> TypeLibComponent::SearchTypes(int mask) const {
+    std::vector<SearchItem> items;
+    if (!library_) return items;
+    for (size_t i = 0; i < library_->Types.size(); ++i) {
+        const TypeInfo& type = library_->Types[i];
+        if (!Searched(type, mask)) continue;
+        SearchItem item;
+        item.Name = type.Name;
+        item.Handle = static_cast<int32_t>(i) + 1;
+        item.TypeNumber = static_cast<int32_t>(i);
+        if (type.Kind == TypeKind::CoClass) {
+            item.KindBits = 1;
+            if (type.TypeFlags & TypeLibFlags::TypeAppObject) item.KindBits |= 16;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::optional<int32_t> TypeLibComponent::SearchHandle(std::u16string_view name, int mask) const {
+    if (!library_) return std::nullopt;
+    std::optional<int32_t> anyCase;
+    for (size_t i = 0; i < library_->Types.size(); ++i) {
+        const TypeInfo& type = library_->Types[i];
+        if (!Searched(type, mask)) continue;
+        if (type.Name == name) return static_cast<int32_t>(i) + 1;
+        if (!anyCase && TextView::EqualsNoCase(type.Name, name)) anyCase = static_cast<int32_t>(i) + 1;
+    }
+    return anyCase;
+}
+
+std::vector<int32_t> TypeLibComponent::InterfaceList() const {
+    std::vector<int32_t> list;
+    if (!library_) return list;
+    for (size_t i = 0; i < library_->Types.size(); ++i) {
+        const TypeKind kind = library_->Types[i].Kind;
+        if (kind == TypeKind::Interface || kind == TypeKind::Dispatch)
+            list.push_back(static_cast<int32_t>(i));
+    }
+    return list;
+}
+
+TypeHandle TypeLibComponent::Type(int32_t typeNumber) const {
+    if (!library_ || typeNumber < 0 || typeNumber >= static_cast<int32_t>(library_->Types.size())) return {};
+    return {library_.get(), typeNumber};
+}
+
+TypeHandle TypeLibComponent::TypeOfHandle(int32_t handle) const {
+    return Type(handle - 1);
+}
+
+const TypeLibrary* TypeLibComponent::OpenOther(const std::u16string& path) {
+    const auto found = others_.find(path);
+    if (found != others_.end()) return found->second.get();
+    std::unique_ptr<TypeLibrary> library;
+    std::u16string resolved;
+    try {
+        library = ReadLibraryFile(path, resolved);
+        ++librariesRead_;
+    } catch (const VBError&) {
+        library.reset();
+    }
+    const TypeLibrary* result = library.get();
+    if (result) fileOf_[result] = resolved;
+    others_[path] = std::move(library);
+    return result;
+}
+
+std::u16string TypeLibComponent::ImportPath(const TypeLibrary* from, const ImportedLibrary& import) const {
+    std::u16string file = RegisteredFile(import.Guid, import.MajorVersion, import.MinorVersion,
+                                         static_cast<int32_t>(import.Lcid));
+    if (!file.empty()) return file;
+    // Else a library of the recorded file name beside the importing one.
+    const auto own = fileOf_.find(from);
+    if (own == fileOf_.end()) return {};
+    const size_t nameStart = import.FileName.find_last_of(u"\\/");
+    const std::u16string name =
+        nameStart == std::u16string::npos ? import.FileName : import.FileName.substr(nameStart + 1);
+    if (name.empty()) return {};
+    const size_t folderEnd = own->second.find_last_of(u'/');
+    const std::u16string candidate =
+        PathResolve::Resolve(own->second.substr(0, folderEnd == std::u16string::npos ? 0 : folderEnd), name);
+    return ExistingFile(candidate) ? candidate : std::u16string();
+}
+
+TypeHandle TypeLibComponent::Resolve(const TypeLibrary* library, const TypeRef& ref) {
+    if (!library || ref.Index < 0) return {};
+    if (ref.RefKind == TypeRef::Kind::Local) {
+        if (ref.Index >= static_cast<int32_t>(library->Types.size())) return {};
+        return {library, ref.Index};
+    }
+    if (ref.RefKind != TypeRef::Kind::Imported ||
+        ref.Index >= static_cast<int32_t>(library->ImportedTypes.size()))
+        return {};
+    const ImportedType& imported = library->ImportedTypes[ref.Index];
+    if (imported.Library < 0 || imported.Library >= static_cast<int32_t>(library->ImportedLibraries.size()))
+        return {};
+    const std::u16string path = ImportPath(library, library->ImportedLibraries[imported.Library]);
+    if (path.empty()) return {};
+    const TypeLibrary* other = OpenOther(path);
+    if (!other) return {};
+    const int32_t index = imported.ByGuid ? other->FindTypeByGuid(imported.Guid) : imported.Index;
+    if (index < 0 || index >= static_cast<int32_t>(other->Types.size())) return {};
+    return {other, index};
+}
+
+void TypeLibComponent::CollectInterfaceChain(TypeHandle type, int asEvents, std::vector<Collected>& out,
+                                             int depth) {
+    if (!type.IsValid() || depth > kMaxChain ||
+        !walked_.insert({type.Library, type.Index, asEvents, true}).second)
+        return;
+    const TypeInfo& info = type.Info();
+    // The members of IUnknown and IDispatch are the plumbing of every interface, not its own.
+    if (info.Guid == kUnknown || info.Guid == kDispatch) return;
+    if (!info.ImplTypes.empty())
+        CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[0].Ref), asEvents, out, depth + 1);
+    Collect(type, asEvents, out, depth + 1);
+}
+
+void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth) {
+    if (!type.IsValid() || depth > kMaxChain ||
+        !walked_.insert({type.Library, type.Index, asEvents, false}).second)
+        return;
+    const TypeInfo& info = type.Info();
+    if (info.Kind == TypeKind::CoClass) {
+        int defaultInterface = -1, defaultSource = -1;
+        for (size_t i = 0; i < info.ImplTypes.size(); ++i) {
+            const int32_t flags = info.ImplTypes[i].Flags;
+            if (flags & TypeLibFlags::ImplSource) {
+                if (defaultSource < 0 || (flags & TypeLibFlags::ImplDefault)) {
+                    if (defaultSource < 0 ||
+                        !(info.ImplTypes[defaultSource].Flags & TypeLibFlags::ImplDefault))
+                        defaultSource = static_cast<int>(i);
+                }
+            } else if (defaultInterface < 0 ||
+                       ((flags & TypeLibFlags::ImplDefault) &&
+                        !(info.ImplTypes[defaultInterface].Flags & TypeLibFlags::ImplDefault))) {
+                defaultInterface = static_cast<int>(i);
+            }
+        }
+        if (defaultInterface >= 0)
+            CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[defaultInterface].Ref), 0, out,
+                                  depth + 1);
+        if (defaultSource >= 0)
+            CollectInterfaceChain(Resolve(type.Library, info.ImplTypes[defaultSource].Ref), 16, out,
+                                  depth + 1);
+        return;
+    }
+    const bool isInterface = info.Kind == TypeKind::Interface || info.Kind == TypeKind::Dispatch;
+    for (const FuncInfo& func : info.Funcs) {
+        if (func.FuncFlags & functionFilter_) continue;
+        Collected member;
+        member.Name = func.Name;
+        member.MemberId = func.MemberId;
+        member.Library = type.Library;
+        member.OwnerKind = info.Kind;
+        if (asEvents) {
+            member.InvokeKinds = 16;
+            member.Func = &func;
+        } else if (func.InvokeKind == 2 || func.InvokeKind == 4 || func.InvokeKind == 8) {
+            // Accessors of one property are one member: fold into an earlier accessor.
+            // The latest property of that member id with that name and no such accessor yet.
+            Collected* property = nullptr;
+            std::vector<size_t>& candidates = propertiesById_[func.MemberId];
+            for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+                Collected& candidate = out[*it];
+                if (TextView::EqualsNoCase(candidate.Name, func.Name) &&
+                    !(candidate.InvokeKinds & func.InvokeKind)) {
+                    property = &candidate;
+                    break;
+                }
+            }
+            if (!property) {
+                candidates.push_back(out.size());
+                out.push_back(member);
+                property = &out.back();
+            }
+            property->InvokeKinds |= func.InvokeKind;
+            (func.InvokeKind == 2   ? property->Get
+             : func.InvokeKind == 4 ? property->Let
+                                    : property->Set) = &func;
+            continue;
+        } else {
+            member.InvokeKinds = 1;
+            member.Func = &func;
+        }
+        out.push_back(std::move(member));
+    }
+    for (const VarInfo& var : info.Vars) {
+        if (var.VarFlags & variableFilter_) continue;
+        Collected member;
+        member.Name = var.Name;
+        member.MemberId = var.MemberId;
+        member.Library = type.Library;
+        member.OwnerKind = info.Kind;
+        member.Var = &var;
+        if (var.VarKind == 2) {
+            member.InvokeKinds = 32;
+        } else if (isInterface) {
+            // A property of a dispatch interface: read-only ones have only a Get; an object can
+            // be Set, a Variant both assigned and Set.
+            if (var.VarFlags & TypeLibFlags::VarReadOnly)
+                member.InvokeKinds = 2;
+            else if (var.Type.VarType == VarTypeCode::Variant)
+                member.InvokeKinds = 14;
+            else if (var.Type.VarType == VarTypeCode::Dispatch || var.Type.VarType == VarTypeCode::Unknown ||
+                     (var.Type.VarType == VarTypeCode::UserDefined && [&] {
+                         const TypeHandle target = Resolve(type.Library, var.Type.Ref);
+                         return target.IsValid() && IsObjectType(var.Type, target.Info().Kind, true);
+                     }()))
+                member.InvokeKinds = 10;
+            else
+                member.InvokeKinds = 6;
+        }
+        out.push_back(std::move(member));
+    }
+}
+
+const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
+    const auto cached = memberItems_.find(handle);
+    if (cached != memberItems_.end()) return cached->second;
+    std::vector<Collected> collected;
+    propertiesById_.clear();
+    walked_.clear();
+    TypeHandle type = TypeOfHandle(handle);
+    // An alias shows the members of the type it stands for.
+    for (int depth = 0; type.IsValid() && type.Info().Kind == TypeKind::Alias && depth < kMaxChain; ++depth)
+        type = type.Info().AliasValid && type.Info().AliasOf.VarType == VarTypeCode::UserDefined
+                   ? Resolve(type.Library, type.Info().AliasOf.Ref)
+                   : TypeHandle{};
+    if (type.IsValid()) {
+        if (type.Info().Kind == TypeKind::Interface || type.Info().Kind == TypeKind::Dispatch)
+            CollectInterfaceChain(type, 0, collected, 0);
+        else
+            Collect(type, 0, collected, 0);
+    }
+    // Only the members of the type being walked are kept.
+    members_.clear();
+    memberItems_.clear();
+    std::vector<MemberItem> items;
+    items.reserve(collected.size());
+    for (const Collected& member : collected)
+        items.push_back({member.Name, member.InvokeKinds, member.MemberId});
+    members_[handle] = std::move(collected);
+    return memberItems_[handle] = std::move(items);
+}
+
+MemberObject TypeLibComponent::Member(int32_t handle, int invokeKinds, int32_t memberId) {
+    SearchMembers(handle);
+    for (const Collected& member : members_[handle])
+        if (member.InvokeKinds == invokeKinds && member.MemberId == memberId) return MakeMember(member);
+    throw VBError(5, "TypeLibComponent.Member", "Invalid procedure call or argument");
+}
+
+MemberObject TypeLibComponent::MakeMember(const Collected& member) const {
+    MemberObject object;
+    object.Name = member.Name;
+    object.MemberId = member.MemberId;
+    object.Result.Library = member.Library;
+    if (member.Var) {
+        const VarInfo& var = *member.Var;
+        object.DescKind = 2;
+        object.Description = var.Description;
+        object.Value = var.Value;
+        object.ResultValid = var.TypeValid;
+        object.Result.Desc = var.Type;
+        FlagWords(var.VarFlags, true, object.AttributeWords);
+        return object;
+    }
+    const FuncInfo* primary = member.Get   ? member.Get
+                              : member.Let ? member.Let
+                              : member.Set ? member.Set
+                                           : member.Func;
+    for (const FuncInfo* accessor : {member.Get, member.Let, member.Set, member.Func}) {
+        if (accessor && !accessor->Description.empty()) {
+            object.Description = accessor->Description;
+            break;
+        }
+    }
+    if (member.Get) object.AttributeWords.emplace_back(u"propget");
+    if (member.Let) object.AttributeWords.emplace_back(u"propput");
+    if (member.Set) object.AttributeWords.emplace_back(u"propputref");
+    FlagWords(primary->FuncFlags, false, object.AttributeWords);
+
+    std::vector<const TypeLibParam*> params;
+    for (const TypeLibParam& param : primary->Params)
+        if (!(param.Flags & TypeLibFlags::ParamLcid)) params.push_back(&param);
+    object.ResultValid = primary->ResultValid;
+    object.Result.Desc = primary->Result;
+    if (!params.empty() && (params.back()->Flags & TypeLibFlags::ParamRetval)) {
+        // The [retval] parameter is what VB sees as the result.
+        object.ResultValid = params.back()->TypeValid;
+        object.Result.Desc = params.back()->Type;
+        if (object.Result.Desc.PointerLevel > 0) --object.Result.Desc.PointerLevel;
+        params.pop_back();
+    } else if (primary != member.Get && primary != member.Func && !params.empty()) {
+        // A Let or Set accessor alone: its last parameter is the property's value.
+        object.ResultValid = params.back()->TypeValid;
+        object.Result.Desc = params.back()->Type;
+        params.pop_back();
+    }
+    // Compilers differ in whether the optional count of a function includes the parameters with
+    // a default value; it is counted here as the parameters that are optional without one.
+    object.OptionalCount = primary->OptionalCount == -1 ? -1 : 0;
+    for (const TypeLibParam* param : params) {
+        MemberParam view;
+        view.Name = param->Name;
+        view.TypeValid = param->TypeValid;
+        view.Type = {member.Library, param->Type};
+        view.Flags = param->Flags;
+        view.Optional = (param->Flags & TypeLibFlags::ParamOptional) != 0;
+        view.HasDefault = (param->Flags & TypeLibFlags::ParamHasDefault) != 0;
+        view.Default = param->Default;
+        if (object.OptionalCount != -1 && view.Optional && !view.HasDefault) ++object.OptionalCount;
+        object.Params.push_back(std::move(view));
+    }
+    return object;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "readers/binaries/LibInfo.h"
+#include "readers/binaries/PEImage.h"
+#include "readers/binaries/TypeLibrary.h"
+#include "readers/binaries/tests/LibInfoTestSupport.h"
+
+using namespace codrovan;
+using codrovan::testing::RecordingOwner;
+
+namespace {
+
+using codrovan::testing::ReadFixture;
+
+TEST(PEImage, HeadersAndTypeLibraryResource) {
+    for (const auto& [file, plus, machine] : std::vector<std::tuple<std::string, bool, uint16_t>>{
+             {"Widgets64.dll", true, 0x8664}, {"Widgets32.dll", false, 0x14C}}) {
+        const std::string bytes = ReadFixture(file);
+        ASSERT_TRUE(PEImage::LooksLikePE(bytes)) << file;
+        const PEImage image(bytes);
+        EXPECT_EQ(image.IsPE32Plus(), plus) << file;
+        EXPECT_EQ(image.Machine(), machine) << file;
+        bool resourceSection = false;
+        for (const PEImage::Section& section : image.Sections())
+            if (section.Name == std::string(".rsrc\0\0\0", 8)) resourceSection = true;
+        EXPECT_TRUE(resourceSection) << file;
+        const std::vector<PEImage::Resource> resources = image.Resources();
+        ASSERT_EQ(resources.size(), 1u) << file;
+        EXPECT_FALSE(resources[0].Type.IsId);
+        EXPECT_EQ(resources[0].Type.Name, u"TYPELIB");
+        EXPECT_EQ(resources[0].Name.Id, 1);
+        const auto data =
+            image.FindResource(PEImage::ResourceId::Text(u"typelib"), PEImage::ResourceId::Number(1));
+        ASSERT_TRUE(data.has_value());
+        EXPECT_EQ(*data, ReadFixture("Widgets.tlb").substr(0, data->size()));
+        EXPECT_FALSE(
+            image.FindResource(PEImage::ResourceId::Text(u"TYPELIB"), PEImage::ResourceId::Number(2)));
+    }
+    EXPECT_FALSE(PEImage::LooksLikePE(ReadFixture("Widgets.tlb")));
+    try {
+        PEImage image(ReadFixture("Widgets.tlb"));
+        FAIL() << "no PE file";
+    } catch (const VBError& error) {
+        EXPECT_EQ(error.Number(), 321);
+    }
+}
+
+TEST(TypeLibrary, GuidTexts) {
+    TypeLibGuid guid;
+    ASSERT_TRUE(TypeLibGuid::Parse(u"{3e4f7cec-c640-49f1-80d9-8dd42421cb1b}", guid));
+    EXPECT_EQ(guid.Text(), u"{3E4F7CEC-C640-49F1-80D9-8DD42421CB1B}");
+    EXPECT_FALSE(guid.IsNull());
+    EXPECT_TRUE(TypeLibGuid().IsNull());
+    for (const char16_t* bad :
+         {u"", u"3E4F7CEC-C640-49F1-80D9-8DD42421CB1B", u"{3E4F7CEC-C640-49F1-80D9-8DD42421CB1G}",
+          u"{3E4F7CEC+C640-49F1-80D9-8DD42421CB1B}"})
+        EXPECT_FALSE(TypeLibGuid::Parse(bad, guid)) << ToUtf8(bad);
+}
+
+// Every truncation of a fixture gives an error or a part of the events, never a read outside
+// the bytes (the sanitizer build checks that); the whole file gives every event.
+TEST(TypeLibrary, TruncatedFilesGiveAnErrorOrPartialEvents) {
+    for (const char* file :
+         {"SimplyVBUnitType.tlb", "Widgets.tlb", "Gadgets.tlb", "Widgets64.dll", "Widgets32.dll"}) {
+        const std::string bytes = ReadFixture(file);
+        RecordingOwner whole;
+        {
+            LibInfo info(&whole);
+            info.Component().LoadData(bytes, u"/fixtures/whole");
+            EXPECT_TRUE(info.ProcessLib());
+        }
+        const size_t step = std::max<size_t>(1, bytes.size() / 800);
+        int opened = 0, failed = 0;
+        for (size_t length = 0; length < bytes.size(); length += step) {
+            const std::string cut(bytes.data(), length);
+            RecordingOwner owner;
+            LibInfo info(&owner);
+            try {
+                info.Component().LoadData(cut, u"/fixtures/cut");
+            } catch (const VBError& error) {
+                EXPECT_TRUE(error.Number() == 321 || error.Number() == 62) << file << " " << length;
+                ++failed;
+                continue;
+            }
+            ++opened;
+            info.ProcessLib();
+            EXPECT_LE(owner.lines.size(), whole.lines.size()) << file << " " << length;
+        }
+        EXPECT_GT(failed, 0) << file;
+        if (std::string(file).find(".tlb") != std::string::npos) {
+            EXPECT_GT(opened, 0) << file;
+        }
+    }
+}
+
+// Damaged offsets and counts inside an otherwise whole library: every single byte of the header,
+// segment directory and type infos set to 0xFF in turn.
+TEST(TypeLibrary, DamagedBytesGiveAnErrorOrPartialEvents) {
+    const std::string bytes = ReadFixture("Widgets.tlb");
+    for (size_t at = 0; at < std::min<size_t>(bytes.size(), 0x700); ++at) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(0xFF);
+        RecordingOwner owner;
+        LibInfo info(&owner);
+        try {
+            info.Component().LoadData(damaged, u"/fixtures/damaged");
+        } catch (const VBError&) {
+            continue;
+        }
+        info.SetVBRules(at % 2 == 0);
+        info.ProcessLib();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+void PutU32(std::string& bytes, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Every type claims 65535 functions whose records all share the same few bytes: a small file
+// that stands for millions of members. The reader gives a part of them, never more than the
+// file could honestly hold.
+TEST(TypeLibrary, SharedMemberRecordsAreBounded) {
+    std::string bytes = ReadFixture("Widgets.tlb");
+    const uint32_t typeCount = static_cast<uint8_t>(bytes[0x20]);
+    const uint32_t directory = 0x54 + 4 * typeCount;
+    const uint32_t infos =
+        static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
+    const uint32_t block = static_cast<uint32_t>((bytes.size() + 3) & ~size_t(3));
+    const uint32_t functions = 65535;
+    bytes.resize(block + 4 + 0x18 + 12 * functions, '\0');
+    PutU32(bytes, block, 0x18);                // the records take 0x18 bytes
+    PutU32(bytes, block + 4, 0x18);            // one function record of 0x18 bytes, no parameters
+    PutU32(bytes, block + 4 + 4, 0x80000003);  // returning a Long
+    for (uint32_t i = 0; i < functions; ++i)
+        PutU32(bytes, block + 4 + 0x18 + 4 * functions + 4 * i, 0xFFFFFFFF);
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        PutU32(bytes, infos + 0x64 * t + 0x04, block);
+        PutU32(bytes, infos + 0x64 * t + 0x18, functions);
+    }
+    const TypeLibrary library = TypeLibrary::Read(bytes);
+    size_t members = 0;
+    for (const TypeInfo& type : library.Types) members += type.Funcs.size() + type.Vars.size();
+    EXPECT_GT(members, 0u);
+    EXPECT_LE(members, bytes.size() / 2);
+    EXPECT_GT(library.SkippedMembers, 0);
+}
+
+}  // namespace

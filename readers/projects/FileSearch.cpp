@@ -1,0 +1,162 @@
+#include "readers/projects/FileSearch.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "platform/CaseFold.h"
+#include "platform/Utf.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+namespace {
+
+struct Entry {
+    std::string name;  // native bytes
+    std::u16string display;
+    bool isFolder = false;
+    bool isFile = false;
+    bool isLink = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The entries of a folder except "." and "..", sorted by name without regard to case so that the
+// result does not depend on the order a Linux file system happens to keep (Windows file systems
+// list names in that order). Links are followed: a link to a folder is a folder. Entries that
+// cannot be examined are skipped.
+std::vector<Entry> ListFolder(const std::string& folder) {
+    std::vector<Entry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return entries;
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        const std::string name = d->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        Entry e;
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+            e.isLink = true;
+        if (::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
+        e.name = name;
+        e.display = FromUtf8(name);
+        e.isFolder = S_ISDIR(st.st_mode);
+        e.isFile = S_ISREG(st.st_mode);
+        e.device = st.st_dev;
+        e.inode = st.st_ino;
+        entries.push_back(std::move(e));
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        const int c = TextView::CompareNoCase(a.display, b.display);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    return entries;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    return folder == "/" ? folder + name : folder + "/" + name;
+}
+
+// The path with every link resolved; empty when it cannot be resolved.
+std::string RealPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return {};
+    std::string result = real;
+    std::free(real);
+    return result;
+}
+
+bool InsideFolder(const std::string& path, const std::string& folder) {
+    if (path == folder || folder == "/") return !path.empty();
+    return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+           path[folder.size()] == '/';
+}
+
+}  // namespace
+
+bool FileSearch::Matches(std::u16string_view name, std::u16string_view pattern) {
+    if (pattern == u"*.*" || pattern == u"*") return true;
+    size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = ++p;
+            starN = n;
+            continue;
+        }
+        if (p < pattern.size() &&
+            (pattern[p] == u'?' || CaseFold::Lower(pattern[p]) == CaseFold::Lower(name[n]))) {
+            ++p;
+            ++n;
+            continue;
+        }
+        if (starP == std::u16string_view::npos) return false;
+        p = starP;
+        n = ++starN;
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    // "name.*" also matches "name" without an extension.
+    if (p + 2 == pattern.size() && pattern[p] == u'.' && pattern[p + 1] == u'*') p += 2;
+    return p == pattern.size();
+}
+
+void FileSearch::Search(std::u16string_view path, const std::vector<std::u16string>& searchExpressions) {
+    folders_.clear();
+    nativeFolders_.clear();
+    std::string start = ToUtf8(path);
+    while (start.size() > 1 && start.back() == '/') start.pop_back();
+    struct stat st;
+    if (start.empty() || ::stat(start.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+
+    // A link to an ancestor folder would make the tree endless: every folder is entered once,
+    // known by its device and inode.
+    std::set<std::pair<dev_t, ino_t>> visited;
+    visited.insert({st.st_dev, st.st_ino});
+    // A link to a folder outside the start folder (a link to "/" would walk the whole file
+    // system) is not followed; links that stay inside are.
+    const std::string realStart = RealPath(start);
+    nativeFolders_.assign(1, start);
+    folders_.push_back(FromUtf8(start));
+
+    // The list of a folder is its direct subfolders followed by each subfolder's own list.
+    auto listOf = [&](auto&& self, const std::string& folder) -> void {
+        std::vector<std::string> children;
+        for (const Entry& e : ListFolder(folder)) {
+            if (!e.isFolder) continue;
+            if (e.isLink && (realStart.empty() || !InsideFolder(RealPath(Join(folder, e.name)), realStart)))
+                continue;
+            if (!visited.insert({e.device, e.inode}).second) continue;
+            children.push_back(Join(folder, e.name));
+            nativeFolders_.push_back(children.back());
+            folders_.push_back(FromUtf8(children.back()));
+        }
+        for (const std::string& child : children) self(self, child);
+    };
+    listOf(listOf, start);
+    FindFiles(searchExpressions);
+}
+
+void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpressions) {
+    results_.clear();
+    FindFiles(searchExpressions);
+}
+
+void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions) {
+    for (size_t i = 0; i < folders_.size(); ++i) {
+        const std::u16string& folder = folders_[i];
+        const std::vector<Entry> entries = ListFolder(nativeFolders_[i]);
+        for (const std::u16string& pattern : searchExpressions)
+            for (const Entry& e : entries)
+                if (e.isFile && Matches(e.display, pattern))
+                    results_.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
+    }
+}
+
+}  // namespace codrovan

@@ -1,0 +1,144 @@
+#pragma once
+// Reads one project file of any form the analyzer accepts (VB 4-6 ".vbp" and exported VBA
+// projects, VB3 ".mak", Visual Studio 2002/2003 and MSBuild XML projects), recognised by content,
+// and tells its owner about every file the project names. Project-level settings are left in the
+// public members for the caller to read after Read returns. One reader serves one Read.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/UserPrompts.h"
+#include "readers/projects/LibraryServices.h"
+#include "readers/projects/XMLDocument.h"
+#include "tables/Tables.h"
+#include "vbruntime/DateFunc.h"
+
+namespace codrovan {
+
+class MSBuildProperties;
+
+// The owner of a reader hears every file of the project, the project file itself first.
+class ProjFileReaderEvents {
+  public:
+    virtual ~ProjFileReaderEvents() = default;
+    // Filename: absolute path (an unresolved library may be a bare name or "Name (unresolved)"); VersionReq
+    // "major.minor" in decimal; DependentUpon the owner of a binary property file (absolute) or of an MSBuild
+    // item (as written).
+    virtual void OnAddFile(const std::u16string& filename, FileKind filetype,
+                           const std::u16string& description, const std::u16string& libid,
+                           const std::u16string& vbName, bool isAutoGen, const std::u16string& versionReq,
+                           const std::u16string& dependentUpon) = 0;
+    // One file item of an XML project with its element; both stay owned by the reader.
+    virtual void OnFileEx(const std::u16string& /*filename*/, const xmlNodePtr& /*fileNode*/,
+                          const std::shared_ptr<XMLDocument>& /*xmlDoc*/) {}
+};
+
+class ProjFileReader {
+  public:
+    // stopAnalysis answers whether the user asked to stop the analysis. Messages, when the caller
+    // asks for them, go to the prompts of the process (UserPrompts).
+    ProjFileReader(ProjFileReaderEvents& events, LibraryServices& libraries,
+                   std::function<bool()> stopAnalysis = {});
+
+    // Version code of an XML project file (8, 9 for Visual Studio 2002/2003; 10, 11, 13, 15 for
+    // MSBuild), 0 when it cannot be analysed; errorMessage gets the reason.
+    VBVersionCode CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage);
+    // Reads the project; True on success.
+    bool Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors);
+    void GetConfigs(short& configs, std::vector<std::u16string>& configName) const;
+    // Referenced projects: GUIDs in braces as written, or absolute project file paths.
+    long GetRefersDazavazs(std::vector<std::u16string>& refersDazavazFilenames) const;
+    long GetRefersAssemblies(std::vector<std::u16string>& refersAssemblyNames) const;
+    long GetImports(std::vector<std::u16string>& imports) const;
+
+    // The two halves of CanAnalyzeVBProj: the Visual Studio 2002/2003 check (8, 9 or 0; with
+    // keepDocument the reader keeps the document) and the MSBuild check (10, 11, 13, 15 or 0).
+    VBVersionCode CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason);
+    VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason);
+
+    VBVersionCode VBVersion = VBVersionCode::None;
+    double VBAVersion = 0;
+    codrovan::DazavazType DazavazType = codrovan::DazavazType::Other;
+    HostApplication Host = HostApplication::None;
+    std::u16string Title;
+    bool HasTitle = false;
+    std::u16string HelpFile;
+    std::u16string StartUpObject;
+    std::u16string Name;
+    std::u16string RootNamespace;
+    std::u16string EXEName;
+    std::u16string OriginalFilename;
+    std::optional<DateTimeParts> OriginalFileDate;
+    std::u16string CondComp;
+    std::u16string UserVersion;
+    bool HasOptionExplicit = false;
+    int OptionStrict = 0;
+    int OptionInfer = 0;
+    std::u16string Guid;
+    std::u16string TargetFrameworkVersion;
+    std::u16string TargetFrameworkIdentifier;
+    std::u16string MainForm;
+    std::u16string SplashScreen;
+    int32_t BaseAddress = 0;
+    int Optimization = 0;
+    bool IsVBDProj = false;
+
+  private:
+    bool Stopped() const { return stopAnalysis_ && stopAnalysis_(); }
+    void Message(const std::u16string& text, const std::u16string& title, MsgBoxIcon icon) const;
+    std::u16string Absolute(const std::u16string& path) const;
+
+    // Shared steps.
+    void AddFile(const std::u16string& path, FileKind kind, bool isAutoGen = false,
+                 const std::u16string& dependentUpon = {});
+    void AddRelatedFile(const std::u16string& value);
+    void AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension);
+    void AddTypeLibFileByPath(const std::u16string& path, FileKind kind);
+    void AddDazavazReference(const std::u16string& text);
+    void AddImport(const std::u16string& text);
+    void AddAssemblyReference(const std::u16string& fullName, const std::u16string& hintPath,
+                              const std::u16string& frameworkVersion);
+    void AddTypeLibReference(const std::u16string& libid, int major, int minor, long lcid, FileKind kind,
+                             const std::u16string& pathAsWritten, const std::u16string& vbName,
+                             const std::u16string& description, bool skipWhenMissing);
+    void AddImplicitClassicReferences();
+
+    // Classic projects.
+    VBVersionCode DetectClassicVersion(int& sectionMarker);
+    bool ReadClassic();
+    bool ReadVB3();
+    void HandleClassicEntry(const std::u16string& key, const std::u16string& value, int sectionMarker,
+                            std::u16string (&versionParts)[3], bool& sawVersion, int& compilationType,
+                            int& optimizationType, bool& sawOptimization);
+    void ReadHelpFile(const std::u16string& value);
+
+    bool ReadVS2003();
+    bool ReadMSBuild();
+    VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason,
+                               std::unique_ptr<MSBuildProperties>* keepProperties);
+    void ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProperties& properties);
+    void ReadApplicationSettings(const std::u16string& path);
+    void AddImplicitMSBuildReferences();
+
+    ProjFileReaderEvents& events_;
+    LibraryServices& libraries_;
+    std::function<bool()> stopAnalysis_;
+
+    std::u16string projFilename_;
+    std::u16string projFolder_;
+    std::u16string text_;
+    int32_t linePos_ = 0;
+    bool getFilelevelData_ = false;
+    bool showErrors_ = false;
+    std::vector<std::u16string> configNames_;
+    std::vector<std::u16string> refersDazavazs_;
+    std::vector<std::u16string> refersAssemblies_;
+    std::vector<std::u16string> imports_;
+    std::u16string languagePath_;
+    std::shared_ptr<XMLDocument> document_;
+};
+
+}  // namespace codrovan

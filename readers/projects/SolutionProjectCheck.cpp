@@ -1,0 +1,24 @@
+#include "readers/projects/LibraryServices.h"
+#include "readers/projects/ProjFileReader.h"
+#include "readers/projects/SLNRead.h"
+
+namespace codrovan {
+namespace {
+
+// The check reads the project file only; the files it names are of no interest here.
+class IgnoreFiles final : public ProjFileReaderEvents {
+  public:
+    void OnAddFile(const std::u16string&, FileKind, const std::u16string&, const std::u16string&,
+                   const std::u16string&, bool, const std::u16string&, const std::u16string&) override {}
+};
+
+}  // namespace
+
+VBVersionCode DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason) {
+    IgnoreFiles events;
+    DefaultLibraryServices libraries;
+    ProjFileReader reader(events, libraries);
+    return reader.CanAnalyzeVBProj(path, reason);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,221 @@
+#include "readers/projects/XMLReader.h"
+
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "readers/projects/XMLEncoding.h"
+#include "vbruntime/ExtFileread.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+namespace {
+
+// Every line break (CR LF, CR, LF, CR U+0085, U+0085, U+2028) becomes CR LF.
+std::u16string NormalizeLineBreaks(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size() + text.size() / 32);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c == u'\r') {
+            // CR LF, then a U+0085 after the CR, fold into the one break.
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == 0x85) ++i;
+            out += u"\r\n";
+        } else if (c == u'\n' || c == 0x85 || c == 0x2028) {
+            out += u"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// The parser's raw attributes as an attribute set; names that differ only in letter case are
+// refused by the set (error 457).
+XMLAttributes ToAttributes(const XMLTagAttributes& tagAttributes) {
+    XMLAttributes attributes;
+    for (const auto& [name, value] : tagAttributes.items) attributes.SetValue(name, value);
+    return attributes;
+}
+
+std::u16string LineText(long lineNr) {
+    return u" on line " + TextView::Number(lineNr);
+}
+
+}  // namespace
+
+std::shared_ptr<XMLDocument> XMLReader::ReadFile(std::u16string_view xmlFilename) {
+    error_ = false;
+    errorMessage_.clear();
+    if (!Filename::FileExists(xmlFilename)) {
+        error_ = stop_ = true;
+        errorMessage_ = u"File not found: " + std::u16string(xmlFilename);
+        return nullptr;
+    }
+    XMLEncoding encoding;
+    const std::u16string text =
+        ExtFileread::ReadTextFile(xmlFilename, 0, encoding.GetCodefileEncoding(xmlFilename));
+    auto document = ReadXML(text);
+    if (!document) errorMessage_ = u"Error reading " + std::u16string(xmlFilename) + u"\r\n" + errorMessage_;
+    return document;
+}
+
+std::shared_ptr<XMLDocument> XMLReader::ReadXML(std::u16string_view xml) {
+    error_ = stop_ = false;
+    errorMessage_.clear();
+    document_ = std::make_shared<XMLDocument>();
+    document_->XML = NormalizeLineBreaks(xml);
+    current_.reset();
+    XMLParser parser(*this);
+    parser_ = &parser;
+    struct Release {
+        XMLReader& reader;
+        ~Release() {
+            reader.parser_ = nullptr;
+            reader.current_.reset();
+            reader.document_.reset();
+        }
+    } release{*this};
+    parser.Parse(document_->XML, 1);
+    if (!error_) {
+        if (!document_->Root)
+            SetError(u"No document root", parser.LineNr());
+        else if (rootOnly_)
+            document_->Root->Closed = true;
+        else if (!document_->Root->Closed)
+            SetError(u"No end tag found for document root node (" + document_->Root->Name() + u")",
+                     parser.LineNr());
+    }
+    std::shared_ptr<XMLDocument> result = std::move(document_);
+    document_.reset();
+    if (error_) return nullptr;
+    return result;
+}
+
+void XMLReader::SetError(std::u16string_view message, long lineNr) {
+    error_ = stop_ = true;
+    errorMessage_ = std::u16string(message) + LineText(lineNr);
+}
+
+void XMLReader::AppendToCurrent(const xmlNodePtr& node) {
+    if (current_)
+        current_->Children().Add(node);
+    else
+        document_->Nodes.Add(node);
+}
+
+void XMLReader::AcceptTag(std::u16string_view, bool& accept) {
+    accept = !stop_;
+}
+
+void XMLReader::Comment(std::u16string_view comment, std::int32_t codePos, std::int32_t) {
+    if (stop_) return;
+    auto node = std::make_shared<xmlNode>();
+    node->Init(u"", document_, XMLNodeType::Comment, current_);
+    node->openTagStartPos = codePos;
+    node->openTagEndPos = codePos + static_cast<long>(comment.size()) - 1;
+    AppendToCurrent(node);
+}
+
+void XMLReader::DocType(std::u16string_view contents, std::int32_t codePos, std::int32_t lineNr) {
+    if (stop_) return;
+    if (document_->Root) {
+        SetError(std::u16string(contents) + u" not expected ", lineNr);
+        return;
+    }
+    auto node = std::make_shared<xmlNode>();
+    node->Init(u"", document_, XMLNodeType::DocumentType, current_);
+    node->openTagStartPos = codePos;
+    node->openTagEndPos = codePos + static_cast<long>(contents.size()) - 1;
+    document_->Nodes.Add(node);
+}
+
+void XMLReader::Text(std::u16string_view text, std::int32_t codePos, std::int32_t lineNr) {
+    if (stop_) return;
+    bool blank = true;
+    for (char16_t c : text)
+        if (c != u'\t' && c != u'\n' && c != u'\r' && c != u' ') {
+            blank = false;
+            break;
+        }
+    if (blank) return;
+    if (!current_) {
+        SetError(u"Text not expected at root level", lineNr);
+        return;
+    }
+    auto node = std::make_shared<xmlNode>();
+    node->Init(u"", document_, XMLNodeType::Text, current_);
+    node->openTagStartPos = codePos;
+    node->openTagEndPos = codePos + static_cast<long>(text.size()) - 1;
+    current_->Children().Add(node);
+}
+
+void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagContents, XMLTagType tagType,
+                      std::int32_t tagStartPos, std::int32_t tagEndPos, std::int32_t lineNr,
+                      const XMLTagAttributes& tagAttributes) {
+    if (stop_) return;
+    const std::u16string name(tagName);
+    switch (tagType) {
+        case XMLTagType::Declaration:
+            return;
+        case XMLTagType::EndTag:
+            if (!current_) {
+                SetError(u"Extra closing tag (" + name + u") found", lineNr);
+            } else if (current_->Name() != name) {
+                SetError(u"Expecting closing tag for " + current_->Name() + u", found " + name, lineNr);
+            } else {
+                current_->Closed = true;
+                current_->innerXMLEndPos = tagStartPos - 1;
+                current_->closeTagEndPos = tagStartPos + static_cast<long>(tagContents.size()) - 1;
+                current_ = current_->Parent();
+            }
+            return;
+        case XMLTagType::ProcessingInstruction: {
+            if (current_) {
+                SetError(u"Processing instruction (<?" + name + u"?>) not expected", lineNr);
+                return;
+            }
+            auto node = std::make_shared<xmlNode>();
+            node->Init(name, document_, XMLNodeType::ProcessingInstruction, nullptr);
+            node->openTagStartPos = tagStartPos;
+            node->openTagEndPos = tagEndPos;
+            node->innerXMLStartPos = 0;
+            node->SetAttributes(ToAttributes(tagAttributes));
+            document_->Nodes.Add(node);
+            return;
+        }
+        case XMLTagType::StartTag:
+        case XMLTagType::EmptyElementTag:
+            break;
+    }
+    if (!current_ && document_->Root) {
+        SetError(u"Tag not expected (" + name + u")", lineNr);
+        return;
+    }
+    auto node = std::make_shared<xmlNode>();
+    node->Init(name, document_, XMLNodeType::Element, current_);
+    node->openTagStartPos = tagStartPos;
+    node->openTagEndPos = tagEndPos;
+    node->innerXMLStartPos = tagEndPos + 1;
+    node->SetAttributes(ToAttributes(tagAttributes));
+    if (!current_) {
+        document_->Root = node;
+        document_->Nodes.Add(node);
+        current_ = node;
+        if (rootOnly_) {
+            stop_ = true;
+            if (parser_) parser_->Cancel();
+        }
+    } else {
+        current_->Children().Add(node);
+        current_ = node;
+    }
+    if (tagType == XMLTagType::EmptyElementTag) {
+        node->Closed = true;
+        node->innerXMLEndPos = node->innerXMLStartPos - 1;
+        current_ = node->Parent();
+    }
+}
+
+}  // namespace codrovan

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/Utf.h"
+#include "readers/projects/FileSearch.h"
+#include "readers/projects/tests/ReaderTestSupport.h"
+
+namespace codrovan {
+
+using testing::Fixture;
+using testing::ScratchDir;
+
+namespace {
+
+// Paths of the search, relative to base.
+std::vector<std::string> Relative(const std::vector<std::u16string>& paths, const std::string& base) {
+    std::vector<std::string> out;
+    for (const std::u16string& p : paths) {
+        std::string s = ToUtf8(p);
+        if (s == base)
+            s = ".";
+        else if (s.rfind(base + "/", 0) == 0)
+            s = s.substr(base.size() + 1);
+        out.push_back(s);
+    }
+    return out;
+}
+
+// A copy of the fixture tree in a scratch folder, so that a test can add links at run time.
+std::string CopyTree(const ScratchDir& scratch) {
+    const std::string tree = scratch / "Tree";
+    std::filesystem::copy(Fixture("search/Tree"), tree, std::filesystem::copy_options::recursive);
+    return tree;
+}
+
+}  // namespace
+
+TEST(FileSearch, FoldersComeLevelByLevelWithinEachBranch) {
+    const std::string tree = Fixture("search/Tree");
+    FileSearch search;
+    search.Search(FromUtf8(tree), {u"*.vbg"});
+    EXPECT_EQ(Relative(search.Folders(), tree), (std::vector<std::string>{".", "A", "B", "A/A1"}));
+}
+
+TEST(FileSearch, PatternsAreSearchedInOrderInEachFolder) {
+    const std::string tree = Fixture("search/Tree");
+    FileSearch search;
+    search.Search(FromUtf8(tree), {u"*.vbg", u"*.sln"});
+    // Letter case of names and patterns does not matter; "notes.vbg.txt" is no group.
+    EXPECT_EQ(Relative(search.NewEnum(), tree), (std::vector<std::string>{"Top.vbg", "Top.sln", "B/Mixed.VBG",
+                                                                          "A/A1/Deep.vbg", "A/A1/Deep.SLN"}));
+    EXPECT_EQ(search.Count(), 5);
+}
+
+TEST(FileSearch, SearchAgainLooksThroughTheSameFoldersWithNewPatterns) {
+    const std::string tree = Fixture("search/Tree");
+    FileSearch search;
+    search.Search(FromUtf8(tree), {u"*.vbg", u"*.sln"});
+    search.SearchAgain({u"*.mak", u"*.vbp", u"*.vbproj"});
+    // A hidden project file is found like any other.
+    EXPECT_EQ(Relative(search.NewEnum(), tree), (std::vector<std::string>{"A/App.vbp", "B/.Hidden.vbp"}));
+    std::vector<std::u16string> iterated(search.begin(), search.end());
+    EXPECT_EQ(iterated, search.NewEnum());
+}
+
+TEST(FileSearch, SearchAddsToTheResultsAndListsDoubleMatchesTwice) {
+    const std::string tree = Fixture("search/Tree");
+    FileSearch search;
+    search.Search(FromUtf8(tree + "/A"), {u"*.bas", u"module1.*"});
+    EXPECT_EQ(Relative(search.NewEnum(), tree), (std::vector<std::string>{"A/Module1.bas", "A/Module1.bas"}));
+    search.Search(FromUtf8(tree + "/B/"), {u"*.frm"});
+    EXPECT_EQ(Relative(search.NewEnum(), tree),
+              (std::vector<std::string>{"A/Module1.bas", "A/Module1.bas", "B/Form1.FRM"}));
+    EXPECT_EQ(Relative(search.Folders(), tree), (std::vector<std::string>{"B"}));
+}
+
+TEST(FileSearch, MissingStartFolderGivesNothing) {
+    FileSearch search;
+    search.Search(FromUtf8(Fixture("search/NoSuchFolder")), {u"*.*"});
+    EXPECT_EQ(search.Count(), 0);
+    EXPECT_TRUE(search.Folders().empty());
+    search.Search(FromUtf8(Fixture("search/Tree/Top.vbg")), {u"*.*"});
+    EXPECT_EQ(search.Count(), 0);
+}
+
+TEST(FileSearch, LinkToAnAncestorIsNotFollowedForever) {
+    ScratchDir scratch;
+    const std::string tree = CopyTree(scratch);
+    std::filesystem::create_directory_symlink("../..", tree + "/A/A1/Up");   // back to Tree
+    std::filesystem::create_directory_symlink("../A", tree + "/B/SameAsA");  // a folder met before
+    std::filesystem::create_directory_symlink("Gone", tree + "/B/Broken");
+    FileSearch search;
+    search.Search(FromUtf8(tree), {u"*.vbg"});
+    EXPECT_EQ(Relative(search.Folders(), tree), (std::vector<std::string>{".", "A", "B", "A/A1"}));
+    EXPECT_EQ(Relative(search.NewEnum(), tree),
+              (std::vector<std::string>{"Top.vbg", "B/Mixed.VBG", "A/A1/Deep.vbg"}));
+}
+
+// A link out of the analysed folder is not followed: a link to "/" would walk the whole file
+// system. A link that stays inside is followed (its folder entered once).
+TEST(FileSearch, LinkToAFolderOutsideTheTreeIsNotSearched) {
+    ScratchDir scratch;
+    const std::string tree = CopyTree(scratch);
+    std::filesystem::create_directories(scratch / "Outside");
+    testing::Spit(scratch / "Outside/Far.vbg", "VBGROUP 5.0\r\n");
+    std::filesystem::create_directory_symlink("../Outside", tree + "/Linked");
+    std::filesystem::create_directory_symlink("/", tree + "/Root");
+    std::filesystem::create_directory_symlink("A/A1", tree + "/Inner");
+    FileSearch search;
+    search.Search(FromUtf8(tree), {u"*.vbg"});
+    EXPECT_EQ(Relative(search.Folders(), tree), (std::vector<std::string>{".", "A", "B", "Inner"}));
+    EXPECT_EQ(Relative(search.NewEnum(), tree),
+              (std::vector<std::string>{"Top.vbg", "B/Mixed.VBG", "Inner/Deep.vbg"}));
+}
+
+TEST(FileSearch, WildcardsIgnoreCase) {
+    struct Case {
+        const char16_t* name;
+        const char16_t* pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {u"Top.VBG", u"*.vbg", true},
+        {u"notes.vbg.txt", u"*.vbg", false},
+        {u"Makefile", u"*.*", true},
+        {u"Makefile", u"makefile.*", true},
+        {u"a.b", u"?.b", true},
+        {u"ab.b", u"?.b", false},
+        {u"App.vbproj", u"*.vbp", false},
+        {u"App.vbproj", u"*.vbproj", true},
+        {u"x", u"*", true},
+        {u"Ärger.bas", u"ä*.BAS", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileSearch::Matches(c.name, c.pattern), c.matches)
+            << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
+}
+
+}  // namespace codrovan

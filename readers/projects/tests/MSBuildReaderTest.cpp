@@ -1,0 +1,291 @@
+// The MSBuild form of ProjFileReader: format check, settings, items and the application settings
+// file of Windows Forms applications.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Utf.h"
+#include "readers/projects/ProjFileReader.h"
+#include "readers/projects/tests/ReaderTestSupport.h"
+#include "testsupport/ScriptedPrompts.h"
+
+namespace codrovan {
+
+using testing::Fixture;
+
+namespace {
+
+struct Added {
+    std::string file;  // relative to the project folder when it lies inside it
+    int kind = 0;
+    std::u16string libid, vbName;
+    bool isAutoGen = false;
+    std::u16string versionReq, dependentUpon;
+};
+
+class Events : public ProjFileReaderEvents {
+  public:
+    explicit Events(std::string base) : base_(std::move(base)) {}
+    void OnAddFile(const std::u16string& filename, FileKind filetype, const std::u16string&,
+                   const std::u16string& libid, const std::u16string& vbName, bool isAutoGen,
+                   const std::u16string& versionReq, const std::u16string& dependentUpon) override {
+        std::string name = ToUtf8(filename);
+        if (name.rfind(base_ + "/", 0) == 0) name = name.substr(base_.size() + 1);
+        files.push_back(
+            {name, static_cast<int>(filetype), libid, vbName, isAutoGen, versionReq, dependentUpon});
+    }
+    void OnFileEx(const std::u16string& filename, const xmlNodePtr& node,
+                  const std::shared_ptr<XMLDocument>& doc) override {
+        EXPECT_TRUE(node && doc);
+        fileEx.push_back(ToUtf8(filename) + " " + (node ? ToUtf8(node->Name()) : std::string()));
+    }
+    std::vector<std::string> Summary() const {
+        std::vector<std::string> out;
+        for (const Added& a : files) out.push_back(a.file + " " + std::to_string(a.kind));
+        return out;
+    }
+    const Added* Find(const std::string& file) const {
+        for (const Added& a : files)
+            if (a.file == file) return &a;
+        return nullptr;
+    }
+    std::vector<Added> files;
+    std::vector<std::string> fileEx;
+
+  private:
+    std::string base_;
+};
+
+// Assemblies are found in a pretend framework folder, or at their hint path.
+class Libraries : public DefaultLibraryServices {
+  public:
+    std::u16string LocateAssembly(VBVersionCode, const std::u16string& frameworkVersion,
+                                  const std::u16string&, const std::u16string& fullName,
+                                  const std::u16string& hintPath) override {
+        located.push_back(fullName.substr(0, fullName.find(u',')) + u" " + frameworkVersion);
+        if (!hintPath.empty()) return hintPath;
+        return u"/framework/" + fullName.substr(0, fullName.find(u',')) + u".dll";
+    }
+    std::vector<std::u16string> located;
+};
+
+std::string Project(const std::string& relative) {
+    return Fixture("msbuild/" + relative);
+}
+
+}  // namespace
+
+TEST(MSBuildReader, ToolsVersionGivesTheVersion) {
+    struct Case {
+        const char* file;
+        VBVersionCode version;
+        const char16_t* reason;
+    };
+    const Case cases[] = {
+        {"Clock/Clock.vbproj", VBVersionCode::VB2005, u""},
+        {"Ledger/Ledger.vbproj", VBVersionCode::VB2008, u""},
+        {"Meter/Meter.vbproj", VBVersionCode::VB2010_12_13, u""},
+        {"Gauge/Gauge.vbproj", VBVersionCode::VB2013, u""},
+        {"Bad/Future.vbproj", VBVersionCode::None, u"Unsupported Visual Studio version 14.0."},
+        {"Bad/Sdk.vbproj", VBVersionCode::None,
+         u"Unsupported Visual Studio version 2017 or later (SDK-style project)."},
+        {"Bad/NoProperties.vbproj", VBVersionCode::None,
+         u"File does not appear to be a Visual Studio .NET project file."},
+        {"Bad/Other.vbproj", VBVersionCode::None,
+         u"File does not appear to be a Visual Studio .NET project file."},
+    };
+    for (const Case& c : cases) {
+        Events events("");
+        Libraries libraries;
+        ProjFileReader reader(events, libraries);
+        std::u16string reason;
+        EXPECT_EQ(reader.CanAnalyzeVBProj(FromUtf8(Project(c.file)), reason), c.version) << c.file;
+        if (c.version == VBVersionCode::None) {
+            EXPECT_EQ(reason, c.reason) << c.file;
+        }
+    }
+}
+
+TEST(MSBuildReader, RefusedProjectShowsTheReason) {
+    for (const auto& [file, reason] :
+         {std::pair{"Bad/Future.vbproj", u"Unsupported Visual Studio version 14.0."},
+          std::pair{"Bad/NoProperties.vbproj",
+                    u"File does not appear to be a Visual Studio .NET project file."}}) {
+        ScriptedPrompts prompts;
+        prompts.Answer(MsgBoxResult::vbOK);
+        Events events("");
+        Libraries libraries;
+        ProjFileReader reader(events, libraries);
+        EXPECT_FALSE(reader.Read(FromUtf8(Project(file)), true, true));
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"", reason, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        EXPECT_TRUE(events.files.empty());
+    }
+}
+
+TEST(MSBuildReader, VB2005WindowsFormsProject) {
+    const std::string folder = Project("Clock");
+    Events events(folder);
+    Libraries libraries;
+    ProjFileReader reader(events, libraries);
+    ASSERT_TRUE(reader.Read(FromUtf8(folder + "/Clock.vbproj"), true, false));
+
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB2005);
+    EXPECT_EQ(reader.Guid, u"{5A3C1E20-7B44-4F0A-9C2D-1E6B8F3A7D10}");
+    EXPECT_EQ(reader.Title, u"Clock");
+    EXPECT_TRUE(reader.HasTitle);
+    EXPECT_EQ(reader.Name, u"Clock");
+    EXPECT_EQ(reader.RootNamespace, u"Clock");
+    EXPECT_EQ(reader.StartUpObject, u"Clock.My.MyApplication");
+    EXPECT_TRUE(reader.HasOptionExplicit);
+    EXPECT_EQ(reader.OptionStrict, 2);
+    EXPECT_EQ(reader.OptionInfer, 0);
+    EXPECT_EQ(reader.DazavazType, DazavazType::WindowsExe);
+    // From My Project\Application.myapp, read because MyType is "WindowsForms".
+    EXPECT_EQ(reader.MainForm, u"Form1");
+    EXPECT_EQ(reader.SplashScreen, u"Splash");
+
+    EXPECT_EQ(events.Summary(), (std::vector<std::string>{
+                                    "Clock.vbproj 22",
+                                    "/framework/System.dll 16",
+                                    "/framework/System.Drawing.dll 16",
+                                    "lib/Chime.dll 16",
+                                    // Items of a group whose condition does not hold count too.
+                                    "ApplicationEvents.vb 3",
+                                    "Form1.vb 3",
+                                    "Form1.Designer.vb 4",
+                                    "Forms/Alarm.vb 3",
+                                    "Forms/Alarm.Designer.vb 3",
+                                    "My Project/AssemblyInfo.vb 3",
+                                    "My Project/Application.Designer.vb 4",
+                                    "My Project/Resources.Designer.vb 4",
+                                    "My Project/Settings.Designer.vb 4",
+                                    "Form1.resx 11",
+                                    "My Project/Resources.resx 11",
+                                    "My Project/Application.myapp 18",
+                                    "My Project/Settings.settings 18",
+                                    "clock.ico 18",
+                                    "Scripting (unresolved) 16",
+                                    "Clock.vbproj.user 25",
+                                    "My Project/app.manifest 18",
+                                    "/framework/mscorlib.dll 16",
+                                    "/framework/Microsoft.VisualBasic.dll 16",
+                                }));
+    const Added* designer = events.Find("Form1.Designer.vb");
+    ASSERT_TRUE(designer);
+    EXPECT_TRUE(designer->isAutoGen);
+    EXPECT_EQ(designer->dependentUpon, u"Form1.vb");
+    // In a subfolder the designer file does not sit next to the file it names.
+    EXPECT_FALSE(events.Find("Forms/Alarm.Designer.vb")->isAutoGen);
+    EXPECT_EQ(events.Find("Forms/Alarm.Designer.vb")->dependentUpon, u"Alarm.vb");
+    EXPECT_EQ(events.Find("My Project/Resources.Designer.vb")->dependentUpon, u"Resources.resx");
+    EXPECT_EQ(events.Find("lib/Chime.dll")->vbName, u"Chime");
+    const Added* com = events.Find("Scripting (unresolved)");
+    EXPECT_EQ(com->libid, u"{420B2830-E718-11CF-893D-00A0C9054228}");
+    EXPECT_EQ(com->vbName, u"Scripting");
+    EXPECT_EQ(com->versionReq, u"1.0");
+
+    // OnFileEx gets the Include as written.
+    EXPECT_EQ(events.fileEx.front(), "ApplicationEvents.vb Compile");
+    EXPECT_EQ(events.fileEx[2], "Form1.Designer.vb Compile");
+    EXPECT_EQ(events.fileEx.back(), "clock.ico Content");
+
+    std::vector<std::u16string> list;
+    EXPECT_EQ(reader.GetRefersDazavazs(list), 1);
+    EXPECT_EQ(list, std::vector<std::u16string>{u"{9D1E2F30-4A5B-4C6D-8E7F-0A1B2C3D4E5F}"});
+    EXPECT_EQ(reader.GetRefersAssemblies(list), 5);
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Drawing", u"Chime", u"mscorlib",
+                                                 u"Microsoft.VisualBasic"}));
+    EXPECT_EQ(reader.GetImports(list), 3);
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"Microsoft.VisualBasic", u"System", u"System.Drawing"}));
+    short configs = 0;
+    reader.GetConfigs(configs, list);
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"Debug|AnyCPU", u"Release|AnyCPU"}));
+    // Without a framework version the version of the language decides.
+    EXPECT_EQ(libraries.located.front(), u"System v2.0");
+}
+
+TEST(MSBuildReader, VB2008LibraryWithoutAssemblyName) {
+    const std::string folder = Project("Ledger");
+    Events events(folder);
+    Libraries libraries;
+    ProjFileReader reader(events, libraries);
+    ASSERT_TRUE(reader.Read(FromUtf8(folder + "/Ledger.vbproj"), true, false));
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB2008);
+    EXPECT_EQ(reader.Title, u"");
+    EXPECT_FALSE(reader.HasTitle);
+    EXPECT_EQ(reader.Name, u"Ledger");
+    EXPECT_EQ(reader.OptionInfer, 1);
+    EXPECT_EQ(reader.DazavazType, DazavazType::ClassLibrary);
+    // MyType "windowsforms" is not "WindowsForms": the application settings file stays unread.
+    EXPECT_EQ(reader.MainForm, u"");
+    std::vector<std::u16string> list;
+    reader.GetRefersDazavazs(list);
+    EXPECT_EQ(list, (std::vector<std::u16string>{FromUtf8(Project("Clock/Clock.vbproj")),
+                                                 FromUtf8(folder + "/Orphan")}));
+    short configs = 0;
+    reader.GetConfigs(configs, list);
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"Release|AnyCPU", u"Debug|AnyCPU"}));
+    reader.GetRefersAssemblies(list);
+    EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Core", u"mscorlib",
+                                                 u"Microsoft.VisualBasic"}));
+    EXPECT_EQ(libraries.located.front(), u"System v3.5");
+}
+
+TEST(MSBuildReader, VB2010ItemKindsAndImpliedSystemCore) {
+    const std::string folder = Project("Meter");
+    Events events(folder);
+    Libraries libraries;
+    ProjFileReader reader(events, libraries);
+    ASSERT_TRUE(reader.Read(FromUtf8(folder + "/Meter.vbproj"), true, false));
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB2010_12_13);
+    EXPECT_EQ(reader.DazavazType, DazavazType::ConsoleExe);
+    EXPECT_EQ(reader.TargetFrameworkVersion, u"v4.0");
+    EXPECT_EQ(events.Summary(), (std::vector<std::string>{
+                                    "Meter.vbproj 22",
+                                    "Module1.vb 3",
+                                    "Dial.xaml 29",
+                                    "App.xaml 29",
+                                    "Model.edmx 18",
+                                    "gauge.png 18",
+                                    "readme.md 18",
+                                    "/framework/mscorlib.dll 16",
+                                    "/framework/Microsoft.VisualBasic.dll 16",
+                                    "/framework/System.Core.dll 16",
+                                }));
+}
+
+TEST(MSBuildReader, VB2013KeyFileAndWithoutFileLevelData) {
+    const std::string folder = Project("Gauge");
+    {
+        Events events(folder);
+        Libraries libraries;
+        ProjFileReader reader(events, libraries);
+        ASSERT_TRUE(reader.Read(FromUtf8(folder + "/Gauge.vbproj"), true, false));
+        EXPECT_EQ(reader.VBVersion, VBVersionCode::VB2013);
+        EXPECT_NE(events.Find("Gauge.snk"), nullptr);
+        EXPECT_EQ(events.Find("Gauge.snk")->kind, 18);
+    }
+    // Without file-level data the items are not read, but the implied references are located.
+    Events events(folder);
+    Libraries libraries;
+    ProjFileReader reader(events, libraries);
+    ASSERT_TRUE(reader.Read(FromUtf8(folder + "/Gauge.vbproj"), false, false));
+    EXPECT_EQ(events.Summary(), (std::vector<std::string>{"Gauge.vbproj 22", "/framework/mscorlib.dll 16",
+                                                          "/framework/Microsoft.VisualBasic.dll 16",
+                                                          "/framework/System.Core.dll 16"}));
+    EXPECT_EQ(libraries.located.back(), u"System.Core v4.5");
+}
+
+TEST(MSBuildReader, StoppedAnalysisEndsTheItems) {
+    const std::string folder = Project("Clock");
+    Events events(folder);
+    Libraries libraries;
+    int calls = 0;
+    ProjFileReader reader(events, libraries, [&] { return ++calls > 3; });
+    EXPECT_FALSE(reader.Read(FromUtf8(folder + "/Clock.vbproj"), true, false));
+    EXPECT_LT(events.files.size(), 6u);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,10 @@
+#include "startup/StartupState.h"
+
+namespace codrovan {
+
+StartupState& StartupState::Current() {
+    static StartupState state;
+    return state;
+}
+
+}  // namespace codrovan

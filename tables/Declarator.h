@@ -1,0 +1,44 @@
+#pragma once
+// Splitting declaration texts into declarators ("name[type char][(bounds)] [As [New] type] [=
+// value]"), shared by the identifier adders.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/Tables.h"
+
+namespace codrovan::Declarator {
+
+struct Parts {
+    std::u16string Name;
+    std::u16string TypeChar;  // with a trailing "?" for a nullable mark
+    std::u16string Bounds;    // "(...)" as written
+    std::u16string TypeText;  // after " As " (without "New ")
+    bool IsNew = false;       // As New
+    bool HasAs = false;
+    std::u16string ValueText;  // after "="
+};
+
+// The 1-based position of the last character of the declarator or expression that starts at
+// the 1-based position start: the character before the next top-level comma, or the end of the
+// text. Strings, parentheses, brackets and braces are skipped.
+int32_t FindEnd(std::u16string_view text, int32_t start);
+
+// The top-level comma-separated parts of a text, trimmed.
+std::vector<std::u16string> SplitTopLevel(std::u16string_view text);
+
+Parts Parse(std::u16string_view declarator);
+
+// The declarator's name is followed by a member access ("rec.Items(3)", "frm!List(3)"): it names
+// a member of something declared elsewhere, as a ReDim target may.
+bool NamesMember(std::u16string_view declarator);
+
+// The first parenthesised group of a text without its parentheses; empty when there is none.
+std::u16string FirstGroup(std::u16string_view text);
+
+// The bounds text of an array declarator, as written: "()", "(1 To 10)", "(,)".
+inline bool IsArrayBounds(std::u16string_view bounds) {
+    return bounds.size() >= 2 && bounds.front() == u'(' && bounds.back() == u')';
+}
+
+}  // namespace codrovan::Declarator

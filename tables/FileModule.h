@@ -1,0 +1,163 @@
+#pragma once
+// Operations over the File table: adding and finding files, kinds, versions, membership in
+// projects, dependencies, names for display and loading a file's text.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/Tables.h"
+#include "vbruntime/StringList.h"
+
+namespace codrovan {
+
+// Where the comment header of a library file goes: the code view's hypertext builder implements
+// it, so the tables need not know the builder.
+class LibraryHeaderWriter {
+  public:
+    virtual ~LibraryHeaderWriter() = default;
+    // Each CR LF-separated part of the text as a comment line.
+    virtual void AddCommentLine(std::u16string_view text) = 0;
+    virtual void AddNewLine() = 0;
+};
+
+}  // namespace codrovan
+
+namespace codrovan::FileModule {
+
+// Adds a file of a kind and returns its number. With replaceNr above 0 that entry is cleared and
+// takes the path and the kind; otherwise a file with the same path (letter case ignored) is
+// returned unchanged, or a new entry is appended. Sets the kind-dependent flags and the missing
+// flag. Beyond 32767 files shows "Too many files to analyze. Max=32767." CR LF "Adding file: " +
+// path in a message box with the critical icon and raises error 9 (source "AddFile") with that text.
+int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr = 0);
+
+// With byPath the file whose full path equals the text without regard to case; otherwise the
+// first file whose module name equals it without regard to case. With projNr above 0 only a file
+// of that project counts. 0 when none.
+int32_t FindFile(std::u16string_view text, bool byPath, int32_t projNr = 0);
+// The first file whose name (the last part of its path) equals name without regard to case; 0 none.
+int32_t FindFileByName(std::u16string_view name);
+
+// The file whose DependentUpon setting names the file (a code-behind file of a XAML page, a
+// designer file of a form); 0 when none.
+int32_t FindDependentUponFile(int32_t fileNr);
+
+// Sets a file's module name and keeps the name index of FindFile in step. Module names are
+// written through here, never directly into the record.
+void SetModuleName(int32_t fileNr, std::u16string_view name);
+
+// Appends an imported namespace (with its alias, which may be empty) to the file's Imports.
+void AddImport(int32_t fileNr, std::u16string_view nameSpace, std::u16string_view alias);
+
+// Records that file a depends on file b: b joins a's Requires and a joins b's RequiredBy, each
+// once. Nothing when a equals b or either is 0.
+void AddDependency(int32_t a, int32_t b);
+// True when b is in a's list of files it depends on.
+bool DependsOn(int32_t a, int32_t b);
+// The number of files of the project that depend on the file.
+int32_t CountDependentsInDazavaz(int32_t fileNr, int32_t projNr);
+
+// Kinds and names.
+FileKind GetFileKindByExtension(std::u16string_view path, VBVersionCode version);
+// The kind's name ("Unanalyzed File" ... "XAML File"), or its plural.
+std::u16string GetFileKindName(FileKind kind, bool plural);
+// The type name of a file for display: "Form", "MDI Form", "MDI Child", a designer or library
+// type (unless byKind), "Object", or the kind name; plural when asked.
+std::u16string GetFileTypeName(int32_t fileNr, bool plural, bool byKind);
+// The base class of a designer file: "Form", "MDIForm", "UserControl", "UserDocument",
+// "PropertyPage", "Class", the designer type, or "UserForm".
+std::u16string GetBaseClassName(int32_t fileNr);
+
+// Tests.
+bool IsCodeKind(FileKind kind);  // 2 Module to 10 Class, and 28 Object
+bool IsAnalyzable(int32_t fileNr);
+bool IsViewableAsText(int32_t fileNr);
+bool IsObjectModule(int32_t fileNr);
+bool IsDazavazFile(int32_t fileNr);
+bool IsHTMLFile(int32_t fileNr);
+bool IsPictureFile(int32_t fileNr);
+bool HasReferences(int32_t fileNr);
+bool HasReferenceToLibID(int32_t fileNr, std::u16string_view libID);
+bool HasReferenceToLibName(int32_t fileNr, std::u16string_view name);
+bool HasOptionExplicit(int32_t fileNr);
+bool IsResizable(int32_t fileNr);
+bool IsInClassicDazavaz(int32_t fileNr);
+// Instancing of a classic class: 1 Private, 2 PublicNotCreatable, 3 SingleUse,
+// 4 GlobalSingleUse, 5 MultiUse, 6 GlobalMultiUse.
+int32_t GetInstancing(int32_t fileNr);
+
+// Projects and versions.
+int32_t GetProjNr(int32_t fileNr);
+VBVersionCode GetVBVersion(int32_t fileNr);
+// The project's version when the file's default version (0 non-code, 6 classic code, 15 ".vb"
+// code) is of the same family (classic or .NET), else the file's default version.
+VBVersionCode GetVBVersionForDazavaz(std::u16string_view path, VBVersionCode projVersion);
+// The version of a project (kind 0), file (1), physical module (2, its file's) or procedure (3,
+// its file's); None for any other kind.
+VBVersionCode GetItemVBVersion(int32_t kind, int32_t nr);
+// The file's Option Infer when stated, else its project's.
+int32_t GetOptionInfer(int32_t fileNr);
+bool IsInDazavaz(int32_t fileNr, int32_t projNr);
+bool IsInSameDazavaz(int32_t a, int32_t b);
+
+// Names.
+std::u16string GetDisplayName(int32_t fileNr);
+std::u16string GetShortName(int32_t fileNr);
+void SetShortNames();
+std::u16string GetLongDisplayName(int32_t fileNr);
+std::u16string GetNameAndFilename(int32_t fileNr);
+// A library path whose last part is a number without extension and that does not exist loses
+// that last part; other paths are returned unchanged.
+std::u16string StripResourceNumber(std::u16string_view path);
+// All file numbers sorted by full path (byPath) or display name, without regard to case and
+// then binary.
+std::vector<int32_t> GetSortedFileNrs(bool byPath);
+
+// Contents and attributes.
+// Loads the file's text once into Contents and normalises it; False when it cannot be read, with
+// the system's description of the failure in `failure` when given (the caller reports it).
+bool LoadFileContents(int32_t fileNr, std::u16string* failure = nullptr);
+// Reads the file's date and size.
+void ReadFileAttributes(int32_t fileNr);
+
+// Records that the file depends on every file that holds a part of the logical module.
+void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr);
+// The file's stored procedure count when above 0, else its Proc entries that are no
+// declarations sections.
+int32_t CountProcs(int32_t fileNr);
+// Some procedure of the file has a body.
+bool HasProcsWithBody(int32_t fileNr);
+// HasProcsWithBody of every file at once (indexed by file number, entry 0 unused), in one pass over
+// the procedures: asking it file by file walks the procedures once a file.
+std::vector<bool> FilesWithProcsWithBody();
+// The file holds more than one physical module.
+bool HasSeveralModules(int32_t fileNr);
+
+// The form has an Icon property of its own.
+bool HasIcon(int32_t fileNr);
+// The file or its project imports the namespace (letter case ignored).
+bool IsImported(int32_t fileNr, std::u16string_view nameSpace);
+// VB.NET code that states Option Strict neither in the file nor in its project.
+bool IsOptionStrictMissing(int32_t fileNr);
+
+// The logical source line (continuation lines joined) that holds the physical line of the file;
+// empty beyond the file's text. The source parser's line routines answer it through the views'
+// services.
+std::u16string GetLogicalLineAt(int32_t fileNr, int32_t lineNr);
+
+// Every file's full path with its number as data, sorted by folder, then name (folders and names
+// compared without regard to case, ties in character-code order).
+StringList<int32_t> GetFilesByFolder();
+// Every file's full path with its number as data, in folder order: a folder's files come before
+// its subfolders, subfolders in name order; paths without a folder come last.
+StringList<int32_t> GetFilesSortedByPath();
+
+// These operations come with the tables and services they read (form binaries, VB text
+// routines): IsVBRuntimeFile, GetSortedFileList, AddLibraryHeader.
+
+// The comment header of a library file: its name, the texts of its version resource and its image
+// data, each line only when its value is not empty, then an empty line.
+void AddLibraryHeader(int32_t fileNr, LibraryHeaderWriter& builder);
+
+}  // namespace codrovan::FileModule

@@ -1,0 +1,322 @@
+#include "tables/LocalIdentMod.h"
+
+#include <utility>
+
+#include "tables/Declarator.h"
+#include "tables/FileModule.h"
+#include "tables/Types.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan::LocalIdentMod {
+
+using namespace TextView;
+
+namespace {
+
+constexpr int32_t kMaxParams = 255;
+
+// Removes a leading keyword (letter case ignored, followed by a blank) and reports whether it
+// was there.
+bool TakeKeyword(std::u16string_view& text, std::u16string_view keyword) {
+    if (text.size() > keyword.size() && StartsWithNoCase(text, keyword) && text[keyword.size()] == u' ') {
+        text = Trim(text.substr(keyword.size() + 1), Blanks::SpaceTab);
+        return true;
+    }
+    return false;
+}
+
+VBVersionCode ProcVersion(int32_t procNr) {
+    return Procs().IsValid(procNr) ? FileModule::GetVBVersion(Procs()[procNr].FileNr) : VBVersionCode::None;
+}
+
+// A parameter or an earlier local of the procedure with that name, or the procedure's own name
+// (a Function that returns an array sizes its return value with ReDim).
+bool IsDeclaredInProc(int32_t procNr, std::u16string_view name) {
+    if (!Procs().IsValid(procNr)) return false;
+    const ProcRecord& proc = Procs()[procNr];
+    if (EqualsNoCase(RTrim(proc.Name), name)) return true;
+    const IdentTable& locals = LocalIdents();
+    auto names = [&](int32_t first, int32_t last) {
+        if (first <= 0) return false;
+        for (int32_t n = first; n <= last && locals.IsValid(n); ++n) {
+            const IdentRecord& local = locals[n];
+            if (local.ProcNr == procNr && !local.IsRemoved && !local.IsLambdaParam &&
+                EqualsNoCase(local.Name, name))
+                return true;
+        }
+        return false;
+    };
+    return names(proc.FirstParamNr, proc.LastParamNr) || names(proc.FirstLocalNr, proc.LastLocalNr);
+}
+
+}  // namespace
+
+int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16string_view name,
+                      std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
+                      PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
+                      bool isParamArray, std::u16string_view valueText, bool isLambdaParam) {
+    // The record is made in its place in the table: a record of this size moved twice on its way
+    // in costs more than filling it.
+    IdentTable& table = LocalIdents();
+    const int32_t nr = table.Append();
+    IdentRecord& rec = table[nr];
+    rec.Name.assign(name);
+    rec.ModifierLetters.assign(letters);
+    rec.TypeChar.assign(typeChar);
+    rec.Bounds.assign(bounds);
+    rec.TypeName.assign(typeText);
+    rec.Passing = passing;
+    rec.LineNr = lineNr;
+    rec.FirstInStatement = firstInStatement;
+    rec.IsOptional = isOptional;
+    rec.IsParamArray = isParamArray;
+    rec.ValueText.assign(valueText);
+    rec.IsLambdaParam = isLambdaParam;
+    rec.ProcNr = procNr;
+    rec.IsConst = ModifierLetters::Has(letters, ModifierLetters::Const);
+    rec.IsArray = !rec.IsConst && Declarator::IsArrayBounds(bounds);
+    if (Procs().IsValid(procNr)) {
+        rec.FileNr = Procs()[procNr].FileNr;
+        rec.VBModuleNr = Procs()[procNr].VBModuleNr;
+    }
+    if (Procs().IsValid(procNr)) {
+        ProcRecord& proc = Procs()[procNr];
+        if (passing != PassingMode::None && !isLambdaParam) {
+            if (proc.FirstParamNr == 0) proc.FirstParamNr = nr;
+            proc.LastParamNr = nr;
+            ++proc.ParamCount;
+        } else {
+            if (proc.FirstLocalNr == 0) proc.FirstLocalNr = nr;
+            proc.LastLocalNr = nr;
+        }
+    }
+    return nr;
+}
+
+int32_t NewLocalIdent() {
+    return LocalIdents().Append();
+}
+
+void MoveLocalIdent(int32_t source, int32_t destination) {
+    IdentTable& table = LocalIdents();
+    if (!table.IsValid(source) || !table.IsValid(destination) || source == destination) return;
+    table[destination] = std::move(table[source]);
+    table[source] = IdentRecord();
+    // Only the last entry can go without dropping another entry with it.
+    if (source == table.Count()) table.Truncate(table.Count() - 1);
+}
+
+void RemoveLocalIdent(int32_t localIdentNr) {
+    IdentTable& table = LocalIdents();
+    if (!table.IsValid(localIdentNr)) return;
+    IdentRecord cleared;
+    cleared.Name = u"<internal error>";
+    cleared.ProcNr = table[localIdentNr].ProcNr;
+    cleared.FileNr = table[localIdentNr].FileNr;
+    cleared.VBModuleNr = table[localIdentNr].VBModuleNr;
+    cleared.IsRemoved = true;
+    table[localIdentNr] = std::move(cleared);
+}
+
+void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
+    std::u16string list = Declarator::FirstGroup(text);
+    VBVersionCode version = ProcVersion(procNr);
+    PassingMode byDefault = IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
+    int32_t added = 0;
+    // Each parameter is a view into list, which outlives the loop.
+    for (std::u16string_view param : TextView::SplitTopLevel(list, u',', TextView::kAllBrackets)) {
+        param = Trim(param, Blanks::SpaceTab);
+        if (param.empty()) continue;
+        if (!isLambda && added >= kMaxParams) break;
+        int32_t inOut = 0;
+        bool isOptional = false, isParamArray = false;
+        PassingMode passing = byDefault;
+        // Attributes, direction marks and keywords before the name, in any order.
+        for (bool more = true; more && !param.empty();) {
+            more = false;
+            if (param.front() == u'<') {
+                size_t close = param.find(u'>');
+                if (close == std::u16string_view::npos) break;
+                param = Trim(param.substr(close + 1), Blanks::SpaceTab);
+                more = true;
+            } else if (param.front() == u'[') {
+                // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
+                size_t close = param.find(u']');
+                if (close == std::u16string_view::npos) break;
+                auto words = Declarator::SplitTopLevel(Lower(param.substr(1, close - 1)));
+                bool marks = !words.empty();
+                int32_t bits = 0;
+                for (const auto& word : words) {
+                    if (word == u"in")
+                        bits |= 1;
+                    else if (word == u"out")
+                        bits |= 2;
+                    else if (word != u"retval" && word != u"optional" && word != u"lcid" &&
+                             !StartsWithNoCase(word, u"defaultvalue("))
+                        marks = false;
+                }
+                if (!marks) break;
+                inOut |= bits;
+                param = Trim(param.substr(close + 1), Blanks::SpaceTab);
+                more = true;
+            } else if (TakeKeyword(param, u"Optional")) {
+                isOptional = more = true;
+            } else if (TakeKeyword(param, u"ParamArray")) {
+                isParamArray = more = true;
+            } else if (TakeKeyword(param, u"ByVal")) {
+                passing = PassingMode::ByVal;
+                more = true;
+            } else if (TakeKeyword(param, u"ByRef")) {
+                passing = PassingMode::ByRef;
+                more = true;
+            }
+        }
+        Declarator::Parts d = Declarator::Parse(param);
+        if (d.Name.empty()) continue;
+        int32_t nr = AddLocalIdent(procNr, u"", d.Name, d.TypeChar, d.Bounds, d.TypeText, passing, lineNr,
+                                   added == 0, isOptional, isParamArray, d.ValueText, isLambda);
+        LocalIdents()[nr].InOut = inOut;
+        ++added;
+    }
+}
+
+void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr) {
+    std::u16string_view text = Trim(statement, Blanks::SpaceTab);
+    std::u16string letters;
+    if (TakeKeyword(text, u"Dim")) {
+        letters = u"D";
+    } else if (TakeKeyword(text, u"Static")) {
+        letters = u"T";
+    } else if (TakeKeyword(text, u"Const")) {
+        letters = u"C";
+    } else if (TakeKeyword(text, u"ReDim")) {
+        if (StartsWithNoCase(text, u"Preserve ")) return;
+        letters = u"R";
+    } else {
+        return;
+    }
+    bool net = IsNetVersion(ProcVersion(procNr));
+    // The parts are parsed where they stand (Parse and NamesMember trim them themselves).
+    const std::vector<std::u16string_view> declarators =
+        TextView::SplitTopLevel(text, u',', TextView::kAllBrackets);
+    std::vector<Declarator::Parts> parts;
+    parts.reserve(declarators.size());
+    for (std::u16string_view part : declarators) {
+        // "ReDim rec.Items(3)" and "ReDim obj!List(3)" size a member of something declared
+        // elsewhere: nothing is declared.
+        if (letters == u"R" && Declarator::NamesMember(part)) continue;
+        Declarator::Parts d = Declarator::Parse(part);
+        if (!d.Name.empty()) parts.push_back(std::move(d));
+    }
+    // In VB.NET "Dim a, b As Integer" gives a the type of b.
+    if (net) {
+        for (size_t i = parts.size(); i-- > 0;) {
+            if (parts[i].HasAs || !parts[i].ValueText.empty() || !parts[i].TypeChar.empty()) continue;
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                if (!parts[j].HasAs) continue;
+                parts[i].HasAs = true;
+                parts[i].TypeText = parts[j].TypeText;
+                parts[i].IsNew = parts[j].IsNew;
+                break;
+            }
+        }
+    }
+    const bool reDim = letters == u"R";
+    bool first = true;
+    for (const auto& d : parts) {
+        // ReDim sizes the array that the name finds; only a name that finds nothing declares one.
+        // The procedure's own names are known here, the module's and the project's only between
+        // the phases: such a ReDim local is tentative until then.
+        if (reDim && IsDeclaredInProc(procNr, d.Name)) continue;
+        std::u16string own = letters;
+        if (d.IsNew) own.push_back(ModifierLetters::New);
+        const int32_t nr = AddLocalIdent(procNr, own, d.Name, d.TypeChar, d.Bounds, d.TypeText,
+                                         PassingMode::None, lineNr, first, false, false, d.ValueText, false);
+        if (reDim) LocalIdents()[nr].Tentative = true;
+        first = false;
+    }
+}
+
+bool IsStatic(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    if (rec.IsConst || rec.Passing != PassingMode::None) return false;
+    if (ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::Static)) return true;
+    return Procs().IsValid(rec.ProcNr) &&
+           ModifierLetters::Has(Procs()[rec.ProcNr].Modifiers, ModifierLetters::Static);
+}
+
+namespace {
+
+// The variable's type: its As type, else the type of its type character.
+std::u16string LowerTypeOf(const IdentRecord& rec) {
+    VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    if (!rec.TypeName.empty()) return Lower(rec.TypeName);
+    return Lower(Types::GetSuffixType(rec.TypeChar, version));
+}
+
+}  // namespace
+
+bool IsCoordinateName(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    if (!EqualsNoCase(rec.Name, u"x") && !EqualsNoCase(rec.Name, u"y")) return false;
+    return Types::IsNumericType(LowerTypeOf(rec), FileModule::GetVBVersion(rec.FileNr));
+}
+
+bool IsTentativeForVariable(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return false;
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    return rec.Tentative && ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::For);
+}
+
+std::u16string GetDefaultValueText(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return {};
+    const IdentRecord& rec = LocalIdents()[localIdentNr];
+    VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
+    std::u16string type = LowerTypeOf(rec);
+    if (type.empty()) return {};
+    if (Types::IsNumericType(type, version)) return u" = 0";
+    if (type == u"string") return u" = vbNullString";
+    if (type == u"boolean") return u" = False";
+    if (type == u"object" || rec.TypeRefKind == 1) return u" = Nothing";
+    return {};
+}
+
+namespace {
+
+DirectionTable& InstalledDirectionTable() {
+    static DirectionTable table = nullptr;
+    return table;
+}
+
+}  // namespace
+
+void SetDirectionTable(DirectionTable table) {
+    InstalledDirectionTable() = table;
+}
+
+std::u16string GetDirectionText(int32_t localIdentNr) {
+    if (!LocalIdents().IsValid(localIdentNr)) return {};
+    const IdentRecord& param = LocalIdents()[localIdentNr];
+    if (param.Passing == PassingMode::None) return {};
+    const bool declared = Procs().IsValid(param.ProcNr) &&
+                          (Procs()[param.ProcNr].IsDeclare || Procs()[param.ProcNr].IsDllImport ||
+                           (Files().IsValid(param.FileNr) && Files()[param.FileNr].IsBinary));
+    if (declared) {
+        switch (param.InOut & 3) {
+            case 1:
+                return u"in";
+            case 2:
+                return u"out";
+            case 3:
+                return u"in/out";
+            default:
+                break;
+        }
+    }
+    const DirectionTable table = InstalledDirectionTable();
+    return table != nullptr ? std::u16string(table(param.OutputState, param.InputState)) : std::u16string();
+}
+
+}  // namespace codrovan::LocalIdentMod

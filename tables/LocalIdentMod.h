@@ -1,0 +1,59 @@
+#pragma once
+// The procedure-level identifier table (LocalIdent): parameters and locals.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "tables/Tables.h"
+
+namespace codrovan::LocalIdentMod {
+
+// Appends a parameter (passing mode above None, not a lambda parameter) or local identifier of
+// the procedure and extends the procedure's parameter or local range. Returns its number.
+int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16string_view name,
+                      std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
+                      PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
+                      bool isParamArray, std::u16string_view valueText, bool isLambdaParam);
+// Appends one empty entry and returns its number.
+int32_t NewLocalIdent();
+// Copies entry source over entry destination and clears source; when source is the last entry
+// the table shrinks by one.
+void MoveLocalIdent(int32_t source, int32_t destination);
+
+// Takes the first parenthesised group of the text and adds each parameter to the procedure
+// ("ByVal", "ByRef", "Optional", "ParamArray", "[in]", "[out]", attributes, " As " types and
+// default values); sets the procedure's parameter range and count (at most 255). With isLambda
+// the parameters join the procedure's local range and are marked as lambda parameters.
+void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda);
+// Parses a Dim, Const, Static or ReDim (not ReDim Preserve) statement inside a procedure and adds
+// its identifiers.
+void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr);
+
+// A local that keeps its value between calls: declared Static or inside a Static procedure, and
+// neither a constant nor a parameter.
+bool IsStatic(int32_t localIdentNr);
+// A local named x or y of a numeric type.
+bool IsCoordinateName(int32_t localIdentNr);
+// A tentatively added For-loop variable.
+bool IsTentativeForVariable(int32_t localIdentNr);
+// " = " followed by "0", "vbNullString", "Nothing" or "False" by the variable's type; empty
+// otherwise.
+std::u16string GetDefaultValueText(int32_t localIdentNr);
+
+// Takes a local out of the analysis: its record is cleared and marked removed, named
+// "<internal error>" so that a view that still shows it shows a fault. The numbers of the other
+// locals stay as they are.
+void RemoveLocalIdent(int32_t localIdentNr);
+
+// These come with the parameter analysis: GetDirectionText. ResolveTentativeLocals needs the name
+// resolution and lives with the type rules (phase2/semantics/TentativeLocals).
+
+// The data-flow direction text of a parameter: for a parameter of a library, a Declare or a
+// DllImport procedure with In/Out attribute bits "in", "out" or "in/out"; otherwise the text of the
+// parameter analysis for its output and input states (installed by that analysis when it has
+// run; empty before). Empty for a number that is no parameter.
+std::u16string GetDirectionText(int32_t localIdentNr);
+using DirectionTable = std::u16string_view (*)(int32_t outputState, int32_t inputState);
+void SetDirectionTable(DirectionTable table);
+
+}  // namespace codrovan::LocalIdentMod

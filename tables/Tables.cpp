@@ -1,0 +1,68 @@
+#include "tables/Tables.h"
+
+#include <string>
+
+#include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
+#include "tables/TablesGeneration.h"
+#include "tables/XRefTable.h"
+#include "tables/modLogModule.h"
+
+namespace codrovan {
+
+void RaiseSubscriptOutOfRange(const char* table) {
+    throw VBError(9, "Tables." + std::string(table), "Subscript out of range");
+}
+
+const std::vector<int32_t>& ProcTable::ProcsOfFile(int32_t fileNr) const {
+    if (indexedCount_ != Count()) {
+        procsOfFile_.clear();
+        for (int32_t nr = 1; nr <= Count(); ++nr) procsOfFile_[(*this)[nr].FileNr].push_back(nr);
+        indexedCount_ = Count();
+    }
+    static const std::vector<int32_t> kNone;
+    const auto found = procsOfFile_.find(fileNr);
+    return found == procsOfFile_.end() ? kNone : found->second;
+}
+
+namespace {
+uint64_t& Generation() {
+    static uint64_t generation = 0;
+    return generation;
+}
+}  // namespace
+
+uint64_t TablesGeneration() {
+    return Generation();
+}
+
+void FileTable::Reset() {
+    Table<FileRecord>::Reset();
+    PathIndex.clear();
+    FileNameIndex.clear();
+    ModuleNameIndex.clear();
+    DependencyPairs.clear();
+    ++Generation();
+}
+
+AnalysisTables& AnalysisTables::MakeCurrent() {
+    return AnalysisContext::Current();
+}
+
+void ResetAnalysisTables() {
+    modLogModule::DropModuleFileIndex();
+    Idents().Reset();
+    LocalIdents().Reset();
+    XRefs().Reset();
+    Structs().Reset();
+    Projs().Reset();
+    Files().Reset();
+    VBModules().Reset();
+    LogModules().Reset();
+    Procs().Reset();
+    Ctrls().Reset();
+    FRXEntries().Reset();
+    Totals().Reset();
+}
+
+}  // namespace codrovan

@@ -1,0 +1,141 @@
+#include "tables/TypeRefInfo.h"
+
+#include "platform/VBError.h"
+#include "tables/LogModInfo.h"
+#include "tables/LogModInfos.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcInfos.h"
+#include "tables/StructMod.h"
+#include "tables/Types.h"
+#include "tables/ViewServices.h"
+#include "tables/modVBModule.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+namespace {
+
+std::u16string Key(std::u16string_view name) {
+    return TextView::Lower(Types::NormalizeNetTypeName(name));
+}
+
+VBVersionCode FileVersion(int32_t fileNr) {
+    return Files()[Files().IsValid(fileNr) ? fileNr : 0].VBVersion;
+}
+
+// Holds the visit mark of a logical module for the length of one step; the mark goes on every
+// way out.
+class MarkGuard {
+  public:
+    explicit MarkGuard(int32_t logModuleNr) : nr_(LogModules().IsValid(logModuleNr) ? logModuleNr : 0) {
+        if (nr_ == 0) return;
+        if (LogModules()[nr_].Mark) {
+            busy_ = true;
+            return;
+        }
+        LogModules()[nr_].Mark = true;
+        owner_ = true;
+    }
+    ~MarkGuard() {
+        if (owner_) LogModules()[nr_].Mark = false;
+    }
+    MarkGuard(const MarkGuard&) = delete;
+    MarkGuard& operator=(const MarkGuard&) = delete;
+    bool Busy() const { return busy_; }
+
+  private:
+    int32_t nr_;
+    bool busy_ = false, owner_ = false;
+};
+
+}  // namespace
+
+void TypeRefInfo::Init(std::u16string_view name, TypeRefKind refType, int32_t refNr,
+                       VBVersionCode vbVersion) {
+    name_ = std::u16string(name);
+    refType_ = refType;
+    refNr_ = refNr;
+    vbVersion_ = vbVersion;
+}
+
+bool TypeRefInfo::IsEqual(const TypeRefInfo& other) const {
+    return Key(name_) == Key(other.name_);
+}
+
+bool TypeRefInfo::WidensTo(const TypeRefInfo& otherTypeInfo) const {
+    return ViewServices::Get().IsWideningConversion(ToEntry(), otherTypeInfo.ToEntry(), vbVersion_, false);
+}
+
+TypeRefInfos TypeRefInfo::ListWidensTo_Work() const {
+    TypeRefInfos list;
+    const MarkGuard guard(refType_ == TypeRefKind::LogModule ? refNr_ : 0);
+    if (guard.Busy()) return list;
+    if (!ViewServices::Get().GetArraySuffix(name_, vbVersion_).empty() ||
+        Types::IsNullableType(name_, vbVersion_))
+        return list;
+    if (refType_ == TypeRefKind::Struct) {
+        if (Structs().IsValid(refNr_) && Structs()[refNr_].Kind == StructKind::Enum)
+            list.Add(TypeRefInfo(StructMod::GetUnderlyingType(refNr_), TypeRefKind::ByName, 0, vbVersion_));
+        return list;
+    }
+    if (refType_ != TypeRefKind::LogModule || !LogModules().IsValid(refNr_)) return list;
+
+    const LogModInfo module(refNr_);
+    const LogModInfos bases = module.InheritsInfos();
+    if (bases.Count() > 0) {
+        for (const LogModInfo& base : bases) list.Add(base.TypeRefInfo());
+    } else {
+        const std::u16string single = module.InheritsSingleName();
+        if (!single.empty()) list.Add(TypeRefInfo(single, TypeRefKind::ByName, 0, vbVersion_));
+    }
+    for (const LogModInfo& implemented : module.ImplementsInfos()) list.Add(implemented.TypeRefInfo());
+    const LogModuleRecord& rec = LogModules()[refNr_];
+    for (size_t i = 0; i < rec.ImplementsNames.size(); ++i) {
+        const int32_t implNr = i < rec.ImplementsModules.size() ? rec.ImplementsModules[i] : 0;
+        if (implNr != 0 && LogModules().IsValid(implNr)) {
+            const int32_t mainVB = LogModules()[implNr].MainVBModule;
+            const int32_t fileNr = VBModules().IsValid(mainVB) ? VBModules()[mainVB].File : 0;
+            list.Add(TypeRefInfo(modVBModule::LogModuleQualifiedName(implNr), TypeRefKind::LogModule, implNr,
+                                 FileVersion(fileNr)));
+        } else {
+            list.Add(TypeRefInfo(rec.ImplementsNames[i], TypeRefKind::ByName, 0, vbVersion_));
+        }
+    }
+    for (const ProcInfo& op : module.GetWideningCTypeInfos()) {
+        const ProcRecord& proc = Procs()[Procs().IsValid(op.Nr()) ? op.Nr() : 0];
+        list.Add(
+            TypeRefInfo(op.ReturnTypename(), proc.ReturnRefKind, proc.ReturnRefNr, FileVersion(proc.FileNr)));
+    }
+    return list;
+}
+
+TypeRefInfos TypeRefInfo::ListWidensTo() const {
+    TypeRefInfos list = ListWidensTo_Work();
+    // Breadth first; a name enters the list once, so the walk ends on cyclic input.
+    for (int32_t i = 1; i <= list.Count(); ++i) {
+        const TypeRefInfo item = list.Item(i);
+        list.Join(item.ListWidensTo_Work());
+    }
+    return list;
+}
+
+const TypeRefInfo& TypeRefInfos::Item(int32_t index) const {
+    if (index < 1 || index > Count()) throw VBError(9, "TypeRefInfos.Item", "Subscript out of range");
+    return items_[static_cast<size_t>(index - 1)];
+}
+
+bool TypeRefInfos::Contains(const TypeRefInfo& item) const {
+    return keys_.count(Key(item.Name())) != 0;
+}
+
+bool TypeRefInfos::Add(const TypeRefInfo& item) {
+    if (!keys_.insert(Key(item.Name())).second) return false;
+    items_.push_back(item);
+    return true;
+}
+
+void TypeRefInfos::Join(const TypeRefInfos& other) {
+    for (const TypeRefInfo& item : other.items_) Add(item);
+}
+
+}  // namespace codrovan

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "tables/Tables.h"
+
+namespace codrovan {
+
+class TypeRefInfos;
+
+// One type as the analysis refers to it: by name only, as a logical module or as an entry of
+// the structure table. Immutable after Init.
+class TypeRefInfo {
+  public:
+    TypeRefInfo() = default;
+    TypeRefInfo(std::u16string_view name, TypeRefKind refType, int32_t refNr, VBVersionCode vbVersion) {
+        Init(name, refType, refNr, vbVersion);
+    }
+
+    void Init(std::u16string_view name, TypeRefKind refType, int32_t refNr, VBVersionCode vbVersion);
+
+    const std::u16string& Name() const { return name_; }
+    int32_t RefNr() const { return refNr_; }
+    TypeRefKind RefType() const { return refType_; }
+    VBVersionCode VBVersion() const { return vbVersion_; }
+
+    // Same type after normalisation of the names (System.Int32 equals Integer); kinds, numbers
+    // and versions are not compared.
+    bool IsEqual(const TypeRefInfo& other) const;
+    bool WidensTo(const TypeRefInfo& otherTypeInfo) const;
+
+    // The types this one widens to in one step, and all of them transitively.
+    TypeRefInfos ListWidensTo_Work() const;
+    TypeRefInfos ListWidensTo() const;
+
+    WidensToEntry ToEntry() const { return WidensToEntry{name_, refNr_, refType_}; }
+
+  private:
+    std::u16string name_;
+    TypeRefKind refType_ = TypeRefKind::ByName;
+    int32_t refNr_ = 0;
+    VBVersionCode vbVersion_ = VBVersionCode::None;
+};
+
+// A set-like list of type references in order of first arrival; a reference whose name is
+// already present (IsEqual) is not added again.
+class TypeRefInfos {
+  public:
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    const TypeRefInfo& Item(int32_t index) const;
+    bool Add(const TypeRefInfo& item);
+    void Join(const TypeRefInfos& other);
+    bool Contains(const TypeRefInfo& item) const;
+
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+  private:
+    std::vector<TypeRefInfo> items_;
+    std::unordered_set<std::u16string> keys_;  // normalised lower-case names present
+};
+
+}  // namespace codrovan

@@ -1,0 +1,791 @@
+#include "tables/language/Eval2.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "tables/language/CodeScan.h"
+#include "tables/language/ParseNum.h"
+#include "tables/language/PatternMatch.h"
+#include "tables/language/VBDateLiterals.h"
+#include "vbruntime/TextView.h"
+
+namespace codrovan {
+
+using namespace std::string_view_literals;
+
+namespace {
+
+using T = VariantType;
+using VariantOps::CompareMethod;
+
+constexpr int kMaxDepth = 100;
+
+// Tabs count as blanks: not every expression comes through the source reader, which expands them.
+constexpr TextView::Blanks kBlanks = TextView::Blanks::SpaceTab;
+
+// Equal when ASCII letters are lowered: the comparison of a lower-case copy, without the copy.
+bool EqualsLowered(std::u16string_view text, std::u16string_view lowered) {
+    if (text.size() != lowered.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (TextView::LowerAscii(text[i]) != lowered[i]) return false;
+    return true;
+}
+
+// One level of DoEvaluate's nesting, counted while it lasts.
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+// The units of a word token: letters, digits, the type characters, "." and "_", and every unit
+// past ASCII. A table, as every unit of every name goes through it.
+constexpr auto kWordUnits = [] {
+    std::array<bool, 128> table{};
+    for (char16_t k = 0; k < 128; ++k)
+        table[k] = (k >= u'A' && k <= u'Z') || (k >= u'a' && k <= u'z') || (k >= u'0' && k <= u'9') ||
+                   k == u'#' || k == u'$' || k == u'%' || k == u'&' || k == u'.' || k == u'@' || k == u'_';
+    return table;
+}();
+
+bool IsWordUnit(char16_t k) {
+    return k >= 128 || kWordUnits[k];
+}
+
+// The remaining text of an evaluation as plain text (Empty counts as no text).
+bool IsNoText(const Variant& text) {
+    return text.IsEmpty() || (text.IsString() && text.StringValue().empty());
+}
+
+// The prefix patterns of the literals, by version.
+struct LiteralPatterns {
+    const PatternMatch& octal;
+    const PatternMatch& hex;
+    const PatternMatch& number;
+};
+
+const LiteralPatterns& PatternsFor(int32_t version) {
+    static const PatternMatch octal6("^&O?[0-7]+[&%]?", true);
+    static const PatternMatch hex6("^&H[0-9A-F]+[&%]?", true);
+    static const PatternMatch number6("^[+-]?([0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?|[0-9]+)[%!&#@]?", true);
+    static const PatternMatch octal7("^&O?[0-7]+[&%^]?", true);
+    static const PatternMatch hex7("^&H[0-9A-F]+[&%^]?", true);
+    static const PatternMatch number7("^[+-]?([0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?|[0-9]+)[%!&#@^]?", true);
+    static const PatternMatch octal8("^&O[0-7]+(S|I|L|%|&|UL|UI|US)?", true);
+    static const PatternMatch hex8("^&H[0-9A-F]+(S|I|L|%|&|UL|UI|US)?", true);
+    static const PatternMatch number8("^[+-]?[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?([F!R#D@SIL%&]|U[SIL])?", true);
+    static const LiteralPatterns p6{octal6, hex6, number6};
+    static const LiteralPatterns p7{octal7, hex7, number7};
+    static const LiteralPatterns p8{octal8, hex8, number8};
+    if (version >= 8) return p8;
+    if (version == 7) return p7;
+    return p6;
+}
+
+// A String value as the text of a string literal, every double quote doubled.
+std::u16string QuotedDoubled(const std::u16string& s) {
+    std::u16string out = u"\"";
+    for (char16_t c : s) {
+        out += c;
+        if (c == u'"') out += u'"';
+    }
+    return out + u"\"";
+}
+
+// The operands of an operation as they stand, for messages.
+std::u16string OperandText(const Variant& v) {
+    switch (v.Type()) {
+        case T::Null:
+            return u"Null";
+        case T::Empty:
+            return {};
+        case T::String:
+            return v.StringValue();
+        default:
+            try {
+                return VariantOps::ToText(v);
+            } catch (const VBError&) {
+                return {};
+            }
+    }
+}
+
+}  // namespace
+
+int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
+    // Asked for every token and every name: the operators are told apart by length first, on a
+    // lower-case copy in place (no operator is longer than seven letters).
+    const int unknown = markUnknown ? -1 : 16;
+    if (text.empty() || text.size() > 7) return unknown;
+    char16_t lowered[7];
+    for (size_t i = 0; i < text.size(); ++i) lowered[i] = TextView::LowerAscii(text[i]);
+    const std::u16string_view t(lowered, text.size());
+    const int v = version_;
+    switch (t.size()) {
+        case 1:
+            switch (t[0]) {
+                case u'^':
+                    return 15;
+                case u'*':
+                case u'/':
+                    return 13;
+                case u'\\':
+                    return 12;
+                case u'+':
+                case u'-':
+                    return 10;
+                case u'&':
+                    return 9;
+                case u'=':
+                case u'<':
+                case u'>':
+                    return 7;
+                default:
+                    return unknown;
+            }
+        case 2:
+            if (t == u"<<"sv || t == u">>"sv) return v >= 9 ? 8 : 0;
+            if (t == u"<>"sv || t == u"<="sv || t == u">="sv || t == u"=<"sv || t == u"=>"sv ||
+                t == u"><"sv || t == u"is"sv)
+                return 7;
+            if (t == u"or"sv) return 4;
+            return unknown;
+        case 3:
+            if (t == u"mod"sv) return 11;
+            if (t == u"not"sv) return 6;
+            if (t == u"and"sv) return 5;
+            if (t == u"xor"sv) return 3;
+            if (t == u"eqv"sv) return v <= 7 ? 2 : 0;
+            if (t == u"imp"sv) return v <= 7 ? 1 : 0;
+            return unknown;
+        case 4:
+            if (t == u"plus"sv) return 14;
+            if (t == u"like"sv) return 7;
+            return unknown;
+        case 5:
+            if (t == u"minus"sv) return 14;
+            if (t == u"isnot"sv) return v >= 10 ? 7 : 0;
+            return unknown;
+        case 6:
+            return t == u"orelse"sv ? (v >= 8 ? 4 : 0) : unknown;
+        default:
+            return t == u"andalso"sv ? (v >= 8 ? 5 : 0) : unknown;
+    }
+}
+
+bool Eval2::IsOperator(const Variant& token) const {
+    return token.IsString() && Precedence(token.StringValue(), true) != -1;
+}
+
+bool Eval2::IsUnaryOperator(const Variant& token) {
+    if (!token.IsString()) return false;
+    const std::u16string& t = token.StringValue();
+    return t == u"-"sv || t == u"+"sv || TextView::EqualsNoCase(t, u"not"sv);
+}
+
+std::u16string Eval2::UnaryOperatorName(const std::u16string& text) {
+    if (text == u"-"sv) return u"minus";
+    if (text == u"+"sv) return u"plus";
+    return text;
+}
+
+bool Eval2::StartsWithParenthesis(const Variant& text) {
+    if (!text.IsString()) return false;
+    std::u16string_view rest = TextView::LTrim(text.StringValue(), kBlanks);
+    return !rest.empty() && rest[0] == u'(';
+}
+
+Variant Eval2::SetError(std::u16string message, int32_t code) {
+    errorMessage_ = std::move(message);
+    return Variant::FromError(code < 1 ? 20000 : code);
+}
+
+std::u16string Eval2::ValueToLiteral(const Variant& value) const {
+    switch (value.Type()) {
+        case T::Null:
+            return u"Null";
+        case T::Empty:
+            return u"Empty";
+        case T::String:
+            return value.StringValue();
+        case T::Date: {
+            double d = value.DoubleValue();
+            bool whole = d == std::trunc(d);
+            if (version_ == 3) {
+                if (whole) return VBBuiltins::FormatDate(d, u"\\#yyyy-mm-dd\\#");
+                if (std::trunc(d) == 0) return VBBuiltins::FormatDate(d, u"\\#hh:mm:ss\\#");
+                return VBBuiltins::FormatDate(d, u"\\#yyyy-mm-dd hh:mm:ss\\#");
+            }
+            if (d == 0) return u"#0:00:00#";
+            if (whole) return VBBuiltins::FormatDate(d, u"\\#m\\/d\\/yyyy\\#");
+            if (std::trunc(d) == 0) return VBBuiltins::FormatDate(d, u"\\#h:mm:ss\\#");
+            return VBBuiltins::FormatDate(d, u"\\#m\\/d\\/yyyy h:mm:ss\\#");
+        }
+        case T::Error:
+            return OperandText(value);
+        case T::Double: {
+            // A whole Double below 1E+15 is written with all its digits and nothing else, which
+            // the integer's own digits give without formatting the number through text.
+            const double d = value.DoubleValue();
+            if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+                char digits[24];
+                const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(d)).ptr;
+                return std::u16string(static_cast<const char*>(digits), end);
+            }
+            return VariantOps::NumberLiteralText(value);
+        }
+        default:
+            return VariantOps::NumberLiteralText(value);
+    }
+}
+
+std::optional<Variant> Eval2::WordConstant(std::u16string_view word) const {
+    try {
+        // A word that starts with a letter reads as no number: Val would answer 0.
+        const bool letterFirst = !word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_');
+        double v = letterFirst ? 0 : VBBuiltins::Val(word);
+        if (v == 0 && word != u"0"sv) {
+            if (EqualsLowered(word, u"false"sv)) return Variant::FromBoolean(false);
+            if (EqualsLowered(word, u"true"sv)) return Variant::FromBoolean(true);
+            if (EqualsLowered(word, u"empty"sv)) return Variant();
+            if (EqualsLowered(word, u"null"sv) && version_ <= 7) return Variant::NullValue();
+            if (EqualsLowered(word, u"nothing"sv)) return Variant::FromError(20005);
+            return std::nullopt;
+        }
+        return Variant::FromDouble(v);
+    } catch (const VBError&) {
+        return std::nullopt;
+    }
+}
+
+Variant Eval2::WordValue(std::u16string_view word) const {
+    std::optional<Variant> constant = WordConstant(word);
+    return constant ? std::move(*constant) : Variant::FromString(std::u16string(word));
+}
+
+Variant Eval2::ToRawValue(const Variant& value) const {
+    if (!value.IsString()) return value;
+    Variant w = WordValue(value.StringValue());
+    if (w.IsString() && CodeScan::IsStringLiteral(w.StringValue())) {
+        std::u16string s = w.StringValue();
+        s.erase(0, 1);
+        if (!s.empty() && s.back() == u'"') s.pop_back();
+        return Variant::FromString(s);
+    }
+    return w;
+}
+
+Variant Eval2::ResolveName(std::u16string_view word) {
+    static const std::pair<std::u16string_view, std::u16string_view> kBuiltIn[] = {
+        {u"vbback", u"\b"},          {u"vbcr", u"\r"},  {u"vbcrlf", u"\r\n"},
+        {u"vbformfeed", u"\f"},      {u"vblf", u"\n"},  {u"vbnewline", u"\r\n"},
+        {u"vbnullchar", {u"\0", 1}}, {u"vbtab", u"\t"}, {u"vbverticaltab", u"\v"},
+        {u"vbnullstring", u""}};
+    if (!word.empty() && (word[0] == u'v' || word[0] == u'V')) {
+        for (const auto& [name, chars] : kBuiltIn)
+            if (EqualsLowered(word, name)) return Variant::FromString(u"\"" + std::u16string(chars) + u"\"");
+    }
+    if (Precedence(word) != 16) return Variant::FromString(std::u16string(word));
+    errorMessage_.clear();
+    Variant value = Variant::FromError(20002);
+    if (substitute_) substitute_(word, value);
+    if (value.IsString()) return Variant::FromString(QuotedDoubled(value.StringValue()));
+    if (!value.IsError()) return Variant::FromString(ValueToLiteral(value));
+    if (!errorMessage_.empty()) return value;
+    // Written into the message's own room: a name that is no constant is the common answer.
+    errorMessage_.assign(u"Error resolving constant: "sv).append(word);
+    return Variant::FromError(value.ErrorCode() < 1 ? 20000 : value.ErrorCode());
+}
+
+Variant Eval2::ReadNumber(std::u16string_view& text) {
+    size_t digits = 0;
+    while (digits < text.size() && text[digits] >= u'0' && text[digits] <= u'9') ++digits;
+    if (digits == text.size()) {
+        // Up to 15 digits are an exact Double: the value Val reads, without the text round trip.
+        double value = 0;
+        if (digits == 0 || digits > 15) {
+            value = VBBuiltins::Val(text);
+        } else {
+            int64_t whole = 0;
+            for (const char16_t c : text) whole = whole * 10 + (c - u'0');
+            value = static_cast<double>(whole);
+        }
+        text = text.substr(text.size());
+        return Variant::FromDouble(value);
+    }
+    // Digits followed by a blank, a bracket or an operator sign (no point, exponent or type
+    // character) are the whole literal in every version's pattern.
+    const char16_t next = text[digits];
+    const bool plainDigits = digits > 0 && (next == u' ' || next == u'\t' || next == u')' || next == u'=' ||
+                                            next == u'<' || next == u'>' || next == u'+' || next == u'-' ||
+                                            next == u'*' || next == u'/' || next == u'\\' || next == u',');
+    const int n = plainDigits ? static_cast<int>(digits) : PatternsFor(version_).number.MatchLength(text);
+    if (n <= 0) return Variant::FromError(20003);
+    Variant v = ParseNum::ParseLiteral(text.substr(0, n), version_);
+    text.remove_prefix(static_cast<size_t>(n));
+    if (v.IsString()) return Variant::FromError(20005);
+    return v;
+}
+
+Variant Eval2::ReadHexNumber(std::u16string_view& text) {
+    bool allHex =
+        text.size() > 2 && text.find_first_not_of(u"0123456789ABCDEFabcdef", 2) == std::u16string_view::npos;
+    size_t n = text.size();
+    if (!allHex) {
+        int m = PatternsFor(version_).hex.MatchLength(text);
+        if (m <= 0) return Variant::FromError(20003);
+        n = static_cast<size_t>(m);
+    }
+    Variant v = ParseNum::ParseLiteral(text.substr(0, n), version_);
+    text.remove_prefix(n);
+    // A hexadecimal literal that cannot be read (too many digits) is no value: the same answer as
+    // for an unreadable decimal literal.
+    if (v.IsString() || v.IsEmpty()) return Variant::FromError(20005);
+    return v;
+}
+
+Variant Eval2::ReadOctalNumber(std::u16string_view& text) {
+    int m = PatternsFor(version_).octal.MatchLength(text);
+    if (m <= 0) return Variant::FromError(20003);
+    Variant v = ParseNum::ParseLiteral(text.substr(0, m), version_);
+    text.remove_prefix(static_cast<size_t>(m));
+    if (v.IsString() || v.IsEmpty()) return Variant::FromError(20005);
+    return v;
+}
+
+Variant Eval2::ReadDateLiteral(std::u16string_view& text) {
+    size_t p = CodeScan::InStrCode(2, text, u"#");
+    if (p != 0) {
+        std::u16string_view literal = text.substr(0, p);
+        if (VBDateLiterals::IsInDateLiteral(literal, 2, version_)) {
+            Variant d = VBDateLiterals::ParseDateLiteral(literal, version_);
+            text.remove_prefix(p);
+            if (d.Type() == T::Date) return d;
+            return Variant::FromError(20006);
+        }
+    }
+    text.remove_prefix(1);
+    return Variant();
+}
+
+Variant Eval2::TakeToken(Variant& text, bool operatorPosition) {
+    if (!text.IsString()) {
+        const Variant source = std::move(text);
+        return NextToken(source, &text, operatorPosition);
+    }
+    // A text keeps what remains after its token in its own room: no copy of the rest for every
+    // token. Nothing the token's reading does touches the text it reads.
+    size_t restStart = 0;
+    Variant token = ReadToken(text.StringValue(), operatorPosition, restStart);
+    if (restStart == std::u16string_view::npos)
+        text = Variant();
+    else
+        text.DropStringPrefix(restStart);
+    return token;
+}
+
+Variant Eval2::NextToken(const Variant& source, Variant* restOut, bool operatorPosition) {
+    // The token is read from a view of the source; only what remains is copied, and only when
+    // the caller keeps it.
+    std::u16string literal;
+    std::u16string_view text;
+    if (source.IsString()) {
+        text = source.StringValue();
+    } else if (!source.IsEmpty()) {
+        literal = ValueToLiteral(source);
+        text = literal;
+    }
+    size_t restStart = 0;
+    Variant token = ReadToken(text, operatorPosition, restStart);
+    if (restOut != nullptr) *restOut = RestOf(text, restStart);
+    return token;
+}
+
+Variant Eval2::RestOf(std::u16string_view text, size_t restStart) {
+    if (restStart == std::u16string_view::npos) return Variant();
+    return Variant::FromString(std::u16string(text.substr(restStart)));
+}
+
+Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition, size_t& restStart) {
+    std::u16string_view text = TextView::LTrim(whole, kBlanks);
+    Variant token;
+    if (text.empty()) {
+        restStart = std::u16string_view::npos;
+        return Variant::FromString({});
+    }
+    const char16_t c = text[0];
+    if (c == u'(') {
+        std::u16string_view group = CodeScan::PopParenthesized(text);
+        std::u16string_view inner;
+        if (group.size() >= 2 && group.front() == u'(' && group.back() == u')')
+            inner = TextView::Trim(group.substr(1, group.size() - 2), kBlanks);
+        // DoEvaluate of the group's text, read where it stands in the whole text (which outlives
+        // this call) instead of from a copy; what would remain after it is not used.
+        const DepthGuard guard(depth_);
+        if (depth_ > kMaxDepth) {
+            token = SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                                 std::u16string(inner),
+                             20004);
+        } else {
+            Variant innerRest;
+            token = EvaluateText(inner, innerRest, 0);
+        }
+    } else if (c == u'"') {
+        token = Variant::FromString(std::u16string(CodeScan::PopStringLiteral(text)));
+        if (version_ >= 8 && !text.empty() && (text[0] == u'c' || text[0] == u'C')) text.remove_prefix(1);
+    } else if (c >= u'0' && c <= u'9') {
+        token = ReadNumber(text);
+    } else if (c == u'-' || c == u'+') {
+        if (operatorPosition) {
+            token = Variant::FromString(std::u16string(1, c));
+            text.remove_prefix(1);
+        } else {
+            std::u16string_view rest = text.substr(1);
+            Variant number = ReadNumber(rest);
+            if (number.IsError()) {
+                token = Variant::FromString(std::u16string(1, c));
+                text.remove_prefix(1);
+            } else {
+                text = rest;
+                token = c == u'-' ? ApplyOperator(Variant::FromString(u"-"), Variant::FromInteger(0), number)
+                                  : number;
+            }
+        }
+    } else if (c == u'&') {
+        char16_t d = text.size() > 1 ? text[1] : 0;
+        if ((d >= u'0' && d <= u'7') || d == u'o' || d == u'O') {
+            token = ReadOctalNumber(text);
+        } else if (d == u'h' || d == u'H') {
+            token = ReadHexNumber(text);
+        } else {
+            token = Variant::FromString(u"&");
+            text.remove_prefix(1);
+        }
+    } else if (c == u'*' || c == u'/' || c == u'\\' || c == u'^') {
+        token = Variant::FromString(std::u16string(1, c));
+        text.remove_prefix(1);
+    } else if (c == u'<' || c == u'>' || c == u'=') {
+        std::u16string_view two = text.substr(0, 2);
+        if (two == u"<>"sv || two == u"><"sv || two == u"<="sv || two == u"=<"sv || two == u">="sv ||
+            two == u"=>"sv || ((two == u"<<"sv || two == u">>"sv) && version_ >= 9)) {
+            token = Variant::FromString(std::u16string(two));
+            text.remove_prefix(2);
+        } else {
+            token = Variant::FromString(std::u16string(1, c));
+            text.remove_prefix(1);
+        }
+    } else if (c == u'#') {
+        token = ReadDateLiteral(text);
+    } else {
+        size_t n = 0;
+        while (n < text.size() && IsWordUnit(text[n])) ++n;
+        const std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
+        text.remove_prefix(n);
+        // A word that is no number or keyword stands for itself: a name.
+        std::optional<Variant> constant = WordConstant(word);
+        if (!constant && !word.empty()) {
+            char16_t f = word[0];
+            bool cannotStart =
+                f <= 45 || (f >= 47 && f <= 64) || (f >= 91 && f <= 94) || f == 96 || (f >= 123 && f <= 126);
+            if (cannotStart) {
+                token = SetError(u"Syntax error: " + std::u16string(word), 20003);
+            } else if (std::u16string_view rest = TextView::LTrim(text, kBlanks);
+                       !rest.empty() && rest[0] == u'(') {
+                token = Variant::FromString(std::u16string(word));
+            } else {
+                token = ResolveName(word);
+            }
+        } else if (!constant) {
+            token = SetError(u"Syntax error at " + std::u16string(text), 20003);
+            text = text.substr(text.size());
+        } else if (constant->IsNull()) {
+            token = Variant::FromString(u"Null");
+        } else if (constant->IsEmpty()) {
+            token = Variant::FromString(u"Empty");
+        } else {
+            token = std::move(*constant);
+        }
+    }
+    // Every step above takes the token off the front: what remains is an end of the whole text.
+    restStart = whole.size() - TextView::LTrim(text, kBlanks).size();
+    return token;
+}
+
+Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
+    const DepthGuard guard(depth_);
+    if (depth_ > kMaxDepth) {
+        return SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                            (text.IsString() ? text.StringValue() : ValueToLiteral(text)),
+                        20004);
+    }
+    if (!text.IsString()) {
+        Variant r = std::move(text);
+        text = Variant();
+        return r;
+    }
+    const Variant source = std::move(text);
+    return EvaluateText(source.StringValue(), text, minimumPrecedence);
+}
+
+Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence) {
+    size_t restStart = 0;
+    Variant t = ReadToken(whole, false, restStart);
+    // What remains is copied only when the evaluation goes on: most expressions that reach here
+    // end at their first name, which is no constant.
+    if (t.IsError() || (t.IsString() && t.StringValue().size() == whole.size() &&
+                        VBBuiltins::StrComp(whole, t.StringValue(), CompareMethod::Text) == 0)) {
+        text = Variant();
+        return t;
+    }
+    text = RestOf(whole, restStart);
+    const bool firstIsOperator = IsOperator(t);
+    const bool functionCall = t.IsString() && !firstIsOperator && StartsWithParenthesis(text);
+    // A text token is read once more as an expression of its own; operator tokens stay as they
+    // are (re-reading a lone "-" would turn the unary minus into a zero).
+    if (!functionCall && !firstIsOperator) {
+        t = DoEvaluate(t, 0);
+        if (t.IsError()) {
+            text = Variant();
+            return t;
+        }
+    }
+    if (IsNoText(text)) return t;
+
+    Variant op;
+    Variant left;
+    Variant right;
+    bool unary = false;
+    if (functionCall) {
+        op = std::move(t);
+        unary = true;
+        right = TakeToken(text, false);
+    } else if (IsUnaryOperator(t)) {
+        op = Variant::FromString(UnaryOperatorName(t.StringValue()));
+        unary = true;
+        right = TakeToken(text, false);
+    } else {
+        left = std::move(t);
+        op = TakeToken(text, true);
+        right = TakeToken(text, false);
+    }
+    if (op.IsError()) return op;
+    if (right.IsError()) return right;
+    if (!IsOperator(op) && !functionCall) return SetError(u"Unknown operation: " + OperandText(op), 20003);
+    if (IsNoText(right)) return SetError(u"End of expression not expected after " + OperandText(op), 0);
+
+    if (right.IsString() && !IsOperator(right) && StartsWithParenthesis(text)) {
+        Variant a = TakeToken(text, false);
+        Variant call = Variant::FromString(ValueToLiteral(right) + u"(" + ValueToLiteral(a) + u")");
+        right = DoEvaluate(call, 0);
+    } else if (IsUnaryOperator(right)) {
+        text = Variant::FromString(ValueToLiteral(right) + u" " +
+                                   (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
+        right = DoEvaluate(text, Precedence(op.StringValue()));
+    } else {
+        Variant r = std::move(right);
+        right = DoEvaluate(r, 0);
+    }
+
+    Variant n;
+    while (true) {
+        // Only a look at the next token: what would remain after it is not kept.
+        n = IsNoText(text) ? Variant::FromString({}) : NextToken(text, nullptr, true);
+        if (n.IsString() && !n.StringValue().empty() &&
+            Precedence(op.StringValue()) < Precedence(n.StringValue())) {
+            text = Variant::FromString(ValueToLiteral(right) + u" " +
+                                       (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
+            right = DoEvaluate(text, Precedence(op.StringValue()));
+            continue;
+        }
+        break;
+    }
+
+    Variant v = unary ? ApplyOperator(op, right, std::nullopt) : ApplyOperator(op, left, right);
+    if (!IsNoText(text) && !n.IsError() && !v.IsError()) {
+        if (n.IsString() && !n.StringValue().empty() && Precedence(n.StringValue()) > minimumPrecedence) {
+            text = Variant::FromString(ValueToLiteral(v) + u" " + text.StringValue());
+            return DoEvaluate(text, minimumPrecedence);
+        }
+        return v;
+    }
+    text = Variant();
+    return v;
+}
+
+Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
+                             const std::optional<Variant>& second) {
+    if (first.IsError()) return first;
+    if (second && second->IsError()) return *second;
+    const std::u16string opWritten = opToken.IsString() ? opToken.StringValue() : OperandText(opToken);
+    const std::u16string op = TextView::LowerAscii(opWritten);
+    // The operation as written, for the messages only.
+    auto operation = [&]() -> std::u16string {
+        if (op == u"minus"sv) return u"-" + OperandText(first);
+        if (!second) return opWritten + u" " + OperandText(first);
+        return OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
+    };
+
+    using namespace VariantOps;
+    try {
+        const Variant a = ToRawValue(first);
+        const Variant b = second ? ToRawValue(*second) : Variant();
+        auto zeroTest = [&] {
+            Variant unequal = NotEqual(b, Variant::FromInteger(0), CompareMethod::Text);
+            return unequal.Type() == T::Boolean && unequal.BooleanValue();
+        };
+        Variant result;
+        const auto text = CompareMethod::Text;
+        if (op == u"+"sv) result = Add(a, b);
+        // Only a missing operand makes "-" a negation; an Empty operand counts as 0.
+        else if (op == u"-"sv)
+            result = second ? Subtract(a, b) : Negate(a);
+        else if (op == u"*"sv)
+            result = Multiply(a, b);
+        else if (op == u"/"sv || op == u"\\"sv || op == u"mod"sv) {
+            if (!zeroTest()) return SetError(u"Division by zero", 11);
+            result = op == u"/"sv ? Divide(a, b) : (op == u"\\"sv ? IntDivide(a, b) : Mod(a, b));
+        } else if (op == u"^"sv)
+            result = Power(a, b);
+        else if (op == u"<<"sv)
+            result = Multiply(a, Power(Variant::FromDouble(2), CLng(b)));
+        else if (op == u">>"sv)
+            result = Int(Divide(a, Power(Variant::FromDouble(2), CLng(b))));
+        else if (op == u"and"sv)
+            result = And(a, b);
+        else if (op == u"or"sv)
+            result = Or(a, b);
+        else if (op == u"xor"sv)
+            result = Xor(a, b);
+        else if (op == u"eqv"sv)
+            result = Eqv(a, b);
+        else if (op == u"imp"sv)
+            result = Imp(a, b);
+        else if (op == u"andalso"sv)
+            result =
+                And(NotEqual(a, Variant::FromInteger(0), text), NotEqual(b, Variant::FromInteger(0), text));
+        else if (op == u"orelse"sv)
+            result = NotEqual(Or(a, b), Variant::FromInteger(0), text);
+        else if (op == u"not"sv)
+            result = Not(a);
+        else if (op == u"plus"sv)
+            result = a;
+        else if (op == u"minus"sv)
+            result = Negate(a);
+        else if (op == u"&"sv)
+            result = Concat(a, b);
+        else if (op == u"is"sv || op == u"isnot"sv)
+            return SetError(u"Operator not supported: " + opWritten, 20005);
+        else if (op == u"like"sv)
+            result = VariantOps::Like(a, b, text);
+        else if (op == u"="sv)
+            result = Equal(a, b, text);
+        else if (op == u"<="sv || op == u"=<"sv)
+            result = LessEqual(a, b, text);
+        else if (op == u">="sv || op == u"=>"sv)
+            result = GreaterEqual(a, b, text);
+        else if (op == u">"sv)
+            result = Greater(a, b, text);
+        else if (op == u"<"sv)
+            result = Less(a, b, text);
+        else if (op == u"<>"sv || op == u"><"sv)
+            result = NotEqual(a, b, text);
+        else if (op == u"abs"sv)
+            result = Abs(a);
+        else if (op == u"sgn"sv)
+            result = Sgn(a);
+        else if (op == u"int"sv)
+            result = Int(a);
+        else if (op == u"cint"sv)
+            result = CInt(a);
+        else if (op == u"clng"sv)
+            result = CLng(a);
+        else if (op == u"cstr"sv)
+            result = CStr(a);
+        else if (op == u"cbyte"sv)
+            result = CByte(a);
+        else if (op == u"cbool"sv)
+            result = CBool(a);
+        else if (op == u"ccur"sv)
+            result = CCur(a);
+        else if (op == u"cdate"sv)
+            result = CDate(a);
+        else if (op == u"cdbl"sv)
+            result = CDbl(a);
+        else if (op == u"cdec"sv)
+            result = CDec(a);
+        else if (op == u"csng"sv)
+            result = CSng(a);
+        else if (op == u"cvar"sv)
+            result = a;
+        else if (op == u"fix"sv)
+            result = Fix(a);
+        else if (op == u"sin"sv || op == u"cos"sv || op == u"tan"sv || op == u"atn"sv || op == u"log"sv ||
+                 op == u"sqr"sv || op == u"exp"sv)
+            result = MathFunction(op, a);
+        else if (op == u"chr"sv || op == u"chr$"sv)
+            result = Chr(a);
+        else if (op == u"chrw"sv || op == u"chrw$"sv)
+            result = ChrW(a);
+        else if (op == u"chrb"sv || op == u"chrb$"sv)
+            result = ChrB(CByte(a));
+        else if (op == u"asc"sv)
+            result = Asc(a);
+        else if (op == u"ascw"sv)
+            result = AscW(a);
+        else if (op == u"ascb"sv)
+            result = AscB(a);
+        else
+            return SetError(u"Syntax error at operation " + operation(), 20003);
+        if (result.IsString()) return Variant::FromString(u"\"" + result.StringValue() + u"\"");
+        return result;
+    } catch (const VBError& e) {
+        return SetError(FromUtf8(e.Description()) + u" in operation " + operation(), e.Number());
+    }
+}
+
+Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
+    errorMessage_.clear();
+    version_ = version;
+    depth_ = 0;
+    // A bare whole number without blanks, as most loop bounds, Case values and constants' value
+    // texts are, is the Double ReadNumber reads: its digits make it without a token read around it.
+    if (!expression.empty() && expression.size() <= 15 &&
+        std::all_of(expression.begin(), expression.end(),
+                    [](char16_t c) { return c >= u'0' && c <= u'9'; })) {
+        int64_t whole = 0;
+        for (const char16_t c : expression) whole = whole * 10 + (c - u'0');
+        return Variant::FromDouble(static_cast<double>(whole));
+    }
+    const std::u16string_view trimmed = TextView::Trim(expression, kBlanks);
+    if (trimmed.empty()) return Variant::FromError(20009);
+    if (version >= 8 && CodeScan::IsCharLiteral(trimmed)) return Variant::FromError(20005);
+    // The expression is read where it stands, as DoEvaluate reads a text it was given: the
+    // caller's text outlives the evaluation.
+    Variant r;
+    {
+        const DepthGuard guard(depth_);
+        Variant rest;
+        r = EvaluateText(expression, rest, 0);
+    }
+    depth_ = 0;
+    if (!r.IsString()) return r;
+    return ToRawValue(r);
+}
+
+std::u16string Eval2::EvaluateS(std::u16string_view expression, int32_t version) {
+    Variant r = Evaluate(expression, version);
+    if (r.IsError()) {
+        if (!errorMessage_.empty()) return errorMessage_;
+        return u"Error " + FromUtf8(std::to_string(r.ErrorCode()));
+    }
+    return ValueToLiteral(r);
+}
+
+}  // namespace codrovan

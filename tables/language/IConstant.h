@@ -1,0 +1,28 @@
+#pragma once
+// The interface of constant-value resolvers: phase 2 answers names at a code location,
+// conditional compilation answers compiler constants.
+#include <string>
+#include <string_view>
+
+#include "tables/language/Variant.h"
+
+namespace codrovan {
+
+class IConstant {
+  public:
+    virtual ~IConstant() = default;
+    // The value of the named constant, or an Error value whose code says why there is none.
+    virtual Variant ResolveValue(std::u16string_view constantName) { return Variant(); }
+    // The key under which a resolution in progress is remembered to detect a cycle of constants
+    // (Const A = B, Const B = A): the name in lower case. A resolver that answers at changing
+    // code locations adds the location, so that one name meaning different constants at
+    // different places is no cycle. Written into `key`, whose room is kept between requests.
+    virtual void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const;
+    std::u16string ResolutionKey(std::u16string_view constantName) const {
+        std::u16string key;
+        WriteResolutionKey(constantName, key);
+        return key;
+    }
+};
+
+}  // namespace codrovan

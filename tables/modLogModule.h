@@ -1,0 +1,93 @@
+#pragma once
+// The logical module table (LogModule): the physical declarations of one type merged, and the
+// questions asked of it.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tables/Tables.h"
+
+namespace codrovan::modLogModule {
+
+// Builds the logical modules from the physical modules at the end of phase 1: merges partial
+// classes, structures and namespaces, and fills the member lists.
+void BuildLogModules();
+// Creates a record (logModuleNr 0) or merges the physical module into an existing one; returns
+// the logical module.
+int32_t AddLogModule(int32_t vbModuleNr, int32_t logModuleNr);
+// The logical module that the physical module continues as a partial declaration, or 0.
+int32_t FindPartialLogModule(int32_t vbModuleNr);
+// Each letter once, at the place of its last occurrence; the Partial letter removed.
+std::u16string NormalizeModifierLetters(std::u16string_view letters);
+// The type names of a comma-separated Inherits or Implements text; generic argument lists stay
+// with their name.
+std::vector<std::u16string> SplitTypeNames(std::u16string_view text);
+// Appends the trimmed name unless FindImplementsName finds it.
+void AddImplementsName(int32_t logModuleNr, std::u16string_view name);
+// 1-based position of the name among the Implements names (generic arguments ignored when the
+// name has them), or 0.
+int32_t FindImplementsName(int32_t logModuleNr, std::u16string_view name);
+void MarkImplementedInterfaces();
+// Fills WideningOperators from the Widening CType operators (VB2008 and later).
+void CollectWideningCTypeOperators();
+
+// Queries.
+bool IsInterfaceImplemented(int32_t logModuleNr);
+bool ImplementsModule(int32_t logModuleNr, int32_t otherNr);
+UnifiedModuleType GetUnifiedType(int32_t logModuleNr);
+std::u16string UnifiedTypeName(UnifiedModuleType type);
+bool IsInDazavaz(int32_t logModuleNr, int32_t projNr);
+// Indexes the files of every logical module once the modules are read, so that IsInDazavaz looks
+// only at the module's own files instead of every physical module; emptying the tables (or a table
+// of another size) drops the index.
+void IndexModuleFiles();
+void DropModuleFileIndex();
+int32_t FirstProc(int32_t logModuleNr);
+int32_t LastProc(int32_t logModuleNr);
+int32_t FindDefaultProcedureNr(int32_t logModuleNr);
+// The default member procedure for a use: 1 Get, 2 Let (else Set), 3 Set.
+int32_t GetDefaultProcedureNr(int32_t logModuleNr, int32_t use);
+int32_t GetAccessorForUse(int32_t procNr, int32_t use);
+bool HasChildren(int32_t logModuleNr);
+int32_t CountDescendants(int32_t logModuleNr);
+bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr);
+// The module is baseNr or has it on its chain of base modules. A chain that comes back to a
+// module already passed (a module naming itself as its base) ends with False.
+bool InheritsFrom(int32_t baseNr, int32_t logModuleNr);
+bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr);
+bool IsNestedIn(int32_t outerNr, int32_t logModuleNr);
+ScopeLevel EffectiveScope(int32_t logModuleNr);
+bool IsAttributeClass(int32_t logModuleNr);
+// Marks the module as used in the interface of an API procedure, and once each the class types of
+// its module-level variables.
+void MarkUsedInInterface(int32_t logModuleNr);
+bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name);
+bool IsClassModule(int32_t logModuleNr);
+bool IsUserControl(int32_t logModuleNr);
+bool IsForm(int32_t logModuleNr);
+bool IsInterfaceModule(int32_t logModuleNr);
+bool HasGlobalMembers(int32_t logModuleNr);
+bool HasNoBaseClass(int32_t logModuleNr);
+bool IsMustInherit(int32_t logModuleNr);
+bool IsNotInheritable(int32_t logModuleNr);
+int32_t FindFinalizeProcedure(int32_t logModuleNr);
+bool HasInheritableConstructor(int32_t logModuleNr);
+// The forms that hold a control of this module's class, directly or through user controls
+// placed on them, sorted and distinct; the count is returned.
+int32_t GetContainingForms(int32_t logModuleNr, std::vector<int32_t>& forms);
+// The one containing form; 0 for none; minus the count when there are several.
+int32_t GetContainingForm(int32_t logModuleNr);
+void MarkUsedByExposed(int32_t logModuleNr);
+bool GetModuleLink(int32_t logModuleNr, int32_t otherNr, ModuleLinkRecord& link);
+bool IsStartupModule(int32_t logModuleNr);
+
+// Operations answered through the views.
+// Fills WidensTo of every module from its transitive widening list (.NET analyses only).
+void StoreWidensToLists();
+// Keywords, kind name, name and type parameters: "Public Class Outer.Inner(Of T)".
+std::u16string LogModuleDeclaration(int32_t logModuleNr, bool qualified);
+// The default procedure that the "!" member access calls; 0 when none.
+int32_t FindBangDefaultProcedure(int32_t logModuleNr);
+
+}  // namespace codrovan::modLogModule

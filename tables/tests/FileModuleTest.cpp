@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "tables/FileModule.h"
+#include "tables/ProjModule.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "toolkit/logic/OptionsModule.h"
+
+// A physical module record with the fields these tests need.
+static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
+    codrovan::VBModuleRecord rec;
+    rec.Name = std::move(name);
+    rec.File = file;
+    rec.Kind = kind;
+    return codrovan::VBModules().Append(std::move(rec));
+}
+
+namespace codrovan {
+namespace {
+
+class FileModuleTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetAnalysisTables();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("codrovan-filemodule-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir_);
+        ResetAnalysisTables();
+    }
+    std::u16string Write(const std::string& name, const std::string& bytes) {
+        std::filesystem::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return FromUtf8(p.string());
+    }
+    std::u16string PathOf(const std::string& name) { return FromUtf8((dir_ / name).string()); }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(FileModuleTest, AddingOnePathTwiceGivesOneNumber) {
+    std::u16string path = Write("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+    int32_t nr = FileModule::AddFile(path, FileKind::Module);
+    EXPECT_EQ(nr, 1);
+    EXPECT_EQ(FileModule::AddFile(path, FileKind::Module), nr);
+    // The same file written with other letter case is the same entry.
+    std::u16string upper = PathOf("MODULE1.BAS");
+    EXPECT_EQ(FileModule::AddFile(upper, FileKind::Module), nr);
+    EXPECT_EQ(Files().Count(), 1);
+    EXPECT_EQ(FileModule::FindFile(upper, true), nr);
+    EXPECT_EQ(FileModule::FindFile(PathOf("Other.bas"), true), 0);
+    EXPECT_FALSE(Files()[nr].Missing);
+    EXPECT_TRUE(Files()[nr].HasCode);
+}
+
+TEST_F(FileModuleTest, AModuleLineNamingAProjectFileIsAMissingModuleOfItsOwn) {
+    // Either order: the project file read first and a module line naming it after (a project
+    // naming itself), or a module line of one project naming a project of the group read later.
+    struct Case {
+        const char* name;
+        FileKind structure, module;
+        bool structureFirst;
+    };
+    const Case cases[] = {
+        {"App.vbp", FileKind::DazavazFile, FileKind::Module, true},
+        {"App.vbproj", FileKind::DazavazFile, FileKind::CodeFile, true},
+        {"Group.vbg", FileKind::DazavazGroupFile, FileKind::Class, true},
+        {"All.sln", FileKind::SolutionFile, FileKind::Form, true},
+        {"Other.vbp", FileKind::DazavazFile, FileKind::Module, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysisTables();
+        const std::u16string path = Write(c.name, "Type=Exe\r\n");
+        int32_t structure = 0, module = 0;
+        if (c.structureFirst) {
+            structure = FileModule::AddFile(path, c.structure);
+            module = FileModule::AddFile(path, c.module);
+        } else {
+            module = FileModule::AddFile(path, c.module);
+            structure = FileModule::AddFile(path, c.structure);
+        }
+        ASSERT_NE(module, structure);
+        EXPECT_EQ(Files().Count(), 2);
+        EXPECT_EQ(Files()[module].Path, path);
+        EXPECT_EQ(Files()[module].Kind, c.module);
+        EXPECT_TRUE(Files()[module].Missing);
+        EXPECT_EQ(Files()[structure].Kind, c.structure);
+        EXPECT_FALSE(Files()[structure].Missing);
+        // The path stays the project file's, and a second line naming it finds that record.
+        EXPECT_EQ(FileModule::FindFile(path, true), structure);
+        EXPECT_EQ(FileModule::AddFile(path, c.structure), structure);
+        // One path, one short name: no number of folders tells the two apart.
+        FileModule::SetShortNames();
+        EXPECT_EQ(FileModule::GetShortName(module), FromUtf8(c.name));
+        EXPECT_EQ(FileModule::GetShortName(structure), FromUtf8(c.name));
+    }
+    // A related document or a second project line of the same module is no such conflict.
+    ResetAnalysisTables();
+    const std::u16string module = Write("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+    const int32_t nr = FileModule::AddFile(module, FileKind::Module);
+    EXPECT_EQ(FileModule::AddFile(module, FileKind::RelatedFile), nr);
+    EXPECT_EQ(FileModule::AddFile(module, FileKind::Module), nr);
+    EXPECT_FALSE(Files()[nr].Missing);
+}
+
+TEST_F(FileModuleTest, ThirtyTwoThousandSevenHundredAndSixtyEighthFileRaisesError9) {
+    for (int i = 1; i <= FileTable::kMaxFiles; ++i)
+        FileModule::AddFile(PathOf("f" + std::to_string(i) + ".bas"), FileKind::Module);
+    EXPECT_EQ(Files().Count(), 32767);
+    std::u16string extra = PathOf("extra.bas");
+    std::u16string text = u"Too many files to analyze. Max=32767.\r\nAdding file: " + extra;
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    try {
+        FileModule::AddFile(extra, FileKind::Module);
+        FAIL() << "no error";
+    } catch (const VBError& e) {
+        EXPECT_EQ(e.Number(), 9);
+        EXPECT_EQ(e.Source(), "AddFile");
+        EXPECT_EQ(e.Description(), ToUtf8(text));
+    }
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", text, MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    EXPECT_EQ(Files().Count(), 32767);
+    // A path already in the table is still found.
+    EXPECT_EQ(FileModule::AddFile(PathOf("F7.BAS"), FileKind::Module), 7);
+}
+
+TEST_F(FileModuleTest, ReplacingAnEntryMovesItsPath) {
+    int32_t lib = FileModule::AddFile(PathOf("lib.dll"), FileKind::LibraryDeclared);
+    EXPECT_TRUE(Files()[lib].Missing);
+    EXPECT_TRUE(Files()[lib].IsBinary);
+    EXPECT_TRUE(Files()[lib].IsDeclaredLibrary);
+    int32_t user = FileModule::AddFile(PathOf("user.bas"), FileKind::Module);
+    FileModule::AddDependency(user, lib);
+    int32_t proj = FileModule::AddFile(PathOf("App.vbp"), FileKind::DazavazFile, lib);
+    EXPECT_FALSE(FileModule::DependsOn(user, proj));
+    EXPECT_TRUE(Files()[user].Requires.empty());
+    EXPECT_EQ(proj, lib);
+    EXPECT_FALSE(Files()[proj].IsBinary);
+    EXPECT_EQ(FileModule::FindFile(PathOf("lib.dll"), true), 0);
+    EXPECT_EQ(FileModule::FindFile(PathOf("app.VBP"), true), proj);
+}
+
+TEST_F(FileModuleTest, FindsFilesByModuleNameWithinAProject) {
+    int32_t a = FileModule::AddFile(PathOf("a/Main.bas"), FileKind::Module);
+    int32_t b = FileModule::AddFile(PathOf("b/Main.bas"), FileKind::Module);
+    FileModule::SetModuleName(a, u"modMain");
+    FileModule::SetModuleName(b, u"ModMain");
+    int32_t p1 = Projs().Append();
+    int32_t p2 = Projs().Append();
+    ProjModule::AddFileToDazavaz(a, p1);
+    ProjModule::AddFileToDazavaz(b, p2);
+    EXPECT_EQ(FileModule::FindFile(u"MODMAIN", false), a);
+    EXPECT_EQ(FileModule::FindFile(u"modmain", false, p2), b);
+    FileModule::SetModuleName(a, u"modOther");
+    EXPECT_EQ(FileModule::FindFile(u"modMain", false), b);
+    EXPECT_EQ(FileModule::FindFile(u"modOther", false), a);
+    EXPECT_EQ(FileModule::FindFile(u"none", false), 0);
+}
+
+TEST_F(FileModuleTest, KindsByExtension) {
+    struct Case {
+        const char16_t* path;
+        VBVersionCode version;
+        FileKind kind;
+    };
+    const Case cases[] = {
+        {u"/p/Module1.BAS", VBVersionCode::VB6, FileKind::Module},
+        {u"/p/x.glb", VBVersionCode::VB3, FileKind::Module},
+        {u"/p/Form1.frm", VBVersionCode::VB6, FileKind::Form},
+        {u"/p/doc.ebf", VBVersionCode::VBA7, FileKind::Form},
+        {u"/p/notes.txt", VBVersionCode::VB3, FileKind::Module},
+        {u"/p/notes.txt", VBVersionCode::VB6, FileKind::UnanalyzedFile},
+        {u"/p/Class1.cls", VBVersionCode::VB6, FileKind::Class},
+        {u"/p/Form1.frx", VBVersionCode::VB6, FileKind::BinaryPropertyFile},
+        {u"/p/uc.ctx", VBVersionCode::VB6, FileKind::BinaryPropertyFile},
+        {u"/p/uc.ctl", VBVersionCode::VB6, FileKind::UserControl},
+        {u"/p/pp.pag", VBVersionCode::VB6, FileKind::PropertyPage},
+        {u"/p/ud.dob", VBVersionCode::VB6, FileKind::UserDocument},
+        {u"/p/r.res", VBVersionCode::VB6, FileKind::ResourceFile},
+        {u"/p/d.dsr", VBVersionCode::VB6, FileKind::Designer},
+        {u"/p/App.vbw", VBVersionCode::VB6, FileKind::DazavazWorkspace},
+        {u"/p/c.ocx", VBVersionCode::VB6, FileKind::LibraryControls},
+        {u"/p/k.dll", VBVersionCode::VB6, FileKind::RelatedFile},
+        {u"/p/Form1.vb", VBVersionCode::VB2005, FileKind::CodeFile},
+        {u"/p/App.vbproj", VBVersionCode::VB2005, FileKind::DazavazFile},
+        {u"/p/App.mak", VBVersionCode::VB3, FileKind::DazavazFile},
+        {u"/p/G.vbg", VBVersionCode::VB6, FileKind::DazavazGroupFile},
+        {u"/p/S.sln", VBVersionCode::VB2005, FileKind::SolutionFile},
+        {u"/p/App.vbproj.user", VBVersionCode::VB2005, FileKind::DazavazUserOptionsFile},
+        {u"/p/S.suo", VBVersionCode::VB2005, FileKind::SolutionUserOptionsFile},
+        {u"/p/x.webinfo", VBVersionCode::VB2003, FileKind::WebInfoFile},
+        {u"/p/ThisDocument.vbadoc", VBVersionCode::VBA7, FileKind::Object},
+        {u"/p/Window1.xaml", VBVersionCode::VB2008, FileKind::XAMLFile},
+        {u"/p/readme", VBVersionCode::VB6, FileKind::UnanalyzedFile},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileModule::GetFileKindByExtension(c.path, c.version), c.kind) << ToUtf8(c.path);
+}
+
+TEST_F(FileModuleTest, KindNamesAndPlurals) {
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::UnanalyzedFile, false), u"Unanalyzed File");
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::XAMLFile, false), u"XAML File");
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::LibraryDeclared, true), u"Libraries (Declared)");
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::CodeFileGenerated, true), u"Code Files (Generated)");
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::Class, true), u"Classes");
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::SolutionItem, true), u"Solution Items");
+    EXPECT_EQ(FileModule::GetFileKindName(FileKind::None, false), u"");
+}
+
+TEST_F(FileModuleTest, CodeKindsAndObjectModules) {
+    for (int k = 0; k <= kFileKindCount; ++k) {
+        bool code = (k >= 2 && k <= 10) || k == 28;
+        EXPECT_EQ(FileModule::IsCodeKind(static_cast<FileKind>(k)), code) << k;
+    }
+    int32_t cls = FileModule::AddFile(u"/nowhere/C.cls", FileKind::Class);
+    int32_t bas = FileModule::AddFile(u"/nowhere/M.bas", FileKind::Module);
+    EXPECT_TRUE(FileModule::IsObjectModule(cls));
+    EXPECT_FALSE(FileModule::IsObjectModule(bas));
+    // A missing file is not analysable.
+    EXPECT_FALSE(FileModule::IsAnalyzable(bas));
+}
+
+TEST_F(FileModuleTest, VersionForDazavaz) {
+    EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.bas", VBVersionCode::VB5), VBVersionCode::VB5);
+    EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.bas", VBVersionCode::VB2005), VBVersionCode::VB6);
+    EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.vb", VBVersionCode::VB2005), VBVersionCode::VB2005);
+    EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.vb", VBVersionCode::VB6), VBVersionCode::VB2013);
+    EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.vb", VBVersionCode::None), VBVersionCode::VB2013);
+    EXPECT_EQ(FileModule::GetVBVersionForDazavaz(u"/p/a.frx", VBVersionCode::VB6), VBVersionCode::None);
+}
+
+TEST_F(FileModuleTest, ItemVersions) {
+    int32_t p = Projs().Append();
+    Projs()[p].VBVersion = VBVersionCode::VB2008;
+    int32_t f = FileModule::AddFile(u"/n/a.vb", FileKind::CodeFile);
+    ProjModule::AddFileToDazavaz(f, p);
+    int32_t m = AppendModule(u"A", f, ModuleKind::Class);
+    ProcRecord proc;
+    proc.FileNr = f;
+    int32_t pr = Procs().Append(proc);
+    for (int kind : {0, 1, 2, 3})
+        EXPECT_EQ(FileModule::GetItemVBVersion(kind, kind == 0   ? p
+                                                     : kind == 1 ? f
+                                                     : kind == 2 ? m
+                                                                 : pr),
+                  VBVersionCode::VB2008);
+    EXPECT_EQ(FileModule::GetItemVBVersion(4, 1), VBVersionCode::None);
+    EXPECT_EQ(FileModule::GetItemVBVersion(1, 99), VBVersionCode::None);
+}
+
+TEST_F(FileModuleTest, StripsResourceNumbers) {
+    std::u16string tlb = Write("lib.tlb", "x");
+    EXPECT_EQ(FileModule::StripResourceNumber(tlb + u"/3"), tlb);
+    EXPECT_EQ(FileModule::StripResourceNumber(tlb), tlb);
+    EXPECT_EQ(FileModule::StripResourceNumber(u"C:\\Windows\\lib.tlb\\2"), u"C:\\Windows\\lib.tlb");
+    EXPECT_EQ(FileModule::StripResourceNumber(u"/x/lib.tlb/2a"), u"/x/lib.tlb/2a");
+    std::filesystem::create_directories(dir_ / "7");
+    EXPECT_EQ(FileModule::StripResourceNumber(PathOf("7")), PathOf("7"));
+}
+
+TEST_F(FileModuleTest, DependenciesAreRecordedOnce) {
+    int32_t a = FileModule::AddFile(u"/n/a.bas", FileKind::Module);
+    int32_t b = FileModule::AddFile(u"/n/b.bas", FileKind::Module);
+    FileModule::AddDependency(a, b);
+    FileModule::AddDependency(a, b);
+    FileModule::AddDependency(a, a);
+    FileModule::AddDependency(a, 0);
+    EXPECT_EQ(Files()[a].Requires, std::vector<int32_t>{b});
+    EXPECT_EQ(Files()[b].RequiredBy, std::vector<int32_t>{a});
+    EXPECT_TRUE(Files()[a].RequiredBy.empty());
+    EXPECT_TRUE(FileModule::DependsOn(a, b));
+    EXPECT_FALSE(FileModule::DependsOn(b, a));
+}
+
+TEST_F(FileModuleTest, LoadsAndNormalisesContents) {
+    // Windows-1252 with a euro sign, a tab, lone LF and lone CR line ends, and a no-break space.
+    std::u16string path = Write("M.bas",
+                                "Attribute VB_Name = \"M\"\r\n\tx = \"\x80\"\nA\xA0"
+                                "B\r");
+    int32_t nr = FileModule::AddFile(path, FileKind::Module);
+    ASSERT_TRUE(FileModule::LoadFileContents(nr));
+    EXPECT_EQ(Files()[nr].Contents, u"Attribute VB_Name = \"M\"\r\n    x = \"\u20ac\"\r\nA\u00a0B\r\n");
+    EXPECT_EQ(Files()[nr].CodePage, 0);  // the ANSI code page
+    // Loaded once: a changed file on disk is not read again.
+    Write("M.bas", "changed");
+    ASSERT_TRUE(FileModule::LoadFileContents(nr));
+    EXPECT_EQ(Files()[nr].Contents.substr(0, 9), u"Attribute");
+
+    // UTF-8 with mark in a VB.NET project: Unicode blanks in code become ordinary blanks.
+    std::u16string vb = Write("C.vb",
+                              "\xEF\xBB\xBF"
+                              "a\xC2\xA0"
+                              "b\xE2\x80\x8B"
+                              "c\xE2\x80\xA8");
+    int32_t p = Projs().Append();
+    Projs()[p].VBVersion = VBVersionCode::VB2005;
+    int32_t vbNr = FileModule::AddFile(vb, FileKind::CodeFile);
+    ProjModule::AddFileToDazavaz(vbNr, p);
+    ASSERT_TRUE(FileModule::LoadFileContents(vbNr));
+    EXPECT_EQ(Files()[vbNr].Contents, u"a b c\r\n");
+    EXPECT_EQ(Files()[vbNr].CodePage, 65001);
+
+    // Text that holds no code keeps its zero-width space.
+    std::u16string txt = Write("r.txt", std::string("\xFF\xFE"
+                                                    "a\0\x0b\x20"
+                                                    "b\0",
+                                                    8));
+    int32_t txtNr = FileModule::AddFile(txt, FileKind::RelatedFile);
+    ASSERT_TRUE(FileModule::LoadFileContents(txtNr));
+    EXPECT_EQ(Files()[txtNr].Contents, u"a\u200bb");
+    EXPECT_EQ(Files()[txtNr].CodePage, 1200);
+
+    int32_t missing = FileModule::AddFile(PathOf("gone.bas"), FileKind::Module);
+    EXPECT_FALSE(FileModule::LoadFileContents(missing));
+    EXPECT_FALSE(Files()[missing].ContentsLoaded);
+}
+
+TEST_F(FileModuleTest, DisplayAndShortNames) {
+    int32_t p1 = Projs().Append();
+    Projs()[p1].Name = u"First";
+    int32_t a = FileModule::AddFile(u"/src/one/Main.bas", FileKind::Module);
+    int32_t b = FileModule::AddFile(u"/src/two/main.bas", FileKind::Module);
+    int32_t c = FileModule::AddFile(u"/src/two/Form1.frm", FileKind::Form);
+    int32_t d = FileModule::AddFile(u"/src/two/Class1.cls", FileKind::Class);
+    for (int32_t nr : {a, b, c, d}) ProjModule::AddFileToDazavaz(nr, p1);
+    FileModule::SetShortNames();
+    EXPECT_EQ(FileModule::GetShortName(a), u"one/Main.bas");
+    EXPECT_EQ(FileModule::GetShortName(b), u"two/main.bas");
+    EXPECT_EQ(FileModule::GetShortName(c), u"Form1.frm");
+    FileModule::SetModuleName(c, u"frmMain");
+    FileModule::SetModuleName(d, u"CData");
+    Files()[c].VBVersion = VBVersionCode::VB6;
+    EXPECT_EQ(FileModule::GetDisplayName(c), u"frmMain");
+    EXPECT_EQ(FileModule::GetDisplayName(d), u"Class1.cls");
+    int32_t p2 = Projs().Append();
+    Projs()[p2].Name = u"Second";
+    EXPECT_EQ(FileModule::GetDisplayName(c), u"First.frmMain");
+    OptionsModule::Options().UseModuleName = false;
+    EXPECT_EQ(FileModule::GetDisplayName(c), u"Form1.frm");
+    OptionsModule::Options().UseModuleName = true;
+    EXPECT_EQ(FileModule::GetLongDisplayName(b), u"main.bas - two");
+    EXPECT_EQ(FileModule::GetLongDisplayName(c), u"frmMain (Form1.frm)");
+    EXPECT_EQ(FileModule::GetNameAndFilename(c), u"Form1.frm (frmMain)");
+    EXPECT_EQ(FileModule::GetSortedFileNrs(true), (std::vector<int32_t>{a, d, c, b}));
+}
+
+TEST_F(FileModuleTest, SameDazavaz) {
+    int32_t p1 = Projs().Append();
+    int32_t a = FileModule::AddFile(u"/n/a.bas", FileKind::Module);
+    int32_t b = FileModule::AddFile(u"/n/b.bas", FileKind::Module);
+    int32_t loose = FileModule::AddFile(u"/n/c.bas", FileKind::Module);
+    ProjModule::AddFileToDazavaz(a, p1);
+    EXPECT_TRUE(FileModule::IsInSameDazavaz(loose, a));  // one project: always
+    int32_t p2 = Projs().Append();
+    ProjModule::AddFileToDazavaz(b, p2);
+    EXPECT_FALSE(FileModule::IsInSameDazavaz(loose, a));
+    EXPECT_FALSE(FileModule::IsInSameDazavaz(a, b));
+    ProjModule::AddFileToDazavaz(b, p1);
+    EXPECT_TRUE(FileModule::IsInSameDazavaz(a, b));
+    EXPECT_TRUE(FileModule::IsInDazavaz(b, p2));
+}
+
+TEST_F(FileModuleTest, ResetEmptiesToStartRoom) {
+    for (int i = 0; i < 600; ++i)
+        FileModule::AddFile(u"/n/" + FromUtf8(std::to_string(i)) + u".bas", FileKind::Module);
+    EXPECT_GE(Files().Capacity(), 600);
+    Files().Reset();
+    EXPECT_EQ(Files().Count(), 0);
+    EXPECT_EQ(Files().Capacity(), 500);
+    EXPECT_EQ(FileModule::FindFile(u"/n/1.bas", true), 0);
+    EXPECT_EQ(Files()[0].Path, u"");
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,754 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "tables/IdentInfo.h"
+#include "tables/IdentInfos.h"
+#include "tables/LocalIdentMod.h"
+#include "tables/LogModInfo.h"
+#include "tables/LogModInfos.h"
+#include "tables/ParamInfo.h"
+#include "tables/ProcInfo.h"
+#include "tables/ProcInfos.h"
+#include "tables/ReadWriteInfo.h"
+#include "tables/TypeRefInfo.h"
+#include "tables/XRefTable.h"
+#include "tables/modLogModule.h"
+#include "tables/modVBModule.h"
+#include "tables/tests/FakeViewServices.h"
+#include "tables/tests/TableBuilder.h"
+
+using namespace codrovan;
+using codrovan::testing::FakeViewServices;
+using codrovan::testing::ModuleSpec;
+using codrovan::testing::ProcSpec;
+using codrovan::testing::TableBuilder;
+
+namespace {
+
+constexpr auto kNet = VBVersionCode::VB2008;
+
+std::vector<int32_t> Numbers(const LogModInfos& infos) {
+    std::vector<int32_t> out;
+    for (const LogModInfo& info : infos) out.push_back(info.Nr());
+    return out;
+}
+
+std::vector<int32_t> Numbers(const ProcInfos& infos) {
+    std::vector<int32_t> out;
+    for (const ProcInfo& info : infos) out.push_back(info.Nr());
+    return out;
+}
+
+std::vector<std::u16string> Names(const TypeRefInfos& infos) {
+    std::vector<std::u16string> out;
+    for (const TypeRefInfo& info : infos) out.push_back(info.Name());
+    return out;
+}
+
+class ViewsTwoTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        proj_ = tb_.Project(u"App", u"/src/App.vbproj", codrovan::testing::ProjSpec{.version = kNet});
+        netFile_ = tb_.File(u"/src/Classes.vb", FileKind::CodeFile, proj_, kNet);
+        classicFile_ = tb_.File(u"/src/Module1.bas", FileKind::Module, proj_);
+    }
+
+    int32_t NetClass(std::u16string_view name, std::u16string_view inherits = u"") {
+        return tb_.Module(name, netFile_,
+                          ModuleSpec{.kind = ModuleKind::Class, .inherits = std::u16string(inherits)});
+    }
+
+    FakeViewServices services_;
+    TableBuilder tb_;
+    int32_t proj_ = 0, netFile_ = 0, classicFile_ = 0;
+};
+
+// ---- Read/write sets
+
+TEST_F(ViewsTwoTest, DeadLevels) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t alive = tb_.Proc(mod, u"Alive", ProcSpec{.declText = u"()"});
+    const int32_t dead = tb_.Proc(mod, u"Dead", ProcSpec{.declText = u"()"});
+    const int32_t exposedUnused = tb_.Proc(mod, u"Exposed", ProcSpec{.declText = u"()"});
+    Procs()[dead].Dead = 20;           // dead in every sense
+    Procs()[exposedUnused].Dead = 25;  // dead only when exposed but unused members count as dead
+
+    ReadWriteInfo moduleLevel;
+    moduleLevel.Add(0, false, true, true);
+    EXPECT_EQ(moduleLevel.WritersDead(), ReadWriteDeadLevel::Alive);
+    EXPECT_EQ(moduleLevel.ReadersDead(), ReadWriteDeadLevel::NoUsers);
+
+    ReadWriteInfo mixed;
+    mixed.Add(exposedUnused, true, false, false);
+    mixed.Add(dead, true, false, false);
+    mixed.Add(dead, true, false, false);  // kept once
+    EXPECT_EQ(mixed.Readers().Count(), 2);
+    EXPECT_EQ(mixed.ReadersDead(), ReadWriteDeadLevel::DeadIfExposedUnused);
+    EXPECT_EQ(mixed.WritersDead(), ReadWriteDeadLevel::NoUsers);
+
+    ReadWriteInfo allDead;
+    allDead.Add(dead, true, true, false);
+    EXPECT_EQ(allDead.AllUsersDead(), ReadWriteDeadLevel::AllDead);
+    EXPECT_EQ(allDead.RealWritersDead(), ReadWriteDeadLevel::NoUsers);
+    allDead.Add(alive, false, true, true);
+    EXPECT_EQ(allDead.AllUsersDead(), ReadWriteDeadLevel::Alive);
+}
+
+TEST_F(ViewsTwoTest, ReadOnlyExpected) {
+    const int32_t cls = NetClass(u"Settings");
+    const int32_t ctor = tb_.Proc(cls, u"New", ProcSpec{.declText = u"()"});
+    const int32_t shared = tb_.Proc(cls, u"New", ProcSpec{.modifiers = u"H", .declText = u"()"});
+    const int32_t other = tb_.Proc(cls, u"Reset", ProcSpec{.declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[ctor].Role = ProcRole::Constructor;
+    Procs()[shared].Role = ProcRole::SharedConstructor;
+    const int32_t log = tb_.LogOf(cls);
+
+    ReadWriteInfo none;
+    EXPECT_FALSE(none.ReadOnlyExpected(log, false));
+    ReadWriteInfo initializer;
+    initializer.Add(0, false, true, true);
+    EXPECT_TRUE(initializer.ReadOnlyExpected(log, false));
+    initializer.Add(ctor, false, true, true);
+    EXPECT_TRUE(initializer.ReadOnlyExpected(log, false));
+    EXPECT_FALSE(initializer.ReadOnlyExpected(log, true));
+    ReadWriteInfo sharedOnly;
+    sharedOnly.Add(shared, false, true, true);
+    EXPECT_TRUE(sharedOnly.ReadOnlyExpected(log, true));
+    sharedOnly.Add(other, false, true, true);
+    EXPECT_FALSE(sharedOnly.ReadOnlyExpected(log, true));
+}
+
+// ---- Identifier and constant views
+
+TEST_F(ViewsTwoTest, DatatypeTexts) {
+    const int32_t cls = NetClass(u"Grid");
+    const int32_t cells =
+        IdentMod::AddIdent(cls, u"D", u"Cells", u"", u"(2, 3)", u"Integer", false, 0, true, u"");
+    const int32_t jagged =
+        IdentMod::AddIdent(cls, u"D", u"Rows", u"", u"(2)(3)", u"Integer", false, 0, true, u"");
+    const int32_t count = IdentMod::AddIdent(cls, u"D", u"Count", u"", u"", u"Integer", false, 0, true, u"");
+    Idents()[count].TypeChar = u"?";
+    const int32_t limit = IdentMod::AddIdent(cls, u"C", u"Limit", u"", u"", u"Integer", true, 0, true, u"5");
+    Idents()[limit].TypeChar = u"?";
+    const int32_t flag = IdentMod::AddIdent(cls, u"D", u"Done", u"", u"", u"Boolean", false, 0, true, u"");
+    const int32_t loopVar =
+        IdentMod::AddIdent(cls, u"D7", u"Item", u"", u"", u"Integer", false, 0, true, u"");
+
+    EXPECT_EQ(IdentInfo(cells, false).Datatype(), u"Integer(,)");
+    EXPECT_EQ(IdentInfo(jagged, false).Datatype(), u"Integer()()");
+    EXPECT_EQ(IdentInfo(count, false).Datatype(), u"Integer?");
+    EXPECT_EQ(IdentInfo(limit, false).Datatype(), u"Integer");  // a constant shows no "?"
+    EXPECT_EQ(IdentInfo(flag, false).InitialValueVB(), u"False");
+    EXPECT_EQ(IdentInfo(loopVar, false).InitialValueVB(), u"");
+    EXPECT_EQ(IdentInfo(limit, false).InitialValueVB(), u"5");
+    EXPECT_EQ(IdentInfo(Idents().Count() + 1, false).Nr(), 0);
+}
+
+TEST_F(ViewsTwoTest, InferredArrayTypeKeepsItsParentheses) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t nr = IdentMod::AddIdent(mod, u"D", u"Values", u"", u"(3)", u"", false, 0, true, u"");
+    Idents()[nr].TypeName.clear();
+    Idents()[nr].TypeChar.clear();
+    struct Inferring : FakeViewServices {
+        std::u16string GetIdentTypeName(int32_t, bool) override { return u"Long()"; }
+    } inferring;
+    EXPECT_EQ(IdentInfo(nr, false).Datatype(), u"Long()");
+}
+
+TEST_F(ViewsTwoTest, ConstantTests) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t greeting =
+        IdentMod::AddIdent(mod, u"C", u"Greeting", u"", u"", u"", true, 0, true, u"\"Hello \" & \"World\"");
+    const int32_t pi = IdentMod::AddIdent(mod, u"C", u"Pi", u"", u"", u"Double", true, 0, true, u"3.14");
+    struct Resolving : FakeViewServices {
+        std::u16string GetConstValueText(int32_t identNr, bool) override {
+            return Idents()[identNr].Name == u"Greeting" ? u"\"Hello World\"" : Idents()[identNr].ValueText;
+        }
+        bool ParseLiteral(std::u16string_view text, VBVersionCode, std::u16string& value,
+                          bool& isNumeric) override {
+            if (text.empty() || !(text[0] >= u'0' && text[0] <= u'9')) return false;
+            value = std::u16string(text);
+            isNumeric = true;
+            return true;
+        }
+    } resolving;
+    ConstInfo greetingInfo(greeting, false);
+    EXPECT_FALSE(greetingInfo.IsLiteral());
+    EXPECT_TRUE(greetingInfo.IsString());  // through its resolved value
+    EXPECT_EQ(greetingInfo.ResolvedValue(), u"\"Hello World\"");
+    ConstInfo piInfo(pi, false);
+    EXPECT_TRUE(piInfo.IsLiteral());
+    EXPECT_TRUE(piInfo.IsNumeric());
+    EXPECT_EQ(piInfo.NameType(), u"Pi As Double");
+}
+
+// ---- Type references and widening
+
+TEST_F(ViewsTwoTest, EnumWidensToItsLanguageDefault) {
+    const int32_t netEnum = tb_.Struct(u"Color", StructKind::Enum, 2, netFile_);
+    const int32_t classicEnum = tb_.Struct(u"Shade", StructKind::Enum, 2, classicFile_);
+    const int32_t udt = tb_.Struct(u"Point", StructKind::Type, 2, classicFile_);
+    EXPECT_EQ(Names(TypeRefInfo(u"Color", TypeRefKind::Struct, netEnum, kNet).ListWidensTo_Work()),
+              std::vector<std::u16string>{u"Integer"});
+    EXPECT_EQ(
+        Names(TypeRefInfo(u"Shade", TypeRefKind::Struct, classicEnum, VBVersionCode::VB6).ListWidensTo()),
+        std::vector<std::u16string>{u"Long"});
+    EXPECT_EQ(TypeRefInfo(u"Point", TypeRefKind::Struct, udt, VBVersionCode::VB6).ListWidensTo().Count(), 0);
+    EXPECT_EQ(TypeRefInfo(u"Foo", TypeRefKind::ByName, 0, kNet).ListWidensTo().Count(), 0);
+    EXPECT_EQ(TypeRefInfo(u"Integer?", TypeRefKind::ByName, 0, kNet).ListWidensTo().Count(), 0);
+}
+
+TEST_F(ViewsTwoTest, UnknownFrameworkBaseEntersByName) {
+    const int32_t cls = NetClass(u"AppError", u"System.Exception");
+    tb_.BuildLogModules();
+    const LogModInfo info(tb_.LogOf(cls));
+    EXPECT_FALSE(info.InheritsClassInfo().has_value());
+    EXPECT_EQ(info.InheritsInfos().Count(), 0);
+    EXPECT_EQ(info.InheritsSingleName(), u"System.Exception");
+    EXPECT_TRUE(info.InheritsUnknownClass());
+    const TypeRefInfos list = info.TypeRefInfo().ListWidensTo_Work();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Item(1).RefType(), TypeRefKind::ByName);
+    EXPECT_TRUE(list.Item(1).IsEqual(TypeRefInfo(u"Exception", TypeRefKind::ByName, 0, kNet)));
+}
+
+TEST_F(ViewsTwoTest, InheritsSingleNameCountsGenericArgumentsAsOne) {
+    const int32_t dict = NetClass(u"Lookup", u"Dictionary(Of String, Integer)");
+    const int32_t several =
+        tb_.Module(u"IBoth", netFile_, ModuleSpec{.kind = ModuleKind::Interface, .inherits = u"IA, IB"});
+    tb_.BuildLogModules();
+    EXPECT_EQ(LogModInfo(tb_.LogOf(dict)).InheritsSingleName(), u"Dictionary(Of String, Integer)");
+    EXPECT_EQ(LogModInfo(tb_.LogOf(several)).InheritsSingleName(), u"");
+}
+
+TEST_F(ViewsTwoTest, WideningWalksEndOnCycles) {
+    const int32_t a = NetClass(u"A");
+    const int32_t b = NetClass(u"B");
+    tb_.BuildLogModules();
+    const int32_t la = tb_.LogOf(a), lb = tb_.LogOf(b);
+    LogModules()[la].InheritedInterfaces = {lb};
+    LogModules()[lb].InheritedInterfaces = {la};
+
+    EXPECT_EQ(Numbers(LogModInfo(la).WidensToLogModInfos()), (std::vector<int32_t>{lb, la}));
+    EXPECT_EQ(Names(LogModInfo(la).TypeRefInfo().ListWidensTo()), (std::vector<std::u16string>{u"B", u"A"}));
+    const LogModInfos all = LogModInfo(la).InheritsInfos_All();
+    EXPECT_EQ(Numbers(all), (std::vector<int32_t>{lb, la}));
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) EXPECT_FALSE(LogModules()[nr].Mark);
+
+    // A base chain that comes back on itself.
+    LogModules()[la].InheritedInterfaces.clear();
+    LogModules()[lb].InheritedInterfaces.clear();
+    tb_.Inherit(la, lb);
+    tb_.Inherit(lb, la);
+    EXPECT_FALSE(LogModInfo(la).InheritsUnknownClass());
+    EXPECT_FALSE(LogModInfo(la).IsDataOnlyClass());
+    EXPECT_EQ(Numbers(LogModInfo(la).GetDescendantInfos(true)), (std::vector<int32_t>{la, lb}));
+}
+
+TEST_F(ViewsTwoTest, StoreWidensToListsKeepsEachNameOnce) {
+    const int32_t shape = tb_.Module(u"IShape", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t circle = NetClass(u"Circle", u"Base");
+    tb_.BuildLogModules();
+    const int32_t lshape = tb_.LogOf(shape), lcircle = tb_.LogOf(circle);
+    LogModules()[lcircle].ImplementsNames = {u"IShape", u"IMissing"};
+    LogModules()[lcircle].ImplementsModules = {lshape, 0};
+    modLogModule::StoreWidensToLists();
+    std::vector<std::u16string> names;
+    for (const WidensToEntry& entry : LogModules()[lcircle].WidensTo) names.push_back(entry.TypeName);
+    EXPECT_EQ(names, (std::vector<std::u16string>{u"Base", u"IShape", u"IMissing"}));
+    EXPECT_EQ(LogModules()[lcircle].WidensTo[1].RefKind, TypeRefKind::LogModule);
+    EXPECT_EQ(LogModules()[lcircle].WidensTo[1].RefNr, lshape);
+}
+
+TEST_F(ViewsTwoTest, DescendantOrder) {
+    const int32_t a = NetClass(u"A");
+    const int32_t b = NetClass(u"B", u"A");
+    const int32_t c = NetClass(u"C", u"B");
+    tb_.BuildLogModules();
+    const int32_t la = tb_.LogOf(a), lb = tb_.LogOf(b), lc = tb_.LogOf(c);
+    tb_.Inherit(lb, la);
+    tb_.Inherit(lc, lb);
+    EXPECT_EQ(Numbers(LogModInfo(la).GetDescendantInfos(true)), (std::vector<int32_t>{la, lc, lb}));
+    EXPECT_EQ(Numbers(LogModInfo(la).GetDescendantInfos(false)), (std::vector<int32_t>{lc, lb}));
+    EXPECT_FALSE(LogModInfo(lc).GetChildInfos().has_value());
+    EXPECT_EQ(Numbers(LogModInfo(lc).InheritsInfos_All()), (std::vector<int32_t>{lb, la}));
+    EXPECT_FALSE(LogModInfo(lc).InheritsUnknownClass());
+}
+
+// VB.NET implementations come from the Implements references that phase 2 recorded; an
+// interface nobody implements has none.
+TEST_F(ViewsTwoTest, FindImplementorsReadsImplementsReferences) {
+    const int32_t shape = tb_.Module(u"IShape", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t area = tb_.Proc(shape, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true});
+    const int32_t circle = NetClass(u"Circle");
+    const int32_t circleArea =
+        tb_.Proc(circle, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true, .line = 3});
+    const int32_t other = tb_.Proc(circle, u"Scale", ProcSpec{.declText = u"()", .line = 6});
+    tb_.BuildLogModules();
+    EXPECT_TRUE(ProcInfo(area).FindImplementors(true).empty());
+
+    LogModules()[tb_.LogOf(shape)].IsImplemented = true;
+    XRefs().Reset();
+    XRefs().Append(XRefRecord{25, netFile_, circle, circleArea, 3, area, 5, 0});
+    XRefs().Append(XRefRecord{15, netFile_, circle, other, 6, area, 5, 0});  // a call is no implementation
+    EXPECT_EQ(ProcInfo(area).FindImplementors(false), (std::vector<int32_t>{circleArea}));
+    XRefs().Reset();
+}
+
+// ---- Procedure parameters and signatures
+
+TEST_F(ViewsTwoTest, ArgumentCounts) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t both = tb_.Proc(mod, u"Log", ProcSpec{.declText = u"(a As Long, ParamArray b())"});
+    const int32_t optional = tb_.Proc(mod, u"Show", ProcSpec{.declText = u"(Optional x As Long)"});
+    const int32_t none = tb_.Proc(mod, u"Stop", ProcSpec{.declText = u"()"});
+    const int32_t let =
+        tb_.Proc(mod, u"Item", ProcSpec{.modifiers = u"B", .declText = u"(Index As Long, Value As String)"});
+    Procs()[let].PropertyKind = PropertyKind::Let;
+
+    const ProcInfo logProc(both);
+    EXPECT_EQ(logProc.CallParamsRequired(true), 2);
+    EXPECT_EQ(logProc.CallParamsRequired(false), 1);
+    EXPECT_EQ(logProc.CallParamsAllowed(), 1);
+    EXPECT_TRUE(logProc.HasParamArray());
+    EXPECT_TRUE(logProc.SignatureOK(5));
+    EXPECT_FALSE(logProc.SignatureOK(0));
+    EXPECT_TRUE(ProcInfo(optional).SignatureOK(0));
+    EXPECT_FALSE(ProcInfo(optional).SignatureOK(2));
+    EXPECT_TRUE(ProcInfo(none).SignatureOK(0));
+    EXPECT_FALSE(ProcInfo(none).SignatureOK(1));
+
+    const ProcInfo letProc(let);
+    EXPECT_EQ(letProc.ParamCount(), 2);
+    EXPECT_EQ(letProc.CallParamCount(), 1);
+    EXPECT_FALSE(letProc.HasParamArray());
+    EXPECT_FALSE(letProc.LastParamInfo()->NextParamInfo().has_value());
+    EXPECT_EQ(letProc.FirstParamInfo()->NextParamInfo()->Nr(), Procs()[let].LastParamNr);
+    EXPECT_EQ(letProc.FindParameter(u"INDEX"), Procs()[let].FirstParamNr);
+    EXPECT_TRUE(letProc.FitsUse(-1, 2));
+    EXPECT_FALSE(letProc.FitsUse(1, 1));
+}
+
+TEST_F(ViewsTwoTest, FindLocalIdentTakesTheLatestDeclarationBeforeTheLine) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t proc = tb_.Proc(mod, u"Work", ProcSpec{.declText = u"()", .line = 5, .lastLine = 30});
+    LocalIdentMod::ParseLocalDeclaration(u"Dim n As Long", proc, 10);
+    LocalIdentMod::ParseLocalDeclaration(u"Dim n As String", proc, 20);
+    const int32_t first = Procs()[proc].FirstLocalNr, last = Procs()[proc].LastLocalNr;
+    ASSERT_NE(first, last);
+    const ProcInfo info(proc);
+    EXPECT_EQ(info.FindLocalIdent(u"n", 25), last);
+    EXPECT_EQ(info.FindLocalIdent(u"n", 15), first);
+    EXPECT_EQ(info.FindLocalIdent(u"N", 0), last);
+    EXPECT_EQ(info.FindLocalIdent(u"n", 5), 0);
+}
+
+TEST_F(ViewsTwoTest, DefaultMemberFitsEndsOnASelfTypedDefaultVariable) {
+    // A class whose default member is a variable of its own type: calling a parameterless
+    // function that returns it with an argument must not recurse forever.
+    const int32_t node = NetClass(u"Node");
+    const int32_t mod = tb_.Module(u"Helpers", netFile_, ModuleSpec{.kind = ModuleKind::Module});
+    const int32_t next = IdentMod::AddIdent(node, u"B", u"Next", u"", u"", u"Node", false, 0, true, u"");
+    const int32_t getNode =
+        tb_.Proc(mod, u"GetNode", ProcSpec{.declText = u"() As Node", .isFunction = true});
+    tb_.BuildLogModules();
+    const int32_t lnode = tb_.LogOf(node);
+    Idents()[next].TypeRefKind = static_cast<int32_t>(TypeRefKind::LogModule);
+    Idents()[next].TypeRefNr = lnode;
+    LogModules()[lnode].DefaultMemberIdent = next;
+    Procs()[getNode].ReturnRefKind = TypeRefKind::LogModule;
+    Procs()[getNode].ReturnRefNr = lnode;
+    struct Objects : FakeViewServices {
+        Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view, VBVersionCode) override {
+            return Objectness::ObjectReference;
+        }
+    } objects;
+    EXPECT_FALSE(ProcInfo(getNode).SignatureOK_Extra(1));
+    // A default member that is an array accepts the index.
+    Idents()[next].IsArray = true;
+    EXPECT_TRUE(ProcInfo(getNode).SignatureOK_Extra(1));
+}
+
+TEST_F(ViewsTwoTest, CanRewriteSubAsFunction) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t one = tb_.Proc(mod, u"Compute", ProcSpec{.declText = u"(a As Long, b As Long)"});
+    const int32_t two = tb_.Proc(mod, u"Split", ProcSpec{.declText = u"(a As Long, b As Long)"});
+    LocalIdents()[Procs()[one].LastParamNr].Direction = 2;
+    LocalIdents()[Procs()[two].FirstParamNr].Direction = 2;
+    LocalIdents()[Procs()[two].LastParamNr].Direction = 2;
+    struct Values : FakeViewServices {
+        Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view, VBVersionCode) override {
+            return Objectness::Value;
+        }
+    } values;
+    int32_t out = -1;
+    EXPECT_TRUE(ProcInfo(one).CanRewriteSubAsFunction(out));
+    EXPECT_EQ(out, Procs()[one].LastParamNr);
+    EXPECT_FALSE(ProcInfo(two).CanRewriteSubAsFunction(out));
+    EXPECT_EQ(out, 0);
+}
+
+// ---- Overrides
+
+TEST_F(ViewsTwoTest, FindOverridesStopsBelowShadowsNotBelowPrivate) {
+    const int32_t base = NetClass(u"Shape");
+    const int32_t shadowing = NetClass(u"Square", u"Shape");
+    const int32_t below = NetClass(u"SmallSquare", u"Square");
+    const int32_t privateOne = NetClass(u"Circle", u"Shape");
+    const int32_t belowPrivate = NetClass(u"Ring", u"Circle");
+    const int32_t draw = tb_.Proc(base, u"Draw", ProcSpec{.modifiers = u"BO", .declText = u"()"});
+    tb_.Proc(shadowing, u"Draw", ProcSpec{.modifiers = u"BA", .declText = u"()"});
+    tb_.Proc(below, u"Draw", ProcSpec{.modifiers = u"BV", .declText = u"()"});
+    tb_.Proc(privateOne, u"Draw", ProcSpec{.modifiers = u"P", .declText = u"(n As Long)"});
+    const int32_t ringDraw = tb_.Proc(belowPrivate, u"Draw", ProcSpec{.modifiers = u"BV", .declText = u"()"});
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(shadowing), tb_.LogOf(base));
+    tb_.Inherit(tb_.LogOf(below), tb_.LogOf(shadowing));
+    tb_.Inherit(tb_.LogOf(privateOne), tb_.LogOf(base));
+    tb_.Inherit(tb_.LogOf(belowPrivate), tb_.LogOf(privateOne));
+    EXPECT_TRUE(ProcInfo(draw).FindOverrides(0).Empty());  // no derived classes recorded
+    Procs()[draw].HasDerivedClasses = true;
+    EXPECT_EQ(Numbers(ProcInfo(draw).FindOverrides(0)), std::vector<int32_t>{ringDraw});
+}
+
+TEST_F(ViewsTwoTest, FindOverridesBaseClimbsPastNonOverridable) {
+    const int32_t top = NetClass(u"Top");
+    const int32_t middle = NetClass(u"Middle", u"Top");
+    const int32_t leaf = NetClass(u"Leaf", u"Middle");
+    const int32_t topRun = tb_.Proc(top, u"Run", ProcSpec{.modifiers = u"BO", .declText = u"()"});
+    tb_.Proc(middle, u"Run", ProcSpec{.modifiers = u"B", .declText = u"()"});
+    const int32_t leafRun = tb_.Proc(leaf, u"Run", ProcSpec{.modifiers = u"BV", .declText = u"()"});
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(middle), tb_.LogOf(top));
+    tb_.Inherit(tb_.LogOf(leaf), tb_.LogOf(middle));
+    Procs()[topRun].HasDerivedClasses = true;
+    struct Accessible : FakeViewServices {
+        bool IsAccessibleFrom(int32_t, int32_t, ScopeLevel, bool, int32_t, int32_t) override { return true; }
+    } accessible;
+    EXPECT_EQ(ProcInfo(leafRun).FindOverridesBase(0), topRun);
+    EXPECT_EQ(ProcInfo(topRun).FindOverridesBase(0), 0);  // not an Overrides member
+}
+
+// ---- Bang default procedure
+
+TEST_F(ViewsTwoTest, FindBangDefaultProcedurePrefersAStringParameter) {
+    const int32_t cls = NetClass(u"Table");
+    const int32_t byObject =
+        tb_.Proc(cls, u"Item", ProcSpec{.modifiers = u"B1", .declText = u"(key As Object) As Row"});
+    const int32_t byIndex =
+        tb_.Proc(cls, u"Item", ProcSpec{.modifiers = u"B1", .declText = u"(i As Integer) As Row"});
+    const int32_t byName =
+        tb_.Proc(cls, u"Item", ProcSpec{.modifiers = u"B1", .declText = u"(name As String) As Row"});
+    for (int32_t nr : {byObject, byIndex, byName}) Procs()[nr].PropertyKind = PropertyKind::NetProperty;
+    tb_.BuildLogModules();
+    const int32_t log = tb_.LogOf(cls);
+    EXPECT_EQ(modLogModule::FindBangDefaultProcedure(log), byName);
+    Procs()[byName].Modifiers = u"B";
+    EXPECT_EQ(modLogModule::FindBangDefaultProcedure(log), byObject);  // the fallback
+    const int32_t classic = tb_.Module(u"Module1", classicFile_);
+    EXPECT_EQ(modLogModule::FindBangDefaultProcedure(VBModules()[classic].LogModule), 0);
+}
+
+// ---- Member lookup and design tests
+
+TEST_F(ViewsTwoTest, MemberLookupAndDataOnlyClass) {
+    const int32_t base = NetClass(u"Record");
+    const int32_t derived = NetClass(u"Person", u"Record");
+    tb_.Declarations(base);
+    const int32_t save = tb_.Proc(base, u"Save", ProcSpec{.modifiers = u"B", .declText = u"()"});
+    tb_.BuildLogModules();
+    const int32_t lbase = tb_.LogOf(base), lderived = tb_.LogOf(derived);
+    tb_.Inherit(lderived, lbase);
+    LogModules()[lderived].VariableCount = 2;
+    EXPECT_EQ(Numbers(LogModInfo(lderived).GetProcInfos(true, u"save")), std::vector<int32_t>{save});
+    EXPECT_TRUE(LogModInfo(lderived).GetProcInfos(false, u"save").Empty());
+    EXPECT_EQ(LogModInfo(lbase).FindProcedureByName(u"SAVE")->Nr(), save);
+    EXPECT_FALSE(LogModInfo(lderived).IsDataOnlyClass());  // inherits a procedure
+    Procs()[save].Role = ProcRole::Constructor;            // constructors are not inherited
+    EXPECT_TRUE(LogModInfo(lderived).IsDataOnlyClass());
+}
+
+TEST_F(ViewsTwoTest, MustInheritTests) {
+    const int32_t shape =
+        tb_.Module(u"Shape", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU"});
+    const int32_t area =
+        tb_.Proc(shape, u"Area",
+                 ProcSpec{.modifiers = u"BM", .declText = u"() As Double", .isFunction = true, .line = 3});
+    tb_.Proc(shape, u"Perimeter",
+             ProcSpec{.modifiers = u"BM", .declText = u"() As Double", .isFunction = true, .line = 4});
+    const int32_t plain =
+        tb_.Module(u"Plain", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU"});
+    const int32_t control = NetClass(u"Control");
+    const int32_t onControl =
+        tb_.Module(u"Widget", netFile_,
+                   ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"Control"});
+    const int32_t onObject = tb_.Module(
+        u"Thing", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"Object"});
+    const int32_t object = NetClass(u"Object");
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(onControl), tb_.LogOf(control));
+    tb_.Inherit(tb_.LogOf(onObject), tb_.LogOf(object));
+
+    const LogModInfo shapeInfo(tb_.LogOf(shape));
+    EXPECT_TRUE(shapeInfo.IsAbstractClass());
+    EXPECT_TRUE(shapeInfo.IsClassLikeInterface(false));
+    EXPECT_FALSE(shapeInfo.IsMustInheritMissingMustOverride());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(plain)).IsMustInheritMissingMustOverride());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(onControl)).IsMustInheritInheritsConcreteClass());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(onControl)).IsMustInheritMissingMustOverride());
+    EXPECT_FALSE(LogModInfo(tb_.LogOf(onObject)).IsMustInheritInheritsConcreteClass());
+    EXPECT_FALSE(shapeInfo.CanInstantiate());
+    Procs()[area].Scope = ScopeLevel::Private;
+    EXPECT_FALSE(shapeInfo.IsClassLikeInterface(false));
+}
+
+TEST_F(ViewsTwoTest, DesignWalksEndOnCyclicBases) {
+    const int32_t a = tb_.Module(u"A", netFile_,
+                                 ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"B"});
+    const int32_t b = tb_.Module(u"B", netFile_,
+                                 ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU", .inherits = u"A"});
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(a), tb_.LogOf(b));
+    tb_.Inherit(tb_.LogOf(b), tb_.LogOf(a));
+    const LogModInfo info(tb_.LogOf(a));
+    EXPECT_FALSE(info.IsClassLikeInterface(true));
+    EXPECT_FALSE(info.IsMustInheritMissingMustOverride());
+    EXPECT_FALSE(info.FindProcedureThatImplements(u"Dispose").has_value());
+    EXPECT_FALSE(info.HasState());
+    EXPECT_EQ(info.GetInterfaceDuplicated(), u"");
+}
+
+TEST_F(ViewsTwoTest, InterfaceAmbiguityAndDuplicates) {
+    const int32_t ia = tb_.Module(u"IA", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t ib = tb_.Module(u"IB", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t both = tb_.Module(u"IBoth", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    tb_.Proc(ia, u"Reset", ProcSpec{.declText = u"()"});
+    tb_.Proc(ib, u"Reset", ProcSpec{.declText = u"()"});
+    tb_.Proc(ib, u"Close", ProcSpec{.declText = u"()"});
+    const int32_t cls = NetClass(u"Impl");
+    tb_.BuildLogModules();
+    const int32_t la = tb_.LogOf(ia), lb = tb_.LogOf(ib);
+    LogModules()[tb_.LogOf(both)].InheritedInterfaces = {la, lb};
+    EXPECT_EQ(LogModInfo(tb_.LogOf(both)).GetInterfaceAmbiguous(), u"Reset");
+    EXPECT_EQ(LogModInfo(la).GetInterfaceAmbiguous(), u"");
+
+    LogModules()[lb].InheritedInterfaces = {la};
+    LogModules()[tb_.LogOf(cls)].ImplementsNames = {u"IA", u"IB"};
+    LogModules()[tb_.LogOf(cls)].ImplementsModules = {la, lb};
+    EXPECT_EQ(LogModInfo(tb_.LogOf(cls)).GetInterfaceDuplicated(), LogModInfo(la).QualifiedName());
+}
+
+TEST_F(ViewsTwoTest, WithEventsOfADerivedType) {
+    const int32_t base = NetClass(u"Base");
+    const int32_t derived = NetClass(u"Derived", u"Base");
+    const int32_t other = NetClass(u"Other");
+    const int32_t form = NetClass(u"MainForm");
+    const int32_t var = IdentMod::AddIdent(form, u"W", u"Source", u"", u"", u"Derived", false, 0, true, u"");
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(derived), tb_.LogOf(base));
+    Idents()[var].TypeRefKind = static_cast<int32_t>(TypeRefKind::LogModule);
+    Idents()[var].TypeRefNr = tb_.LogOf(derived);
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(base)).IsUsedInWithEvents());
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(derived)).IsUsedInWithEvents());
+    EXPECT_FALSE(LogModInfo(tb_.LogOf(other)).IsUsedInWithEvents());
+}
+
+TEST_F(ViewsTwoTest, PrivateConstructorsAndNestedTypes) {
+    const int32_t factory = NetClass(u"Factory");
+    const int32_t ctor = tb_.Proc(factory, u"New", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[ctor].Role = ProcRole::Constructor;
+    const LogModInfo info(tb_.LogOf(factory));
+    EXPECT_TRUE(info.HasInstanceConstructor());
+    EXPECT_TRUE(info.HasOnlyPrivateConstructors());
+    EXPECT_FALSE(info.CanInstantiate());
+    EXPECT_EQ(info.ConstructorInfos(0, 0, false).Count(), 1);
+    EXPECT_EQ(info.ConstructorInfos(1, 0, false).Count(), 0);
+    tb_.Module(u"Builder", netFile_, ModuleSpec{.kind = ModuleKind::Structure, .parent = factory});
+    tb_.BuildLogModules();
+    EXPECT_TRUE(LogModInfo(tb_.LogOf(factory)).CanInstantiate());
+}
+
+TEST_F(ViewsTwoTest, ExecutesAtDestructionWithinTheClassOnly) {
+    const int32_t classicClass = tb_.File(u"/src/Holder.cls", FileKind::Class, proj_);
+    const int32_t holder = tb_.Module(u"Holder", classicClass);
+    const int32_t otherFile = tb_.File(u"/src/Other.cls", FileKind::Class, proj_);
+    const int32_t other = tb_.Module(u"Other", otherFile);
+    const int32_t terminate =
+        tb_.Proc(holder, u"Class_Terminate", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t cleanup = tb_.Proc(holder, u"Cleanup", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t release = tb_.Proc(holder, u"Release", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t viaOther = tb_.Proc(holder, u"Later", ProcSpec{.modifiers = u"P", .declText = u"()"});
+    const int32_t bridge = tb_.Proc(other, u"Bridge", ProcSpec{.modifiers = u"B", .declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[terminate].Callees = {cleanup, bridge};
+    Procs()[cleanup].Callees = {release, cleanup};
+    Procs()[bridge].Callees = {viaOther};
+    EXPECT_TRUE(ProcInfo(terminate).ExecutesAtDestruction());
+    EXPECT_TRUE(ProcInfo(release).ExecutesAtDestruction());
+    EXPECT_FALSE(ProcInfo(viaOther).ExecutesAtDestruction());
+}
+
+TEST_F(ViewsTwoTest, AcceptableSubMain) {
+    const int32_t mod = tb_.Module(u"Program", netFile_, ModuleSpec{.kind = ModuleKind::Module});
+    const int32_t cls = NetClass(u"App");
+    const int32_t hidden = tb_.Module(u"Hidden", netFile_,
+                                      ModuleSpec{.kind = ModuleKind::Class,
+                                                 .parent = cls,
+                                                 .declaredScope = ScopeLevel::Private,
+                                                 .modifiers = u"P"});
+    const int32_t inModule = tb_.Proc(mod, u"Main", ProcSpec{.modifiers = u"B", .declText = u"()"});
+    const int32_t sharedMain = tb_.Proc(cls, u"Main", ProcSpec{.modifiers = u"BH", .declText = u"()"});
+    const int32_t instanceMain =
+        tb_.Proc(cls, u"main", ProcSpec{.modifiers = u"B", .declText = u"(args() As String)"});
+    const int32_t nestedMain = tb_.Proc(hidden, u"Main", ProcSpec{.modifiers = u"BH", .declText = u"()"});
+    tb_.BuildLogModules();
+    EXPECT_TRUE(ProcInfo(inModule).IsAcceptableSubMain());
+    EXPECT_TRUE(ProcInfo(sharedMain).IsAcceptableSubMain());
+    EXPECT_FALSE(ProcInfo(instanceMain).IsAcceptableSubMain());
+    EXPECT_FALSE(ProcInfo(nestedMain).IsAcceptableSubMain());
+    // Read from a project file: only the resolved start-up procedure starts the program.
+    EXPECT_FALSE(ProcInfo(inModule).IsStartUpProc());
+    Projs()[proj_].StartUpProcNr = inModule;
+    EXPECT_TRUE(ProcInfo(inModule).IsStartUpProc());
+    EXPECT_FALSE(ProcInfo(sharedMain).IsStartUpProc());
+    Projs()[proj_].ProjFileNr = 0;  // a folder opened for analysis
+    EXPECT_TRUE(ProcInfo(sharedMain).IsStartUpProc());
+}
+
+TEST_F(ViewsTwoTest, AutoRemovableNeedsADeadPartner) {
+    const int32_t cls = NetClass(u"Store");
+    const int32_t getter = tb_.Proc(cls, u"Value", ProcSpec{.modifiers = u"B", .declText = u"() As Long"});
+    const int32_t setter = tb_.Proc(cls, u"Value", ProcSpec{.modifiers = u"B", .declText = u"(v As Long)"});
+    tb_.BuildLogModules();
+    Procs()[getter].PartnerNr = setter;
+    struct Problems : FakeViewServices {
+        std::vector<int32_t> dead;
+        bool HasProblem(int32_t rule, int32_t refType, int32_t refNr, int32_t) override {
+            return rule == 1 && refType == 3 && std::find(dead.begin(), dead.end(), refNr) != dead.end();
+        }
+    } problems;
+    problems.dead = {getter};
+    EXPECT_FALSE(ProcInfo(getter).IsAutoRemovable());
+    problems.dead = {getter, setter};
+    EXPECT_TRUE(ProcInfo(getter).IsAutoRemovable());
+    Procs()[getter].Dead = 25;
+    EXPECT_FALSE(ProcInfo(getter).IsAutoRemovable());
+}
+
+TEST_F(ViewsTwoTest, ParamListTexts) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t let =
+        tb_.Proc(mod, u"Item", ProcSpec{.modifiers = u"B", .declText = u"(Index As Long, Value As String)"});
+    Procs()[let].PropertyKind = PropertyKind::Let;
+    const int32_t mixed = tb_.Proc(
+        mod, u"Fill",
+        ProcSpec{.modifiers = u"B",
+                 .declText = u"(grid() As Integer, Optional n As Long, ParamArray rest() As Variant)"});
+    const int32_t none = tb_.Proc(mod, u"Stop", ProcSpec{.declText = u"()"});
+    EXPECT_EQ(ProcInfo(let).ParamList(), u"(Long)");
+    EXPECT_EQ(ProcInfo(mixed).ParamList(), u"(Integer(), [Long], [Variant(), ...])");
+    EXPECT_EQ(ProcInfo(none).ParamList(), u"()");
+    EXPECT_EQ(ProcInfo(none).NameParamsTypename(), u"Stop()");
+}
+
+TEST_F(ViewsTwoTest, MustBeByRefOnlyInClassicCode) {
+    const int32_t classic = tb_.Module(u"Module1", classicFile_);
+    const int32_t net = tb_.Module(u"Helpers", netFile_, ModuleSpec{.kind = ModuleKind::Module});
+    const int32_t classicProc =
+        tb_.Proc(classic, u"Sort", ProcSpec{.declText = u"(items() As Long, ByVal n As Long)"});
+    const int32_t netProc = tb_.Proc(net, u"Sort", ProcSpec{.declText = u"(items() As Integer)"});
+    struct Values : FakeViewServices {
+        Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view, VBVersionCode) override {
+            return Objectness::Value;
+        }
+    } values;
+    EXPECT_TRUE(ProcInfo(classicProc).FirstParamInfo()->MustBeByRef());
+    EXPECT_FALSE(ProcInfo(classicProc).LastParamInfo()->MustBeByRef());
+    EXPECT_FALSE(ProcInfo(netProc).FirstParamInfo()->MustBeByRef());
+    EXPECT_EQ(ProcInfo(classicProc).LastParamInfo()->ParamType(), PassingMode::ByVal);
+    EXPECT_EQ(ProcInfo(classicProc).FirstParamInfo()->ProcInfo().Nr(), classicProc);
+}
+
+TEST_F(ViewsTwoTest, ExposingDazavazAndEntryNumbers) {
+    const int32_t dll =
+        tb_.Project(u"Lib", u"/src/Lib.vbp", codrovan::testing::ProjSpec{.type = DazavazType::ActiveXDll});
+    const int32_t oldExe = tb_.Project(
+        u"Old", u"/src/Old.vbproj",
+        codrovan::testing::ProjSpec{.type = DazavazType::WindowsExe, .version = VBVersionCode::VB2003});
+    EXPECT_TRUE(ProjModule::IsExposingDazavaz(dll));
+    EXPECT_TRUE(ProjModule::IsExposingDazavaz(proj_));  // a VB2008 Windows EXE
+    EXPECT_FALSE(ProjModule::IsExposingDazavaz(oldExe));
+    EXPECT_FALSE(ProjModule::IsExposingDazavaz(0));
+
+    tb_.Struct(u"Point", StructKind::Type, 2, classicFile_);
+    const int32_t second = tb_.Struct(u"Color", StructKind::Enum, 3, classicFile_);
+    int32_t structNr = -1, entryNr = -1;
+    EXPECT_TRUE(StructMod::DecodeEntryNr(4, structNr, entryNr));
+    EXPECT_EQ(structNr, second);
+    EXPECT_EQ(entryNr, 2);
+    EXPECT_FALSE(StructMod::DecodeEntryNr(99, structNr, entryNr));
+    EXPECT_EQ(structNr, 0);
+    EXPECT_EQ(entryNr, 0);
+}
+
+TEST_F(ViewsTwoTest, LogModuleDeclarationText) {
+    const int32_t outer =
+        tb_.Module(u"Outer", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"B"});
+    tb_.Module(
+        u"Inner", netFile_,
+        ModuleSpec{.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B", .typeParams = u"(Of T)"});
+    tb_.BuildLogModules();
+    const int32_t inner = tb_.LogOf(outer + 1);
+    EXPECT_EQ(modLogModule::LogModuleDeclaration(inner, false), u"Public Class Inner(Of T)");
+    EXPECT_EQ(modLogModule::LogModuleDeclaration(inner, true),
+              u"Public Class " + modVBModule::LogModuleQualifiedName(inner) + u"(Of T)");
+    EXPECT_NE(modVBModule::LogModuleQualifiedName(inner).find(u"Outer.Inner"), std::u16string::npos);
+}
+
+TEST_F(ViewsTwoTest, FindFunctionAndEnumerator) {
+    const int32_t cls = NetClass(u"Bag");
+    const int32_t generic =
+        tb_.Proc(cls, u"GetEnumerator",
+                 ProcSpec{.modifiers = u"B", .declText = u"() As IEnumerator(Of T)", .isFunction = true});
+    const int32_t impl = tb_.Proc(
+        cls, u"GetItems",
+        ProcSpec{.modifiers = u"B", .declText = u"() As System.Collections.IEnumerator", .isFunction = true});
+    Procs()[impl].ImplementsList = u"IEnumerable.GetEnumerator";
+    const int32_t untyped =
+        tb_.Proc(cls, u"Item", ProcSpec{.modifiers = u"B", .declText = u"(i)", .isFunction = true});
+    tb_.Proc(cls, u"Item",
+             ProcSpec{.modifiers = u"B", .declText = u"(s As String) As Object", .isFunction = true});
+    tb_.BuildLogModules();
+    Procs()[impl].IsImplementation = true;
+    const LogModInfo info(tb_.LogOf(cls));
+    EXPECT_FALSE(info.FindFunction(u"GetEnumerator", 0, u"IEnumerator", 0, false).has_value());
+    EXPECT_EQ(info.FindFunction(u"GetItems", 0, u"IEnumerator", 0, false)->Nr(), impl);
+    EXPECT_EQ(info.FindFunction(u"Item", 1, u"", 0, false)->Nr(), untyped);
+    const std::optional<ProcInfo> enumerator = info.GetEnumerator(0);
+    ASSERT_TRUE(enumerator.has_value());
+    EXPECT_EQ(enumerator->Nr(), impl);  // the generic GetEnumerator does not end with IEnumerator
+    EXPECT_NE(enumerator->Nr(), generic);
+}
+
+TEST_F(ViewsTwoTest, IdentifierSelections) {
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    const int32_t var = tb_.Ident(mod, u"Total");
+    const int32_t constant = tb_.Ident(mod, u"Limit", u"C", u"Long", true, u"10");
+    const int32_t proc = tb_.Proc(mod, u"Work", ProcSpec{.declText = u"(n As Long)"});
+    LocalIdentMod::ParseLocalDeclaration(u"Dim i As Long", proc, 3);
+    tb_.BuildLogModules();
+    const LogModInfo info(tb_.LogOf(mod));
+    const IdentInfos vars = info.GetIdentInfos(true, false, true, false);
+    ASSERT_EQ(vars.Count(), 1);
+    EXPECT_EQ(vars.Item(1).Nr(), var);
+    EXPECT_EQ(info.GetIdentInfos(true, false, false, true).Item(1).Nr(), constant);
+    const IdentInfos locals = info.GetIdentInfos(false, true, true, true);
+    EXPECT_EQ(locals.Count(), 2);  // the parameter and the local
+    EXPECT_TRUE(locals.Item(1).IsLocal());
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#pragma once
+// What the imaging tests share: one QGuiApplication (fonts need it), running a reader program and
+// taking its output, and a small reader of metafile records that hands each record's 32-bit values
+// back, so that tests see exactly what was recorded.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "testsupport/TestTemp.h"
+#include "toolkit/drawing/EnhMetafile.h"
+
+namespace codrovan::imaging_test {
+
+class GuiEnvironment final : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "imaging_tests";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app.reset(); }
+    std::unique_ptr<QGuiApplication> app;
+};
+inline ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
+
+// Standard output of a command and its exit status.
+struct RunResult {
+    int status = -1;
+    std::string out;
+};
+
+inline RunResult RunCommand(const std::string& command) {
+    RunResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    r.status = ::pclose(pipe);
+    return r;
+}
+
+// libwmf's converter reads a Windows metafile file we wrote; machines without it (it is not
+// installed everywhere) leave the check out.
+inline void ExpectWmf2svgReads(const std::string& file) {
+    if (RunCommand("command -v wmf2svg >/dev/null").status != 0) return;
+    RunResult r = RunCommand("wmf2svg -o '" + file + ".svg' '" + file + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << file << ": " << r.out;
+}
+
+inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+inline std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Record {
+    uint32_t type = 0;
+    std::vector<uint8_t> bytes;
+    int32_t I32(size_t at) const {
+        if (at + 4 > bytes.size()) return 0;
+        return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                    static_cast<uint32_t>(bytes[at + 3]) << 24);
+    }
+    // The points of a Polygon, Polyline or PolyBezier record.
+    std::vector<std::pair<int32_t, int32_t>> Points() const {
+        std::vector<std::pair<int32_t, int32_t>> p;
+        int32_t n = I32(24);
+        for (int32_t i = 0; i < n; ++i) p.emplace_back(I32(28 + 8 * i), I32(32 + 8 * i));
+        return p;
+    }
+};
+
+inline std::vector<Record> Records(const std::vector<uint8_t>& bytes) {
+    std::vector<Record> records;
+    size_t at = 0;
+    while (at + 8 <= bytes.size()) {
+        Record r;
+        r.bytes.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + 8));
+        uint32_t size = static_cast<uint32_t>(r.I32(4));
+        if (size < 8 || at + size > bytes.size()) break;
+        r.bytes.assign(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + size));
+        r.type = static_cast<uint32_t>(r.I32(0));
+        records.push_back(std::move(r));
+        at += size;
+    }
+    return records;
+}
+
+inline std::vector<Record> OfType(const std::vector<Record>& records, uint32_t type) {
+    std::vector<Record> out;
+    for (const Record& r : records) {
+        if (r.type == type) out.push_back(r);
+    }
+    return out;
+}
+
+inline std::string Fixture(const std::string& name) { return std::string(CODROVAN_FIXTURES) + "/" + name; }
+
+}  // namespace codrovan::imaging_test

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+
+#include "toolkit/drawing/PngPicture.h"
+
+namespace codrovan {
+namespace {
+
+std::vector<std::uint8_t> PngOf(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST(PngPicture, DecodesIntoABitmapAt96Dpi) {
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 0, 255));
+    image.setPixel(1, 0, qRgba(0, 0, 255, 255));
+    image.setPixel(2, 1, qRgba(0, 0, 0, 0));
+    image.setPixel(0, 1, qRgba(0, 0, 0, 128));
+    StdPicture picture = PngPicture::Decode(PngOf(image));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->Type(), PictureType::Bitmap);
+    int32_t width = 0;
+    int32_t height = 0;
+    picture->GetPixelSize(width, height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+    EXPECT_EQ(picture->Width(), Picture::PixelsToHimetric(3));
+    const BitmapHandle& bitmap = picture->Bitmap();
+    ASSERT_EQ(bitmap->BitsPerPixel(), 24);
+    EXPECT_EQ(bitmap->PixelRgb(0, bitmap->MemoryLine(0)), 0xFF0000u);
+    EXPECT_EQ(bitmap->PixelRgb(1, bitmap->MemoryLine(0)), 0x0000FFu);
+    // Transparent parts lie on white paper.
+    EXPECT_EQ(bitmap->PixelRgb(2, bitmap->MemoryLine(1)), 0xFFFFFFu);
+    EXPECT_EQ(bitmap->PixelRgb(0, bitmap->MemoryLine(1)), 0x7F7F7Fu);
+}
+
+TEST(PngPicture, OtherDataGiveNoPicture) {
+    EXPECT_EQ(PngPicture::Decode({}), nullptr);
+    EXPECT_EQ(PngPicture::Decode({'G', 'I', 'F', '8', '9', 'a', 0, 0, 0}), nullptr);
+    std::vector<std::uint8_t> cut = PngOf(QImage(4, 4, QImage::Format_RGB32));
+    cut.resize(20);
+    EXPECT_EQ(PngPicture::Decode(cut), nullptr);
+}
+
+TEST(PngPicture, ABitmapWithoutItsRowsGivesNoPicture) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(image.save(&buffer, "BMP"));
+    std::vector<std::uint8_t> bmp(bytes.begin(), bytes.end());
+    EXPECT_NE(PngPicture::DecodeBmp(bmp), nullptr);
+    bmp.resize(bmp.size() - 4);  // the last row cut short
+    EXPECT_EQ(PngPicture::DecodeBmp(bmp), nullptr);
+    // 58 bytes declaring 65,537 x 3,328 pixels of 24 bits: refused at once, nothing allocated.
+    const std::vector<std::uint8_t> hostile = {
+        'B', 'M', 0x3a, 0,    0, 0, 0, 0, 0,    0, 0x36, 0, 0, 0, 0x28, 0, 0,    0, 1,    0,
+        1,   0,   0,    0x0d, 0, 0, 1, 0, 0x18, 0, 0,    0, 0, 0, 4,    0, 0,    0, 0x13, 0x0b,
+        0,   0,   0x13, 0x0b, 0, 0, 0, 0, 0,    0, 0,    0, 0, 0, 0,    0, 0xff, 0};
+    ASSERT_EQ(hostile.size(), 58u);
+    EXPECT_EQ(PngPicture::DecodeBmp(hostile), nullptr);
+}
+
+TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
+    // 3 x 1: red, transparent (the blue entry), red.
+    const std::string gif(
+        "GIF89a\x03\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\xff"
+        "\x21\xf9\x04\x01\x00\x00\x01\x00"
+        "\x2c\x00\x00\x00\x00\x03\x00\x01\x00\x00\x02\x02\x44\x50\x00\x3b",
+        43);
+    StdPicture picture = PngPicture::DecodeGif(std::vector<std::uint8_t>(gif.begin(), gif.end()));
+    ASSERT_NE(picture, nullptr);
+    const BitmapHandle& bitmap = picture->Bitmap();
+    ASSERT_EQ(bitmap->BitsPerPixel(), 8);
+    EXPECT_EQ(bitmap->PixelRgb(0, 0), 0xFF0000u);
+    EXPECT_EQ(bitmap->PixelRgb(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(bitmap->PixelRgb(2, 0), 0xFF0000u);
+    EXPECT_EQ(bitmap->ColorTable()[0], 0xFF0000u);
+    EXPECT_EQ(bitmap->ColorTable()[1], 0xFFFFFFu);
+    // Neither a PNG nor a cut GIF is read as a GIF.
+    const std::vector<std::uint8_t> cut(gif.begin(), gif.begin() + 20);
+    EXPECT_EQ(PngPicture::DecodeGif(cut), nullptr);
+    EXPECT_EQ(PngPicture::DecodeGif({'G', 'I', 'F'}), nullptr);
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    EXPECT_EQ(PngPicture::DecodeGif(PngOf(image)), nullptr);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,18 @@
+#include "toolkit/logic/GaugeForms.h"
+
+#include "platform/Host.h"
+#include "platform/VBError.h"
+
+namespace codrovan::GaugeForms {
+
+std::shared_ptr<GaugeFormLogic> NewGaugeForm() {
+    std::shared_ptr<GaugeFormLogic> form = NewGaugeFormIfAny();
+    if (!form) throw VBError(51, "GaugeForms.NewGaugeForm", "Internal error: no progress window installed");
+    return form;
+}
+
+std::shared_ptr<GaugeFormLogic> NewGaugeFormIfAny() {
+    return TheHost().ProgressWindows().NewGaugeForm();
+}
+
+}  // namespace codrovan::GaugeForms

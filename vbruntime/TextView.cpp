@@ -1,0 +1,279 @@
+#include "vbruntime/TextView.h"
+
+#include "vbruntime/UnitSearch.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace codrovan::TextView {
+
+std::u16string LowerAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = LowerAscii(c);
+    return out;
+}
+
+std::u16string UpperAscii(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = UpperAscii(c);
+    return out;
+}
+
+void LowerInto(std::u16string_view text, std::u16string& out) {
+    out.resize(text.size());
+    const char16_t* from = text.data();
+    char16_t* to = out.data();
+    const size_t n = text.size();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // Every statement is lowered once or twice: eight ASCII units (nearly all code) are lowered
+    // together; a group holding any other unit goes unit by unit.
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
+    const __m128i beforeA = _mm_set1_epi16(u'A' - 1), afterZ = _mm_set1_epi16(u'Z' + 1);
+    const __m128i caseBit = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
+    // Eight units at i lowered at once when all are ASCII; false (nothing written) otherwise.
+    const auto lowerBlock = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) return false;
+        // Units below 0x80 compare alike signed and unsigned.
+        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                         _mm_or_si128(v, _mm_and_si128(capital, caseBit)));
+        return true;
+    };
+    for (; i + 8 <= n; i += 8)
+        if (!lowerBlock(i))
+            for (size_t k = i; k < i + 8; ++k) to[k] = CaseFold::Lower(from[k]);
+    // The last units of a text of a block or more: the block that ends with the text (its units
+    // before i are lowered again to the same units).
+    if (i < n && n >= 8 && lowerBlock(n - 8)) return;
+#endif
+    for (; i < n; ++i) to[i] = CaseFold::Lower(from[i]);
+}
+
+std::u16string Upper(std::u16string_view text) {
+    std::u16string out(text);
+    for (auto& c : out) c = CaseFold::Upper(c);
+    return out;
+}
+
+size_t FindNoCase(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (from > text.size() || what.size() > text.size() - from) return npos;
+    const size_t last = text.size() - what.size();
+    for (size_t i = from; i <= last; ++i)
+        if (EqualsNoCase(text.substr(i, what.size()), what)) return i;
+    return npos;
+}
+
+std::u16string Number(int64_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+size_t StringEnd(std::u16string_view text, size_t open) {
+    for (size_t i = open + 1; i < text.size(); ++i) {
+        if (text[i] != u'"') continue;
+        if (i + 1 < text.size() && text[i + 1] == u'"') {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return text.size();
+}
+
+namespace {
+
+// The ASCII units at which a scan does something: quotes, the brackets, "[" where bracketed names
+// are stepped over, and what a search seeks. A scan passes over every other unit without a look:
+// the declarator and argument readers scan each group of every line.
+class StopUnits {
+  public:
+    // False when a unit of the set lies outside ASCII (the scan then visits every unit).
+    bool Add(char16_t c) {
+        if (c >= 128) return false;
+        if (Holds(c)) return true;
+        bits_[c >> 6] |= uint64_t{1} << (c & 63);
+        if (count_ < kMost) units_[count_] = c;
+        ++count_;
+        return true;
+    }
+    bool AddBrackets(const Brackets& brackets) {
+        bool ok = Add(u'"');
+        for (char16_t b : brackets.Open) ok = Add(b) && ok;
+        for (char16_t b : brackets.Close) ok = Add(b) && ok;
+        if (brackets.Names != NameRule::Plain) ok = Add(u'[') && ok;
+        return ok;
+    }
+    bool Holds(char16_t c) const { return c < 128 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0; }
+
+    // The first index at or after i that holds a stop unit; n when none.
+    size_t Next(const char16_t* data, size_t i, size_t n) const {
+#if defined(__SSE2__)
+        if (count_ <= kMost && i + 8 <= n) {
+            __m128i units[kMost];
+            for (int k = 0; k < kMost; ++k)
+                units[k] = _mm_set1_epi16(static_cast<short>(units_[k < count_ ? k : 0]));
+            for (; i + 8 <= n; i += 8) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+                __m128i hit =
+                    _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, units[0]), _mm_cmpeq_epi16(v, units[1])),
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, units[2]), _mm_cmpeq_epi16(v, units[3])));
+                if (count_ > 4)
+                    hit = _mm_or_si128(
+                        hit, _mm_or_si128(
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, units[4]), _mm_cmpeq_epi16(v, units[5])),
+                                 _mm_or_si128(_mm_cmpeq_epi16(v, units[6]), _mm_cmpeq_epi16(v, units[7]))));
+                if (const int mask = _mm_movemask_epi8(hit); mask != 0)
+                    return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask))) / 2;
+            }
+        }
+#endif
+        for (; i < n; ++i)
+            if (Holds(data[i])) return i;
+        return n;
+    }
+
+  private:
+    static constexpr int kMost = 8;
+    uint64_t bits_[2] = {0, 0};
+    char16_t units_[kMost] = {};
+    int count_ = 0;
+};
+
+// ScanCode for a visit that is false at every unit outside the stop set: the same answer, with
+// the units between the stops passed over.
+template <class Visit>
+size_t ScanStops(std::u16string_view text, size_t from, const Brackets& brackets, const StopUnits& stops,
+                 Visit visit) {
+    const size_t n = text.size();
+    const char16_t* data = text.data();
+    return ScanCodeStepping(
+        text, from, brackets, [&](size_t i) { return stops.Next(data, i, n); }, visit);
+}
+
+}  // namespace
+
+size_t FindTopLevel(std::u16string_view text, char16_t c, size_t from, const Brackets& brackets) {
+    const auto visit = [&](size_t i, int depth) { return depth == 0 && text[i] == c; };
+    StopUnits stops;
+    if (stops.AddBrackets(brackets) && stops.Add(c)) return ScanStops(text, from, brackets, stops, visit);
+    return ScanCode(text, from, brackets, visit);
+}
+
+namespace {
+
+// Brackets of one opener and one closer, compared directly: the closer of a parenthesised group is
+// sought for every word that a group follows.
+struct OnePair {
+    char16_t Opener = 0, Closer = 0;
+    NameRule Names = NameRule::Plain;
+    bool StrayClosers = false;
+    constexpr bool IsOpener(char16_t c) const { return c == Opener; }
+    constexpr bool IsCloser(char16_t c) const { return c == Closer; }
+};
+
+}  // namespace
+
+size_t FindCloser(std::u16string_view text, size_t from, const Brackets& brackets) {
+    if (StopUnits stops; stops.AddBrackets(brackets))
+        return ScanStops(text, from, brackets, stops,
+                         [&](size_t i, int depth) { return depth == 0 && brackets.IsCloser(text[i]); });
+    if (brackets.Open.size() == 1 && brackets.Close.size() == 1) {
+        const OnePair pair{brackets.Open[0], brackets.Close[0], brackets.Names, brackets.StrayClosers};
+        return ScanCode(text, from, pair,
+                        [&](size_t i, int depth) { return depth == 0 && text[i] == pair.Closer; });
+    }
+    return ScanCode(text, from, brackets,
+                    [&](size_t i, int depth) { return depth == 0 && brackets.IsCloser(text[i]); });
+}
+
+size_t GroupEnd(std::u16string_view text, size_t open, const Brackets& brackets) {
+    const size_t close = FindCloser(text, open + 1, brackets);
+    return close == npos ? npos : close + 1;
+}
+
+int DepthAtEnd(std::u16string_view text, const Brackets& brackets) {
+    int depth = 0;
+    const auto visit = [&](size_t i, int at) {
+        if (brackets.IsOpener(text[i]))
+            depth = at;
+        else if (brackets.IsCloser(text[i]))
+            depth = (at > 0 || brackets.StrayClosers) ? at - 1 : 0;
+        return false;
+    };
+    if (StopUnits stops; stops.AddBrackets(brackets))
+        ScanStops(text, 0, brackets, stops, visit);
+    else
+        ScanCode(text, 0, brackets, visit);
+    return depth;
+}
+
+std::vector<std::u16string_view> SplitTopLevel(std::u16string_view text, char16_t separator,
+                                               const Brackets& brackets) {
+    std::vector<std::u16string_view> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t at = FindTopLevel(text, separator, start, brackets);
+        if (at == npos) break;
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+namespace {
+
+// Whether what stands anywhere at or after from: its first unit is sought eight units at a time.
+bool Holds(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.size() > text.size()) return false;
+    const size_t last = text.size() - what.size();
+    for (size_t i = UnitSearch::FindAnyOf3(text, from, what[0], what[0], what[0]); i != npos && i <= last;
+         i = UnitSearch::FindAnyOf3(text, i + 1, what[0], what[0], what[0]))
+        if (text.substr(i, what.size()) == what) return true;
+    return false;
+}
+
+}  // namespace
+
+// Both searches below are asked of every code line for texts that few lines hold anywhere: a plain
+// search first spares the walk over the literals.
+size_t FindOutsideStrings(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.empty() || !Holds(text, what, from)) return npos;
+    const auto visit = [&](size_t i, int) {
+        return text[i] == what[0] && text.substr(i, what.size()) == what;
+    };
+    if (StopUnits stops; stops.Add(u'"') && stops.Add(what[0]))
+        return ScanStops(text, from, kNoBrackets, stops, visit);
+    return ScanCode(text, from, kNoBrackets, visit);
+}
+
+size_t FindInCode(std::u16string_view text, std::u16string_view what, size_t from) {
+    if (what.empty() || !Holds(text, what, from)) return npos;
+    bool comment = false;
+    const auto visit = [&](size_t i, int) {
+        if (text.substr(i, what.size()) == what) return true;
+        comment = text[i] == u'\'';
+        return comment;
+    };
+    // The units between quotes, apostrophes and the first unit sought can neither match nor start
+    // a comment.
+    StopUnits stops;
+    const size_t at = stops.Add(u'"') && stops.Add(u'\'') && stops.Add(what[0])
+                          ? ScanStops(text, from, kNoBrackets, stops, visit)
+                          : ScanCode(text, from, kNoBrackets, visit);
+    return comment ? npos : at;
+}
+
+int CountOutsideStrings(std::u16string_view text, char16_t c) {
+    int count = 0;
+    ScanCode(text, 0, kNoBrackets, [&](size_t i, int) {
+        count += text[i] == c;
+        return false;
+    });
+    return count;
+}
+
+}  // namespace codrovan::TextView

@@ -1,0 +1,126 @@
+#include "vbruntime/VBCodeManipulator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "vbruntime/UnitSearch.h"
+
+namespace codrovan::VBCodeManipulator {
+
+namespace {
+
+bool IsReplacedSpace(char16_t c, bool replaceNoBreakSpace) {
+    return c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x3000 ||
+           (c == 0x00A0 && replaceNoBreakSpace);
+}
+
+// The place of the first unit that normalising changes, or the text's size. Most files are
+// normalised already (CR LF and no tabs, as the IDE writes them): they are kept as they are, not
+// copied.
+std::size_t FirstChange(std::u16string_view text, bool replaceSpaces, bool replaceNoBreakSpace) {
+    const std::size_t n = text.size();
+    // Printable ASCII never changes: only the units outside it are looked at.
+    for (std::size_t i = UnitSearch::FindNonPrintableAscii(text, 0); i < n;
+         i = UnitSearch::FindNonPrintableAscii(text, i + 1)) {
+        const char16_t c = text[i];
+        if (c >= 0x80) {
+            if (c == u'\u2028' || c == u'\u2029' ||
+                (replaceSpaces && IsReplacedSpace(c, replaceNoBreakSpace)))
+                return i;
+            continue;
+        }
+        if (c == u'\t' || c == u'\n') return i;
+        if (c == u'\r') {
+            if (i + 1 >= n || text[i + 1] != u'\n') return i;
+            ++i;  // a CR LF stays
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreakSpace) {
+    const std::size_t n = text.size();
+    std::size_t i = FirstChange(text, replaceSpaces, replaceNoBreakSpace);
+    if (i == n) return;
+    const char16_t* const from = text.data();
+    // The result is written through a pointer into a block on the stack that is appended whole
+    // when full: files checked out with LF line breaks change on every line, and an append per
+    // line and per line break cost more than the copying itself (a result filled with zeros first
+    // would be written twice). The block keeps room past its end for the sixteen units the copy
+    // below writes before it knows how many of them are kept, and for four blanks after them.
+    constexpr std::size_t kBlock = 1024;
+    constexpr std::size_t kSlack = 32;
+    alignas(16) char16_t block[kBlock + kSlack];
+    std::u16string out;
+    out.reserve(n + n / 16);
+    out.append(from, i);
+    char16_t* const blockEnd = block + kBlock;
+    char16_t* w = block;
+    while (i < n) {
+        if (w >= blockEnd) {
+            out.append(block, static_cast<std::size_t>(w - block));
+            w = block;
+        }
+#if defined(__SSE2__)
+        // Printable ASCII goes over sixteen units at a time (the test of UnitSearch's
+        // FindNonPrintableAscii), up to the next unit that may change.
+        if (i + 16 <= n) {
+            const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF80));
+            const __m128i low = _mm_set1_epi16(static_cast<short>(0xFFE0));
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i + 8));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w), a);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 8), b);
+            // Printable: no bit from 0x80 on, and some bit from 0x20 on.
+            const __m128i changeA =
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(a, low), zero),
+                             _mm_cmpeq_epi16(_mm_cmpeq_epi16(_mm_and_si128(a, high), zero), zero));
+            const __m128i changeB =
+                _mm_or_si128(_mm_cmpeq_epi16(_mm_and_si128(b, low), zero),
+                             _mm_cmpeq_epi16(_mm_cmpeq_epi16(_mm_and_si128(b, high), zero), zero));
+            const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(changeA, changeB)));
+            if (mask == 0) {
+                i += 16;
+                w += 16;
+                continue;
+            }
+            const std::size_t kept = static_cast<std::size_t>(__builtin_ctz(mask));
+            i += kept;
+            w += kept;
+        }
+#endif
+        const char16_t c = from[i++];
+        switch (c) {
+            case u'\r':
+                // A CR LF stays; a CR alone becomes one.
+                *w++ = u'\r';
+                *w++ = u'\n';
+                if (i < n && from[i] == u'\n') ++i;
+                break;
+            case u'\n':
+            case u'\u2028':
+            case u'\u2029':
+                *w++ = u'\r';
+                *w++ = u'\n';
+                break;
+            case u'\t':
+                for (int k = 0; k < 4; ++k) *w++ = u' ';
+                break;
+            default:
+                *w++ = c >= 0x80 && replaceSpaces && IsReplacedSpace(c, replaceNoBreakSpace) ? u' ' : c;
+                break;
+        }
+    }
+    out.append(block, static_cast<std::size_t>(w - block));
+    text = std::move(out);
+}
+
+}  // namespace codrovan::VBCodeManipulator

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Trash.h"
+#include "platform/Utf.h"
+#include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
+#include "vbruntime/CodepageLib.h"
+#include "vbruntime/Filename.h"
+#include "vbruntime/FilenameMaker.h"
+#include "vbruntime/ShellAPI.h"
+
+namespace codrovan {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::u16string Temp(const std::string& name) {
+    return FromUtf8(testing::TestTempPath(name));
+}
+
+Prompt Warning(std::u16string text, std::u16string title = u"Codrovan") {
+    return Prompt::Message(std::move(title), std::move(text), MsgBoxIcon::vbExclamation,
+                           MsgBoxButtons::vbOKOnly);
+}
+
+TEST(FilenameFoldersTest, MakeDirectoryCreatesParentsOrSaysWhy) {
+    ScriptedPrompts prompts;
+    EXPECT_TRUE(Filename::MakeDirectory(u"", true));
+    const std::u16string deep = Temp("made") + u"/one/two/";
+    EXPECT_TRUE(Filename::MakeDirectory(deep, true));
+    EXPECT_TRUE(fs::is_directory(ToUtf8(deep)));
+    std::ofstream(testing::TestTempPath("taken")) << "x";
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(Filename::MakeDirectory(Temp("taken"), true));
+    EXPECT_FALSE(Filename::MakeDirectory(Temp("taken") + u"/below", true));
+    EXPECT_FALSE(Filename::MakeDirectory(u"Q:\\Work", true));
+    prompts.ExpectPrompts(
+        {Warning(u"Cannot create directory:\r\n" + Temp("taken") + u"\r\nThe name is in use."),
+         Warning(u"Cannot create directory:\r\n" + Temp("taken") + u"/below"),
+         Warning(u"Bad drive: Q:\\Work")});
+    EXPECT_FALSE(Filename::MakeDirectory(Temp("taken") + u"/quiet", false));
+}
+
+TEST(FilenameFoldersTest, RecycleMovesMatchingFilesOnly) {
+    ScriptedPrompts prompts;
+    const fs::path folder = testing::TestTempPath("recycled");
+    fs::create_directories(folder / "sub");
+    for (const char* name : {"a.txt", "b.log", "c.txt"}) std::ofstream(folder / name) << "x";
+    fs::create_symlink(folder / "b.log", folder / "link.txt");
+    const std::u16string base = FromUtf8(folder.string());
+    EXPECT_TRUE(Filename::Recycle(base + u"/*.txt", true, false));
+    EXPECT_FALSE(fs::exists(folder / "a.txt"));
+    EXPECT_FALSE(fs::exists(folder / "c.txt"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.txt"));
+    EXPECT_TRUE(Filename::Recycle(base + u"/b.log", true, false));
+    EXPECT_FALSE(fs::exists(folder / "b.log"));
+    EXPECT_TRUE(fs::exists(Trash::Folder() + "/info/b.log.trashinfo"));
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(Filename::Recycle(u"relative/*.*", true, false));
+    prompts.ExpectPrompts({Warning(u"Path not absolute in call to Recycle:\r\nrelative/*.*")});
+}
+
+TEST(FilenameFoldersTest, UniqueFilenames) {
+    const std::u16string folder = Temp("unique");
+    fs::create_directories(ToUtf8(folder));
+    EXPECT_EQ(FilenameMaker::GetUniqueFilename(folder, u"$test", u"tmp", 0), folder + u"/$test.tmp");
+    std::ofstream(ToUtf8(folder) + "/$test.tmp") << "x";
+    EXPECT_EQ(FilenameMaker::GetUniqueFilename(folder, u"$test", u"tmp", 0), folder + u"/$test2.tmp");
+    EXPECT_EQ(FilenameMaker::GetUniqueFilename(folder, u"a:b", u"", 3), folder + u"/a_b001");
+    // A path that cannot stay under 260 characters has no free name.
+    EXPECT_EQ(FilenameMaker::GetUniqueFilename(u"/" + std::u16string(300, u'x'), u"n", u"tmp", 0), u"");
+}
+
+TEST(FilenameFoldersTest, CodepageNamesAndShellOpen) {
+    EXPECT_EQ(CodepageLib::CodepageName(1252), u"1252 (ANSI - Latin I)");
+    EXPECT_EQ(CodepageLib::CodepageName(12345), u"UNKNOWN");
+    RecordingLauncher launcher;
+    EXPECT_TRUE(ShellAPI::ShellExecuteFile(u"/tmp", true, u"open"));
+    EXPECT_EQ(launcher.Calls().back().argv, (std::vector<std::string>{"xdg-open", "/tmp"}));
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(ShellAPI::ShellExecuteFile(u"/tmp", true, u"properties"));
+    prompts.ExpectPrompts({Warning(u"/tmp\r\nNo application is associated with this operation.")});
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,89 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/tests/ScratchDir.h"
+#include "vbruntime/HugeString.h"
+
+namespace codrovan {
+namespace {
+
+TEST(HugeString, SmallTextsStayInMemory) {
+    HugeString text;
+    text.AppendLine(u"Attribute VB_Name = \"Module1\"");
+    text.Append(u"caf\u00e9");
+    EXPECT_EQ(text.Length(), 35);
+    EXPECT_EQ(text.Value(), u"Attribute VB_Name = \"Module1\"\r\ncaf\u00e9");
+    EXPECT_TRUE(text.SpillFile().empty());
+    EXPECT_FALSE(text.NeedsUnicode());
+}
+
+TEST(HugeString, FiftyMegabytesSpillToATemporaryFileAndBack) {
+    const std::u16string line =
+        u"    Debug.Print \"\u00e9\u20ac\", i ' 0123456789 abcdefghijklmnopqrstuvwxyz\r\n";
+    const size_t target = 50u * 1024 * 1024 / sizeof(char16_t);  // 50 MB of text
+    std::u16string expected;
+    expected.reserve(target + line.size());
+    std::string spill;
+    {
+        HugeString text;
+        while (expected.size() < target) {
+            text.Append(line);
+            expected += line;
+        }
+        text.Append(std::u16string(HugeString::kMemoryLimit + 7, u'x'));  // one piece above the limit
+        expected += std::u16string(HugeString::kMemoryLimit + 7, u'x');
+        text.Append(u"\U0001F600");
+        expected += u"\U0001F600";
+        spill = text.SpillFile();
+        ASSERT_FALSE(spill.empty());
+        EXPECT_TRUE(std::filesystem::exists(spill));
+        EXPECT_GT(std::filesystem::file_size(spill), 40u * 1024 * 1024);
+        EXPECT_EQ(text.Length(), static_cast<int64_t>(expected.size()));
+        EXPECT_TRUE(text.Value() == expected);
+
+        HugeString moved = std::move(text);
+        EXPECT_EQ(moved.Length(), static_cast<int64_t>(expected.size()));
+        EXPECT_EQ(moved.SpillFile(), spill);
+    }
+    EXPECT_FALSE(std::filesystem::exists(spill));
+}
+
+TEST(HugeString, SavesAnsiOrUtf8WithMark) {
+    testing::ScratchDir dir;
+    HugeString ansi;
+    ansi.AppendLine(u"caf\u00e9 \u20ac");
+    ASSERT_TRUE(ansi.Save(dir.U16("ansi.txt")));
+    EXPECT_EQ(dir.Read("ansi.txt"), "caf\xE9 \x80\r\n");
+    ASSERT_TRUE(ansi.Save(dir.U16("ansi.txt"), true));
+    EXPECT_EQ(dir.Read("ansi.txt"), "caf\xE9 \x80\r\ncaf\xE9 \x80\r\n");
+
+    HugeString unicode;
+    unicode.Append(u"a");
+    unicode.Append(u"\u65e5");
+    EXPECT_TRUE(unicode.NeedsUnicode());
+    ASSERT_TRUE(unicode.Save(dir.U16("utf8.txt")));
+    EXPECT_EQ(dir.Read("utf8.txt"),
+              "\xEF\xBB\xBF"
+              "a\xE6\x97\xA5");
+    ASSERT_TRUE(unicode.Save(dir.U16("utf8.txt"), true));  // no second mark
+    EXPECT_EQ(dir.Read("utf8.txt"),
+              "\xEF\xBB\xBF"
+              "a\xE6\x97\xA5"
+              "a\xE6\x97\xA5");
+    EXPECT_FALSE(unicode.Save(dir.U16("no/folder/x.txt")));
+
+    int fd = ::open(dir.Native("enc.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(unicode.SaveEncoding(fd, 65001));
+    EXPECT_TRUE(unicode.SaveText(fd));
+    ::close(fd);
+    EXPECT_EQ(dir.Read("enc.txt"),
+              "a\xE6\x97\xA5"
+              "a?");
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,65 @@
+// The main window's answers to the report layer's device requests.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "devices/formats/FontData.h"
+#include "devices/formats/StdOutModule.h"
+#include "platform/Utf.h"
+#include "reports/Report.h"
+#include "toolkit/logic/FontLogic.h"
+#include "toolkit/logic/OptionsModule.h"
+#include "windows/main/ui/DazavazReportHost.h"
+
+namespace codrovan {
+namespace {
+
+TEST(DazavazReportHostTest, DeviceMarksNextDeviceAndFonts) {
+    DazavazReportHost host;
+    std::vector<std::pair<int32_t, int32_t>> shown;
+    host.ShowDevice = [&](int32_t item, int32_t bitmap) { shown.emplace_back(item, bitmap); };
+    ReportHost::Install(&host);
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dazavaz-host-reports";
+    std::filesystem::create_directories(folder);
+    OptionsModule::Options().ReportDirectory = FromUtf8(folder.string() + "/");
+
+    // An HTML site checks the HTML item; after its report the display follows.
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::HTMLSite, FromUtf8(folder.string()));
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), std::make_pair(3, 205));
+    bool handled = false;
+    host.OnDeviceReset(handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::Display);
+    EXPECT_EQ(shown.back(), std::make_pair(0, 200));
+    // After any other file report the same type again, in the report folder.
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::RTF,
+                                  FromUtf8((folder / "a.rtf").string()));
+    host.OnDeviceReset(handled);
+    EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::File);
+    EXPECT_EQ(StdOutModule::GetFileType(), ReportFileType::RTF);
+    EXPECT_EQ(StdOutModule::GetFilename(), Report::GetReportDirectory(false));
+    EXPECT_EQ(shown.back(), std::make_pair(4, 204));
+
+    // Fixed-width text, code and proportional text take font roles 2, 0 and 3, and the character
+    // set of the font the system gives.
+    const std::pair<int32_t, FontSettings::FontRole> uses[] = {{1, 2}, {2, 0}, {0, 3}};
+    for (const auto& [use, role] : uses) {
+        std::u16string name;
+        int32_t charset = -1;
+        float size = 0;
+        host.RequireFontData(use, name, charset, size);
+        EXPECT_EQ(name, FontSettings::Fontname(role)) << use;
+        EXPECT_EQ(size, static_cast<float>(FontSettings::FontSize(role))) << use;
+        FontData made;
+        ASSERT_TRUE(made.SetFont2(name, size, false, false, false, false, FontSettings::FontCharset(role)));
+        EXPECT_EQ(charset, made.CharSet()) << use;
+    }
+    StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    ReportHost::Install();
+    OptionsModule::Options().ReportDirectory.clear();
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -1,0 +1,668 @@
+// The main window's menu commands: the openers that apply the menu tables' rules and the command
+// each item runs. Commands whose windows belong to issues not built yet answer with one message.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/Viewer.h"
+#include "devices/formats/ui/HTMLOpt.h"
+#include "passes/metrics/MetricsFuncReports.h"
+#include "passes/metrics/MetricsMTX.h"
+#include "passes/naming/Namewarden.h"
+#include "passes/problems/Problems.h"
+#include "phase1/AnalysisState.h"
+#include "phase1/input/ProjFile.h"
+#include "platform/Host.h"
+#include "platform/Launcher.h"
+#include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
+#include "readers/projects/ui/URLConversionConfig.h"
+#include "reports/DeadCodeReports.h"
+#include "reports/ListReports.h"
+#include "reports/Report.h"
+#include "reports/documentation/Tomesmith.h"
+#include "reports/enterprise/Enterprise.h"
+#include "reports/members/ui/OptModuleDiagrams.h"
+#include "reports/references/ui/Refs3.h"
+#include "tables/CodeAtLine.h"
+#include "tables/ProcModule.h"
+#include "tables/StructMod.h"
+#include "tables/Tables.h"
+#include "toolkit/dialogs/ui/OptionsDialog.h"
+#include "toolkit/dialogs/ui/SelectFolder.h"
+#include "toolkit/logic/FileList.h"
+#include "toolkit/logic/OptionsModule.h"
+#include "toolkit/logic/ProjectDirectory.h"
+#include "toolkit/printing/PageSetup.h"
+#include "toolkit/widgets/CvStatusBar.h"
+#include "toolkit/widgets/ProgramEnd.h"
+#include "vbruntime/ProgramInfo.h"
+#include "vbruntime/ProgramVersions.h"
+#include "windows/autofixrun/ui/AutoFixOptions.h"
+#include "windows/code/StringAnalyzer.h"
+#include "windows/code/ui/ConstantAnalysis.h"
+#include "windows/code/ui/FindDuplicates.h"
+#include "windows/codeview/Bookmarks.h"
+#include "windows/codeview/History.h"
+#include "windows/codeview/ui/CodeViewWidget.h"
+#include "windows/codeview/ui/HypertextOptions.h"
+#include "windows/diagrams/ui/Diagrams.h"
+#include "windows/main/ui/Dazavaz.h"
+#include "windows/main/ui/DazavazBookmarkMenu.h"
+#include "windows/main/ui/DazavazPanes.h"
+#include "windows/main/ui/WindowAssociate.h"
+#include "windows/problemlist/ProbView.h"
+#include "windows/superproject/SuperCvSave.h"
+#include "windows/superproject/SuperProjectOpener.h"
+#include "windows/tools/ui/ArchiveWindow.h"
+#include "windows/tools/ui/Find.h"
+#include "windows/tools/ui/ThingList.h"
+#include "windows/trees/ui/DazavazTreePane.h"
+#include "windows/trees/ui/ProjDeps.h"
+
+namespace codrovan {
+
+namespace {
+
+using C = DazavazMenus::Command;
+namespace fs = std::filesystem;
+
+QString Q(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::u16string Title() {
+    return std::u16string(ProgramInfo::kTitle);
+}
+
+MsgBoxResult Box(std::u16string text, MsgBoxIcon icon, MsgBoxButtons buttons = MsgBoxButtons::vbOKOnly) {
+    return TheHost().Prompts().MsgBox(std::move(text), buttons, icon, Title());
+}
+
+bool FolderExists(const std::u16string& folder) {
+    std::error_code error;
+    return !folder.empty() && fs::is_directory(fs::path(ToUtf8(folder)), error);
+}
+
+// The Find window as one of the windows that closing the analysis unloads: its hits point into
+// the tables.
+class FindChild final : public DazavazState::ChildWindow {
+  public:
+    std::u16string Name() const override { return u"Find"; }
+    void Unload() override { Find::UnloadWindow(); }
+};
+
+// The one Find window, loaded owned by the main window, whose hits the code view shows.
+Find& FindWindow(Dazavaz& main) {
+    if (Find* loaded = Find::Loaded()) return *loaded;
+    Find& window = Find::Instance(main.Widget());
+    QObject::connect(&window, &Find::ShowInBrowser, main.Widget(),
+                     [&main](int32_t nr, int32_t viewType, int32_t lineNr, bool highlightLine) {
+                         main.View()->ShowFindResult(nr, viewType, lineNr, highlightLine);
+                     });
+    static const auto child = std::make_shared<FindChild>();
+    const auto& loaded = main.ChildWindows().Windows();
+    if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
+    return window;
+}
+
+// The four item lists windows, one per style, which closing the analysis unloads: their rows
+// name table entries.
+std::array<QPointer<ThingList>, 4>& ThingLists() {
+    static std::array<QPointer<ThingList>, 4> lists;
+    return lists;
+}
+
+class ThingListChild final : public DazavazState::ChildWindow {
+  public:
+    std::u16string Name() const override { return u"ThingList"; }
+    void Unload() override {
+        for (QPointer<ThingList>& list : ThingLists()) delete list.data();
+    }
+};
+
+ThingList& ThingListWindow(Dazavaz& main, int32_t style) {
+    QPointer<ThingList>& slot = ThingLists()[static_cast<size_t>(style)];
+    if (slot) return *slot;
+    auto* window = new ThingList(main.Widget());
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    slot = window;
+    QObject::connect(window, &ThingList::ShowIdent, main.Widget(),
+                     [&main](int32_t nr) { main.View()->ShowIdent(nr); });
+    QObject::connect(window, &ThingList::ShowLocalIdent, main.Widget(),
+                     [&main](int32_t nr) { main.View()->ShowLocalIdent(nr); });
+    QObject::connect(window, &ThingList::ShowProc, main.Widget(),
+                     [&main](int32_t nr) { main.SetCurrentView(nr, 3, 0, 0); });
+    QObject::connect(window, &ThingList::ShowStruct, main.Widget(),
+                     [&main](int32_t nr) { main.View()->ShowStruct(nr); });
+    QObject::connect(window, &ThingList::ShowPhysModule, main.Widget(),
+                     [&main](int32_t nr) { main.SetCurrentView(nr, 2, 0, 0); });
+    static const auto child = std::make_shared<ThingListChild>();
+    const auto& loaded = main.ChildWindows().Windows();
+    if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
+    return *window;
+}
+
+}  // namespace
+
+void Dazavaz::ThingListsShowData() {
+    for (QPointer<ThingList>& list : ThingLists())
+        if (list && list->isVisible()) list->ShowData();
+}
+
+void Dazavaz::ThingListsUpdateFonts() {
+    for (QPointer<ThingList>& list : ThingLists())
+        if (list && list->isVisible()) list->UpdateFonts();
+}
+
+QAction* Dazavaz::Action(const QString& name) const {
+    for (const auto& [action, item] : items_)
+        if (action->objectName() == name) return action;
+    return nullptr;
+}
+
+DazavazMenus::Context Dazavaz::MenuContext() const {
+    DazavazMenus::Context c;
+    const auto& state = AnalysisState();
+    c.AnalysisPhase = state.AnalysisPhase;
+    c.AnalysisRunning = state.AnalysisRunning;
+    c.StopRequested = state.StopRequested;
+    c.HasInput = HasInput();
+    c.FileCount = Files().Count();
+    c.CurFile = CurFile();
+    c.CurModule = CurModule();
+    c.ViewType = CurProc() ? 3 : CurModule() ? 2 : CurFile() ? 1 : 0;
+    c.PanelCanCopy = probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled();
+    if (browser_) {
+        c.CodeCopyEnabled = browser_->IsCopyToClipboardEnabled();
+        c.ExportEnabled = browser_->IsExportEnabled();
+        c.ExportPDFEnabled = browser_->IsExportPDFEnabled();
+        c.PrintCodeEnabled = browser_->IsPrintCodeEnabled();
+    }
+    if (history_) {
+        c.HistoryEnabled = history_->HistoryEnabled();
+        c.BackEnabled = history_->BackEnabled();
+        c.ForwardEnabled = history_->ForwardEnabled();
+    }
+    c.ProblemStoreExists = Problems::Exists();
+    c.NamewardenRunning = Namewarden::IsRunning();
+    c.MinVBVersion = 8;
+    for (int32_t p = 1; p <= Projs().Count(); ++p) {
+        c.AnyProjectWithoutVBAHost =
+            c.AnyProjectWithoutVBAHost || Projs()[p].VBA.Host == HostApplication::None;
+        c.MinVBVersion = std::min(c.MinVBVersion, static_cast<int32_t>(Projs()[p].VBVersion));
+    }
+    c.ReopenReportAvailable = StdOutModule::ReopenReport(true);
+    c.CurProc = CurProc();
+    if (CurProc() > 0 && CurProc() <= Procs().Count()) {
+        const auto& proc = Procs()[CurProc()];
+        c.CurProcIsReal = !proc.IsDeclarations && !proc.IsDeclare && !proc.IsDllImport;
+        c.CurProcDisplayName = ProcModule::GetDisplayName(CurProc(), false, false);
+    }
+    if (CurModule() > 0 && CurModule() <= VBModules().Count())
+        c.CurModuleName = VBModules()[CurModule()].Name;
+    if (state.AnalysisPhase > 0) c.StructMenuCaption = StructMod::GetMenuCaption(true);
+    if (CurFile() > 0 && CurFile() <= Files().Count()) {
+        const auto& file = Files()[CurFile()];
+        c.CurFileCodeParsed = file.CodeParsed;
+        c.CurFileParsedSource = file.CodeParsed && !file.IsBinary;
+        c.CurFileGraphable = c.CurFileParsedSource;
+        if (Problems::Exists()) {
+            const std::vector<int32_t> counts = Problems::Current().CountByFile();
+            c.CurFileHasProblems = size_t(CurFile()) < counts.size() && counts[size_t(CurFile())] > 0;
+        }
+    }
+    return c;
+}
+
+void Dazavaz::ApplyOpener(QMenu* menu) {
+    const DazavazMenus::Context context = MenuContext();
+    const bool popup = menu->objectName().startsWith(QStringLiteral("mTreePopup"));
+    for (const auto& [action, item] : items_) {
+        if (action->parent() != menu && action->associatedObjects().indexOf(menu) < 0) continue;
+        const std::optional<bool> on = popup ? DazavazMenus::TreePopupEnabled(item->Enabled, context)
+                                             : DazavazMenus::Enabled(item->Enabled, context);
+        if (on) action->setEnabled(*on);
+        if (const auto caption = DazavazMenus::OpenedCaption(item->Name, context))
+            action->setText(Q(*caption));
+    }
+    const QString name = menu->objectName();
+    if (name == QStringLiteral("mFile") && fileList_) {
+        if (context.AnalysisRunning)
+            fileList_->Disable();
+        else
+            fileList_->Enable();
+    }
+    const bool paths = tree_ && tree_->Style() == 2;
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        if (QAction* a = Action(QString::fromLatin1(check))) a->setChecked(paths);
+    if (name == QStringLiteral("mView") && probView_)
+        detailsPanelAction_->setChecked(!probView_->Downsized());
+}
+
+void Dazavaz::NotBuiltYet(std::u16string_view what) {
+    std::u16string caption(what);
+    std::erase(caption, u'&');
+    if (caption.ends_with(u"...")) caption.resize(caption.size() - 3);
+    // "&&" showed one ampersand.
+    for (size_t at = caption.find(u"  "); at != std::u16string::npos; at = caption.find(u"  "))
+        caption.erase(at, 1);
+    Box(caption + u": not built yet.", MsgBoxIcon::vbInformation);
+}
+
+std::u16string Dazavaz::GetExporterPath() {
+    const std::string self = QCoreApplication::applicationDirPath().toStdString();
+    return FromUtf8((fs::path(self) / "plugvale").string());
+}
+
+void Dazavaz::SetReportFormat(int32_t index) {
+    // A click that arrives while the device's check marks are being set changes nothing.
+    if (updatingReportMarks_) return;
+    reportFormat_ = index;
+    OptionsModule::Options().ReportFormat = index;
+    const auto choice = DazavazMenus::ReportFormat(index);
+    if (!choice) return;
+    Viewer::SelectReportDevice(static_cast<ReportDevice>(choice->Device),
+                               static_cast<ReportFileType>(choice->FileType), u"");
+    if (choice->OpenWhenDone) OpenReportWhenDone = true;
+}
+
+void Dazavaz::SetTreeStyle(bool directoryPaths) {
+    if (!tree_) return;
+    tree_->SetStyle(DazavazMenus::TreeStyle(directoryPaths, Projs().Count()));
+    for (const char* check : {"mViewPaths", "mTreePopupStyle", "mTreePopup2Style"})
+        if (QAction* a = Action(QString::fromLatin1(check))) a->setChecked(directoryPaths);
+    if (Files().Count() == 0) return;
+    tree_->Build();
+    tree_->Expand();
+}
+
+void Dazavaz::ToggleDirectoryPaths() {
+    SetTreeStyle(!(tree_ && tree_->Style() == 2));
+}
+
+void Dazavaz::AnalyzeDirectory() {
+    if (AnalysisState().AnalysisRunning) return;
+    // The picker starts at the project directory or, when it is gone, its nearest existing parent.
+    fs::path start(ToUtf8(DazavazMainModule::GetDazavazDirectory()));
+    std::error_code error;
+    if (!OptionsModule::Options().FixedDirectory)
+        while (!start.empty() && !fs::is_directory(start, error) && start != start.parent_path())
+            start = start.parent_path();
+    const std::u16string caption(DazavazMenus::kFolderPickerCaption);
+    const std::u16string answer =
+        PickFolder ? PickFolder(FromUtf8(start.string()), caption)
+                   : SelectFolder::GetAnyFolder(FromUtf8(start.string()), caption, false, false, Widget());
+    if (!FolderExists(answer)) return;
+    std::u16string folder = answer;
+    if (!folder.ends_with(u'/')) folder += u'/';
+    DazavazMainModule::SetDazavazDirectory(folder, false);
+    StartAnalysis(folder);
+}
+
+void Dazavaz::BreakAnalysis() {
+    if (!AnalysisState().AnalysisRunning) return;
+    statusBar_->DisableStop();
+    AnalysisState().StopRequested = true;
+}
+
+void Dazavaz::RunTallyscope() {
+    if (DazavazMenus::AskSaveMetrics(Totals().MetricsSaved, AnalysisState().AnalysisPhase)) {
+        const MsgBoxResult answer = Box(std::u16string(DazavazMenus::kMetricsNotSaved),
+                                        MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNoCancel);
+        if (answer == MsgBoxResult::vbCancel) return;
+        if (answer == MsgBoxResult::vbYes) {
+            std::u16string database;
+            MetricsMTX::SaveMetrics(database, u"", false, false);
+        }
+    }
+    MetricsMTX::StartTallyscope(false);
+}
+
+void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notBuiltText) {
+    const DazavazMenus::Item* item = nullptr;
+    for (const auto& [action, entry] : items_)
+        if (entry->Run == command) item = entry;
+    const std::u16string caption = !notBuiltText.empty() ? std::u16string(notBuiltText)
+                                   : item                ? std::u16string(item->Caption)
+                                                         : u"";
+    const auto& state = AnalysisState();
+    if (command >= C::ReportFormat0 && command <= C::ReportFormat9) {
+        SetReportFormat(static_cast<int32_t>(command) - static_cast<int32_t>(C::ReportFormat0));
+        return;
+    }
+    switch (command) {
+        case C::FileOpen:
+            FileOpen();
+            return;
+        case C::AnalyzeDirectory:
+            AnalyzeDirectory();
+            return;
+        case C::Reanalyze:
+            Reanalyze();
+            return;
+        case C::OfficeVBA: {
+            const std::string path = ToUtf8(GetExporterPath());
+            std::error_code error;
+            if (!fs::exists(path, error) || TheHost().TheLauncher().Start({path}) != 0)
+                Box(std::u16string(DazavazMenus::kNoExporter), MsgBoxIcon::vbCritical);
+            return;
+        }
+        case C::BreakAnalysis:
+            BreakAnalysis();
+            return;
+        case C::ThingList0:
+        case C::ThingList1:
+        case C::ThingList2:
+        case C::ThingList3: {
+            const int32_t style = static_cast<int32_t>(command) - static_cast<int32_t>(C::ThingList0);
+            ThingList& window = ThingListWindow(*this, style);
+            window.Display(style);
+            window.show();
+            window.raise();
+            window.activateWindow();
+            return;
+        }
+        case C::Archive:
+            ShowArchiveWindow(Widget());
+            return;
+        case C::Find: {
+            // Every opening starts with an empty list.
+            Find::UnloadWindow();
+            Find& window = FindWindow(*this);
+            window.show();
+            window.raise();
+            window.activateWindow();
+            return;
+        }
+        case C::FindAgain:
+            FindWindow(*this).FindAgain();
+            return;
+        case C::Exit:
+            DazavazMainModule::EndProgram(false);
+            return;
+        case C::Copy:
+            if (probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled())
+                probView_->CopyToClipboard();
+            else if (browser_ && browser_->IsCopyToClipboardEnabled())
+                browser_->CopyToClipboard();
+            return;
+        case C::CopyHTML:
+            if (browser_ && browser_->IsCopyToClipboardEnabled()) browser_->CopyHTMLToClipboard();
+            return;
+        case C::ExportCode:
+            if (browser_ && browser_->IsExportEnabled()) browser_->ExportCode();
+            return;
+        case C::ExportPDF:
+            if (browser_ && browser_->IsExportPDFEnabled()) browser_->PrintCode(1);
+            return;
+        case C::PrintCode:
+            if (browser_ && browser_->IsPrintCodeEnabled()) browser_->PrintCode(0);
+            return;
+        case C::Constants:
+            if (state.AnalysisPhase < 1) return;
+            if (!constants_) {
+                auto* window = new ConstantAnalysis(Widget());
+                constants_ = window;
+                QObject::connect(window, &ConstantAnalysis::IdentSelected, Widget(),
+                                 [this](int32_t nr) { view_->ShowIdent(nr); });
+                QObject::connect(window, &ConstantAnalysis::LocalIdentSelected, Widget(),
+                                 [this](int32_t nr) { view_->ShowLocalIdent(nr); });
+                QObject::connect(window, &ConstantAnalysis::EnumSelected, Widget(),
+                                 [this](int32_t nr, int32_t entry) { view_->ShowEnumEntry(nr, entry); });
+            }
+            constants_->show();
+            constants_->raise();
+            return;
+        case C::References:
+            if (state.AnalysisPhase < 2) return;
+            if (!refs_) refs_ = new Refs3(Widget());
+            static_cast<Refs3*>(refs_.data())->Display(Widget(), CurFile());
+            return;
+        case C::Dependencies: {
+            if (state.AnalysisPhase < 1) return;
+            ProjDeps deps(Widget());
+            deps.View(3, false);
+            return;
+        }
+        case C::Duplicates:
+            if (state.AnalysisPhase < 1) {
+                Box(std::u16string(DazavazMenus::kPhaseNotDone), MsgBoxIcon::vbExclamation);
+                return;
+            }
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            delete duplicates_.data();
+            duplicates_ = new FindDuplicates(Widget());
+            QObject::connect(static_cast<FindDuplicates*>(duplicates_.data()), &FindDuplicates::ShowCode,
+                             Widget(), [this](int32_t file, int32_t start, int32_t lines) {
+                                 view_->ShowDuplicateCode(file, start, lines);
+                             });
+            QApplication::restoreOverrideCursor();
+            duplicates_->show();
+            return;
+        case C::DetailsPanel:
+            if (probView_->Downsized())
+                probView_->GoUpsized();
+            else
+                probView_->GoDownsized();
+            return;
+        case C::DirectoryPaths:
+            ToggleDirectoryPaths();
+            return;
+        case C::Back:
+            GoBack();
+            return;
+        case C::Forward:
+            GoForward();
+            return;
+        case C::ShowMetrics:
+            ShowMetrics();
+            return;
+        case C::TutorialPDF:
+            DazavazMainModule::ShowTutorialPDF();
+            return;
+        case C::SaveReportAs:
+            Report::SaveReportAs();
+            return;
+        case C::HTMLOptions:
+            HTMLOpt::Edit(Widget());
+            return;
+        case C::ReopenReport:
+            StdOutModule::ReopenReport(false);
+            return;
+        case C::ExploreReports: {
+            const std::u16string folder = Report::GetReportDirectory(false);
+            if (FolderExists(folder))
+                TheHost().TheLauncher().OpenDocument(ToUtf8(folder));
+            else
+                Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
+                    MsgBoxIcon::vbExclamation);
+            return;
+        }
+        case C::GeneralOptions:
+            OptionsDialog::ShowGeneralOptions(Widget(), {});
+            return;
+        case C::HypertextOptions: {
+            HypertextOptions dialog(Widget());
+            const bool applied = dialog.Display();
+            if (!browser_) return;
+            // A font chosen in the dialog is stored at once, even when the dialog is cancelled.
+            if (applied) {
+                browser_->Resize();
+                browser_->UpdateHypertext(true);
+            } else {
+                browser_->UpdateFonts();
+            }
+            return;
+        }
+        case C::FileAssociations:
+            ShowFileAssociations(Widget());
+            return;
+        case C::ProblemOptions:
+            if (probView_) probView_->Options();
+            return;
+        case C::ProblemFiles:
+            if (probView_) probView_->SelectFiles();
+            return;
+        case C::URLConversion: {
+            URLConversionConfig dialog(Widget());
+            dialog.exec();
+            return;
+        }
+        case C::Namewarden:
+            if (Namewarden::IsRunning())
+                Box(std::u16string(DazavazMenus::kNamewardenRunning), MsgBoxIcon::vbExclamation);
+            else
+                NotBuiltYet(caption);
+            return;
+        case C::Tomewright:
+            // The documentation wizard, or the information that an analysis comes first.
+            Tomesmith::ShowTomewright();
+            return;
+        case C::Graphavel:
+            ShowGraphavel();
+            return;
+        case C::SuperCodrovan:
+            // The window of the program's host; closing the analysis leaves it open.
+            TheHost().SuperProjects().Start();
+            return;
+        case C::SaveSuper:
+            SuperCvSave::SaveDazavazData(u"");
+            return;
+        case C::AutoFix:
+            if (state.AnalysisRunning || Files().Count() == 0) return;
+            AutoFixWindows::Run(Widget(), [this] { return probView_ && probView_->Options(); });
+            return;
+        case C::RunMacro:
+            // The system has no macro engine.
+            return;
+        case C::VBNETReport:
+            Enterprise::ReportVBNETCompatibility();
+            return;
+        case C::EnterpriseDiagrams:
+            Diagrams::EnterpriseDiagrams(Widget());
+            return;
+        case C::Tallyscope:
+            RunTallyscope();
+            return;
+        case C::SaveMetrics: {
+            std::u16string database;
+            MetricsMTX::SaveMetrics(database, u"", false, false);
+            return;
+        }
+        case C::SaveMetricsAs:
+            MetricsMTX::SaveMetricsAs();
+            return;
+        case C::ConfigureSaveMetrics:
+            MetricsMTX::ConfigureSaveFolder();
+            return;
+        case C::ProcedureMetrics:
+            MetricsFunc::ReportProcedureMetrics();
+            return;
+        case C::FileMetrics:
+            MetricsFunc::ReportFileMetrics();
+            return;
+        case C::Tutorial:
+            ShowTutorial();
+            return;
+        case C::About:
+            ShowAbout();
+            return;
+        case C::TreeInfo:
+            if (probView_) probView_->GotoInfo();
+            return;
+        case C::TreeCallTrees:
+            if (probView_) probView_->GotoCallTrees();
+            return;
+        case C::TreeProblems:
+            Report::ProblemReport(CurFile());
+            return;
+        case C::BookmarkAdd:
+            AddBookmark();
+            return;
+        case C::BookmarkDelete:
+            if (bookmarks_ && bookmarkItems_) bookmarks_->Delete(*bookmarkItems_);
+            return;
+        case C::PrintSetup:
+            try {
+                PageSetup setup;
+                setup.Show();
+            } catch (const VBError& error) {
+                Box(FromUtf8(error.Description()), MsgBoxIcon::vbExclamation);
+            }
+            return;
+        case C::ReportPage:
+            if (item) RunReportPage(item->ReportKey, item->Caption);
+            return;
+        case C::ReportProcedureDetails:
+            Report::ReportProcedureList(true);
+            return;
+        case C::CallTree:
+            ShowCallTree();
+            return;
+        case C::ReportModuleCallTree:
+            ReportModuleCallTree();
+            return;
+        case C::ReportProcCallTree:
+            ReportProcCallTree();
+            return;
+        case C::ReportNeed:
+            ReportNeed();
+            return;
+        case C::ReportExecutedBy:
+            ReportExecutedBy();
+            return;
+        case C::ModuleMembers:
+        case C::TreeModuleMembers: {
+            OptModuleDiagrams dialog(Widget());
+            dialog.exec();
+            return;
+        }
+        case C::StringAnalysis: {
+            StringAnalyzer analyzer;
+            if (analyzer.Analyze(false)) analyzer.Report();
+            return;
+        }
+        case C::ProblemReport:
+            Report::ProblemReport(0);
+            return;
+        case C::ProblemRulesAvailable:
+        case C::ProblemRulesSelected:
+            if (Problems::Exists())
+                Problems::Current().ReportAllAvailableProblems(command == C::ProblemRulesSelected);
+            return;
+        case C::DeadProcedures:
+            Report::ReportDeadProcedures();
+            return;
+        case C::DeadCodeStatistics:
+            Report::ReportDeadCodeStatistics();
+            return;
+        case C::ConfigureReports:
+            ConfigureReports();
+            return;
+        case C::TreeExpand:
+            if (tree_) tree_->ExpandAll();
+            return;
+        case C::TreeCollapse:
+            if (tree_) tree_->CollapseAll();
+            return;
+        case C::Flowchart:
+            Flowchart();
+            return;
+        case C::TreeFullFile:
+            // The code view shows the file whole and reports it back.
+            if (CurFile() > 0) browser_->SetCurrentView(CurFile(), 1, u"");
+            return;
+        default:
+            NotBuiltYet(caption);
+            return;
+    }
+}
+
+}  // namespace codrovan

@@ -1,0 +1,334 @@
+// The key preview, the command server window, and the main window's commands that use them: the
+// flowchart hand-off and the release of the toolbar's hover buttons.
+#include "windows/main/ui/DazavazLinks.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSocketNotifier>
+#include <QTreeView>
+
+#include "devices/formats/StdOutModule.h"
+#include "phase1/AnalysisState.h"
+#include "platform/DDE.h"
+#include "platform/UserYield.h"
+#include "platform/Utf.h"
+#include "reports/Report.h"
+#include "tables/CodeAtLine.h"
+#include "tables/Tables.h"
+#include "toolkit/widgets/HoverButton.h"
+#include "windows/codeview/CodeViewModel.h"
+#include "windows/codeview/ui/CodeViewWidget.h"
+#include "windows/main/FlowquillConnect.h"
+#include "windows/main/ui/Dazavaz.h"
+#include "windows/problemlist/ProbView.h"
+#include "windows/trees/ui/DazavazTreePane.h"
+
+namespace codrovan {
+
+namespace {
+
+using C = DazavazMenus::Command;
+
+constexpr std::string_view kServerTopic = "Codrovan|MainWindow";
+
+int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
+    int16_t shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= DazavazKeys::kShift;
+    if (modifiers & Qt::ControlModifier) shift |= DazavazKeys::kCtrl;
+    if (modifiers & Qt::AltModifier) shift |= DazavazKeys::kAlt;
+    return shift;
+}
+
+// The Windows virtual-key code of a key; 0 for keys the handlers do not know.
+int16_t VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return int16_t('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return int16_t('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return int16_t(112 + (key - Qt::Key_F1));
+    switch (key) {
+        case Qt::Key_Pause:
+            // Ctrl+Break arrives as Ctrl+Pause; Windows gives it its own code.
+            return (modifiers & Qt::ControlModifier) ? 3 : 19;
+        case Qt::Key_Cancel:
+            return 3;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:  // Shift+Tab
+            return 9;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Shift:
+            return 16;
+        case Qt::Key_Control:
+            return 17;
+        case Qt::Key_Alt:
+            return 18;
+        case Qt::Key_Escape:
+            return 27;
+        case Qt::Key_Space:
+            return 32;
+        case Qt::Key_PageUp:
+            return 33;
+        case Qt::Key_PageDown:
+            return 34;
+        case Qt::Key_End:
+            return 35;
+        case Qt::Key_Home:
+            return 36;
+        case Qt::Key_Left:
+            return 37;
+        case Qt::Key_Up:
+            return 38;
+        case Qt::Key_Right:
+            return 39;
+        case Qt::Key_Down:
+            return 40;
+        case Qt::Key_Insert:
+            return 45;
+        case Qt::Key_Delete:
+            return 46;
+        case Qt::Key_Menu:
+            return 93;
+        default:
+            return 0;
+    }
+}
+
+// The character a key press types, as its code: Ctrl with a letter gives the control character.
+int16_t TypedCharacter(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (!text.isEmpty()) return int16_t(text.at(0).unicode());
+    const int key = event.key();
+    if ((event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier) &&
+        key >= Qt::Key_A && key <= Qt::Key_Z)
+        return int16_t(1 + (key - Qt::Key_A));
+    return 0;
+}
+
+}  // namespace
+
+// ---- The command server window ----
+
+DDEForm::DDEForm(Dazavaz& main) : main_(main) {
+    setObjectName(QStringLiteral("DDEForm"));
+    setWindowTitle(QStringLiteral("DDE"));
+    setWindowFlags(Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+DDEForm::~DDEForm() = default;
+
+bool DDEForm::Start() {
+    // A live server at load means another instance answers: this one runs without.
+    if (server_.Open(kServerTopic) != LocalLink::Server::OpenResult::Serving) return false;
+    notifier_ = new QSocketNotifier(server_.Fd(), QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] { Serve(); });
+    return true;
+}
+
+void DDEForm::Serve() {
+    // One command at a time: a message box of a command runs the event loop, and a second
+    // command must wait until the first is answered.
+    notifier_->setEnabled(false);
+    server_.ServeOne([this](const std::string& command) { return LinkExecute(FromUtf8(command)); });
+    notifier_->setEnabled(true);
+}
+
+bool DDEForm::LinkExecute(std::u16string_view command) {
+    return DDECommands::RunDDECommand(command, *this);
+}
+
+bool DDEForm::AnalysisRunning() const {
+    return AnalysisState().AnalysisRunning;
+}
+
+bool DDEForm::CodeViewVisible() const {
+    return main_.Browser() && main_.Browser()->isVisible();
+}
+
+void DDEForm::FocusCodeView() {
+    main_.Browser()->setFocus();
+}
+
+void DDEForm::ShowIdent(int32_t identNr) {
+    if (DazavazView* view = main_.View()) view->ShowIdent(identNr);
+}
+
+void DDEForm::SetCurrentView(int32_t value, int32_t viewType) {
+    main_.SetCurrentView(value, viewType);
+}
+
+void DDEForm::Activate() {
+    QMainWindow* window = main_.Widget();
+    if (!window) return;
+    if (window->isMinimized()) window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+// ---- The key preview ----
+
+DazavazKeyPreview::DazavazKeyPreview(Dazavaz& main) : main_(main) {
+    qApp->installEventFilter(this);
+}
+
+DazavazKeyPreview::~DazavazKeyPreview() {
+    qApp->removeEventFilter(this);
+}
+
+bool DazavazKeyPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    QMainWindow* window = main_.Widget();
+    if (!window || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    // A key goes to the focused widget first and then up to its parents: it is judged once, where
+    // it arrives, and only for the main window's own widgets.
+    if (widget->window() != window) return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != window) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    int16_t keyCode = VirtualKey(key->key(), key->modifiers());
+    const int16_t shift = ShiftState(key->modifiers());
+    if (event->type() == QEvent::KeyRelease) {
+        DazavazKeys::KeyUp(keyCode, shift, *this);
+        return false;
+    }
+    const bool known = keyCode != 0;
+    DazavazKeys::KeyDown(keyCode, shift, *this);
+    if (known && keyCode == 0) return true;
+    int16_t keyAscii = TypedCharacter(*key);
+    if (keyAscii == 0) return false;
+    DazavazKeys::KeyPress(keyAscii, *this);
+    return keyAscii == 0;
+}
+
+void DazavazKeyPreview::BreakAnalysis() {
+    main_.BreakAnalysis();
+}
+
+void DazavazKeyPreview::GoBack() {
+    main_.RunCommand(C::Back);
+}
+
+void DazavazKeyPreview::GoForward() {
+    main_.RunCommand(C::Forward);
+}
+
+void DazavazKeyPreview::PanelNextPage() {
+    if (main_.ProblemPanel()) main_.ProblemPanel()->NextPage();
+}
+
+void DazavazKeyPreview::PanelPrevPage() {
+    if (main_.ProblemPanel()) main_.ProblemPanel()->PrevPage();
+}
+
+void DazavazKeyPreview::MoveInTree(int32_t direction) {
+    if (main_.Tree()) main_.Tree()->Logic().MoveInTree(direction);
+}
+
+void DazavazKeyPreview::CopySelection() {
+    // The details panel copies what it shows when the focus is in it; the code view's copy comes
+    // with the code view commands, and a key never answers with a box that it is missing.
+    ProbView* panel = main_.ProblemPanel();
+    QWidget* focus = QApplication::focusWidget();
+    if (panel && focus && (focus == panel || panel->isAncestorOf(focus)) && panel->CopyToClipboardEnabled())
+        panel->CopyToClipboard();
+}
+
+bool DazavazKeyPreview::IsCopyHTMLEnabled() {
+    return DazavazMenus::Enabled(DazavazMenus::Rule::CopyHTML, main_.MenuContext()).value_or(false);
+}
+
+void DazavazKeyPreview::CopyHTMLToClipboard() {
+    main_.RunCommand(C::CopyHTML);
+}
+
+void DazavazKeyPreview::StatusReport() {
+    StdOutModule::StartReport(0, false);
+    StdOutModule::Title(u"Status");
+    Report::ReportAnalysisStatus();
+    StdOutModule::EndReport(false);
+}
+
+void DazavazKeyPreview::SetWindowState(int32_t state) {
+    if (QMainWindow* window = main_.Widget()) {
+        if (state == 2)
+            window->showMaximized();
+        else
+            window->showNormal();
+    }
+}
+
+void DazavazKeyPreview::ReleaseHoverButtons() {
+    main_.ReleaseHoverButtons();
+}
+
+bool DazavazKeyPreview::TreeHasFocus() {
+    return main_.Tree() && main_.Tree()->View().hasFocus();
+}
+
+void DazavazKeyPreview::ViewXRefsTree() {
+    main_.RunCommand(C::TreeReferences);
+}
+
+void DazavazKeyPreview::ShowConstants() {
+    main_.RunCommand(C::Constants);
+}
+
+void DazavazKeyPreview::ShowThingList(int32_t style) {
+    main_.RunCommand(static_cast<C>(static_cast<int32_t>(C::ThingList0) + style));
+}
+
+void DazavazKeyPreview::ShowReferencesWindow() {
+    main_.RunCommand(C::References);
+}
+
+void DazavazKeyPreview::PanelKeyDown(int16_t& keyCode, int16_t shift) {
+    if (main_.ProblemPanel()) main_.ProblemPanel()->KeyDownNotify(keyCode, shift);
+}
+
+void DazavazKeyPreview::CodeViewKeyDown(int16_t&, int16_t) {
+    // The code view takes its keys as the focused widget; it has no key notification of its own.
+}
+
+void DazavazKeyPreview::PanelKeyUp(int16_t& keyCode, int16_t shift) {
+    if (main_.ProblemPanel()) main_.ProblemPanel()->KeyUpNotify(keyCode, shift);
+}
+
+void DazavazKeyPreview::CodeViewKeyUp(int16_t&, int16_t) {}
+
+// ---- The window's commands over these links ----
+
+void Dazavaz::ReleaseHoverButtons() {
+    for (HoverButton* button : buttons_)
+        if (button) button->ReleaseCapture();
+}
+
+void Dazavaz::Flowchart() {
+    int32_t start = 0, end = 0;
+    const int32_t fileNr = CurFile();
+    if (fileNr > 0 && browser_) {
+        // The whole view: the code view has no selection of its own to hand over.
+        const CodeViewRange range = browser_->Model().GetViewRange();
+        start = range.StartPos;
+        end = range.EndPos;
+    }
+    // The wait for a starting Flowquill lets the window run.
+    ScopedYieldHook yield([] {
+        QCoreApplication::processEvents();
+        return false;
+    });
+    static DDELink link;
+    FlowquillConnect::FlowchartCode(link, fileNr, start, end, DazavazMenus::Birdseye(start, end));
+}
+
+void Dazavaz::StartLinks() {
+    keys_ = std::make_unique<DazavazKeyPreview>(*this);
+}
+
+void Dazavaz::StartDDEServer() {
+    ddeForm_ = std::make_unique<DDEForm>(*this);
+    ddeForm_->Start();
+}
+
+}  // namespace codrovan
