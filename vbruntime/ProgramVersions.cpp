@@ -195,8 +195,6 @@ std::u16string ProgramTitle() {
     return title;
 }
 
-void ShowHelpTopic(std::u16string_view, std::u16string_view) {}
-
 void ShowTutorialPDF() {
     Shell3::ShellOpen(FromUtf8(ProgramPath::Folder() + "/tutorial.pdf"));
 }

@@ -45,11 +45,6 @@ std::u16string LoadLocalResString(int32_t id);
 // it: "Codrovan v10.3".
 std::u16string ProgramTitle();
 
-// Shows a topic of the program's help file ("www/" + topic) in the named help window (empty: the
-// default one). The program ships no help file yet, so this opens nothing; the help window layer
-// replaces it once help pages exist.
-void ShowHelpTopic(std::u16string_view Topic, std::u16string_view WindowName = {});
-
 // Opens "tutorial.pdf" of the program folder with the desktop's program for it.
 void ShowTutorialPDF();
 

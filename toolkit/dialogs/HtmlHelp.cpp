@@ -68,6 +68,11 @@ void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName,
     }
 }
 
+void ShowProgramHelp(std::u16string_view page, std::u16string_view windowName) {
+    const std::u16string topic = u"www/" + std::u16string(page);
+    ShowHelpTopic(topic, windowName, std::u16string(ProgramInfo::kWebAddress) + topic);
+}
+
 void ShowHelpContext(std::int32_t contextId, std::u16string_view windowName) {
     const std::u16string file = GetHelpFile();
     bool shown = false;

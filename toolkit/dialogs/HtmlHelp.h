@@ -42,4 +42,8 @@ void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName = {
                    std::u16string_view fallbackURL = {});
 void ShowHelpContext(std::int32_t contextId, std::u16string_view windowName = {});
 
+// The program's general help: the page "www/" + page of the help file, with its copy on the web
+// site as fallback.
+void ShowProgramHelp(std::u16string_view page, std::u16string_view windowName = {});
+
 }  // namespace codrovan::htmlhelp

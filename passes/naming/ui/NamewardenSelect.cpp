@@ -116,8 +116,7 @@ NamewardenSelect::NamewardenSelect(QWidget* owner)
     connect(about, &QAction::triggered, this, [this] { Namewarden::ShowAbout(this); });
     connect(helpTopic, &QAction::triggered, this, [] {
         // The program's help pages live under www/, with their copy on the web site as fallback.
-        htmlhelp::ShowHelpTopic(u"www/namewarden.html", u"",
-                                std::u16string(ProgramInfo::kWebAddress) + u"www/namewarden.html");
+        htmlhelp::ShowProgramHelp(u"namewarden.html");
     });
     connect(closeAction_, &QAction::triggered, this, &NamewardenSelect::CloseWithoutChoosing);
 

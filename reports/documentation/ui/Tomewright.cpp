@@ -18,9 +18,9 @@
 #include <utility>
 
 #include "phase1/input/ui/ChooseFilesList.h"
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/LinkLabel.h"
-#include "vbruntime/ProgramVersions.h"
 
 namespace codrovan {
 namespace {
@@ -98,7 +98,7 @@ Tomewright::Tomewright(QWidget* parent) : QDialog(parent) {
     grid1->addWidget(linkCommentManual_);
     grid1->addStretch();
     connect(linkCommentManual_, &LinkLabel::Click, this,
-            [] { DazavazMainModule::ShowHelpTopic(u"tomesmith-commentmanual.html"); });
+            [] { htmlhelp::ShowProgramHelp(u"tomesmith-commentmanual.html"); });
     pages_->addWidget(page1);
 
     // Step 3: output and target.

@@ -1112,7 +1112,7 @@ void CodeViewWidget::ClickHelpLink(int32_t index) {
     static constexpr std::u16string_view kTopics[] = {u"index.html", u"introduction.html", u"tour1.html",
                                                       u"mainwin.html"};
     if (index >= 0 && index < 4) {
-        DazavazMainModule::ShowHelpTopic(kTopics[index]);
+        htmlhelp::ShowProgramHelp(kTopics[index]);
         return;
     }
     std::u16string path = htmlhelp::GetHelpFile();

@@ -1,3 +1,4 @@
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "windows/graphs/ui/GraphavelForm.h"
 
 #include <QAction>
@@ -19,7 +20,6 @@
 #include "toolkit/widgets/QuilTab.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/VISUALFX.h"
-#include "vbruntime/ProgramVersions.h"
 
 namespace codrovan {
 namespace {
@@ -375,7 +375,7 @@ void GraphavelForm::ShowAbout() {
 }
 
 void GraphavelForm::ShowHelp(const std::u16string& topic) {
-    DazavazMainModule::ShowHelpTopic(topic);
+    htmlhelp::ShowProgramHelp(topic);
 }
 
 void GraphavelForm::ShowPopup(bool byKeyboard) {

@@ -11,15 +11,18 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 
 #include "devices/formats/StdOutModule.h"
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ui/AnalyzeSelect.h"
 #include "platform/Utf.h"
+#include "reports/ReportPages.h"
 #include "startup/StartupState.h"
 #include "tables/Tables.h"
 #include "testsupport/RecordingLauncher.h"
@@ -71,6 +74,16 @@ void AnalyzeSharedFolder(Dazavaz& window, std::u16string& caption) {
             dialog->findChild<QPushButton*>(QStringLiteral("bAnalyze"))->click();
     });
     window.Action("mFileAnalyzeDirectory")->trigger();
+}
+
+// The lines of a text report without those that carry today's date or the files' dates.
+std::vector<std::string> Undated(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    const std::regex date(R"(\d\d/\d\d/\d\d\d\d)");
+    for (std::string line; std::getline(in, line);)
+        if (!std::regex_search(line, date)) lines.push_back(line);
+    return lines;
 }
 
 TEST(DazavazMenuBarTest, TheMenuBarHoldsEveryItemOfTheTables) {
@@ -229,6 +242,54 @@ TEST(DazavazMenuBarTest, AnalyzeDirectoryShowsDirectoryPathsAndTallyscopeAsksToS
     window.CloseDazavaz();
 }
 
+// A click on each page item of the Report menu writes the page it names, not the last page item's
+// (they share one command): the text report written is the one its page writes when run by key.
+TEST(DazavazMenuBarTest, EveryReportPageItemWritesItsOwnReport) {
+    StartupState::Current().Reset();
+    InstallAnalysisServices();
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    std::u16string caption;
+    AnalyzeSharedFolder(window, caption);
+    ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
+    namespace fs = std::filesystem;
+    const fs::path reports = fs::temp_directory_path() / ("dazavaz-pages-" + std::to_string(::getpid()));
+    fs::remove_all(reports);
+    fs::create_directories(reports);
+    OptionsModule::Options().ReportDirectory = FromUtf8(reports.string() + "/");
+    RecordingLauncher launcher;
+    ScopedLauncher installed(launcher);
+    ScriptedPrompts prompts;
+    window.Action("mOutputSwitch6")->trigger();
+    std::set<fs::path> seen;
+    int pages = 0;
+    for (const DazavazMenus::Item& item : DazavazMenus::Find("mReport")->Items) {
+        if (item.Run != DazavazMenus::Command::ReportPage) continue;
+        const ReportPages::ReportPage* page = ReportPages::Find(item.ReportKey);
+        ASSERT_NE(page, nullptr) << item.Name;
+        window.Action(Name(item.Name))->trigger();
+        // The page run by its key, as the probe and the project web site run it, writes the same.
+        page->Run();
+        std::vector<fs::path> written;
+        for (const auto& entry : fs::directory_iterator(reports))
+            if (seen.insert(entry.path()).second) written.push_back(entry.path());
+        ASSERT_EQ(written.size(), 2u) << item.Name;
+        std::sort(written.begin(), written.end());
+        const auto text = [](const fs::path& file) {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        EXPECT_EQ(text(written[0]), text(written[1])) << item.Name;
+        ++pages;
+    }
+    EXPECT_EQ(pages, 37);
+    EXPECT_TRUE(prompts.Prompts().empty());
+    window.SetReportFormat(0);
+    window.CloseDazavaz();
+    fs::remove_all(reports);
+}
+
 TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     StartupState::Current().Reset();
     InstallAnalysisServices();
@@ -284,16 +345,8 @@ TEST(DazavazMenuBarTest, ReportMenuChecksCaptionsAndDeviceMarks) {
     EXPECT_TRUE(fs::exists(reports / "rpt001.txt"));
     // The menu writes the report the probe's --report Summary writes of the same folder, apart
     // from the lines that carry today's date or the files' dates.
-    const auto undated = [](const fs::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<std::string> lines;
-        const std::regex date(R"(\d\d/\d\d/\d\d\d\d)");
-        for (std::string line; std::getline(in, line);)
-            if (!std::regex_search(line, date)) lines.push_back(line);
-        return lines;
-    };
-    EXPECT_EQ(undated(reports / "rpt001.txt"),
-              undated(fs::path(CODROVAN_SOURCE_ROOT) / "testsupport/fixtures/expected/Shared/Summary.txt"));
+    EXPECT_EQ(Undated(reports / "rpt001.txt"),
+              Undated(fs::path(CODROVAN_SOURCE_ROOT) / "testsupport/fixtures/expected/Shared/Summary.txt"));
     EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::File);
     EXPECT_EQ(StdOutModule::GetFileType(), ReportFileType::Text);
     EXPECT_EQ(window.ReportDeviceBitmap(), 202);

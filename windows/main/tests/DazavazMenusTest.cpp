@@ -309,6 +309,58 @@ TEST(DazavazMenusTest, ReportMenuFollowsTheStageOfTheAnalysis) {
     EXPECT_EQ(FindItem("mReportListProcedures2")->Run, Command::ReportProcedureDetails);
 }
 
+// What each Report menu item writes: the page of the report table it names, or the command of a
+// report that asks or checks first. No two items write the same report.
+TEST(DazavazMenusTest, EveryReportMenuItemNamesItsOwnReport) {
+    struct Row {
+        std::string_view Item;
+        std::u16string_view Key;  // empty: the command below
+        Command Run = Command::ReportPage;
+    };
+    using C = Command;
+    static const Row kRows[] = {
+        {"mDazavazListFiles0", u"Filelist"}, {"mDazavazListFiles1", u"Files"},
+        {"mReportFileListWithSizeDate", u"FileSizesAndDates"}, {"mReportFilesAndDazavazs", u"FilesAndDazavazs"},
+        {"mReportModuleList", u"Modulelist"}, {"mReportNamespaceList", u"Namespaces"},
+        {"mReportListProcedures0", u"Procedurelist"}, {"mReportListProcedures1", u"ProcedurelistAlphabetical"},
+        {"mReportListProcedures2", u"", C::ReportProcedureDetails}, {"mReportListVars", u"Variables"},
+        {"mReportListConsts", u"Constants"}, {"mReportStructList", u"Structs"},
+        {"mReportDictionary", u"Dictionary"}, {"mReportFileTree", u"FileDependencyTree"},
+        {"mDazavazTreeType0", u"CallTreeAll"}, {"mDazavazTreeType1", u"", C::ReportModuleCallTree},
+        {"mDazavazTreeType2", u"", C::ReportProcCallTree}, {"mReportNeed", u"", C::ReportNeed},
+        {"mReportExecutedBy", u"", C::ReportExecutedBy}, {"mReportXRefReport", u"Xref"},
+        {"mReportXRefList0", u"XrefProc"}, {"mReportXRefList1", u"XrefVar"},
+        {"mReportXRefList2", u"XrefConst"}, {"mReportFileDep", u"FDA"},
+        {"mReportFileDependencyLevels", u"FileDependencyLevels"}, {"mReportSubsystems", u"Subsystems"},
+        {"mReportUncohesiveClasses", u"NonCohesiveClasses"}, {"mReportVariableUse", u"VariableUse"},
+        {"mReportInterfaceScope0", u"ModuleInterfaces1"}, {"mReportInterfaceScope1", u"ModuleInterfaces2"},
+        {"mReportInterfaceScope2", u"ModuleInterfaces3"}, {"mReportModuleDiagrams", u"", C::ModuleMembers},
+        {"mReportInterfaceImplementation", u"Interfaces"}, {"mReportForms", u"Forms"},
+        {"mReportMenu", u"Menu"}, {"mReportControls", u"Ctrl"},
+        {"mReportHotkeyConflicts", u"Hotkey"}, {"mReportCompilerDirectives", u"CompDir"},
+        {"mReportDLLs", u"DLLs"}, {"mStringAnalysis", u"", C::StringAnalysis},
+        {"mReportStringLiterals", u"StringLiteralList"}, {"mReportProblemS", u"", C::ProblemReport},
+        {"mReportProblemStats", u"ProblemStats"}, {"mReportDeadProcs", u"", C::DeadProcedures},
+        {"mReportDeadStats", u"", C::DeadCodeStatistics}, {"mReportAllAvailableProblems", u"", C::ProblemRulesAvailable},
+        {"mReportSelectedProblems", u"", C::ProblemRulesSelected}, {"mReportQuality", u"Quality"},
+        {"mReportDazavaz", u"Summary"},
+    };
+    std::map<std::string_view, const Row*> rows;
+    for (const Row& row : kRows) rows[row.Item] = &row;
+    std::set<std::pair<Command, std::u16string_view>> written;
+    size_t items = 0;
+    for (const Item& item : Find("mReport")->Items) {
+        if (item.Run == Command::Separator || item.Run == Command::Submenu) continue;
+        ++items;
+        const auto row = rows.find(item.Name);
+        ASSERT_NE(row, rows.end()) << item.Name;
+        EXPECT_EQ(item.Run, row->second->Key.empty() ? row->second->Run : Command::ReportPage) << item.Name;
+        EXPECT_EQ(item.ReportKey, row->second->Key) << item.Name;
+        EXPECT_TRUE(written.emplace(item.Run, item.ReportKey).second) << item.Name << " writes another item's report";
+    }
+    EXPECT_EQ(items, std::size(kRows));
+}
+
 TEST(DazavazMenusTest, ReportMenuCallTreeCaptionsAndChecks) {
     Context c = Complete();
     c.StructMenuCaption = u"&Types, Enums and Aliases";

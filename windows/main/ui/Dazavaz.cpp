@@ -430,8 +430,8 @@ void Dazavaz::CreateMenus() {
                     action->setShortcutContext(Qt::WindowShortcut);
                 }
                 action->setCheckable(item.Checkable);
-                const DazavazMenus::Command command = item.Run;
-                QObject::connect(action, &QAction::triggered, [this, command] { RunCommand(command); });
+                // The item itself, not its command: the Report menu's pages share one command.
+                QObject::connect(action, &QAction::triggered, [this, &item] { RunItem(item); });
             }
             action->setObjectName(name);
             items_.emplace_back(action, &item);
@@ -1073,17 +1073,7 @@ void Dazavaz::ButtonClicked(Hb button) {
         FileOpen();
         return;
     }
-    const DazavazMenus::Item* item = nullptr;
-    for (const DazavazMenus::Menu& menu : DazavazMenus::Menus())
-        for (const DazavazMenus::Item& entry : menu.Items)
-            if (entry.Run == twin && !item) item = &entry;
-    if (item) {
-        RunCommand(twin, DazavazState::ButtonToolTip(button));
-        return;
-    }
-    TheHost().Prompts().MsgBox(Q(DazavazState::ButtonToolTip(button)).toStdU16String() + u": not built yet.",
-                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
-                               std::u16string(ProgramInfo::kTitle));
+    RunCommand(twin);
 }
 
 void Dazavaz::ConnectProbView() {

@@ -97,9 +97,14 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     void EndAnalysis();
     void CloseDazavaz();
 
-    // The menu commands: each item of the menu tables runs one of these; those whose windows are
-    // not built yet say so, in notBuiltText when given (a toolbar button names itself).
-    void RunCommand(DazavazMenus::Command command, std::u16string_view notBuiltText = {});
+    // A click on an item of the menu tables: a Report menu page writes the page the item names
+    // (many items share Command::ReportPage), every other item runs its command.
+    void RunItem(const DazavazMenus::Item& item);
+    // The command of a menu item, a toolbar button or a key. Command::ReportPage names no page and
+    // is an internal error here: only RunItem knows the page.
+    void RunCommand(DazavazMenus::Command command);
+    // The naming command: the standard selector, and the problems found again after a change.
+    void RunNamewarden();
     // What the menu openers read now.
     DazavazMenus::Context MenuContext() const;
     // A menu item by its name ("mFileAnalyze"), null when none.
@@ -110,7 +115,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     void ShowReportDevice(int32_t item, int32_t bitmap);
     int32_t ReportDeviceBitmap() const { return reportDeviceBitmap_; }
     // The Report menu's commands that ask or check before they write.
-    void RunReportPage(std::u16string_view key, std::u16string_view caption);
+    // The page of the report table by its key; a key the table lacks is an internal error.
+    void RunReportPage(std::u16string_view key);
     void ReportModuleCallTree();
     void ReportProcCallTree();
     void ReportNeed();
@@ -283,7 +289,6 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     void ConnectPlaces();
     QPointer<QWidget> refs_, constants_, duplicates_;
     void ApplyOpener(QMenu* menu);
-    void NotBuiltYet(std::u16string_view what);
 
     DazavazLayout::Panes panes_;
     DazavazState::Toolbar toolbar_;

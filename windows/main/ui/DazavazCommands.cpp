@@ -1,5 +1,5 @@
 // The main window's menu commands: the openers that apply the menu tables' rules and the command
-// each item runs. Commands whose windows belong to issues not built yet answer with one message.
+// each item runs.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -14,6 +14,7 @@
 #include "passes/metrics/MetricsFuncReports.h"
 #include "passes/metrics/MetricsMTX.h"
 #include "passes/naming/Namewarden.h"
+#include "passes/naming/ui/NamewardenSelect.h"
 #include "passes/problems/Problems.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ProjFile.h"
@@ -34,6 +35,7 @@
 #include "tables/ProcModule.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/OptionsDialog.h"
 #include "toolkit/dialogs/ui/SelectFolder.h"
 #include "toolkit/logic/FileList.h"
@@ -41,7 +43,11 @@
 #include "toolkit/logic/ProjectDirectory.h"
 #include "toolkit/printing/PageSetup.h"
 #include "toolkit/widgets/CvStatusBar.h"
+#include "toolkit/widgets/FontSettings.h"
+#include "toolkit/widgets/Hotkey.h"
+#include "toolkit/widgets/Legend.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "toolkit/widgets/TipOfTheDay.h"
 #include "vbruntime/ProgramInfo.h"
 #include "vbruntime/ProgramVersions.h"
 #include "windows/autofixrun/ui/AutoFixOptions.h"
@@ -56,6 +62,7 @@
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/main/ui/DazavazBookmarkMenu.h"
 #include "windows/main/ui/DazavazPanes.h"
+#include "windows/main/ui/DazavazReportHost.h"
 #include "windows/main/ui/WindowAssociate.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/superproject/SuperCvSave.h"
@@ -148,6 +155,39 @@ ThingList& ThingListWindow(Dazavaz& main, int32_t style) {
     if (std::find(loaded.begin(), loaded.end(), child) == loaded.end()) main.ChildWindows().Add(child);
     return *window;
 }
+
+// What the naming command asks of the main window: the standard selector over it, its problem
+// panel and the problem store of the analysis.
+class MainNamewardenHost final : public NamewardenHost {
+  public:
+    MainNamewardenHost(QWidget* owner, ProbView* panel, CodeViewWidget* browser)
+        : owner_(owner), panel_(panel), browser_(browser) {}
+    std::u16string SelectStandard(std::u16string_view selected) override {
+        return NamewardenSelect::Display(selected, owner_);
+    }
+    bool ProblemStoreExists() override { return Problems::Exists(); }
+    bool NamewardenEnabled() override { return Problems::Exists() && Problems::Current().NamewardenEnabled(); }
+    void ShowProblemOptions() override {
+        if (panel_) panel_->Options();
+    }
+    bool AnalysisComplete() override { return AnalysisState().AnalysisPhase == 2; }
+    void ShowHourglass() override { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    void RestoreMousePointer() override { QApplication::restoreOverrideCursor(); }
+    void ReGenerate() override {
+        if (Problems::Exists()) Problems::Current().ReGenerate();
+    }
+    void PopulateProblems() override {
+        if (panel_) panel_->Populate();
+    }
+    void UpdateHypertext() override {
+        if (browser_) browser_->UpdateHypertext(true);
+    }
+
+  private:
+    QWidget* owner_;
+    ProbView* panel_;
+    CodeViewWidget* browser_;
+};
 
 }  // namespace
 
@@ -246,16 +286,6 @@ void Dazavaz::ApplyOpener(QMenu* menu) {
         detailsPanelAction_->setChecked(!probView_->Downsized());
 }
 
-void Dazavaz::NotBuiltYet(std::u16string_view what) {
-    std::u16string caption(what);
-    std::erase(caption, u'&');
-    if (caption.ends_with(u"...")) caption.resize(caption.size() - 3);
-    // "&&" showed one ampersand.
-    for (size_t at = caption.find(u"  "); at != std::u16string::npos; at = caption.find(u"  "))
-        caption.erase(at, 1);
-    Box(caption + u": not built yet.", MsgBoxIcon::vbInformation);
-}
-
 std::u16string Dazavaz::GetExporterPath() {
     const std::string self = QCoreApplication::applicationDirPath().toStdString();
     return FromUtf8((fs::path(self) / "plugvale").string());
@@ -325,13 +355,14 @@ void Dazavaz::RunTallyscope() {
     MetricsMTX::StartTallyscope(false);
 }
 
-void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notBuiltText) {
-    const DazavazMenus::Item* item = nullptr;
-    for (const auto& [action, entry] : items_)
-        if (entry->Run == command) item = entry;
-    const std::u16string caption = !notBuiltText.empty() ? std::u16string(notBuiltText)
-                                   : item                ? std::u16string(item->Caption)
-                                                         : u"";
+void Dazavaz::RunItem(const DazavazMenus::Item& item) {
+    if (item.Run == C::ReportPage)
+        RunReportPage(item.ReportKey);
+    else
+        RunCommand(item.Run);
+}
+
+void Dazavaz::RunCommand(DazavazMenus::Command command) {
     const auto& state = AnalysisState();
     if (command >= C::ReportFormat0 && command <= C::ReportFormat9) {
         SetReportFormat(static_cast<int32_t>(command) - static_cast<int32_t>(C::ReportFormat0));
@@ -475,6 +506,11 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             return;
         case C::ReopenReport:
             StdOutModule::ReopenReport(false);
+            // A file device names its next report afresh, so the reopened file is not written over.
+            if (StdOutModule::GetStdOutDevice() == ReportDevice::File && reportHost_) {
+                bool handled = false;
+                reportHost_->OnDeviceReset(handled);
+            }
             return;
         case C::ExploreReports: {
             const std::u16string folder = Report::GetReportDirectory(false);
@@ -501,6 +537,21 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             }
             return;
         }
+        case C::Hotkey:
+            HotkeySettings::ChooseHotkey(*Widget());
+            return;
+        case C::FontOptions: {
+            FontOptions dialog(Widget());
+            dialog.exec();
+            // The windows that are open take the fonts chosen.
+            try {
+                UpdateFonts();
+                if (constants_ && constants_->isVisible()) static_cast<ConstantAnalysis*>(constants_.data())->UpdateFonts();
+                if (Find* find = Find::Loaded(); find && find->isVisible()) find->UpdateFonts();
+            } catch (const std::exception&) {
+            }
+            return;
+        }
         case C::FileAssociations:
             ShowFileAssociations(Widget());
             return;
@@ -519,7 +570,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             if (Namewarden::IsRunning())
                 Box(std::u16string(DazavazMenus::kNamewardenRunning), MsgBoxIcon::vbExclamation);
             else
-                NotBuiltYet(caption);
+                RunNamewarden();
             return;
         case C::Tomewright:
             // The documentation wizard, or the information that an analysis comes first.
@@ -571,11 +622,31 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
         case C::Tutorial:
             ShowTutorial();
             return;
+        case C::HelpContents:
+            htmlhelp::ShowProgramHelp(u"index.html");
+            return;
+        case C::TipOfTheDay:
+            TipOfTheDay::Display(true, Widget());
+            return;
+        case C::Legend: {
+            QAction* item = Action(QStringLiteral("mHelpLegend"));
+            if (!item) return;
+            // The click has toggled the check already; the legend's own state decides.
+            item->setChecked(Legend::Current() != nullptr);
+            std::vector<QIcon> icons;
+            if (tree_)
+                for (const QIcon& icon : tree_->GetImageList()) icons.push_back(icon);
+            Legend::Toggle(icons, *Widget(), *item);
+            return;
+        }
         case C::About:
             ShowAbout();
             return;
         case C::TreeInfo:
             if (probView_) probView_->GotoInfo();
+            return;
+        case C::TreeReferences:
+            view_->ViewXRefs_DazavazTree();
             return;
         case C::TreeCallTrees:
             if (probView_) probView_->GotoCallTrees();
@@ -596,9 +667,6 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             } catch (const VBError& error) {
                 Box(FromUtf8(error.Description()), MsgBoxIcon::vbExclamation);
             }
-            return;
-        case C::ReportPage:
-            if (item) RunReportPage(item->ReportKey, item->Caption);
             return;
         case C::ReportProcedureDetails:
             Report::ReportProcedureList(true);
@@ -659,10 +727,21 @@ void Dazavaz::RunCommand(DazavazMenus::Command command, std::u16string_view notB
             // The code view shows the file whole and reports it back.
             if (CurFile() > 0) browser_->SetCurrentView(CurFile(), 1, u"");
             return;
+        case C::None:
+        case C::Separator:
+        case C::Submenu:
+        case C::RecentFiles:
+        case C::ReportPage:
         default:
-            NotBuiltYet(caption);
-            return;
+            // These items run no command of their own (a report page is run by its item).
+            throw VBError(51, "Dazavaz.RunCommand",
+                          "Internal error: no command " + std::to_string(static_cast<int32_t>(command)));
     }
+}
+
+void Dazavaz::RunNamewarden() {
+    MainNamewardenHost host(Widget(), probView_, browser_);
+    Namewarden::ShowNamewarden(host, true);
 }
 
 }  // namespace codrovan

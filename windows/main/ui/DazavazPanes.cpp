@@ -1,5 +1,6 @@
 // The main window's current view on screen: the panes and windows that DazavazView drives, the
 // tree's popup menus, the call-tree and metrics commands and the tutorial window.
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "windows/main/ui/DazavazPanes.h"
 
 #include <QAction>
@@ -196,7 +197,7 @@ void Dazavaz::RunTutorialCommand(TutorialCommand command) {
             if (probView_) probView_->Options();
             return;
         case T::ProblemListHelp:
-            DazavazMainModule::ShowHelpTopic(u"problemdetection-problemlist.html");
+            htmlhelp::ShowProgramHelp(u"problemdetection-problemlist.html");
             return;
         case T::ShowCallTree:
             ShowCallTree();
@@ -217,7 +218,7 @@ void Dazavaz::RunTutorialCommand(TutorialCommand command) {
             Report::ReportProcedureList(false);
             return;
         case T::LibraryReport:
-            RunReportPage(u"DLLs", u"Librar&y report");
+            RunReportPage(u"DLLs");
             return;
         case T::RunTallyscope:
             RunTallyscope();
@@ -226,7 +227,7 @@ void Dazavaz::RunTutorialCommand(TutorialCommand command) {
             Report::DesignQualityReport();
             return;
         case T::ViewHelpFile:
-            DazavazMainModule::ShowHelpTopic(u"index.html");
+            htmlhelp::ShowProgramHelp(u"index.html");
             return;
     }
 }

@@ -83,7 +83,7 @@ class Dazavaz::ViewPanes final : public DazavazViewPanes {
     Dazavaz& main_;
 };
 
-// The program's windows; those of later issues say that they are not built yet.
+// The program's windows that the view opens.
 class Dazavaz::ViewWindows final : public DazavazViewWindows {
   public:
     explicit ViewWindows(Dazavaz& main) : main_(main) {}

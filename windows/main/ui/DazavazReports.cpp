@@ -10,6 +10,8 @@
 #include "phase1/AnalysisState.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
+#include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "reports/Report.h"
 #include "reports/ReportPages.h"
 #include "reports/calltrees/ReportCallTrees.h"
@@ -45,12 +47,11 @@ void Dazavaz::ShowReportDevice(int32_t item, int32_t bitmap) {
     updatingReportMarks_ = false;
 }
 
-void Dazavaz::RunReportPage(std::u16string_view key, std::u16string_view caption) {
+void Dazavaz::RunReportPage(std::u16string_view key) {
     const ReportPages::ReportPage* page = ReportPages::Find(key);
-    if (!page || !page->Run) {
-        NotBuiltYet(caption);
-        return;
-    }
+    // Every page the menu names is registered by the report folders the program links.
+    if (!page || !page->Run)
+        throw VBError(51, "Dazavaz.RunReportPage", "Internal error: no report page " + ToUtf8(key));
     // The call tree of every procedure takes a while.
     std::optional<Hourglass> wait;
     if (key == u"CallTreeAll") wait.emplace();
