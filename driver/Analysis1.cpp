@@ -251,10 +251,10 @@ std::u16string AskDazavazFile() {
     request.filter =
         u"VB projects and solutions|*.vbproj;*.vbdproj;*.vbp;*.ebp;*.mak;*.sln;*.vbg;*.lst|"
         u"VB projects|*.vbproj;*.vbdproj;*.ebp;*.vbp;*.mak|"
-        u"Dazavaz groups and solutions|*.sln;*.vbg|"
+        u"Project groups and solutions|*.sln;*.vbg|"
         u"VB.NET|*.vbproj;*.vbdproj;*.sln|"
         u"VB Classic|*.vbp;*.ebp;*.mak;*.vbg|"
-        u"Dazavaz lists|*.lst|"
+        u"Project lists|*.lst|"
         u"All files|*.*";
     request.filterIndex = 1;
     request.initialFolder = projectFolder;

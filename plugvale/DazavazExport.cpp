@@ -199,7 +199,7 @@ bool DazavazExporter::ExportDazavazs(OfficeApplication& application, ExportLog& 
                 OfficeHosts::HostVersionNumber(OfficeHosts::GetHostVersion(application)) >= 12;
             log.Append((trustCenter ? u"Tip: Enable 'Trust access to the VBA project object model' in " +
                                           host + u". You can find it in Options, Trust Center"
-                                    : u"Tip: Enable 'Trust access to Visual Basic Dazavaz' in " + host +
+                                    : u"Tip: Enable 'Trust access to Visual Basic Project' in " + host +
                                           u". You can find it in Tools|Options|Security") +
                        u". Then try again.");
         }
@@ -235,7 +235,7 @@ bool DazavazExporter::ExportDazavazs(OfficeApplication& application, ExportLog& 
             continue;
         }
         if (CountNonEmptyComponents(*components) == 0) {
-            log.Append(u"Dazavaz is empty, nothing to export");
+            log.Append(u"Project is empty, nothing to export");
             continue;
         }
         if (output.empty()) {
@@ -387,7 +387,7 @@ std::u16string DazavazExporter::WriteDazavazFile(const VBDazavaz& project, const
         status = 14;
         const std::u16string summary =
             std::u16string(componentsResult == 0 ? u"Error(s) occurred during export. " : u"Success. ") +
-            u"Dazavaz exported as:\r\n" + vbpPath + u"\r\n" + Number(ExportedCount_) + u" of " +
+            u"Project exported as:\r\n" + vbpPath + u"\r\n" + Number(ExportedCount_) + u" of " +
             Number(components->Count() - EmptyCount_) + u" modules processed.";
         if (log)
             log->Append(summary);

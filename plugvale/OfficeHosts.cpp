@@ -265,7 +265,7 @@ bool ExportFromOfficeFile(OfficeAutomation& automation, ProjectExporter& exporte
             if (!message.ends_with(kCrLf)) message += kCrLf;
             message +=
                 u"See the help for troubleshooting tips or try via option Connect to running application." +
-                std::u16string(kCrLf) + u"Tip: Enable 'Trust access to Visual Basic Dazavaz' in " +
+                std::u16string(kCrLf) + u"Tip: Enable 'Trust access to Visual Basic Project' in " +
                 applicationName + u". You can find it in the Trust Center or in Tools|Options|Security.";
         }
         log.Append(message);

@@ -467,10 +467,10 @@ void ReportFilesAndDazavazs() {
         StdOutModule::Color();
     }
 
-    StdOutModule::MainHeading(u"Dazavazs");
+    StdOutModule::MainHeading(u"Projects");
     StdOutModule::SetColumnAlignment({0, 0, 1});
     StdOutModule::TableStartEx(3, 1, true, {40, 35, 5});
-    Cells({u"Dazavaz", u"Filename", u"Files"}, true);
+    Cells({u"Project", u"Filename", u"Files"}, true);
     for (int32_t j = 1; j <= projCount; ++j)
         Cells({ProjLabel(j),
                Filename::GetLastPart(Projs()[j].ProjFilename) + (IsRealDazavaz(j) ? u"" : u"(not real project)"),
@@ -481,7 +481,7 @@ void ReportFilesAndDazavazs() {
     StdOutModule::MainHeading(u"File counts");
     StdOutModule::SetColumnAlignment({0, 1, 1, 1, 1});
     StdOutModule::TableStartEx(5, 1, true, {40, 13, 13, 6, 6});
-    Cells({u"Dazavaz", u"Total files", u"Source files", u"Shared", u"Share%"}, true);
+    Cells({u"Project", u"Total files", u"Source files", u"Shared", u"Share%"}, true);
     for (int32_t j = 1; j <= projCount; ++j) {
         int32_t source = 0, shared = 0;
         for (int32_t f : Projs()[j].FileNrs) {

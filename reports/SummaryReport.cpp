@@ -139,7 +139,7 @@ struct Gathered {
 void SystemSummary(Steps& steps) {
     const AnalysisTotals& totals = Totals();
     Table({0, 1, 0}, {30, 10, 40});
-    StdOutModule::TablePrint(false, {u"Dazavazs", Number(Projs().Count())});
+    StdOutModule::TablePrint(false, {u"Projects", Number(Projs().Count())});
     StdOutModule::TablePrint(false, {u"Total files", Number(Files().Count())});
     StdOutModule::TablePrint(false, {u"Source files", Number(totals.SourceFileCount)});
     StdOutModule::TablePrint(false, {u"Source lines (LINES)", Number(totals.TotalLines)});

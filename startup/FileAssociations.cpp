@@ -399,11 +399,11 @@ std::vector<FileTypeEntry> FileTypes(const Environment& environment) {
                      icons,
                      2,
                      u"",
-                     u"Super Dazavaz Definition",
+                     u"Super Project Definition",
                      u"",
                      {}});
     types.push_back(
-        {u"sud", u"Codrovan.SCv.Data", {u"Open", open}, icons, 5, u"", u"Super Dazavaz Data", u"", {}});
+        {u"sud", u"Codrovan.SCv.Data", {u"Open", open}, icons, 5, u"", u"Super Project Data", u"", {}});
     types.push_back({u"vbadoc",
                      u"Codrovan.VBADOC",
                      {},

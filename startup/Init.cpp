@@ -59,8 +59,8 @@ void ShowCommandLineHelp(StartupServices& services) {
     help.title = std::u16string(ProgramInfo::kTitle) + u" command line options";
     help.helpContextID = 310;
     help.AddTabLine(u"dazavaz file.vbp", u"Analyze project (vbproj,sln,vbg + others)");
-    help.AddTabLine(u"dazavaz file.sup", u"Open Super Dazavaz");
-    help.AddTabLine(u"dazavaz file.sud", u"Open Super Dazavaz Data");
+    help.AddTabLine(u"dazavaz file.sup", u"Open Super Project");
+    help.AddTabLine(u"dazavaz file.sud", u"Open Super Project Data");
     help.AddLine(u"");
     help.AddTabLine(u"/ERRORIGNORE", u"Ignore analysis errors");
     help.AddTabLine(u"/NOCDIRECTIVES", u"Ignore comment directives");

@@ -245,7 +245,7 @@ std::u16string XRefTargetName(int32_t xrefNr) {
         case TargetKind::File:
             return Files().IsValid(nr) ? FileModule::GetDisplayName(nr) : std::u16string();
         case TargetKind::Proj:
-            return Projs().IsValid(nr) ? u"Dazavaz " + Projs()[nr].Name : std::u16string();
+            return Projs().IsValid(nr) ? u"Project " + Projs()[nr].Name : std::u16string();
         case TargetKind::Ctrl:
             return Ctrls().IsValid(nr) ? Ctrls()[nr].ClassName + u" " + Ctrls()[nr].Name : std::u16string();
         case TargetKind::Namespace: {

@@ -120,7 +120,7 @@ std::u16string MetricDefinitions::GetMetricName(int32_t metricId, int32_t nameTy
 }
 
 std::u16string MetricDefinitions::GetMetricClassName(int32_t metricClass, bool shortName) {
-    static constexpr std::u16string_view kLong[] = {u"Dazavaz", u"File", u"Class", u"Procedure", u"Variable"};
+    static constexpr std::u16string_view kLong[] = {u"Project", u"File", u"Class", u"Procedure", u"Variable"};
     static constexpr std::u16string_view kShort[] = {u"proj", u"file", u"cls", u"proc", u"var"};
     if (metricClass < 0 || metricClass > 4) return {};
     return std::u16string(shortName ? kShort[metricClass] : kLong[metricClass]);

@@ -40,7 +40,7 @@ class MetricDefinitions {
     // NameType 0 abbreviation, 1 name, 2 description (with "abbreviation=formula" after it when
     // the row has a formula), 3 formula text; empty for an unknown identifier or another type.
     std::u16string GetMetricName(int32_t metricId, int32_t nameType) const;
-    // "Dazavaz", "File", "Class", "Procedure", "Variable" (short: "proj" ... "var"); empty for
+    // "Project", "File", "Class", "Procedure", "Variable" (short: "proj" ... "var"); empty for
     // another class.
     static std::u16string GetMetricClassName(int32_t metricClass, bool shortName);
     // 0 project (below 2000), 1 file, 2 class, 3 procedure, 4 variable (5000 and above).

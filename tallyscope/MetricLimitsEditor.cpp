@@ -14,7 +14,7 @@ constexpr int32_t kLastMetricId = 5101;
 }  // namespace
 
 MetricLimitsEditor::MetricLimitsEditor(MetricLimitsEditorView& view) : view_(view) {
-    const char16_t* const classes[] = {u"Dazavaz", u"File", u"Class", u"Procedure", u"Variable"};
+    const char16_t* const classes[] = {u"Project", u"File", u"Class", u"Procedure", u"Variable"};
     for (int32_t c = 0; c < 5; ++c) controls_.MetricClass.AddItemWithData(classes[c], c);
     const char16_t* const conditions[] = {u"<=", u"range", u">=", u"Outliers", u"Extreme outliers"};
     for (int32_t c = 0; c < 5; ++c) controls_.Condition.AddItemWithData(conditions[c], c);

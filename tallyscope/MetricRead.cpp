@@ -248,7 +248,7 @@ std::u16string MetricRead::GetDatabaseDetails(int32_t databaseNr) const {
     const DatabaseRecord& record = Record(databaseNr);
     const bool bullet = CodePage::Encode(u"\u2022", CodePage::SystemAnsiCodePage()) == "\x95";
     const std::u16string separator = bullet ? u" \u2022 " : u" ** ";
-    return u"Dazavaz: " + record.DazavazFilename + separator + u"File: " +
+    return u"Project: " + record.DazavazFilename + separator + u"File: " +
            Filename::GetName(record.FilePath) + separator + u"Analyzed: " + Ascii(record.SaveDate);
 }
 

@@ -24,7 +24,7 @@ class MetricSelectionEditor {
     static constexpr int kTabCount = 5;
     // Tab n (from 0) lists the metrics of class n.
     static constexpr std::array<std::u16string_view, kTabCount> kTabCaptions = {
-        u"Dazavaz", u"&File", u"&Class", u"&Procedure", u"&Variable"};
+        u"Project", u"&File", u"&Class", u"&Procedure", u"&Variable"};
 
     struct Row {
         std::u16string Key;  // "mtr" and the metric ID

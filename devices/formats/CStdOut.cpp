@@ -34,6 +34,10 @@ void CStdOut::RunViewer(std::u16string_view Filename, ReportFileType Filetype) {
     if (handler_) handler_->RunViewer(Filename, Filetype);
 }
 
+void CStdOut::ReportFileWritten(std::u16string_view Filename, ReportFileType Filetype) {
+    if (handler_) handler_->OnReportFileWritten(Filename, Filetype);
+}
+
 void CStdOut::RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                               float& FontDefaultSize) {
     if (handler_) handler_->RequireFontData(FontUse, Fontname, FontCharset, FontDefaultSize);

@@ -29,6 +29,9 @@ class CStdOutEvents {
     virtual void OnDeviceReset(bool& Handled) {}
     // Show a finished report file to the user.
     virtual void RunViewer(std::u16string_view Filename, ReportFileType Filetype) {}
+    // A report was written to a file: where the user finds it (raised once the file or, for a
+    // site or archive, the whole document is complete, before any viewer opens it).
+    virtual void OnReportFileWritten(std::u16string_view Filename, ReportFileType Filetype) {}
     // The font of a use (0 proportional text, 1 fixed-width text, 2 program code).
     virtual void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                                  float& FontDefaultSize) {}
@@ -50,6 +53,7 @@ class CStdOut {
     std::u16string GetSubtitle();
     bool DeviceReset();
     void RunViewer(std::u16string_view Filename, ReportFileType Filetype);
+    void ReportFileWritten(std::u16string_view Filename, ReportFileType Filetype);
     void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                          float& FontDefaultSize);
     void RequirePageMargins(int32_t& Top, int32_t& Bottom, int32_t& Left, int32_t& Right);

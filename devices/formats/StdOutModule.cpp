@@ -599,6 +599,10 @@ void EndReport(bool EndDocument) {
         // A text report that could not be saved went to the report window instead: there is no
         // file to show or reopen, and an older file of that name must not pass for it.
         const bool saved = !TextSaveFailed();
+        // The user hears where the file went whether or not a viewer shows it: a file report
+        // otherwise lands silently in the report folder.
+        if (saved && (EndDocument || !s.inDocument) && s.host && Filename::FileExists(s.currentReportFile))
+            s.host->ReportFileWritten(s.currentReportFile, s.fileType);
         if (s.viewAfterReport && saved) {
             RunViewer();
             reset = true;

@@ -192,6 +192,20 @@ void XMessageFormController::Wheel(int32_t YSteps, bool ScrollPage) {
     MoveV(int64_t{v_.Value} + int64_t{YSteps} * step);
 }
 
+int XMessageFormController::SaveFormat(std::u16string_view file, int filterIndex) {
+    const size_t slash = file.rfind(u'/');
+    const std::u16string_view name = slash == std::u16string_view::npos ? file : file.substr(slash + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot == 0) return filterIndex;
+    std::u16string extension(name.substr(dot + 1));
+    for (char16_t& c : extension)
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    if (extension == u"rtf") return 1;
+    if (extension == u"pdf") return 2;
+    if (extension == u"txt") return filterIndex == 3 || filterIndex == 4 ? filterIndex : 3;
+    return filterIndex;
+}
+
 void XMessageFormController::Save() {
     if (!document_) return;
     const ReportTextsRecord& texts = StdOutModule::ReportTexts();
@@ -204,8 +218,9 @@ void XMessageFormController::Save() {
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
     const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
     const std::u16string& file = answer.path;
-    const int filterIndex = answer.filterIndex;
     if (file.empty()) return;
+    // "problems.pdf" typed under the RTF filter is a PDF file, not RTF under a .pdf name.
+    const int filterIndex = SaveFormat(file, answer.filterIndex);
     BusyScope busy(host_);
     bool saved = false;
     switch (filterIndex) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace codrovan {
 
@@ -109,6 +110,11 @@ class XMessageFormController {
 
     // The commands of the toolbar, the popup menu and the keys.
     void Save();
+    // What Save writes (the filter's number: 1 RTF, 2 PDF, 3 UTF-8 text, 4 ANSI text): the
+    // extension typed when it names a format of this window ("rtf", "pdf", "txt", in any letter
+    // case), else the chosen filter. A ".txt" name under the RTF or PDF filter is UTF-8 text, the
+    // text a person reads on this system; under a text filter it keeps that filter's encoding.
+    static int SaveFormat(std::u16string_view file, int filterIndex);
     void Print();
     void Copy();
 

@@ -111,7 +111,7 @@ TEST(DazavazExport, AWorkbookBecomesModuleFilesAndAProjectFile) {
     const std::u16string log = run.log.Text();
     EXPECT_NE(log.find(u"\r\nVBA project VBAProject (Book1.xlsm)\r\n"), std::u16string::npos);
     EXPECT_NE(
-        log.find(u"Success. Dazavaz exported as:\r\n" + FromUtf8((out / "Book1.vbp").string()) +
+        log.find(u"Success. Project exported as:\r\n" + FromUtf8((out / "Book1.vbp").string()) +
                  u"\r\n4 of 4 modules processed.\r\nExport complete\r\n\r\nClosing Book1.xlsm\r\nReady\r\n"),
         std::u16string::npos)
         << ToUtf8(log);
@@ -354,7 +354,7 @@ TEST(DazavazExport, RefusedEnvironmentsAndEmptyApplicationsExportNothing) {
         {6068, u"11.0",
          u"Word returned error #6068 accessing VB Environment:\r\n'Programmatic access to Visual Basic "
          u"Project is not "
-         u"trusted'\r\nTip: Enable 'Trust access to Visual Basic Dazavaz' in Word. You can find it in "
+         u"trusted'\r\nTip: Enable 'Trust access to Visual Basic Project' in Word. You can find it in "
          u"Tools|Options|Security. Then try again.\r\n"},
         {91, u"16.0",
          u"Word returned error #91 accessing VB Environment:\r\n'Programmatic access to Visual Basic Project "

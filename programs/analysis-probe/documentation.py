@@ -112,7 +112,7 @@ for name, relative in INPUTS.items():
         names = {e.get("id") or e.get("name") for e in page.iter() if e.get("id") or e.get("name")}
         check(len([n for n in names if re.fullmatch(r"P\d+", n or "")]) > 3, f"{name} partial page: P anchors {names}")
         text = " ".join(page.itertext())
-        check("Partial Dazavaz Source" in text, f"{name} partial page: title")
+        check("Partial Project Source" in text, f"{name} partial page: title")
     # PDF: checked by qpdf, the index topics in the outline.
     pdf = document(entry, "pdf")
     if os.path.isfile(pdf.get("file", "")):

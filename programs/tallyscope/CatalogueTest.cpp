@@ -287,9 +287,9 @@ TEST_F(CatalogueTest, LocateListsFoldersAndCombos) {
     EXPECT_EQ(combo.Texts(), std::vector<std::u16string>{u"<No data>"});
     EXPECT_EQ(combo.selected, 0);
     EXPECT_EQ(read->GetDatabaseName(old), u"Old <2024-05-01>");
-    EXPECT_EQ(read->GetDatabaseDetails(nr), u"Dazavaz: P.vbp \u2022 File: x.mtx \u2022 Analyzed: 2024-05-07");
+    EXPECT_EQ(read->GetDatabaseDetails(nr), u"Project: P.vbp \u2022 File: x.mtx \u2022 Analyzed: 2024-05-07");
     CodePage::SetSystemAnsiCodePage(932);
-    EXPECT_EQ(read->GetDatabaseDetails(nr), u"Dazavaz: P.vbp ** File: x.mtx ** Analyzed: 2024-05-07");
+    EXPECT_EQ(read->GetDatabaseDetails(nr), u"Project: P.vbp ** File: x.mtx ** Analyzed: 2024-05-07");
     CodePage::SetSystemAnsiCodePage(1252);
     for (const int32_t outside : {0, read->RecordCount() + 1}) {
         try {

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, StartsOnTheProjectInTimeWithTheCursorOnTheNamedAnalysis) 
     window->Load(dir_->U16("saved/c.mtx"), true);
     EXPECT_EQ(window->Logic().Pages().CurrentPage(), 2);
     EXPECT_EQ(window->Tabs().currentIndex(), 2);
-    EXPECT_EQ(window->Tabs().tabText(2), "Dazavaz in &time");
+    EXPECT_EQ(window->Tabs().tabText(2), "Project in &time");
     EXPECT_EQ(window->Logic().Pages().Page(2).RowCount, 3);
     EXPECT_EQ(window->Grid().Grid().GetCurRow(), 2);
     const int32_t record = window->Logic().Pages().CurrentRecord();
@@ -181,7 +181,7 @@ TEST_F(MainWindowTest, TheSixMenusWithTheirItemsAndShortcuts) {
         {"mReportStats", "&Statistics on current page", ""},
         {"mReportCharts", "C&harts on current page", ""},
         {"mReportCorrelations", "Cor&relation analysis", ""},
-        {"mReportStatus0", "&Dazavaz status", ""},
+        {"mReportStatus0", "&Project status", ""},
         {"mReportStatus1", "&Compare project status", ""},
         {"mReportLimits", "&Limits report", ""},
         {"mReportMetricsList", "&Metrics list", ""},

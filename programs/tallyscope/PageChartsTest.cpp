@@ -565,9 +565,9 @@ TEST_F(PageChartsTest, CompareHistogramFooterAndChartWindow) {
     SaveTimeline();
     PageCharts& charts = Open();
     pages_->SelectPage(0);
-    EXPECT_EQ(charts.ChartFooterText(), u"Dazavaz metrics, all projects");
+    EXPECT_EQ(charts.ChartFooterText(), u"Project metrics, all projects");
     pages_->SelectPage(1);
-    EXPECT_EQ(charts.ChartFooterText(), u"Dazavaz metrics, latest saves");
+    EXPECT_EQ(charts.ChartFooterText(), u"Project metrics, latest saves");
     pages_->SelectPage(5);
     EXPECT_EQ(charts.ChartFooterText(), u"Procedure metrics " + analysis_.SelectedText());
     pages_->SelectPage(2);
@@ -577,10 +577,10 @@ TEST_F(PageChartsTest, CompareHistogramFooterAndChartWindow) {
     compareRecord_.AddItem(u"Main");
     compareRecord_.Select(0);
     EXPECT_EQ(charts.ChartFooterText(),
-              u"Dazavaz metrics (Relative change (%)) " + analysis_.SelectedText() + u" Main");
+              u"Project metrics (Relative change (%)) " + analysis_.SelectedText() + u" Main");
     pages_->SetDazavazInTimeStyle(0);
     compareRecord_.SetVisible(false);
-    EXPECT_EQ(charts.ChartFooterText(), u"Dazavaz metrics " + analysis_.SelectedText());
+    EXPECT_EQ(charts.ChartFooterText(), u"Project metrics " + analysis_.SelectedText());
 
     // Page 0 sorted by LLOC descending: bars in grid order, histograms as stored.
     pages_->SelectPage(0);
@@ -593,7 +593,7 @@ TEST_F(PageChartsTest, CompareHistogramFooterAndChartWindow) {
     EXPECT_EQ(b.series[1], (std::vector<double>{150, 100, 50}));
     EXPECT_EQ(b.legend, (std::vector<std::u16string>{u"LINES", u"LLOC"}));
     EXPECT_EQ(b.title, u"");
-    EXPECT_EQ(b.footer, u"Dazavaz metrics, all projects");
+    EXPECT_EQ(b.footer, u"Project metrics, all projects");
     EXPECT_EQ(b.yFormat, MetricsRoutines::CommonFormat(pages_->Info(both[0]).DisplayFormat,
                                                        pages_->Info(both[1]).DisplayFormat));
     EXPECT_EQ(b.xFormat, 0);
@@ -661,7 +661,7 @@ TEST_F(PageChartsTest, LimitCharts) {
     const RecordedChart& j = Recorded(projects.get());
     EXPECT_EQ(j.labels, (std::vector<std::u16string>{u"LINES", u"LLOC", u"-"}));
     EXPECT_EQ(j.series[0], (std::vector<double>{1, 0, 1}));
-    EXPECT_EQ(j.footer, u"Dazavaz metrics, all projects");
+    EXPECT_EQ(j.footer, u"Project metrics, all projects");
 
     // Refusals.
     const auto exclamation = [](const char16_t* text) {

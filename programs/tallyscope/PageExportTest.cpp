@@ -441,7 +441,7 @@ TEST_F(PageExportTest, AllAnalysesPageShowsNoAveragesAndLeavesAMissingValueEmpty
     exports_->WriteSummaryTable(summary);
     EXPECT_EQ(summary.find(u"Average"), std::u16string::npos);
     EXPECT_EQ(summary.find(u"Outliers"), std::u16string::npos);
-    EXPECT_NE(summary.find(u"<TH>Dazavaz metric</TH><TH>Name</TH><TH CLASS=\"min\">Min</TH>"),
+    EXPECT_NE(summary.find(u"<TH>Project metric</TH><TH>Name</TH><TH CLASS=\"min\">Min</TH>"),
               std::u16string::npos);
     const std::u16string stats = exports_->StatisticsPage();
     EXPECT_NE(stats.find(u"<P>Not all statistics are available on the selected page."), std::u16string::npos);
@@ -484,7 +484,7 @@ TEST_F(PageExportTest, SummaryAndStatisticsOfFilesProceduresAndLatestAnalyses) {
     ASSERT_EQ(logic.Pages().CurrentPage(), 1);
     std::u16string latest;
     exports_->WriteSummaryTable(latest);
-    const size_t metric = latest.find(u"<TH>Dazavaz metric</TH>"),
+    const size_t metric = latest.find(u"<TH>Project metric</TH>"),
                  average = latest.find(u"<TH>File average</TH>");
     ASSERT_NE(metric, std::u16string::npos) << ToUtf8(latest);
     ASSERT_NE(average, std::u16string::npos) << ToUtf8(latest);

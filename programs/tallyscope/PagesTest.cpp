@@ -312,7 +312,7 @@ TEST_F(PagesTest, GridSetUpNormalAndRotated) {
     EXPECT_EQ(grid_.rows, 4);
     EXPECT_EQ(grid_.columns, pages.Page(0).SeriesCount + 1);
     EXPECT_EQ(grid_.fixed, 2);
-    EXPECT_EQ(grid_.captions[1], u"Dazavaz");
+    EXPECT_EQ(grid_.captions[1], u"Project");
     EXPECT_EQ(grid_.alignments[1], 0);
     EXPECT_EQ(grid_.widths[1], 300) << "a third of the grid";
     for (int32_t c = 2; c <= grid_.columns; ++c) {

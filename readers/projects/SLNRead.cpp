@@ -344,7 +344,7 @@ SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std:
     if (!isURL)
         message = u"Cannot find project file mentioned in .sln file";
     else if (!target.empty())
-        message = u"Dazavaz file is referred to by a URL and the file cannot be found:" + kCrLf + target;
+        message = u"Project file is referred to by a URL and the file cannot be found:" + kCrLf + target;
     else {
         caption = u"URL found in .sln file";
         message =

@@ -88,7 +88,7 @@ VBGRead::AddResult VBGRead::AddDazavaz(const std::u16string& value, bool startUp
         std::u16string asked = path;
         const AskFileAnswer answer =
             TheHost().AskFile().AskSkipFile(u"Problem analyzing " + Filename::GetName(groupFilename_),
-                                            u"Dazavaz file not found.", asked, false);
+                                            u"Project file not found.", asked, false);
         return answer == AskFileAnswer::Cancel ? AddResult::Cancelled : AddResult::Skipped;
     }
     dazavazPaths_.push_back(std::move(path));

@@ -189,14 +189,14 @@ std::u16string Tomesmith::LineAnchorName(int32_t fileNr, int32_t lineNr) {
 
 std::u16string Tomesmith::DocumentTitle(bool partial, bool shortForm) const {
     if (IsSiteOutput()) {
-        if (shortForm) return u"Dazavaz web site";
+        if (shortForm) return u"Project web site";
         std::u16string name, version;
         bool titleUsed = false;
         ProjFile::GetDazavazTitle(name, titleUsed, version);
-        return u"Dazavaz web site: " + name;
+        return u"Project web site: " + name;
     }
-    if (partial) return IsCommentManual() ? u"Partial Comment Manual" : u"Partial Dazavaz Source";
-    return IsCommentManual() ? u"Comment Manual" : u"Dazavaz Source";
+    if (partial) return IsCommentManual() ? u"Partial Comment Manual" : u"Partial Project Source";
+    return IsCommentManual() ? u"Comment Manual" : u"Project Source";
 }
 
 std::u16string Tomesmith::FileTopicKeywords(int32_t fileNr) const {

@@ -99,7 +99,7 @@ void Tomesmith::WriteFrameset() {
         u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Frameset//EN\" "
         u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-frameset.dtd\">");
     line(u"<HTML><HEAD>");
-    line(u"<TITLE>Dazavaz web site: " + title + u"</TITLE>");
+    line(u"<TITLE>Project web site: " + title + u"</TITLE>");
     line(u"<META NAME=\"Generator\" CONTENT=\"" + HTMLRoutines::HTMLText(ProgramInfo::kTitle) + u"\"/>");
     line(u"<META NAME=\"Description\" CONTENT=\"Web site of a Visual Basic system.\"/>");
     line(u"<FRAMESET COLS=\"320,*\">");
@@ -155,8 +155,8 @@ void Tomesmith::WriteNavigationLinks() {
 
 void Tomesmith::WriteHomePage() {
     if (!IsSiteOutput()) return;
-    StdOutModule::TopicStart(u"Home", u"Dazavaz home", u"", 0);
-    StdOutModule::MainHeading(u"Dazavaz web site");
+    StdOutModule::TopicStart(u"Home", u"Project home", u"", 0);
+    StdOutModule::MainHeading(u"Project web site");
     if (!options_.MHT) {
         StdOutModule::InternalLink(u"index", u"Home", u"_top");
         StdOutModule::PrintPart();

@@ -70,7 +70,7 @@ TEST_F(FileAssociationsTest, FileTypesCarryTheProgramsCommands) {
     EXPECT_EQ(std.description, u"Namewarden standard");
     EXPECT_EQ(Type(types, u"flt").description, u"Codrovan problem filter");
     EXPECT_EQ(Type(types, u"sup").verb, (FileTypeEntry::Verb{u"Open", {program, u"%1"}}));
-    EXPECT_EQ(Type(types, u"sud").description, u"Super Dazavaz Data");
+    EXPECT_EQ(Type(types, u"sud").description, u"Super Project Data");
     const FileTypeEntry& vbadoc = Type(types, u"vbadoc");
     EXPECT_EQ(vbadoc.noOpenText, u"Analyze the associated .vbp file with Codrovan.");
     EXPECT_TRUE(vbadoc.verb.command.empty());

@@ -175,8 +175,8 @@ TEST_F(InitTest, HelpSwitchShowsTheHelpLinesAndEnds) {
     using Line = TabMessage::Line;
     const std::vector<Line> expected = {
         {u"dazavaz file.vbp", u"Analyze project (vbproj,sln,vbg + others)", true},
-        {u"dazavaz file.sup", u"Open Super Dazavaz", true},
-        {u"dazavaz file.sud", u"Open Super Dazavaz Data", true},
+        {u"dazavaz file.sup", u"Open Super Project", true},
+        {u"dazavaz file.sud", u"Open Super Project Data", true},
         {u"", u"", false},
         {u"/ERRORIGNORE", u"Ignore analysis errors", true},
         {u"/NOCDIRECTIVES", u"Ignore comment directives", true},

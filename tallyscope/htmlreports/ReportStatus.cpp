@@ -27,7 +27,7 @@
 namespace codrovan::ReportMetrics {
 namespace {
 
-constexpr std::u16string_view kTitle = u"Dazavaz status report";
+constexpr std::u16string_view kTitle = u"Project status report";
 constexpr int32_t kPictureWidth = 450;
 // No upper limit of a range count.
 constexpr double kNoLimit = 1E99;

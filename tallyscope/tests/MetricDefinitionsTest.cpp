@@ -27,7 +27,7 @@ TEST(MetricDefinitions, NamesOfTheEdgeCases) {
          u"itself. "},
         {5013, 2, u"Number of data flows into and out of a variable. FLOWS=READS*WRITES"},
         {1019, 2,
-         u"Dazavaz size in kilobytes. Includes all source files included in the analysis, excluding "
+         u"Project size in kilobytes. Includes all source files included in the analysis, excluding "
          u"referenced files. "},
     };
     for (const Case& c : cases)
@@ -49,7 +49,7 @@ TEST(MetricDefinitions, SupportClassesAndFormats) {
                                                    {3999, 2}, {4000, 3}, {5000, 4}, {99999, 4}};
     for (const auto& [id, metricClass] : classes)
         EXPECT_EQ(MetricDefinitions::GetMetricClass(id), metricClass) << id;
-    EXPECT_EQ(MetricDefinitions::GetMetricClassName(0, false), u"Dazavaz");
+    EXPECT_EQ(MetricDefinitions::GetMetricClassName(0, false), u"Project");
     EXPECT_EQ(MetricDefinitions::GetMetricClassName(4, true), u"var");
     EXPECT_EQ(MetricDefinitions::GetMetricClassName(5, false), u"");
     EXPECT_EQ(MetricDefinitions::GetMetricClassName(-1, true), u"");

@@ -39,7 +39,7 @@ TEST(MetricSelectionWindow, ShowsTheSelectionTheTabsAndTheTicks) {
     EXPECT_FALSE(window.bDelete()->isEnabled());
     EXPECT_TRUE(window.lblReadOnly()->isVisible());
     ASSERT_EQ(window.Tabs()->count(), 5);
-    EXPECT_EQ(window.Tabs()->tabText(0), "Dazavaz");
+    EXPECT_EQ(window.Tabs()->tabText(0), "Project");
     EXPECT_EQ(window.Tabs()->tabText(4), "&Variable");
     QTreeWidget* list = window.MetricListview();
     ASSERT_EQ(list->topLevelItemCount(), int(window.Logic().Rows().size()));

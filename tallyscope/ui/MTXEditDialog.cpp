@@ -56,8 +56,8 @@ MTXEditDialog::MTXEditDialog(MTXEdit::Services services, QWidget* parent)
     };
     caption("&Title:", title_, 0);
     fields->addWidget(
-        Help("Descriptive human-readable name for the analyzed data. Example: MyDazavaz v1.2", this), 1, 1);
-    caption("&Dazavaz:", dazavaz_, 2);
+        Help("Descriptive human-readable name for the analyzed data. Example: MyProject v1.2", this), 1, 1);
+    caption("&Project:", dazavaz_, 2);
     fields->addWidget(
         Help("Identifies the project. Should be constant accross different versions of the same "
              "program. Example: myproject.vbp",

@@ -52,7 +52,7 @@ MetricDatabasesWindow::MetricDatabasesWindow(MetricDatabases::Services services,
     files_ = new QTreeWidget(this);
     files_->setObjectName("FileList");
     files_->setRootIsDecorated(false);
-    files_->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Path"), QStringLiteral("Dazavaz")});
+    files_->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Path"), QStringLiteral("Project")});
     files_->header()->setSectionsClickable(true);
     files_->header()->setStretchLastSection(true);
     files_->setContextMenuPolicy(Qt::DefaultContextMenu);

@@ -27,7 +27,7 @@ constexpr std::array<std::u16string_view, EnterpriseDiagram::kStyleCount> kStyle
     u"Procedure calls",
     u"Procedure calls, grouped by module",
     u"Procedure calls, cross-module only",
-    u"Dazavaz dependencies",
+    u"Project dependencies",
     u"File belongs to project",
     u"Cohesion",
     u"Recursion",

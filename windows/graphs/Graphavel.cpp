@@ -66,7 +66,7 @@ std::u16string Graphavel::KindTitle() const {
         case GraphKind::InheritsImplements:
             return u"Inherits and Implements tree";
         case GraphKind::Dazavazs:
-            return u"Dazavaz dependencies";
+            return u"Project dependencies";
         case GraphKind::ControlFlow:
             return u"Control flow tree";
         case GraphKind::DataFlow:

@@ -39,7 +39,7 @@ constexpr KindRow kKinds[] = {
     {GraphKind::Instantiate, u"Instantiate", u"I&nstantiate"},
     {GraphKind::DataDeclarations, u"Data declarations", u"D&ata declarations"},
     {GraphKind::FormShow, u"Form show", u"Form &show"},
-    {GraphKind::Dazavazs, u"Dazavazs", u"P&rojects"},
+    {GraphKind::Dazavazs, u"Projects", u"P&rojects"},
 };
 
 bool IsModuleKind(GraphKind kind) {

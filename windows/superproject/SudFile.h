@@ -27,7 +27,7 @@ inline constexpr std::u16string_view kEndFile = u"#END FILE";
 inline constexpr std::u16string_view kEndFiles = u"#END FILES";
 inline constexpr std::u16string_view kEndIdents = u"#END IDENTS";
 inline constexpr std::u16string_view kCaption = u"Super Codrovan";
-inline constexpr std::u16string_view kFileFilter = u"Dazavaz data (*.sud)|*.sud|All files|*.*";
+inline constexpr std::u16string_view kFileFilter = u"Project data (*.sud)|*.sud|All files|*.*";
 inline constexpr std::u16string_view kExtension = u"sud";
 // The captions of read errors, by section.
 inline constexpr std::u16string_view kFileSectionError = u"Error in Sub ReadModule";

@@ -215,7 +215,7 @@ void SuperCv::ReportReuse() {
         StdOutModule::MainHeading(table.heading);
         StdOutModule::SetColumnAlignment({0, 1, 1, 1});
         StdOutModule::TableStart({40, 6, 6, 6});
-        StdOutModule::TablePrint(true, {u"Dazavaz", u"Reuse%", u"Shared", u"All"});
+        StdOutModule::TablePrint(true, {u"Project", u"Reuse%", u"Shared", u"All"});
         for (int32_t p = 1; p <= projects; ++p) {
             const int64_t count = tally.count[static_cast<size_t>(p)];
             if (count <= 0) continue;
@@ -256,7 +256,7 @@ void SuperCv::SuperReport2() {
         StdOutModule::PrintLine(u"Super project: " + std::u16string(Filename::GetName(definition_.filename)));
         StdOutModule::Bold(false);
     }
-    StdOutModule::MainHeading(u"Dazavazs");
+    StdOutModule::MainHeading(u"Projects");
     StdOutModule::TableStart({1, 79});
     for (int32_t p = 1; p <= projects; ++p)
         StdOutModule::TablePrint(false, {Report::ShortNumberLabel(p), DazavazAt(p).title});

@@ -54,7 +54,7 @@ class SuperWindow final : private SuperCvWindow {
     static constexpr std::u16string_view kHint =
         u"Use Super Codrovan to combine several analyses to find dead code. First analyze a couple of "
         u"projects "
-        u"in Codrovan and save the results as .sud files. Then add them here via the Dazavaz menu.";
+        u"in Codrovan and save the results as .sud files. Then add them here via the Project menu.";
     static constexpr std::u16string_view kAboutTitle = u"Super Codrovan";
     static constexpr std::u16string_view kAboutDescription =
         u"Super Codrovan combines analysis of projects that share some files. Find code left dead by all "

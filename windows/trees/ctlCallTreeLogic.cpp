@@ -275,7 +275,7 @@ void ctlCallTreeLogic::BuildDazavazTree() {
             }
             if (!referred)
                 AddNode(u"Exp" + Number(p),
-                        IsExposingDazavaz(p) ? u"No references" : u"Dazavaz type allows no references", 0,
+                        IsExposingDazavaz(p) ? u"No references" : u"Project type allows no references", 0,
                         node, {});
         }
     }

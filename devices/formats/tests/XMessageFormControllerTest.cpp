@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -210,6 +211,41 @@ TEST(XMessageFormControllerTest, SavingByFilterAndCancelling) {
         EXPECT_EQ(prompts.Prompts().size(), 2u);
     }
     EXPECT_EQ(printing.pdfs, std::vector<std::u16string>{FromUtf8(folder.Path() + "/p.pdf")});
+}
+
+// The extension typed chooses the format when it names one the window writes.
+TEST(XMessageFormControllerTest, TypedExtensionChoosesTheFormat) {
+    struct Case {
+        const char16_t* file;
+        int filter, written;
+    };
+    const Case cases[] = {
+        {u"/r/problems.pdf", 1, 2}, {u"/r/problems.PDF", 3, 2},  {u"/r/problems.rtf", 2, 1},
+        {u"/r/problems.txt", 1, 3}, {u"/r/problems.txt", 2, 3},  {u"/r/problems.txt", 4, 4},
+        {u"/r/problems.txt", 3, 3}, {u"/r/problems.html", 2, 2}, {u"/r/problems", 1, 1},
+        {u"/r.pdf/problems", 4, 4}, {u"/r/.pdf", 3, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(XMessageFormController::SaveFormat(c.file, c.filter), c.written)
+            << ToUtf8(c.file) << " " << c.filter;
+}
+
+// "problems.pdf" under the first (RTF) filter goes to the PDF writer and is not announced as an
+// RTF file saved.
+TEST(XMessageFormControllerTest, PdfNameUnderTheRtfFilterWritesPdf) {
+    StdOutModule::InitTexts();
+    TempFolder folder;
+    RecordingHost host;
+    FakePrinting printing;
+    XMessageFormController form(host);
+    form.SetUp(Document(4));
+    ScriptedPrompts prompts;
+    const std::u16string pdf = FromUtf8(folder.Path() + "/problems.pdf");
+    prompts.AnswerFile(pdf, 1);
+    form.Save();
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(printing.pdfs, std::vector<std::u16string>{pdf});
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/problems.pdf"));
 }
 
 TEST(XMessageFormControllerTest, PrintingWithoutTheServiceIsAnInternalError) {

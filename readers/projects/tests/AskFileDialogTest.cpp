@@ -77,7 +77,7 @@ TEST_F(AskFileDialogTest, OffersSkipCancelAndLocate) {
 
     // Without Locate only Skip and Cancel show.
     AskFileDialog group;
-    group.Prepare(u"Problem analyzing Group.vbg", u"Dazavaz file not found.", u"/p/App/App.vbp", false);
+    group.Prepare(u"Problem analyzing Group.vbg", u"Project file not found.", u"/p/App/App.vbp", false);
     group.show();
     EXPECT_FALSE(Button(group, "bLocate")->isVisible());
     EXPECT_TRUE(Button(group, "bSkip")->isVisible());

@@ -318,7 +318,7 @@ TEST_F(SLNReadTest, WebProjectsByURLAreLocatedOnceAndMappedFromThenOn) {
         EXPECT_EQ(dialog.asked,
                   (std::vector<AskedFile>{
                       {u"File not found",
-                       u"Dazavaz file is referred to by a URL and the file cannot be found:\r\n" +
+                       u"Project file is referred to by a URL and the file cannot be found:\r\n" +
                            Fixture("sln/Gone/WebApp.vbproj"),
                        url, true}}));
         EXPECT_TRUE(Paths(reader).empty());

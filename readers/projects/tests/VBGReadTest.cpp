@@ -132,7 +132,7 @@ TEST(VBGRead, MissingProjectsAreSkippedSilentlyWhenNotInteractive) {
 }
 
 TEST(VBGRead, MissingProjectsAreAskedAboutWhenInteractive) {
-    const AskedFile question{u"Problem analyzing Missing.vbg", u"Dazavaz file not found.",
+    const AskedFile question{u"Problem analyzing Missing.vbg", u"Project file not found.",
                              Fixture("vbg/Gone/Gone.vbp"), false};
     {
         ScriptedAskFileDialog dialog;

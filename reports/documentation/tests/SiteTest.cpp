@@ -83,7 +83,7 @@ TEST_F(SiteTest, FramesetEscapesTheTitleAndASiteKeepsACopy) {
         StdOutModule::EndReport(true);
         const std::string page = ReadFile(folder + "/index.html");
         const std::string title = "A&amp;B&lt;C&gt;&quot;D + P2 + P3 + P4 etc.";
-        EXPECT_NE(page.find("<TITLE>Dazavaz web site: " + title + "</TITLE>\r\n"), std::string::npos) << page;
+        EXPECT_NE(page.find("<TITLE>Project web site: " + title + "</TITLE>\r\n"), std::string::npos) << page;
         EXPECT_NE(page.find("project web site for " + title + ". It looks"), std::string::npos);
         EXPECT_NE(page.find("<FRAME SRC=\"Start.html\" SCROLLING=\"auto\" NAME=\"menu\"/>"),
                   std::string::npos);

@@ -155,15 +155,15 @@ TEST_F(TomesmithTest, TitlesAndKeywords) {
         bool partial, shortForm;
         std::u16string_view title;
     } cases[] = {
-        {{.Site = true}, true, true, u"Dazavaz web site"},
-        {{.MHT = true}, true, true, u"Dazavaz web site"},
-        {{}, true, false, u"Partial Dazavaz Source"},
+        {{.Site = true}, true, true, u"Project web site"},
+        {{.MHT = true}, true, true, u"Project web site"},
+        {{}, true, false, u"Partial Project Source"},
         {{.DocumentKind = 2}, true, false, u"Partial Comment Manual"},
         {{.DocumentKind = 3}, false, false, u"Comment Manual"},
-        {{.TakesLinks = true}, false, false, u"Dazavaz Source"},
+        {{.TakesLinks = true}, false, false, u"Project Source"},
     };
     for (const auto& c : cases) EXPECT_EQ(Make(c.options).DocumentTitle(c.partial, c.shortForm), c.title);
-    EXPECT_EQ(Make({.Site = true}).DocumentTitle(true, false).rfind(u"Dazavaz web site: ", 0), 0u);
+    EXPECT_EQ(Make({.Site = true}).DocumentTitle(true, false).rfind(u"Project web site: ", 0), 0u);
     const Tomesmith doc = Make();
     EXPECT_EQ(doc.FileTopicKeywords(form),
               chooser.Filename(form) == u"Form1.frm" ? u"Form1.frm" : chooser.Filename(form) + u";Form1.frm");

@@ -82,17 +82,17 @@ TEST(ReportStatus, ThePageOfOneDatabaseAtTheThresholds) {
     ASSERT_EQ(path, ReportMetrics::GetReportFolder() + u"/Status.mht");
     EXPECT_EQ(testing::OpenedDocuments(launcher), std::vector<std::string>{ToUtf8(path)});
     const std::string archive = ReadFile(path);
-    EXPECT_NE(archive.find("Subject: Dazavaz status report\r\n"), std::string::npos);
+    EXPECT_NE(archive.find("Subject: Project status report\r\n"), std::string::npos);
     const std::string page = PagePart(archive);
     const std::string img = "\" WIDTH=\"450\" />";
     EXPECT_EQ(
         page,
-        ToUtf8(ReportMetrics::HTMLHead(u"Dazavaz status report", false)) +
+        ToUtf8(ReportMetrics::HTMLHead(u"Project status report", false)) +
             "\r\n<STYLE><!--\r\n"
             "BODY { font-family: Verdana, sans-serif; font-size: 80%; line-height: 1.5;  }\r\n"
             ".alt { color: #666; }--></STYLE>\r\n"
             "</HEAD><BODY>\r\n"
-            "<H1>Dazavaz status report</H1>\r\n"
+            "<H1>Project status report</H1>\r\n"
             "<P>Edges &amp; Co &lt;2024-05-06&gt;\r\n"
             "</P>\r\n"
             "<H2>System size</H2>\r\n"

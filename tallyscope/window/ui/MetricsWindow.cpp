@@ -66,7 +66,7 @@ constexpr StatisticsLabel kStatistics[13] = {
 const char* const kTabs[7][2] = {
     {"&All analyses", "All analyses available"},
     {"&Latest analyses", "Compare the latest status of each project"},
-    {"Dazavaz in &time", "All analyses of a single project"},
+    {"Project in &time", "All analyses of a single project"},
     {"F&iles", "File metrics"},
     {"Classe&s", "Class metrics (object-oriented)"},
     {"&Procedures", "Procedure metrics"},
@@ -440,7 +440,7 @@ void MetricsWindow::BuildMenus() {
     item(report, "mReportCorrelations", "Cor&relation analysis", none,
          [commands] { commands()->CorrelationReport(); });
     separator(report, "mReportSep2");
-    item(report, "mReportStatus0", "&Dazavaz status", none, [commands] { commands()->StatusReport(); });
+    item(report, "mReportStatus0", "&Project status", none, [commands] { commands()->StatusReport(); });
     item(report, "mReportStatus1", "&Compare project status", none,
          [commands] { commands()->CompareStatusReport(); });
     item(report, "mReportLimits", "&Limits report", none, [commands] { commands()->LimitsReport(); });

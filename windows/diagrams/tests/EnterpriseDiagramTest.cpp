@@ -94,7 +94,7 @@ TEST(EnterpriseDiagram, TitleLabelsAndKinds) {
     d.diagram.StyleIndex = 17;
     d.diagram.StartEntryText = u"Module1.Walk(ByVal n As Long) [3]";
     EXPECT_EQ(ToUtf8(d.diagram.DiagramTitle()), "Recursion Module1.Walk(ByVal n As Long) [3]");
-    EXPECT_EQ(EnterpriseDiagram::StyleText(14), u"Dazavaz dependencies");
+    EXPECT_EQ(EnterpriseDiagram::StyleText(14), u"Project dependencies");
     EXPECT_EQ(EnterpriseDiagram::StyleText(18), u"");
 
     NodeRef proc = d.Add('P', 0, 8);

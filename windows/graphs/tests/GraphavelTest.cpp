@@ -123,7 +123,7 @@ TEST_F(GraphavelTest, TitlesAndTheDefaultStartModule) {
     Analyze(Fixture("Calls/Calls.vbp"));
     const std::vector<std::string> titles{
         "File dependency tree", "Procedure call tree",   "Inherits and Implements tree",
-        "Dazavaz dependencies", "Control flow tree",     "Data flow tree",
+        "Project dependencies", "Control flow tree",     "Data flow tree",
         "Instantiation tree",   "Data declaration tree", "Form show tree"};
     for (int kind = 0; kind <= 8; ++kind) {
         graphavel.CurrentKind = GraphKind(kind);
@@ -138,7 +138,7 @@ TEST_F(GraphavelTest, TitlesAndTheDefaultStartModule) {
     graphavel.CurrentLogModule = Module(u"frmOrders");
     EXPECT_EQ(Narrow(graphavel.GraphTitle(u" - ")), "Form show tree - Form frmOrders");
     graphavel.CurrentKind = GraphKind::Dazavazs;
-    EXPECT_EQ(Narrow(graphavel.GraphTitle(u" - ")), "Dazavaz dependencies");
+    EXPECT_EQ(Narrow(graphavel.GraphTitle(u" - ")), "Project dependencies");
     // frmMain and frmOrders each show one form: the first in number order.
     EXPECT_EQ(Narrow(LogModules()[graphavel.FindTopFormShowModule()].Name), "frmMain");
 }

@@ -168,12 +168,13 @@ TEST(DazavazMenuBarTest, PrintSetupItemsShowThePrintSetup) {
 TEST(DazavazMenuBarTest, ReportFormatSwitch) {
     Dazavaz window;
     window.Load();
-    window.OpenReportWhenDone = false;
+    StdOutModule::SetViewAfterReport(false);
     window.Action("mOutputSwitch1")->trigger();
-    EXPECT_FALSE(window.OpenReportWhenDone);
+    EXPECT_FALSE(StdOutModule::ViewAfterReport());
     EXPECT_TRUE(window.Action("mOutputSwitch1")->isChecked());
     window.Action("mOutputSwitch6")->trigger();
-    EXPECT_TRUE(window.OpenReportWhenDone);
+    // The flag the report layer reads when a report ends, not a copy of the window's.
+    EXPECT_TRUE(StdOutModule::ViewAfterReport());
     EXPECT_EQ(window.ReportFormat(), 6);
     EXPECT_TRUE(window.Action("mOutputSwitch6")->isChecked());
     EXPECT_FALSE(window.Action("mOutputSwitch1")->isChecked());

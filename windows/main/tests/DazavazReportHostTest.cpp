@@ -7,6 +7,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "platform/Utf.h"
 #include "reports/Report.h"
+#include "testsupport/RecordingLauncher.h"
 #include "toolkit/logic/FontLogic.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "windows/main/ui/DazavazReportHost.h"
@@ -55,6 +56,44 @@ TEST(DazavazReportHostTest, DeviceMarksNextDeviceAndFonts) {
         ASSERT_TRUE(made.SetFont2(name, size, false, false, false, false, FontSettings::FontCharset(role)));
         EXPECT_EQ(charset, made.CharSet()) << use;
     }
+    StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    ReportHost::Install();
+    OptionsModule::Options().ReportDirectory.clear();
+    std::filesystem::remove_all(folder);
+}
+
+// A file report tells where it went and opens in the viewer of its type; a failing viewer says why.
+TEST(DazavazReportHostTest, FileReportSaysWhereItIsAndOpensInItsViewer) {
+    DazavazReportHost host;
+    std::vector<std::u16string> status;
+    host.ShowReportFile = [&](const std::u16string& text) { status.push_back(text); };
+    ReportHost::Install(&host);
+    StdOutModule::InitTexts();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dazavaz-host-files";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    OptionsModule::Options().ReportDirectory = FromUtf8(folder.string() + "/");
+    RecordingLauncher launcher;
+    const std::string first = (folder / "rpt001.csv").string();
+    StdOutModule::SetViewAfterReport(true);
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::CSV, FromUtf8(folder.string()));
+    StdOutModule::StartReport(0);
+    StdOutModule::PrintLine(u"one");
+    StdOutModule::EndReport(false);
+    ASSERT_TRUE(std::filesystem::exists(first));
+    EXPECT_EQ(status, std::vector<std::u16string>{u"Report saved as " + FromUtf8(first)});
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].argv, (std::vector<std::string>{"xdg-open", first}));
+
+    // Without the flag the file is still announced, and nothing is started.
+    StdOutModule::SetViewAfterReport(false);
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::CSV, FromUtf8(folder.string()));
+    StdOutModule::StartReport(0);
+    StdOutModule::PrintLine(u"two");
+    StdOutModule::EndReport(false);
+    EXPECT_EQ(status.back(), u"Report saved as " + FromUtf8((folder / "rpt002.csv").string()));
+    EXPECT_EQ(launcher.Calls().size(), 1u);
+
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     ReportHost::Install();
     OptionsModule::Options().ReportDirectory.clear();

@@ -39,6 +39,7 @@
 #include "tables/Tables.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/logic/FileList.h"
+#include "toolkit/logic/OptionsModule.h"
 #include "toolkit/widgets/AdPicture.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/Hotkey.h"
@@ -266,6 +267,13 @@ void Dazavaz::Load() {
             reportHost_ = std::make_unique<DazavazReportHost>();
             reportHost_->ShowDevice = [this](int32_t item, int32_t bitmap) {
                 ShowReportDevice(item, bitmap);
+            };
+            // The left panel says where the file went, in place of "Ready!"; the gauge keeps it as
+            // its last caption too, so that no later halt brings "Ready!" back over it.
+            reportHost_->ShowReportFile = [this](const std::u16string& text) {
+                if (!statusBar_) return;
+                statusBar_->Gauge().Caption(text);
+                statusBar_->ShowPanelText(text, u"");
             };
             ReportHost::Install(reportHost_.get());
             // The one table of reports that the Report menu, the site's report section and the
@@ -557,6 +565,9 @@ void Dazavaz::InitLayout() {
     guarded([this] { detailsPanelAction_->setChecked(!probView_->Downsized()); });
     guarded([this] { UpdateCaption(); });
     guarded([this] { UpdateFonts(); });
+    // The stored report format takes effect at start: a file format chosen in an earlier run sends
+    // the reports to files again (and opens each in its viewer), as the check mark says.
+    guarded([this] { SetReportFormat(OptionsModule::Options().ReportFormat); });
     guarded([this] { HotkeySettings::SetWindowHotkey(*window_, true); });
     layoutSuspended_ = false;
     ArrangeControls(false);

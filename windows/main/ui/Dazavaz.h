@@ -137,8 +137,6 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     // Where the problem reports submenu popped up last, in panel coordinates plus its top.
     QPoint LastProblemReportsPopup() const { return lastProblemPopup_; }
     int32_t ReportFormat() const { return reportFormat_; }
-    // Set by a file format of the report switch: finished report files open in their viewer.
-    bool OpenReportWhenDone = false;
     void SetTreeStyle(bool directoryPaths);
     void ToggleDirectoryPaths();
     void AnalyzeDirectory();

@@ -300,7 +300,8 @@ void Dazavaz::SetReportFormat(int32_t index) {
     if (!choice) return;
     Viewer::SelectReportDevice(static_cast<ReportDevice>(choice->Device),
                                static_cast<ReportFileType>(choice->FileType), u"");
-    if (choice->OpenWhenDone) OpenReportWhenDone = true;
+    // The report layer's flag: every finished file report opens in its viewer.
+    if (choice->OpenWhenDone) StdOutModule::SetViewAfterReport(true);
 }
 
 void Dazavaz::SetTreeStyle(bool directoryPaths) {

@@ -25,6 +25,12 @@ void DazavazReportHost::OnDeviceReset(bool& Handled) {
     Handled = true;
 }
 
+void DazavazReportHost::OnReportFileWritten(std::u16string_view Filename, ReportFileType) {
+    std::u16string text = StdOutModule::ReportTexts().SavedMessage;
+    if (const size_t at = text.find(u"%1"); at != std::u16string::npos) text.replace(at, 2, Filename);
+    if (ShowReportFile) ShowReportFile(text);
+}
+
 void DazavazReportHost::RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                                         float& FontDefaultSize) {
     const FontSettings::FontRole role = DazavazMenus::ReportFontRole(FontUse);

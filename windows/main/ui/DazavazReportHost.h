@@ -13,9 +13,12 @@ class DazavazReportHost final : public ReportHost {
     // Shows the device: the index of the report format item to check and the picture resource
     // (200-209) of the report type button.
     std::function<void(int32_t item, int32_t bitmap)> ShowDevice;
+    // Tells the user where a finished report file is (the status bar).
+    std::function<void(const std::u16string& text)> ShowReportFile;
 
     void OnDeviceSelect(ReportDevice NewDevice) override;
     void OnDeviceReset(bool& Handled) override;
+    void OnReportFileWritten(std::u16string_view Filename, ReportFileType Filetype) override;
     void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                          float& FontDefaultSize) override;
 };

@@ -221,7 +221,7 @@ TEST_F(SuperCvSaveTest, AsksForTheNameAndACancelledDialogWritesNothing) {
     ScriptedPrompts prompts;
     prompts.AnswerFile(u"");
     EXPECT_FALSE(SuperCvSave::SaveDazavazData(u"", false));
-    prompts.ExpectPrompts({Prompt::Save(u"Save super project data as", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Save(u"Save super project data as", u"Project data (*.sud)|*.sud|All files|*.*")});
 
     prompts.AnswerFile(FromUtf8(target));
     EXPECT_TRUE(SuperCvSave::SaveDazavazData(u"", false));

@@ -103,8 +103,8 @@ class SuperCvTest : public ::testing::Test {
 TEST_F(SuperCvTest, ProjectsShareFilesByName) {
     Add(Data("A.sud"));
     Add(Data("B.sud"));
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     ASSERT_EQ(cv.DazavazCount(), 2);
     EXPECT_EQ(cv.DazavazAt(1).title, u"A");
     EXPECT_EQ(cv.DazavazAt(2).saved, (DateTimeParts{2026, 12, 18, 10, 0, 0}));
@@ -229,7 +229,7 @@ TEST_F(SuperCvTest, MoreProceduresThanAnnouncedIsAReadError) {
     prompts.AnswerFile(FromUtf8(std::string(CODROVAN_FIXTURES) + "/broken/MoreProcedures.sud"));
     prompts.Answer(MsgBoxResult::vbOK);
     cv.AddDazavaz();
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
                            Prompt::Message(u"Error in Sub ReadModule", u"Subscript out of range",
                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(cv.DazavazCount(), 1);
@@ -245,7 +245,7 @@ TEST_F(SuperCvTest, ForgedCountsAllocateNothing) {
     prompts.AnswerFile(Data("Forged.sud"));
     prompts.Answer(MsgBoxResult::vbOK);
     cv.AddDazavaz();
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
                            Prompt::Message(u"Error in Sub ReadModule", u"Subscript out of range",
                                            MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(cv.DazavazCount(), 1);
@@ -256,7 +256,7 @@ TEST_F(SuperCvTest, ForgedCountsAllocateNothing) {
     text.replace(text.find("2000000000,"), 11, "1,");
     { std::ofstream(path, std::ios::binary) << text; }
     Add(FromUtf8(path));
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     EXPECT_EQ(cv.FileCount(), 1);
     EXPECT_EQ(cv.ProcCount(), 1);
     EXPECT_EQ(window.gauge.Max(), 2147483647);
@@ -305,8 +305,8 @@ TEST_F(SuperCvTest, SavingANewSuperProjectAsksForANameOnce) {
     prompts.Answer(MsgBoxResult::vbOK);
     cv.FileSave();
     prompts.ExpectPrompts(
-        {Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-         Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
+        {Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+         Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
          Prompt::Save(u"Save super project", u"Super project (*.sup)|*.sup|All files|*.*"),
          Prompt::Message(u"Super Codrovan", u"Super project definition saved as " + FromUtf8(sup),
                          MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
@@ -374,7 +374,7 @@ TEST_F(SuperCvTest, DefinitionWhoseDataFilesAreGone) {
 
 TEST_F(SuperCvTest, CancelOnTheUnsavedQuestionChangesNothing) {
     Add(Data("A.sud"));
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     prompts.Answer(MsgBoxResult::vbCancel);
     cv.FileNew();
     prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"Super project not saved. Save it now?",
@@ -410,7 +410,7 @@ TEST_F(SuperCvTest, FailedWriteKeepsTheOldDefinitionAndTheModifiedFlag) {
     prompts.AnswerFile(FromUtf8(blocked + "/New.sup"));
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(cv.SaveSuperDazavazAs());
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
                            Prompt::Save(u"Save super project", u"Super project (*.sup)|*.sup|All files|*.*"),
                            Prompt::Message(u"Super Codrovan", u"Path not found", MsgBoxIcon::vbExclamation,
                                            MsgBoxButtons::vbOKOnly)});

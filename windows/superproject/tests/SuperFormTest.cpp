@@ -142,7 +142,7 @@ TEST_F(SuperFormTest, MenuCaptionsAndShortcuts) {
         EXPECT_EQ(action->shortcut(), item.key) << item.name;
     }
     const char* menus[][2] = {
-        {"mFile", "&File"}, {"mDazavaz", "&Dazavaz"}, {"mReport", "&Report"}, {"mHelpMenu", "&Help"}};
+        {"mFile", "&File"}, {"mDazavaz", "&Project"}, {"mReport", "&Report"}, {"mHelpMenu", "&Help"}};
     for (const auto& menu : menus)
         EXPECT_EQ(window.Menu(QString::fromLatin1(menu[0]))->title(), QString::fromLatin1(menu[1]));
     EXPECT_EQ(window.Hint().text().toStdU16String(), SuperWindow::kHint);

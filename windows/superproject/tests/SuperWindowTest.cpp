@@ -173,8 +173,8 @@ TEST_F(SuperWindowTest, EmptySuperProject) {
 
 TEST_F(SuperWindowTest, ListsFiltersAndSorting) {
     AddTwo();
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     EXPECT_EQ(view.projects, (std::vector<std::u16string>{u"P1\t2026-12-18", u"P2\t2026-12-19"}));
     EXPECT_TRUE(window.Menus().reports && window.Menus().fileSave);
     // Sorted by the first column.
@@ -227,8 +227,8 @@ TEST_F(SuperWindowTest, ListsFiltersAndSorting) {
 
 TEST_F(SuperWindowTest, RemoveProject) {
     AddTwo();
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     view.calls.clear();
     prompts.Answer(MsgBoxResult::vbOK);
     window.RemoveProject(-1);
@@ -280,8 +280,8 @@ TEST_F(SuperWindowTest, StopButton) {
 
 TEST_F(SuperWindowTest, ReportOfWhatYouSee) {
     AddTwo();
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     window.OptionClicked(1);
     window.ColumnClicked(3);
     window.ColumnClicked(3);
@@ -328,9 +328,9 @@ TEST_F(SuperWindowTest, ReportOfWhatYouSee) {
 TEST_F(SuperWindowTest, ReuseReport) {
     AddTwo();
     Add("P3.sud", testing::kP3);
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     calls.clear();
     window.ReuseReport();
     S out = ReportCalls();
@@ -339,7 +339,7 @@ TEST_F(SuperWindowTest, ReuseReport) {
     ASSERT_NE(tables, out.end());
     EXPECT_EQ(S(tables, out.end()), (S{"Heading(2|File reuse)",
                                        "TableStart(0)",
-                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(1|Project|Reuse%|Shared|All)",
                                        "TablePrint(0|P1|50%|1|2)",
                                        "TablePrint(0|P2|33%|1|3)",
                                        "TablePrint(0|P3|0%|0|1)",
@@ -347,7 +347,7 @@ TEST_F(SuperWindowTest, ReuseReport) {
                                        "TableEnd",
                                        "Heading(2|Procedure reuse)",
                                        "TableStart(0)",
-                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(1|Project|Reuse%|Shared|All)",
                                        "TablePrint(0|P1|50%|1|2)",
                                        "TablePrint(0|P2|33%|1|3)",
                                        "TablePrint(0|Whole super project|25%|1|4)",
@@ -358,7 +358,7 @@ TEST_F(SuperWindowTest, ReuseReport) {
                                        "Italics(0)",
                                        "Heading(2|Variable / constant reuse)",
                                        "TableStart(0)",
-                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(1|Project|Reuse%|Shared|All)",
                                        "TablePrint(0|P1|100%|1|1)",
                                        "TablePrint(0|P2|100%|1|1)",
                                        "TablePrint(0|Whole super project|100%|1|1)",
@@ -369,7 +369,7 @@ TEST_F(SuperWindowTest, ReuseReport) {
                                        "Italics(0)",
                                        "Heading(2|Type / Enum reuse)",
                                        "TableStart(0)",
-                                       "TablePrint(1|Dazavaz|Reuse%|Shared|All)",
+                                       "TablePrint(1|Project|Reuse%|Shared|All)",
                                        "TablePrint(0|P1|100%|1|1)",
                                        "TablePrint(0|P2|100%|1|1)",
                                        "TablePrint(0|Whole super project|100%|1|1)",
@@ -386,12 +386,12 @@ TEST_F(SuperWindowTest, ReuseReport) {
 
 TEST_F(SuperWindowTest, SuperReportOfOneProject) {
     Add("P1.sud", testing::kP1);
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     calls.clear();
     window.SuperReport();
     EXPECT_EQ(ReportCalls(), (S{"StartDoc(|1)",
                                 "Heading(2|Super report)",
-                                "Heading(2|Dazavazs)",
+                                "Heading(2|Projects)",
                                 "TableStart(0)",
                                 "TablePrint(0|1|P1)",
                                 "TablePrint(0|*|Entire super project)",
@@ -448,8 +448,8 @@ TEST_F(SuperWindowTest, SuperReportOfOneProject) {
 
 TEST_F(SuperWindowTest, SharedProcedureUsedBySecondProject) {
     AddTwo();
-    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*"),
-                           Prompt::Open(u"Add project", u"Dazavaz data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
     calls.clear();
     window.SuperReport();
     const S out = ReportCalls();
@@ -474,7 +474,7 @@ TEST_F(SuperWindowTest, FortyProjectLabels) {
     window.SuperReport();
     std::string labels;
     const S out = ReportCalls();
-    for (auto call = std::find(out.begin(), out.end(), "Heading(2|Dazavazs)");
+    for (auto call = std::find(out.begin(), out.end(), "Heading(2|Projects)");
          call != out.end() && *call != "TableEnd"; ++call)
         if (call->rfind("TablePrint(0|", 0) == 0 && call->find("|Q") != std::string::npos)
             labels += call->substr(13, call->find('|', 13) - 13);

@@ -150,7 +150,7 @@ void Super::BuildMenus() {
     fileListMenu_ = std::make_unique<MenuControlArray>(*file, QStringLiteral("mFileList"), 0, nullptr, true);
     fileListMenu_->Clicked = [this](int32_t index) { logic_->FileRecent(index); };
 
-    QMenu* projects = menuBar()->addMenu(QStringLiteral("&Dazavaz"));
+    QMenu* projects = menuBar()->addMenu(QStringLiteral("&Project"));
     projects->setObjectName(QStringLiteral("mDazavaz"));
     Item(projects, "mAdd", QStringLiteral("&Add project..."), QKeySequence(Qt::CTRL | Qt::Key_D),
          [this] { logic_->AddProject(); });
@@ -255,7 +255,7 @@ void Super::BuildControls() {
     sharedOnly_->setObjectName(QStringLiteral("OnlySharedModules"));
     connect(sharedOnly_, &QCheckBox::clicked, this,
             [this](bool checked) { logic_->SharedOnlyClicked(checked); });
-    listName_ = new QLabel(QStringLiteral("Files in Super Dazavaz:"), client);
+    listName_ = new QLabel(QStringLiteral("Files in Super Project:"), client);
     listName_->setObjectName(QStringLiteral("ListName"));
     listView_ = new QTreeWidget(client);
     listView_->setObjectName(QStringLiteral("SuperListView"));

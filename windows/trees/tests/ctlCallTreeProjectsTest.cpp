@@ -71,8 +71,8 @@ TEST_F(ctlCallTreeProjectsTest, ProjectTreesInBothDirections) {
     backward.SetDirection(CallTreeDirection::Backward);
     backward.Build();
     EXPECT_EQ(Outline(backward),
-              (std::vector<std::u16string>{u"Billing", u"  Dazavaz type allows no references", u"Reports",
-                                           u"  Billing", u"Setup", u"  Dazavaz type allows no references"}));
+              (std::vector<std::u16string>{u"Billing", u"  Project type allows no references", u"Reports",
+                                           u"  Billing", u"Setup", u"  Project type allows no references"}));
     EXPECT_EQ(backward.Tree().Key(Nth(backward, 1)), u"Exp1");
     EXPECT_EQ(backward.NumberOf(Nth(backward, 1)), 0);
 
@@ -155,7 +155,7 @@ TEST_F(ctlCallTreeProjectsTest, ReportOfBothTreesAsTextFile) {
                   u"\r\n"  // the rule under the title
                   u"\r\n\r\nREFERRED BY\r\n~~~~~~~~~~~\r\n\r\n"
                   u"Billing\r\n"
-                  u"<- Dazavaz type allows no references\r\n"
+                  u"<- Project type allows no references\r\n"
                   u"\r\n"
                   u"Reports\r\n"
                   u"<- Billing\r\n"

@@ -379,8 +379,8 @@ TEST_F(ctlCallTreeTest, ProjectStylesOnTheGroupReportAndTakeDrops) {
     tree.Build();
     const std::string backward = Text(tree);
     const std::string projects =
-        "- Till\n    Dazavaz type allows no references\n- Prices\n    Till\n    Stock\n- Stock\n"
-        "    Dazavaz type allows no references\n";
+        "- Till\n    Project type allows no references\n- Prices\n    Till\n    Stock\n- Stock\n"
+        "    Project type allows no references\n";
     EXPECT_EQ(backward.substr(0, projects.size()), projects) << backward;
 }
 

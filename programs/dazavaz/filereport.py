@@ -1,0 +1,137 @@
+#!/usr/bin/python3
+"""A report sent to a file through the real program, under a virtual X display (xvfb-run -a -s
+"-screen 0 1280x800x24"): with the stored report format "Text report" and a report folder of its
+own, the Summary report of the Report menu on Inventory goes to rpt001.txt in that folder, the
+viewer of text files (xdg-open, here a stand-in first on PATH that writes down what it was given)
+is asked to open exactly that file, and the status bar says where it went. The screen with the
+status bar is kept as OUTPUT.
+
+usage: filereport.py DAZAVAZ FIXTURES OUTPUT
+
+Without a window manager the window is not active: a click on the menu bar's "File" drops the
+File menu and Right moves on to Edit, View and Report; the Report menu's last item is "&Summary
+report". Nothing here measures time; the long wait only keeps a hanging program from holding the
+test run forever.
+"""
+import os
+import re
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image, ImageChops
+
+from xdriver import Driver
+
+HANG_GUARD_SECONDS = 900
+CAPTION = "Codrovan v10.3 - Inventory"
+
+
+def run(driver, *args, check=True):
+    return subprocess.run(list(args), capture_output=True, text=True, check=check, env=driver.env)
+
+
+def wait_until(program, what, found):
+    deadline = time.monotonic() + HANG_GUARD_SECONDS
+    while time.monotonic() < deadline:
+        result = found()
+        if result:
+            return result
+        if program.poll() is not None:
+            sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
+        time.sleep(0.5)
+    sys.exit(f"no {what}")
+
+
+def main():
+    dazavaz, fixtures, output = sys.argv[1:4]
+    scratch = tempfile.mkdtemp(prefix="dazavaz-filereport-")
+    config = os.path.join(scratch, "config")
+    reports = os.path.join(scratch, "reports")
+    tools = os.path.join(scratch, "bin")
+    opened = os.path.join(scratch, "opened.txt")
+    for folder in (os.path.join(config, "codrovan"), reports, tools):
+        os.makedirs(folder)
+    # Report format 6 is "&Text report" of the report switch.
+    with open(os.path.join(config, "codrovan", "settings.ini"), "w", encoding="utf-8") as out:
+        out.write(f"[Options]\nReportFormat=6\nReportDirectory={reports}/\n")
+    viewer = os.path.join(tools, "xdg-open")
+    with open(viewer, "w", encoding="utf-8") as out:
+        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
+    os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+    driver = Driver(XDG_CONFIG_HOME=config, PATH=tools + os.pathsep + os.environ.get("PATH", ""))
+    driver.env["QT_QPA_PLATFORM"] = "xcb"
+    program = subprocess.Popen([dazavaz, os.path.join(fixtures, "Inventory", "Inventory.vbg")], env=driver.env,
+                               stdout=subprocess.DEVNULL)
+    try:
+        select = wait_until(program, "the file selection", lambda: driver.wait_for("Select files to analyze.*",
+                                                                                      1, exact=False))
+        info = run(driver, "xwininfo", "-id", select).stdout
+        sx = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+        sy = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+        # Without a window manager the keyboard goes to the window under the pointer.
+        run(driver, "xdotool", "mousemove", str(sx + 20), str(sy + 20))
+        time.sleep(1.0)
+        run(driver, "xdotool", "key", "Return")
+        window = wait_until(program, f"the caption {CAPTION!r}",
+                            lambda: driver.wait_for(re.escape(CAPTION), 1))
+        info = run(driver, "xwininfo", "-id", window).stdout
+        value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+        left, top = value("Absolute upper-left X"), value("Absolute upper-left Y")
+        width, height = value("Width"), value("Height")
+        run(driver, "xdotool", "mousemove", str(left + width // 2), str(top + height - 60))
+        shot = os.path.join(scratch, "shot.png")
+
+        def grab():
+            run(driver, "import", "-window", "root", shot)
+            return Image.open(shot).convert("RGB")
+
+        def settled():
+            before = grab()
+            time.sleep(1.0)
+            return ImageChops.difference(before, grab()).getbbox() is None
+
+        wait_until(program, "a settled screen", settled)
+        base = grab()
+        run(driver, "xdotool", "mousemove", str(left + 18), str(top + 10), "click", "1")
+        time.sleep(1.0)
+        for _ in range(3):
+            run(driver, "xdotool", "key", "Right")
+            time.sleep(0.5)
+        run(driver, "xdotool", "mousemove", str(left + width - 5), str(top + height - 5))
+        time.sleep(1.0)
+        box = ImageChops.difference(base, grab()).getbbox()
+        if not box or box[3] - box[1] < 300:
+            sys.exit(f"the Report menu did not drop (changed box {box})")
+        run(driver, "xdotool", "mousemove", str(box[0] + 40), str(box[3] - 12), "click", "1")
+        written = os.path.join(reports, "rpt001.txt")
+        wait_until(program, "the viewer asked to open the report",
+                   lambda: os.path.exists(opened) and open(opened, encoding="utf-8").read().strip())
+        run(driver, "xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
+        time.sleep(2.0)
+        run(driver, "import", "-window", "root", output)
+        failures = []
+        if not os.path.isfile(written):
+            failures.append(f"no report file in {reports}: {sorted(os.listdir(reports))}")
+        elif "summary" not in open(written, encoding="utf-8", errors="replace").read().lower():
+            failures.append(f"{written} holds no summary report")
+        asked = open(opened, encoding="utf-8").read().split("\n")
+        if asked[0] != written:
+            failures.append(f"the viewer was asked to open {asked!r}, not {written}")
+        print(f"report file {written}; viewer given {asked[0]!r}; screen {output}")
+        if program.poll() is not None:
+            failures.append(f"dazavaz ended ({program.returncode})")
+        if failures:
+            sys.exit("; ".join(failures))
+    finally:
+        if program.poll() is None:
+            program.terminate()
+            program.wait()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
