@@ -171,10 +171,37 @@ def group_module(w, config):
     return os.path.join(w, "Both.vbg"), r"Second/Second\.vbp"
 
 
+def big_project(w, config):
+    # A sparse file: 300 MB that take no room on the disk.
+    with open(os.path.join(w, "Big.vbp"), "wb") as out:
+        out.write(b"Type=Exe\r\n")
+        out.truncate(300 << 20)
+    return os.path.join(w, "Big.vbp"), r"Big\.vbp.*File too large"
+
+
+def folder_limit(w, config):
+    # One more source file than the file table holds.
+    for i in range(32768):
+        with open(os.path.join(w, "M%05d.bas" % i), "wb") as out:
+            out.write(b'Attribute VB_Name = "M%05d"\r\n' % i)
+    return w, r"Too many files to analyze\. Max=32767\."
+
+
+def list_twice(w, config):
+    classic(w)
+    write(os.path.join(w, "Twice.lst"), "Hostile.vbp\r\nHostile.vbp\r\n")
+
+    def analysed_once(document):
+        if document.get("errors") or document["counts"]["projects"] != 1:
+            return "not one project without errors: %s %s" % (document["counts"], document.get("errors"))
+        return None
+    return os.path.join(w, "Twice.lst"), None, analysed_once
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, generics, parens, attributes,
                                  search_path, sln_cut, sln_no_end, folder_module, self_module, self_compile,
-                                 group_module)}
+                                 group_module, big_project, folder_limit, list_twice)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
@@ -272,8 +299,10 @@ def main():
             return 0 if ratio < GROWTH_LIMIT else 1
         work = os.path.join(scratch, "work")
         os.makedirs(work)
-        target, error = CASES[case](work, env["XDG_CONFIG_HOME"])
+        target, error, *check = CASES[case](work, env["XDG_CONFIG_HOME"])
         problems, document, text, err, cpu = run(probe, target, env, sanitized, error)
+        if document is not None and check and check[0](document):
+            problems.append(check[0](document))
         if problems:
             print("%s: %s\n%s\n%s" % (case, "; ".join(problems), text[-4000:], err[-4000:]))
             return 1
