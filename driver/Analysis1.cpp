@@ -9,12 +9,14 @@
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
+#include "phase1/ErrorMessage.h"
 #include "phase1/input/ProjFile.h"
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
 #include "tables/Tables.h"
 #include "vbruntime/Filename.h"
@@ -123,15 +125,27 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
             gauge->Start();
         }
         AnalysisState().InputPath = path;
+        // An input of more files than the file table holds raises error 9 while it is read, after
+        // its message: the open fails with the error listed, as a missing input's does, instead of
+        // leaving the analysis through its caller.
+        auto open = [](const std::u16string& input) {
+            try {
+                return ProjFile::OpenInput(input, false);
+            } catch (const VBError& e) {
+                if (e.Number() != 9) throw;
+                ErrorMessage::RecordError(FromUtf8(e.Description()), 1, input, 0);
+                return false;
+            }
+        };
         if (reanalyze) {
             for (const auto& file : previous) {
-                if (!ProjFile::OpenInput(file, false)) {
+                if (!open(file)) {
                     ok = false;
                     break;
                 }
             }
         } else {
-            ok = ProjFile::OpenInput(path, false);
+            ok = open(path);
             openFailed = !ok;
         }
     }

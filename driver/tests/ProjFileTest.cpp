@@ -90,6 +90,16 @@ TEST_F(ProjFileTest, ListInUtf16ReadsLikeAnsi) {
     }
 }
 
+// A project the list names again (here in other letter case too) is analysed once, and the list
+// is no failure for it.
+TEST_F(ProjFileTest, AListThatNamesAProjectTwiceOpensItOnce) {
+    EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/Twice.lst", false));
+    EXPECT_EQ(ProjectNames(), (std::vector<std::u16string>{u"One.vbp", u"Two.vbp"}));
+    EXPECT_EQ(read, (std::vector<std::u16string>{u"One", u"Two"}));
+    EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+    prompts.ExpectPrompts({});
+}
+
 TEST_F(ProjFileTest, AListThatNamesItselfIsReadOnce) {
     // Directly, and through a second list that names the first in other letter case.
     const struct {

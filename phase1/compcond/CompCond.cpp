@@ -293,9 +293,43 @@ Variant CompCond::Evaluate(std::u16string_view expression) {
 void CompCond::AddDazavazConstants(std::u16string_view code, int16_t projNr) {
     currentProj_ = projNr;
     const int32_t version = tables_.DazavazVBVersion(projNr);
+    // Whether the item was a setting; at the first that is not, it and all that follow are ignored.
+    auto add = [&](std::u16string_view item) {
+        const size_t equals = item.size() > 1 ? item.find(u'=', 1) : std::u16string_view::npos;
+        if (equals == std::u16string_view::npos) return false;
+        const std::u16string_view name = Trim(item.substr(0, equals));
+        const std::u16string_view valueText = Trim(item.substr(equals + 1));
+        const Variant value = Evaluate(valueText);
+        if (value.IsError()) return false;
+        AddConstant(name, value, valueText, 0, projNr, CompilerConstantKind::DazavazSetting, 0);
+        return true;
+    };
+    // Items end at ":" outside string literals and before the comment; in VB.NET also at ";" and
+    // ",". Where no XML literal can hide a quote, the separators are found in one pass with the
+    // quote parity and the comment once: a search of the rest for each item (and of its comment)
+    // made a setting of many constants cost the square of its length.
+    if (!VBParseShared::MayHoldXML(code, version)) {
+        const int32_t comment = VBParseShared::FindCommentStart(code, version);
+        const size_t limit = comment > 0 ? static_cast<size_t>(comment - 1) : code.size();
+        bool inside = false;
+        size_t itemStart = 0;
+        for (size_t i = 0; i < limit; ++i) {
+            const char16_t c = code[i];
+            if (c == u'"') {
+                inside = !inside;
+                continue;
+            }
+            if (inside || (c != u':' && (version < 8 || (c != u';' && c != u',')))) continue;
+            if (!add(Trim(code.substr(itemStart, i - itemStart)))) return;
+            itemStart = i + 1;
+        }
+        // The last item runs to the end, its comment with it.
+        const std::u16string_view last = Trim(code.substr(itemStart));
+        if (!last.empty()) add(last);
+        return;
+    }
     std::u16string_view rest = code;
     while (!Trim(rest).empty()) {
-        // Items end at ":" outside string literals; in VB.NET also at ";" and ",".
         int32_t separator = VBParseShared::InStrCode(1, rest, u":", version);
         if (version >= 8)
             separator = VBParse::FirstNonZero3(separator, VBParseShared::InStrCode(1, rest, u";", version),
@@ -308,13 +342,7 @@ void CompCond::AddDazavazConstants(std::u16string_view code, int16_t projNr) {
             item = Trim(rest.substr(0, separator - 1));
             rest = rest.substr(separator);
         }
-        const size_t equals = item.size() > 1 ? item.find(u'=', 1) : std::u16string_view::npos;
-        if (equals == std::u16string_view::npos) return;  // this item and all that follow are ignored
-        const std::u16string_view name = Trim(item.substr(0, equals));
-        const std::u16string_view valueText = Trim(item.substr(equals + 1));
-        const Variant value = Evaluate(valueText);
-        if (value.IsError()) return;
-        AddConstant(name, value, valueText, 0, projNr, CompilerConstantKind::DazavazSetting, 0);
+        if (!add(item)) return;
     }
 }
 

@@ -218,6 +218,9 @@ bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
                  listFilename, lineNr);
             return false;
         }
+        // A project the list named before is analysed once; naming it again is no failure (opening
+        // an open project refuses it, and the whole list with it).
+        if (ProjModule::FindDazavazByFilename(path) != 0) continue;
         if (!OpenInput(path, nonInteractive)) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include "phase1/text/LiteralSyntax.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/ViewText.h"
+#include "tables/language/VBDateLiterals.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/UnitSearch.h"
 
@@ -359,6 +360,8 @@ void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
     const bool plain = vbVersion < 11 || text.find_first_of(u"<@") == std::u16string_view::npos;
     bool inside = false;
     size_t scanned = 0;
+    // The colons come in ascending order: the date literal around each is found from the last.
+    VBDateLiterals::DateLiteralCursor dates(text, vbVersion);
     auto nextColon = [&]() -> int32_t {
         int32_t c = 0;
         if (plain) {
@@ -391,7 +394,7 @@ void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
             break;
         }
         from = c + 1;
-        if (LiteralSyntax::IsInDateLiteral(text, c, vbVersion)) continue;
+        if (dates.Contains(static_cast<size_t>(c))) continue;
         result.push_back(Trim(Mid(text, prev, c - 1)));
         prev = c + 1;
     }
@@ -550,6 +553,22 @@ bool IsAttributeLine(std::u16string_view text, int vbVersion) {
 }
 
 int32_t FindEmptyStringLiteral(std::u16string_view text, int32_t start, int vbVersion) {
+    if (!VBParseShared::MayHoldXML(text, vbVersion)) {
+        // One pass over the runs of quotes with the quote parity: an empty literal is a run of
+        // exactly two that opens outside a literal (a longer run is a literal's doubled quote).
+        // A search for the next pair from the line's start again made a literal of many doubled
+        // quotes cost the square of its length.
+        bool inside = false;
+        for (size_t i = text.find(u'"'); i != std::u16string_view::npos;) {
+            size_t end = i;
+            while (end < text.size() && text[end] == u'"') ++end;
+            if (!inside && end - i == 2 && static_cast<int32_t>(i) + 1 >= start)
+                return static_cast<int32_t>(i) + 1;
+            if ((end - i) % 2 != 0) inside = !inside;
+            i = text.find(u'"', end);
+        }
+        return 0;
+    }
     int32_t p = start;
     for (;;) {
         int32_t q = VBParseShared::InStrOutsideStrings(p, text, u"\"\"", vbVersion);

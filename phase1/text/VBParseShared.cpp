@@ -18,15 +18,6 @@ namespace {
 
 constexpr int kClassicVersion = 6;
 
-// XML tests are worth making only from version 11 and only when the line can hold a literal
-// ("<") or an attribute axis (".@").
-bool MayHoldXML(std::u16string_view text, int vbVersion) {
-    if (vbVersion < 11) return false;
-    for (char16_t c : text)
-        if (c == u'<' || c == u'@') return true;
-    return false;
-}
-
 // The leading attribute blocks of a line: their number, the inside of the last one, and what
 // follows them.
 int CountAttributeBlocks(std::u16string_view& text, std::u16string_view& lastInside) {
@@ -446,6 +437,13 @@ bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion) {
 }
 
 // ---------------------------------------------------------------- comments and literals
+
+bool MayHoldXML(std::u16string_view text, int vbVersion) {
+    if (vbVersion < 11) return false;
+    for (char16_t c : text)
+        if (c == u'<' || c == u'@') return true;
+    return false;
+}
 
 bool IsInString(std::u16string_view text, int32_t pos) {
     if (pos <= 1) return false;

@@ -62,6 +62,9 @@ bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion);
 int32_t FindCommentStart(std::u16string_view text, int vbVersion);
 int32_t FindCommentStartClassic(std::u16string_view text);
 int32_t FindCommentStartNet(std::u16string_view text, int vbVersion);
+// Whether the line can hold an XML literal or axis property (from version 11, a "<" or "@"):
+// where it cannot, the quote parity alone tells what is inside a literal.
+bool MayHoldXML(std::u16string_view text, int vbVersion);
 // An odd number of double quotes stands before pos.
 bool IsInString(std::u16string_view text, int32_t pos);
 // Inside a string literal, or from version 11 inside an XML literal or axis property.

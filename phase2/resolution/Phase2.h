@@ -704,22 +704,27 @@ class Phase2 : public IConstant {
     // makes the name current again instead of locating it a second time.
     std::u16string_view locatedWord_;
     int32_t locatedName_ = 0;
-    // The parameters and locals of one procedure by a key of their names (length, first and last
-    // letter), each bucket in the order FindLocalInProc compares them. Made while one file's lines
-    // are analysed (nothing adds locals or renames them then) and made again for another
-    // procedure, another range of the procedure or another count of the table.
+    // The parameters and locals of one procedure by a hash of their names, each bucket in the
+    // order FindLocalInProc compares them. Made while one file's lines are analysed (nothing adds
+    // locals or renames them then) and made again for another procedure, another range of the
+    // procedure or another count of the table.
     struct LocalNameIndex {
-        static constexpr size_t kBuckets = 64;
+        static constexpr int kMinBits = 6;
         bool Valid = false;
         int32_t ProcNr = 0, FirstParamNr = 0, LastParamNr = 0, FirstLocalNr = 0, LastLocalNr = 0, Count = 0;
+        int Bits = kMinBits;           // 2^Bits buckets, at least twice the candidates
         std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
         std::vector<int32_t> Numbers;  // parameters as they are, locals negated
-        // Asked for every word of a procedure's code, so defined here to be inlined.
-        static size_t Key(std::u16string_view name) {
-            if (name.empty()) return 0;
-            // Names equal without regard to case have equal keys: their units lower alike.
-            return (name.size() * 7 + CaseFold::Lower(name.front()) + CaseFold::Lower(name.back()) * 3) %
-                   kBuckets;
+        size_t Buckets() const { return size_t{1} << Bits; }
+        // Asked for every word of a procedure's code, so defined here to be inlined. Names equal
+        // without regard to case have equal keys: their units lower alike. Every unit counts, and
+        // the buckets grow with the candidates: a key of the length and the two end letters in a
+        // fixed number of buckets put the locals of one Dim of many names (a1, a2, ...) into a few
+        // buckets, each word's search a walk of a share of them all.
+        size_t Key(std::u16string_view name) const {
+            uint64_t h = name.size();
+            for (const char16_t c : name) h = h * 31 + CaseFold::Lower(c);
+            return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
         }
     };
     mutable LocalNameIndex localNames_;

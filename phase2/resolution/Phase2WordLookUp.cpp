@@ -474,13 +474,16 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     if (proc.FirstLocalNr > 0)
         for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
             index.Numbers.push_back(-n);
-    index.Start.assign(LocalNameIndex::kBuckets + 1, 0);
-    std::vector<uint8_t> keys(index.Numbers.size());
+    index.Bits = LocalNameIndex::kMinBits;
+    while ((size_t{1} << index.Bits) < 2 * index.Numbers.size()) ++index.Bits;
+    const size_t buckets = index.Buckets();
+    index.Start.assign(buckets + 1, 0);
+    std::vector<uint32_t> keys(index.Numbers.size());
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
-        keys[i] = static_cast<uint8_t>(LocalNameIndex::Key(locals[std::abs(index.Numbers[i])].Name));
+        keys[i] = static_cast<uint32_t>(index.Key(locals[std::abs(index.Numbers[i])].Name));
         ++index.Start[keys[i] + 1];
     }
-    for (size_t b = 1; b <= LocalNameIndex::kBuckets; ++b) index.Start[b] += index.Start[b - 1];
+    for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
     std::vector<int32_t> sorted(index.Numbers.size());
     std::vector<int32_t> next(index.Start.begin(), index.Start.end() - 1);
     for (size_t i = 0; i < index.Numbers.size(); ++i)
@@ -518,7 +521,7 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
                     current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
                 ? current
                 : LocalNamesOf(proc, procNr);
-        const size_t key = LocalNameIndex::Key(word);
+        const size_t key = index.Key(word);
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const int32_t n = index.Numbers[static_cast<size_t>(i)];
             if (n > 0 ? isParam(n) : isLocal(-n)) return std::abs(n);

@@ -1,14 +1,18 @@
 #include "plugvale/office/VbaDocument.h"
 
 #include <gsf/gsf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 
 #include "platform/CodePage.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "plugvale/office/VbaCompression.h"
@@ -326,16 +330,16 @@ VbaProjectData ReadBytes(std::string bytes) {
 
 VbaProjectData Read(const std::u16string& path) {
     const std::string native = ToUtf8(path);
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(native.c_str(), "rb"), &std::fclose);
-    if (!file) throw VBError::FromErrno(errno, kSource, native);
+    // Only a regular file is read: a FIFO named like a document would block the open and a device
+    // would never end. The size is judged before anything is read.
+    struct stat st;
+    const int fd = RegularFile::Open(native, st);
+    if (fd < 0) throw VBError::FromErrno(errno, kSource, native);
+    ::close(fd);
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) Damaged("file too large");
     std::string bytes;
-    char buffer[65536];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        if (bytes.size() + n > kMaxFileBytes) Damaged("file too large");
-        bytes.append(buffer, n);
-    }
-    if (std::ferror(file.get())) throw VBError::FromErrno(errno, kSource, native);
+    const int error = RegularFile::Read(native, bytes, static_cast<std::int64_t>(kMaxFileBytes));
+    if (error != 0) throw VBError::FromErrno(error, kSource, native);
     return ReadBytes(std::move(bytes));
 }
 

@@ -8,6 +8,9 @@ wrong where the input is wrong (under "errors", or a "File not found" problem fo
 the address sanitizer, which reserves far more address space, its own limit of 4 GB resident, and
 twice the resident bound for its shadow memory). A
 stall is caught by the test's time-out. FIFOs and links are removed again.
+
+A case of growth runs the probe on three sizes of one input and compares the work of the two large
+ones: it must grow as the input does.
 """
 import json
 import os
@@ -168,59 +171,143 @@ def group_module(w, config):
     return os.path.join(w, "Both.vbg"), r"Second/Second\.vbp"
 
 
+def big_project(w, config):
+    # A sparse file: 300 MB that take no room on the disk.
+    with open(os.path.join(w, "Big.vbp"), "wb") as out:
+        out.write(b"Type=Exe\r\n")
+        out.truncate(300 << 20)
+    return os.path.join(w, "Big.vbp"), r"Big\.vbp.*File too large"
+
+
+def folder_limit(w, config):
+    # One more source file than the file table holds.
+    for i in range(32768):
+        with open(os.path.join(w, "M%05d.bas" % i), "wb") as out:
+            out.write(b'Attribute VB_Name = "M%05d"\r\n' % i)
+    return w, r"Too many files to analyze\. Max=32767\."
+
+
+def list_twice(w, config):
+    classic(w)
+    write(os.path.join(w, "Twice.lst"), "Hostile.vbp\r\nHostile.vbp\r\n")
+
+    def analysed_once(document):
+        if document.get("errors") or document["counts"]["projects"] != 1:
+            return "not one project without errors: %s %s" % (document["counts"], document.get("errors"))
+        return None
+    return os.path.join(w, "Twice.lst"), None, analysed_once
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, generics, parens, attributes,
                                  search_path, sln_cut, sln_no_end, folder_module, self_module, self_compile,
-                                 group_module)}
+                                 group_module, big_project, folder_limit, list_twice)}
+
+
+# Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
+# probe on a small input (the cost of the start), on size N and on size 4 N; the work above the
+# start's must grow four times, not sixteen (a rescan per statement, quote or constant from the
+# line's start). The time measured is the processor time of the probe, compared with itself.
+def colon_line(w, config, k):
+    return classic(w, "    " + "x = x + 1: " * k)
+
+
+def date_colons(w, config, k):
+    return classic(w, "    Dim d As Date\r\n    d = #1/2/2000#: " + "x = x + 1: " * k + "d = #3/4/2000#")
+
+
+def doubled_quotes(w, config, k):
+    return classic(w, '    Dim s As String\r\n    s = "' + '""' * k + '"')
+
+
+def cond_comp(w, config, k):
+    return classic(w, extra='CondComp="%s"\r\n' % " : ".join("C%d = %d" % (i, i % 7) for i in range(k)))
+
+
+def dim_locals(w, config, k):
+    return classic(w, "    Dim " + ", ".join("a%d" % i for i in range(k)))
+
+
+GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 24000), (doubled_quotes, 400000),
+                                         (cond_comp, 6000), (dim_locals, 15000))}
+# The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
+GROWTH_LIMIT = 8.0
+
+
+def run(probe, target, env, sanitized, error):
+    """Runs the probe on target; answers the problems found, the document, the output and the
+    processor seconds the run took."""
+    if sanitized:
+        env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=4096").lstrip(":")
+        limit = None
+    else:
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (LIMIT, LIMIT))
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    child = subprocess.Popen([probe, target], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                             stdin=subprocess.DEVNULL, env=env, preexec_fn=limit)
+    out, err = child.communicate()
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = usage.ru_utime + usage.ru_stime - before.ru_utime - before.ru_stime
+    text = out.decode("utf-8", "replace")
+    problems = []
+    if child.returncode not in (0, 1):
+        problems.append("exit %d" % child.returncode)
+    try:
+        document = json.loads(text)
+    except ValueError:
+        document = None
+        problems.append("no JSON document")
+    if document is not None and error:
+        # A module that is no regular file is reported as a missing one is: a "File not found"
+        # problem at the file.
+        listed = json.dumps(document.get("errors", []) + [p for p in document.get("problems", [])
+                                                         if p.get("rule") == 216])
+        if not re.search(error, listed):
+            problems.append("no error matching %s" % error)
+    # The address sanitizer's shadow memory and guard zones about double what a run holds.
+    if usage.ru_maxrss > RESIDENT_LIMIT_KB * (2 if sanitized else 1):
+        problems.append("peak resident %d MB" % (usage.ru_maxrss // 1024))
+    return problems, document, text, err.decode("utf-8", "replace"), cpu
 
 
 def main():
     probe, case, sanitized = sys.argv[1], sys.argv[2], sys.argv[3].upper() in ("ON", "1", "TRUE", "YES")
     scratch = tempfile.mkdtemp(prefix="hostile-")
     try:
-        work = os.path.join(scratch, "work")
         env = dict(os.environ)
         for name in ("config", "data", "tmp"):
             os.makedirs(os.path.join(scratch, name), mode=0o700)
         env.update(XDG_CONFIG_HOME=os.path.join(scratch, "config"), XDG_DATA_HOME=os.path.join(scratch, "data"),
                    TMPDIR=os.path.join(scratch, "tmp"))
+        if case in GROWTH:
+            writer, n = GROWTH[case]
+            costs = []
+            for k in (1, n, 4 * n):
+                work = os.path.join(scratch, "work%d" % k)
+                os.makedirs(work)
+                problems, document, text, err, cpu = run(probe, writer(work, env["XDG_CONFIG_HOME"], k), env,
+                                                         sanitized, None)
+                if problems:
+                    print("%s, size %d: %s\n%s\n%s" % (case, k, "; ".join(problems), text[-4000:], err[-4000:]))
+                    return 1
+                costs.append(cpu)
+            start, one, four = costs
+            ratio = (four - start) / max(one - start, 1e-3)
+            print("%s: processor %.2f s at 1, %.2f s at %d, %.2f s at %d: growth %.1f for 4 times the size"
+                  % (case, start, one, n, four, 4 * n, ratio))
+            return 0 if ratio < GROWTH_LIMIT else 1
+        work = os.path.join(scratch, "work")
         os.makedirs(work)
-        target, error = CASES[case](work, env["XDG_CONFIG_HOME"])
-        if sanitized:
-            env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=4096").lstrip(":")
-            limit = None
-        else:
-            def limit():
-                resource.setrlimit(resource.RLIMIT_AS, (LIMIT, LIMIT))
-        child = subprocess.Popen([probe, target], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                                 stdin=subprocess.DEVNULL, env=env, preexec_fn=limit)
-        out, err = child.communicate()
-        usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-        text = out.decode("utf-8", "replace")
-        problems = []
-        if child.returncode not in (0, 1):
-            problems.append("exit %d" % child.returncode)
-        try:
-            document = json.loads(text)
-        except ValueError:
-            document = None
-            problems.append("no JSON document")
-        if document is not None and error:
-            # A module that is no regular file is reported as a missing one is: a "File not found"
-            # problem at the file.
-            listed = json.dumps(document.get("errors", []) + [p for p in document.get("problems", [])
-                                                             if p.get("rule") == 216])
-            if not re.search(error, listed):
-                problems.append("no error matching %s" % error)
-        # The address sanitizer's shadow memory and guard zones about double what a run holds.
-        if usage.ru_maxrss > RESIDENT_LIMIT_KB * (2 if sanitized else 1):
-            problems.append("peak resident %d MB" % (usage.ru_maxrss // 1024))
+        target, error, *check = CASES[case](work, env["XDG_CONFIG_HOME"])
+        problems, document, text, err, cpu = run(probe, target, env, sanitized, error)
+        if document is not None and check and check[0](document):
+            problems.append(check[0](document))
         if problems:
-            print("%s: %s\n%s\n%s" % (case, "; ".join(problems), text[-4000:],
-                                      err.decode("utf-8", "replace")[-4000:]))
+            print("%s: %s\n%s\n%s" % (case, "; ".join(problems), text[-4000:], err[-4000:]))
             return 1
         print("%s: document, %d errors, peak %d MB" % (case, len(document.get("errors", [])),
-                                                       usage.ru_maxrss // 1024))
+                                                       resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss // 1024))
         return 0
     finally:
         shutil.rmtree(scratch, ignore_errors=True)

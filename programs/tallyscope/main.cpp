@@ -3,6 +3,8 @@
 // database named on the command line.
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <optional>
 
 #include "devices/formats/ui/TabMsgBox.h"
 #include "passes/metrics/MetricSave.h"
@@ -30,12 +32,36 @@
 namespace codrovan {
 namespace {
 
+// The prompts of a batch switch documented as silent: no window opens, each message goes to
+// standard error with its title and is answered by its default button, as Enter would; no name is
+// entered and no file or folder chosen. A run that waited for a hidden box would never end.
+class StandardErrorPrompts final : public UserPrompts {
+  public:
+    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
+        std::u16string text = request.text;
+        for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 1))
+            text.replace(at, 2, u"\n");
+        const std::u16string title =
+            request.title.empty() ? std::u16string(General::kProgramTitle) : request.title;
+        std::fprintf(stderr, "%s: %s\n", ToUtf8(title).c_str(), ToUtf8(text).c_str());
+        return DefaultAnswer(request.buttons, request.defaultButton);
+    }
+    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
+    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
+    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
+};
+
 // The composition root's host: what this program provides to its analyses and windows.
 class TallyscopeHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
     // The message boxes carry the program's own title where the caller leaves the title empty.
-    UserPrompts& Prompts() override { return prompts_; }
+    // A silent batch run reports on standard error instead.
+    UserPrompts& Prompts() override {
+        if (silent_) return silentPrompts_;
+        return prompts_;
+    }
+    void ReportOnStandardError() { silent_ = true; }
     // Ctrl+Insert copies the grid for other programs, not only for this process.
     Clipboard& TheClipboard() override { return clipboard_; }
     Launcher& TheLauncher() override { return launcher_; }
@@ -50,6 +76,8 @@ class TallyscopeHost final : public Host {
     WindowYield yield_;
     QtFileDialogBackend fileDialogs_;
     QtPrompts prompts_{{}, std::u16string(General::kProgramTitle)};
+    StandardErrorPrompts silentPrompts_;
+    bool silent_ = false;
 
   public:
     // --- Printing and reports ---
@@ -151,8 +179,11 @@ int main(int argc, char** argv) {
             return 0;
         }
         case ViewerStart::Mode::SaveXml: {
+            // "/SAVEXMLDELS" opens no window, neither for its failures: they go to standard error
+            // and the exit code says the export failed.
+            if (start.SilentMode) host.ReportOnStandardError();
             MTX2XML exporter;
-            return SaveXmlFromCommandLine(start, exporter, prompts) ? 0 : 1;
+            return SaveXmlFromCommandLine(start, exporter, host.Prompts()) ? 0 : 1;
         }
         case ViewerStart::Mode::MainWindow:
             break;

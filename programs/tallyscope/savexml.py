@@ -8,8 +8,10 @@ offscreen platform with private XDG folders.
 - "/SAVEXMLDELS" writes inv.xml beside the database and moves the database to the Trash, with its
   .trashinfo naming the old path;
 - "/SAVEXMLDELS" naming the database itself as the XML writes nothing, leaves the database as it
-  was and shows its failure also in silent mode (on an X server of its own, xvfb-run, where the box
-  is closed with Enter);
+  was and, silent, opens no window: the failure goes to standard error and the exit code is 1 (on an
+  X server of its own, xvfb-run, where a window would show);
+- "/SAVEXMLDELS" on damaged databases (cut short, overwritten in the middle, another file) ends the
+  same way, each database left where it was;
 - "/?" after file arguments shows the help window, and the program ends when it closes.
 Nothing here measures time; the long waits only keep a hanging program from holding the run.
 
@@ -121,14 +123,35 @@ def on_screen(arguments, title, key):
         started.wait()
 
 
-# The database as its own XML: refused, also in silent mode; the database stays as it was.
+def silent_failure(arguments, what):
+    """Runs a silent export on the X server that must fail without a window: the exit code 1 and a
+    line on standard error. A window waiting for a key would hold the run until the guard ends it."""
+    try:
+        ended = subprocess.run([program, *arguments], env=dict(env, QT_QPA_PLATFORM="xcb"), cwd=work,
+                               capture_output=True, text=True, timeout=HANG_GUARD_SECONDS)
+    except subprocess.TimeoutExpired:
+        failures.append(f"{what}: the silent export did not end (a window waits)")
+        return
+    if ended.returncode != 1 or not ended.stderr.strip():
+        failures.append(f"{what}: exit {ended.returncode}, standard error {ended.stderr!r}")
+
+
+# The database as its own XML: refused, silently too; the database stays as it was.
 shutil.copy(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx"), database)
-code = on_screen(["inv.mtx", "/SAVEXMLDELS", "inv.mtx"], "Save metrics as XML", "Return")
+silent_failure(["inv.mtx", "/SAVEXMLDELS", "inv.mtx"], "the export onto the database itself")
 with open(database, "rb") as f:
     if f.read() != saved:
         failures.append("the database named as its own XML was changed or removed")
-if code == 0:
-    failures.append("the export onto the database itself reported success")
+
+# Damaged databases: refused in silence, and none goes to the Trash.
+damaged = {"cut.mtx": saved[:len(saved) // 2], "holed.mtx": saved[:64] + b"\xff" * 256 + saved[320:],
+           "other.mtx": b"Type=Exe\r\nName=\"NotMetrics\"\r\n"}
+for name, data in damaged.items():
+    with open(os.path.join(work, name), "wb") as f:
+        f.write(data)
+    silent_failure([name, "/SAVEXMLDELS"], name)
+    if not os.path.exists(os.path.join(work, name)):
+        failures.append(f"{name}: the damaged database was moved away")
 
 # The help, even after file arguments, and no other window.
 code = on_screen(["inv.mtx", "/SAVEXML", "/?"], "Tallyscope Viewer v4.2 command line options", "Escape")

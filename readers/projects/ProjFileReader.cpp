@@ -280,7 +280,19 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                 u"", MsgBoxIcon::vbCritical);
         return false;
     }
-    text_ = Fileread::ReadTextFile(projFilename_);
+    // The file can vanish after the check, or be too large to read: either is said as it is, not
+    // as an empty project file.
+    std::string bytes;
+    if (const int readError = ExtFileread::ReadFileByteString(projFilename_, 0, bytes); readError != 0) {
+        Message(u"Error #" + Number(VBError::NumberFromErrno(readError)) + u" opening project file:" + kCRLF +
+                    path16 + kCRLF +
+                    (readError == ENOENT ? std::u16string(u"File not found")
+                                         : FromUtf8(std::strerror(readError))),
+                u"", MsgBoxIcon::vbCritical);
+        return false;
+    }
+    int encoding = 0;
+    text_ = ExtFileread::DecodeText(bytes, 0, encoding);
     // Lines ending in LF alone (a checkout on Linux) or mixed read as the CR LF the IDE writes.
     Text::NormalizeLineBreaks(text_);
     if (text_.empty()) {

@@ -24,13 +24,40 @@ int GroupNumber(const std::u16string& group) {
 }
 
 bool HasHashes(std::u16string_view text) {
-    return VBBuiltins::Like(text, u"[#]*[#]", VBBuiltins::CompareMethod::Binary);
+    return text.size() >= 2 && text.front() == u'#' && text.back() == u'#';
+}
+
+// Whether the text between the hashes holds only what a date or a time can be written with:
+// digits, blanks, the separators and the letters of AM and PM. The text between two date literals
+// of a long line is refused at its first other character instead of going through the patterns.
+bool MayBeDateContents(std::u16string_view text) {
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        switch (text[i]) {
+            case u' ':
+            case u'\t':
+            case u'/':
+            case u'-':
+            case u':':
+            case u'.':
+            case u'a':
+            case u'A':
+            case u'p':
+            case u'P':
+            case u'm':
+            case u'M':
+                continue;
+            default:
+                if (text[i] >= u'0' && text[i] <= u'9') continue;
+                return false;
+        }
+    }
+    return true;
 }
 
 enum class Kind { Iso, Classic, Net };
 
 Variant ParseLiteral(std::u16string_view text, Kind kind) {
-    if (!HasHashes(text)) return Variant();
+    if (!HasHashes(text) || !MayBeDateContents(text)) return Variant();
     std::u16string contents =
         std::u16string(TextView::Trim(text.substr(1, text.size() - 2), TextView::Blanks::SpaceTab));
     Variant time = ParseTimePart(contents);
@@ -79,6 +106,35 @@ bool IsInDateLiteral(std::u16string_view text, size_t position, int32_t version)
     if (p2 == std::u16string_view::npos) return false;
     Variant v = ParseDateLiteral(text.substr(p1, p2 - p1 + 1), version);
     return v.Type() == VariantType::Date || v.IsString();
+}
+
+DateLiteralCursor::DateLiteralCursor(std::u16string_view text, int32_t version)
+    : text_(text), version_(version) {}
+
+bool DateLiteralCursor::Contains(size_t position) {
+    if (position == 0 || position > text_.size()) return false;
+    if (position < scanned_) {
+        // Asked further back than before: start again from the line's start.
+        scanned_ = 0;
+        before_ = npos;
+        searched_ = false;
+        pair_ = {npos, npos};
+    }
+    for (; scanned_ < position; ++scanned_)
+        if (text_[scanned_] == u'#') before_ = scanned_;
+    if (before_ == npos || before_ + 1 == position) return false;
+    // The next hash found stays the answer until a position passes it; none found stays none.
+    if (!searched_ || (after_ != npos && after_ < position)) {
+        after_ = text_.find(u'#', position);
+        searched_ = true;
+    }
+    if (after_ == npos) return false;
+    if (pair_.first != before_ || pair_.second != after_) {
+        pair_ = {before_, after_};
+        const Variant v = ParseDateLiteral(text_.substr(before_, after_ - before_ + 1), version_);
+        inside_ = v.Type() == VariantType::Date || v.IsString();
+    }
+    return inside_;
 }
 
 Variant ParseIsoDateLiteral(std::u16string_view text) {

@@ -17,6 +17,11 @@ namespace {
 // A diagram of a thousand links is a picture of some 9000 by 6000 pixels, above the 128 MB Qt
 // allows an image by default; the pictures decoded here may be up to 1 GB.
 constexpr int kAllocationLimitMB = 1024;
+constexpr qint64 kAllocationLimitBytes = qint64{kAllocationLimitMB} << 20;
+// The largest picture a bitmap file decodes to (at 32 bits a pixel), the bound of the files that
+// are read whole: a run-length bitmap of a few bytes can declare a picture of any size, which the
+// decoder would allocate and fill (a 33-byte file, a quarter of a gigabyte).
+constexpr qint64 kMaxBitmapBytes = qint64{256} << 20;
 
 class AllocationLimit {
   public:
@@ -33,7 +38,8 @@ class AllocationLimit {
 
 // The picture of the data in Qt's format ("png", "gif"), whose signature the caller checked; with
 // `palette`, an 8-bit palette bitmap of the colours in the order met while they are 256 or fewer.
-StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, bool palette) {
+StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, bool palette,
+                    qint64 maxDecodedBytes = kAllocationLimitBytes) {
     QImage image;
     {
         AllocationLimit limit;
@@ -42,6 +48,10 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, format);
+        // The size the header declares is judged before anything is decoded.
+        const QSize declared = reader.size();
+        if (declared.isValid() && qint64{declared.width()} * declared.height() * 4 > maxDecodedBytes)
+            return nullptr;
         if (!reader.read(&image) || image.isNull()) return nullptr;
     }
     // One format to read from: 32 bits a pixel, with or without alpha.
@@ -171,7 +181,7 @@ static bool HoldsItsRows(const std::vector<std::uint8_t>& bmp) {
 StdPicture DecodeBmp(const std::vector<std::uint8_t>& bmp) {
     if (bmp.size() < 26 || bmp[0] != 'B' || bmp[1] != 'M') return nullptr;
     if (!HoldsItsRows(bmp)) return nullptr;
-    return DecodeAs(bmp, "bmp", false);
+    return DecodeAs(bmp, "bmp", false, kMaxBitmapBytes);
 }
 
 StdPicture DecodeJpeg(const std::vector<std::uint8_t>& jpeg) {

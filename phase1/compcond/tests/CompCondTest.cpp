@@ -258,6 +258,9 @@ TEST_F(CompCondTest, DazavazSettings) {
         {10, u"A=1,B=2;C=3", {u"A=1", u"B=2", u"C=3"}},
         {10, u"Config=\"Debug,x\",Trace=True", {u"Config=\"Debug,x\"", u"Trace=True"}},
         {10, u"A=1;;B=2", {u"A=1"}},
+        {6, u"A = 1 : B = 2 :", {u"A=1", u"B=2"}},
+        {6, u"S = \"x:y\" : T = 1", {u"S=\"x:y\"", u"T=1"}},
+        {6, u"A = 1 : ' B = 2 : C = 3", {u"A=1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.setting, c.setting + std::char_traits<char16_t>::length(c.setting)));

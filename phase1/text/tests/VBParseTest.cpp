@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
+#include "platform/Utf.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -364,6 +366,45 @@ TEST(VBParse, SmallHelpers) {
     EXPECT_EQ(InStrRevCode(11, u"a = \"x y\" b", u" ", 6), 10);
     EXPECT_EQ(InStrRevCode(8, u"a = \"x y\" b", u" ", 6), 4);
     EXPECT_EQ(InStrRevCode(20, u"d = #1/1/2000 10:30# x", u" ", 6), 4);
+}
+
+// The one pass over the runs of quotes finds what the search for each pair from the line's start
+// found: the first pair outside literals with no quote on either side, at or after the start.
+TEST(VBParse, EmptyStringLiteralsAreFoundAsTheSearchFromTheLineStartFoundThem) {
+    auto search = [](std::u16string_view text, int32_t start, int version) {
+        for (int32_t p = start;;) {
+            const int32_t q = VBParseShared::InStrOutsideStrings(p, text, u"\"\"", version);
+            if (q == 0) return 0;
+            if (q > 1 && text[q - 2] == u'"') {
+                p = q + 2;
+                continue;
+            }
+            if (q + 2 <= static_cast<int32_t>(text.size()) && text[q + 1] == u'"') {
+                p = q + 2;
+                continue;
+            }
+            return q;
+        }
+    };
+    const std::u16string_view texts[] = {
+        u"x = \"\"",
+        u"\"\"",
+        u"\"\"\"\"",
+        u"\"\"\"\"\"\"",
+        u"x = \"a\"\"\"\" & \"\"",
+        u"x = \"\" & \"\"",
+        u"\"a\" & \"\"\"",
+        u"s = \"\"\"\"\"\"\"\"",
+        u"\"\" \"\"\"\" \"\"",
+        u"x = \"\"\"",
+        u"no quotes at all",
+        u"\"unclosed \"\"",
+        u"x = f(\"\", \"\")",
+    };
+    for (std::u16string_view text : texts)
+        for (int32_t start = 1; start <= static_cast<int32_t>(text.size()) + 1; ++start)
+            EXPECT_EQ(FindEmptyStringLiteral(text, start, 6), search(text, start, 6))
+                << ToUtf8(std::u16string(text)) << " from " << start;
 }
 
 TEST(VBParse, IsolateAndJoinLines) {

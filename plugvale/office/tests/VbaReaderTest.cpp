@@ -1,8 +1,10 @@
 // The reader of VBA projects: the compressed container, the records, and every fixture document
 // read through the objects as the independent reader tests/tools/vbadump.py reads it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -335,6 +337,25 @@ TEST(VbaDocument, LockedEncryptedAndCutDocumentsAreRefused) {
     EXPECT_EQ(ErrorOf([&] { VbaDocument::ReadBytes("plain text"); }, &description), 321);
     EXPECT_EQ(description, "Invalid file format (neither a compound file nor a package)");
     EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(kFixtures + "/Missing.xlsm")); }), 53);
+}
+
+// Only a regular file is read as a document: a FIFO named like a workbook is refused at its open
+// (which would block for a writer) and a device before a byte of it is read; a file over the size
+// of any document is refused before it is read (a sparse one: nothing is written).
+TEST(VbaDocument, OnlyRegularFilesOfADocumentsSizeAreRead) {
+    const std::string fifo = testing::TestTempPath("Pipe.xlsm");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(fifo)); }), 53);
+    std::remove(fifo.c_str());
+    EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(u"/dev/zero"); }), 53);
+    const std::string large = testing::TestTempPath("Large.xlsm");
+    { std::ofstream(large, std::ios::binary) << "PK\x03\x04"; }
+    std::filesystem::resize_file(large, VbaDocument::kMaxFileBytes + 1);
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(large)); }, &description), 321);
+    EXPECT_EQ(description, "Invalid file format (file too large)");
+    std::remove(large.c_str());
 }
 
 }  // namespace

@@ -458,6 +458,25 @@ TEST(ProjFileReader, RefusedFilesGiveTheirMessages) {
     }
 }
 
+// A project file over the size of any real one (a sparse file of 300 MB, nothing written) is said to
+// be too large, not empty; nothing of it is read.
+TEST(ProjFileReader, AProjectFileTooLargeToReadSaysSo) {
+    ScriptedPrompts prompts;
+    testing::ScratchDir dir;
+    const std::string path = dir / "Large.vbp";
+    testing::Spit(path, "Type=Exe\r\n");
+    std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
+    Recorder recorder;
+    DefaultLibraryServices libraries;
+    ProjFileReader reader(recorder, libraries);
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(reader.Read(FromUtf8(path), true, true));
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"", u"Error #75 opening project file:\r\n" + FromUtf8(path) + u"\r\nFile too large",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    EXPECT_TRUE(recorder.files.empty());
+}
+
 // A classic project file is told by its first line, a key of letters and digits and "=". The
 // line is scanned plainly, so a damaged file with a first line of any length gives a message.
 TEST(ProjFileReader, FirstLineDecidesAClassicProject) {

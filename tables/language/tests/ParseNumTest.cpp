@@ -333,5 +333,38 @@ TEST(VBDateLiterals, InsideDateLiteral) {
     EXPECT_EQ(VBDateLiterals::AdjustHour(u"am", 12), 0);
 }
 
+// The cursor answers what IsInDateLiteral answers at every position, asked in ascending order as a
+// scan along the line asks, and again when asked backwards.
+TEST(VBDateLiterals, TheCursorAnswersAsTheSearchFromTheLineStartDoes) {
+    const std::u16string lines[] = {
+        u"x = #1/2/2000#: y = 1: z = #3/4/2000 10:30 PM#: w = 2",
+        u"d = #1/2/2000#: x = 1: x = 2: d = #3/4/2000#",
+        u"s = \"#\": t = #12:00#: u = # not a date #: v = 1",
+        u"#1/2/2000#",
+        u"no hash: at all",
+        u"a # b",
+        u"#2000-01-02# : #10 AM#",
+    };
+    for (const std::u16string& line : lines) {
+        for (int version : {3, 6, 8}) {
+            VBDateLiterals::DateLiteralCursor cursor(line, version);
+            for (size_t p = 0; p <= line.size() + 1; ++p)
+                EXPECT_EQ(cursor.Contains(p), VBDateLiterals::IsInDateLiteral(line, p, version))
+                    << ToUtf8(line) << " at " << p << " (version " << version << ")";
+            for (size_t p = line.size(); p > 0; p -= std::min<size_t>(p, 3))
+                EXPECT_EQ(cursor.Contains(p), VBDateLiterals::IsInDateLiteral(line, p, version))
+                    << ToUtf8(line) << " back at " << p << " (version " << version << ")";
+        }
+    }
+}
+
+// The text between two date literals of a long line holds a letter at once: refused without the
+// patterns, and whatever the length, an answer of Empty.
+TEST(VBDateLiterals, TextWithOtherCharactersIsNoDateLiteral) {
+    EXPECT_TRUE(VBDateLiterals::ParseDateLiteral(u"#: x = 1: x = 2: #", 6).IsEmpty());
+    EXPECT_TRUE(VBDateLiterals::ParseDateLiteral(u"#1/2/2000 x#", 6).IsEmpty());
+    EXPECT_EQ(VBDateLiterals::ParseDateLiteral(u"# 1/2/2000 10 PM #", 6).Type(), VariantType::Date);
+}
+
 }  // namespace
 }  // namespace codrovan

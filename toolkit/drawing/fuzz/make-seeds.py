@@ -158,8 +158,9 @@ write_wmf("regions-lie.wmf", wmf([
     (0x041F, [0xFFFF, 0xFFFF, 0x7FFF, 0x8000]), (0x041F, [0x00FF]),
 ]))
 
-# The picture loader's seeds: one small file of each type it takes by its first bytes, and a
-# bitmap whose header claims 60000 x 60000 pixels in 54 bytes.
+# The picture loader's seeds: one small file of each type it takes by its first bytes, a bitmap
+# whose header claims 60000 x 60000 pixels in 54 bytes, and a run-length bitmap of 8192 x 8256
+# pixels (258 MB decoded) in 66 bytes: one run and the end of the bitmap.
 loads = os.path.join(here, "seeds", "PictureLoadFuzz")
 os.makedirs(loads, exist_ok=True)
 
@@ -175,5 +176,8 @@ info = struct.pack("<IiiHHIIiiII", 40, 1, 1, 1, 24, 0, len(pix), 2835, 2835, 0, 
 write_load("one.bmp", b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pix), 0, 0, 14 + len(info)) + info + pix)
 write_load("lying.bmp", b"BM" + struct.pack("<IHHI", 0x7FFFFFFF, 0, 0, 54)
            + struct.pack("<IiiHHIIiiII", 40, 60000, 60000, 1, 24, 0, 0, 0, 0, 0, 0))
+rle = struct.pack("<IiiHHIIiiII", 40, 8192, 8256, 1, 8, 1, 4, 2835, 2835, 2, 0) + b"\x00\x00\x00\x00\xff\x00\x00\x00"
+runs = b"\xff\x01\x00\x01"
+write_load("rle-huge.bmp", b"BM" + struct.pack("<IHHI", 14 + len(rle) + len(runs), 0, 0, 14 + len(rle)) + rle + runs)
 shutil.copy(os.path.join(wmfs, "shapes.wmf"), os.path.join(loads, "shapes.wmf"))
 shutil.copy(fixture, os.path.join(loads, "shapes.emf"))

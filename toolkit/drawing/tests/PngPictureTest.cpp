@@ -2,6 +2,9 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "toolkit/drawing/PngPicture.h"
 
@@ -66,6 +69,41 @@ TEST(PngPicture, ABitmapWithoutItsRowsGivesNoPicture) {
         0,   0,   0x13, 0x0b, 0, 0, 0, 0, 0,    0, 0,    0, 0, 0, 0,    0, 0xff, 0};
     ASSERT_EQ(hostile.size(), 58u);
     EXPECT_EQ(PngPicture::DecodeBmp(hostile), nullptr);
+}
+
+// A run-length bitmap of a few bytes: its header, one run of `width` pixels of colour 1, the end
+// of the bitmap. Holds no rows, so only its declared size bounds it.
+std::vector<std::uint8_t> RunLengthBitmap(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto u16 = [&](std::uint32_t v) {
+        bmp.push_back(static_cast<std::uint8_t>(v));
+        bmp.push_back(static_cast<std::uint8_t>(v >> 8));
+    };
+    const auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u32(40), u32(width), u32(height), u16(1), u16(8), u32(1), u32(4), u32(2835), u32(2835), u32(2), u32(0);
+    u32(0x00000000), u32(0x000000FF);  // the palette: black, red
+    const std::uint32_t offBits = static_cast<std::uint32_t>(bmp.size());
+    bmp.insert(bmp.end(), {static_cast<std::uint8_t>(std::min<std::uint32_t>(width, 255)), 1, 0, 1});
+    bmp[2] = static_cast<std::uint8_t>(bmp.size());
+    bmp[10] = static_cast<std::uint8_t>(offBits);
+    return bmp;
+}
+
+TEST(PngPicture, ARunLengthBitmapDeclaringAHugePictureIsRefusedBeforeItIsDecoded) {
+    // 16 x 4: decoded.
+    StdPicture small = PngPicture::DecodeBmp(RunLengthBitmap(16, 4));
+    ASSERT_NE(small, nullptr);
+    int32_t width = 0, height = 0;
+    small->GetPixelSize(width, height);
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 4);
+    // 8,192 x 8,256 pixels, 258 MB at 32 bits, from 66 bytes: over the cap of a bitmap.
+    const std::vector<std::uint8_t> huge = RunLengthBitmap(8192, 8256);
+    EXPECT_LT(huge.size(), 100u);
+    EXPECT_EQ(PngPicture::DecodeBmp(huge), nullptr);
 }
 
 TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
