@@ -12,7 +12,9 @@
 #
 # Registers a test that runs in a private environment of its own (cmake/TestEnvironment.sh):
 # offscreen Qt, fresh XDG, home and temporary folders, so that plain ctest never touches the
-# user's files. A target's program is named with $<TARGET_FILE:target>.
+# user's files. A target's program is named with $<TARGET_FILE:target>. A command that starts with
+# xvfb-run (`xvfb-run -a [-s "SERVER ARGUMENTS"] COMMAND...`) runs under tools/xvfb-free instead, on
+# a display of its own that Xvfb picks, so that such tests run side by side.
 # The tests that take minutes under the sanitizers. A fresh build has no timings of earlier runs,
 # so ctest would start them in the order they were added, and one added late would run on alone
 # at the end while the other cores idle: these start first.
@@ -21,15 +23,32 @@ set(CODROVAN_LONG_TESTS probe_hostile_namespaces driver resolution_large windows
     probe_hostile_search_path passes_metrics)
 
 function(codrovan_add_test name)
+  set(command ${ARGN})
+  list(GET command 0 first)
+  # xvfb-run -a takes the first display number without a lock file, and two of them started at
+  # the same moment took the same one; the lock that kept them apart ran them one at a time.
+  if(first MATCHES "(^|/)xvfb-run$")
+    list(POP_FRONT command)
+    set(server)
+    while(command)
+      list(GET command 0 option)
+      if(option STREQUAL "-a")
+        list(POP_FRONT command)
+      elseif(option STREQUAL "-s")
+        list(POP_FRONT command option serverArguments)
+        set(server -s "${serverArguments}")
+      elseif(option MATCHES "^-")
+        message(FATAL_ERROR "codrovan_add_test(${name}): xvfb-run option ${option} has no counterpart in tools/xvfb-free")
+      else()
+        break()
+      endif()
+    endwhile()
+    set(command /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tools/xvfb-free ${server} ${command})
+  endif()
   add_test(NAME ${name}
-           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.sh ${PROJECT_BINARY_DIR}/test-scratch ${ARGN})
+           COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.sh ${PROJECT_BINARY_DIR}/test-scratch ${command})
   if(name IN_LIST CODROVAN_LONG_TESTS)
     set_property(TEST ${name} PROPERTY COST 1000)
-  endif()
-  # xvfb-run -a takes the first display number without a lock file, and two of them started at
-  # the same moment take the same one: one virtual display at a time.
-  if("${ARGN}" MATCHES "xvfb-run")
-    set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK xvfb)
   endif()
 endfunction()
 

@@ -1,5 +1,8 @@
 #!/usr/bin/python3
-"""The item lists window's rows through the probe: the procedures and the data types of ThingLib.
+"""The item lists window's rows through the probe: the variables, constants and parameters, the
+procedures and the data types of ThingLib. The program tests run in the Release build too, where
+GCC -O3 once left the variables', constants' and parameters' boxes of a new window off and their
+list empty.
 
     things.py PROBE PROJECT
 """
@@ -19,6 +22,22 @@ def things(style):
 
 
 failures = []
+# Each of module and procedure level, each kind: the boxes of a new window pick them all.
+data = {row["name"]: (row["location"], row["declaration"]) for row in things(0)}
+expected = {
+    "Caption": ("Widget.cls", "Public Caption As String"),
+    "mSize": ("Widget.cls", "Private mSize As Long"),
+    "by": ("Widget.Grow", "ByVal by As Long"),
+    "cmdCount": ("Helpers", "Public cmdCount As Long"),
+    "cmdUnused": ("Helpers", "Private cmdUnused As String"),
+    "cmdLimit": ("Helpers", "Private Const cmdLimit = 10"),
+    "cmdArg": ("Helpers.CmdRun", "ByVal cmdArg As Long"),
+    "cmdLocal": ("Helpers.CmdRun", "Dim cmdLocal As Long"),
+    "cmdStep": ("Helpers.CmdRun", "Const cmdStep = 2"),
+    "r": ("Helpers.CmdRun", "Dim r As CmdRecord"),
+}
+if data != expected:
+    failures.append(f"--things 0: {data}")
 procs = things(1)
 names = [row["name"] for row in procs]
 if names != sorted(names) or not {"CmdRun", "DeadHelper", "Grow", "Reset"} <= set(names):
