@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -35,6 +36,7 @@
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/problemlist/ProbView.h"
@@ -292,6 +294,54 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_FALSE(window.ToolbarButton(Hb::hbCallTree)->Enabled());
     // The View, Report and Edit menus stay once shown.
     EXPECT_TRUE(MenuShown(window, "mView"));
+    window.Widget()->close();
+}
+
+// "Constants and Enums" shows the analysis it was opened on: a second analysis closes the first
+// one's window, and the window opened again lists the second project's constants only.
+TEST_F(DazavazWindowTest, ConstantsAfterASecondAnalysisListTheSecondProject) {
+    testing::ScratchDir dir;
+    dir.Write("Birds/Birds.vbp",
+              "Type=Exe\r\nModule=modBirds; modBirds.bas\r\nStartup=\"Sub Main\"\r\nName=\"Birds\"\r\n");
+    dir.Write("Birds/modBirds.bas",
+              "Attribute VB_Name = \"modBirds\"\r\nOption Explicit\r\n"
+              "Public Const SparrowCount As Long = 7\r\n\r\nSub Main()\r\n"
+              "    Debug.Print SparrowCount\r\nEnd Sub\r\n");
+    ScriptedPrompts prompts;
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    const auto listed = [&window] {
+        std::vector<std::u16string> names;
+        auto* constants = window.Widget()->findChild<ConstantAnalysis*>();
+        if (!constants) return names;
+        for (int32_t i = 1; i <= constants->Controller().EntryCount(); ++i)
+            names.push_back(constants->Controller().Entry(i).Name);
+        return names;
+    };
+    const auto has = [](const std::vector<std::u16string>& names, std::u16string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    AcceptSelection();
+    ASSERT_EQ(window.StartAnalysis(Fixture("Inventory/Inventory.vbg")), 3);
+    EXPECT_TRUE(window.Menu(QStringLiteral("mViewBookmarks"))->menuAction()->isEnabled());
+    window.Action(QStringLiteral("mViewConst"))->trigger();
+    EXPECT_TRUE(has(listed(), u"MaxItems"));
+
+    AcceptSelection();
+    ASSERT_EQ(window.StartAnalysis(FromUtf8(dir.Native("Birds/Birds.vbp"))), 3);
+    // The first analysis's window went when it closed.
+    EXPECT_TRUE(listed().empty());
+    window.Action(QStringLiteral("mViewConst"))->trigger();
+    const std::vector<std::u16string> second = listed();
+    EXPECT_TRUE(has(second, u"SparrowCount"));
+    EXPECT_FALSE(has(second, u"MaxItems"));
+
+    // A closed analysis leaves no bookmarks to choose from.
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_EQ(window.StartAnalysis(u"/nonexistent/Gone.vbp"), 1);
+    EXPECT_FALSE(window.Menu(QStringLiteral("mViewBookmarks"))->menuAction()->isEnabled());
+    EXPECT_TRUE(listed().empty());
     window.Widget()->close();
 }
 

@@ -58,6 +58,7 @@
 #include "vbruntime/Shell3.h"
 #include "windows/autofixrun/ui/AutoFixOptions.h"
 #include "windows/code/CodeAnalyses.h"
+#include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/Bookmarks.h"
 #include "windows/codeview/CodeViewEvents.h"
 #include "windows/codeview/History.h"
@@ -949,6 +950,8 @@ void Dazavaz::Phase2Done() {
     tree_->Update_Phase2();
     probView_->Populate();
     ThingListsShowData();
+    // A constants window opened after phase 1 rebuilds its list from the finished tables.
+    if (auto* constants = static_cast<ConstantAnalysis*>(constants_.data())) constants->Phase2Complete();
 }
 
 void Dazavaz::EndAnalysis() {
@@ -980,8 +983,15 @@ void Dazavaz::CloseDazavaz() {
         form->hide();
         form->close();
     }
+    // The windows the main window keeps go with the analysis they show: the next one opens them
+    // anew on its own tables.
+    for (QPointer<QWidget>* kept : {&refs_, &constants_, &duplicates_}) {
+        delete kept->data();
+        *kept = nullptr;
+    }
     AnalysisState().AnalysisPhase = 0;
     tree_->Clear();
+    if (bookmarkItems_) bookmarkItems_->SetMenuEnabled(false);
     probView_->setEnabled(false);
     ANALYSIS2::ClearMemory();
     Totals().Reset();
