@@ -43,6 +43,7 @@
 #include "windows/problemlist/ProblemListModel.h"
 #include "windows/trees/ui/CallTree.h"
 #include "windows/trees/ui/DazavazTreePane.h"
+#include "windows/trees/ui/ProjDeps.h"
 #include "windows/trees/ui/TreeItemModel.h"
 
 namespace codrovan {
@@ -342,6 +343,39 @@ TEST_F(DazavazWindowTest, ConstantsAfterASecondAnalysisListTheSecondProject) {
     EXPECT_EQ(window.StartAnalysis(u"/nonexistent/Gone.vbp"), 1);
     EXPECT_FALSE(window.Menu(QStringLiteral("mViewBookmarks"))->menuAction()->isEnabled());
     EXPECT_TRUE(listed().empty());
+    window.Widget()->close();
+}
+
+// The file selection's "Dependencies..." opens the dependency window over it, editable: the
+// projects' references with Add and Remove, no report.
+TEST_F(DazavazWindowTest, TheSelectionsDependenciesButtonOpensTheEditableDependencyWindow) {
+    ScriptedPrompts prompts;
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    bool opened = false, editable = false, overSelection = false;
+    int32_t projects = 0;
+    AcceptSelection([&] {
+        QWidget* selection = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [&, selection] {
+            auto* deps = qobject_cast<ProjDeps*>(QApplication::activeModalWidget());
+            if (!deps) return;
+            opened = deps->windowTitle() == QStringLiteral("Dependencies view");
+            overSelection = deps->parentWidget() == selection;
+            editable = deps->findChild<QPushButton*>(QStringLiteral("bAdd"))->isVisibleTo(deps) &&
+                       !deps->findChild<QPushButton*>(QStringLiteral("bReport"))->isVisibleTo(deps);
+            projects = deps->TreeForward()->Logic().Tree().Count();
+            deps->reject();
+        });
+        auto* button = selection->findChild<QPushButton*>(QStringLiteral("bDependencies"));
+        ASSERT_TRUE(button->isVisible());
+        button->click();
+    });
+    EXPECT_EQ(window.StartAnalysis(Fixture("Inventory/Inventory.vbg")), 3);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(overSelection);
+    EXPECT_TRUE(editable);
+    EXPECT_GE(projects, 2);
     window.Widget()->close();
 }
 

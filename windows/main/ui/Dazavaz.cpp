@@ -75,6 +75,7 @@
 #include "windows/tools/ui/FRXFormWindow.h"
 #include "windows/tools/ui/IconList.h"
 #include "windows/trees/ui/DazavazTreePane.h"
+#include "windows/trees/ui/ProjDeps.h"
 #include "windows/trees/ui/ModuleInfo.h"
 
 namespace codrovan {
@@ -120,15 +121,27 @@ void SetBackColor(QWidget& widget, int32_t color) {
 }
 
 // What the file selection needs of the analysis start: the services of the analysis wiring, which
-// offer the same libraries the probe reads, and the window's hourglass.
+// offer the same libraries the probe reads, the window's hourglass and the dependency window.
 class SelectionServices final : public AnalysisFileSelectionServices {
   public:
+    explicit SelectionServices(const DazavazTreePane* tree) : tree_(tree) {}
+    // The selection window, over which the dependency window opens.
+    QWidget* Owner = nullptr;
+    // "Dependencies...": the projects' references, editable before the analysis, with the icons of
+    // the project tree.
+    void ViewDependencies() override {
+        ProjDeps deps(Owner);
+        deps.View(2, true, tree_ ? tree_->GetImageList() : QList<QIcon>());
+    }
     void SetHourglass(bool on) override {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
     }
+
+  private:
+    const DazavazTreePane* tree_;
 };
 
 }  // namespace
@@ -178,8 +191,9 @@ class Dazavaz::Host final : public AnalysisHost {
     explicit Host(Dazavaz& owner) : owner_(owner) {}
     bool StartAnalysis1() override { return owner_.StartAnalysis1(); }
     bool SelectFiles() override {
-        SelectionServices services;
+        SelectionServices services(owner_.tree_);
         AnalyzeSelect dialog(services, SettingsStore::Instance(), owner_.window_.get());
+        services.Owner = &dialog;
         return dialog.Display();
     }
     bool StartAnalysis2() override { return owner_.StartAnalysis2(); }
