@@ -35,6 +35,7 @@
 #include "toolkit/widgets/AdPicture.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/ProgramEnd.h"
 #include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
@@ -137,6 +138,9 @@ TEST_F(DazavazWindowTest, LoadRunsItsEightStepsAndGoesOnAfterAFailure) {
         EXPECT_TRUE(page->geometry().contains(pane->geometry())) << pane->objectName().toStdString();
     EXPECT_EQ(page->y(), window.ToolbarBack()->height());
     EXPECT_EQ(window.Caption(), u"Codrovan v10.3");
+    // The main window's own icon, not the desktop's blank one.
+    EXPECT_EQ(window.Widget()->windowIcon().pixmap(32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Analyzer, 101).pixmap(32).toImage());
     window.Widget()->close();
 }
 

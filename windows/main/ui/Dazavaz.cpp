@@ -39,6 +39,7 @@
 #include "tables/Tables.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/logic/FileList.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/AdPicture.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/Hotkey.h"
@@ -332,6 +333,7 @@ void Dazavaz::CreateControls() {
     window_ = std::make_unique<Form>(*this);
     window_->setObjectName(QStringLiteral("Dazavaz"));
     window_->setWindowTitle(Q(DazavazMainModule::ProgramTitle()));
+    IconLib::SetFormIcons(*window_, IconLib::Program::Analyzer, 101, false);
     // The size of a window that was never placed and cannot be maximised (no window manager).
     window_->resize(1024, 700);
     CreateMenus();
