@@ -18,9 +18,9 @@
 namespace codrovan {
 
 // Services of the analysis start and the library readers that the file selection calls. The
-// defaults stand in until those subsystems exist: the title joins the project names, no file is
-// asked for or opened, the type-library component is not available, and the dependency window
-// does not open.
+// defaults are the answers of a selection without them (tests): the title joins the project
+// names, no file is asked for or opened, the type-library component is not available. The
+// dependency window belongs to the program's windows, which every program must give.
 class FileSelectionServices {
   public:
     virtual ~FileSelectionServices() = default;
@@ -33,7 +33,7 @@ class FileSelectionServices {
     // Whether the type-library reading component can be created.
     virtual bool TestTLBInf(bool silent) { return false; }
     // Shows the project dependency window in its editable project-reference style.
-    virtual void ViewDependencies() {}
+    virtual void ViewDependencies() = 0;
     // Hourglass pointer on and off.
     virtual void SetHourglass(bool on) {}
 };

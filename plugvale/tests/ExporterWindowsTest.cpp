@@ -27,6 +27,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/widgets/AboutGeneral.h"
+#include "toolkit/widgets/IconLib.h"
 
 namespace codrovan {
 namespace {
@@ -86,6 +87,9 @@ TEST(ExporterWindows, TheMainWindowShowsWhatTheCommandLineChose) {
     ExporterMainForm window(shown.logic);
     Activate(window);
     EXPECT_EQ(window.windowTitle(), "Plugvale v3.0");
+    // Its own icon, not the desktop's blank one.
+    EXPECT_EQ(window.windowIcon().pixmap(32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Plugvale, 101).pixmap(32).toImage());
     EXPECT_TRUE(window.ReadFileOption()->isChecked());
     EXPECT_EQ(window.FilenameBox()->text(), QString::fromStdString(book));
     EXPECT_TRUE(window.ExportButton()->isEnabled());

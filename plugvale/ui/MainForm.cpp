@@ -19,6 +19,7 @@
 #include "toolkit/dialogs/ui/SelectFolder.h"
 #include "toolkit/widgets/AboutGeneral.h"
 #include "toolkit/widgets/Cursor.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "toolkit/widgets/Zuzavezo.h"
 
@@ -149,6 +150,7 @@ ExporterMainForm::ExporterMainForm(MainFormLogic& logic, QWidget* parent)
         Cursor::SetHandCursor(*button);
 
     VISUALFX::SetDialogFont(*this);
+    IconLib::SetFormIcons(*this, IconLib::Program::Plugvale, 101, false);
     setWindowTitle(Q(logic_.Caption()));
     for (const std::u16string& name : logic_.Form().ConnectTo()) connectTo_->addItem(Q(name));
     log_->setPlainText(Q(logic_.LogText()));

@@ -30,6 +30,7 @@
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 #include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/GaugeFormMaker.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/Screens.h"
 #include "vbruntime/ProgramInfo.h"
 #include "windows/codeview/Lib2Hypertext.h"
@@ -219,6 +220,8 @@ int main(int argc, char** argv) {
     DazavazApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(std::u16string(ProgramInfo::kVersion)));
+    // Every window that sets no icon of its own (dialogs, message boxes) shows the program's.
+    IconLib::SetProgramIcon(IconLib::Program::Analyzer, 101);
     // Code without windows converts twips and system colours as the screen does.
     Screens::InstallScreenValues();
     // Screen reports open in the report window, which prints and saves them through the page

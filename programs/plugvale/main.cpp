@@ -28,6 +28,7 @@
 #include "toolkit/dialogs/ui/QtPrompts.h"
 #include "vbruntime/EXE_IDE.h"
 #include "vbruntime/Filename.h"
+#include "toolkit/widgets/IconLib.h"
 
 namespace codrovan {
 namespace {
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(Exporter::kProgramTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(Exporter::VersionText(true)));
+    // Every window that sets no icon of its own (dialogs, message boxes) shows the program's.
+    IconLib::SetProgramIcon(IconLib::Program::Plugvale, 101);
     UserPrompts& prompts = host.Prompts();
 
     ExporterState state;

@@ -27,6 +27,7 @@
 #include "toolkit/printing/ui/QtPrintContext.h"
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 #include "toolkit/widgets/DesktopClipboard.h"
+#include "toolkit/widgets/IconLib.h"
 #include "vbruntime/EXE_IDE.h"
 
 namespace codrovan {
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(General::kProgramTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(General::VersionText(true)));
+    // Every window that sets no icon of its own (dialogs, message boxes) shows the program's.
+    IconLib::SetProgramIcon(IconLib::Program::Tallyscope, 2);
     UserPrompts& prompts = host.Prompts();
 
     htmlhelp::SetHelpFile(ViewerHelpFile(FromUtf8(ProgramPath::Folder()), EXE_IDE::IsInIDE()));

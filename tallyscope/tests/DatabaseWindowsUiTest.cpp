@@ -19,6 +19,7 @@
 #include "tallyscope/ui/MetricDatabasesWindow.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "toolkit/widgets/IconLib.h"
 
 namespace codrovan {
 namespace {
@@ -44,6 +45,9 @@ TEST(MTXEditDialog, ShowsTheHeaderAndChecksTheDate) {
     ASSERT_TRUE(dialog.Prepare(scratch.U16("s.mtx")));
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Edit s.mtx");
+    // Its own icon, not the desktop's blank one.
+    EXPECT_EQ(dialog.windowIcon().pixmap(32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Tallyscope, 2).pixmap(32).toImage());
     EXPECT_EQ(dialog.txtTitle()->text(), "Sample v1.0.0");
     EXPECT_EQ(dialog.txtDazavaz()->text(), "Sample.vbp");
     EXPECT_EQ(dialog.txtDate()->text(), "2024-05-06");
@@ -103,6 +107,9 @@ TEST(MetricDatabasesWindow, ListsSortsAndKeepsItsSize) {
         MetricDatabasesWindow window(services);
         window.show();
         EXPECT_EQ(window.windowTitle(), "Tallyscope Databases (*.mtx)");
+        // Its own icon, not the desktop's blank one.
+        EXPECT_EQ(window.windowIcon().pixmap(32).toImage(),
+                  IconLib::ProgramIcon(IconLib::Program::Tallyscope, 2).pixmap(32).toImage());
         ASSERT_EQ(window.PathList()->count(), 1);
         EXPECT_EQ(window.PathList()->item(0)->text().toStdU16String(), scratch.U16("dbs"));
         ASSERT_EQ(window.FileList()->topLevelItemCount(), 2);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
@@ -74,6 +75,7 @@ MTXEditDialog::MTXEditDialog(MTXEdit::Services services, QWidget* parent)
     for (QLabel* label : {saved_, version_, fileDate_, flags_}) layout->addWidget(label);
     layout->addLayout(buttons);
     VISUALFX::SetDialogFont(*this);
+    IconLib::SetFormIcons(*this, IconLib::Program::Tallyscope, 2, false);
 
     connect(date_, &QLineEdit::textEdited, this, [this](const QString& text) {
         logic_.DateChanged(text.toStdU16String());

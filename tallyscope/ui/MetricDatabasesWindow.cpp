@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "toolkit/dialogs/ui/WindowPlacement.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
@@ -70,6 +71,7 @@ MetricDatabasesWindow::MetricDatabasesWindow(MetricDatabases::Services services,
     QAction* renameItem = popup_->addAction(QStringLiteral("&Rename..."));
 
     VISUALFX::SetDialogFont(*this);
+    IconLib::SetFormIcons(*this, IconLib::Program::Tallyscope, 2, false);
     setMinimumSize(MetricDatabases::kMinWidth / kTwipsPerPixel, MetricDatabases::kMinHeight / kTwipsPerPixel);
     resize(MetricDatabases::kDesignWidth / kTwipsPerPixel, MetricDatabases::kDesignHeight / kTwipsPerPixel);
 

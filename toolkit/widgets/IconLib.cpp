@@ -1,12 +1,17 @@
 #include "toolkit/widgets/IconLib.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <cmath>
 #include <optional>
+#include <string>
+
+#include "platform/VBError.h"
 
 namespace codrovan::IconLib {
 
@@ -59,6 +64,52 @@ void DrawSystemIcon(QLabel& box, int iconId) {
     icon.paint(&painter, QRect(place.X, place.Y, place.Width, place.Height));
     painter.end();
     box.setPixmap(picture);
+}
+
+namespace {
+
+const char* ProgramPrefix(Program program) {
+    switch (program) {
+        case Program::Analyzer:
+            return "analyzer";
+        case Program::Tallyscope:
+            return "tallyscope";
+        case Program::Plugvale:
+            return "plugvale";
+    }
+    return "";
+}
+
+}  // namespace
+
+QIcon ProgramIcon(Program program, int iconResource) {
+    const QString base =
+        QStringLiteral(":/gui/icons/%1-%2-").arg(QString::fromLatin1(ProgramPrefix(program))).arg(iconResource);
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        const QString file = base + QString::number(size) + QStringLiteral(".png");
+        if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+    }
+    if (icon.isNull())
+        throw VBError(51, "IconLib.ProgramIcon",
+                      "Internal error: no icon resource " + std::to_string(iconResource) + " in " +
+                          ProgramPrefix(program));
+    return icon;
+}
+
+void SetFormIcons(QWidget& window, Program program, int iconResource, bool alsoTopOwner) {
+    const QIcon icon = ProgramIcon(program, iconResource);
+    // One icon holds both sizes: the desktop takes the big one for the task switcher and the small
+    // one for the title bar.
+    window.setWindowIcon(icon);
+    if (!alsoTopOwner) return;
+    QWidget* top = &window;
+    while (QWidget* owner = top->parentWidget()) top = owner->window();
+    if (top != &window) top->setWindowIcon(icon);
+}
+
+void SetProgramIcon(Program program, int iconResource) {
+    QApplication::setWindowIcon(ProgramIcon(program, iconResource));
 }
 
 }  // namespace codrovan::IconLib

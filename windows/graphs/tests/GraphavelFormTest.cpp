@@ -15,6 +15,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/graph/ui/LinkGraphWidget.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/QuilTab.h"
 #include "windows/graphs/GraphOptions.h"
 #include "windows/graphs/ui/GraphavelForm.h"
@@ -53,6 +54,9 @@ TEST(GraphavelForm, OpensOnAProcedureAndDrawsItsGraph) {
     QApplication::processEvents();
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Graphavel - Procedure call tree"));
+    // Its own icon, not the desktop's blank one.
+    EXPECT_EQ(form.windowIcon().pixmap(32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Analyzer, 104).pixmap(32).toImage());
     EXPECT_EQ(form.ListBox(GraphavelList::Proc).currentText(), QStringLiteral("Q"));
     EXPECT_TRUE(form.ListBox(GraphavelList::File).isVisible());
     EXPECT_FALSE(form.ListBox(GraphavelList::LogModule).isVisible());

@@ -17,6 +17,7 @@
 #include "toolkit/graph/ui/LinkGraphWidget.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/QuilTab.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -70,6 +71,7 @@ GraphavelForm::GraphavelForm(GraphavelMainWindow& main, QWidget* mainWindow)
     : QMainWindow(nullptr), mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Graphavel"));
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    IconLib::SetFormIcons(*this, IconLib::Program::Analyzer, 104, false);
     auto* central = new QWidget(this);
     setCentralWidget(central);
     band_ = new QWidget(central);

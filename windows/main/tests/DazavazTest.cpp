@@ -595,7 +595,9 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
 
     // The selection's "Add project(s)..." asks with the same open dialog.
     prompts.AnswerFile(u"");
-    AnalysisFileSelectionServices selection;
+    struct : AnalysisFileSelectionServices {
+        void ViewDependencies() override { ADD_FAILURE() << "no dependency window here"; }
+    } selection;
     EXPECT_EQ(selection.AskDazavazFile(), u"");
     EXPECT_TRUE(selection.TestTLBInf(true));
     prompts.ExpectPrompts({Prompt::Open(u"Analyze Visual Basic code (VB 3-6, VB.NET 2002-2013)",

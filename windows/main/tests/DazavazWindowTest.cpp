@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -34,13 +35,16 @@
 #include "toolkit/widgets/AdPicture.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/problemlist/ProblemListModel.h"
 #include "windows/trees/ui/CallTree.h"
 #include "windows/trees/ui/DazavazTreePane.h"
+#include "windows/trees/ui/ProjDeps.h"
 #include "windows/trees/ui/TreeItemModel.h"
 
 namespace codrovan {
@@ -134,6 +138,9 @@ TEST_F(DazavazWindowTest, LoadRunsItsEightStepsAndGoesOnAfterAFailure) {
         EXPECT_TRUE(page->geometry().contains(pane->geometry())) << pane->objectName().toStdString();
     EXPECT_EQ(page->y(), window.ToolbarBack()->height());
     EXPECT_EQ(window.Caption(), u"Codrovan v10.3");
+    // The main window's own icon, not the desktop's blank one.
+    EXPECT_EQ(window.Widget()->windowIcon().pixmap(32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Analyzer, 101).pixmap(32).toImage());
     window.Widget()->close();
 }
 
@@ -292,6 +299,87 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_FALSE(window.ToolbarButton(Hb::hbCallTree)->Enabled());
     // The View, Report and Edit menus stay once shown.
     EXPECT_TRUE(MenuShown(window, "mView"));
+    window.Widget()->close();
+}
+
+// "Constants and Enums" shows the analysis it was opened on: a second analysis closes the first
+// one's window, and the window opened again lists the second project's constants only.
+TEST_F(DazavazWindowTest, ConstantsAfterASecondAnalysisListTheSecondProject) {
+    testing::ScratchDir dir;
+    dir.Write("Birds/Birds.vbp",
+              "Type=Exe\r\nModule=modBirds; modBirds.bas\r\nStartup=\"Sub Main\"\r\nName=\"Birds\"\r\n");
+    dir.Write("Birds/modBirds.bas",
+              "Attribute VB_Name = \"modBirds\"\r\nOption Explicit\r\n"
+              "Public Const SparrowCount As Long = 7\r\n\r\nSub Main()\r\n"
+              "    Debug.Print SparrowCount\r\nEnd Sub\r\n");
+    ScriptedPrompts prompts;
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    const auto listed = [&window] {
+        std::vector<std::u16string> names;
+        auto* constants = window.Widget()->findChild<ConstantAnalysis*>();
+        if (!constants) return names;
+        for (int32_t i = 1; i <= constants->Controller().EntryCount(); ++i)
+            names.push_back(constants->Controller().Entry(i).Name);
+        return names;
+    };
+    const auto has = [](const std::vector<std::u16string>& names, std::u16string_view name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    AcceptSelection();
+    ASSERT_EQ(window.StartAnalysis(Fixture("Inventory/Inventory.vbg")), 3);
+    EXPECT_TRUE(window.Menu(QStringLiteral("mViewBookmarks"))->menuAction()->isEnabled());
+    window.Action(QStringLiteral("mViewConst"))->trigger();
+    EXPECT_TRUE(has(listed(), u"MaxItems"));
+
+    AcceptSelection();
+    ASSERT_EQ(window.StartAnalysis(FromUtf8(dir.Native("Birds/Birds.vbp"))), 3);
+    // The first analysis's window went when it closed.
+    EXPECT_TRUE(listed().empty());
+    window.Action(QStringLiteral("mViewConst"))->trigger();
+    const std::vector<std::u16string> second = listed();
+    EXPECT_TRUE(has(second, u"SparrowCount"));
+    EXPECT_FALSE(has(second, u"MaxItems"));
+
+    // A closed analysis leaves no bookmarks to choose from.
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_EQ(window.StartAnalysis(u"/nonexistent/Gone.vbp"), 1);
+    EXPECT_FALSE(window.Menu(QStringLiteral("mViewBookmarks"))->menuAction()->isEnabled());
+    EXPECT_TRUE(listed().empty());
+    window.Widget()->close();
+}
+
+// The file selection's "Dependencies..." opens the dependency window over it, editable: the
+// projects' references with Add and Remove, no report.
+TEST_F(DazavazWindowTest, TheSelectionsDependenciesButtonOpensTheEditableDependencyWindow) {
+    ScriptedPrompts prompts;
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    bool opened = false, editable = false, overSelection = false;
+    int32_t projects = 0;
+    AcceptSelection([&] {
+        QWidget* selection = QApplication::activeModalWidget();
+        QTimer::singleShot(0, [&, selection] {
+            auto* deps = qobject_cast<ProjDeps*>(QApplication::activeModalWidget());
+            if (!deps) return;
+            opened = deps->windowTitle() == QStringLiteral("Dependencies view");
+            overSelection = deps->parentWidget() == selection;
+            editable = deps->findChild<QPushButton*>(QStringLiteral("bAdd"))->isVisibleTo(deps) &&
+                       !deps->findChild<QPushButton*>(QStringLiteral("bReport"))->isVisibleTo(deps);
+            projects = deps->TreeForward()->Logic().Tree().Count();
+            deps->reject();
+        });
+        auto* button = selection->findChild<QPushButton*>(QStringLiteral("bDependencies"));
+        ASSERT_TRUE(button->isVisible());
+        button->click();
+    });
+    EXPECT_EQ(window.StartAnalysis(Fixture("Inventory/Inventory.vbg")), 3);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(overSelection);
+    EXPECT_TRUE(editable);
+    EXPECT_GE(projects, 2);
     window.Widget()->close();
 }
 

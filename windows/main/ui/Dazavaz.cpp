@@ -44,6 +44,7 @@
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/Hotkey.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/MenuControlArray.h"
 #include "toolkit/widgets/ProgramEnd.h"
 #include "toolkit/widgets/Resources.h"
@@ -59,6 +60,7 @@
 #include "vbruntime/Shell3.h"
 #include "windows/autofixrun/ui/AutoFixOptions.h"
 #include "windows/code/CodeAnalyses.h"
+#include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/Bookmarks.h"
 #include "windows/codeview/CodeViewEvents.h"
 #include "windows/codeview/History.h"
@@ -76,6 +78,7 @@
 #include "windows/tools/ui/IconList.h"
 #include "windows/trees/ui/DazavazTreePane.h"
 #include "windows/trees/ui/ModuleInfo.h"
+#include "windows/trees/ui/ProjDeps.h"
 
 namespace codrovan {
 
@@ -120,15 +123,27 @@ void SetBackColor(QWidget& widget, int32_t color) {
 }
 
 // What the file selection needs of the analysis start: the services of the analysis wiring, which
-// offer the same libraries the probe reads, and the window's hourglass.
+// offer the same libraries the probe reads, the window's hourglass and the dependency window.
 class SelectionServices final : public AnalysisFileSelectionServices {
   public:
+    explicit SelectionServices(const DazavazTreePane* tree) : tree_(tree) {}
+    // The selection window, over which the dependency window opens.
+    QWidget* Owner = nullptr;
+    // "Dependencies...": the projects' references, editable before the analysis, with the icons of
+    // the project tree.
+    void ViewDependencies() override {
+        ProjDeps deps(Owner);
+        deps.View(2, true, tree_ ? tree_->GetImageList() : QList<QIcon>());
+    }
     void SetHourglass(bool on) override {
         if (on)
             QApplication::setOverrideCursor(Qt::WaitCursor);
         else
             QApplication::restoreOverrideCursor();
     }
+
+  private:
+    const DazavazTreePane* tree_;
 };
 
 }  // namespace
@@ -178,8 +193,9 @@ class Dazavaz::Host final : public AnalysisHost {
     explicit Host(Dazavaz& owner) : owner_(owner) {}
     bool StartAnalysis1() override { return owner_.StartAnalysis1(); }
     bool SelectFiles() override {
-        SelectionServices services;
+        SelectionServices services(owner_.tree_);
         AnalyzeSelect dialog(services, SettingsStore::Instance(), owner_.window_.get());
+        services.Owner = &dialog;
         return dialog.Display();
     }
     bool StartAnalysis2() override { return owner_.StartAnalysis2(); }
@@ -325,6 +341,7 @@ void Dazavaz::CreateControls() {
     window_ = std::make_unique<Form>(*this);
     window_->setObjectName(QStringLiteral("Dazavaz"));
     window_->setWindowTitle(Q(DazavazMainModule::ProgramTitle()));
+    IconLib::SetFormIcons(*window_, IconLib::Program::Analyzer, 101, false);
     // The size of a window that was never placed and cannot be maximised (no window manager).
     window_->resize(1024, 700);
     CreateMenus();
@@ -960,6 +977,8 @@ void Dazavaz::Phase2Done() {
     tree_->Update_Phase2();
     probView_->Populate();
     ThingListsShowData();
+    // A constants window opened after phase 1 rebuilds its list from the finished tables.
+    if (auto* constants = static_cast<ConstantAnalysis*>(constants_.data())) constants->Phase2Complete();
 }
 
 void Dazavaz::EndAnalysis() {
@@ -991,8 +1010,15 @@ void Dazavaz::CloseDazavaz() {
         form->hide();
         form->close();
     }
+    // The windows the main window keeps go with the analysis they show: the next one opens them
+    // anew on its own tables.
+    for (QPointer<QWidget>* kept : {&refs_, &constants_, &duplicates_}) {
+        delete kept->data();
+        *kept = nullptr;
+    }
     AnalysisState().AnalysisPhase = 0;
     tree_->Clear();
+    if (bookmarkItems_) bookmarkItems_->SetMenuEnabled(false);
     probView_->setEnabled(false);
     ANALYSIS2::ClearMemory();
     Totals().Reset();

@@ -22,6 +22,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/LinkLabel.h"
 #include "toolkit/widgets/ProgramEnd.h"
 #include "toolkit/widgets/QuilGaugeWidget.h"
@@ -75,6 +76,9 @@ TEST_F(SuperFormTest, OpensEmptyAndShowsTwoProjects) {
     EXPECT_EQ(abouts, 1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Super Codrovan <New super project>"));
+    // Its own icon, not the desktop's blank one.
+    EXPECT_EQ(window.windowIcon().pixmap(32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Analyzer, 102).pixmap(32).toImage());
     EXPECT_FALSE(Enabled(window, "mReport", "mReportWhatYouSee"));
     EXPECT_FALSE(Enabled(window, "mReport", "mSuperReport"));
     EXPECT_FALSE(Enabled(window, "mFile", "mSave"));

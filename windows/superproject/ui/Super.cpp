@@ -20,6 +20,7 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/LinkLabel.h"
 #include "toolkit/widgets/ListViewFunc.h"
 #include "toolkit/widgets/MenuControlArray.h"
@@ -105,7 +106,7 @@ Super::Super(QWidget* centreOver) : QMainWindow(nullptr) {
     logic_ = std::make_unique<SuperWindow>(static_cast<SuperView&>(*this));
     resize(X(8640), Y(6810));
     VISUALFX::SetDialogFont(*this);
-    setWindowIcon(AddInPicture());
+    IconLib::SetFormIcons(*this, IconLib::Program::Analyzer, 102, false);
     if (centreOver && centreOver->isVisible()) VISUALFX::CenterFormOver(*centreOver, *this);
     try {
         CoordSave::RestoreWindowPlacement(*this, true, 0);
