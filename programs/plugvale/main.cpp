@@ -26,9 +26,9 @@
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/QtFileDialogBackend.h"
 #include "toolkit/dialogs/ui/QtPrompts.h"
+#include "toolkit/widgets/IconLib.h"
 #include "vbruntime/EXE_IDE.h"
 #include "vbruntime/Filename.h"
-#include "toolkit/widgets/IconLib.h"
 
 namespace codrovan {
 namespace {
