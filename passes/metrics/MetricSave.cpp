@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/CaseFold.h"
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/ProgramPath.h"
@@ -648,9 +649,7 @@ void MetricSave::Abandon() {
 bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view newTitle,
                             std::u16string_view newDazavazname, double newDazavazDate) {
     constexpr const char* kOperation = "MetricSave.EditHeader";
-    int source = -1, target = -1;
-    std::string tempNative;
-    CreatedFile temp;
+    int source = -1;
     try {
         const std::string native = Filename::ToNativePath(filename);
         if (native.empty()) throw VBError(76, kOperation, "Path not found");
@@ -683,11 +682,13 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
         header.Digest = MtxFormat::ComputeDigest(header, uint64_t(st.st_size));
         bytes = MtxFormat::PackHeader(header);
 
-        // The new file is written beside the old one and takes its place whole.
-        temp = CreateTemporaryIn(FolderOf(native), tempNative, kOperation);
-        target = temp.fd;
-        ::fchmod(target, st.st_mode & 07777);
-        WriteAll(target, bytes.data(), bytes.size(), kOperation);
+        // The new file is written beside the old one and takes its place whole, with its mode.
+        AtomicSave save(native);
+        const auto check = [&](int err) {
+            if (err != 0) throw VBError::FromErrno(err, kOperation, "");
+        };
+        check(save.Open());
+        check(save.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
         std::vector<uint8_t> chunk(kFlushSize);
         uint64_t copied = bytes.size();
         for (;;) {
@@ -697,24 +698,17 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
                 throw VBError::FromErrno(errno, kOperation, "");
             }
             if (n == 0) break;
-            WriteAll(target, chunk.data(), size_t(n), kOperation);
+            check(save.Write(std::string_view(reinterpret_cast<const char*>(chunk.data()), size_t(n))));
             copied += uint64_t(n);
         }
         // The digest covers the length: a file that changed meanwhile is not rewritten.
         if (copied != uint64_t(st.st_size)) throw VBError(75, kOperation, "Path/File access error");
-        target = -1;
-        SyncAndClose(temp.fd, kOperation);
-        if (::rename(tempNative.c_str(), native.c_str()) != 0)
-            throw VBError::FromErrno(errno, kOperation, "");
-        tempNative.clear();
+        check(save.Commit());
         ::close(source);
         source = -1;
-        SyncFolder(FolderOf(native));
         return true;
     } catch (const VBError& error) {
-        if (target >= 0) ::close(target);
         if (source >= 0) ::close(source);
-        RemoveIfSame(tempNative, temp.device, temp.inode);
         Warning(u"Error #" + Number(error.Number()) + u" editing file\r\n" + std::u16string(filename) +
                 u":\r\n" + FromUtf8(error.Description()));
         return false;
