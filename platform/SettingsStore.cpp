@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "platform/CaseFold.h"
+#include "platform/FileSave.h"
 #include "platform/RegularFile.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
@@ -25,29 +26,29 @@ namespace codrovan {
 //   Name=Value
 // In names, values and section paths "%", control characters and (in names) "=" and a leading
 // "[" or ";" are written as %XX so that every value, line breaks included, survives a round trip.
+// The file is the user's as much as the program's: it is kept as its lines, and a change edits
+// only the lines of the values it changes, so comments, blank lines, line ends and the order of
+// everything else stay as they were written.
 struct SettingsStore::Content {
+    struct Line {
+        std::string text;  // without its line end
+        std::string end;   // "\r\n", "\n" or "" (the last line without one)
+    };
     struct Section {
         std::u16string name;
         std::vector<std::pair<std::u16string, std::u16string>> values;
     };
+    bool bom = false;
+    std::string lineEnd = "\n";  // of the lines a change adds: the file's first line end
+    std::vector<Line> lines;
+    // What the lines say, derived from them after each change.
     std::vector<Section> sections;
     std::unordered_map<std::u16string, size_t> index;  // folded name -> position in sections
 
-    void Reindex() {
-        index.clear();
-        for (size_t i = 0; i < sections.size(); ++i) index.emplace(FoldCase(sections[i].name), i);
-    }
+    void Reindex();
     const Section* Find(std::u16string_view name) const {
         auto it = index.find(FoldCase(name));
         return it == index.end() ? nullptr : &sections[it->second];
-    }
-    Section& Get(std::u16string_view name) {
-        auto folded = FoldCase(name);
-        auto it = index.find(folded);
-        if (it != index.end()) return sections[it->second];
-        sections.push_back({std::u16string(name), {}});
-        index.emplace(std::move(folded), sections.size() - 1);
-        return sections.back();
     }
 };
 
@@ -110,6 +111,121 @@ std::u16string Decode(std::string_view bytes) {
     return out;
 }
 
+
+// One line of the file as the store reads it.
+struct ParsedLine {
+    enum Kind { Other, Header, Value } kind = Other;
+    std::u16string section;  // Header: the section path
+    std::u16string name, value;  // Value
+    size_t separator = 0;  // Value: position of "=" in the line
+};
+
+ParsedLine ParseLine(std::string_view line) {
+    ParsedLine parsed;
+    if (line.empty() || line.front() == ';') return parsed;
+    if (line.front() == '[' && line.back() == ']' && line.size() >= 2) {
+        parsed.kind = ParsedLine::Header;
+        parsed.section = NormalizeSection(Decode(line.substr(1, line.size() - 2)));
+        return parsed;
+    }
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return parsed;
+    parsed.kind = ParsedLine::Value;
+    parsed.name = Decode(line.substr(0, eq));
+    parsed.value = Decode(line.substr(eq + 1));
+    parsed.separator = eq;
+    return parsed;
+}
+
+std::string ValueLine(std::u16string_view name, std::u16string_view value) {
+    return Encode(name, true) + "=" + Encode(value, false);
+}
+
+std::string HeaderLine(std::u16string_view section) {
+    return "[" + Encode(section, false) + "]";
+}
+
+// Each line with the folded path of the section it belongs to (values before any header belong
+// to the section ""), parsed once for one change.
+struct LineMap {
+    std::vector<ParsedLine> parsed;
+    std::vector<std::u16string> section;  // folded
+};
+
+LineMap MapLines(const SettingsStore::Content& content) {
+    LineMap map;
+    map.parsed.reserve(content.lines.size());
+    map.section.reserve(content.lines.size());
+    std::u16string current;
+    for (const auto& line : content.lines) {
+        ParsedLine parsed = ParseLine(line.text);
+        if (parsed.kind == ParsedLine::Header) current = SettingsStore::FoldCase(parsed.section);
+        map.section.push_back(current);
+        map.parsed.push_back(std::move(parsed));
+    }
+    return map;
+}
+
+using Line = SettingsStore::Content::Line;
+
+// Inserts lines at a position; a last line without a line end gets one first.
+void InsertLines(SettingsStore::Content& content, size_t at, std::vector<std::string> texts) {
+    if (texts.empty()) return;
+    if (at > 0 && content.lines[at - 1].end.empty()) content.lines[at - 1].end = content.lineEnd;
+    std::vector<Line> added;
+    for (auto& text : texts) added.push_back({std::move(text), content.lineEnd});
+    content.lines.insert(content.lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+}
+
+// Where a value line of a section goes: after its last header or value line; npos when the
+// file has none of it.
+size_t EndOfSection(const LineMap& map, const std::u16string& folded) {
+    size_t end = std::string::npos;
+    for (size_t i = 0; i < map.parsed.size(); ++i)
+        if (map.section[i] == folded && map.parsed[i].kind != ParsedLine::Other) end = i + 1;
+    return end;
+}
+
+// Removes the sections the predicate picks: each header with the lines after it up to the next
+// header, the comments and blank lines right before that header staying (they are more often the
+// next section's). Values before any header belong to "". Returns where the first removed header
+// stood (npos when none).
+template <class Pick>
+size_t RemoveSections(SettingsStore::Content& content, Pick&& pick, bool& removed) {
+    const LineMap map = MapLines(content);
+    const size_t count = content.lines.size();
+    std::vector<bool> drop(count, false);
+    size_t first = std::string::npos;
+    size_t i = 0;
+    // Before the first header: the values only.
+    if (pick(std::u16string()))
+        for (; i < count && map.parsed[i].kind != ParsedLine::Header; ++i)
+            if (map.parsed[i].kind == ParsedLine::Value) drop[i] = true;
+    for (i = 0; i < count; ++i) {
+        if (map.parsed[i].kind != ParsedLine::Header || !pick(map.section[i])) continue;
+        if (first == std::string::npos) first = i;
+        size_t next = i + 1;
+        while (next < count && map.parsed[next].kind != ParsedLine::Header) ++next;
+        size_t last = next;
+        while (last > i + 1 && map.parsed[last - 1].kind == ParsedLine::Other &&
+               (content.lines[last - 1].text.empty() || content.lines[last - 1].text.front() == ';'))
+            --last;
+        for (size_t k = i; k < last; ++k) drop[k] = true;
+    }
+    std::vector<Line> kept;
+    size_t firstKept = std::string::npos;
+    for (size_t k = 0; k < count; ++k) {
+        if (k == first) firstKept = kept.size();
+        if (drop[k]) {
+            removed = true;
+            continue;
+        }
+        kept.push_back(std::move(content.lines[k]));
+    }
+    content.lines = std::move(kept);
+    return firstKept;
+}
+
 std::string DirectoryOf(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -153,55 +269,68 @@ std::u16string SettingsStore::FoldCase(std::u16string_view text) {
     return CaseFold::LowerText(text);
 }
 
+// A name given twice in a section has its first place and its last value, as two writes would.
+void SettingsStore::Content::Reindex() {
+    sections.clear();
+    index.clear();
+    Section* current = nullptr;
+    for (const auto& line : lines) {
+        ParsedLine parsed = ParseLine(line.text);
+        if (parsed.kind == ParsedLine::Other) continue;
+        const std::u16string& sectionName = parsed.kind == ParsedLine::Header ? parsed.section : std::u16string();
+        if (parsed.kind == ParsedLine::Header || current == nullptr) {
+            auto [it, added] = index.emplace(FoldCase(sectionName), sections.size());
+            if (added) sections.push_back({sectionName, {}});
+            current = &sections[it->second];
+            if (parsed.kind == ParsedLine::Header) continue;
+        }
+        const std::u16string folded = FoldCase(parsed.name);
+        auto same = std::find_if(current->values.begin(), current->values.end(),
+                                 [&](const auto& nv) { return FoldCase(nv.first) == folded; });
+        if (same != current->values.end())
+            same->second = std::move(parsed.value);
+        else
+            current->values.emplace_back(std::move(parsed.name), std::move(parsed.value));
+    }
+}
+
 namespace {
 
 std::shared_ptr<SettingsStore::Content> Parse(std::string_view bytes) {
     auto content = std::make_shared<SettingsStore::Content>();
-    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    SettingsStore::Content::Section* current = nullptr;
+    if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        content->bom = true;
+        bytes.remove_prefix(3);
+    }
+    // A new file says whose it is.
+    if (bytes.empty()) content->lines.push_back({"; Codrovan settings", "\n"});
+    bool endSeen = false;
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view line = bytes.substr(pos, end - pos);
-        pos = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == ';') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            current = &content->Get(NormalizeSection(Decode(line.substr(1, line.size() - 2))));
-            continue;
-        }
-        size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        if (current == nullptr) current = &content->Get(u"");
-        std::u16string name = Decode(line.substr(0, eq));
-        std::u16string value = Decode(line.substr(eq + 1));
-        std::u16string folded = SettingsStore::FoldCase(name);
-        bool replaced = false;
-        for (auto& nv : current->values) {
-            if (SettingsStore::FoldCase(nv.first) == folded) {
-                nv.second = std::move(value);
-                replaced = true;
-                break;
+        std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string lineEnd;
+        if (end != std::string_view::npos) {
+            lineEnd = "\n";
+            if (!line.empty() && line.back() == '\r') {
+                line.remove_suffix(1);
+                lineEnd = "\r\n";
             }
+            if (!endSeen) content->lineEnd = lineEnd;
+            endSeen = true;
         }
-        if (!replaced) current->values.emplace_back(std::move(name), std::move(value));
+        content->lines.push_back({std::string(line), std::move(lineEnd)});
+        pos = end == std::string_view::npos ? bytes.size() : end + 1;
     }
+    content->Reindex();
     return content;
 }
 
 std::string Serialize(const SettingsStore::Content& content) {
-    std::string out = "; Codrovan settings\n";
-    for (const auto& section : content.sections) {
-        out += '[';
-        out += Encode(section.name, false);
-        out += "]\n";
-        for (const auto& [name, value] : section.values) {
-            out += Encode(name, true);
-            out += '=';
-            out += Encode(value, false);
-            out += '\n';
-        }
+    std::string out = content.bom ? "\xEF\xBB\xBF" : "";
+    for (const auto& line : content.lines) {
+        out += line.text;
+        out += line.end;
     }
     return out;
 }
@@ -273,6 +402,12 @@ std::shared_ptr<const SettingsStore::Content> SettingsStore::Current() const {
 template <class Change>
 void SettingsStore::Modify(const char* operation, Change&& change) {
     const std::string source = std::string("SettingsStore.") + operation;
+    // A change that changes nothing of the file as it is touches nothing: no folder, lock file or
+    // settings file is made for it, and the user's file keeps its time.
+    {
+        Content unchanged(*Current());
+        if (!change(unchanged)) return;
+    }
     const std::string dir = DirectoryOf(path_);
     MakeDirectories(dir);
     FileDescriptor lock(::open((path_ + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
@@ -281,33 +416,12 @@ void SettingsStore::Modify(const char* operation, Change&& change) {
         if (errno != EINTR) throw VBError::FromErrno(errno, source, path_ + ".lock");
     }
     // Under the lock the file on disk is the truth: start from it, never from an older copy.
-    auto current = Current();
-    auto content = std::make_shared<Content>(*current);
+    auto content = std::make_shared<Content>(*Current());
     if (!change(*content)) return;
     content->Reindex();
-    const std::string bytes = Serialize(*content);
-
-    std::string tempPath = path_ + ".XXXXXX";
-    FileDescriptor temp(::mkostemp(tempPath.data(), O_CLOEXEC));
-    if (temp.Get() < 0) throw VBError::FromErrno(errno, source, tempPath);
-    auto fail = [&](int err) {
-        ::unlink(tempPath.c_str());
-        return VBError::FromErrno(err, source, path_);
-    };
-    size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(temp.Get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw fail(errno);
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (::fsync(temp.Get()) != 0) throw fail(errno);
-    if (::close(temp.Release()) != 0) throw fail(errno);
-    if (::rename(tempPath.c_str(), path_.c_str()) != 0) throw fail(errno);
-    FileDescriptor dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dirFd.Get() >= 0) ::fsync(dirFd.Get());
+    // The settings are the user's own: a new file is readable by nobody else.
+    if (const int err = SaveFileAtomically(path_, Serialize(*content), 0600); err != 0)
+        throw VBError::FromErrno(err, source, path_);
     // The next read picks the new file up through its changed stamp.
 }
 
@@ -322,54 +436,73 @@ std::optional<std::u16string> SettingsStore::Read(std::u16string_view section,
     return std::nullopt;
 }
 
+namespace {
+
+// Sets one value: the line that gives it now is rewritten (its name as the user spelt it), or a
+// line is added at the end of its section, or the section at the end of the file.
+bool SetValue(SettingsStore::Content& content, const std::u16string& sectionName, std::u16string_view name,
+              std::u16string_view value) {
+    const LineMap map = MapLines(content);
+    const std::u16string section = SettingsStore::FoldCase(sectionName);
+    const std::u16string folded = SettingsStore::FoldCase(name);
+    for (size_t i = map.parsed.size(); i-- > 0;) {
+        const ParsedLine& line = map.parsed[i];
+        if (line.kind != ParsedLine::Value || map.section[i] != section ||
+            SettingsStore::FoldCase(line.name) != folded)
+            continue;
+        if (line.value == value) return false;
+        std::string& text = content.lines[i].text;
+        text = text.substr(0, line.separator + 1) + Encode(value, false);
+        return true;
+    }
+    const size_t end = EndOfSection(map, section);
+    if (end != std::string::npos) {
+        InsertLines(content, end, {ValueLine(name, value)});
+    } else {
+        InsertLines(content, content.lines.size(), {HeaderLine(sectionName), ValueLine(name, value)});
+    }
+    return true;
+}
+
+}  // namespace
+
 void SettingsStore::Write(std::u16string_view section, std::u16string_view name, std::u16string_view value) {
     const std::u16string sectionName = NormalizeSection(section);
-    Modify("Write", [&](Content& content) {
-        auto& s = content.Get(sectionName);
-        const std::u16string folded = FoldCase(name);
-        for (auto& nv : s.values) {
-            if (FoldCase(nv.first) == folded) {
-                if (nv.second == value) return false;
-                nv.second = std::u16string(value);
-                return true;
-            }
-        }
-        s.values.emplace_back(std::u16string(name), std::u16string(value));
-        return true;
-    });
+    Modify("Write", [&](Content& content) { return SetValue(content, sectionName, name, value); });
 }
 
 void SettingsStore::DeleteValue(std::u16string_view section, std::u16string_view name) {
-    const std::u16string sectionName = NormalizeSection(section);
+    const std::u16string folded = FoldCase(NormalizeSection(section));
+    const std::u16string foldedName = FoldCase(name);
     Modify("DeleteValue", [&](Content& content) {
-        auto it = content.index.find(FoldCase(sectionName));
-        if (it == content.index.end()) return false;
-        auto& values = content.sections[it->second].values;
-        const std::u16string folded = FoldCase(name);
-        for (auto v = values.begin(); v != values.end(); ++v) {
-            if (FoldCase(v->first) == folded) {
-                values.erase(v);
-                return true;
-            }
+        const LineMap map = MapLines(content);
+        bool removed = false;
+        for (size_t i = map.parsed.size(); i-- > 0;) {
+            if (map.parsed[i].kind != ParsedLine::Value || map.section[i] != folded ||
+                FoldCase(map.parsed[i].name) != foldedName)
+                continue;
+            content.lines.erase(content.lines.begin() + static_cast<std::ptrdiff_t>(i));
+            removed = true;
         }
-        return false;
+        return removed;
     });
 }
 
 void SettingsStore::DeleteSection(std::u16string_view section) {
     const std::u16string folded = FoldCase(NormalizeSection(section));
     Modify("DeleteSection", [&](Content& content) {
-        const size_t before = content.sections.size();
-        std::erase_if(content.sections, [&](const Content::Section& s) {
-            return folded.empty() || IsAtOrBelow(s.name, folded);
-        });
-        return content.sections.size() != before;
+        bool removed = false;
+        RemoveSections(
+            content, [&](const std::u16string& name) { return folded.empty() || IsAtOrBelow(name, folded); },
+            removed);
+        return removed;
     });
 }
 
 void SettingsStore::ReplaceSection(std::u16string_view section,
                                    const std::vector<std::pair<std::u16string, std::u16string>>& values) {
     const std::u16string sectionName = NormalizeSection(section);
+    const std::u16string folded = FoldCase(sectionName);
     std::vector<std::pair<std::u16string, std::u16string>> merged;
     std::unordered_map<std::u16string, size_t> position;
     for (const auto& [name, value] : values) {
@@ -380,10 +513,40 @@ void SettingsStore::ReplaceSection(std::u16string_view section,
             merged[it->second].second = value;
     }
     Modify("ReplaceSection", [&](Content& content) {
-        if (merged.empty() && content.Find(sectionName) == nullptr) return false;
-        auto& s = content.Get(sectionName);
-        if (s.values == merged) return false;
-        s.values = merged;
+        const Content::Section* now = content.Find(sectionName);
+        if (now == nullptr ? merged.empty() : now->values == merged) return false;
+        // The new values take the place of the old ones (the first of them), a line that stays
+        // the same kept as written; the section's comments stay where they are.
+        const LineMap map = MapLines(content);
+        std::unordered_map<std::string, std::string> unchanged;  // new line -> line as written
+        size_t at = std::string::npos;
+        std::vector<Line> kept;
+        for (size_t i = 0; i < map.parsed.size(); ++i) {
+            const ParsedLine& line = map.parsed[i];
+            if (line.kind == ParsedLine::Value && map.section[i] == folded) {
+                if (at == std::string::npos) at = kept.size();
+                unchanged.emplace(ValueLine(line.name, line.value), content.lines[i].text);
+                continue;
+            }
+            kept.push_back(std::move(content.lines[i]));
+        }
+        content.lines = std::move(kept);
+        std::vector<std::string> added;
+        for (const auto& [name, value] : merged) {
+            std::string text = ValueLine(name, value);
+            if (auto it = unchanged.find(text); it != unchanged.end()) text = it->second;
+            added.push_back(std::move(text));
+        }
+        if (at == std::string::npos) {
+            const size_t end = EndOfSection(MapLines(content), folded);
+            if (end != std::string::npos) {
+                at = end;
+            } else {
+                at = content.lines.size();
+                added.insert(added.begin(), HeaderLine(sectionName));
+            }
+        }
+        InsertLines(content, at, std::move(added));
         return true;
     });
 }
@@ -394,23 +557,45 @@ void SettingsStore::ReplaceTree(
         sections) {
     const std::u16string root = NormalizeSection(section);
     const std::u16string folded = FoldCase(root);
-    Modify("ReplaceTree", [&](Content& content) {
-        std::erase_if(content.sections,
-                      [&](const Content::Section& s) { return IsAtOrBelow(s.name, folded); });
-        content.Reindex();
-        for (const auto& [relative, values] : sections) {
-            const std::u16string sub = NormalizeSection(relative);
-            auto& s = content.Get(sub.empty() ? root : root + u"\\" + sub);
-            for (const auto& [name, value] : values) {
-                const std::u16string key = FoldCase(name);
-                auto same = std::find_if(s.values.begin(), s.values.end(),
-                                         [&](const auto& nv) { return FoldCase(nv.first) == key; });
-                if (same != s.values.end())
-                    same->second = value;
-                else
-                    s.values.emplace_back(name, value);
-            }
+    // The sections as they will be, each once, in the order given.
+    std::vector<std::pair<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>>> tree;
+    std::unordered_map<std::u16string, size_t> treeIndex;
+    for (const auto& [relative, values] : sections) {
+        const std::u16string sub = NormalizeSection(relative);
+        const std::u16string path = sub.empty() ? root : root + u"\\" + sub;
+        auto [it, added] = treeIndex.emplace(FoldCase(path), tree.size());
+        if (added) tree.push_back({path, {}});
+        auto& target = tree[it->second].second;
+        for (const auto& [name, value] : values) {
+            const std::u16string key = FoldCase(name);
+            auto same = std::find_if(target.begin(), target.end(),
+                                     [&](const auto& nv) { return FoldCase(nv.first) == key; });
+            if (same != target.end())
+                same->second = value;
+            else
+                target.emplace_back(name, value);
         }
+    }
+    Modify("ReplaceTree", [&](Content& content) {
+        // Nothing to do when the sections at and below the root are these already, in this order.
+        std::vector<std::pair<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>>> now;
+        for (const auto& s : content.sections)
+            if (IsAtOrBelow(s.name, folded)) now.push_back({s.name, s.values});
+        if (now.size() == tree.size() &&
+            std::equal(now.begin(), now.end(), tree.begin(), [](const auto& a, const auto& b) {
+                return FoldCase(a.first) == FoldCase(b.first) && a.second == b.second;
+            }))
+            return false;
+        bool removed = false;
+        size_t at = RemoveSections(
+            content, [&](const std::u16string& name) { return IsAtOrBelow(name, folded); }, removed);
+        if (at == std::string::npos) at = content.lines.size();
+        std::vector<std::string> added;
+        for (const auto& [path, values] : tree) {
+            added.push_back(HeaderLine(path));
+            for (const auto& [name, value] : values) added.push_back(ValueLine(name, value));
+        }
+        InsertLines(content, at, std::move(added));
         return true;
     });
 }

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
@@ -75,26 +76,6 @@ bool MakeFolders(const std::string& path) {
         start = end;
     }
     return true;
-}
-
-// Writes a file through a temporary file renamed over it, so a reader never sees half of it.
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-    std::string temporary = path + ".XXXXXX";
-    int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0644) == 0;
-    size_t written = 0;
-    while (ok && written < contents.size()) {
-        ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) written += size_t(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
 }
 
 std::string FileSafe(const std::u16string& text) {
@@ -186,7 +167,7 @@ bool WriteDefaults(const std::string& path, const std::map<std::string, std::str
         addOurs();
     }
     if (result == old) return true;
-    return WriteFileAtomically(path, result);
+    return SaveFileAtomically(path, result, 0644) == 0;
 }
 
 // The desktop notices new types and entries once its caches are rebuilt; without the tools it
@@ -298,7 +279,7 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
         for (const FileTypeEntry::Verb& verb : type.additionalVerbs) addCommand(verb, mimeType);
     }
     xml += "</mime-info>\n";
-    if (ownTypes && !WriteFileAtomically(mimeFolder + "/packages/codrovan.xml", xml)) return false;
+    if (ownTypes && SaveFileAtomically(mimeFolder + "/packages/codrovan.xml", xml, 0644) != 0) return false;
 
     for (const Entry& entry : entries) {
         std::u16string program = Filename::GetBaseName(entry.command[0]);
@@ -310,7 +291,7 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
         for (const std::string& mimeType : entry.mimeTypes) desktop += mimeType + ";";
         desktop += "\nNoDisplay=true\nTerminal=false\n";
         std::string file = applications + "/" + DesktopFileName({entry.verb, entry.command});
-        if (!WriteFileAtomically(file, desktop)) return false;
+        if (SaveFileAtomically(file, desktop, 0644) != 0) return false;
         if (written) written->push_back(file);
     }
     return true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CodePage.h"
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -193,23 +194,10 @@ bool MTX2XML::CreateXmlFile(const std::u16string& path) {
     } else if (targetExists && !S_ISREG(targetInfo.st_mode)) {
         err = S_ISDIR(targetInfo.st_mode) ? EISDIR : EACCES;
     } else {
-        std::string temp =
-            Filename::GetDirectory(path).empty() ? std::string() : ToUtf8(Filename::GetDirectory(path)) + "/";
-        temp += "." + ToUtf8(Filename::GetName(path)) + ".XXXXXX";
-        std::vector<char> name(temp.begin(), temp.end());
-        name.push_back('\0');
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) {
-            err = errno;
-        } else {
-            // A created file is readable as any new file of the user is, not private as mkstemp makes it.
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            ::fchmod(fd, 0666 & ~mask);
-            fd_ = fd;
-            tempPath_ = name.data();
-            targetPath_ = target;
-        }
+        // A new export is readable as any new file of the user is; a replaced one keeps its mode.
+        save_ = std::make_unique<AtomicSave>(target);
+        err = save_->Open();
+        if (err != 0) save_.reset();
     }
     if (err != 0) {
         Prompts().MsgBox(u"Failed to create file \r\n" + path + u"\r\n\r\n" + ErrorText(err),
@@ -220,23 +208,18 @@ bool MTX2XML::CreateXmlFile(const std::u16string& path) {
 }
 
 bool MTX2XML::WriteAndClose(const std::u16string& path) {
-    if (fd_ < 0 && !CreateXmlFile(path)) return false;
+    if (!save_ && !CreateXmlFile(path)) return false;
     return WriteXml();
 }
 
 void MTX2XML::ReleaseFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        ::unlink(tempPath_.c_str());
-    }
-    fd_ = -1;
-    tempPath_.clear();
-    targetPath_.clear();
+    // A save that was not committed removes its temporary file.
+    save_.reset();
 }
 
 bool MTX2XML::WriteXml() {
     MetricDefinitions definitions;
-    Output out(fd_);
+    Output out(save_->Descriptor());
     out.Line(u"<?xml version=\"1.0\"?>");
     out.Line(u"<mtx>");
     out.Line(u" <!-- Tallyscope export file -->");
@@ -289,18 +272,13 @@ bool MTX2XML::WriteXml() {
     out.Line(u"</mtx>");
     out.Flush();
     int err = out.Error();
-    if (err == 0 && ::fsync(fd_) != 0) err = errno;
-    if (::close(fd_) != 0 && err == 0) err = errno;
-    fd_ = -1;
-    if (err == 0 && ::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) err = errno;
+    if (err == 0) err = save_->Commit();
+    save_.reset();
     if (err != 0) {
-        ::unlink(tempPath_.c_str());
-        tempPath_.clear();
         Prompts().MsgBox(ErrorText(err), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
                          std::u16string(kWriteErrorTitle));
         return false;
     }
-    tempPath_.clear();
     return true;
 }
 

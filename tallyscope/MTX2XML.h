@@ -12,6 +12,7 @@
 
 namespace codrovan {
 
+class AtomicSave;
 class UserPrompts;
 
 class MTX2XML {
@@ -56,8 +57,7 @@ class MTX2XML {
     int32_t databaseNr_ = 0;
     std::u16string databasePath_;
     // The open output: a temporary file beside the target, renamed to it when complete.
-    int fd_ = -1;
-    std::string tempPath_, targetPath_;
+    std::unique_ptr<AtomicSave> save_;
 };
 
 }  // namespace codrovan

@@ -1,14 +1,13 @@
 #include "vbruntime/ExtFilesave.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "platform/CodePage.h"
+#include "platform/FileSave.h"
 #include "platform/Trash.h"
 #include "vbruntime/Filename.h"
 
@@ -41,44 +40,17 @@ bool SaveTextFile(std::u16string_view filename, std::u16string_view text, int co
     const bool exists = ::lstat(native.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return false;
     // Written under a temporary name beside the target and renamed when complete, so a failure
-    // leaves neither a half file nor a lost old one.
-    std::string temp = native + ".XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    auto fail = [&] {
-        int err = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        errno = err;
-        return false;
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail();
-        done += static_cast<size_t>(n);
-    }
-    // mkstemp makes the file 0600; a text file gets the usual permissions.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::fsync(fd) != 0) return fail();
-    if (::close(fd) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        errno = err;
-        return false;
-    }
+    // leaves neither a half file nor a lost old one; a replaced file keeps its mode.
+    AtomicSave save(native);
+    int err = save.Open();
+    if (err == 0) err = save.Write(bytes);
+    if (err == 0) err = save.Finish();
     // An existing file goes to the Trash, so the old version can be restored; when it cannot be
     // moved, nothing is replaced.
-    if ((exists && keepOldInTrash && !Trash::MoveToTrash(native)) ||
-        ::rename(temp.c_str(), native.c_str()) != 0) {
-        int err = errno;
-        ::unlink(temp.c_str());
-        errno = err;
-        return false;
-    }
-    return true;
+    if (err == 0 && exists && keepOldInTrash && !Trash::MoveToTrash(native)) err = errno ? errno : EIO;
+    if (err == 0) err = save.Commit();
+    errno = err;
+    return err == 0;
 }
 
 }  // namespace codrovan::ExtFilesave

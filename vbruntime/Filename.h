@@ -120,8 +120,9 @@ bool Recycle(std::u16string_view path, bool showErrors, bool confirm);
 // The regular files (no links, no folders) directly in a folder, by name; what Recycle of
 // folder + "*.*" moves.
 std::vector<std::u16string> RegularFilesIn(std::u16string_view folder);
-// Copies a file's bytes to target (an existing file there is replaced); on failure false and the
-// system's description of the error in errorText.
+// Copies a file's bytes to target with the source's mode; an existing file there is replaced only
+// by a complete copy. A copy onto the source itself (under any name) is refused and leaves it
+// whole. On failure false and the description of the error in errorText.
 bool CopyFile(std::u16string_view source, std::u16string_view target, std::u16string& errorText);
 }  // namespace Filename
 }  // namespace codrovan

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Trash.h"
 #include "platform/UserPrompts.h"
@@ -165,42 +166,11 @@ bool Recycle(std::u16string_view path, bool showErrors, bool confirm) {
 
 bool CopyFile(std::u16string_view source, std::u16string_view target, std::u16string& errorText) {
     errorText.clear();
-    const std::string from = ToNativePath(source), to = ToNativePath(target);
-    if (from.empty() || to.empty()) {
-        errorText = ErrnoText(ENOENT);
-        return false;
-    }
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) {
-        errorText = ErrnoText(errno);
-        return false;
-    }
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0) {
-        errorText = ErrnoText(errno);
-        ::close(in);
-        return false;
-    }
-    char buffer[65536];
-    int error = 0;
-    for (;;) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        for (ssize_t done = 0; done < n && error == 0;) {
-            const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0)
-                error = w < 0 ? errno : EIO;
-            else
-                done += w;
-        }
-        if (error != 0) break;
-    }
-    ::close(in);
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error != 0) errorText = ErrnoText(error);
+    const int error = CopyRegularFile(ToNativePath(source), ToNativePath(target));
+    if (error == kCopyOntoItself)
+        errorText = u"The file cannot be copied onto itself.";
+    else if (error != 0)
+        errorText = ErrnoText(error);
     return error == 0;
 }
 

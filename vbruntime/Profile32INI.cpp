@@ -1,14 +1,11 @@
 #include "vbruntime/Profile32INI.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <exception>
 
 #include "platform/CodePage.h"
+#include "platform/FileSave.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/ExtFileread.h"
@@ -58,37 +55,7 @@ std::string ByteOrderMark(int encoding) {
 // Written whole to a name of its own beside the file, then renamed over it: a failure leaves the
 // file as it was and never half-written.
 void WriteBytes(std::u16string_view file, const std::string& bytes) {
-    const std::string path = ToUtf8(file);
-    std::string temp = path;
-    const size_t slash = temp.rfind('/');
-    static std::atomic<int> counter{0};
-    temp.insert(slash == std::string::npos ? 0 : slash + 1, ".");
-    temp += "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) ThrowWriteError(errno, file);
-    auto fail = [&](int err) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        ThrowWriteError(err, file);
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) fail(n < 0 ? errno : ENOSPC);
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) fail(errno);
-    if (::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        ThrowWriteError(err, file);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        ThrowWriteError(err, file);
-    }
+    if (const int err = SaveFileAtomically(ToUtf8(file), bytes); err != 0) ThrowWriteError(err, file);
 }
 
 }  // namespace

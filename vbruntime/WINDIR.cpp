@@ -13,6 +13,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/FileSave.h"
 #include "platform/Trash.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
@@ -184,20 +185,10 @@ void AddToRecentDocs(std::u16string_view path) {
     }
     if (!UpdateRecentList(text, uri, mime)) return;
 
-    // Written beside the list and renamed over it, so that a reader never sees half a list.
-    std::string temporary = file + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ::fchmod(fd, 0600) == 0 && ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temporary.c_str(), file.c_str()) != 0) ::unlink(temporary.c_str());
+    // Written beside the list and renamed over it, so that a reader never sees half a list. The
+    // list of recent documents is nobody else's business: a new one is private. A list that cannot
+    // be saved loses this one entry, as the shell's would.
+    (void)SaveFileAtomically(file, text, 0600);
 }
 
 void SetWindowsDir(std::u16string_view folder) {

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +10,7 @@
 
 #include "devices/formats/ReportMessages.h"
 #include "platform/CodePage.h"
+#include "platform/FileSave.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
@@ -87,31 +87,15 @@ bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
         return false;
     };
     // The text goes to a new file beside the target, which takes the target's name only when it is
-    // complete: a failed write keeps the old file where it was.
-    const std::string native = Filename::ToNativePath(Path);
-    if (native.empty()) return writeFailed(ENOENT);
-    std::string temporary = native.substr(0, native.rfind('/') + 1) + ".~txt-XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return writeFailed(errno);
-    // mkstemp makes the file private; the saved file gets the modes of any new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    ::close(fd);
-    if (!WriteBytes(FromUtf8(temporary), CodePage::Encode(Text, CodePage::kAnsi), false)) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        return writeFailed(err);
-    }
-    if (!ClearTheWay(Path, true)) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (::rename(temporary.c_str(), native.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temporary.c_str());
-        return writeFailed(err);
-    }
+    // complete: a failed write keeps the old file where it was. The old file goes to the Trash
+    // before the rename, so the saved one gets the mode it had.
+    AtomicSave save(Filename::ToNativePath(Path));
+    int err = save.Open();
+    if (err == 0) err = save.Write(CodePage::Encode(Text, CodePage::kAnsi));
+    if (err == 0) err = save.Finish();
+    if (err != 0) return writeFailed(err);
+    if (!ClearTheWay(Path, true)) return false;
+    if (const int renamed = save.Commit(); renamed != 0) return writeFailed(renamed);
     return true;
 }
 

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <random>
 #include <unordered_map>
 
 #include "platform/CaseFold.h"
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/ProgramPath.h"
@@ -100,22 +100,6 @@ void RemoveIfSame(const std::string& native, uint64_t device, uint64_t inode) {
     if (!native.empty() && IsSameFile(native, device, inode)) ::unlink(native.c_str());
 }
 
-// A temporary file in the folder, hidden and without the database extension, so that neither a
-// folder listing nor the viewer's search takes it for a database.
-CreatedFile CreateTemporaryIn(const std::string& folder, std::string& native, const char* operation) {
-    static thread_local std::mt19937_64 random{std::random_device{}()};
-    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = "/.mtx-";
-        for (int i = 0; i < 10; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
-        native = (folder == "/" ? std::string() : folder) + name + ".tmp";
-        CreatedFile file = CreateNew(native);
-        if (file.fd >= 0) return file;
-        if (errno != EEXIST) throw VBError::FromErrno(errno, operation, "");
-    }
-    throw VBError(58, operation, "File already exists");
-}
-
 void WriteAll(int fd, const uint8_t* data, size_t size, const char* operation) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -139,23 +123,6 @@ void WriteAllAt(int fd, const uint8_t* data, size_t size, off_t offset, const ch
         size -= static_cast<size_t>(n);
         offset += n;
     }
-}
-
-// Makes a completed file and its new name survive a crash.
-void SyncAndClose(int fd, const char* operation) {
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw VBError::FromErrno(err, operation, "");
-    }
-    if (::close(fd) != 0) throw VBError::FromErrno(errno, operation, "");
-}
-
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 // The suffix of the n-th name tried after the plain one: "a" to "z", then "aa", "ab"...
@@ -379,14 +346,17 @@ bool MetricSave::SaveDatabase(std::u16string_view mtxFilename, std::u16string_vi
         MtxFormat::SetCharacters(header_.AnalysisDate, FormatDate(analysed));
         MtxFormat::SetCharacters(header_.AnalysisDateTime, FormatStamp(analysed));
 
-        CreatedFile file = CreateTemporaryIn(FolderOf(targetNative_), tempNative_, "MetricSave.SaveDatabase");
-        fd_ = file.fd;
-        tempDevice_ = file.device;
-        tempInode_ = file.inode;
+        // Hidden beside the target and without the database extension, so that neither a folder
+        // listing nor the viewer's search takes it for a database.
+        save_.emplace(targetNative_);
+        if (const int err = save_->Open(); err != 0) {
+            save_.reset();
+            throw VBError::FromErrno(err, "MetricSave.SaveDatabase", "");
+        }
         length_ = 0;
         header_.Digest = MtxFormat::ComputeDigest(header_, length_);
         const MtxFormat::HeaderBytes bytes = MtxFormat::PackHeader(header_);
-        WriteAll(fd_, bytes.data(), bytes.size(), "MetricSave.SaveDatabase");
+        WriteAll(save_->Descriptor(), bytes.data(), bytes.size(), "MetricSave.SaveDatabase");
         length_ = bytes.size();
     } catch (const VBError& error) {
         Abandon();
@@ -566,7 +536,7 @@ void MetricSave::Write(std::span<const uint8_t> bytes) {
 void MetricSave::Flush() {
     if (!writeError_ && !buffer_.empty()) {
         try {
-            WriteAll(fd_, buffer_.data(), buffer_.size(), "MetricSave.SaveSeries");
+            WriteAll(save_->Descriptor(), buffer_.data(), buffer_.size(), "MetricSave.SaveSeries");
         } catch (const VBError& error) {
             writeError_ = error;
         }
@@ -577,7 +547,7 @@ void MetricSave::Flush() {
 void MetricSave::WriteHeader() {
     header_.Digest = MtxFormat::ComputeDigest(header_, length_);
     const MtxFormat::HeaderBytes bytes = MtxFormat::PackHeader(header_);
-    WriteAllAt(fd_, bytes.data(), bytes.size(), 0, "MetricSave.Close");
+    WriteAllAt(save_->Descriptor(), bytes.data(), bytes.size(), 0, "MetricSave.Close");
 }
 
 bool MetricSave::Close() {
@@ -591,9 +561,8 @@ bool MetricSave::Close() {
         if (writeError_) throw *writeError_;
         header_.ClassCount = static_cast<int16_t>(classes_.size());
         WriteHeader();
-        const int fd = fd_;
-        fd_ = -1;
-        SyncAndClose(fd, "MetricSave.Close");
+        // Flushed, and given the mode of the file it replaces before that goes to the Trash.
+        if (const int err = save_->Finish(); err != 0) throw VBError::FromErrno(err, "MetricSave.Close", "");
     } catch (const VBError& error) {
         Abandon();
         ReportSaveError(error);
@@ -607,16 +576,15 @@ bool MetricSave::Close() {
         Warning(u"Cannot overwrite file " + path_);
         return false;
     }
-    if (::rename(tempNative_.c_str(), targetNative_.c_str()) != 0) {
-        const VBError error = VBError::FromErrno(errno, "MetricSave.Close", "");
+    if (const int err = save_->Commit(); err != 0) {
+        const VBError error = VBError::FromErrno(err, "MetricSave.Close", "");
         Abandon();
         ReportSaveError(error);
         return false;
     }
-    tempNative_.clear();
+    save_.reset();
     reservation_.reset();
     const std::string folder = FolderOf(targetNative_);
-    SyncFolder(folder);
     state_ = State::Closed;
     // The folder in its real spelling: file names on Linux depend on letter case, so a folder
     // cannot be written down in lower case; the viewer's list still holds it only once.
@@ -631,12 +599,7 @@ void MetricSave::Abort(const VBError& error) {
 }
 
 void MetricSave::Abandon() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    RemoveIfSame(tempNative_, tempDevice_, tempInode_);
-    tempNative_.clear();
+    save_.reset();
     buffer_.clear();
     buffer_.shrink_to_fit();
     ReleaseReservation();
@@ -648,9 +611,7 @@ void MetricSave::Abandon() {
 bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view newTitle,
                             std::u16string_view newDazavazname, double newDazavazDate) {
     constexpr const char* kOperation = "MetricSave.EditHeader";
-    int source = -1, target = -1;
-    std::string tempNative;
-    CreatedFile temp;
+    int source = -1;
     try {
         const std::string native = Filename::ToNativePath(filename);
         if (native.empty()) throw VBError(76, kOperation, "Path not found");
@@ -683,11 +644,13 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
         header.Digest = MtxFormat::ComputeDigest(header, uint64_t(st.st_size));
         bytes = MtxFormat::PackHeader(header);
 
-        // The new file is written beside the old one and takes its place whole.
-        temp = CreateTemporaryIn(FolderOf(native), tempNative, kOperation);
-        target = temp.fd;
-        ::fchmod(target, st.st_mode & 07777);
-        WriteAll(target, bytes.data(), bytes.size(), kOperation);
+        // The new file is written beside the old one and takes its place whole, with its mode.
+        AtomicSave save(native);
+        const auto check = [&](int err) {
+            if (err != 0) throw VBError::FromErrno(err, kOperation, "");
+        };
+        check(save.Open());
+        check(save.Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
         std::vector<uint8_t> chunk(kFlushSize);
         uint64_t copied = bytes.size();
         for (;;) {
@@ -697,24 +660,17 @@ bool MetricSave::EditHeader(std::u16string_view filename, std::u16string_view ne
                 throw VBError::FromErrno(errno, kOperation, "");
             }
             if (n == 0) break;
-            WriteAll(target, chunk.data(), size_t(n), kOperation);
+            check(save.Write(std::string_view(reinterpret_cast<const char*>(chunk.data()), size_t(n))));
             copied += uint64_t(n);
         }
         // The digest covers the length: a file that changed meanwhile is not rewritten.
         if (copied != uint64_t(st.st_size)) throw VBError(75, kOperation, "Path/File access error");
-        target = -1;
-        SyncAndClose(temp.fd, kOperation);
-        if (::rename(tempNative.c_str(), native.c_str()) != 0)
-            throw VBError::FromErrno(errno, kOperation, "");
-        tempNative.clear();
+        check(save.Commit());
         ::close(source);
         source = -1;
-        SyncFolder(FolderOf(native));
         return true;
     } catch (const VBError& error) {
-        if (target >= 0) ::close(target);
         if (source >= 0) ::close(source);
-        RemoveIfSame(tempNative, temp.device, temp.inode);
         Warning(u"Error #" + Number(error.Number()) + u" editing file\r\n" + std::u16string(filename) +
                 u":\r\n" + FromUtf8(error.Description()));
         return false;

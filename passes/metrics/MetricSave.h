@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSave.h"
 #include "platform/VBError.h"
 #include "tables/mtxfile/MtxFormat.h"
 #include "vbruntime/StringList.h"
@@ -140,9 +141,7 @@ class MetricSave {
     State state_ = State::Idle;
     std::u16string path_;       // the database as the caller named it
     std::string targetNative_;  // its native path
-    std::string tempNative_;    // the file being written
-    int fd_ = -1;
-    uint64_t tempDevice_ = 0, tempInode_ = 0;
+    std::optional<AtomicSave> save_;  // the file being written
     uint64_t length_ = 0;  // bytes in the file, the buffer included
     std::vector<uint8_t> buffer_;
     std::optional<VBError> writeError_;

@@ -121,24 +121,41 @@ const ProblemFilter& Problems::Filter(int32_t filterNr) const {
 }
 
 void Problems::CurFilter(int32_t vNewValue) {
-    if (vNewValue < 1 || vNewValue > FilterCount()) return;
-    curFilter_ = vNewValue;
-    PROFILE32::WriteSetting(kSection, u"SelectedFilter", filters_[static_cast<size_t>(vNewValue)].Key);
-    LoadFilter(vNewValue);
+    MakeFilterCurrent(vNewValue, true);
+}
+
+void Problems::UseFilterForRun(int32_t filterNr) {
+    MakeFilterCurrent(filterNr, false);
+}
+
+void Problems::MakeFilterCurrent(int32_t filterNr, bool storeChoice) {
+    if (filterNr < 1 || filterNr > FilterCount()) return;
+    curFilter_ = filterNr;
+    if (storeChoice)
+        PROFILE32::WriteSetting(kSection, u"SelectedFilter", filters_[static_cast<size_t>(filterNr)].Key);
+    LoadFilter(filterNr);
     if (phase_ == 4)
         ReGenerate();
     else
         ApplyFilter();
 }
 
-int32_t Problems::SelectFilter(std::u16string_view filterName) {
-    for (int32_t n = 1; n <= FilterCount(); ++n) {
-        if (TextView::CompareNoCase(filters_[static_cast<size_t>(n)].Name, filterName) == 0) {
-            CurFilter(n);
-            return n;
-        }
-    }
+int32_t Problems::FilterNamed(std::u16string_view filterName) const {
+    for (int32_t n = 1; n <= FilterCount(); ++n)
+        if (TextView::CompareNoCase(filters_[static_cast<size_t>(n)].Name, filterName) == 0) return n;
     return 0;
+}
+
+int32_t Problems::SelectFilter(std::u16string_view filterName) {
+    const int32_t n = FilterNamed(filterName);
+    if (n != 0) CurFilter(n);
+    return n;
+}
+
+int32_t Problems::SelectFilterForRun(std::u16string_view filterName) {
+    const int32_t n = FilterNamed(filterName);
+    if (n != 0) UseFilterForRun(n);
+    return n;
 }
 
 std::u16string Problems::GetCurFilterName() const {
@@ -366,13 +383,15 @@ void Problems::LoadUserFilters() {
     }
     const std::u16string selected =
         PROFILE32::ReadSetting(kSection, u"SelectedFilter", u"DefaultFilter" + Num(kDefaultFilter));
+    // Loading the stored choice changes no setting: a missing choice, or one that names a filter
+    // no longer there, gives the default filter and leaves the user's file as it is.
     for (int32_t n = 1; n <= FilterCount(); ++n) {
         if (filters_[static_cast<size_t>(n)].Key == selected) {
-            CurFilter(n);
+            MakeFilterCurrent(n, false);
             break;
         }
     }
-    if (curFilter_ == 0) CurFilter(kDefaultFilter);
+    if (curFilter_ == 0) MakeFilterCurrent(kDefaultFilter, false);
 }
 
 void Problems::LoadFilter(int32_t filterNr) {

@@ -356,8 +356,13 @@ class Problems final : public ProblemStore {
     int32_t CurFilter() const { return curFilter_; }
     // Makes the filter current, stores the choice and filters the store again.
     void CurFilter(int32_t vNewValue);
+    // Makes the filter current for this run only and filters the store again: the user's stored
+    // choice stays (a command-line option, a report that needs a filter of its own).
+    void UseFilterForRun(int32_t filterNr);
     // Number of the first filter named so (letter case ignored), made current; 0 when none.
     int32_t SelectFilter(std::u16string_view filterName);
+    // The same for this run only, as UseFilterForRun.
+    int32_t SelectFilterForRun(std::u16string_view filterName);
     std::u16string GetCurFilterName() const;
     bool GetProblemKindEnabled(int32_t kind) const;
     bool NamewardenEnabled() const;
@@ -441,6 +446,8 @@ class Problems final : public ProblemStore {
     bool PassesFilter(int32_t kind, int32_t value) const;
     void InitFilters();
     void LoadUserFilters();
+    void MakeFilterCurrent(int32_t filterNr, bool storeChoice);
+    int32_t FilterNamed(std::u16string_view filterName) const;
     void LoadFilter(int32_t filterNr);
     void NormalizeFilter(int32_t filterNr);
     void ClampLimit(ProblemFilter& filter, int32_t kind, int32_t minimum, int32_t maximum,

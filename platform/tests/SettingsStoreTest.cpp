@@ -242,6 +242,91 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeMadeRaisesPathNotFound) {
     }
 }
 
+// The user's own lines stay as written: a change rewrites only the line of its value, adds its
+// lines at the end of their section, and keeps comments, blank lines, the byte order mark and the
+// CR LF line ends.
+TEST_F(SettingsStoreTest, ChangesKeepTheRestOfTheFileAsWritten) {
+    std::filesystem::create_directories(dir_ + "/codrovan");
+    const std::string written = "\xEF\xBB\xBF; my settings\r\n"
+                                "\r\n"
+                                "[Options\\Problems]\r\n"
+                                "; the filter I use\r\n"
+                                "SelectedFilter=MyFilter\r\n"
+                                "Spare=%41 kept\r\n"
+                                "\r\n"
+                                "; older ones\r\n"
+                                "[Old]\r\n"
+                                "X=1\r\n"
+                                "\r\n"
+                                "[Last]\r\n"
+                                "Y=2";
+    std::ofstream(path_, std::ios::binary) << written;
+    SettingsStore store(path_);
+    store.Write(u"options\\problems", u"SelectedFilter", u"DefaultFilter3");
+    store.Write(u"Options\\Problems", u"Count", u"7");
+    store.Write(u"New", u"Z", u"3");
+    store.DeleteSection(u"Old");
+    store.ReplaceSection(u"Last", {{u"Y", u"2"}, {u"W", u"4"}});
+    EXPECT_EQ(FileText(), "\xEF\xBB\xBF; my settings\r\n"
+                          "\r\n"
+                          "[Options\\Problems]\r\n"
+                          "; the filter I use\r\n"
+                          "SelectedFilter=DefaultFilter3\r\n"
+                          "Spare=%41 kept\r\n"
+                          "Count=7\r\n"
+                          "\r\n"
+                          "; older ones\r\n"
+                          "\r\n"
+                          "[Last]\r\n"
+                          "Y=2\r\n"
+                          "W=4\r\n"
+                          "[New]\r\n"
+                          "Z=3\r\n");
+    EXPECT_EQ(store.Read(u"Options\\Problems", u"Spare"), u"A kept");
+    // Put back, the user's lines are byte for byte as written.
+    store.DeleteValue(u"Options\\Problems", u"Count");
+    store.DeleteSection(u"New");
+    store.Write(u"Options\\Problems", u"SelectedFilter", u"MyFilter");
+    EXPECT_EQ(FileText(), "\xEF\xBB\xBF; my settings\r\n"
+                          "\r\n"
+                          "[Options\\Problems]\r\n"
+                          "; the filter I use\r\n"
+                          "SelectedFilter=MyFilter\r\n"
+                          "Spare=%41 kept\r\n"
+                          "\r\n"
+                          "; older ones\r\n"
+                          "\r\n"
+                          "[Last]\r\n"
+                          "Y=2\r\n"
+                          "W=4\r\n");
+}
+
+// A change that changes nothing writes nothing: no folder, lock or settings file is made, and an
+// existing file is not replaced.
+TEST_F(SettingsStoreTest, ChangeThatChangesNothingTouchesNoFile) {
+    {
+        SettingsStore store(path_);
+        store.DeleteValue(u"Options\\Problems", u"SelectedFilter");
+        store.DeleteSection(u"Options");
+        store.ReplaceSection(u"Missing", {});
+        store.ReplaceTree(u"Missing", {});
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/codrovan"));
+    std::filesystem::create_directories(dir_ + "/codrovan");
+    std::ofstream(path_, std::ios::binary) << "[General]\r\nA=1\r\n";
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    SettingsStore store(path_);
+    store.Write(u"general", u"a", u"1");
+    store.ReplaceSection(u"General", {{u"A", u"1"}});
+    store.ReplaceTree(u"General", {{u"", {{u"A", u"1"}}}});
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_FALSE(std::filesystem::exists(path_ + ".lock"));
+    EXPECT_EQ(FileText(), "[General]\r\nA=1\r\n");
+}
+
 TEST(SettingsStorePath, FollowsXdgConfigHome) {
     const char* old = std::getenv("XDG_CONFIG_HOME");
     std::string saved = old ? old : "";

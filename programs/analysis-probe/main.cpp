@@ -86,7 +86,6 @@
 #include "vbruntime/DateFunc.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/FormatNum.h"
-#include "vbruntime/PROFILE32.h"
 #include "vbruntime/ProgramInfo.h"
 #include "vbruntime/ReportClock.h"
 #include "vbruntime/StringList.h"
@@ -1799,14 +1798,9 @@ int Run(int argc, char** argv, ProbeHost& root) {
             problems.ApplyFilter();
         }
         if (filterGiven) {
-            // The filter is picked for this run only: the user's stored choice stays.
-            const std::optional<std::u16string> stored =
-                PROFILE32::ReadText(SettingsStore::Instance(), u"Options\\Problems", u"SelectedFilter");
-            const int32_t picked = problems.SelectFilter(filterName);
-            if (stored)
-                PROFILE32::WriteSetting(u"Options\\Problems", u"SelectedFilter", *stored);
-            else
-                PROFILE32::DeleteSetting(u"Options\\Problems", u"SelectedFilter");
+            // The filter is picked for this run only: the user's stored choice is never written,
+            // so probes run side by side cannot leave one of theirs behind.
+            const int32_t picked = problems.SelectFilterForRun(filterName);
             if (picked == 0) {
                 std::fprintf(stderr, "No problem filter is named %s\n", ToUtf8(filterName).c_str());
                 return 2;

@@ -228,12 +228,12 @@ void ReportVBNETCompatibility() {
     Problems& problems = Problems::Current();
     const int32_t previous = problems.CurFilter();
     const bool switched = previous != kCompatibilityFilter;
-    // Making a filter current stores it as the user's choice: the one chosen before is put back
-    // whatever happens on the way, or a failed report would leave the user's filter changed.
+    // The report's filter is for the report only: the user's stored choice is not touched, and the
+    // one current before is put back whatever happens on the way.
     const auto restore = [&] {
-        if (switched) problems.CurFilter(previous);
+        if (switched) problems.UseFilterForRun(previous);
     };
-    if (switched) problems.CurFilter(kCompatibilityFilter);
+    if (switched) problems.UseFilterForRun(kCompatibilityFilter);
     try {
         const Figures figures = Gather(problems);
         const std::u16string dagger = Symbols::Current().Dagger;

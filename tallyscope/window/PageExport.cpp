@@ -12,6 +12,7 @@
 #include "devices/formats/HTMLRoutines.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/LocaleNumbers.h"
@@ -254,35 +255,32 @@ bool PageExport::WriteTable(const std::u16string& file, int32_t type, bool withS
     const std::string bytes = CodePage::Encode(TableText(type, withSummary), 0);
 
     // Written beside the old file under a temporary name; the old file goes to the Trash only once
-    // the new one is complete, so a failed write keeps it.
-    std::string temp = native + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Refuse(u"Cannot create " + file + u"\r\n" + ErrorText(errno));
+    // the new one is complete, so a failed write keeps it. The export gets the mode of the file it
+    // replaces.
+    AtomicSave save(native);
+    if (const int error = save.Open(); error != 0) {
+        Refuse(u"Cannot create " + file + u"\r\n" + ErrorText(error));
         return false;
     }
-    const auto fail = [&](int error, const std::u16string& message) {
-        ::unlink(temp.c_str());
-        Refuse(message + ErrorText(error));
-        return false;
-    };
-    if (!views_.write(fd, bytes)) {
+    if (!views_.write(save.Descriptor(), bytes)) {
         const int error = errno;
-        ::close(fd);
-        return fail(error, u"Cannot create " + file + u"\r\n");
+        save.Discard();
+        Refuse(u"Cannot create " + file + u"\r\n" + ErrorText(error));
+        return false;
     }
-    // mkstemp makes the file 0600; an export gets the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0 || ::close(fd) != 0)
-        return fail(errno, u"Cannot create " + file + u"\r\n");
+    if (const int error = save.Finish(); error != 0) {
+        Refuse(u"Cannot create " + file + u"\r\n" + ErrorText(error));
+        return false;
+    }
     struct stat st;
     if (::lstat(native.c_str(), &st) == 0 && !Filename::RecycleFile(file)) {
-        ::unlink(temp.c_str());
         Refuse(u"Cannot overwrite " + file);
         return false;
     }
-    if (::rename(temp.c_str(), native.c_str()) != 0) return fail(errno, u"Cannot create " + file + u"\r\n");
+    if (const int error = save.Commit(); error != 0) {
+        Refuse(u"Cannot create " + file + u"\r\n" + ErrorText(error));
+        return false;
+    }
     TheHost().TheLauncher().OpenDocument(native);
     return true;
 }

@@ -1,7 +1,5 @@
 #include "toolkit/dialogs/ProjectDialogs.h"
 
-#include <filesystem>
-#include <system_error>
 
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
@@ -36,12 +34,9 @@ bool SaveFileCopyAs(std::u16string_view source, std::u16string_view extension) {
     const std::u16string target =
         FileDlg::GetSaveFilename(extension, filter, filterIndex, u"", u"", flags, u"");
     if (target.empty()) return false;
-    std::error_code error;
-    std::filesystem::copy_file(Filename::ToNativePath(source), Filename::ToNativePath(target),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (!error) return true;
-    TheHost().Prompts().MsgBox(FromUtf8(error.message()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                               u"Saving failed");
+    std::u16string error;
+    if (Filename::CopyFile(source, target, error)) return true;
+    TheHost().Prompts().MsgBox(error, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Saving failed");
     return false;
 }
 

@@ -1,6 +1,5 @@
 #include "toolkit/drawing/PictureFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,15 +40,10 @@ bool WriteAll(int fd, std::span<const uint8_t> data, int64_t& written) {
     return true;
 }
 
-// A new file with a unique name in the target's folder, with the permissions a plain new file gets.
-int MakeTemp(const std::string& target, std::string& temp) {
-    temp = target.substr(0, target.rfind('/') + 1) + ".~pic-XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return fd;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    return fd;
+// The target of a picture file, which must be one the Trash can clear.
+std::string CheckedTarget(const std::u16string& path, const char* source) {
+    if (!CanReplace(path)) throw VBError(52, source, "Bad file name or number: " + ToUtf8(path));
+    return ToUtf8(path);
 }
 
 }  // namespace
@@ -69,68 +63,48 @@ bool TryReplace(const std::u16string& path, std::span<const uint8_t> head, std::
                 const char* source) {
     if (!CanReplace(path)) return false;
     const std::string target = ToUtf8(path);
-    std::string temp;
-    int fd = MakeTemp(target, temp);
-    if (fd < 0) throw VBError::FromErrno(errno, source, target);
+    AtomicSave save(target);
+    if (const int err = save.Open(); err != 0) throw VBError::FromErrno(err, source, target);
     int64_t written = 0;
-    bool ok = WriteAll(fd, head, written) && WriteAll(fd, body, written);
-    int writeError = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        writeError = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        throw VBError::FromErrno(writeError, source, target);
-    }
-    if (!Filename::RecycleFile(path)) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        int e = errno;
-        ::unlink(temp.c_str());
-        throw VBError::FromErrno(e, source, target);
-    }
+    int err = WriteAll(save.Descriptor(), head, written) && WriteAll(save.Descriptor(), body, written) ? 0 : errno;
+    // The mode is taken from the old file before it goes to the Trash.
+    if (err == 0) err = save.Finish();
+    if (err != 0) throw VBError::FromErrno(err, source, target);
+    if (!Filename::RecycleFile(path)) return false;
+    if (const int renamed = save.Commit(); renamed != 0) throw VBError::FromErrno(renamed, source, target);
     return true;
 }
 
-Writer::Writer(const std::u16string& path, const char* source) {
-    if (!CanReplace(path)) throw VBError(52, source, "Bad file name or number: " + ToUtf8(path));
-    target_ = ToUtf8(path);
-    fd_ = MakeTemp(target_, temp_);
-    if (fd_ < 0) {
+Writer::Writer(const std::u16string& path, const char* source)
+    : target_(CheckedTarget(path, source)), save_(target_) {
+    if (const int err = save_.Open(); err != 0) {
         // The name is new, so a missing entry is the folder: Windows calls that path not found.
-        if (errno == ENOENT) throw VBError(76, source, "Path not found: " + target_);
-        throw VBError::FromErrno(errno, source, target_);
+        if (err == ENOENT) throw VBError(76, source, "Path not found: " + target_);
+        throw VBError::FromErrno(err, source, target_);
     }
 }
 
-Writer::~Writer() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temp_.c_str());
-}
+// The save removes its temporary file unless it was committed.
+Writer::~Writer() = default;
 
 bool Writer::Write(const std::vector<uint8_t>& bytes) {
-    if (error_ != 0 || fd_ < 0) return false;
-    if (!WriteAll(fd_, bytes, written_)) {
+    if (error_ != 0 || save_.Descriptor() < 0) return false;
+    if (!WriteAll(save_.Descriptor(), bytes, written_)) {
         error_ = errno != 0 ? errno : EIO;
         return false;
     }
     return true;
 }
 
-std::u16string Writer::TemporaryPath() const { return FromUtf8(temp_); }
+std::u16string Writer::TemporaryPath() const { return FromUtf8(save_.TemporaryPath()); }
 
 bool Writer::Commit() {
-    if (fd_ < 0) return false;
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && error_ == 0) error_ = errno;
+    if (committed_ || save_.Descriptor() < 0) return false;
+    if (error_ == 0) error_ = save_.Finish();
     if (error_ == 0 && !Filename::RecycleFile(FromUtf8(target_))) error_ = EACCES;
-    if (error_ == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0) error_ = errno;
+    if (error_ == 0) error_ = save_.Commit();
     if (error_ != 0) {
-        ::unlink(temp_.c_str());
+        save_.Discard();
         return false;
     }
     committed_ = true;

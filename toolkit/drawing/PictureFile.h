@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSave.h"
+
 namespace codrovan::PictureFile {
 
 // A warning box with an OK button under the program's title.
@@ -54,8 +56,7 @@ class Writer {
 
   private:
     std::string target_;
-    std::string temp_;
-    int fd_ = -1;
+    AtomicSave save_;
     int64_t written_ = 0;
     int error_ = 0;
     bool committed_ = false;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -52,8 +53,13 @@ TEST(ExtFilesave, AnExistingFileGoesToTheTrashFirst) {
     std::string savedValue = saved ? saved : "";
     ::setenv("XDG_DATA_HOME", dir.Native("data").c_str(), 1);
     dir.Write("b.txt", "old contents");
+    // The saved file keeps the mode of the one it replaced, though that is in the Trash by then.
+    ASSERT_EQ(::chmod(dir.Native("b.txt").c_str(), 0640), 0);
     EXPECT_TRUE(ExtFilesave::SaveTextFile(dir.U16("b.txt"), u"new", 0));
     EXPECT_EQ(dir.Read("b.txt"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(dir.Native("b.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(dir.Read("data/Trash/files/b.txt"), "old contents");
     EXPECT_TRUE(std::filesystem::exists(dir.Native("data/Trash/info/b.txt.trashinfo")));
     if (saved) {

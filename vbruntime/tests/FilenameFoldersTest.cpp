@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -45,6 +46,22 @@ TEST(FilenameFoldersTest, MakeDirectoryCreatesParentsOrSaysWhy) {
          Warning(u"Cannot create directory:\r\n" + Temp("taken") + u"/below"),
          Warning(u"Bad drive: Q:\\Work")});
     EXPECT_FALSE(Filename::MakeDirectory(Temp("taken") + u"/quiet", false));
+}
+
+// A copy has the source's mode; a copy onto the source itself is refused with a message and leaves
+// it whole, where a copier that opens its target for writing would have emptied it.
+TEST(FilenameFoldersTest, CopyFileKeepsTheModeAndRefusesACopyOntoItself) {
+    const std::string source = testing::TestTempPath("Module1.bas");
+    std::ofstream(source, std::ios::binary) << "Attribute VB_Name = \"Module1\"\r\n";
+    ASSERT_EQ(::chmod(source.c_str(), 0640), 0);
+    std::u16string error;
+    EXPECT_TRUE(Filename::CopyFile(Temp("Module1.bas"), Temp("Copy.bas"), error)) << ToUtf8(error);
+    struct stat st {};
+    ASSERT_EQ(::stat(testing::TestTempPath("Copy.bas").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_FALSE(Filename::CopyFile(Temp("Module1.bas"), Temp("./Module1.bas"), error));
+    EXPECT_EQ(error, u"The file cannot be copied onto itself.");
+    EXPECT_EQ(fs::file_size(source), 31u);
 }
 
 TEST(FilenameFoldersTest, RecycleMovesMatchingFilesOnly) {

@@ -1,10 +1,8 @@
 #include "windows/superproject/SudFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
@@ -117,74 +115,45 @@ SudFileOutput::~SudFileOutput() {
 bool SudFileOutput::Create(std::u16string_view target) {
     Abandon();
     error_ = 0;
-    target_ = ToUtf8(target);
-    const size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    static std::atomic<int> counter{0};
     // A name of our own beside the target, created exclusively so that nothing planted there is
     // written through; the rename then replaces the target in one step.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folder + "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".tmp";
-        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) return true;
-        if (errno != EEXIST) break;
-    }
-    error_ = errno;
-    temp_.clear();
+    save_.emplace(ToUtf8(target));
+    error_ = save_->Open();
+    if (error_ == 0) return true;
+    save_.reset();
     return false;
 }
 
 bool SudFileOutput::Flush() {
-    size_t done = 0;
-    while (done < buffer_.size()) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            error_ = n < 0 ? errno : ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
+    if (const int err = save_->Write(buffer_); err != 0) {
+        error_ = err;
+        return false;
     }
     buffer_.clear();
     return true;
 }
 
 bool SudFileOutput::WriteLine(std::u16string_view line) {
-    if (fd_ < 0 || error_ != 0) return false;
+    if (!save_ || error_ != 0) return false;
     buffer_ += CodePage::Encode(line, CodePage::kAnsi);
     buffer_ += "\r\n";
     return buffer_.size() < (size_t{1} << 16) || Flush();
 }
 
 bool SudFileOutput::Commit() {
-    if (fd_ < 0) return false;
+    if (!save_) return false;
     bool ok = error_ == 0 && Flush();
-    if (ok && ::fsync(fd_) != 0) {
-        error_ = errno;
-        ok = false;
+    if (ok) {
+        error_ = save_->Commit();
+        ok = error_ == 0;
     }
-    if (::close(fd_) != 0 && ok) {
-        error_ = errno;
-        ok = false;
-    }
-    fd_ = -1;
-    if (ok && ::rename(temp_.c_str(), target_.c_str()) != 0) {
-        error_ = errno;
-        ok = false;
-    }
-    if (!ok) {
-        ::unlink(temp_.c_str());
-    }
-    temp_.clear();
+    save_.reset();
+    buffer_.clear();
     return ok;
 }
 
 void SudFileOutput::Abandon() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temp_.empty()) ::unlink(temp_.c_str());
-    temp_.clear();
+    save_.reset();
     buffer_.clear();
 }
 

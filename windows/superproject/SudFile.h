@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileSave.h"
 #include "platform/VBError.h"
 #include "vbruntime/DateFunc.h"
 
@@ -77,8 +78,7 @@ class SudFileOutput final : public SudOutput {
   private:
     bool Flush();
 
-    std::string target_, temp_;
-    int fd_ = -1;
+    std::optional<AtomicSave> save_;
     int error_ = 0;
     std::string buffer_;
 };

@@ -1,13 +1,12 @@
 #include "PDFStreamWriter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
+#include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -30,10 +29,7 @@ PDFStreamWriter::PDFStreamWriter() : buffer_(kInitialCapacity) {}
 PDFStreamWriter::~PDFStreamWriter() { DiscardTemporary(); }
 
 void PDFStreamWriter::DiscardTemporary() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    if (!temporaryPath_.empty()) ::unlink(temporaryPath_.c_str());
-    temporaryPath_.clear();
+    save_.reset();
 }
 
 void PDFStreamWriter::ReportError(int number, const std::string& description) {
@@ -58,21 +54,12 @@ bool PDFStreamWriter::Create(std::u16string_view newFilename) {
         return false;
     }
     // The new file is written beside the target so that the final rename stays on one file system.
-    std::string pattern = native.substr(0, native.rfind('/') + 1) + "." + native.substr(native.rfind('/') + 1) +
-                          ".XXXXXX";
-    int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) {
-        int err = errno;
-        fd_ = -1;
+    save_.emplace(native);
+    if (const int err = save_->Open(); err != 0) {
+        save_.reset();
         ReportError(VBError::NumberFromErrno(err), std::strerror(err));
         return false;
     }
-    // mkstemp makes the file private; the finished file gets the permissions of a new file.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    fd_ = fd;
-    temporaryPath_ = pattern;
     codePage_ = kWinAnsiCodePage;
     return true;
 }
@@ -117,23 +104,17 @@ int64_t PDFStreamWriter::GetBytes(std::vector<uint8_t>& bytes) {
 }
 
 int64_t PDFStreamWriter::Length() const {
-    return static_cast<int64_t>(byteCount_) + (temporaryPath_.empty() ? 0 : 1);
+    return static_cast<int64_t>(byteCount_) + (save_ ? 1 : 0);
 }
 
 bool PDFStreamWriter::CloseStream() {
-    if (fd_ < 0) return false;
+    if (!save_) return false;
     TrimBuffer();
-    int err = 0;
-    size_t done = 0;
-    while (done < byteCount_ && err == 0) {
-        ssize_t n = failWritesWith_ != 0 ? (errno = failWritesWith_, -1)
-                                         : ::write(fd_, buffer_.data() + done, byteCount_ - done);
-        if (n < 0 && errno != EINTR) err = errno;
-        if (n > 0) done += static_cast<size_t>(n);
-    }
-    if (err == 0 && ::fsync(fd_) != 0) err = errno;
-    if (::close(fd_) != 0 && err == 0) err = errno;
-    fd_ = -1;
+    int err = failWritesWith_ != 0
+                  ? failWritesWith_
+                  : save_->Write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), byteCount_));
+    // The mode is taken from the old file before it goes to the Trash.
+    if (err == 0) err = save_->Finish();
     byteCount_ = 0;
     if (err != 0) {
         ReportError(VBError::NumberFromErrno(err), std::strerror(err));
@@ -146,13 +127,12 @@ bool PDFStreamWriter::CloseStream() {
         DiscardTemporary();
         return false;
     }
-    if (::rename(temporaryPath_.c_str(), ToUtf8(filename_).c_str()) != 0) {
-        err = errno;
-        ReportError(VBError::NumberFromErrno(err), std::strerror(err));
+    if (const int renamed = save_->Commit(); renamed != 0) {
+        ReportError(VBError::NumberFromErrno(renamed), std::strerror(renamed));
         DiscardTemporary();
         return false;
     }
-    temporaryPath_.clear();
+    save_.reset();
     return true;
 }
 

@@ -7,9 +7,12 @@
 // and renames the new one into place. A report that fails midway or a full disk therefore keeps the
 // old file and is reported, where writing in place would leave an empty file and claim success.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/FileSave.h"
 
 namespace codrovan {
 
@@ -39,7 +42,7 @@ class PDFStreamWriter {
     const std::u16string& Filename() const { return filename_; }
     int CodePage() const { return codePage_; }
     size_t Capacity() const { return buffer_.size(); }
-    bool IsFileOpen() const { return fd_ >= 0; }
+    bool IsFileOpen() const { return save_.has_value(); }
     // Test hook: every following write of the file fails with this errno value (0: none).
     void FailWritesWith(int err) { failWritesWith_ = err; }
 
@@ -50,9 +53,8 @@ class PDFStreamWriter {
     void DiscardTemporary();
 
     int codePage_ = 0;
-    int fd_ = -1;
+    std::optional<AtomicSave> save_;
     std::u16string filename_;
-    std::string temporaryPath_;
     std::vector<uint8_t> buffer_;
     size_t byteCount_ = 0;
     int failWritesWith_ = 0;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -337,6 +338,37 @@ TEST_F(ProblemFiltersTest, ListsSelectsAndRemovesFilters) {
     EXPECT_EQ(Settings().Read(kUserFilters, u"Evil"), u"Evil");
 }
 
+// Only the user's choice is stored. A stored choice that is missing or names a filter no longer
+// there gives the default filter and is left as it is; a filter picked for a run (a command-line
+// option, a report of its own filter) changes the current filter and no setting.
+TEST_F(ProblemFiltersTest, OnlyTheUsersChoiceOfFilterIsStored) {
+    StoreUserFilter(1, u"One", {});
+    const std::u16string key = u"SelectedFilter";
+    for (const std::optional<std::u16string>& stored :
+         {std::optional<std::u16string>(), std::optional<std::u16string>(u"MyFilter")}) {
+        SCOPED_TRACE(ToUtf8(stored.value_or(u"(none)")));
+        if (stored)
+            Settings().Write(kSection, key, *stored);
+        else
+            Settings().DeleteValue(kSection, key);
+        Fresh();
+        EXPECT_EQ(problems->CurFilter(), 10);
+        EXPECT_EQ(Settings().Read(kSection, key), stored);
+        EXPECT_EQ(problems->SelectFilterForRun(u"one"), 14);
+        EXPECT_EQ(problems->CurFilter(), 14);
+        problems->UseFilterForRun(3);
+        EXPECT_EQ(problems->CurFilter(), 3);
+        EXPECT_EQ(problems->SelectFilterForRun(u"No such filter"), 0);
+        EXPECT_EQ(problems->CurFilter(), 3);
+        EXPECT_EQ(Settings().Read(kSection, key), stored);
+    }
+    // The user's own choice is stored, and the next store starts with it.
+    EXPECT_EQ(problems->SelectFilter(u"One"), 14);
+    EXPECT_EQ(Settings().Read(kSection, key), u"UserDefinedFilter1");
+    Fresh();
+    EXPECT_EQ(problems->CurFilter(), 14);
+}
+
 TEST_F(ProblemFiltersTest, ImportsFilterFiles) {
     Fresh();
     const std::u16string path = kFixtures + u"Pruefung.flt";
@@ -426,7 +458,9 @@ TEST_F(ProblemFiltersTest, ImportTakesOnlyTheFiltersOwnValues) {
     ASSERT_EQ(odd, 14);
     EXPECT_EQ(Settings().ReadSection(u"Options\\Problems\\UserDefinedFilter1"),
               (Values{{u"Name", u"Odd keys"}, {u"Enabled17", u"True"}, {u"Enabled46", u"True"}}));
-    EXPECT_EQ(Settings().Read(kSection, u"SelectedFilter"), u"DefaultFilter10");
+    // An import picks no filter: no choice was stored, and none is now.
+    EXPECT_EQ(Settings().Read(kSection, u"SelectedFilter"), std::nullopt);
+    EXPECT_EQ(problems->CurFilter(), 10);
     EXPECT_EQ(Settings().ReadSection(kUserFilters), (Values{{u"UserDefinedFilter1", u"Odd keys"}}));
     EXPECT_FALSE(problems->Filter(odd).Rules[5].Enabled);
 
