@@ -112,6 +112,7 @@ struct StatementFlags {
     bool InImplementsOfProc = false, InImplementsOfEvent = false, InInheritsClause = false;
     bool InAddHandler = false, InRemoveHandler = false, InAddOrRemoveHandler = false;
     bool IsConstStatement = false, JumpTargetExpected = false;
+    bool LabelsFollow = false;          // the rest of the statement names labels, no procedures
     bool StartsWithMember = false;      // the statement's first word is ".name" of a With block
     int32_t LastNewClassNr = 0;         // the class the statement's New instantiated last
     bool ShortCircuitReported = false;  // problem 148 once per condition

@@ -57,6 +57,14 @@ CASES = {
         "present": [(192, "modPanel.bas", 9, r"never"), (192, "modPanel.bas", 21, r"probe")],
         "absent": [(192, None, None, r"drawn|shown|counts|last|header")],
     },
+    "labels": {
+        "project": "LabelJumps/LabelJumps.vbp",
+        "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
+        "absent": [(1, "modTidy.bas", 7, r""), (2, None, None, r"")],
+        "procs_dead": [("modTidy", "Cleanup"), ("modTidy", "Finish"), ("modTidy", "Retry")],
+        "procs_live": [("modTidy", "Shutdown"), ("modServer", "OpenLog")],
+        "callers": [("modTidy", "Shutdown", 1), ("modServer", "OpenLog", 1)],
+    },
     "overloads": {
         "project": "NetOverloads/NetOverloads.vbproj",
         # (module, name, declaration line, whether a call reaches it)
@@ -105,6 +113,10 @@ def check(probe, fixtures, key):
     for module, name in case.get("called", []):
         if not any(p["module"] == module and p["name"] == name and p["callers"] > 0 for p in procedures):
             failures.append("%s.%s has no caller" % (module, name))
+    for module, name, count in case.get("callers", []):
+        found = [p["callers"] for p in procedures if p["module"] == module and p["name"] == name]
+        if found != [count]:
+            failures.append("%s.%s has callers %s, not %d" % (module, name, found, count))
     for module, name, line, reached in case.get("reached", []):
         found = [p for p in procedures if p["module"] == module and p["name"] == name and p["line"] == line]
         if len(found) != 1 or (found[0]["callers"] > 0) != reached:
