@@ -65,6 +65,12 @@ CASES = {
         "procs_live": [("modTidy", "Shutdown"), ("modServer", "OpenLog")],
         "callers": [("modTidy", "Shutdown", 1), ("modServer", "OpenLog", 1)],
     },
+    "discarded": {
+        "project": "NetDiscarded/NetDiscarded.vbproj",
+        # (rule, file name, line, text pattern, how many rows)
+        "rows": [(152, "Program.vb", 8, r"Draw", 1), (152, "Program.vb", 9, r"Area", 1),
+                 (152, "Program.vb", 11, r"", 0), (152, "Program.vb", 12, r"Draw", 1)],
+    },
     "overloads": {
         "project": "NetOverloads/NetOverloads.vbproj",
         # (module, name, declaration line, whether a call reaches it)
@@ -96,6 +102,10 @@ def check(probe, fixtures, key):
         for p in problems:
             if matches(p, rule, name, line, pattern):
                 failures.append("false problem %s %s:%s %s" % (rule, p["file"], p["line"], p["text"]))
+    for rule, name, line, pattern, count in case.get("rows", []):
+        found = sum(1 for p in problems if matches(p, rule, name, line, pattern))
+        if found != count:
+            failures.append("%d rows of problem %s %s:%s %s, not %d" % (found, rule, name, line, pattern, count))
     variables = doc["variables"]
     for module, procedure, name in case.get("once", []):
         found = [v for v in variables if v["module"] == module and v["procedure"] == procedure and
