@@ -71,6 +71,13 @@ CASES = {
         "rows": [(152, "Program.vb", 8, r"Draw", 1), (152, "Program.vb", 9, r"Area", 1),
                  (152, "Program.vb", 11, r"", 0), (152, "Program.vb", 12, r"Draw", 1)],
     },
+    "emptyhandlers": {
+        "project": "EmptyHandlers/EmptyHandlers.vbp",
+        "present": [(44, "modMain.bas", 3, r""), (44, "Circle.cls", 6, r""), (44, "Circle.cls", 10, r""),
+                    (44, "Circle.cls", 14, r""), (3, "modMain.bas", 13, r""), (3, "Circle.cls", 18, r"")],
+        "absent": [(44, "IShape.cls", None, r""), (44, "modMain.bas", 13, r""), (44, "modMain.bas", 17, r""),
+                   (44, "modMain.bas", 22, r""), (44, "Circle.cls", 18, r"")],
+    },
     "overloads": {
         "project": "NetOverloads/NetOverloads.vbproj",
         # (module, name, declaration line, whether a call reaches it)
