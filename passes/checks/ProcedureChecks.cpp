@@ -228,7 +228,10 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
     if (!proc.IsDeclare && !isDllImport) {
         const int32_t bodyLines = ProcModule::CountBodyLines(procNr);
         if (bodyLines > 0) {
-            if (proc.ErrorHandling == 0)
+            // Blank lines, comments and declarations raise no error: a procedure without an
+            // executable statement (an interface stub, an event handler the IDE wrote and nobody
+            // filled) needs no handler.
+            if (proc.ErrorHandling == 0 && !ProcModule::IsEmpty(procNr))
                 Add(Rules::ErrorHandlerMissing, procNr, line, bodyLines + 2);
             else if (proc.ErrorHandling == 1 || proc.ErrorHandling == 2)
                 Add(Rules::DelayedErrorHandling, procNr, line, bodyLines + 2);

@@ -112,6 +112,7 @@ struct StatementFlags {
     bool InImplementsOfProc = false, InImplementsOfEvent = false, InInheritsClause = false;
     bool InAddHandler = false, InRemoveHandler = false, InAddOrRemoveHandler = false;
     bool IsConstStatement = false, JumpTargetExpected = false;
+    bool LabelsFollow = false;          // the rest of the statement names labels, no procedures
     bool StartsWithMember = false;      // the statement's first word is ".name" of a With block
     int32_t LastNewClassNr = 0;         // the class the statement's New instantiated last
     bool ShortCircuitReported = false;  // problem 148 once per condition
@@ -397,15 +398,17 @@ class Phase2 : public IConstant {
     int32_t RecordCallCandidates(int32_t procNr, bool followedByMember, int32_t constructorMode,
                                  bool isVirtual, bool notDefault, int32_t extensionModuleNr);
     // The reference of one procedure use with the kind the statement's clause gives it (Implements,
-    // Handles, RaiseEvent, AddHandler, AddressOf), and the use of its return value.
-    void RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember);
+    // Handles, RaiseEvent, AddHandler, AddressOf), and the use of its return value; a discarded
+    // value is reported when reportDiscarded is set. True when it was reported.
+    bool RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember, bool reportDiscarded = true);
     // A call from a procedure body into another physical module counts for the caller's module.
     void CountCrossModuleCall(int32_t procNr);
     // A variable assigned on this line the result of an API procedure returning a handle is
     // written a handle.
     void MarkHandleWrite(int32_t procNr);
     // A called Function's return value is used, or discarded (reported when report is set).
-    void MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember);
+    // True when the discarded value was reported.
+    bool MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember);
     // Discarding the procedure's return value is harmless (DoEvents, MsgBox with only an OK button).
     bool IsResultDiscardable(int32_t procNr);
     // The text evaluated as a constant at the current place; false when it is none.

@@ -139,8 +139,13 @@ int32_t Phase2::RecordCallCandidates(int32_t procNr, bool followedByMember, int3
     }
     const int32_t first = list.empty() ? 0 : list.front();
     list.insert(list.end(), overrides.begin(), overrides.end());
+    // Each candidate may be the one that runs, so each is called and its value used or not; the
+    // value is discarded at one call site, which is reported once, whichever candidate runs.
+    bool reported = false;
     for (size_t i = 0; i < list.size(); ++i)
-        RecordProcedureUse(list[i], i == 0 && kind == kCallOverrides ? kCall : kind, followedByMember);
+        reported = RecordProcedureUse(list[i], i == 0 && kind == kCallOverrides ? kCall : kind,
+                                      followedByMember, !reported) ||
+                   reported;
     if (proc.IsOverridden) return procNr;
     return first > 0 ? first : procNr;
 }
@@ -155,8 +160,8 @@ int32_t Phase2::PartialDeclarationOf(int32_t procNr) const {
     return 0;
 }
 
-void Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember) {
-    if (!Procs().IsValid(procNr)) return;
+bool Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember, bool reportDiscarded) {
+    if (!Procs().IsValid(procNr)) return false;
     ProcRecord& proc = Procs()[procNr];
     const bool handlerPart = Flags.InAddOrRemoveHandler && !Flags.InRemoveHandler && AddHandlerHandlerPart;
     if (Flags.InImplementsClause) {
@@ -167,7 +172,7 @@ void Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMem
         } else if (Flags.InAddHandler) {
             // The handler after the comma is recorded together with the event.
             AddHandlerEventNr = procNr;
-            return;
+            return false;
         } else {
             kind = kRaise;
         }
@@ -193,7 +198,7 @@ void Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMem
         kind = kAddress;
     }
     if (procNr != ProcNr) AddReference(kind, procNr, kTargetProc, 0);
-    MarkReturnValueUse(procNr, true, kind, followedByMember);
+    return MarkReturnValueUse(procNr, reportDiscarded, kind, followedByMember);
 }
 
 void Phase2::CountCrossModuleCall(int32_t procNr) {
@@ -296,9 +301,9 @@ void Phase2::CheckGetObject() {
 // ---------------------------------------------------------------------------------------------
 // Return values
 
-void Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember) {
+bool Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool followedByMember) {
     ProcRecord& proc = Procs()[procNr];
-    if (!proc.IsFunction || proc.PropertyKind != PropertyKind::None) return;
+    if (!proc.IsFunction || proc.PropertyKind != PropertyKind::None) return false;
     switch (kind) {
         case 6:
         case 12:
@@ -308,20 +313,20 @@ void Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool 
         case 23:
         case 24:
         case 25:
-            return;
+            return false;
         default:
             break;
     }
-    if (VBVersion == 3 || procNr == ProcNr) return;
+    if (VBVersion == 3 || procNr == ProcNr) return false;
     const bool discarded = (Flags.AssignmentStart || Flags.IsCallStatement) && !followedByMember &&
                            !LTrim(LineText).starts_with(u"=");
     if (!discarded) {
         proc.ReturnValueUsed = true;
-        return;
+        return false;
     }
-    if (report && !IsResultDiscardable(procNr))
-        RaiseReturnValueDiscarded(services_.Problems(),
-                                  {FileNr, ProcNr, LineNr, procNr, ProblemRefType::Procedure, 0});
+    if (!report || IsResultDiscardable(procNr)) return false;
+    RaiseReturnValueDiscarded(services_.Problems(), {FileNr, ProcNr, LineNr, procNr, ProblemRefType::Procedure, 0});
+    return true;
 }
 
 bool Phase2::IsResultDiscardable(int32_t procNr) {

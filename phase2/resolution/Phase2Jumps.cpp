@@ -41,8 +41,12 @@ void AddJump(Phase2Services& services, const Phase2& walk, bool isGoSub, std::u1
 
 void Phase2Flow::Shield(Phase2& walk) {
     // The target is a label: the words after it resolve as unknown and numbers are no magic.
+    // Labels and procedures have names of their own, so "GoTo Cleanup" beside a Sub Cleanup
+    // calls nothing: no word of the rest of the statement is looked up (the jump keyword's own
+    // lookup would otherwise use up the unknown scope before the label comes).
     walk.AddParseScope(0, 7);
     walk.Flags.SkipNumberChecks = true;
+    walk.Flags.LabelsFollow = true;
 }
 
 void Phase2Flow::AddOnGotoList(Phase2& walk, bool isGoSub, std::u16string_view list) {
@@ -141,10 +145,12 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
             CountKeyword(walk, Keyword::Resume);
             const std::u16string_view word = PeekNextWord(walk);
             const std::u16string next = NextWordWritten(walk, word);
-            if (word.empty() || word == u"next" || word == u"0")
+            if (word.empty() || word == u"next" || word == u"0") {
                 walk.CodeFlow->AddGotoUnknown(walk.LineNr);
-            else
+            } else {
                 walk.CodeFlow->AddGoto(walk.LineNr, next, false);
+                Shield(walk);
+            }
             flags.SkipNumberChecks = true;
             return;
         }

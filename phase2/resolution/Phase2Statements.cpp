@@ -284,6 +284,7 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         if (keyword >= 256 && atStart) lookUp = false;
         if (keyword == Keyword::Global) lookUp = false;
     }
+    if (Flags.LabelsFollow) lookUp = false;
     // The Then or Else of a single-line If starts the statement that follows it.
     if (statementsStarted_ != statementsBefore) return;
     bool enumMemberName = false;

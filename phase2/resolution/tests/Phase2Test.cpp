@@ -592,6 +592,44 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
     }
 }
 
+// Labels have names of their own: the target of a GoTo, GoSub, On Error GoTo, On ... GoTo or
+// Resume is never looked up as a name (a Sub of that name would look called), the jump keyword
+// itself neither; the condition before a jump and the statement after it are read as before.
+TEST_F(Phase2Test, JumpTargetsAreNoNamesToLookUp) {
+    struct Case {
+        std::string statement;
+        std::vector<std::string> words;
+        VBVersionCode version = VBVersionCode::VB6;
+    };
+    using S = std::vector<std::string>;
+    const Case cases[] = {
+        {"GoTo Cleanup", {}},
+        {"On Error GoTo Cleanup", {"on", "error"}},
+        {"On Error Resume Next", {"on", "error", "resume", "next"}},
+        {"Resume Cleanup", {}},
+        {"Resume Next", {"resume", "next"}},
+        {"GoSub Cleanup", {}},
+        {"On n GoTo Cleanup, Shutdown", {"on", "n"}},
+        {"If n = 0 Then GoTo Cleanup", {"n"}},
+        {"If n = 0 GoTo Cleanup", {"n"}},
+        {"GoTo Cleanup: Tidy n", {"tidy", "n"}},
+        {"GoTo Cleanup", {}, VBVersionCode::VB2008},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        const S lines = {"Sub Main()", c.statement, "Cleanup:", "End Sub"};
+        OneFile file(lines, c.version);
+        file.Proc(1, static_cast<int32_t>(lines.size()));
+        services.words.clear();
+        services.indexBuilt = false;
+        Walk();
+        // The words of the statement (the first is the procedure's name, the label line has none).
+        S words;
+        for (size_t w = 1; w < services.words.size(); ++w) words.push_back(ToUtf8(services.words[w]));
+        EXPECT_EQ(words, c.words);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The statement routines of blocks, loops, jumps and line checks
 

@@ -57,6 +57,27 @@ CASES = {
         "present": [(192, "modPanel.bas", 9, r"never"), (192, "modPanel.bas", 21, r"probe")],
         "absent": [(192, None, None, r"drawn|shown|counts|last|header")],
     },
+    "labels": {
+        "project": "LabelJumps/LabelJumps.vbp",
+        "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
+        "absent": [(1, "modTidy.bas", 7, r""), (2, None, None, r"")],
+        "procs_dead": [("modTidy", "Cleanup"), ("modTidy", "Finish"), ("modTidy", "Retry")],
+        "procs_live": [("modTidy", "Shutdown"), ("modServer", "OpenLog")],
+        "callers": [("modTidy", "Shutdown", 1), ("modServer", "OpenLog", 1)],
+    },
+    "discarded": {
+        "project": "NetDiscarded/NetDiscarded.vbproj",
+        # (rule, file name, line, text pattern, how many rows)
+        "rows": [(152, "Program.vb", 8, r"Draw", 1), (152, "Program.vb", 9, r"Area", 1),
+                 (152, "Program.vb", 11, r"", 0), (152, "Program.vb", 12, r"Draw", 1)],
+    },
+    "emptyhandlers": {
+        "project": "EmptyHandlers/EmptyHandlers.vbp",
+        "present": [(44, "modMain.bas", 3, r""), (44, "Circle.cls", 6, r""), (44, "Circle.cls", 10, r""),
+                    (44, "Circle.cls", 14, r""), (3, "modMain.bas", 13, r""), (3, "Circle.cls", 18, r"")],
+        "absent": [(44, "IShape.cls", None, r""), (44, "modMain.bas", 13, r""), (44, "modMain.bas", 17, r""),
+                   (44, "modMain.bas", 22, r""), (44, "Circle.cls", 18, r"")],
+    },
     "overloads": {
         "project": "NetOverloads/NetOverloads.vbproj",
         # (module, name, declaration line, whether a call reaches it)
@@ -88,6 +109,10 @@ def check(probe, fixtures, key):
         for p in problems:
             if matches(p, rule, name, line, pattern):
                 failures.append("false problem %s %s:%s %s" % (rule, p["file"], p["line"], p["text"]))
+    for rule, name, line, pattern, count in case.get("rows", []):
+        found = sum(1 for p in problems if matches(p, rule, name, line, pattern))
+        if found != count:
+            failures.append("%d rows of problem %s %s:%s %s, not %d" % (found, rule, name, line, pattern, count))
     variables = doc["variables"]
     for module, procedure, name in case.get("once", []):
         found = [v for v in variables if v["module"] == module and v["procedure"] == procedure and
@@ -105,6 +130,10 @@ def check(probe, fixtures, key):
     for module, name in case.get("called", []):
         if not any(p["module"] == module and p["name"] == name and p["callers"] > 0 for p in procedures):
             failures.append("%s.%s has no caller" % (module, name))
+    for module, name, count in case.get("callers", []):
+        found = [p["callers"] for p in procedures if p["module"] == module and p["name"] == name]
+        if found != [count]:
+            failures.append("%s.%s has callers %s, not %d" % (module, name, found, count))
     for module, name, line, reached in case.get("reached", []):
         found = [p for p in procedures if p["module"] == module and p["name"] == name and p["line"] == line]
         if len(found) != 1 or (found[0]["callers"] > 0) != reached:

@@ -198,9 +198,10 @@ TEST(DazavazTest, AnalysesTheCommandLineFileAndShowsWhatItFound) {
     };
     // Phase 1 raises two (the rule table knows the directive keyword "dead", so only the unknown word
     // is an error); phase 2 adds its excluded blocks; the checks after the analysis add the dead,
-    // empty and uncommented procedures, scopes, error handlers and, with the naming rule on in this
-    // filter, the procedure names without their prefix. The list is ordered by line, then severity.
-    ASSERT_EQ(problems.rowCount(), 18);
+    // empty and uncommented procedures, scopes, error handlers (none for the empty Subs, which
+    // cannot raise an error) and, with the naming rule on in this filter, the procedure names
+    // without their prefix. The list is ordered by line, then severity.
+    ASSERT_EQ(problems.rowCount(), 17);
     // The row holding the cells after the number, or -1.
     auto find = [&](const std::string& cells) {
         for (int position = 0; position < problems.rowCount(); ++position) {
