@@ -10,7 +10,8 @@ twice the resident bound for its shadow memory). A
 stall is caught by the test's time-out. FIFOs and links are removed again.
 
 A case of growth runs the probe on three sizes of one input and compares the work of the two large
-ones: it must grow as the input does.
+ones: it must grow as the input does. The middle size doubles until its work stands out from the
+noise of the start; a case still too fast for that (an optimised build) is not judged.
 """
 import json
 import os
@@ -232,6 +233,10 @@ GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 240
                                          (cond_comp, 6000), (dim_locals, 15000))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
+# The least processor time above the start's that a size N must take to be compared, and how far N
+# may grow to reach it.
+GROWTH_MIN_WORK = 0.2
+GROWTH_MAX_SCALE = 8
 
 
 def run(probe, target, env, sanitized, error):
@@ -282,18 +287,35 @@ def main():
                    TMPDIR=os.path.join(scratch, "tmp"))
         if case in GROWTH:
             writer, n = GROWTH[case]
-            costs = []
-            for k in (1, n, 4 * n):
+
+            def cost(k):
                 work = os.path.join(scratch, "work%d" % k)
                 os.makedirs(work)
                 problems, document, text, err, cpu = run(probe, writer(work, env["XDG_CONFIG_HOME"], k), env,
                                                          sanitized, None)
                 if problems:
                     print("%s, size %d: %s\n%s\n%s" % (case, k, "; ".join(problems), text[-4000:], err[-4000:]))
-                    return 1
-                costs.append(cpu)
-            start, one, four = costs
-            ratio = (four - start) / max(one - start, 1e-3)
+                    return None
+                return cpu
+
+            start = cost(1)
+            one = cost(n) if start is not None else None
+            # A work of a few hundredths of a second is the noise of the process's start: the size
+            # doubles until the work is large enough to compare, or the case is too fast to judge
+            # on this build (an optimised one) and passes as measured.
+            while one is not None and one - start < GROWTH_MIN_WORK and n < GROWTH[case][1] * GROWTH_MAX_SCALE:
+                n *= 2
+                one = cost(n)
+            if one is None:
+                return 1
+            if one - start < GROWTH_MIN_WORK:
+                print("%s: processor %.2f s at 1, %.2f s at %d: too little work to judge the growth"
+                      % (case, start, one, n))
+                return 0
+            four = cost(4 * n)
+            if four is None:
+                return 1
+            ratio = (four - start) / (one - start)
             print("%s: processor %.2f s at 1, %.2f s at %d, %.2f s at %d: growth %.1f for 4 times the size"
                   % (case, start, one, n, four, 4 * n, ratio))
             return 0 if ratio < GROWTH_LIMIT else 1
