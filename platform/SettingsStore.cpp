@@ -168,10 +168,15 @@ LineMap MapLines(const SettingsStore::Content& content) {
 
 using Line = SettingsStore::Content::Line;
 
-// Inserts lines at a position; a last line without a line end gets one first.
+// Inserts lines at a position; a last line without a line end gets one first. A last line whose
+// text ends in a carriage return gets CR LF, so that reading the file again leaves that return in
+// the text, as it was read before.
 void InsertLines(SettingsStore::Content& content, size_t at, std::vector<std::string> texts) {
     if (texts.empty()) return;
-    if (at > 0 && content.lines[at - 1].end.empty()) content.lines[at - 1].end = content.lineEnd;
+    if (at > 0 && content.lines[at - 1].end.empty()) {
+        Line& last = content.lines[at - 1];
+        last.end = !last.text.empty() && last.text.back() == '\r' ? "\r\n" : content.lineEnd;
+    }
     std::vector<Line> added;
     for (auto& text : texts) added.push_back({std::move(text), content.lineEnd});
     content.lines.insert(content.lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());

@@ -80,9 +80,10 @@ def main():
         run("xdotool", "key", "Return")
         wait_until(program, f"the caption {CAPTION!r}",
                    lambda: f'"{CAPTION}"' in run("xwininfo", "-root", "-tree").stdout)
-        window = window_named(f"^{re.escape(CAPTION)}$")
-        if not window:
-            sys.exit("the main window is not listed")
+        # The caption is set before the window is mapped again: on a slow machine a search for
+        # visible windows may not find it yet.
+        window = wait_until(program, "the main window listed as visible",
+                            lambda: window_named(f"^{re.escape(CAPTION)}$"))
         left, top, width, height = geometry(window)
         # The pointer over the problem list, away from the menu bar and the buttons.
         run("xdotool", "mousemove", str(left + width // 2), str(top + height - 60))
