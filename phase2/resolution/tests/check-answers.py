@@ -54,8 +54,17 @@ CASES = {
     },
     "libout": {
         "project": "LibraryOut/LibraryOut.vbp",
-        "present": [(192, "modPanel.bas", 9, r"never"), (192, "modPanel.bas", 21, r"probe")],
-        "absent": [(192, None, None, r"drawn|shown|counts|last|header")],
+        "present": [(192, "modPanel.bas", 9, r"never")],
+        "absent": [(192, None, None, r"drawn|shown|counts|last|header|probe")],
+    },
+    "maywrite": {
+        "project": "LibraryMayWrite/LibraryMayWrite.vbp",
+        "present": [(192, "modRelay.bas", 8, r"unset"), (197, "modRelay.bas", 32, r"value"),
+                    (309, "modRelay.bas", 32, r"value"), (198, "modRelay.bas", 41, r"value"),
+                    (193, "modSteps.bas", 5, r"Count"), (197, "modSteps.bas", 15, r"g2")],
+        "absent": [(192, None, None, r"hHash|taken|probe|: g -"), (193, None, None, r"Steps")] +
+                  [(rule, "modRelay.bas", line, r"") for rule in (197, 198, 309) for line in (23, 27, 36)],
+        "callers": [("TallyHelpers", "Take", 2), ("TallyHelpers", "Fetch", 1)],
     },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
