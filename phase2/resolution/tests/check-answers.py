@@ -66,6 +66,16 @@ CASES = {
                   [(rule, "modRelay.bas", line, r"") for rule in (197, 198, 309) for line in (23, 27, 36)],
         "callers": [("TallyHelpers", "Take", 2), ("TallyHelpers", "Fetch", 1)],
     },
+    "modulenames": {
+        "project": "ModuleNames/ModuleNames.vbp",
+        "present": [(192, "modGame.bas", 4, r"Npcs - 1 read,"), (1, "Npcs.bas", 11, r""),
+                    (1, "clsWidget.cls", 7, r"")],
+        "absent": [(1, "Npcs.bas", 3, r""), (1, "Npcs.bas", 7, r""), (1, "modFactory.bas", None, r""),
+                   (1, "clsWidgetStatic.cls", None, r""), (1, "clsWidget.cls", 3, r""), (9, None, None, r"")],
+        "procs_live": [("Npcs", "Paralyze"), ("Npcs", "Heal"), ("modFactory", "clsWidget"),
+                       ("clsWidgetStatic", "Make"), ("clsWidget", "Draw")],
+        "procs_dead": [("Npcs", "Spare"), ("clsWidget", "Hide")],
+    },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
         "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
