@@ -76,6 +76,11 @@ CASES = {
                        ("clsWidgetStatic", "Make"), ("clsWidget", "Draw")],
         "procs_dead": [("Npcs", "Spare"), ("clsWidget", "Hide")],
     },
+    "lines": {
+        "project": "LineControls/LineControls.vbp",
+        "present": [(89, "frmLines.frm", None, r"linDiagonal")],
+        "absent": [(89, None, None, r"linRule|linPost")],
+    },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
         "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
