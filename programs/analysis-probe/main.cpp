@@ -982,6 +982,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"module\": " + Json(module) + ", \"name\": " + Json(proc.Name) +
                ", \"kind\": " + std::to_string(static_cast<int32_t>(ProcModule::GetProcKind(n))) +
                ", \"line\": " + std::to_string(proc.FirstLine) + ", \"lines\": " + std::to_string(lines) +
+               ", \"declaration\": " + std::to_string(proc.DeclLine) +
                ", \"scope\": " + std::to_string(static_cast<int32_t>(proc.Scope)) +
                ", \"liveness\": " + std::to_string(proc.Dead) +
                ", \"dead\": " + (ViewServices::Get().IsDead(proc.Dead, false) ? "true" : "false") +

@@ -65,6 +65,8 @@ CASES = {
         "absent": [(192, None, None, r"hHash|taken|probe|: g -"), (193, None, None, r"Steps")] +
                   [(rule, "modRelay.bas", line, r"") for rule in (197, 198, 309) for line in (23, 27, 36)],
         "callers": [("TallyHelpers", "Take", 2), ("TallyHelpers", "Fetch", 1)],
+        # (module, name, first line with the leading comment, line of the declaration)
+        "declared": [("modRelay", "Relay", 22, 23), ("modRelay", "Forward", 27, 27), ("modSteps", "Run", 8, 9)],
     },
     "modulenames": {
         "project": "ModuleNames/ModuleNames.vbp",
@@ -158,6 +160,10 @@ def check(probe, fixtures, key):
         found = [p["callers"] for p in procedures if p["module"] == module and p["name"] == name]
         if found != [count]:
             failures.append("%s.%s has callers %s, not %d" % (module, name, found, count))
+    for module, name, first, declared in case.get("declared", []):
+        found = [(p["line"], p["declaration"]) for p in procedures if p["module"] == module and p["name"] == name]
+        if found != [(first, declared)]:
+            failures.append("%s.%s has lines %s, not %s" % (module, name, found, (first, declared)))
     for module, name, line, reached in case.get("reached", []):
         found = [p for p in procedures if p["module"] == module and p["name"] == name and p["line"] == line]
         if len(found) != 1 or (found[0]["callers"] > 0) != reached:
