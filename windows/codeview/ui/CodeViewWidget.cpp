@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
@@ -690,6 +691,16 @@ void CodeViewWidget::SetMarginPointer(CodePointer pointer) {
     SetCodePointer(pointer);
 }
 
+void CodeViewWidget::SetMarginToolTip(std::u16string_view text) {
+    const QString tip = QString::fromStdU16String(std::u16string(text));
+    if (tip == marginTip_) return;
+    marginTip_ = tip;
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), tip, this, marginRect_);
+}
+
 void CodeViewWidget::ScrollChanged() {
     SyncScrollBars();
     PaintCode();
@@ -728,6 +739,7 @@ void CodeViewWidget::MouseEvent(QMouseEvent* event, int kind) {
     const QPoint p = event->position().toPoint();
     const int32_t shift = ShiftOf(event->modifiers());
     const int32_t button = kind == 1 ? ButtonsOf(event->buttons()) : ButtonsOf(event->button());
+    if (kind == 1 && !marginRect_.contains(p)) SetMarginToolTip(u"");
     if (codeRect_.contains(p) || (kind != 0 && interaction_->Selecting())) {
         const double x = static_cast<double>(p.x() - codeRect_.x()) * kTwips;
         const double y = static_cast<double>(p.y() - codeRect_.y()) * kTwips;
