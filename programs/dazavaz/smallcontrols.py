@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The small controls of the main window through the real program, under a virtual X display
 (xvfb-run -a -s "-screen 0 1280x900x24"): analyse the Inventory group, rest the mouse on the first
-toolbar button until its tooltip shows, then open Find with its toolbar button, type "form" and press Enter in
+toolbar button until its tooltip shows, rest it on a problem icon of the code view's margin until
+the problems of its line show, click the icon and see its problems selected in the list, then open Find with its toolbar button, type "form" and press Enter in
 "Find what" (no click on Find) and check that the result list fills.
 
 The tooltip is found as the part of the screen under the pointer that changed while the mouse
@@ -23,6 +24,15 @@ driver = Driver()
 env = driver.env
 xdotool = driver.xdotool
 wait_for = driver.wait_for
+
+
+CRITICAL = (0xD0, 0x10, 0x10)
+
+
+def is_selection(pixel):
+    # The highlight of selected rows: a saturated blue.
+    r, g, b = pixel
+    return b > 150 and r < 120 and b - r > 80
 
 
 def grab(name):
@@ -70,6 +80,38 @@ try:
     tooltip = changed_points(before, after, (x - 10, y + 12, x + 200, y + 60))
     assert tooltip > 150, f"no tooltip under the toolbar button ({tooltip} changed points)"
     print("toolbar tooltip:", tooltip, "changed points")
+
+    # A problem icon of the code view's margin: its tooltip, then a click selects its problems in
+    # the list below (the selection's highlight appears there).
+    icon = None
+    for iy in range(top + 50, top + 340):
+        for ix in range(left + 280, left + 310):
+            if after.getpixel((ix, iy)) == CRITICAL:
+                icon = (ix, iy)
+                break
+        if icon:
+            break
+    assert icon, "no critical icon in the margin"
+    xdotool("mousemove", str(left + 600), str(top + 200))
+    time.sleep(1)
+    plain = grab("smallcontrols-before-margin.png")
+    xdotool("mousemove", str(icon[0]), str(icon[1]))
+    time.sleep(0.3)
+    xdotool("mousemove", str(icon[0] + 1), str(icon[1]))
+    time.sleep(2.5)
+    tipped = grab("smallcontrols-margin-tooltip.png")
+    margin_tip = changed_points(plain, tipped, (icon[0] - 10, icon[1] + 12, icon[0] + 250, icon[1] + 60))
+    assert margin_tip > 150, f"no tooltip over the margin icon ({margin_tip} changed points)"
+    print("margin icon tooltip:", margin_tip, "changed points")
+    list_box = (left + 40, top + 400, left + 770, top + 670)
+    selected_before = sum(1 for p in plain.crop(list_box).getdata() if is_selection(p))
+    xdotool("click", "1")
+    time.sleep(2)
+    clicked = grab("smallcontrols-margin-click.png")
+    selected_after = sum(1 for p in clicked.crop(list_box).getdata() if is_selection(p))
+    assert selected_after > selected_before + 500, \
+        f"a click on the margin icon selected nothing ({selected_before} -> {selected_after} highlight points)"
+    print("margin icon click:", selected_after - selected_before, "more highlight points in the list")
 
     # Find: its toolbar button, the text, Enter in "Find what".
     xdotool("mousemove", "--window", main, "41", "35", "click", "1")
