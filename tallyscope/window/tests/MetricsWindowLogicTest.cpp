@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -601,10 +602,22 @@ TEST_F(MetricsCommandsTest, ChartsOfOneRowAreRefused) {
 
 TEST_F(MetricsCommandsTest, XYChartOpensTheCorrelationWindow) {
     MetricsCommands& commands = Commands(5);
+    const std::vector<PageMetric> metrics = logic_->Pages().PageMetrics();
+    ASSERT_GE(metrics.size(), 3u);
+    // Y is the chosen column's metric, X the page's next one: never Y = X, which draws nothing.
     logic_->EnterColumn(4);
+    const int32_t chosen = logic_->Pages().SelectedCellMetric();
     commands.XYChart();
     ASSERT_EQ(dialogs_.correlations.size(), 1u);
-    EXPECT_EQ(dialogs_.correlations[0].first, dialogs_.correlations[0].second);
+    EXPECT_EQ(dialogs_.correlations[0].second, chosen);
+    EXPECT_NE(dialogs_.correlations[0].first, chosen);
+    EXPECT_TRUE(std::any_of(metrics.begin(), metrics.end(),
+                            [&](const PageMetric& m) { return m.Id == dialogs_.correlations[0].first; }));
+    // Outside the metric columns: the page's first two metrics.
+    logic_->EnterColumn(1);
+    commands.XYChart();
+    ASSERT_EQ(dialogs_.correlations.size(), 2u);
+    EXPECT_EQ(dialogs_.correlations[1], std::make_pair(metrics[1].Id, metrics[0].Id));
 }
 
 TEST_F(MetricsCommandsTest, ReportsOfAProjectNeedAChoice) {
