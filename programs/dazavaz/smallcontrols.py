@@ -2,7 +2,8 @@
 """The small controls of the main window through the real program, under a virtual X display
 (xvfb-run -a -s "-screen 0 1280x900x24"): analyse the Inventory group, rest the mouse on the first
 toolbar button until its tooltip shows, rest it on a problem icon of the code view's margin until
-the problems of its line show, click the icon and see its problems selected in the list, then open Find with its toolbar button, type "form" and press Enter in
+the problems of its line show, click the icon and see its problems selected in the list, copy the
+code as HTML and find text/html on the clipboard (xclip), then open Find with its toolbar button, type "form" and press Enter in
 "Find what" (no click on Find) and check that the result list fills.
 
 The tooltip is found as the part of the screen under the pointer that changed while the mouse
@@ -112,6 +113,20 @@ try:
     assert selected_after > selected_before + 500, \
         f"a click on the margin icon selected nothing ({selected_before} -> {selected_after} highlight points)"
     print("margin icon click:", selected_after - selected_before, "more highlight points in the list")
+
+    # Copy as HTML (Shift+Ctrl+C in the code view) offers the code as HTML, not only as text.
+    xdotool("mousemove", str(left + 600), str(icon[1] + 12), "click", "1")
+    time.sleep(0.5)
+    xdotool("windowfocus", "--sync", main)
+    xdotool("key", "ctrl+shift+c")
+    time.sleep(1)
+    targets = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"], env=env,
+                             capture_output=True, text=True, timeout=20).stdout.split()
+    assert "text/html" in targets, f"Copy as HTML offered {targets}"
+    page = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "text/html"], env=env,
+                          capture_output=True, text=True, timeout=20).stdout
+    assert "<body>" in page and "Option" in page, f"the HTML copy holds {page[:200]!r}"
+    print("Copy as HTML offers", [t for t in targets if "/" in t])
 
     # Find: its toolbar button, the text, Enter in "Find what".
     xdotool("mousemove", "--window", main, "41", "35", "click", "1")

@@ -993,7 +993,11 @@ void CodeViewWidget::CopyHTMLToClipboard() {
     TheHost().TheClipboard().SetItems({});
     const std::u16string html = CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(),
                                                     OptionsModule::Options().Hypertext.CopyLineNums, 1);
-    TheHost().TheClipboard().SetItems({{"text/plain;charset=utf-8", ToUtf8(html)}});
+    // The markup as text, for an editor that takes the HTML code, and as HTML, for a program that
+    // pastes it formatted (a word processor, a mail editor).
+    TheHost().TheClipboard().SetItems(
+        {{"text/html", "<html><head><meta charset=\"utf-8\"></head><body>" + ToUtf8(html) + "</body></html>"},
+         {"text/plain;charset=utf-8", ToUtf8(html)}});
 }
 
 void CodeViewWidget::ExportCode() {
