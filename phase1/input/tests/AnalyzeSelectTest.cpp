@@ -139,6 +139,10 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
         EXPECT_TRUE(Child<QLabel>(window, "lConfig")->isVisible());
         ASSERT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->currentText(), QStringLiteral("Release|Any CPU"));
+        // The combo is as wide as its longest entry needs, and stays left of Analyze.
+        EXPECT_GE(combo->width(), combo->sizeHint().width());
+        EXPECT_LT(combo->geometry().right(), Child<QPushButton>(window, "bAnalyze")->x());
+        EXPECT_GT(combo->width(), combo->fontMetrics().horizontalAdvance(QStringLiteral("Release|Any CPU")));
         EXPECT_TRUE(Child<QPushButton>(window, "bDependencies")->isVisible());
         Child<QPushButton>(window, "bDependencies")->click();
         ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect-configs.png"))));
