@@ -4,7 +4,8 @@
 program's "move" command shows it) and scrolled down with the mouse wheel, then the short Main
 shown. Back returns to Ledger at the rows left: the code view shows exactly what it showed before
 Main; Forward and Back again change nothing of that. The screens before leaving and after Back are
-kept as OUTPUT-left.png and OUTPUT-back.png.
+kept as OUTPUT-left.png and OUTPUT-back.png. The project directory, where the file dialogs
+start, is then the project's folder.
 
 usage: history.py DAZAVAZ DDEEXEC HISTORY.VBP OUTPUT-PREFIX
 
@@ -115,6 +116,13 @@ def main():
             failures.append("Forward did not return to Main")
         run("xdotool", "key", "alt+Left")
         expect_ledger("Forward and Back")
+        # The file dialogs start in the project directory, which follows the project opened on the
+        # command line.
+        settings = open(os.path.join(config, "codrovan", "settings.ini"), encoding="utf-8").read()
+        folder = os.path.dirname(os.path.abspath(project))
+        stored = re.search(r"^DazavazDirectory=(.*)$", settings, re.M)
+        if not stored or stored.group(1).rstrip("/") != folder:
+            failures.append(f"the project directory is {stored.group(1) if stored else None!r}, not {folder}")
         print(f"code view {code}; screens {output}-left.png and {output}-back.png")
         if program.poll() is not None:
             failures.append(f"dazavaz ended ({program.returncode})")
