@@ -7,12 +7,12 @@
 
 #include "devices/formats/ReportMessages.h"
 #include "devices/formats/StdOutModule.h"
+#include "devices/formats/SaveFileModule.h"
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
 #include "vbruntime/ExtFilesave.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/RegEx.h"
-#include "vbruntime/TextCodepageInfo.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -248,9 +248,11 @@ void CSV::InternalLink(std::u16string_view, std::u16string_view LinkText, std::u
 }
 
 void CSV::EndFile() {
-    const int codePage = TextCodepageInfo::FitsANSI(buffer_) ? CodePage::kAnsi : CodePage::kUtf8;
+    // UTF-8 with its byte-order mark, by which spreadsheets know it, and this system's line ends
+    // unless the setting asks for CR LF.
     errno = 0;
-    saveFailed_ = !ExtFilesave::SaveTextFile(reportFilename_, buffer_, codePage);
+    saveFailed_ =
+        !ExtFilesave::SaveTextFile(reportFilename_, SaveFileModule::WithReadableLineEnds(buffer_), CodePage::kUtf8);
     if (saveFailed_) {
         const std::u16string reason = errno != 0 ? FromUtf8(std::strerror(errno)) : u"The file could not be written.";
         ReportMessages::Warning(u"Failed to save to " + reportFilename_ + kCrLf + reason);

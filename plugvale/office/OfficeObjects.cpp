@@ -215,6 +215,7 @@ class DocumentApplication final : public OfficeApplication {
     OfficeHost Host() const override { return host_; }
     std::u16string Name() const override { return HostName(host_); }
     std::u16string Version() const override { return u"16.0"; }
+    bool ReadsDocumentFile() const override { return true; }
     VBE& GetVBE() override { return vbe_; }
 
     std::u16string OpenDocument(const std::u16string& path) override {

@@ -147,6 +147,9 @@ class OfficeApplication {
     virtual std::u16string Name() const = 0;
     virtual std::u16string ProductName() const { return Name(); }
     virtual std::u16string Version() const = 0;
+    // True when no Office program runs: the document's macro project is read from the file itself
+    // (this system's reading of Office documents).
+    virtual bool ReadsDocumentFile() const { return false; }
     // Raises the application's refusal when the VBA environment is not reachable.
     virtual VBE& GetVBE() = 0;
     // Opens a document read-only (Workbooks.Open, Documents.Open, Presentations.Open,

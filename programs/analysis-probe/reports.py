@@ -99,8 +99,27 @@ def probe(*args):
 
 
 def decode(data):
-    # ANSI unless a character does not fit, then UTF-8 with its byte-order mark.
-    return data[3:].decode("utf-8") if data.startswith(b"\xef\xbb\xbf") else data.decode("cp1252")
+    """A report as text with CR LF line ends, as the committed texts hold it. The devices write what a
+    person reads as UTF-8 (CSV with its byte-order mark) with LF line ends; committed texts are ANSI
+    with CR LF."""
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp1252")
+    return text if "\r\n" in text else text.replace("\n", "\r\n")
+
+
+def check_readable(name, data, fmt):
+    """Text and CSV reports: UTF-8 (CSV with its mark, text without), every line ended by LF alone."""
+    bom = data.startswith(b"\xef\xbb\xbf")
+    check(bom == (fmt == "csv"), f"{name}: byte-order mark {bom} in a {fmt} report")
+    check(b"\r" not in data, f"{name}: a CR in a {fmt} report")
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        check(False, f"{name}: not UTF-8 ({error})")
 
 
 def read_bytes(path):
@@ -244,6 +263,7 @@ with tempfile.TemporaryDirectory() as scratch:
                       f"{name}: {report}")
                 data = read_bytes(path)
                 check(report["bytes"] == len(data), f"{name}/{key}: {report['bytes']} bytes listed, {len(data)} written")
+                check_readable(f"{name}/{key}", data, fmt)
                 text = decode(data)
                 if fmt == "csv":
                     rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=","))

@@ -141,11 +141,11 @@ TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
     EXPECT_FALSE(On(window, "mFileAnalyze"));
     AnalysisState().AnalysisRunning = false;
     prompts.ExpectPrompts(
-        {Message(u"Cannot locate Plugvale (plugvale.exe).", MsgBoxIcon::vbCritical),
+        {Message(u"Cannot locate Plugvale (plugvale in this program's folder).", MsgBoxIcon::vbCritical),
          Message(u"Phase 1/2 must be complete before running this feature.", MsgBoxIcon::vbExclamation),
          Message(u"Cannot connect to Flowquill to flowchart.\r\nRun Flowquill v3.1 or later and try "
                  u"again.\r\n\r\n"
-                 u"No foreign application responded to a DDE initiate",
+                 u"No program answered on the local link: it is not running for this user",
                  MsgBoxIcon::vbExclamation),
          Message(u"Analysis in progress. End current analysis first.", MsgBoxIcon::vbExclamation)});
 }

@@ -40,6 +40,7 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/logic/FileList.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/logic/ProjectDirectory.h"
 #include "toolkit/widgets/AdPicture.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/Hotkey.h"
@@ -934,6 +935,10 @@ bool Dazavaz::StartAnalysis2() {
     const InputKind kind = AnalysisState().Kind;
     if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && fileList_)
         fileList_->AddFile(AnalysisState().InputPath);
+    // The open and save dialogs start in the folder of what is analysed, however it was opened
+    // (command line, recent files, a dropped file), unless the user fixed the project directory.
+    if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && !AnalysisState().InputPath.empty())
+        DazavazMainModule::SetDazavazDirectory(Filename::GetDirectory(AnalysisState().InputPath), false);
     for (const char* name : {"mView", "mReport", "mAddIns", "mEdit", "mEnterprise"})
         Menu(QString::fromLatin1(name))->menuAction()->setVisible(true);
     // The driver applies the chosen build configuration right after this returns.
