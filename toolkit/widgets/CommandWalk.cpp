@@ -161,9 +161,9 @@ class Walk {
         const QStringList filesBefore = Files();
         guard_.start(250);
         trigger();
-        Settle(700);
+        Settle(400);
         Sweep();
-        Settle(300);
+        Settle(150);
         Sweep();
         guard_.stop();
         for (const QString& file : Files())
