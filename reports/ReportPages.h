@@ -36,6 +36,9 @@ struct ReportPage {
     // them: a module, Module.Procedure, a file); Run is not used then.
     PageSelection Selection = PageSelection::None;
     std::function<void(const std::vector<std::u16string>& items)> RunSelected;
+    // What the main window's Report menu runs instead of Run, where the two differ: a long report
+    // the user may stop runs there in its progress window. Empty: the menu runs Run.
+    std::function<void()> RunFromMenu;
 };
 
 // Adds a page, or replaces the page of the same key; the table stays in series order.

@@ -30,6 +30,7 @@
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 #include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/GaugeFormMaker.h"
+#include "toolkit/widgets/CommandWalk.h"
 #include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/Screens.h"
 #include "vbruntime/ProgramInfo.h"
@@ -247,5 +248,7 @@ int main(int argc, char** argv) {
 
     if (Init::Main(arguments, services, Init::Environment::Current()) == Init::StartOutcome::EndProgram)
         return 0;
+    // The tests that walk every command of the main window ask for it in the environment.
+    CommandWalk::StartIfAsked();
     return QApplication::exec();
 }

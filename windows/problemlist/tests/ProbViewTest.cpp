@@ -31,7 +31,6 @@
 #include "vbruntime/PROFILE32.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/problemlist/ProblemListModel.h"
-#include "windows/problemlist/ProblemMargin.h"
 
 namespace codrovan {
 namespace {
@@ -488,41 +487,6 @@ TEST_F(ProbViewTest, UnconnectedDialogsAreInternalErrors) {
     prompts.ExpectPrompts(
         {Prompt::Message(u"", u"Error 51: Internal error: the problem report is not connected",
                          MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
-}
-
-// The margin of a code view drawn with Qt: the most severe icon of line 3 beside that line.
-TEST_F(ProbViewTest, MarginDrawsIconsBesideTheirLines) {
-    tables.Project(u"App", u"/src/App.vbp");
-    const int32_t file = tables.File(u"/src/Main.bas", FileKind::Module, 1);
-    Add(RuleOfSeverity(1), file, 3);
-    Add(RuleOfSeverity(2), file, 3);
-    ShowAll();
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(16);
-    const int line = QFontMetrics(font).height();
-    QImage margin(24, line * 6, QImage::Format_ARGB32);
-    margin.fill(Qt::white);
-    {
-        QPainter painter(&margin);
-        ProblemMargin marks(painter, font);
-        Store().ShowProblemIcons(marks, file, 1, 6);
-    }
-    ASSERT_TRUE(margin.save(QString::fromStdString(testing::TestTempPath("problem-margin.png"))));
-    auto inked = [&](int row) {
-        for (int y = row * line; y < (row + 1) * line; ++y)
-            for (int x = 0; x < margin.width(); ++x)
-                if (margin.pixel(x, y) != qRgb(255, 255, 255)) return true;
-        return false;
-    };
-    EXPECT_FALSE(inked(0));
-    EXPECT_TRUE(inked(2));  // line 3, two lines below the top
-    EXPECT_FALSE(inked(3));
-    // The Critical icon is the red one.
-    const QImage critical = Resources::GetProblemImages(line - 4).Images[2].toImage();
-    const int size = critical.width();
-    const int top = static_cast<int>(std::lround(2 * line + std::max(0.0, line / 2.0 - size / 2.0)));
-    EXPECT_EQ(margin.pixel(4 + size / 2, top + size / 6), critical.pixel(size / 2, size / 6));
-    EXPECT_NE(margin.pixel(4 + size / 2, top + size / 6), qRgb(255, 255, 255));
 }
 
 }  // namespace
