@@ -25,6 +25,10 @@ class QMenu;
 
 namespace codrovan {
 
+// What the analyzer gives back at the program's end (DazavazMainModule::EndProgram): the name
+// lookup table, whose run files go with it.
+void ReleaseAnalyzerData();
+
 class AdPicture;
 class Bookmarks;
 class CodeViewWidget;
