@@ -188,6 +188,16 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_EQ(window.CurFile(), start);
     EXPECT_EQ(window.Browser()->Model().ViewFileNr(), start);
     EXPECT_GT(window.Browser()->Model().Links().Hyperlinks, 0);
+    // The flowchart gets the whole view, or the code view's selection once there is one.
+    const CodeViewRange whole = window.Browser()->Model().GetViewRange();
+    EXPECT_EQ(window.FlowchartRange(), std::make_pair(whole.StartPos, whole.EndPos));
+    window.Browser()->Interaction().SelectRows(2, 3);
+    int32_t selStart = 0, selEnd = 0;
+    window.Browser()->Interaction().GetCopyStartEndPos(selStart, selEnd);
+    EXPECT_GT(selStart, whole.StartPos);
+    EXPECT_LT(selEnd, whole.EndPos);
+    EXPECT_EQ(window.FlowchartRange(), std::make_pair(selStart, selEnd));
+    window.Browser()->Interaction().ClearSelection();
     const KeyedTree::NodeId startNode = tree.Find(u"File" + FromUtf8(std::to_string(start)));
     ASSERT_NE(startNode, KeyedTree::kNoNode);
     EXPECT_EQ(window.Tree()->Logic().SelectedItem(), startNode);
