@@ -57,7 +57,7 @@ using PageGroup = std::function<void(const PageWriter& writePage)>;
 void RegisterGroup(std::u16string name, PageGroup group);
 const PageGroup* FindGroup(std::u16string_view name);
 
-// The pages of the reports built so far: "Status", "Dictionary", "NonCohesiveClasses",
+// The pages of the reports built so far: "Status", "ModuleDataSize", "Dictionary", "NonCohesiveClasses",
 // "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
 // "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.
 // The form pages "Forms", "Menu", "Ctrl" and "Hotkey" are written when the analysis has controls.

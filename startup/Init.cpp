@@ -108,13 +108,17 @@ bool RunTrapped(const std::vector<Statement>& statements, StartupServices& servi
                 auto [number, text] = CurrentError();
                 if (TextView::FindNoCase(text, u"MSCOMCTL.OCX") != std::u16string_view::npos) {
                     services.ShowErrorStarting(text);
+                    services.EndProgram(false);
                     return false;
                 }
                 std::u16string message = u"Error #" + FromUtf8(std::to_string(number)) + u" at startup / " +
                                          statement.step + u": " + text;
                 if (Message(message, MsgBoxIcon::vbCritical, MsgBoxButtons::vbRetryCancel) !=
-                    MsgBoxResult::vbRetry)
+                    MsgBoxResult::vbRetry) {
+                    // The start-up goes no further whatever a window would answer.
+                    services.EndProgram(true);
                     return false;
+                }
             }
         }
     }

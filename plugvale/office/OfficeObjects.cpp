@@ -168,6 +168,11 @@ VBDazavaz::VBDazavaz(const VbaProjectData& data, std::u16string fileName)
     for (const VbaReferenceData& reference : data.references) references_.Add(reference);
 }
 
+std::u16string VBDazavaz::BuildFileName() const {
+    if (fileName_.empty()) return {};
+    return Filename::GetDirectoryWithSlash(Filename::GetDirectory(fileName_)) + name_ + u".DLL";
+}
+
 const VBComponents& VBDazavaz::GetVBComponents() const {
     if (locked_)
         throw VBError(50289, "VBDazavaz.VBComponents",

@@ -100,8 +100,9 @@ class VBDazavaz {
     const std::u16string& Description() const { return description_; }
     std::uint32_t HelpContextID() const { return helpContext_; }
     const std::u16string& HelpFile() const { return helpFile_; }
-    // A document's project builds no file of its own.
-    std::u16string BuildFileName() const { return {}; }
+    // The library a build of the project makes: named after the project, beside its document;
+    // empty for a project without a document file.
+    std::u16string BuildFileName() const;
     int Protection() const { return locked_ ? kProtectionLocked : kProtectionNone; }
     // Raises 50289 for a project locked for viewing.
     const VBComponents& GetVBComponents() const;

@@ -62,7 +62,7 @@ INPUTS = {
 SKIP = {"Inventory": {"Namespaces"}, "Toolbox": {"FilesAndDazavazs", "Namespaces"},
         "Shared": {"FilesAndDazavazs", "Namespaces"}, "Ledger": {"Compatibility"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "CallTreeAll", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
+ALL_KEYS = ["Status", "ModuleDataSize", "CallTreeAll", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
             "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "Xref", "XrefProc", "XrefVar", "XrefConst",
             "FileDependencyTree", "FDA", "FileDependencyLevels",
             "Subsystems", "NonCohesiveClasses", "VariableUse", "ModuleInterfaces1", "ModuleInterfaces2",
@@ -395,7 +395,7 @@ with tempfile.TemporaryDirectory() as scratch:
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
     # After phase 1 the member reports of the types that need no phase 2.
     phase1_members = [k for i, k in enumerate(MEMBER_KEYS) if i not in (1, 2, 4, 5, 16)]
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates",
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "ModuleDataSize", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates",
                                                           "FilesAndDazavazs", "Modulelist", "Procedurelist",
                                                           "ProcedurelistAlphabetical", "Variables", "Constants",
                                                           "Structs", "Dictionary", "ModuleInterfaces1",
@@ -408,6 +408,10 @@ with tempfile.TemporaryDirectory() as scratch:
             check([r["key"] for r in document["reports"]] == keys and all(r["error"] == "" for r in document["reports"]),
                   f"all {extra}: {document['reports']}")
             check(sorted(os.listdir(folder)) == sorted(k + ".txt" for k in keys), f"all {extra}: {os.listdir(folder)}")
+            # The data size of each module, its name and figure on one line, with no title.
+            sizes = decode(read_bytes(os.path.join(folder, "ModuleDataSize.txt"))).split("\r\n")
+            check(re.fullmatch(r"clsStockItem +8 \(minimum\)", sizes[2]) is not None and sizes[3].split() == ["modStock", "4"],
+                  f"all {extra}: ModuleDataSize: {sizes[:4]}")
             if extra:
                 status_text = decode(read_bytes(os.path.join(folder, "Status.txt")))
                 check("Completed analysis phases        1/2" in status_text and "Incomplete" in status_text,

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "devices/formats/SaveFileModule.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Trash.h"
@@ -155,6 +156,10 @@ bool Archive::MakeZip(std::u16string_view zipFilename) {
     Zip32 zip;
     zip.ZipFileName(std::u16string(zipFilename));
     zip.IncludeSystemFiles(true);
+    // Entries are named from the folder of the analysed project (or group, solution, folder), so
+    // the archive unpacks as the project's own tree; a file outside it keeps its whole path.
+    const std::u16string& input = AnalysisState().InputPath;
+    if (!input.empty()) zip.RootDirectory(input.back() == u'/' ? input : Filename::GetDirectory(input));
     bool anyChecked = false;
     for (const Entry& entry : entries_) {
         if (!entry.checked) continue;

@@ -414,7 +414,7 @@ void Dazavaz::CreateControls() {
     panes_.VSplit = {DazavazLayout::kDesignVSplitLeft, 420, 45, 0};
     panes_.HSplit = {0, 0, 0, 45};
     Place(vSplit_, panes_.VSplit);
-    DazavazMainModule::EndProgramOnClose(*window_);
+    DazavazMainModule::EndProgramOnClose(*window_, ReleaseAnalyzerData);
     // Installed after the program's end, so that it sees a close first.
     window_->installEventFilter(window_.get());
 }

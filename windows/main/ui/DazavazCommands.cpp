@@ -417,7 +417,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
             FindWindow(*this).FindAgain();
             return;
         case C::Exit:
-            DazavazMainModule::EndProgram(false);
+            DazavazMainModule::EndProgram(false, ReleaseAnalyzerData);
             return;
         case C::Copy:
             if (probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled())

@@ -183,6 +183,33 @@ TEST_F(ArchiveTest, ZipReplacesAnOldArchiveAndOpensTheNewOne) {
     prompts.ExpectPrompts({});
 }
 
+TEST_F(ArchiveTest, ZipEntriesAreNamedFromTheProjectFolder) {
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    const std::string dir = testing::TestTempPath("zipproject");
+    fs::create_directories(dir + "/Shop/Forms");
+    fs::create_directories(dir + "/Elsewhere");
+    for (const char* file : {"/Shop/Shop.vbp", "/Shop/Forms/frmMain.frm", "/Elsewhere/Lib.bas"})
+        std::ofstream(dir + file) << "x";
+    const std::string zip = dir + "/shop.zip";
+    AnalysisState().InputPath = FromUtf8(dir + "/Shop/Shop.vbp");
+    Archive archive;
+    for (const char* file : {"/Shop/Shop.vbp", "/Shop/Forms/frmMain.frm", "/Elsewhere/Lib.bas"})
+        archive.AddEntry(FromUtf8(dir + file));
+    const bool made = archive.CreateArchive(FromUtf8(zip), 1, 1);
+    AnalysisState().ResetInput();
+    ASSERT_TRUE(made);
+    // Inside the project's folder relative to it; outside it, the whole path.
+    std::vector<std::string> names;
+    std::istringstream listed(RunCommand("zipinfo -1 '" + zip + "'"));
+    for (std::string line; std::getline(listed, line);) names.push_back(line);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"Forms/frmMain.frm", "Shop.vbp", dir.substr(1) + "/Elsewhere/Lib.bas"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    prompts.ExpectPrompts({});
+}
+
 TEST_F(ArchiveTest, WindowShowsTheEntriesAndPassesTicksOn) {
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config").c_str(), 1);
