@@ -8,9 +8,9 @@ namespace codrovan::SaveFileModule {
 
 // The text as the whole content of the file, in the system's ANSI code page, no line break added;
 // written to a temporary file beside the target and renamed when complete.
-bool SaveTextFile(std::u16string_view Path, std::u16string_view Text);
-bool SaveBinaryFile(std::u16string_view Path, std::string_view Bytes);
+[[nodiscard]] bool SaveTextFile(std::u16string_view Path, std::u16string_view Text);
+[[nodiscard]] bool SaveBinaryFile(std::u16string_view Path, std::string_view Bytes);
 // Adds the bytes at the end of an existing file; a missing file is created with just them.
-bool AppendBinaryFile(std::u16string_view Path, std::string_view Bytes);
+[[nodiscard]] bool AppendBinaryFile(std::u16string_view Path, std::string_view Bytes);
 
 }  // namespace codrovan::SaveFileModule

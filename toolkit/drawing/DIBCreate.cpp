@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/InternalError.h"
 #include "toolkit/drawing/Bitmap.h"
 
 namespace codrovan::DIBCreate {
@@ -11,7 +12,8 @@ BitmapHandle Create24BitDIB(int32_t width, int32_t height) {
         Bitmap bitmap;
         if (!bitmap.Create(width, height, 24)) return nullptr;
         return bitmap.GetHandle();
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("DIBCreate.Create24BitDIB");
         return nullptr;
     }
 }
