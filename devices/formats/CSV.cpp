@@ -9,6 +9,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/SaveFileModule.h"
 #include "platform/CodePage.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "vbruntime/ExtFilesave.h"
 #include "vbruntime/Filename.h"
@@ -171,9 +172,11 @@ bool CSV::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
     saveFailed_ = false;
     // Nothing here fails the report: a file that cannot be written is reported when it ends.
     try {
-        if (KillOld && Filename::FileExists(reportFilename_)) Filename::RecycleFile(reportFilename_);
+        // Whether the old file is gone is what counts, read next.
+        if (KillOld && Filename::FileExists(reportFilename_)) (void)Filename::RecycleFile(reportFilename_);
         written_ = Filename::FileExists(reportFilename_);
     } catch (...) {
+        InternalError::PassOver("CSV.StartDoc");
         written_ = false;
     }
     return true;

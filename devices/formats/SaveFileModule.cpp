@@ -51,7 +51,8 @@ bool WriteBytes(std::u16string_view path, std::string_view bytes, bool append) {
 
 // Moves an existing file out of the way; false (after the warning) when the path is still taken.
 bool ClearTheWay(std::u16string_view path, bool text) {
-    Filename::RecycleFile(path);
+    // What counts is whether the path is free now, checked next.
+    (void)Filename::RecycleFile(path);
     if (!Filename::PathExists(path)) return true;
     const std::u16string p(path);
     if (text)

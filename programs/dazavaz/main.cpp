@@ -17,6 +17,9 @@
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserYield.h"
+#ifdef CODROVAN_PROGRAM_FAULTS
+#include "programs/faults/ProgramFaults.h"
+#endif
 #include "readers/projects/ui/AskFileDialog.h"
 #include "reports/Report.h"
 #include "reports/documentation/ui/Tomewright.h"
@@ -239,6 +242,9 @@ int main(int argc, char** argv) {
     host.dialogOwner = [&services]() -> QWidget* { return services.Window().Widget(); };
     InstallAnalysisServices();
     InstallLibraryHypertext();
+#ifdef CODROVAN_PROGRAM_FAULTS
+    ProgramFaults::ArmFromEnvironment();
+#endif
     HostWindows windows(host, services);
 
     // Qt has taken its own options out of the arguments.

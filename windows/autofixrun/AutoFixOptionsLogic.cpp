@@ -184,11 +184,11 @@ AutoFixSettings AutoFixOptionsLogic::Result() {
 
 void AutoFixOptionsLogic::SaveSettings() const {
     const std::u16string prefix = GetSettingsPrefix();
-    PROFILE32::WriteSetting(kSection, u"AFO", AutoOption);
-    PROFILE32::WriteSetting(kSection, u"MFO", ManualOption);
-    PROFILE32::WriteSetting(kSection, prefix + u"AutoPrefix", AutoPrefix);
-    PROFILE32::WriteSetting(kSection, prefix + u"DeadPrefix", DeadPrefix);
-    PROFILE32::WriteSetting(kSection, prefix + u"ManualPrefix", ManualPrefix);
+    PROFILE32::StoreSetting(kSection, u"AFO", AutoOption);
+    PROFILE32::StoreSetting(kSection, u"MFO", ManualOption);
+    PROFILE32::StoreSetting(kSection, prefix + u"AutoPrefix", AutoPrefix);
+    PROFILE32::StoreSetting(kSection, prefix + u"DeadPrefix", DeadPrefix);
+    PROFILE32::StoreSetting(kSection, prefix + u"ManualPrefix", ManualPrefix);
 }
 
 }  // namespace codrovan

@@ -161,15 +161,23 @@ bool Archive::MakeZip(std::u16string_view zipFilename) {
     const std::u16string& input = AnalysisState().InputPath;
     if (!input.empty()) zip.RootDirectory(input.back() == u'/' ? input : Filename::GetDirectory(input));
     bool anyChecked = false;
+    std::u16string leftOut;
     for (const Entry& entry : entries_) {
         if (!entry.checked) continue;
         anyChecked = true;
         try {
             zip.AddFile(entry.text);
         } catch (const VBError&) {
-            // The same file in another letter case: the archive holds it once.
+            // A name held already in another letter case: the archive holds it once (a Windows
+            // folder cannot hold both), and the user is told which entries were left out.
+            leftOut += u"\r\n" + entry.text;
         }
     }
+    if (!leftOut.empty())
+        TheHost().Prompts().MsgBox(u"These files are left out of the archive: another entry has the same name "
+                                   u"in another letter case." +
+                                       leftOut,
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
     // A fresh archive: the old one goes to the Trash, so no stale entries stay in it.
     const std::string native = Filename::ToNativePath(zipFilename);
     if (anyChecked && Filename::FileExists(zipFilename) && !Trash::MoveToTrash(native)) {

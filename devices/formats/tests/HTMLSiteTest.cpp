@@ -212,7 +212,7 @@ TEST_F(SiteTest, AnArchivePartNothingWasWrittenIntoIsLeftOut) {
 }
 
 TEST_F(SiteTest, AnArchiveWithALinkedStyleSheetHasNoStyleSheetPart) {
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", 2);
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", 2));
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::MHT, temp.File("doc.mht"));
     Topics({{{u"First", u"First topic", u""}}});
     const std::string read = RunReader("multifile-check.py", {"mht", temp.Native("doc.mht")});

@@ -111,8 +111,8 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
 
 TEST_F(AnalyzeSelectTest, AllDefaultsRemoveTheStoredSection) {
     Billing b = LoadBilling();
-    PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"NotFile1",
-                         Fixture("Main.bas"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"NotFile1",
+                         Fixture("Main.bas")));
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         EXPECT_EQ(Child<QListWidget>(window, "ChooseFiles")->item(2)->checkState(), Qt::Unchecked);
@@ -130,8 +130,8 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
     LoadBilling(VBVersionCode::VB2010);
     AddReports();
     AnalysisState().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
-    PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"DLLs",
-                         u"False");
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"DLLs",
+                         u"False"));
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         auto* combo = Child<QComboBox>(window, "cboConfig");

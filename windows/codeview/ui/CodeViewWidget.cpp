@@ -30,6 +30,7 @@
 #include "phase2/resolution/Phase2Services.h"
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -496,8 +497,9 @@ void CodeViewWidget::PaintCode() {
         code_.SetCurrentY(0);
         try {
             code_.PrintUnicode(error);
-        } catch (const std::exception&) {
+        } catch (...) {
             // No kept image to print into: the window shows the text itself.
+            InternalError::PassOverInHandler("CodeViewWidget.PaintCode");
         }
     } else {
         if (updateHistory_) updateHistory_(model_->VScrollValue());

@@ -210,6 +210,31 @@ TEST_F(ArchiveTest, ZipEntriesAreNamedFromTheProjectFolder) {
     prompts.ExpectPrompts({});
 }
 
+// Two ticked files whose names differ only in letter case: the archive holds the first, and the
+// user is told that the second is left out, not left to find it missing.
+TEST_F(ArchiveTest, ZipTellsOfAnEntryLeftOutForItsLetterCase) {
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    const std::string dir = testing::TestTempPath("zipcase");
+    fs::create_directories(dir);
+    std::ofstream(dir + "/Tools.bas") << "one";
+    std::ofstream(dir + "/TOOLS.BAS") << "two";
+    const std::string zip = dir + "/out.zip";
+    Archive archive;
+    archive.AddEntry(FromUtf8(dir + "/Tools.bas"));
+    archive.AddEntry(FromUtf8(dir + "/TOOLS.BAS"));
+    prompts.Answer(MsgBoxResult::vbOK);
+    ASSERT_TRUE(archive.CreateArchive(FromUtf8(zip), 1, 1));
+    const std::string listed = RunCommand("zipinfo -1 '" + zip + "'");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+    EXPECT_NE(listed.find("TOOLS.BAS"), std::string::npos) << listed;
+    prompts.ExpectPrompts({Prompt::Message({},
+                                           u"These files are left out of the archive: another entry has the "
+                                           u"same name in another letter case.\r\n" +
+                                               FromUtf8(dir + "/Tools.bas"),
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+}
+
 TEST_F(ArchiveTest, WindowShowsTheEntriesAndPassesTicksOn) {
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config").c_str(), 1);
