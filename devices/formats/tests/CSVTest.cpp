@@ -153,11 +153,11 @@ TEST_F(CSVReportTest, Utf8WithItsMarkAndTheLineEndsOfTheSetting) {
     StdOutModule::PrintLine(u"caf\u00e9");
     StdOutModule::EndReport();
     EXPECT_EQ(Bytes(), "\xEF\xBB\xBF" "caf\xC3\xA9\n\n\n");
-    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true);
+    ASSERT_TRUE(PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true));
     Start("wide.csv");
     StdOutModule::PrintLine(u"\u03a9");
     StdOutModule::EndReport();
-    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", false);
+    ASSERT_TRUE(PROFILE32::WriteSetting(u"Options", u"ReportCRLF", false));
     EXPECT_EQ(Bytes(), "\xEF\xBB\xBF\xCE\xA9\r\n\r\n\r\n");
 }
 

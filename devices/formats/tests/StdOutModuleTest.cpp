@@ -444,12 +444,12 @@ TEST_F(ReportTest, TextFilesReplaceTheOldFileAndKeepEveryCharacter) {
               "e \xCE\xA9\n\n\n");
     EXPECT_EQ(temp.Read(TempFolder::Trashed("r.txt")), "old report");
     // Text that the ANSI code page holds is UTF-8 all the same; CR LF when the setting asks.
-    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true);
+    ASSERT_TRUE(PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true));
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::Text, FromUtf8(path));
     StdOutModule::StartReport(0);
     StdOutModule::PrintLine(u"Gr\u00F6\u00DFe");
     StdOutModule::EndReport();
-    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", false);
+    ASSERT_TRUE(PROFILE32::WriteSetting(u"Options", u"ReportCRLF", false));
     EXPECT_EQ(temp.Read("r.txt"),
               "Gr\xC3\xB6\xC3\x9F"
               "e\r\n\r\n\r\n");
