@@ -116,6 +116,17 @@ def namespaces(w, config):
                "End Namespace\r\n" * depth), r"Module1\.vb"
 
 
+def nested_names(depth, length):
+    # Nested namespaces with long names: a name qualified at every level held the square of the
+    # depth times the name's length.
+    return ("".join("Namespace N%0*d\r\n" % (length - 1, i) for i in range(depth)) +
+            "Module Module1\r\nEnd Module\r\n" + "End Namespace\r\n" * depth)
+
+
+def long_namespaces(w, config):
+    return net(w, nested_names(1000, 1000)), None
+
+
 def generics(w, config):
     return net(w, "Module Module1\r\n    Dim x As " + "List(Of " * 100000 + "Integer" + ")" * 100000 +
                "\r\nEnd Module\r\n"), r"Module1\.vb"
@@ -200,7 +211,7 @@ def list_twice(w, config):
 
 
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
-                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, generics, parens, attributes,
+                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics, parens, attributes,
                                  search_path, sln_cut, sln_no_end, folder_module, self_module, self_compile,
                                  group_module, big_project, folder_limit, list_twice)}
 
@@ -229,8 +240,12 @@ def dim_locals(w, config, k):
     return classic(w, "    Dim " + ", ".join("a%d" % i for i in range(k)))
 
 
+def namespace_names(w, config, k):
+    return net(w, nested_names(500, k))
+
+
 GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 24000), (doubled_quotes, 400000),
-                                         (cond_comp, 6000), (dim_locals, 15000))}
+                                         (cond_comp, 6000), (dim_locals, 15000), (namespace_names, 200))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
 # The least processor time above the start's that a size N must take to be compared, and how far N
