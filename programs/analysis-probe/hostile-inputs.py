@@ -183,6 +183,31 @@ def group_module(w, config):
     return os.path.join(w, "Both.vbg"), r"Second/Second\.vbp"
 
 
+def outside_modules(w, config):
+    # Modules outside the project's folder: two read and listed, and a FIFO and an oversized
+    # (sparse) file beside them that are never read.
+    outside = os.path.join(os.path.dirname(w), "outside")
+    write(os.path.join(outside, "Shared.bas"), 'Attribute VB_Name = "Shared"\r\nOption Explicit\r\n')
+    os.mkfifo(os.path.join(outside, "Pipe.bas"))
+    with open(os.path.join(outside, "Big.bas"), "wb") as out:
+        out.truncate(300 << 20)
+    project = classic(w, extra="Module=Passwd; /etc/passwd\r\nModule=Shared; ..\\outside\\Shared.bas\r\n"
+                      "Module=Pipe; ..\\outside\\Pipe.bas\r\nModule=Big; ..\\outside\\Big.bas\r\n")
+
+    def listed(document):
+        texts = [e["text"] for e in document.get("errors", [])]
+        note = "File read from outside the project folder: "
+        read = sorted(t[len(note):] for t in texts if t.startswith(note))
+        if read != ["/etc/passwd", os.path.join(outside, "Shared.bas")]:
+            return "files read from outside listed as %s: %s" % (read, texts)
+        if not any(t.startswith("Cannot read " + os.path.join(outside, "Big.bas")) for t in texts):
+            return "the oversized file not refused: %s" % texts
+        if not any(p["rule"] == 216 and p["file"].endswith("Pipe.bas") for p in document["problems"]):
+            return "the FIFO not reported as missing"
+        return None
+    return project, r"outside the project folder: /etc/passwd", listed
+
+
 def big_project(w, config):
     # A sparse file: 300 MB that take no room on the disk.
     with open(os.path.join(w, "Big.vbp"), "wb") as out:
@@ -211,9 +236,10 @@ def list_twice(w, config):
 
 
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
-                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics, parens, attributes,
-                                 search_path, sln_cut, sln_no_end, folder_module, self_module, self_compile,
-                                 group_module, big_project, folder_limit, list_twice)}
+                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
+                                 parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
+                                 self_compile, group_module, outside_modules, big_project, folder_limit,
+                                 list_twice)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
