@@ -208,6 +208,17 @@ def outside_modules(w, config):
     return project, r"outside the project folder: /etc/passwd", listed
 
 
+def input_cap(w, config):
+    # Two modules of 70 MB (sparse files): each under the cap of one file, together over the cap
+    # of the whole input, so the second is refused unread.
+    for name in ("First", "Second"):
+        with open(os.path.join(w, name + ".bas"), "wb") as out:
+            out.write(b'Attribute VB_Name = "%s"\r\n' % name.encode())
+            out.truncate(70 << 20)
+    return (classic(w, extra="Module=First; First.bas\r\nModule=Second; Second.bas\r\n"),
+            r"Second\.bas: With this file the analysis would read more than 128 MB")
+
+
 def big_project(w, config):
     # A sparse file: 300 MB that take no room on the disk.
     with open(os.path.join(w, "Big.vbp"), "wb") as out:
@@ -238,7 +249,7 @@ def list_twice(w, config):
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
                                  parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
-                                 self_compile, group_module, outside_modules, big_project, folder_limit,
+                                 self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
                                  list_twice)}
 
 
