@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "driver/AnalysisSetup.h"
@@ -15,6 +17,7 @@
 #include "phase1/AnalysisObjects.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
+#include "phase1/ErrorMessage.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/text/CommentDirectives.h"
 #include "phase2/resolution/NamespaceModule.h"
@@ -204,8 +207,45 @@ void QueueForPhase2(int32_t fileNr) {
     AnalysisState().Phase2Queue.push_back(fileNr);
 }
 
+namespace {
+
+// The folders an analysis reads from by its own choice: the opened input's and each project's.
+// A project may name a module anywhere (a shared folder beside it, "/etc/passwd"); reading it is
+// the job, but the user is told of each file read from outside these folders.
+class InputFolders {
+  public:
+    InputFolders() {
+        Add(AnalysisState().InputPath);
+        for (const ProjRecord& proj : Projs())
+            Add(proj.IsOpenedDirectory ? proj.ProjFilename + u"/" : proj.ProjFilename);
+    }
+    bool Contain(std::u16string_view path) const {
+        const std::string native =
+            std::filesystem::path(Filename::ToNativePath(path)).lexically_normal().string();
+        return std::any_of(folders_.begin(), folders_.end(),
+                           [&native](const std::string& folder) { return native.starts_with(folder); });
+    }
+
+  private:
+    // A file's folder, or a folder given with its closing slash, kept with one closing slash.
+    void Add(std::u16string_view path) {
+        if (path.empty()) return;
+        std::filesystem::path folder = std::filesystem::path(Filename::ToNativePath(path)).lexically_normal();
+        if (folder.has_filename()) folder = folder.parent_path();
+        std::string text = folder.string();
+        if (text.empty()) return;
+        if (text.back() != '/') text += '/';
+        if (std::find(folders_.begin(), folders_.end(), text) == folders_.end())
+            folders_.push_back(std::move(text));
+    }
+    std::vector<std::string> folders_;
+};
+
+}  // namespace
+
 bool RunPhase1Files(QuilGauge* gauge) {
     const auto& services = DriverServicesOf();
+    const InputFolders inputFolders;
     auto& state = AnalysisState();
     Phase1Progress& progress = Progress();
     progress.lastStatusText.clear();
@@ -237,6 +277,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
         }
         Yield();
         const auto& file = Files()[j];
+        if (file.ContentsLoaded && !inputFolders.Contain(file.Path))
+            ErrorMessage::RecordError(u"File read from outside the project folder: " + file.Path, 1, j, 0);
         if (file.HasCode && !file.IsBinary) {
             state.Phase2Queue.push_back(j);
             Totals().LoadedSourceBytes += file.Size;

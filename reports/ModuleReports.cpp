@@ -163,11 +163,12 @@ void ReportNamespaces() {
     StdOutModule::StartReport(0, false);
     StdOutModule::Title(u"Namespace list");
     if (Namespaces().Count() > 0) {
-        for (const NamespaceRecord& ns : Namespaces()) {
+        for (int32_t nr = 1; nr <= Namespaces().Count(); ++nr) {
+            const NamespaceRecord& ns = Namespaces()[nr];
             // A namespace first made from a project's root-namespace setting stands out in bold.
             const bool fromRoot = !ns.Places.empty() && ns.Places.front().Kind == 0;
             if (fromRoot) StdOutModule::Bold(true);
-            StdOutModule::PrintLine(ns.QualifiedName);
+            StdOutModule::PrintLine(NamespaceModule::QualifiedName(nr));
             if (fromRoot) StdOutModule::Bold(false);
         }
     } else {

@@ -696,13 +696,26 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
             *failure = PathExists(rec.Path) ? u"Not a regular file" : FromUtf8(std::strerror(ENOENT));
         return false;
     }
+    // Past the cap of the whole input a file is refused before it is read, naming the cap.
+    FileTable& files = Files();
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(NativePath(rec.Path), sizeError);
+    if (!sizeError && files.ContentBytes + static_cast<int64_t>(size) > FileTable::kMaxContentBytes) {
+        if (failure)
+            *failure = u"With this file the analysis would read more than " +
+                       Number(FileTable::kMaxContentBytes >> 20) + u" MB, the most it reads";
+        return false;
+    }
     std::string bytes;
     if (const int error = ExtFileread::ReadFileByteString(rec.Path, 0, bytes); error != 0) {
         if (failure) *failure = FromUtf8(std::strerror(error));
         return false;
     }
+    files.ContentBytes += static_cast<int64_t>(bytes.size());
     int encoding = 0;
     std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
+    // The bytes go before the text is normalised: both at once held three times the file.
+    std::string().swap(bytes);
     VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
     VBCodeManipulator::NormalizeText(text, rec.HasCode, IsNetVersion(version));
     rec.Contents = std::move(text);

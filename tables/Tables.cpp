@@ -42,6 +42,7 @@ void FileTable::Reset() {
     FileNameIndex.clear();
     ModuleNameIndex.clear();
     DependencyPairs.clear();
+    ContentBytes = 0;
     ++Generation();
 }
 

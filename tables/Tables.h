@@ -928,6 +928,9 @@ class Table {
 class FileTable : public Table<FileRecord> {
   public:
     static constexpr int32_t kMaxFiles = 32767;
+    // The most bytes of file contents one analysis reads: each file is capped, and so is the
+    // whole input, whose text is kept through the analysis (twice its bytes, as UTF-16).
+    static constexpr int64_t kMaxContentBytes = int64_t{128} << 20;
     FileTable() : Table<FileRecord>("File", 500) {}
     void Reset() override;
 
@@ -939,6 +942,8 @@ class FileTable : public Table<FileRecord> {
     std::unordered_map<std::u16string, std::vector<int32_t>> ModuleNameIndex;
     // Dependency pairs (file a << 16 | file b) already recorded.
     std::unordered_set<uint32_t> DependencyPairs;
+    // The bytes of the contents loaded so far (LoadFileContents), up to kMaxContentBytes.
+    int64_t ContentBytes = 0;
 };
 
 // The FRXEntry table: the values that forms keep in their binary files.

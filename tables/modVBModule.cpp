@@ -29,17 +29,54 @@ std::u16string GenericParamDisplay(std::u16string_view typeParams) {
     return Namewarden::GetGenericParamNames(TextView::Trim(typeParams, TextView::Blanks::SpaceTab));
 }
 
-std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
+namespace {
+
+// The names walked up once and joined once: a name joined again at every level of nesting cost
+// the square of the depth. Past `maxChars` the outer names are left out and "..." stands in their
+// place; the module's own name always stays.
+std::u16string JoinedName(int32_t vbModuleNr, bool withRootNamespace, size_t maxChars) {
     if (!VBModules().IsValid(vbModuleNr)) return {};
-    const VBModuleRecord& rec = VBModules()[vbModuleNr];
-    if (rec.Parent > 0 && rec.Parent < vbModuleNr && VBModules()[rec.Parent].Kind != ModuleKind::NetAssembly)
-        return QualifiedNameWork(rec.Parent, withRootNamespace) + u"." + rec.Name;
-    if (withRootNamespace && !rec.IsLibrary) {
-        int32_t projNr = FileModule::GetProjNr(rec.File);
-        if (Projs().IsValid(projNr) && !Projs()[projNr].RootNamespace.empty())
-            return Projs()[projNr].RootNamespace + u"." + rec.Name;
+    std::vector<const std::u16string*> names;
+    size_t length = 0;
+    bool cut = false;
+    auto add = [&](const std::u16string& name) {
+        const size_t grown = names.empty() ? name.size() : length + 1 + name.size();
+        if (!names.empty() && grown > maxChars) {
+            cut = true;
+            return false;
+        }
+        names.push_back(&name);
+        length = grown;
+        return true;
+    };
+    for (int32_t nr = vbModuleNr;;) {
+        const VBModuleRecord& rec = VBModules()[nr];
+        if (!add(rec.Name)) break;
+        if (rec.Parent > 0 && rec.Parent < nr && VBModules()[rec.Parent].Kind != ModuleKind::NetAssembly) {
+            nr = rec.Parent;
+            continue;
+        }
+        if (withRootNamespace && !rec.IsLibrary) {
+            const int32_t projNr = FileModule::GetProjNr(rec.File);
+            if (Projs().IsValid(projNr) && !Projs()[projNr].RootNamespace.empty())
+                add(Projs()[projNr].RootNamespace);
+        }
+        break;
     }
-    return rec.Name;
+    std::u16string qualified;
+    qualified.reserve(length + 3);
+    if (cut) qualified = u"...";
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (it != names.rbegin()) qualified += u'.';
+        qualified += **it;
+    }
+    return qualified;
+}
+
+}  // namespace
+
+std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace) {
+    return JoinedName(vbModuleNr, withRootNamespace, std::u16string::npos);
 }
 
 std::u16string QualifiedNameWithRootnamespace(int32_t vbModuleNr) {
@@ -63,13 +100,20 @@ std::u16string QualifiedNameWithRootnamespace(int32_t vbModuleNr) {
         }
         break;
     }
-    for (auto it = names.rbegin(); it != names.rend(); ++it)
-        qualified = qualified.empty() ? **it : qualified + u"." + **it;
+    // Appended in place: a new string per level made each name cost the square of its depth.
+    for (auto it = names.rbegin(); it != names.rend(); ++it) {
+        if (!qualified.empty()) qualified += u'.';
+        qualified += **it;
+    }
     return qualified;
 }
 
 std::u16string VBModuleQualifiedName(int32_t vbModuleNr) {
     return QualifiedNameWork(vbModuleNr, Projs().Count() > 1);
+}
+
+std::u16string VBModuleQualifiedName(int32_t vbModuleNr, size_t maxChars) {
+    return JoinedName(vbModuleNr, Projs().Count() > 1, maxChars);
 }
 
 std::u16string LogModuleQualifiedName(int32_t logModuleNr) {

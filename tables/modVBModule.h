@@ -1,5 +1,6 @@
 #pragma once
 // Names and kind names of physical modules and of the logical modules built from them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::u16string LogModuleKindName(int32_t logModuleNr);
 // The qualified name: the parents' names (an assembly parent excepted) and the own name joined
 // with "."; with the project's root namespace in front when more than one project is analysed.
 std::u16string VBModuleQualifiedName(int32_t vbModuleNr);
+// The same with its outer names left out past about `maxChars` characters, "..." in their place:
+// for the rows of long lists, one per problem, where a name as long as the nesting is deep
+// would make the list grow with the square of the input.
+std::u16string VBModuleQualifiedName(int32_t vbModuleNr, size_t maxChars);
 std::u16string LogModuleQualifiedName(int32_t logModuleNr);
 // The qualified name with or without the root namespace of the file's project.
 std::u16string QualifiedNameWork(int32_t vbModuleNr, bool withRootNamespace);

@@ -495,9 +495,14 @@ bool Problems::DisplayProblems(ProblemListRows& lv, const ProblemListProgress& p
             type == ProblemLocationType::File)
             item.Location = FileModule::GetDisplayName(r.FileNr);
         else if (type == ProblemLocationType::PhysicalModule)
-            item.Location = VBModules().IsValid(nr) ? modVBModule::VBModuleQualifiedName(nr) : u"";
-        else  // the located procedure, as in the description window
-            item.Location = Procs().IsValid(nr) ? ProcModule::GetDisplayName(nr, false, true) : u"";
+            item.Location =
+                VBModules().IsValid(nr) ? modVBModule::VBModuleQualifiedName(nr, kMaxLocationChars) : u"";
+        else if (Procs().IsValid(nr)) {  // the located procedure, as in the description window
+            const std::u16string module =
+                modVBModule::VBModuleQualifiedName(Procs()[nr].VBModuleNr, kMaxLocationChars);
+            item.Location =
+                (module.empty() ? u"" : module + u".") + ProcModule::GetDisplayName(nr, false, false);
+        }
         item.Type = GetTypeName(GetType(r.Kind), false, true);
         item.Text = r.Text;
         item.ProblemNr = row;

@@ -12,6 +12,7 @@
 // file, line, severity and rule; the hidden ones follow in their earlier order. Every view reads only
 // that visible run, and per-file questions use a binary search over it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -212,6 +213,8 @@ using ProblemListProgress = std::function<void(int32_t done, int32_t total)>;
 
 // The most rows the problem list takes.
 inline constexpr int32_t kMaxProblemListRows = 100000;
+// The longest module name of a row's location: the outer names of a deeper one are left out.
+inline constexpr size_t kMaxLocationChars = 1024;
 
 class Problems final : public ProblemStore {
   public:

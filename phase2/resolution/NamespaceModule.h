@@ -24,22 +24,48 @@ struct NamespacePlace {
 };
 
 struct NamespaceRecord {
-    std::u16string QualifiedName;  // the full dotted name, root namespace included
+    // The full dotted name, root namespace included, as a number of the table's dotted names
+    // (NamespaceModule::QualifiedName spells it): nested namespaces would otherwise hold names
+    // whose length grows with their depth, once per level.
+    int32_t QualifiedNameNr = 0;
     std::u16string Name;           // the last part, as first written
     std::vector<NamespacePlace> Places;
     int32_t Parent = 0;  // the enclosing namespace, 0 at the top
     int32_t PlaceCount() const { return static_cast<int32_t>(Places.size()); }
 };
 
-// The table with its index of lower-cased qualified names.
+// One part of a dotted name: the number of the name before it (0 at the start) and the part as
+// first written.
+struct DottedNamePart {
+    int32_t Before = 0;
+    std::u16string Part;
+};
+
+// The table with its index of qualified names. A dotted name is a number: that of its last part,
+// each part numbered within the name before it, letter case ignored; equal names, equal numbers.
 class NamespaceTable : public Table<NamespaceRecord> {
   public:
     NamespaceTable() : Table<NamespaceRecord>("Namespace", 0) {}
     void Reset() override {
         Table<NamespaceRecord>::Reset();
         Index.clear();
+        PartNumbers.clear();
+        Parts.clear();
+        NameOfVBModule.clear();
+        RootNameOfProj.clear();
+        PartSteps = 0;
     }
-    std::unordered_map<std::u16string, int32_t> Index;
+    // Dotted-name number → the first namespace of that name.
+    std::unordered_map<int32_t, int32_t> Index;
+    // (number of the name before, lower-cased part) → number of the longer name.
+    std::unordered_map<std::u16string, int32_t> PartNumbers;
+    std::vector<DottedNamePart> Parts;  // by dotted-name number less one
+    // The qualified-name number of each physical module and of each project's root namespace,
+    // plus one; 0 while not numbered yet.
+    std::vector<int32_t> NameOfVBModule;
+    std::vector<int32_t> RootNameOfProj;
+    // Parts numbered or looked up since the table was emptied: the work of naming, which tests bound.
+    int64_t PartSteps = 0;
 };
 
 NamespaceTable& Namespaces();
@@ -75,6 +101,8 @@ int32_t AddNamespacePlace(std::u16string_view qualifiedName, std::u16string_view
 int32_t AddNamespace(std::u16string_view qualifiedName, std::u16string_view name, int32_t kind, int32_t nr);
 // The namespace of that qualified name (letter case ignored), 0 when none.
 int32_t FindNamespace(std::u16string_view qualifiedName);
+// The full dotted name of a namespace, root namespace included; empty for none.
+std::u16string QualifiedName(int32_t namespaceNr);
 // The namespaces a declaration placed in that module of that file lies in, for the name lookup;
 // no list when there are none.
 std::optional<std::vector<int32_t>> GetNamespaces(int32_t fileNr, int32_t vbModuleNr);

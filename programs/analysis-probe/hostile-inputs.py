@@ -116,6 +116,17 @@ def namespaces(w, config):
                "End Namespace\r\n" * depth), r"Module1\.vb"
 
 
+def nested_names(depth, length):
+    # Nested namespaces with long names: a name qualified at every level held the square of the
+    # depth times the name's length.
+    return ("".join("Namespace N%0*d\r\n" % (length - 1, i) for i in range(depth)) +
+            "Module Module1\r\nEnd Module\r\n" + "End Namespace\r\n" * depth)
+
+
+def long_namespaces(w, config):
+    return net(w, nested_names(1000, 1000)), None
+
+
 def generics(w, config):
     return net(w, "Module Module1\r\n    Dim x As " + "List(Of " * 100000 + "Integer" + ")" * 100000 +
                "\r\nEnd Module\r\n"), r"Module1\.vb"
@@ -172,6 +183,42 @@ def group_module(w, config):
     return os.path.join(w, "Both.vbg"), r"Second/Second\.vbp"
 
 
+def outside_modules(w, config):
+    # Modules outside the project's folder: two read and listed, and a FIFO and an oversized
+    # (sparse) file beside them that are never read.
+    outside = os.path.join(os.path.dirname(w), "outside")
+    write(os.path.join(outside, "Shared.bas"), 'Attribute VB_Name = "Shared"\r\nOption Explicit\r\n')
+    os.mkfifo(os.path.join(outside, "Pipe.bas"))
+    with open(os.path.join(outside, "Big.bas"), "wb") as out:
+        out.truncate(300 << 20)
+    project = classic(w, extra="Module=Passwd; /etc/passwd\r\nModule=Shared; ..\\outside\\Shared.bas\r\n"
+                      "Module=Pipe; ..\\outside\\Pipe.bas\r\nModule=Big; ..\\outside\\Big.bas\r\n")
+
+    def listed(document):
+        texts = [e["text"] for e in document.get("errors", [])]
+        note = "File read from outside the project folder: "
+        read = sorted(t[len(note):] for t in texts if t.startswith(note))
+        if read != ["/etc/passwd", os.path.join(outside, "Shared.bas")]:
+            return "files read from outside listed as %s: %s" % (read, texts)
+        if not any(t.startswith("Cannot read " + os.path.join(outside, "Big.bas")) for t in texts):
+            return "the oversized file not refused: %s" % texts
+        if not any(p["rule"] == 216 and p["file"].endswith("Pipe.bas") for p in document["problems"]):
+            return "the FIFO not reported as missing"
+        return None
+    return project, r"outside the project folder: /etc/passwd", listed
+
+
+def input_cap(w, config):
+    # Two modules of 70 MB (sparse files): each under the cap of one file, together over the cap
+    # of the whole input, so the second is refused unread.
+    for name in ("First", "Second"):
+        with open(os.path.join(w, name + ".bas"), "wb") as out:
+            out.write(b'Attribute VB_Name = "%s"\r\n' % name.encode())
+            out.truncate(70 << 20)
+    return (classic(w, extra="Module=First; First.bas\r\nModule=Second; Second.bas\r\n"),
+            r"Second\.bas: With this file the analysis would read more than 128 MB")
+
+
 def big_project(w, config):
     # A sparse file: 300 MB that take no room on the disk.
     with open(os.path.join(w, "Big.vbp"), "wb") as out:
@@ -200,9 +247,10 @@ def list_twice(w, config):
 
 
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
-                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, generics, parens, attributes,
-                                 search_path, sln_cut, sln_no_end, folder_module, self_module, self_compile,
-                                 group_module, big_project, folder_limit, list_twice)}
+                                 fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
+                                 parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
+                                 self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
+                                 list_twice)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
@@ -229,8 +277,12 @@ def dim_locals(w, config, k):
     return classic(w, "    Dim " + ", ".join("a%d" % i for i in range(k)))
 
 
+def namespace_names(w, config, k):
+    return net(w, nested_names(500, k))
+
+
 GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 24000), (doubled_quotes, 400000),
-                                         (cond_comp, 6000), (dim_locals, 15000))}
+                                         (cond_comp, 6000), (dim_locals, 15000), (namespace_names, 200))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
 # The least processor time above the start's that a size N must take to be compared, and how far N

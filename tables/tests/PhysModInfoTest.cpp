@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tables/PhysModInfo.h"
+#include "tables/modVBModule.h"
 #include "tables/tests/TableBuilder.h"
 #include "tables/tests/TestTableServices.h"
 
@@ -40,6 +41,24 @@ TEST(PhysModInfoTest, QualifiedNameCarriesTheRootNamespaceOnlyWithSeveralProject
     tb.Project(u"Other", u"/src/Other/Other.vbproj");
     EXPECT_EQ(PhysModInfo(p.class1).QualifiedName(), u"App.Lib.Class1");
     EXPECT_EQ(PhysModInfo(p.class1).QualifiedName_Work(false), u"Lib.Class1");
+}
+
+// A name for the rows of a long list keeps the module's own name and as many of the names around
+// it as fit, "..." in place of the rest.
+TEST(PhysModInfoTest, ShortenedQualifiedNameLeavesOutTheOuterNames) {
+    codrovan::testing::TestTableServices services;
+    TableBuilder tb;
+    const NetProject p = MakeNetProject(tb);
+    int32_t parent = p.class1;
+    for (int32_t level = 0; level < 50; ++level)
+        parent = tb.Module(u"Level" + std::u16string(1, static_cast<char16_t>(u'A' + level % 26)), p.file,
+                           ModuleSpec{.kind = ModuleKind::Class, .parent = parent});
+    const std::u16string whole = modVBModule::VBModuleQualifiedName(parent);
+    EXPECT_EQ(modVBModule::VBModuleQualifiedName(parent, whole.size()), whole);
+    const std::u16string cut = modVBModule::VBModuleQualifiedName(parent, 20);
+    EXPECT_EQ(cut, u"...LevelV.LevelW.LevelX");
+    EXPECT_EQ(modVBModule::VBModuleQualifiedName(p.class1, 3), u"...Class1") << "the own name always stays";
+    EXPECT_EQ(modVBModule::VBModuleQualifiedName(p.class1, 1024), u"Lib.Class1");
 }
 
 TEST(PhysModInfoTest, GlobalNamespaceLeavesOutTheRootNamespace) {

@@ -916,7 +916,7 @@ void GetHyperlinkDescription(const HypertextFX& links, int32_t linkNr, std::u16s
             }
             break;
         case LinkTarget::Namespace:
-            if (Namespaces().IsValid(refNr)) description = Namespaces()[refNr].QualifiedName;
+            if (Namespaces().IsValid(refNr)) description = NamespaceModule::QualifiedName(refNr);
             break;
         case LinkTarget::VBModule:
             if (VBModules().IsValid(refNr)) {

@@ -13,6 +13,7 @@
 #include "tables/ProjModule.h"
 #include "tables/Services.h"
 #include "tables/modPhysModule.h"
+#include "tables/modVBModule.h"
 
 namespace codrovan {
 namespace {
@@ -106,7 +107,7 @@ TEST_F(NamespaceModuleTest, RootNamespacesShareTheirCommonPart) {
     EXPECT_EQ(Namespaces()[company].Places, (std::vector<NamespacePlace>{{0, 0}, {0, 0}}));
     EXPECT_EQ(Namespaces()[company].PlaceCount(), 2);
     EXPECT_EQ(Namespaces()[company].Parent, 0);
-    EXPECT_EQ(Namespaces()[Projs()[tools].RootNamespaceNr].QualifiedName, u"Company.Tools");
+    EXPECT_EQ(NamespaceModule::QualifiedName(Projs()[tools].RootNamespaceNr), u"Company.Tools");
     EXPECT_EQ(Namespaces()[Projs()[tools].RootNamespaceNr].Parent, company);
     EXPECT_EQ(Namespaces()[Projs()[data].RootNamespaceNr].Name, u"Data");
     EXPECT_EQ(Namespaces()[Projs()[data].RootNamespaceNr].Parent, company);
@@ -185,6 +186,53 @@ TEST_F(NamespaceModuleTest, NamespacesOfAPlace) {
     const int32_t classicFile = Source("Module1.bas", "", classicProj);
     EXPECT_FALSE(NamespaceModule::GetNamespaces(classicFile, 0).has_value());
     EXPECT_EQ(NamespaceModule::GetNamespaceNr(classicFile, 0), 0);
+}
+
+// Nested namespace blocks with long names: each name is numbered once from its parent's, so the
+// work grows with the depth (not its square) and no namespace holds its whole qualified name.
+TEST_F(NamespaceModuleTest, NestedNamespacesAreNumberedInStepsThatGrowWithTheDepth) {
+    const int32_t proj = Project(VBVersionCode::VB2008, u"Root");
+    const int32_t file = Source("Deep.vb", "", proj);
+    for (const int32_t depth : {100, 400}) {
+        NamespaceModule::Reset();
+        Namespaces().PartSteps = 0;
+        const int32_t before = VBModules().Count();
+        int32_t parent = 0;
+        const std::u16string name(200, u'N');
+        for (int32_t level = 0; level < depth; ++level)
+            parent = Block(name + FromUtf8(std::to_string(level)), file, parent, ModuleKind::Namespace);
+        // One step for the root namespace, one per level.
+        EXPECT_LE(Namespaces().PartSteps, depth + 1) << depth;
+        ASSERT_EQ(VBModules().Count(), before + depth);
+        const int32_t deepest = VBModules()[parent].Namespace;
+        EXPECT_EQ(NamespaceModule::QualifiedName(deepest),
+                  modVBModule::QualifiedNameWithRootnamespace(parent));
+        EXPECT_EQ(NamespaceModule::FindNamespace(NamespaceModule::QualifiedName(deepest)), deepest);
+    }
+}
+
+// Names of namespaces in other spellings, dots inside a bracketed name, "Global" and no root
+// namespace find the same entries as their joined qualified names do.
+TEST_F(NamespaceModuleTest, NumberedNamesMatchTheJoinedQualifiedNames) {
+    const int32_t proj = Project(VBVersionCode::VB2012, u"Company.Tools");
+    const int32_t file = Source("Names.vb", "", proj);
+    const int32_t a = Block(u"A", file, 0, ModuleKind::Namespace);
+    const int32_t dotted = Block(u"B.C", file, a, ModuleKind::Namespace);
+    const int32_t cls = Block(u"K", file, dotted, ModuleKind::Class);
+    const int32_t inClass = Block(u"D", file, cls, ModuleKind::Namespace);
+    const int32_t global = Block(u"Global", file, 0, ModuleKind::Namespace);
+    const int32_t underGlobal = Block(u"G", file, global, ModuleKind::Namespace);
+    const int32_t again = Block(u"a", file, 0, ModuleKind::Namespace);
+    EXPECT_EQ(VBModules()[global].Namespace, 0) << "VB 2012 Global has no name of its own";
+    for (const int32_t module : {a, dotted, inClass, underGlobal, again}) {
+        const std::u16string joined = modVBModule::QualifiedNameWithRootnamespace(module);
+        EXPECT_EQ(NamespaceModule::FindNamespace(joined), VBModules()[module].Namespace) << ToUtf8(joined);
+    }
+    EXPECT_EQ(VBModules()[again].Namespace, VBModules()[a].Namespace) << "letter case ignored";
+    EXPECT_EQ(NamespaceModule::QualifiedName(VBModules()[dotted].Namespace), u"Company.Tools.A.B.C");
+    EXPECT_EQ(NamespaceModule::QualifiedName(VBModules()[underGlobal].Namespace), u"G");
+    EXPECT_EQ(NamespaceModule::FindNamespace(u"company.tools.a.b"), 0) << "only whole names";
+    EXPECT_EQ(NamespaceModule::FindNamespace(u"Company.Tools.A.B.C.K.D"), VBModules()[inClass].Namespace);
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ with tempfile.TemporaryDirectory() as scratch:
     names = lambda doc, root: sorted(os.path.relpath(f["path"], root) for f in doc["files"])
     if names(first, case_root) != names(second, dest):
         sys.exit("files of the copy %s, of the input %s" % (names(second, dest), names(first, case_root)))
-    if second["errors"]:
-        sys.exit("errors analysing the copy: %s" % second["errors"])
+    # A module shared from beside the project is read from outside its folder: that is listed, and
+    # is no error of the copy.
+    errors = [e for e in second["errors"] if not e["text"].startswith("File read from outside the project folder: ")]
+    if errors:
+        sys.exit("errors analysing the copy: %s" % errors)
 print("ok", case, len(written), "files")
