@@ -22,6 +22,10 @@ set(CODROVAN_LONG_TESTS probe_hostile_namespaces driver resolution_large windows
     diagrams_ChainOfAMillionNodes diagrams_RandomGraphOfAMillionEdges probe_reports probe_diagram_images
     probe_hostile_search_path passes_metrics)
 
+# What the output of a probe run shows when its document lists an internal error: the tests that
+# run the probe fail on it (FAIL_REGULAR_EXPRESSION).
+set(CODROVAN_INTERNAL_ERROR_LISTED "\"internal_errors\": \\[[^]]")
+
 function(codrovan_add_test name)
   set(command ${ARGN})
   list(GET command 0 first)

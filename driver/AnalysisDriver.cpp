@@ -24,6 +24,7 @@
 #include "phase2/semantics/TentativeLocals.h"
 #include "phase2/semantics/TypeSize.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -94,12 +95,11 @@ bool RunStep(const std::u16string& step, Fn&& fn, const std::function<void()>& b
         try {
             fn();
             return true;
-        } catch (const VBError& e) {
-            error = {e.Number(), FromUtf8(e.Description())};
-        } catch (const std::bad_alloc&) {
-            error = {7, u"Out of memory"};
-        } catch (const std::exception& e) {
-            error = {5, FromUtf8(e.what())};
+        } catch (...) {
+            // A VB error or out of memory is the step's; anything else is also an internal error.
+            const InternalError::Caught caught = InternalError::Translate();
+            if (caught.Internal) InternalError::LogCurrent(ToUtf8(u"AnalysisDriver." + step));
+            error = {caught.Number, FromUtf8(caught.Description)};
         }
         const std::u16string text = u"An error occurred during analysis phase " +
                                     Number(AnalysisState().AnalysisPhase + 1) + u" (" + step + u")." + kCrLf +
@@ -572,12 +572,11 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
             AnalysisAssembly::BeginPhase2();
             RunPhase2Files(gauge, gaugeStep);
             return;
-        } catch (const VBError& e) {
-            error = {e.Number(), FromUtf8(e.Description())};
-        } catch (const std::bad_alloc&) {
-            error = {7, u"Out of memory"};
-        } catch (const std::exception& e) {
-            error = {5, FromUtf8(e.what())};
+        } catch (...) {
+            // A VB error or out of memory is phase 2's; anything else is also an internal error.
+            const InternalError::Caught caught = InternalError::Translate();
+            if (caught.Internal) InternalError::LogCurrent("AnalysisDriver.RunPhase2");
+            error = {caught.Number, FromUtf8(caught.Description)};
         }
         const std::u16string text = u"An error occurred during analysis phase " +
                                     Number(AnalysisState().AnalysisPhase + 1) + u". Error #" +

@@ -1,10 +1,8 @@
 #include "phase1/ErrorMessage.h"
 
-#include <new>
-#include <stdexcept>
-
 #include "phase1/AnalysisState.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "startup/StartupState.h"
@@ -14,20 +12,11 @@
 
 namespace codrovan::ErrorMessage {
 
-PendingAnalysisError ErrorOfCurrentException() {
-    try {
-        throw;
-    } catch (const VBError& error) {
-        return {error.Number(), FromUtf8(error.Description())};
-    } catch (const std::bad_alloc&) {
-        return {7, u"Out of memory"};
-    } catch (const std::out_of_range&) {
-        return {9, u"Subscript out of range"};
-    } catch (const std::exception& error) {
-        return {5, FromUtf8(error.what())};
-    } catch (...) {
-        return {51, u"Internal error"};
-    }
+PendingAnalysisError ErrorOfCurrentException(std::string_view where) {
+    const InternalError::Caught caught = InternalError::Translate();
+    // A fault of the program on a line is an internal error as well as the line's analysis error.
+    if (caught.Internal) InternalError::LogCurrent(where);
+    return {caught.Number, FromUtf8(caught.Description)};
 }
 namespace {
 

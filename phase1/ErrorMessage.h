@@ -36,9 +36,10 @@ struct PendingAnalysisError {
 
 namespace ErrorMessage {
 
-// Inside a catch block: the VB number and description of the exception being handled (7 out of
-// memory, 9 subscript out of range, 5 another standard exception, 51 anything else).
-PendingAnalysisError ErrorOfCurrentException();
+// Inside a catch block: the VB number and description of the exception being handled
+// (InternalError::Current: a VBError's own, 7 out of memory, 51 anything else); anything that is
+// not a VBError or out of memory is also recorded as an internal error of where.
+PendingAnalysisError ErrorOfCurrentException(std::string_view where);
 
 // Longest code text the dialog shows.
 inline constexpr size_t kMaxCodeLength = 30000;

@@ -137,11 +137,11 @@ std::u16string VBErrorDescription(Outcome outcome) {
         case Outcome::Accepted:
             return {};
         case Outcome::Refused:
-            return u"Foreign application won't perform DDE method or operation";
+            return u"The program on the local link refused the command";
         case Outcome::NoServer:
-            return u"No foreign application responded to a DDE initiate";
+            return u"No program answered on the local link: it is not running for this user";
         case Outcome::TimedOut:
-            return u"Timeout while waiting for DDE response";
+            return u"Timeout while waiting for the answer on the local link";
     }
     return {};
 }

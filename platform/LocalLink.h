@@ -20,7 +20,7 @@ enum class Outcome : int32_t {
 
 // The VB error numbers a user knows for the outcomes: 0, 285 refused, 282 no server, 286 time-out.
 int32_t VBErrorNumber(Outcome outcome);
-// The description of such an error ("No foreign application responded to a DDE initiate").
+// The description of such an error ("No program answered on the local link: ...").
 std::u16string VBErrorDescription(Outcome outcome);
 
 inline constexpr uint32_t kMaxCommandBytes = 64 * 1024;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "startup/AppFunctions.h"
 #include "vbruntime/Filename.h"
@@ -85,7 +86,8 @@ Outcome ParseArguments(const std::vector<std::u16string>& tokens, const std::u16
             } else if (position == 2) {
                 form.SetOutputFolder(Filename::ResolvePath(currentFolder, argument));
             }
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOver("CommandLine.ParseArguments");
         }
     }
     if (!inputGiven) form.SetVBASource(MainFormModel::Source::ConnectToRunning);

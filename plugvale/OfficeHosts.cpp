@@ -160,7 +160,11 @@ void LogConnection(OfficeApplication& application, ExportLog& log) {
         if (!version.empty()) version.insert(0, u" ");
         std::u16string name = application.Name();
         if (name.empty()) name = application.ProductName();
-        log.Append(u"Connected to " + name + version);
+        // Nothing was connected to when the document is read here; the user is told so.
+        if (application.ReadsDocumentFile())
+            log.Append(u"Reading the " + name + u" document from its file (no Office program runs here)");
+        else
+            log.Append(u"Connected to " + name + version);
     } catch (const VBError&) {
     }
 }

@@ -59,7 +59,8 @@ std::u16string GetHostVersion(OfficeApplication& application);
 int HostVersionNumber(std::u16string_view version);
 // Versions 9 to 16 but 13 (Visio from 10; Access also without a version); a refusal is logged.
 bool IsHostSupported(OfficeApplication& application, ExportLog& log);
-// Appends "Connected to " + name + version.
+// Appends "Connected to " + name + version, or for a document read from its file that no Office
+// program runs.
 void LogConnection(OfficeApplication& application, ExportLog& log);
 
 // Attaches to the running application of that name and exports all its projects; it is left

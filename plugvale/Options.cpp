@@ -67,7 +67,8 @@ std::u16string NewNumberedFolder(std::u16string prefix, std::u16string extension
             if (::mkdir(Filename::ToNativePath(path).c_str(), 0777) == 0) return path;
             if (errno != EEXIST) {
                 // One message tells why; another number would fail alike.
-                Filename::MakeDirectory(path, true);
+                // Only for its message: the folder is known not to be made.
+                (void)Filename::MakeDirectory(path, true);
                 return {};
             }
         }

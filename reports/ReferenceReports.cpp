@@ -29,15 +29,25 @@ void ReportNameDictionary() {
 void RegisterReferenceReportPages() {
     using ReportPages::Register;
     Register({12, u"Dictionary", u"Dictionary", ReportNameDictionary, [] { return true; }});
-    // The site writes them without the progress window, as the command line does.
-    Register({13, u"Xref", u"Cross-reference report", [] { ReportCrossReference(false); },
-              ReportPages::AnalysisComplete});
-    Register({14, u"XrefProc", u"Procedure references report", [] { ReportReferences(0, false); },
-              ReportPages::AnalysisComplete});
-    Register({15, u"XrefVar", u"Variable references report", [] { ReportReferences(1, false); },
-              ReportPages::AnalysisComplete});
-    Register({16, u"XrefConst", u"Constant references report", [] { ReportReferences(2, false); },
-              ReportPages::AnalysisComplete});
+    // The site and the command line write them without the progress window; the Report menu runs
+    // them in it, so that a long one can be stopped.
+    const auto page = [](int32_t order, std::u16string key, std::u16string title, int32_t kind) {
+        ReportPages::ReportPage row{order, std::move(key), std::move(title)};
+        const auto run = [kind](bool showProgress) {
+            if (kind == GaugeReports::kCrossReference)
+                ReportCrossReference(showProgress);
+            else
+                ReportReferences(kind, showProgress);
+        };
+        row.Run = [run] { run(false); };
+        row.RunFromMenu = [run] { run(true); };
+        row.Condition = ReportPages::AnalysisComplete;
+        return row;
+    };
+    Register(page(13, u"Xref", u"Cross-reference report", GaugeReports::kCrossReference));
+    Register(page(14, u"XrefProc", u"Procedure references report", GaugeReports::kProcedureReferences));
+    Register(page(15, u"XrefVar", u"Variable references report", GaugeReports::kVariableReferences));
+    Register(page(16, u"XrefConst", u"Constant references report", GaugeReports::kConstantReferences));
 }
 
 }  // namespace codrovan::Report

@@ -24,6 +24,7 @@
 #include "tables/XRefTable.h"
 #include "toolkit/logic/Memory.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/logic/ProjectDirectory.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/TempFile.h"
 #include "vbruntime/TextView.h"
@@ -123,7 +124,12 @@ void InstallReportDirectory() {
 
 void SaveReportAs() {
     SaveReportAsState& state = SaveState();
-    if (state.folder.empty()) state.folder = GetReportDirectory(false);
+    // The first dialog opens in the analysed project's folder (the project directory), where the
+    // user keeps what belongs to it; the report folder is a temporary one nobody looks in.
+    if (state.folder.empty()) {
+        const std::u16string project = DazavazMainModule::GetDazavazDirectory();
+        state.folder = !project.empty() && Filename::DirectoryExists(project) ? project : GetReportDirectory(false);
+    }
     FileDialogRequest request;
     request.save = true;
     request.title = u"Save report as";

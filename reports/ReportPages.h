@@ -36,6 +36,9 @@ struct ReportPage {
     // them: a module, Module.Procedure, a file); Run is not used then.
     PageSelection Selection = PageSelection::None;
     std::function<void(const std::vector<std::u16string>& items)> RunSelected;
+    // What the main window's Report menu runs instead of Run, where the two differ: a long report
+    // the user may stop runs there in its progress window. Empty: the menu runs Run.
+    std::function<void()> RunFromMenu;
 };
 
 // Adds a page, or replaces the page of the same key; the table stays in series order.
@@ -54,7 +57,7 @@ using PageGroup = std::function<void(const PageWriter& writePage)>;
 void RegisterGroup(std::u16string name, PageGroup group);
 const PageGroup* FindGroup(std::u16string_view name);
 
-// The pages of the reports built so far: "Status", "Dictionary", "NonCohesiveClasses",
+// The pages of the reports built so far: "Status", "ModuleDataSize", "Dictionary", "NonCohesiveClasses",
 // "ProblemsByLocation" and "ProblemsByDescription" (every file), "ProblemStats", "MetricsP" and
 // "MetricsM"; the metrics and the problem store lie below this folder, so their pages are added here.
 // The form pages "Forms", "Menu", "Ctrl" and "Hotkey" are written when the analysis has controls.

@@ -80,21 +80,6 @@ struct Statement {
     std::function<void()> work;
 };
 
-// The text and number of the error being handled.
-std::pair<int, std::u16string> CurrentError() {
-    try {
-        throw;
-    } catch (const VBError& error) {
-        return {error.Number(), FromUtf8(error.Description())};
-    } catch (const std::bad_alloc&) {
-        return {7, u"Out of memory"};
-    } catch (const std::exception& error) {
-        return {51, FromUtf8(error.what())};
-    } catch (...) {
-        return {51, u"Internal error"};
-    }
-}
-
 // Runs the statements in order; a failing statement shows the step's error box, Retry runs that
 // statement again, Cancel ends the program. An error about the common-controls library (a missing
 // run-time file) shows the start-up failure dialog instead, and the program ends.
@@ -105,16 +90,24 @@ bool RunTrapped(const std::vector<Statement>& statements, StartupServices& servi
                 statement.work();
                 break;
             } catch (...) {
-                auto [number, text] = CurrentError();
+                // A fault of the program in a step is an internal error too; its box says which step.
+                const InternalError::Caught caught = InternalError::Translate();
+                if (caught.Internal) InternalError::LogCurrent(ToUtf8(u"Startup." + statement.step));
+                const int number = caught.Number;
+                const std::u16string text = FromUtf8(caught.Description);
                 if (TextView::FindNoCase(text, u"MSCOMCTL.OCX") != std::u16string_view::npos) {
                     services.ShowErrorStarting(text);
+                    services.EndProgram(false);
                     return false;
                 }
                 std::u16string message = u"Error #" + FromUtf8(std::to_string(number)) + u" at startup / " +
                                          statement.step + u": " + text;
                 if (Message(message, MsgBoxIcon::vbCritical, MsgBoxButtons::vbRetryCancel) !=
-                    MsgBoxResult::vbRetry)
+                    MsgBoxResult::vbRetry) {
+                    // The start-up goes no further whatever a window would answer.
+                    services.EndProgram(true);
                     return false;
+                }
             }
         }
     }

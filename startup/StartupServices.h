@@ -125,6 +125,10 @@ class StartupServices {
     // The start-up failure dialog for an error about a missing run-time file, modal; the program
     // ends after it. Default: the error only.
     virtual void ShowErrorStarting(const std::u16string& description) {}
+    // The orderly end of the program when its start-up ends early (a missing run-time file, a
+    // failing step cancelled): every window closed, what the program holds released, the options
+    // saved.
+    virtual void EndProgram(bool forced) = 0;
 
     // Problem detection: the program-wide problem store, and importing a problem filter file
     // through a fresh store object.

@@ -117,7 +117,7 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath);
 // Contents and attributes.
 // Loads the file's text once into Contents and normalises it; False when it cannot be read, with
 // the system's description of the failure in `failure` when given (the caller reports it).
-bool LoadFileContents(int32_t fileNr, std::u16string* failure = nullptr);
+[[nodiscard]] bool LoadFileContents(int32_t fileNr, std::u16string* failure = nullptr);
 // Reads the file's date and size.
 void ReadFileAttributes(int32_t fileNr);
 

@@ -228,13 +228,17 @@ void MetricPages::LoadPage(int32_t page) {
 
     SetUpGrid();
 
-    const int32_t row = rotated_ ? position : 1;
-    const int32_t column = rotated_ ? 3 : position + 1;
     PageGrid& grid = *views_.grid;
+    // On the pages of analyses the cursor stays on the line of the current analysis (SetUpGrid put
+    // it there); elsewhere it starts on the first line.
+    const int32_t recordRow =
+        page <= 2 && grid.GetCurRow() >= 1 && grid.GetCurRow() <= grid.Rows() ? grid.GetCurRow() : 1;
+    const int32_t row = rotated_ ? position : recordRow;
+    const int32_t column = rotated_ ? 3 : position + 1;
     if (grid.FixedColumns() < column && column <= grid.Columns())
         grid.PlaceCursor(row, column);
     else
-        grid.PlaceCursor(1, grid.FixedColumns() + 1);
+        grid.PlaceCursor(rotated_ ? 1 : recordRow, grid.FixedColumns() + 1);
 }
 
 void MetricPages::ClearPages() {
@@ -457,6 +461,11 @@ void MetricPages::SetUpGrid() {
         grid.SetColumnCaption(1, u"Metric");
         grid.SetColumnAlignment(1, 0);
         if (page <= 2) {
+            for (int32_t c = grid.FixedColumns() + 1; currentRecord_ > 0 && c <= columns; ++c)
+                if (views_.reader->GridRowToMTXDatabase(c - grid.FixedColumns()) == currentRecord_) {
+                    grid.PlaceCursor(grid.GetCurRow(), c);
+                    break;
+                }
             currentRecord_ = views_.reader->GridRowToMTXDatabase(grid.GetCurColumn() - grid.FixedColumns());
             ShowDatabaseDetails();
         }
@@ -486,6 +495,14 @@ void MetricPages::SetUpGrid() {
                                 ColumnWidthFor(Info(s).DisplayFormat == 9 ? dateText : caption, numberWidth));
         }
         if (page <= 2) {
+            // The analysis shown so far stays current: the cursor goes to its line, which this
+            // page's order may put elsewhere than the line the cursor stood on (the first, or
+            // another analysis of the folder).
+            for (int32_t r = 1; currentRecord_ > 0 && r <= rows; ++r)
+                if (views_.reader->GridRowToMTXDatabase(r) == currentRecord_) {
+                    grid.PlaceCursor(r, grid.GetCurColumn());
+                    break;
+                }
             currentRecord_ = views_.reader->GridRowToMTXDatabase(grid.GetCurRow());
             ShowDatabaseDetails();
         }

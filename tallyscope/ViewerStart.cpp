@@ -211,7 +211,8 @@ bool SaveXmlFromCommandLine(ViewerStart& start, MTX2XML& exporter, UserPrompts& 
     if (!start.SilentMode)
         prompts.MsgBox(u"Metrics saved to " + start.XmlFile, MsgBoxButtons::vbOKOnly,
                        MsgBoxIcon::vbInformation, u"Save metrics as XML");
-    if (start.DeleteDatabase) Filename::RecycleFile(start.DatabaseFile);
+    // The XML asked for is saved; a database that cannot go to the Trash stays where it was.
+    if (start.DeleteDatabase) (void)Filename::RecycleFile(start.DatabaseFile);
     return true;
 }
 

@@ -71,7 +71,7 @@ bool IsValidNewFilename(std::u16string_view path);
 // Clears the way for a new output file: an existing file (or link) of that name goes to the
 // Trash without asking. True when nothing stands at the path afterwards; false for a path that
 // is not absolute, one holding "?" or "*", an existing folder, or a file that could not be moved.
-bool RecycleFile(std::u16string_view path);
+[[nodiscard]] bool RecycleFile(std::u16string_view path);
 
 // Name without folder and extension.
 std::u16string GetBaseName(std::u16string_view path);
@@ -111,18 +111,18 @@ bool DirectoryHasNoFiles(std::u16string_view folder);
 bool DirectoryHasNoSubdirs(std::u16string_view folder);
 // Creates a folder and its missing parents (a trailing separator is ignored); true when the
 // folder exists afterwards, an empty path too. With showMessages a failure is explained.
-bool MakeDirectory(std::u16string_view path, bool showMessages);
+[[nodiscard]] bool MakeDirectory(std::u16string_view path, bool showMessages);
 // Moves a file, or every regular file a pattern in its last component matches, to the Trash:
 // files only, no recursion, no symbolic link followed. "*.*" stands for every file, those without
 // a dot and dotfiles too (Windows matches "*.*" against names without a dot, fnmatch does not).
 // confirm has no counterpart here: the desktop's Trash asks nothing. True on success.
-bool Recycle(std::u16string_view path, bool showErrors, bool confirm);
+[[nodiscard]] bool Recycle(std::u16string_view path, bool showErrors, bool confirm);
 // The regular files (no links, no folders) directly in a folder, by name; what Recycle of
 // folder + "*.*" moves.
 std::vector<std::u16string> RegularFilesIn(std::u16string_view folder);
 // Copies a file's bytes to target with the source's mode; an existing file there is replaced only
 // by a complete copy. A copy onto the source itself (under any name) is refused and leaves it
 // whole. On failure false and the description of the error in errorText.
-bool CopyFile(std::u16string_view source, std::u16string_view target, std::u16string& errorText);
+[[nodiscard]] bool CopyFile(std::u16string_view source, std::u16string_view target, std::u16string& errorText);
 }  // namespace Filename
 }  // namespace codrovan

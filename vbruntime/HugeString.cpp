@@ -147,11 +147,32 @@ std::u16string HugeString::Value() const {
     return text;
 }
 
-bool HugeString::SaveEncoding(int fd, int codePage) const {
-    return ForEachPiece([fd, codePage](std::u16string_view piece) {
-        std::string bytes = CodePage::Encode(piece, codePage);
+bool HugeString::SaveEncoding(int fd, int codePage, bool lineFeeds) const {
+    if (!lineFeeds)
+        return ForEachPiece([fd, codePage](std::u16string_view piece) {
+            std::string bytes = CodePage::Encode(piece, codePage);
+            return WriteAll(fd, bytes.data(), bytes.size());
+        });
+    // A CR that ends a piece waits for the next one, which may start with its LF.
+    bool carriageReturn = false;
+    const bool ok = ForEachPiece([&](std::u16string_view piece) {
+        std::u16string text;
+        text.reserve(piece.size() + 1);
+        if (carriageReturn && (piece.empty() || piece.front() != u'\n')) text += u'\r';
+        carriageReturn = false;
+        for (size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] != u'\r') {
+                text += piece[i];
+            } else if (i + 1 == piece.size()) {
+                carriageReturn = true;
+            } else if (piece[i + 1] != u'\n') {
+                text += u'\r';
+            }
+        }
+        std::string bytes = CodePage::Encode(text, codePage);
         return WriteAll(fd, bytes.data(), bytes.size());
     });
+    return ok && (!carriageReturn || WriteAll(fd, "\r", 1));
 }
 
 bool HugeString::SaveText(int fd) const {

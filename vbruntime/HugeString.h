@@ -35,8 +35,9 @@ class HugeString {
     bool Save(std::u16string_view filename, bool append = false) const;
     // Writes the whole text to an open file in the ANSI code page.
     bool SaveText(int fd) const;
-    // Writes the whole text to an open file in a code page (0 ANSI, 65001 UTF-8), no mark.
-    bool SaveEncoding(int fd, int codePage) const;
+    // Writes the whole text to an open file in a code page (0 ANSI, 65001 UTF-8), no mark; with
+    // lineFeeds, each CR LF is written as LF alone.
+    bool SaveEncoding(int fd, int codePage, bool lineFeeds = false) const;
 
     // True when some appended text has characters the ANSI code page lacks.
     bool NeedsUnicode() const { return needsUnicode_; }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "vbruntime/TextView.h"
 
@@ -65,7 +66,8 @@ std::optional<std::u16string> ReadText(SettingsStore& store, std::u16string_view
                                        std::u16string_view key) {
     try {
         return store.Read(section, key);
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("PROFILE32.ReadText");
         return std::nullopt;
     }
 }
@@ -126,7 +128,8 @@ bool WriteText(SettingsStore& store, std::u16string_view section, std::u16string
     try {
         store.Write(section, key, text);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("PROFILE32.WriteText");
         return false;
     }
 }
@@ -139,13 +142,18 @@ void DeleteSetting(SettingsStore& store, std::u16string_view section, std::u16st
             store.DeleteSection(section);
         else
             store.DeleteValue(section, key);
-    } catch (const std::exception&) {
+    } catch (...) {
         // A setting that cannot be deleted stays; nothing depends on its absence.
+        InternalError::PassOver("PROFILE32.DeleteSetting");
     }
 }
 
 void DeleteSetting(std::u16string_view section, std::u16string_view key) {
     DeleteSetting(SettingsStore::Instance(), section, key);
+}
+
+void CountUnstoredSetting(bool stored) {
+    if (!stored) InternalError::CountPassedOver("PROFILE32.StoreSetting");
 }
 
 }  // namespace codrovan::PROFILE32

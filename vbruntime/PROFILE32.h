@@ -91,17 +91,30 @@ T ReadSettingInRange(std::u16string_view section, std::u16string_view key, const
 }
 
 // Stores the value as text, creating the section. Returns false when the store could not be
-// written (the caller of a settings write has nothing better to do than to go on).
-bool WriteText(SettingsStore& store, std::u16string_view section, std::u16string_view key,
-               std::u16string_view text);
+// written; a caller that tells the user or does something else then checks it.
+[[nodiscard]] bool WriteText(SettingsStore& store, std::u16string_view section, std::u16string_view key,
+                             std::u16string_view text);
 template <class T>
-bool WriteSetting(SettingsStore& store, std::u16string_view section, std::u16string_view key,
-                  const T& value) {
+[[nodiscard]] bool WriteSetting(SettingsStore& store, std::u16string_view section, std::u16string_view key,
+                                const T& value) {
     return WriteText(store, section, key, ToSettingText(value));
 }
 template <class T>
-bool WriteSetting(std::u16string_view section, std::u16string_view key, const T& value) {
+[[nodiscard]] bool WriteSetting(std::u16string_view section, std::u16string_view key, const T& value) {
     return WriteSetting(SettingsStore::Instance(), section, key, value);
+}
+
+// The same for the many settings the program remembers in passing (a window's place, a last
+// choice): a setting that cannot be stored is lost and the program goes on, as the settings of
+// the original did (On Error Resume Next); the failure is counted as passed over.
+void CountUnstoredSetting(bool stored);
+template <class T>
+void StoreSetting(SettingsStore& store, std::u16string_view section, std::u16string_view key, const T& value) {
+    CountUnstoredSetting(WriteSetting(store, section, key, value));
+}
+template <class T>
+void StoreSetting(std::u16string_view section, std::u16string_view key, const T& value) {
+    CountUnstoredSetting(WriteSetting(section, key, value));
 }
 
 // Deletes one value, or the whole section with its subsections when the key is empty; errors

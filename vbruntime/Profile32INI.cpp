@@ -6,6 +6,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileSave.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/ExtFileread.h"
@@ -269,7 +270,8 @@ bool CopySection(SettingsStore& store, const IniDocument& doc, std::u16string_vi
         }
         try {
             store.Write(settingsSection, key, value);
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOver("Profile32INI.CopySection");
             allSaved = false;
         }
     }
@@ -311,7 +313,8 @@ bool CopyRegistryToINI(SettingsStore& store, std::u16string_view settingsSection
         for (const auto& [name, value] : store.ReadSection(settingsSection)) doc.Set(iniSection, name, value);
         doc.Save(iniFile);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("Profile32INI.CopyRegistryToINI");
         return false;
     }
 }

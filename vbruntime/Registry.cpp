@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ClassesRoot.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserDirs.h"
 
@@ -89,8 +90,9 @@ std::vector<std::u16string> EnumSubKeys(RootKey root, std::u16string_view keyPat
             case Store::None:
                 break;
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // A key that cannot be opened has no subkeys to show.
+        InternalError::PassOver("Registry.EnumSubKeys");
     }
     return {};
 }
@@ -113,7 +115,8 @@ std::u16string GetStringValue(std::u16string_view keyPath, std::u16string_view v
                 break;
         }
         return value.value_or(std::u16string());
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("Registry.GetStringValue");
         return {};
     }
 }
@@ -165,7 +168,8 @@ bool SetUserClassValue(std::u16string_view subkey, std::u16string_view value, st
     try {
         UserClasses().Write(subkey, ValueKey(valueName), value);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("Registry.SetUserClassValue");
         return false;
     }
 }
@@ -207,7 +211,8 @@ bool DeleteKeyTree(RootKey root, std::u16string_view subkey) {
         if (!key || !UserKeyExists(*key)) return false;
         UserClasses().DeleteSection(*key);
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("Registry.DeleteKeyTree");
         return false;
     }
 }
@@ -218,7 +223,8 @@ bool DeleteValue(RootKey root, std::u16string_view subkey, std::u16string_view v
         if (!key || !UserClasses().Read(*key, ValueKey(valueName))) return false;
         UserClasses().DeleteValue(*key, ValueKey(valueName));
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("Registry.DeleteValue");
         return false;
     }
 }

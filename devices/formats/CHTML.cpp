@@ -705,7 +705,8 @@ bool CHTML::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
             const std::string native = ReportNativePath(reportFilename_);
             bool exists = IsRegularFile(native);
             if (exists && KillOld) {
-                Filename::RecycleFile(reportFilename_);
+                // What counts is whether the old file is gone, checked next.
+                (void)Filename::RecycleFile(reportFilename_);
                 exists = IsRegularFile(native);
             }
             if (!exists) {

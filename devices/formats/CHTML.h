@@ -38,6 +38,8 @@ class CHTML final : public IStdOutDevice {
     int32_t Encoding() const { return encoding_; }
     // The page or part file name (set by SetStyleSheet and TopicStart).
     const std::u16string& GetURL() const { return url_; }
+    // The characters of the page's body so far.
+    int64_t BodyLength() const { return body_.Length(); }
     // A <LINK> line of site navigation in the head: Relationship 0 prev, 1 next, 2 index, 3 up,
     // 4 first, 5 last.
     void HTML_Link(int32_t Relationship, std::u16string_view URL, std::u16string_view Title);

@@ -7,12 +7,13 @@
 
 #include "devices/formats/ReportMessages.h"
 #include "devices/formats/StdOutModule.h"
+#include "devices/formats/SaveFileModule.h"
 #include "platform/CodePage.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "vbruntime/ExtFilesave.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/RegEx.h"
-#include "vbruntime/TextCodepageInfo.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -171,9 +172,11 @@ bool CSV::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
     saveFailed_ = false;
     // Nothing here fails the report: a file that cannot be written is reported when it ends.
     try {
-        if (KillOld && Filename::FileExists(reportFilename_)) Filename::RecycleFile(reportFilename_);
+        // Whether the old file is gone is what counts, read next.
+        if (KillOld && Filename::FileExists(reportFilename_)) (void)Filename::RecycleFile(reportFilename_);
         written_ = Filename::FileExists(reportFilename_);
     } catch (...) {
+        InternalError::PassOver("CSV.StartDoc");
         written_ = false;
     }
     return true;
@@ -248,9 +251,11 @@ void CSV::InternalLink(std::u16string_view, std::u16string_view LinkText, std::u
 }
 
 void CSV::EndFile() {
-    const int codePage = TextCodepageInfo::FitsANSI(buffer_) ? CodePage::kAnsi : CodePage::kUtf8;
+    // UTF-8 with its byte-order mark, by which spreadsheets know it, and this system's line ends
+    // unless the setting asks for CR LF.
     errno = 0;
-    saveFailed_ = !ExtFilesave::SaveTextFile(reportFilename_, buffer_, codePage);
+    saveFailed_ =
+        !ExtFilesave::SaveTextFile(reportFilename_, SaveFileModule::WithReadableLineEnds(buffer_), CodePage::kUtf8);
     if (saveFailed_) {
         const std::u16string reason = errno != 0 ? FromUtf8(std::strerror(errno)) : u"The file could not be written.";
         ReportMessages::Warning(u"Failed to save to " + reportFilename_ + kCrLf + reason);

@@ -4,8 +4,8 @@
 // marked plain lines; formatting is dropped. Spreadsheets interpret what they read, so every text
 // is prepared first (PrepareText): what would be taken for a formula, a date or a subtraction is
 // altered slightly, and whole numbers lose their thousands separators. The file is built in
-// memory and written anew at EndFile: ANSI when every character fits, else UTF-8 with its
-// byte-order mark.
+// memory and written anew at EndFile: UTF-8 with its byte-order mark, lines ended as the setting
+// of readable text files says (SaveFileModule::ReadableTextUsesCrLf).
 #include <string>
 #include <string_view>
 

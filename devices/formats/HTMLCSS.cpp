@@ -19,13 +19,13 @@ StyleSheetSettings LoadSettings() {
 }
 
 void SaveSettings(const StyleSheetSettings& Settings) {
-    PROFILE32::WriteSetting(kSection, u"Style", Settings.Style);
-    PROFILE32::WriteSetting(kSection, u"EmbedFilename", Settings.EmbedFilename);
-    PROFILE32::WriteSetting(kSection, u"LinkFilename", Settings.LinkFilename);
-    PROFILE32::WriteSetting(kSection, u"CSSType", Settings.CSSType);
-    PROFILE32::WriteSetting(kSection, u"FontFixed", Settings.FontFixed);
-    PROFILE32::WriteSetting(kSection, u"FontNormal", Settings.FontNormal);
-    PROFILE32::WriteSetting(kSection, u"FontSize", Settings.FontSize);
+    PROFILE32::StoreSetting(kSection, u"Style", Settings.Style);
+    PROFILE32::StoreSetting(kSection, u"EmbedFilename", Settings.EmbedFilename);
+    PROFILE32::StoreSetting(kSection, u"LinkFilename", Settings.LinkFilename);
+    PROFILE32::StoreSetting(kSection, u"CSSType", Settings.CSSType);
+    PROFILE32::StoreSetting(kSection, u"FontFixed", Settings.FontFixed);
+    PROFILE32::StoreSetting(kSection, u"FontNormal", Settings.FontNormal);
+    PROFILE32::StoreSetting(kSection, u"FontSize", Settings.FontSize);
 }
 
 std::u16string BuildStyleSheet(const StyleSheetSettings& Settings) {

@@ -101,6 +101,10 @@ class IStdOutDevice {
     // Continuation lines of the current paragraph return to the current position; only the paper
     // device wraps paragraphs.
     virtual void SetWrapPoint() {}
+    // A picture of the program's resources that the device draws itself (the paper device, on the
+    // printer and in PDF files), with its size in pixels; a page of HTML registers its pictures as
+    // files of its own, and the other devices show the text alternative.
+    virtual void PrepareDevicePicture(int32_t ResourceID, int16_t PixelsX, int16_t PixelsY) {}
     // A prepared picture; Textual is its text alternative, TextualDingbat a one-character symbol.
     virtual void InsertPicture(int32_t Pict, std::u16string_view Textual,
                                std::u16string_view TextualDingbat = {}) = 0;

@@ -119,7 +119,7 @@ void PrintSetupModel::Reset() {
 void PrintSetupModel::Store() {
     CheckAll();
     for (int margin = Top; margin <= Right; ++margin)
-        PROFILE32::WriteSetting(kSection, kKeys[margin], static_cast<float>(Value(margin) * TwipsPerUnit()));
+        PROFILE32::StoreSetting(kSection, kKeys[margin], static_cast<float>(Value(margin) * TwipsPerUnit()));
 }
 
 bool PrintSetupModel::AcceptsCharacter(char16_t c) {

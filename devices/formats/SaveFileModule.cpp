@@ -14,6 +14,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
+#include "vbruntime/PROFILE32.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan::SaveFileModule {
@@ -50,7 +51,8 @@ bool WriteBytes(std::u16string_view path, std::string_view bytes, bool append) {
 
 // Moves an existing file out of the way; false (after the warning) when the path is still taken.
 bool ClearTheWay(std::u16string_view path, bool text) {
-    Filename::RecycleFile(path);
+    // What counts is whether the path is free now, checked next.
+    (void)Filename::RecycleFile(path);
     if (!Filename::PathExists(path)) return true;
     const std::u16string p(path);
     if (text)
@@ -73,9 +75,9 @@ bool RefuseRelativeBinary(std::u16string_view path) {
     return true;
 }
 
-}  // namespace
 
-bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
+// The bytes as the whole content of the file, with the checks and warnings of a text file.
+bool SaveTextBytes(std::u16string_view Path, const std::string& Bytes) {
     if (!Filename::IsAbsolutePath(Path)) {
         ReportMessages::Warning(u"Error saving to " + std::u16string(Path) + u":" + kCrLf +
                                 u"Path not absolute.");
@@ -91,12 +93,37 @@ bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
     // before the rename, so the saved one gets the mode it had.
     AtomicSave save(Filename::ToNativePath(Path));
     int err = save.Open();
-    if (err == 0) err = save.Write(CodePage::Encode(Text, CodePage::kAnsi));
+    if (err == 0) err = save.Write(Bytes);
     if (err == 0) err = save.Finish();
     if (err != 0) return writeFailed(err);
     if (!ClearTheWay(Path, true)) return false;
     if (const int renamed = save.Commit(); renamed != 0) return writeFailed(renamed);
     return true;
+}
+
+}  // namespace
+
+bool SaveTextFile(std::u16string_view Path, std::u16string_view Text) {
+    return SaveTextBytes(Path, CodePage::Encode(Text, CodePage::kAnsi));
+}
+
+bool ReadableTextUsesCrLf() {
+    return PROFILE32::ReadSetting(u"Options", u"ReportCRLF", false);
+}
+
+std::u16string WithReadableLineEnds(std::u16string_view Text) {
+    if (ReadableTextUsesCrLf()) return std::u16string(Text);
+    std::u16string text;
+    text.reserve(Text.size());
+    for (size_t i = 0; i < Text.size(); ++i)
+        if (Text[i] != u'\r' || i + 1 == Text.size() || Text[i + 1] != u'\n') text += Text[i];
+    return text;
+}
+
+bool SaveReadableTextFile(std::u16string_view Path, std::u16string_view Text, bool ByteOrderMark) {
+    std::string bytes = ByteOrderMark ? std::string("\xEF\xBB\xBF") : std::string();
+    bytes += CodePage::Encode(WithReadableLineEnds(Text), CodePage::kUtf8);
+    return SaveTextBytes(Path, bytes);
 }
 
 bool SaveBinaryFile(std::u16string_view Path, std::string_view Bytes) {

@@ -46,6 +46,9 @@ struct State {
     std::u16string siteDirectory;
     std::unique_ptr<CHTMLHelp> help;
     std::unique_ptr<MHTSaver> mht;
+    // The length of the archive part's page when it was started: a part nothing was written into
+    // (a document's first part when the document begins with its topics) stays out of the archive.
+    int64_t mhtPartStart = 0;
     std::u16string currentReportFile;
     std::u16string lastReportFile;
     int16_t reportStyle = 0;
@@ -195,7 +198,9 @@ bool StartFileDevice(std::u16string_view topicName) {
                                                           ? u"report.html"
                                                           : std::u16string(topicName) + u".html");
             }
-            return s.device->StartDoc(u"", false);
+            const bool started = s.device->StartDoc(u"", false);
+            if (auto* html = dynamic_cast<CHTML*>(s.device.get())) s.mhtPartStart = html->BodyLength();
+            return started;
         }
         default:
             throw VBError(17, "StdOutModule.StartFile", "StartFile can't perform requested operation");
@@ -492,6 +497,8 @@ void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, s
         SiteLink(2, u"", u"Home");
     } else if (IsMHT()) {
         StartFile(TopicName);
+        // A topic is a page of the archive even before anything is written into it.
+        s.mhtPartStart = -1;
     }
     Device().TopicStart(TopicName, TopicTitle, Keywords, Level);
     if (IsHTMLSite() && s.help) s.help->AddTitle(TopicTitle, Keywords);
@@ -508,6 +515,8 @@ void NewPage() {
 void FinishFile() {
     State& s = S();
     if (!s.fileOpen) return;
+    const auto* part = IsMHT() ? dynamic_cast<const CHTML*>(s.device.get()) : nullptr;
+    const bool emptyPart = part && !s.tableOpen && s.pendingLine.empty() && part->BodyLength() == s.mhtPartStart;
     if (s.tableOpen) TableEnd();
     PrintLine();
     PrintLine();
@@ -540,7 +549,7 @@ void FinishFile() {
         }
     }
     Device().EndFile();
-    if (IsMHT() && s.mht) {
+    if (IsMHT() && s.mht && !emptyPart) {
         // The finished part goes into the archive after its header, in the part's own encoding.
         if (auto* html = dynamic_cast<CHTML*>(s.device.get())) {
             try {
@@ -712,7 +721,10 @@ void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bo
                     int16_t PixelsX, int16_t PixelsY) {
     State& s = S();
     auto* html = dynamic_cast<CHTML*>(s.device.get());
-    if (!html) return;
+    if (!html) {
+        if (s.device) s.device->PrepareDevicePicture(ResourceID, PixelsX, PixelsY);
+        return;
+    }
     const std::u16string full = s.siteDirectory + std::u16string(RelativeFilename);
     html->PreparePicture(ResourceID, RelativeFilename, full, AlreadyOnDisk, PixelsX, PixelsY);
     if (AlreadyOnDisk) return;

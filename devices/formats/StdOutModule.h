@@ -138,7 +138,8 @@ std::u16string NewAnchorName(int32_t& lastNumber);
 void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target = {},
                   std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {});
 void ExternalLink(std::optional<std::u16string_view> URL = std::nullopt);
-// Makes the GIF picture resource usable by the current device (registers it with an HTML device).
+// Makes the GIF picture resource usable by the current device: an HTML device registers it (a site
+// or an archive also gets its file), the paper device loads the picture it draws.
 void PreparePicture(int32_t ResourceID, std::u16string_view RelativeFilename, bool AlreadyOnDisk,
                     int16_t PixelsX, int16_t PixelsY);
 // The bytes of a built-in GIF picture written to a file, replacing its contents; false on error.

@@ -199,9 +199,9 @@ void SaveSettings() {
     for (int32_t kind = 0; kind < kKinds; ++kind) {
         if (!IsViewerKind(kind)) continue;
         const ViewerConfig& config = V().config[static_cast<size_t>(kind)];
-        PROFILE32::WriteSetting(kSection, u"Default" + TextView::Number(kind), config.UseDefault);
+        PROFILE32::StoreSetting(kSection, u"Default" + TextView::Number(kind), config.UseDefault);
         if (!config.UseDefault)
-            PROFILE32::WriteSetting(kSection, u"Program" + TextView::Number(kind), config.Program);
+            PROFILE32::StoreSetting(kSection, u"Program" + TextView::Number(kind), config.Program);
     }
 }
 

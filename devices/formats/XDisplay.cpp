@@ -339,10 +339,9 @@ bool XDisplay::SaveText(std::u16string& error) {
         error = FromUtf8(std::strerror(native.empty() ? ENOENT : errno));
         return false;
     }
-    // ANSI when the whole text fits the code page, else UTF-8 with its byte-order mark.
-    const bool unicode = spill_.NeedsUnicode();
-    bool ok = !unicode || ::write(fd, "\xEF\xBB\xBF", 3) == 3;
-    ok = ok && spill_.SaveEncoding(fd, unicode ? CodePage::kUtf8 : CodePage::kAnsi);
+    // A report a person reads here: UTF-8, the locale's encoding, with this system's line ends
+    // unless the setting asks for CR LF.
+    const bool ok = spill_.SaveEncoding(fd, CodePage::kUtf8, !SaveFileModule::ReadableTextUsesCrLf());
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!ok || !closed) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "devices/formats/ReportMessages.h"
 #include "devices/formats/ReportPrinting.h"
@@ -12,7 +11,6 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "vbruntime/ExtFilesave.h"
 
 namespace codrovan {
 
@@ -232,14 +230,11 @@ void XMessageFormController::Save() {
             TheHost().ReportPrinter().SavePDF(*document_, file, true);
             return;
         case 3:
-            saved = ExtFilesave::SaveTextFile(file, document_->GetPlainText().Value(), 65001);
-            // The code-page writer tells only errno; the user hears of the failure here.
-            if (!saved)
-                ReportMessages::Warning(u"Failed to save to " + file + u"\r\n" +
-                                        FromUtf8(std::strerror(errno)));
+            saved = SaveFileModule::SaveReadableTextFile(file, document_->GetPlainText().Value(), true);
             break;
         default:
-            saved = SaveFileModule::SaveTextFile(file, document_->GetPlainText().Value());
+            // Plain text in the locale's encoding, which here is UTF-8 without a mark.
+            saved = SaveFileModule::SaveReadableTextFile(file, document_->GetPlainText().Value(), false);
             break;
     }
     if (saved)

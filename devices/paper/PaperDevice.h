@@ -58,6 +58,10 @@ class PaperDevice final : public IStdOutDevice {
     void SetTOCMinPages(uint8_t Minimum) { tocMinPages_ = Minimum; }
     // Registers a picture resource of that size in pixels; the printer's image number.
     int32_t PreparePicture(int32_t ResourceID, int16_t PixelsX, int16_t PixelsY);
+    // The report facade's preparation of a picture (StdOutModule::PreparePicture).
+    void PrepareDevicePicture(int32_t ResourceID, int16_t PixelsX, int16_t PixelsY) override {
+        PreparePicture(ResourceID, PixelsX, PixelsY);
+    }
 
     // What tests read back.
     IPrinter* Printer() { return printer_.get(); }

@@ -47,7 +47,7 @@ class AnalysisViewServicesTest : public ReportTest {
     }
     void TearDown() override {
         if (storedFilter_)
-            PROFILE32::WriteSetting(kProblems, kSelectedFilter, *storedFilter_);
+            EXPECT_TRUE(PROFILE32::WriteSetting(kProblems, kSelectedFilter, *storedFilter_));
         else
             PROFILE32::DeleteSetting(kProblems, kSelectedFilter);
         InstallAnalysisServices();

@@ -332,13 +332,13 @@ TEST_F(Phase2ReferencesTest, ParameterDirections) {
     EXPECT_EQ(direction(u"n"), "in?/out?");
     EXPECT_EQ(direction(u"a"), "");  // mutual passing ends, nothing read or written
     EXPECT_EQ(direction(u"b"), "");
-    // A library parameter marked [out].
+    // A library parameter marked [out] is not read; whether the member writes it is not known.
     for (int32_t i = 1; i <= LocalIdents().Count(); ++i)
         if (LocalIdents()[i].Name == u"n") LocalIdents()[i].InOut = 2;
     for (int32_t i = 1; i <= LocalIdents().Count(); ++i)
         LocalIdents()[i].InputState = LocalIdents()[i].OutputState = 0;
     ParamPassing::AnalyzeAll();
-    EXPECT_EQ(direction(u"n"), "out");
+    EXPECT_EQ(direction(u"n"), "out?");
 }
 
 // The records of that name in the source files (module level and locals).

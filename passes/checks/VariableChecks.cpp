@@ -372,10 +372,12 @@ void CheckParameterPassing(const LocalSite& add, int32_t version) {
     const bool byRef = rec.Passing == PassingMode::ByRef || rec.Passing == PassingMode::ByRefByDefault;
     if (byRef && !proc.IsEvent && handler <= 0 && !proc.IsDeclare && !proc.IsDllImport &&
         !proc.IsImplementation && !ModifierHas(proc.Modifiers, u'V')) {
+        // A parameter only passed on to code that may write it (a library member, VarPtr) is
+        // neither: it may change, and whether it does is not known.
         if (rec.OutputState <= 0) {
             if (add.kept.byRefReadOnly && !ParamInfo(add.localNr).MustBeByRef())
                 add(Rules::ByRefParameterReadOnly);
-        } else {
+        } else if (rec.OutputState == 2) {
             add(Rules::ByRefParameterReturnsValue,
                 ProcModule::GetProcKind(rec.ProcNr) == ProcKind::Sub ? 1 : 2);
         }

@@ -9,6 +9,8 @@
 #include "passes/flow/CFReviewAssignments.h"
 #include "passes/flow/CodeFlow.h"
 #include "phase1/text/VBParse.h"
+#include "platform/InternalError.h"
+#include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/XRefTable.h"
@@ -130,8 +132,13 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
             try {
                 const Variant value = evaluator.Evaluate(candidate.text);
                 if (value.Type() == VariantType::Boolean) candidate.outcome = value.BooleanValue() ? 1 : 0;
-            } catch (const std::exception&) {
-                // a condition the evaluator cannot read is no finding (Empty)
+            } catch (const VBError&) {
+                // A condition the evaluator cannot read (a VB error of its own) is no finding.
+                InternalError::CountPassedOver("CodeFlowReview.ConstantConditions");
+            } catch (...) {
+                // Anything else is a fault of the evaluator, never a quietly missing finding.
+                InternalError::RethrowOutOfMemory();
+                InternalError::LogCurrent("CodeFlowReview.ConstantConditions");
             }
         }
         const int8_t outcome = candidates[candidate.first].outcome;

@@ -513,7 +513,8 @@ bool SaveMetricsAs() {
     TempFile::RemoveTempFile(temp);
     if (!SaveMetrics(temp, u"", true, true)) return false;
     if (ConvertToXML(temp, chosen, false)) return true;
-    Filename::RecycleFile(temp);
+    // The temporary database is in the private folder, which is emptied at the end anyway.
+    (void)Filename::RecycleFile(temp);
     return false;
 }
 

@@ -34,7 +34,7 @@ std::u16string GetSelectedStandard() {
 }
 
 void SetSelectedStandard(std::u16string_view name) {
-    PROFILE32::WriteSetting(kOptions, u"Standard", name);
+    PROFILE32::StoreSetting(kOptions, u"Standard", name);
 }
 
 std::u16string StandardSection(std::u16string_view name) {

@@ -3,6 +3,7 @@
 
 #include "passes/naming/Namewarden.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/QuilGauge.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -93,13 +94,17 @@ void VariableKind(const IdentRecord& ident, NameKind& kind, std::u16string& type
     GetIdentTypeKind(ident.TypeRefKind, ident.TypeRefNr, typeName, kind);
 }
 
-// Runs a sub-pass; an error ends it silently (the two identifier passes show theirs themselves).
+// Runs a sub-pass; a VB error ends it (the two identifier passes show theirs themselves), anything
+// else is a fault of the pass and is recorded as an internal error, not dropped with its problems.
 template <class Pass>
 void RunSubPass(Pass pass) {
     try {
         pass();
     } catch (const VBError&) {
-    } catch (const std::exception&) {
+        InternalError::CountPassedOver("Namewarden.RunSubPass");
+    } catch (...) {
+        InternalError::RethrowOutOfMemory();
+        InternalError::LogCurrent("Namewarden.RunSubPass");
     }
 }
 

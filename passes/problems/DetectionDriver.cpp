@@ -61,6 +61,10 @@ const std::vector<DetectionPass>& Problems::DetectionPasses() {
     return InstalledDetection("Problems.DetectionPasses").passes;
 }
 
+const DetectionServices& Problems::InstalledDetectionServices() {
+    return InstalledDetection("Problems.InstalledDetectionServices").services;
+}
+
 void Problems::RunPass(const DetectionPass& pass, QuilGauge* gauge) {
     pass.Run(gauge);
     switch (pass.Advance) {

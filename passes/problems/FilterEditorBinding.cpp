@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "passes/problems/Problems.h"
+#include "platform/InternalError.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/VBBuiltins.h"
 
@@ -177,7 +178,8 @@ const char16_t* const kClearingCombos[] = {u"cboClearReq(0)", u"cboClearReq(1)",
 double NumberOf(std::u16string_view text) {
     try {
         return VBBuiltins::Val(text);
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("FilterEditorBinding.NumberOf");
         return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include "passes/metrics/values/MetricsFunc.h"
 #include "passes/problems/Problems.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -132,7 +133,7 @@ void Problems::MakeFilterCurrent(int32_t filterNr, bool storeChoice) {
     if (filterNr < 1 || filterNr > FilterCount()) return;
     curFilter_ = filterNr;
     if (storeChoice)
-        PROFILE32::WriteSetting(kSection, u"SelectedFilter", filters_[static_cast<size_t>(filterNr)].Key);
+        PROFILE32::StoreSetting(kSection, u"SelectedFilter", filters_[static_cast<size_t>(filterNr)].Key);
     LoadFilter(filterNr);
     if (phase_ == 4)
         ReGenerate();
@@ -378,8 +379,9 @@ void Problems::LoadUserFilters() {
             filter.Key = key;
             filter.Name = PROFILE32::ReadSetting(settings, FilterSection(key), u"Name", key);
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         // Unreadable settings leave the built-in filters.
+        InternalError::PassOver("ProblemFilters.LoadUserFilters");
     }
     const std::u16string selected =
         PROFILE32::ReadSetting(kSection, u"SelectedFilter", u"DefaultFilter" + Num(kDefaultFilter));
@@ -402,7 +404,8 @@ void Problems::LoadFilter(int32_t filterNr) {
     try {
         for (auto& [name, value] : SettingsStore::Instance().ReadSection(FilterSection(filter.Key)))
             values.emplace(SettingsStore::FoldCase(name), std::move(value));
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("ProblemFilters.LoadFilter");
     }
     auto read = [&](std::u16string_view name, auto defaultValue) {
         const auto it = values.find(SettingsStore::FoldCase(name));
@@ -485,8 +488,9 @@ void Problems::WriteFilterSettings(const ProblemFilter& filter) const {
         SettingsStore& settings = SettingsStore::Instance();
         settings.ReplaceSection(FilterSection(filter.Key), values);
         settings.Write(kUserFilters, filter.Key, filter.Name);
-    } catch (const std::exception&) {
+    } catch (...) {
         // The settings service ignores its own errors; the filter still acts in memory.
+        InternalError::PassOver("ProblemFilters.WriteFilterSettings");
     }
 }
 
@@ -609,7 +613,8 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
     } catch (const std::exception& e) {
         try {
             settings.DeleteSection(FilterSection(key));
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOver("ProblemFilters.FilterImport");
         }
         Notify(u"Error #" + Num(ErrorNumber(e)) + u" importing filter: " + ErrorText(e) + kCrLf + path);
         return 0;

@@ -395,6 +395,7 @@ class Problems final : public ProblemStore {
     // internal error.
     static void SetDetection(std::vector<DetectionPass> passes, DetectionServices services);
     static const std::vector<DetectionPass>& DetectionPasses();
+    static const DetectionServices& InstalledDetectionServices();
     // The cyclic-recursion event of the recursion analysis: rule 214 at the procedure.
     void RecursionAnalyzer_Recursion(int32_t recursiveProcNr, std::u16string_view procedureList);
     // Null until the procedure checks first run on this store with a filter that keeps rule 214.

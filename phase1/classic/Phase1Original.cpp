@@ -14,6 +14,7 @@
 #include "phase1/text/VBParseShared.h"
 #include "platform/CodePage.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -104,10 +105,13 @@ void Phase1Original::AnalyzeFile() {
 
     try {
         ReadFileHeader();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception&) {
+    } catch (const VBError&) {
         // The header and description readers ignore their errors: what was read so far stays.
+        InternalError::CountPassedOver("Phase1Original.ReadFileHeader");
+    } catch (...) {
+        // Anything else is a fault of the reader; what was read so far stays all the same.
+        InternalError::RethrowOutOfMemory();
+        InternalError::LogCurrent("Phase1Original.ReadFileHeader");
     }
     if (ReadPos == 0) return;
 
@@ -198,7 +202,7 @@ bool Phase1Original::ReportPendingError(std::u16string_view rawText) {
 
 // Turns the exception of a failed line into the pending error of the next pass.
 void Phase1Original::CatchLineError() {
-    pendingError_ = ErrorMessage::ErrorOfCurrentException();
+    pendingError_ = ErrorMessage::ErrorOfCurrentException("Phase1Original.Analyze");
 }
 
 void Phase1Original::FinishFile() {
@@ -222,7 +226,9 @@ void Phase1Original::ReadFileHeader() {
     file.HasCode = FileModule::IsCodeKind(file.Kind);
 
     if (!file.HasCode) {
-        if (FileModule::IsViewableAsText(FileNr)) FileModule::LoadFileContents(FileNr);
+        // A file without code is read only for its view, which shows what could be read: a
+        // failure here takes nothing from the analysis.
+        if (FileModule::IsViewableAsText(FileNr)) (void)FileModule::LoadFileContents(FileNr);
         Files()[FileNr].CodeStartPos = 1;
         Files()[FileNr].CodeStartKnown = true;
         ReadPos = 0;

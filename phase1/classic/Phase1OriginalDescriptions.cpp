@@ -357,18 +357,20 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16stri
                 if (NumberOf(value, number)) c.NoMnemonic = number == 0;
             }
             break;
+        // A Line's ends are kept as they are in the box fields and as its coordinates, which the
+        // layout and the diagonal-line check read.
         case u'y':
             if (is(u"y1")) {
-                if (classIs(u"line")) SingleOf(value, c.Top);
+                if (classIs(u"line") && SingleOf(value, c.Top)) c.Y1 = c.Top;
             } else if (is(u"y2")) {
-                if (classIs(u"line")) SingleOf(value, c.Height);
+                if (classIs(u"line") && SingleOf(value, c.Height)) c.Y2 = c.Height;
             }
             break;
         case u'x':
             if (is(u"x1")) {
-                if (classIs(u"line")) SingleOf(value, c.Left);
+                if (classIs(u"line") && SingleOf(value, c.Left)) c.X1 = c.Left;
             } else if (is(u"x2")) {
-                if (classIs(u"line")) SingleOf(value, c.Width);
+                if (classIs(u"line") && SingleOf(value, c.Width)) c.X2 = c.Width;
             }
             break;
         default:

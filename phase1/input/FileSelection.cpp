@@ -119,7 +119,7 @@ void FileSelection::StoreChoices() {
     std::u16string key = AnalysisOptions::GetOptionsKey(store_);
     if (key.empty()) return;
     AnalysisOptions::ClearOptionValues(key, false, store_);
-    PROFILE32::WriteSetting(store_, key, u"DLLs", AnalyzeDLLs);
+    PROFILE32::StoreSetting(store_, key, u"DLLs", AnalyzeDLLs);
     Source.Cache();
     Lib.Cache();
     int k = 0;
@@ -127,10 +127,10 @@ void FileSelection::StoreChoices() {
     for (int32_t nr = 1; nr <= fileCount; ++nr) {
         bool notSelected = (Source.CachedContains(nr) && !Source.CachedSelected(nr)) ||
                            (Lib.CachedContains(nr) && !Lib.CachedSelected(nr));
-        if (notSelected) PROFILE32::WriteText(store_, key, u"NotFile" + Number(++k), Files()[nr].Path);
+        if (notSelected) PROFILE32::StoreSetting(store_, key, u"NotFile" + Number(++k), Files()[nr].Path);
     }
     if (SelectedConfig >= 0 && SelectedConfig < static_cast<int>(Configs.size()))
-        PROFILE32::WriteText(store_, key, u"Config", Configs[static_cast<size_t>(SelectedConfig)].Text);
+        PROFILE32::StoreSetting(store_, key, u"Config", Configs[static_cast<size_t>(SelectedConfig)].Text);
 }
 
 void FileSelection::Commit() {

@@ -4,6 +4,7 @@
 
 #include "phase1/ANALYSIS2.h"
 #include "platform/CaseFold.h"
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
@@ -76,8 +77,9 @@ void Phase1COM::Analyze(int32_t fileNr) {
     for (const LibraryReference& reference : references) {
         try {
             libModuleNr = ReadReference(reference);
-        } catch (const std::exception&) {
+        } catch (...) {
             // One library that fails leaves the others.
+            InternalError::PassOver("Phase1COM.Analyze");
             libModuleNr = 0;
         }
     }

@@ -5,7 +5,9 @@
 
 #include "phase1/ANALYSIS2.h"
 #include "platform/CaseFold.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
+#include "platform/VBError.h"
 #include "readers/binaries/MappedFile.h"
 #include "tables/ProcInfo.h"
 #include "tables/Tables.h"
@@ -61,7 +63,14 @@ void Phase1PE::AddExports(const PEInfo& image) {
     try {
         image.EnumerateExportedFunctions(exports_, count);
         Files()[fileNr_].ExportsRead = true;
-    } catch (const std::exception&) {
+    } catch (const VBError&) {
+        // An export table that cannot be read gives no exports; the file stays a module.
+        InternalError::CountPassedOver("Phase1PE.AddExports");
+        exports_.clear();
+        count = 0;
+    } catch (...) {
+        InternalError::RethrowOutOfMemory();
+        InternalError::LogCurrent("Phase1PE.AddExports");
         exports_.clear();
         count = 0;
     }
@@ -69,8 +78,12 @@ void Phase1PE::AddExports(const PEInfo& image) {
         listIndexByOrdinal_.emplace(LeadingNumber(exports_[i].Ordinal), i);
         try {
             AddExport(i, false);
-        } catch (const std::exception&) {
+        } catch (const VBError&) {
             // One export that cannot be added leaves the others.
+            InternalError::CountPassedOver("Phase1PE.AddExport");
+        } catch (...) {
+            InternalError::RethrowOutOfMemory();
+            InternalError::LogCurrent("Phase1PE.AddExport");
         }
     }
 }

@@ -138,7 +138,9 @@ void Phase1Net::ReadFile() {
         SetConstructorRoles();
         MarkGeneratedFile();
     } else if (FileModule::IsViewableAsText(FileNr)) {
-        FileModule::LoadFileContents(FileNr);
+        // A file without code is read only for its view, which shows what could be read: a
+        // failure here takes nothing from the analysis.
+        (void)FileModule::LoadFileContents(FileNr);
         Files()[FileNr].CodeStartPos = 1;
         Files()[FileNr].CodeStartKnown = true;
     }

@@ -350,7 +350,7 @@ void Phase2::ReportPendingError(bool& skipRest) {
 }
 
 void Phase2::CatchLineError() {
-    pendingError_ = ErrorMessage::ErrorOfCurrentException();
+    pendingError_ = ErrorMessage::ErrorOfCurrentException("Phase2.Analyze");
 }
 
 void Phase2::HandleDirectiveLine() {

@@ -685,6 +685,9 @@ class Phase2 : public IConstant {
     bool LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
                              bool dotted);
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);
+    void PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, int32_t& type);
+    static bool IsMemberlessValue(int32_t identNr);
+    int32_t StandardModuleNamed(int32_t scope, int32_t location);
     bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic);
     // The innermost parse context, else the innermost scope (a copy: the lookup may push).
     ScopeEntry InnermostContext() const {

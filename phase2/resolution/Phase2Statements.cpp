@@ -281,7 +281,10 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         const int32_t usage = DispatchKeyword(keyword, word, lookUp);
         if (!IsInDeclarations() && !bracketed && usage > 0 && usage < Phase2Counters::kKeywordSlots)
             ++counters_.KeywordUsage[static_cast<size_t>(usage)];
-        if (keyword >= 256 && atStart) lookUp = false;
+        // A query word outside a query is an ordinary name: "Take n" calls a procedure Take.
+        const bool ordinaryQueryWord = usage == 0 && (keyword == Keyword::QueryWord ||
+                                                      keyword == Keyword::From || keyword == Keyword::Aggregate);
+        if (keyword >= 256 && atStart && !ordinaryQueryWord) lookUp = false;
         if (keyword == Keyword::Global) lookUp = false;
     }
     if (Flags.LabelsFollow) lookUp = false;

@@ -19,7 +19,9 @@
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/Types.h"
+#include "tables/IdentMod.h"
 #include "tables/modLogModule.h"
+#include "tables/modPhysModule.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -294,14 +296,52 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
     }
 }
 
+// Classic VB binds a name followed by a member to what has members. A variable of a value type
+// (Long, String...) has none, so "Npcs.Paralyze" beside a global "Npcs As Long" names the
+// standard module Npcs; a class without a predeclared instance is no value, so "clsWidget.Make"
+// calls the standard module's Function clsWidget, which returns the object.
+bool Phase2::IsMemberlessValue(int32_t identNr) {
+    if (!Idents().IsValid(identNr)) return false;
+    const IdentRecord& ident = Idents()[identNr];
+    return !ident.IsArray && IdentMod::GetObjectness(ident) == Objectness::Value;
+}
+
+int32_t Phase2::StandardModuleNamed(int32_t scope, int32_t location) {
+    int32_t module = 0, type = 0;
+    if (!Names().LookUp(scope, location, module, type, kLogModule) || !LogModules().IsValid(module) ||
+        !modPhysModule::IsStandardModule(LogModules()[module].MainVBModule))
+        return 0;
+    return module;
+}
+
+void Phase2::PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, int32_t& type) {
+    int32_t other = 0, otherType = 0;
+    if (type == kIdent) {
+        if (!IsMemberlessValue(ref)) return;
+        other = StandardModuleNamed(scope, location);
+        if (other == 0) return;
+        otherType = kLogModule;
+    } else if (type == kLogModule && LogModules().IsValid(ref)) {
+        if (!modLogModule::IsClassModule(ref)) return;
+        if (!Names().LookUp(scope, location, other, otherType, kProcedure) || !Procs().IsValid(other)) return;
+        const ProcRecord& proc = Procs()[other];
+        if (!proc.IsFunction || !modPhysModule::IsStandardModule(proc.VBModuleNr)) return;
+    } else {
+        return;
+    }
+    ref = other;
+    type = otherType;
+}
+
 // Scope types 0 and 1: the names a project sees. These scopes hold only names accessible in the
 // project, so no accessibility test follows.
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     int32_t ref = 0, type = 0;
     const bool outside = entry.ScopeType == 0;
-    if (!Names().LookUp(outside ? kVisibleFromOutside : kDazavazOwn, outside ? ProjNr : entry.Number, ref,
-                        type, GetRequiredResultTypes()))
-        return false;
+    const int32_t scope = outside ? kVisibleFromOutside : kDazavazOwn;
+    const int32_t location = outside ? ProjNr : entry.Number;
+    if (!Names().LookUp(scope, location, ref, type, GetRequiredResultTypes())) return false;
+    if (f && VBVersion <= 7) PreferMemberOwner(scope, location, ref, type);
     ModuleKeyword = 0;
     switch (type) {
         case kKeyword:
@@ -406,6 +446,11 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             const IdentRecord& ident = Idents()[ref];
             if (!access.IsAccessibleFrom(ident.VBModuleNr, VBModuleNr, static_cast<int32_t>(ident.Scope), 0,
                                          0))
+                return false;
+            // A module's own Long followed by a member leaves the name to the project's standard
+            // module of that name, as it does outside the module.
+            if (unqualified && f && VBVersion <= 7 && IsMemberlessValue(ref) &&
+                StandardModuleNamed(kDazavazOwn, ProjNr) != 0)
                 return false;
             awsType = 3;
             awsIdent = ref;

@@ -16,8 +16,8 @@ namespace codrovan::ParamPassing {
 
 namespace {
 
-constexpr int32_t kPassByRefReadOnly = 12;
-constexpr int32_t kTargetLocal = 2;
+constexpr int32_t kRead = 2, kPassByRefReadOnly = 12, kAddress = 24;
+constexpr int32_t kTargetLocal = 2, kTargetStructEntry = 4;
 constexpr int32_t kVB2005 = 10;
 constexpr int32_t kAttributeIn = 1, kAttributeOut = 2;
 
@@ -49,16 +49,12 @@ bool IsByVal(PassingMode mode) {
 }
 
 // A declared-only parameter can change the caller's argument when it is passed ByRef, or when it
-// is a String handed to foreign code (which writes into the buffer); [in] forbids it, except where
-// the mark describes only the pointer: an array passed by reference (the callee gets the caller's
-// array descriptor itself and may fill or resize it) and a pointer to Void (a raw buffer, the
-// first element of a byte array filled with Length bytes). Components written in C++ mark both
-// [in] and fill them, as a VB caller expects.
+// is a String handed to foreign code (which writes into the buffer). An [in] mark does not stop a
+// ByRef one: the type libraries written for VB callers mark every pointer [in] (a handle a
+// function creates, the buffer it fills), and components written in C++ fill arrays and raw
+// buffers they mark so, as a VB caller expects. What the callee does with it is not known, so
+// the argument is only possibly written, [out] or not.
 bool IsWritable(const IdentRecord& param, const ProcRecord& proc) {
-    const bool inOnly = (param.InOut & kAttributeIn) != 0 && (param.InOut & kAttributeOut) == 0;
-    const bool buffer =
-        IsByRef(param.Passing) && (param.IsArray || TextView::EqualsNoCase(param.TypeName, u"Void"));
-    if (inOnly && !buffer) return false;
     if (IsByRef(param.Passing)) return true;
     if (!proc.IsDeclare && !proc.IsDllImport) return false;
     return TextView::EqualsNoCase(param.TypeName, u"string") || param.TypeChar == u"$";
@@ -138,12 +134,34 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
             IdentRecord& param = LocalIdents()[l];
             const bool out = (param.InOut & kAttributeOut) != 0, in = (param.InOut & kAttributeIn) != 0;
             if (IsWritable(param, proc))
-                RaiseOutState(l, out ? 2 : 1);
+                RaiseOutState(l, 1);
             else
                 param.OutputState = -1;
             RaiseInState(l, in ? 2 : (out ? 0 : 1));
         }
         return;
+    }
+    // The references a procedure makes are contiguous: its own range, when the reference
+    // processing has set it, spares a walk over the whole file for every procedure.
+    const ProcRecord& proc = Procs()[procNr];
+    int32_t from = 1, to = 0;
+    if (Files().IsValid(proc.FileNr)) {
+        const FileRecord& file = Files()[proc.FileNr];
+        const bool own = proc.FirstXRefNr > 0;
+        from = std::max(own ? proc.FirstXRefNr : file.FirstXRefNr, 1);
+        to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
+    }
+    // VarPtr, StrPtr and ObjPtr count as writes of their argument, whose address code may write
+    // through; only the other writes are sure to.
+    std::vector<int32_t> addressed(static_cast<size_t>(std::max(last - first + 1, 0)), 0);
+    bool written = false;
+    for (int32_t l = first; l <= last; ++l)
+        written = written || (IsByRef(LocalIdents()[l].Passing) && LocalIdents()[l].WriteCount > 0);
+    for (int32_t x = written ? from : to + 1; x <= to; ++x) {
+        const XRefRecord& ref = XRefs()[x];
+        if (ref.ProcNr == procNr && ref.Kind == kAddress && ref.TargetKind == kTargetLocal &&
+            ref.TargetNr >= first && ref.TargetNr <= last)
+            ++addressed[static_cast<size_t>(ref.TargetNr - first)];
     }
     bool open = false;
     for (int32_t l = first; l <= last; ++l) {
@@ -151,10 +169,13 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
         if (IsByVal(param.Passing)) {
             param.OutputState = -1;
         } else if (IsByRef(param.Passing)) {
-            if (param.WriteCount > 0)
+            const int32_t byAddress = addressed[static_cast<size_t>(l - first)];
+            if (param.WriteCount > byAddress) {
                 RaiseOutState(l, 2);
-            else
+            } else {
+                if (byAddress > 0) RaiseOutState(l, 1);
                 open = true;
+            }
         }
         if (param.Passing != PassingMode::None) {
             if (param.ReadCount > 0)
@@ -165,25 +186,35 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
     }
     if (!isLambda) MergeFromRelated(procNr);
     if (!open) return;
-    // What stays open may be decided by the procedures the parameters are passed on to ByRef.
-    // The references a procedure makes are contiguous: its own range, when the reference
-    // processing has set it, spares a walk over the whole file for every procedure.
-    const ProcRecord& proc = Procs()[procNr];
-    if (!Files().IsValid(proc.FileNr)) return;
-    const FileRecord& file = Files()[proc.FileNr];
-    const bool own = proc.FirstXRefNr > 0;
-    const int32_t from = std::max(own ? proc.FirstXRefNr : file.FirstXRefNr, 1);
-    const int32_t to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
+    // What stays open may be decided by the procedures the parameters are passed on to ByRef:
+    // the parameter itself, or a field of a record parameter ("AddStep g.Steps", the record read
+    // just before the fields that lead to the one passed), which the callee may fill.
     for (int32_t x = from; x <= to; ++x) {
         const XRefRecord ref = XRefs()[x];
-        if (ref.ProcNr != procNr || ref.Kind != kPassByRefReadOnly || ref.TargetKind != kTargetLocal)
+        if (ref.ProcNr != procNr || ref.Kind != kPassByRefReadOnly || !LocalIdents().IsValid(ref.ExtraNr))
             continue;
-        if (ref.TargetNr < first || ref.TargetNr > last || !LocalIdents().IsValid(ref.ExtraNr)) continue;
-        if (IsSettled(LocalIdents()[ref.TargetNr])) continue;
+        int32_t passed = 0;
+        if (ref.TargetKind == kTargetLocal) {
+            passed = ref.TargetNr;
+        } else if (ref.TargetKind == kTargetStructEntry) {
+            int32_t head = x - 1;
+            while (head >= from && XRefs()[head].ProcNr == procNr && XRefs()[head].LineNr == ref.LineNr &&
+                   XRefs()[head].TargetKind == kTargetStructEntry && XRefs()[head].Kind == kRead)
+                --head;
+            if (head >= from) {
+                const XRefRecord& root = XRefs()[head];
+                if (root.ProcNr == procNr && root.LineNr == ref.LineNr && root.TargetKind == kTargetLocal &&
+                    root.Kind == kRead)
+                    passed = root.TargetNr;
+            }
+        }
+        if (passed < first || passed > last) continue;
+        if (IsSettled(LocalIdents()[passed])) continue;
         AnalyzeProc(LocalIdents()[ref.ExtraNr].ProcNr);
         const IdentRecord& receiving = LocalIdents()[ref.ExtraNr];
-        if (receiving.OutputState >= 1) RaiseOutState(ref.TargetNr, receiving.OutputState);
-        RaiseInState(ref.TargetNr, receiving.InputState);
+        if (receiving.OutputState >= 1) RaiseOutState(passed, receiving.OutputState);
+        // A record whose field is passed is read only as far as the callee reads the field.
+        if (ref.TargetKind == kTargetLocal) RaiseInState(passed, receiving.InputState);
     }
 }
 

@@ -235,7 +235,8 @@ TEST(DDE, ARefusalCountsAsDeliveredAndNamesItsOutcome) {
         DDE::DDEExecute(link, u"Flowquill|MainWindow", u"Activate", true, u"", u"", &outcome, u"Tallyscope"));
     EXPECT_EQ(outcome, Outcome::NoServer);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_EQ(prompts.Prompts()[0].text, u"No foreign application responded to a DDE initiate");
+    EXPECT_EQ(prompts.Prompts()[0].text,
+              u"No program answered on the local link: it is not running for this user");
     EXPECT_EQ(prompts.Prompts()[0].title, u"Tallyscope");
 }
 

@@ -168,6 +168,11 @@ VBDazavaz::VBDazavaz(const VbaProjectData& data, std::u16string fileName)
     for (const VbaReferenceData& reference : data.references) references_.Add(reference);
 }
 
+std::u16string VBDazavaz::BuildFileName() const {
+    if (fileName_.empty()) return {};
+    return Filename::GetDirectoryWithSlash(Filename::GetDirectory(fileName_)) + name_ + u".DLL";
+}
+
 const VBComponents& VBDazavaz::GetVBComponents() const {
     if (locked_)
         throw VBError(50289, "VBDazavaz.VBComponents",
@@ -215,6 +220,7 @@ class DocumentApplication final : public OfficeApplication {
     OfficeHost Host() const override { return host_; }
     std::u16string Name() const override { return HostName(host_); }
     std::u16string Version() const override { return u"16.0"; }
+    bool ReadsDocumentFile() const override { return true; }
     VBE& GetVBE() override { return vbe_; }
 
     std::u16string OpenDocument(const std::u16string& path) override {

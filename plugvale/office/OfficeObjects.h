@@ -100,8 +100,9 @@ class VBDazavaz {
     const std::u16string& Description() const { return description_; }
     std::uint32_t HelpContextID() const { return helpContext_; }
     const std::u16string& HelpFile() const { return helpFile_; }
-    // A document's project builds no file of its own.
-    std::u16string BuildFileName() const { return {}; }
+    // The library a build of the project makes: named after the project, beside its document;
+    // empty for a project without a document file.
+    std::u16string BuildFileName() const;
     int Protection() const { return locked_ ? kProtectionLocked : kProtectionNone; }
     // Raises 50289 for a project locked for viewing.
     const VBComponents& GetVBComponents() const;
@@ -147,6 +148,9 @@ class OfficeApplication {
     virtual std::u16string Name() const = 0;
     virtual std::u16string ProductName() const { return Name(); }
     virtual std::u16string Version() const = 0;
+    // True when no Office program runs: the document's macro project is read from the file itself
+    // (this system's reading of Office documents).
+    virtual bool ReadsDocumentFile() const { return false; }
     // Raises the application's refusal when the VBA environment is not reachable.
     virtual VBE& GetVBE() = 0;
     // Opens a document read-only (Workbooks.Open, Documents.Open, Presentations.Open,

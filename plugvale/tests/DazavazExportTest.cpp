@@ -94,7 +94,9 @@ TEST(DazavazExport, AWorkbookBecomesModuleFilesAndAProjectFile) {
     EXPECT_EQ(
         tail,
         (std::vector<std::string>{
-            "Path32=\"\"", "Exename32=\"\"", "Description=\"\"", "HelpContextID=\"0\"", "HelpFile=\"\"",
+            // A build of the workbook's project makes a library named after it, beside the workbook.
+            "Path32=\"" + fs::relative(kDocuments, out).string() + "\"", "Exename32=\"VBAProject.DLL\"",
+            "Description=\"\"", "HelpContextID=\"0\"", "HelpFile=\"\"",
             "Reference=*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#C:\\Windows\\System32\\stdole2.tlb#"
             "OLE Automation",
             "Reference=*\\G{2DF8D04C-5BFA-101B-BDE5-00AA0044DE52}#2.a#0#C:\\Program Files\\Common Files\\"

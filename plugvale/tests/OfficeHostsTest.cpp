@@ -66,9 +66,11 @@ TEST(OfficeHosts, AWorkbookIsOpenedExportedAndClosed) {
     RecordingExporter exporter;
     TextExportLog log;
     EXPECT_TRUE(OfficeHosts::ExportFromOfficeFile(automation, exporter, path, u"/out", log, true));
-    EXPECT_EQ(Lines(log.Text()), (std::vector<std::u16string>{u"Plugvale v3.0.00", u"Analyze " + path,
-                                                              u"Connected to Microsoft Excel 16.0",
-                                                              u"Closing Book1.xlsm", u"Ready"}));
+    EXPECT_EQ(Lines(log.Text()),
+              (std::vector<std::u16string>{
+                  u"Plugvale v3.0.00", u"Analyze " + path,
+                  u"Reading the Microsoft Excel document from its file (no Office program runs here)",
+                  u"Closing Book1.xlsm", u"Ready"}));
     ASSERT_EQ(exporter.calls.size(), 1u);
     EXPECT_EQ(exporter.calls[0].host, u"Excel");
     EXPECT_EQ(exporter.calls[0].document, path);
@@ -83,12 +85,18 @@ TEST(OfficeHosts, EveryReadKindReachesTheExporterWithItsHost) {
         const char16_t* host;
         const char16_t* connected;
     } cases[] = {
-        {"Book1.xls", u"Excel", u"Connected to Microsoft Excel 16.0"},
-        {"Doc1.doc", u"Word", u"Connected to Microsoft Word 16.0"},
-        {"Doc1.docm", u"Word", u"Connected to Microsoft Word 16.0"},
-        {"Pres1.pptm", u"PowerPoint", u"Connected to Microsoft PowerPoint 16.0"},
-        {"Drawing1.vsdm", u"Visio", u"Connected to Microsoft Visio 16.0"},
-        {"Plain.xlsx", u"Excel", u"Connected to Microsoft Excel 16.0"},
+        {"Book1.xls", u"Excel",
+         u"Reading the Microsoft Excel document from its file (no Office program runs here)"},
+        {"Doc1.doc", u"Word",
+         u"Reading the Microsoft Word document from its file (no Office program runs here)"},
+        {"Doc1.docm", u"Word",
+         u"Reading the Microsoft Word document from its file (no Office program runs here)"},
+        {"Pres1.pptm", u"PowerPoint",
+         u"Reading the Microsoft PowerPoint document from its file (no Office program runs here)"},
+        {"Drawing1.vsdm", u"Visio",
+         u"Reading the Microsoft Visio document from its file (no Office program runs here)"},
+        {"Plain.xlsx", u"Excel",
+         u"Reading the Microsoft Excel document from its file (no Office program runs here)"},
     };
     for (const auto& c : cases) {
         DocumentAutomation automation;

@@ -124,8 +124,10 @@ for name, relative in {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger
         # The default policy reads the UTF-8 page names of the parts' locations as text.
         message = email.message_from_bytes(read(archive), policy=email.policy.default)
         parts = {os.path.basename(p.get("Content-Location", "")) for p in message.walk() if not p.is_multipart()}
-        # "report.html" is the archive's first part, opened with the document before the frameset.
-        html_parts = sorted(p for p in parts if p.endswith(".html") and p != "report.html")
+        # The part the document's start opens gets nothing before the frameset and the topics: it
+        # is no part of the archive (it was an empty "report.html").
+        check("report.html" not in parts, f"{name}: an empty report.html part")
+        html_parts = sorted(p for p in parts if p.endswith(".html"))
         check(html_parts == sorted(p for p in pages if p != "00index.html"),
               f"{name}: the archive's parts {html_parts} against the site's {pages}")
 

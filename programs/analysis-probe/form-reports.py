@@ -86,7 +86,7 @@ if check(status == 1 and document, f"Ledger Menu: exits {status}: {err}"):
           [("Menu", "\"Menu report\" is not a page of this analysis."),
            ("Ctrl", "\"Control report\" is not a page of this analysis.")], f"Ledger: {document['reports']}")
     for key, line in (("Menu", "No menus detected."), ("Ctrl", "No controls detected.")):
-        text = read(os.path.join(folder, key + ".txt")).decode("cp1252").split("\r\n")
+        text = read(os.path.join(folder, key + ".txt")).decode("utf-8").split("\n")
         check(line + " This report works with Visual Basic versions from 3.0 to 6.0." in text, f"Ledger {key}: {text}")
 
 WORK.cleanup()

@@ -2,7 +2,8 @@
 // found as one JSON document on standard output. Prompts get scripted answers: analysis errors
 // are ignored (the analysis goes on), questions get their default, a missing or unusable project
 // of a group or solution is skipped; every file is selected with the build configuration the file
-// selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors".
+// selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors",
+// every internal error recorded under "internal_errors" (and the run then exits 4).
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
 // with the median times. Several FILE-OR-FOLDERs are analysed one after the other in one process,
@@ -59,11 +60,15 @@
 #include "platform/CodePage.h"
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#ifdef CODROVAN_PROGRAM_FAULTS
+#include "programs/faults/ProgramFaults.h"
+#endif
 #include "readers/projects/IAskFileDialog.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
@@ -982,6 +987,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"module\": " + Json(module) + ", \"name\": " + Json(proc.Name) +
                ", \"kind\": " + std::to_string(static_cast<int32_t>(ProcModule::GetProcKind(n))) +
                ", \"line\": " + std::to_string(proc.FirstLine) + ", \"lines\": " + std::to_string(lines) +
+               ", \"declaration\": " + std::to_string(proc.DeclLine) +
                ", \"scope\": " + std::to_string(static_cast<int32_t>(proc.Scope)) +
                ", \"liveness\": " + std::to_string(proc.Dead) +
                ", \"dead\": " + (ViewServices::Get().IsDead(proc.Dead, false) ? "true" : "false") +
@@ -1063,6 +1069,16 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"text\": " + Json(error.Text) + "}";
     }
     return out + "]}\n";
+}
+
+// The internal errors recorded from the first'th on: faults of the program, which no test accepts.
+std::string InternalErrorsJson(int first) {
+    std::string out = ",\n \"internal_errors\": [";
+    const std::vector<InternalError::Entry> entries = InternalError::Recorded(first);
+    for (size_t i = 0; i < entries.size(); ++i)
+        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"where\": " + Json(FromUtf8(entries[i].Where)) +
+               ", \"text\": " + Json(FromUtf8(entries[i].Text)) + "}";
+    return out + "]";
 }
 
 // An enterprise diagram request: the style indexes, the start-list entry of the cohesion and
@@ -1763,6 +1779,9 @@ int Run(int argc, char** argv, ProbeHost& root) {
     OptionsModule::LoadOptions();
     InstallAnalysisServices();
     InstallLibraryHypertext();
+#ifdef CODROVAN_PROGRAM_FAULTS
+    ProgramFaults::ArmFromEnvironment();
+#endif
     // --phase1 stops after phase 1 and the steps between the phases.
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
 
@@ -1771,6 +1790,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
     // it in a fresh context, and only what was set above for the whole process is shared. Output
     // files of a later input replace those of an earlier one of the same name.
     auto analyse = [&](const std::u16string& input, std::string& out) -> int {
+        const int firstInternalError = InternalError::Count();
         std::vector<double> phase1Times, phase2Times, totalTimes;
         AnalysisStartResult started = AnalysisStartResult::NotCompleted;
         for (int run = 0; run < runs; ++run) {
@@ -1851,6 +1871,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
         if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
         if (things) out.insert(out.size() - 2, ThingsJson(*things));
         if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
+        out.insert(out.size() - 2, InternalErrorsJson(firstInternalError));
         const bool allWritten = std::all_of(written.begin(), written.end(),
                                             [](const WrittenReport& r) { return r.error.empty(); });
         return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone &&
@@ -1860,6 +1881,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
     };
     std::vector<std::string> documents;
     int result = 0;
+    const int internalErrorsBefore = InternalError::Count();
     for (const std::u16string& input : inputs) {
         std::string out;
         const int code = analyse(input, out);
@@ -1880,6 +1902,9 @@ int Run(int argc, char** argv, ProbeHost& root) {
         all += "]\n";
         std::fputs(all.c_str(), stdout);
     }
+    // A document that lists an internal error is printed whole, and the run exits 4, a status no
+    // test of an ordinary run accepts: a fault of the program never passes as an answer.
+    if (InternalError::Count() > internalErrorsBefore) return 4;
     return result;
 }
 

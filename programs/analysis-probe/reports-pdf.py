@@ -38,7 +38,7 @@ def words(text):
 
 def text_report_words(path):
     with open(path, "rb") as f:
-        lines = f.read().decode("cp1252").split("\r\n")
+        lines = f.read().decode("utf-8").split("\n")
     kept = []
     for line in lines:
         if re.fullmatch(r"\s*[_~=-]*\s*", line) or "memory free" in line.lower():

@@ -122,7 +122,7 @@ with tempfile.TemporaryDirectory() as scratch:
             if not check(status == 0 and reading, f"{name}/{key}: unrtf exits {status}"):
                 continue
             with open(os.path.join(plain, key + ".txt"), "rb") as f:
-                lines = f.read().decode("cp1252").split("\r\n")
+                lines = f.read().decode("utf-8").split("\n")
             texts = [" ".join(line.split()).lower() for line in lines]
             texts = [t for t in texts if t and not re.fullmatch(r"[_~]+", t)]
             check(len(texts) > 3, f"{name}/{key}: only {len(texts)} text lines")

@@ -62,7 +62,7 @@ INPUTS = {
 SKIP = {"Inventory": {"Namespaces"}, "Toolbox": {"FilesAndDazavazs", "Namespaces"},
         "Shared": {"FilesAndDazavazs", "Namespaces"}, "Ledger": {"Compatibility"}}
 # Every key whose condition holds after a complete analysis, in the order of the report table.
-ALL_KEYS = ["Status", "CallTreeAll", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
+ALL_KEYS = ["Status", "ModuleDataSize", "CallTreeAll", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates", "FilesAndDazavazs", "Modulelist", "Procedurelist",
             "ProcedurelistAlphabetical", "Variables", "Constants", "Structs", "Dictionary", "Xref", "XrefProc", "XrefVar", "XrefConst",
             "FileDependencyTree", "FDA", "FileDependencyLevels",
             "Subsystems", "NonCohesiveClasses", "VariableUse", "ModuleInterfaces1", "ModuleInterfaces2",
@@ -99,8 +99,27 @@ def probe(*args):
 
 
 def decode(data):
-    # ANSI unless a character does not fit, then UTF-8 with its byte-order mark.
-    return data[3:].decode("utf-8") if data.startswith(b"\xef\xbb\xbf") else data.decode("cp1252")
+    """A report as text with CR LF line ends, as the committed texts hold it. The devices write what a
+    person reads as UTF-8 (CSV with its byte-order mark) with LF line ends; committed texts are ANSI
+    with CR LF."""
+    if data.startswith(b"\xef\xbb\xbf"):
+        data = data[3:]
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError:
+        text = data.decode("cp1252")
+    return text if "\r\n" in text else text.replace("\n", "\r\n")
+
+
+def check_readable(name, data, fmt):
+    """Text and CSV reports: UTF-8 (CSV with its mark, text without), every line ended by LF alone."""
+    bom = data.startswith(b"\xef\xbb\xbf")
+    check(bom == (fmt == "csv"), f"{name}: byte-order mark {bom} in a {fmt} report")
+    check(b"\r" not in data, f"{name}: a CR in a {fmt} report")
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError as error:
+        check(False, f"{name}: not UTF-8 ({error})")
 
 
 def read_bytes(path):
@@ -244,6 +263,7 @@ with tempfile.TemporaryDirectory() as scratch:
                       f"{name}: {report}")
                 data = read_bytes(path)
                 check(report["bytes"] == len(data), f"{name}/{key}: {report['bytes']} bytes listed, {len(data)} written")
+                check_readable(f"{name}/{key}", data, fmt)
                 text = decode(data)
                 if fmt == "csv":
                     rows = list(csv.reader(io.StringIO(text, newline=""), delimiter=","))
@@ -375,7 +395,7 @@ with tempfile.TemporaryDirectory() as scratch:
     # "all": one file per key whose condition holds; after phase 1 those that need no phase 2.
     # After phase 1 the member reports of the types that need no phase 2.
     phase1_members = [k for i, k in enumerate(MEMBER_KEYS) if i not in (1, 2, 4, 5, 16)]
-    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates",
+    for extra, keys in (([], ALL_KEYS), (["--phase1"], ["Status", "ModuleDataSize", "ConstantDuplicates", "DuplicateCode", "Filelist", "Files", "FileSizesAndDates",
                                                           "FilesAndDazavazs", "Modulelist", "Procedurelist",
                                                           "ProcedurelistAlphabetical", "Variables", "Constants",
                                                           "Structs", "Dictionary", "ModuleInterfaces1",
@@ -388,6 +408,10 @@ with tempfile.TemporaryDirectory() as scratch:
             check([r["key"] for r in document["reports"]] == keys and all(r["error"] == "" for r in document["reports"]),
                   f"all {extra}: {document['reports']}")
             check(sorted(os.listdir(folder)) == sorted(k + ".txt" for k in keys), f"all {extra}: {os.listdir(folder)}")
+            # The data size of each module, its name and figure on one line, with no title.
+            sizes = decode(read_bytes(os.path.join(folder, "ModuleDataSize.txt"))).split("\r\n")
+            check(re.fullmatch(r"clsStockItem +8 \(minimum\)", sizes[2]) is not None and sizes[3].split() == ["modStock", "4"],
+                  f"all {extra}: ModuleDataSize: {sizes[:4]}")
             if extra:
                 status_text = decode(read_bytes(os.path.join(folder, "Status.txt")))
                 check("Completed analysis phases        1/2" in status_text and "Incomplete" in status_text,

@@ -56,12 +56,14 @@ with tempfile.TemporaryDirectory() as scratch:
         if not os.path.exists(path):
             failures.append(f"{extra}: no report written")
             continue
-        with open(path, encoding="cp1252", newline="") as f:
+        # A report a person reads here: UTF-8, lines ended by LF.
+        with open(path, encoding="utf-8", newline="") as f:
             text = f.read()
-        check(re.search(r"^VB version\(s\) +VB3\r$", text, re.M), f"{extra}: the version")
-        check(re.search(r"^Files saved as binary +1\r\nBinary files are not analyzed\.\r$", text, re.M),
+        check("\r" not in text, f"{extra}: a CR in the text report")
+        check(re.search(r"^VB version\(s\) +VB3$", text, re.M), f"{extra}: the version")
+        check(re.search(r"^Files saved as binary +1\nBinary files are not analyzed\.$", text, re.M),
               f"{extra}: the binary form")
-        check(re.search(r"^Procedures \+ modules \+ forms: 2 \(max 5200\)\r$", text, re.M),
+        check(re.search(r"^Procedures \+ modules \+ forms: 2 \(max 5200\)$", text, re.M),
               f"{extra}: the VB3 limit")
         check(("Dead procedures" in text) == (not extra), f"{extra}: dead procedures only after phase 2")
         if failures:

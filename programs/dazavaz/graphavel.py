@@ -36,6 +36,8 @@ try:
     time.sleep(4)
     subprocess.run(["import", "-window", "root", os.path.join(out, "graphavel-about.png")], env=env)
     assert not xdotool("search", "--name", "Graphavel - "), "graph window before the about box"
+    # The box is a titled dialog a window manager frames and keeps above its owner.
+    assert xdotool("search", "--name", "^About Graphavel$"), "no titled about box"
     xdotool("key", "Return")
     window = wait_for("Graphavel - File dependency tree", 15)
     assert window, "no graph window"

@@ -17,6 +17,9 @@
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserYield.h"
+#ifdef CODROVAN_PROGRAM_FAULTS
+#include "programs/faults/ProgramFaults.h"
+#endif
 #include "readers/projects/ui/AskFileDialog.h"
 #include "reports/Report.h"
 #include "reports/documentation/ui/Tomewright.h"
@@ -30,6 +33,7 @@
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 #include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/GaugeFormMaker.h"
+#include "toolkit/widgets/CommandWalk.h"
 #include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/Screens.h"
 #include "vbruntime/ProgramInfo.h"
@@ -238,6 +242,9 @@ int main(int argc, char** argv) {
     host.dialogOwner = [&services]() -> QWidget* { return services.Window().Widget(); };
     InstallAnalysisServices();
     InstallLibraryHypertext();
+#ifdef CODROVAN_PROGRAM_FAULTS
+    ProgramFaults::ArmFromEnvironment();
+#endif
     HostWindows windows(host, services);
 
     // Qt has taken its own options out of the arguments.
@@ -247,5 +254,7 @@ int main(int argc, char** argv) {
 
     if (Init::Main(arguments, services, Init::Environment::Current()) == Init::StartOutcome::EndProgram)
         return 0;
+    // The tests that walk every command of the main window ask for it in the environment.
+    CommandWalk::StartIfAsked();
     return QApplication::exec();
 }

@@ -41,6 +41,8 @@ try:
     # The window's first loading shows the add-in about box, modal, before the window.
     time.sleep(4)
     assert not xdotool("search", "--name", "Super Codrovan x.sup"), "super project window before its about box"
+    # The box is a titled dialog a window manager frames and keeps above its owner.
+    assert xdotool("search", "--name", "^About Super Codrovan$"), "no titled about box"
     xdotool("key", "Return")
     window = wait_for("Super Codrovan x.sup", 20)
     assert window, "no super project window"

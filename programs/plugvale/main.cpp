@@ -26,6 +26,7 @@
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/QtFileDialogBackend.h"
 #include "toolkit/dialogs/ui/QtPrompts.h"
+#include "toolkit/widgets/CommandWalk.h"
 #include "toolkit/widgets/IconLib.h"
 #include "vbruntime/EXE_IDE.h"
 #include "vbruntime/Filename.h"
@@ -199,5 +200,7 @@ int main(int argc, char** argv) {
         ExporterHandoff::GetAnalyzerPath(Filename::GetDirectory(program), SettingsStore::Instance());
     if (ExporterHandoff::ProcessCommandlineOptions(state, form, logic, analyzer)) return 0;
     shown.Refresh();
+    // The tests that walk every command of the main window ask for it in the environment.
+    CommandWalk::StartIfAsked();
     return QApplication::exec();
 }

@@ -121,6 +121,14 @@ finally:
     stop(started)
 if sorted(os.listdir(exported)) != ["Big.bas", "Book1.vbp", "Class1.cls", "Module1.bas", "ThisWorkbook.vbadoc"]:
     failures.append(f"/E /Q exported {sorted(os.listdir(exported))}")
+else:
+    # The library a build of the workbook's project makes, beside the workbook.
+    with open(os.path.join(exported, "Book1.vbp"), "rb") as f:
+        project_lines = f.read().decode("cp1252").split("\r\n")
+    build_folder = os.path.relpath(os.path.dirname(os.path.abspath(workbook)), exported)
+    for wanted in (f'Path32="{build_folder}"', 'Exename32="VBAProject.DLL"'):
+        if wanted not in project_lines:
+            failures.append(f"/E /Q: no {wanted} in {project_lines}")
 
 # The analyzer beside a copy of the program receives the exported project file.
 copies = os.path.join(tmp, "plugvale-copy")

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/Utf.h"
-#include "tallyscope/DefinedMetricList.h"
 #include "tallyscope/MTXRead.h"
 #include "tallyscope/MetricDefinitions.h"
 #include "tallyscope/charts/MetricChart.h"
@@ -222,7 +221,13 @@ TEST(ChartWiring, TheRegressionWindowShowsLinesOfCodeAgainstComplexityOfInventor
         made = chart.get();
         return chart;
     };
-    const DefinedMetricList procedures = DefinedMetricList::OfClass(3);
+    // The page's metric list as the main window gives it: LLOC and CC of the procedures.
+    class Procedures final : public CorrelationMetricList {
+      public:
+        std::vector<MetricListEntry> PageMetrics() const override {
+            return {{kProcedureLLOC, u"LLOC"}, {kProcedureCC, u"CC"}};
+        }
+    } procedures;
     QWidget owner;
     QPointer<CorrelationWindow> window =
         CorrelationWindow::Display(procedures, maker, kProcedureLLOC, kProcedureCC, &owner);

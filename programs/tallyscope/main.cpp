@@ -27,6 +27,7 @@
 #include "toolkit/printing/ui/QtPrintContext.h"
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 #include "toolkit/widgets/DesktopClipboard.h"
+#include "toolkit/widgets/CommandWalk.h"
 #include "toolkit/widgets/IconLib.h"
 #include "vbruntime/EXE_IDE.h"
 
@@ -202,5 +203,7 @@ int main(int argc, char** argv) {
     };
     MetricsWindow window(options);
     window.Load(start.DatabaseFile, start.DisplayCharts);
+    // The tests that walk every command of the main window ask for it in the environment.
+    CommandWalk::StartIfAsked();
     return QApplication::exec();
 }

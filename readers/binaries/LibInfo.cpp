@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -25,13 +26,6 @@ std::u16string Join(const std::vector<std::u16string>& parts, std::u16string_vie
         text += parts[i];
     }
     return text;
-}
-
-// The error of an exception that escaped a walk, as the messages show it.
-std::pair<int, std::u16string> ErrorOf(const std::exception& error) {
-    if (const auto* vb = dynamic_cast<const VBError*>(&error))
-        return {vb->Number(), FromUtf8(vb->Description())};
-    return {5, FromUtf8(error.what())};
 }
 
 }  // namespace
@@ -132,8 +126,13 @@ bool LibInfo::ProcessLib() {
                 const std::optional<int32_t> handle = component_.SearchHandle(info.Name, 239);
                 if (!handle) continue;
                 WalkType(type, *handle, false);
-            } catch (const std::exception&) {
+            } catch (const VBError&) {
                 // A failure on an interface of its own leaves out that interface only.
+                InternalError::CountPassedOver("LibInfo.ProcessLib");
+            } catch (...) {
+                // A fault of the walk is recorded, not a quietly missing interface.
+                InternalError::RethrowOutOfMemory();
+                InternalError::LogCurrent("LibInfo.ProcessLib");
             }
             if (StopProcessLib) return false;
         }
@@ -141,8 +140,12 @@ bool LibInfo::ProcessLib() {
             WalkType(component_.Type(item.TypeNumber), item.Handle, (item.KindBits & 16) != 0);
             if (StopProcessLib) break;
         }
-    } catch (const std::exception& error) {
-        const auto [number, description] = ErrorOf(error);
+    } catch (...) {
+        InternalError::RethrowOutOfMemory();
+        const InternalError::Caught caught = InternalError::Translate();
+        if (caught.Internal) InternalError::LogCurrent("LibInfo.ProcessLib");
+        const int number = caught.Number;
+        const std::u16string description = FromUtf8(caught.Description);
         ShowError(u"Error #" + Number(number) + u" getting information from file " +
                   component_.ContainingFile() + u":" + description);
         return false;
@@ -227,8 +230,12 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
     for (const MemberItem& item : members) {
         try {
             WalkMember(type, targetInfo.Kind, handle, item);
-        } catch (const std::exception&) {
+        } catch (const VBError&) {
             // A member that cannot be read, or whose event failed, is skipped.
+            InternalError::CountPassedOver("LibInfo.WalkType");
+        } catch (...) {
+            InternalError::RethrowOutOfMemory();
+            InternalError::LogCurrent("LibInfo.WalkType");
         }
         if (StopProcessLib) break;
     }

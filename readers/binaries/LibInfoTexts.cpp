@@ -1,6 +1,7 @@
 // Type and value texts of type libraries: intrinsic type names by terminology, array bounds,
 // passing modes, parameter counts and declarations, and constant values written as literals.
 #include "platform/Utf.h"
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "readers/binaries/LibInfo.h"
 #include "tables/language/Variant.h"
@@ -191,7 +192,8 @@ int32_t LibInfo::FixArrayBounds(const TypeView& VTInfo, std::vector<std::pair<in
                     static_cast<int64_t>(data4.Bounds[0].Lower) + data4.Bounds[0].Elements - 1 == 8)
                     correctionNeeded_ = true;
             }
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOver("LibInfoTexts.FixArrayBounds");
             correctionNeeded_ = false;
         }
     }

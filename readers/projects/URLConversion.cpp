@@ -1,5 +1,6 @@
 #include "readers/projects/URLConversion.h"
 
+#include "platform/InternalError.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/PROFILE32.h"
 #include "vbruntime/TextView.h"
@@ -16,8 +17,9 @@ std::vector<URLConversionRow> URLConversion::List() const {
     std::vector<URLConversionRow> rows;
     try {
         for (auto& [name, value] : store_.ReadSection(kSection)) rows.push_back({value, name});
-    } catch (const std::exception&) {
+    } catch (...) {
         // An unreadable store lists nothing.
+        InternalError::PassOver("URLConversion.List");
     }
     return rows;
 }
@@ -28,7 +30,8 @@ bool URLConversion::SaveList(const std::vector<URLConversionRow>& rows) {
     for (const auto& row : rows) values.emplace_back(row.url, row.localDirectory);
     try {
         store_.ReplaceSection(kSection, values);
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("URLConversion.SaveList");
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "platform/InternalError.h"
 #include "tables/PhysModInfo.h"
 #include "tables/Tables.h"
 #include "vbruntime/TextView.h"
@@ -300,8 +301,9 @@ void CommentManual::WriteFormattedLines(const std::vector<std::u16string>& lines
     for (const std::u16string& line : lines) {
         try {
             FormattedLine(line, vbVersion, table);
-        } catch (const std::exception&) {
+        } catch (...) {
             // A line the parsing functions cannot handle is left out; the block goes on.
+            InternalError::PassOver("CommentManual.WriteFormattedLines");
         }
     }
     if (table.Open) StdOutModule::TableEnd();
@@ -322,7 +324,8 @@ void CommentManual::WritePlainLines(const std::vector<std::u16string>& lines, in
                     std::min<size_t>(line.size() > 3 && line[3] == u' ' ? 4 : 3, line.size()));
             StdOutModule::Escaped(!allowHTML_);
             Print(text);
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOver("CommentManual.WritePlainLines");
         }
     }
     StdOutModule::PrintLine();

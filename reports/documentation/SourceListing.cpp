@@ -11,7 +11,6 @@
 
 #include "devices/formats/StdOutModule.h"
 #include "devices/paper/PaperDevice.h"
-#include "devices/paper/PaperPictures.h"
 #include "driver/AnalysisSetup.h"
 #include "passes/problems/Problems.h"
 #include "phase1/AnalysisState.h"
@@ -512,15 +511,11 @@ void Tomesmith::WriteProcedureHeading(int32_t procNr) {
 
 void Tomesmith::PrepareProblemPictures(bool store) {
     if (!options_.ShowProblems) return;
-    if (auto* paper = dynamic_cast<PaperDevice*>(StdOutModule::CurrentDevice().get())) {
+    if (dynamic_cast<PaperDevice*>(StdOutModule::CurrentDevice().get())) {
         // Paper and PDF draw the JPEG forms of the icons; one preparation per document.
         TomesmithSource& src = Source();
         if (store || src.PicturesOnPaper) return;
         src.PicturesOnPaper = true;
-        PaperPictures::Register();
-        for (int32_t i = 0; i < 4; ++i)
-            paper->PreparePicture(kFirstProblemPicture + i, kProblemPicturePixels, kProblemPicturePixels);
-        return;
     }
     for (int32_t i = 0; i < 4; ++i)
         StdOutModule::PreparePicture(kFirstProblemPicture + i, kProblemPictureNames[i], !store,

@@ -16,6 +16,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/logic/ProjectDirectory.h"
 #include "vbruntime/TempFile.h"
 
 namespace codrovan {
@@ -106,6 +107,11 @@ TEST_F(ReportFolderTest, TextFilterWritesATextFileAndOpensItOnce) {
 TEST_F(ReportFolderTest, TheDialogRemembersFolderAndFilter) {
     const std::string folder = testing::TestTempPath("remembered");
     std::filesystem::create_directories(folder);
+    // The first dialog opens in the analysed project's folder.
+    const std::u16string project = FromUtf8(testing::TestTempPath("project"));
+    std::filesystem::create_directories(ToUtf8(project));
+    const std::u16string kept = DazavazMainModule::GetDazavazDirectory();
+    DazavazMainModule::SetDazavazDirectory(project, true);
     prompts.AnswerFile(FromUtf8(folder + "/a.pdf"), 3);
     Report::SaveReportAs();
     EXPECT_EQ(StdOutModule::GetFileType(), ReportFileType::PDF);
@@ -119,7 +125,7 @@ TEST_F(ReportFolderTest, TheDialogRemembersFolderAndFilter) {
     ASSERT_EQ(prompts.Requests().size(), 2u);
     const FileDialogRequest& first = std::get<FileDialogRequest>(prompts.Requests()[0]);
     const FileDialogRequest& second = std::get<FileDialogRequest>(prompts.Requests()[1]);
-    EXPECT_EQ(first.initialFolder, Report::GetReportDirectory(false));
+    EXPECT_EQ(first.initialFolder, project);
     EXPECT_EQ(first.filterIndex, 1);
     EXPECT_TRUE(first.save);
     EXPECT_TRUE(first.defaultExtension.empty() && first.initialName.empty());
@@ -153,6 +159,7 @@ TEST_F(ReportFolderTest, TheDialogRemembersFolderAndFilter) {
     prompts.AnswerFile(u"");
     Report::SaveReportAs();
     EXPECT_EQ(std::get<FileDialogRequest>(prompts.Requests().back()).filterIndex, 6);
+    DazavazMainModule::SetDazavazDirectory(kept, true);
 }
 
 }  // namespace

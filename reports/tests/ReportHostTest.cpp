@@ -53,7 +53,7 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"CallTreeAll", u"CallTreeModule", u"CallTreeProcedure",
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"ModuleDataSize", u"CallTreeAll", u"CallTreeModule", u"CallTreeProcedure",
                                                  u"Need", u"TypeMembers", u"Filelist", u"First", u"Files",
                                                  u"FileSizesAndDates", u"FilesAndDazavazs", u"Modulelist", u"Namespaces",
                                                  u"Procedurelist", u"ProcedurelistAlphabetical", u"Variables",

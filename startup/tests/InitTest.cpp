@@ -314,7 +314,8 @@ TEST_F(InitTest, CancelInTheStartupErrorEndsTheProgram) {
                            Prompt::Message(u"Codrovan", u"Error #7 at startup / Load main: Out of memory",
                                            MsgBoxIcon::vbCritical, MsgBoxButtons::vbRetryCancel)});
     EXPECT_EQ(services.log,
-              (std::vector<std::string>{"LoadOptions", "CreateProblemStore", "Load main", "Load main"}));
+              (std::vector<std::string>{"LoadOptions", "CreateProblemStore", "Load main", "Load main",
+                                        "EndProgram forced"}));
 }
 
 TEST_F(InitTest, AMissingCommonControlsFileShowsTheStartupFailureDialogAndEnds) {
@@ -326,7 +327,8 @@ TEST_F(InitTest, AMissingCommonControlsFileShowsTheStartupFailureDialogAndEnds) 
     EXPECT_EQ(services.log,
               (std::vector<std::string>{
                   "LoadOptions", "CreateProblemStore", "Load main",
-                  "ErrorStarting Component 'mscomctl.ocx' or one of its dependencies not found"}));
+                  "ErrorStarting Component 'mscomctl.ocx' or one of its dependencies not found",
+                  "EndProgram"}));
 }
 
 TEST_F(InitTest, TwoStartsKeepTheVersionHistoryAndTheStartCounter) {
@@ -355,6 +357,7 @@ TEST_F(InitTest, TwoStartsOnAnEmptySettingsFolderKeepHistoryAndCounter) {
             MainWindowHost& MainWindow() override { return m_; }
             StartupSettings& Settings() override { return s_; }
             UsageCounters& Usage() override { return u_; }
+            void EndProgram(bool) override { ADD_FAILURE() << "the start-up ended early"; }
 
           private:
             StartupSettings& s_;

@@ -153,6 +153,7 @@ class FakeServices final : public StartupServices {
     void ShowErrorStarting(const std::u16string& description) override {
         log.push_back("ErrorStarting " + ToUtf8(description));
     }
+    void EndProgram(bool forced) override { log.push_back(forced ? "EndProgram forced" : "EndProgram"); }
     void CreateProblemStore() override { log.push_back("CreateProblemStore"); }
     void ImportProblemFilter(const std::u16string& path) override {
         log.push_back("ImportFilter " + ToUtf8(path));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/InternalError.h"
 #include "toolkit/dialogs/FileDlg.h"
 #include "toolkit/drawing/DrawingSurface.h"
 #include "toolkit/drawing/PrintContext.h"
@@ -114,6 +115,7 @@ void MetaViewModel::Paint(DeviceContext& hDC) {
             surface_->Play(hDC, 0, 0, float(site_.ScaleWidth()), float(site_.ScaleHeight()), false);
     } catch (...) {
         // A picture that cannot be played leaves the control blank.
+        InternalError::PassOverInHandler("MetaViewModel.Paint");
     }
 }
 

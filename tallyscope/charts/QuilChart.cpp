@@ -6,6 +6,7 @@
 #include <numbers>
 #include <random>
 
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "vbruntime/FormatNum.h"
@@ -74,8 +75,9 @@ template <class Step>
 void QuilChart::Guarded(Step&& step) {
     try {
         step();
-    } catch (const std::exception&) {
+    } catch (...) {
         // The step is left out and the drawing goes on with the next one.
+        InternalError::PassOverInHandler("QuilChart.Guarded");
     }
 }
 

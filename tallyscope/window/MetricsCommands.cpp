@@ -127,8 +127,25 @@ void MetricsCommands::XYChart() {
         Exclamation(u"XY chart requires at least 2 lines of data.");
         return;
     }
-    const int32_t metric = pages.SelectedCellMetric();
-    dialogs_.ShowCorrelationWindow(pages.CurrentPage() == 2 ? kProjectDate : metric, metric);
+    int32_t metric = pages.SelectedCellMetric();
+    if (pages.CurrentPage() == 2) {
+        dialogs_.ShowCorrelationWindow(kProjectDate, metric);
+        return;
+    }
+    // Y = X draws nothing: the window opens on the chosen column against the page's next metric
+    // (the one before the last column's), and on the first two metrics outside the metric columns.
+    const std::vector<PageMetric> metrics = pages.PageMetrics();
+    int32_t other = metric;
+    for (size_t i = 0; i < metrics.size(); ++i) {
+        if (metrics[i].Id != metric) continue;
+        other = metrics[i + 1 < metrics.size() ? i + 1 : (i > 0 ? i - 1 : i)].Id;
+        break;
+    }
+    if (other == metric && metrics.size() >= 2) {
+        metric = metrics[0].Id;
+        other = metrics[1].Id;
+    }
+    dialogs_.ShowCorrelationWindow(other, metric);
 }
 
 // ---- Report

@@ -96,7 +96,7 @@ std::int32_t ReadPlacementValue(std::u16string_view key, std::int32_t defaultVal
 }
 
 void WritePlacementValue(std::u16string_view key, std::int32_t value) {
-    PROFILE32::WriteSetting(PlacementStore(), kSection, key, value);
+    PROFILE32::StoreSetting(PlacementStore(), kSection, key, value);
 }
 
 void SaveWindowPlacement(PlacementWindow& window, std::int16_t instance) {

@@ -8,6 +8,7 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "toolkit/logic/ProjectDirectory.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/ProgramInfo.h"
 
@@ -136,7 +137,11 @@ std::u16string ShowFileDialog(bool isSave, std::u16string_view defaultExtension,
     call.nameFilters = NameFilters(filter);
     call.filter = std::u16string(filter);
     call.filterIndex = filterIndex;
-    call.initialFolder = initialDirectory.empty() ? LastDirectory() : std::u16string(initialDirectory);
+    // A dialog that names no folder starts where the last one ended, and before any in the project
+    // directory (the analysed project's folder), never in whatever folder the program was started from.
+    call.initialFolder = !initialDirectory.empty() ? std::u16string(initialDirectory)
+                         : !LastDirectory().empty() ? LastDirectory()
+                                                    : DazavazMainModule::GetDazavazDirectory();
     call.initialName = isSave ? std::u16string(initialFilename) : std::u16string();
     call.defaultExtension = defaultExtension;
     call.flags = flags;

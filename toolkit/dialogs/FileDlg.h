@@ -49,9 +49,10 @@ std::vector<std::u16string> NameFilters(std::u16string_view filter);
 // The text of a dialog error code ("Unknown error." for codes the table lacks).
 std::u16string ErrorText(uint32_t code);
 
-// The worker of both dialogs: starts in initialDirectory, else LastDirectory; returns the absolute
-// path of the chosen file, empty when cancelled (silently) or failed (with a warning). filterIndex
-// and flags come back as the dialog left them. The current folder is the same afterwards.
+// The worker of both dialogs: starts in initialDirectory, else LastDirectory, else the project
+// directory; returns the absolute path of the chosen file, empty when cancelled (silently) or
+// failed (with a warning). filterIndex and flags come back as the dialog left them. The current
+// folder is the same afterwards.
 std::u16string ShowFileDialog(bool isSave, std::u16string_view defaultExtension, std::u16string_view filter,
                               int32_t& filterIndex, std::u16string_view initialDirectory,
                               std::u16string_view dialogTitle, uint32_t& flags,

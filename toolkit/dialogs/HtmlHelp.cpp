@@ -1,6 +1,7 @@
 #include "toolkit/dialogs/HtmlHelp.h"
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -55,6 +56,7 @@ void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName,
         shown = TheHost().HelpViewer().ShowTopic(file, std::u16string(topic), std::u16string(windowName));
     } catch (...) {
         // A viewer that fails counts as a page not shown.
+        InternalError::PassOverInHandler("HtmlHelp.ShowHelpTopic");
     }
     if (shown) return;
     if (!fallbackURL.empty()) {
@@ -80,6 +82,7 @@ void ShowHelpContext(std::int32_t contextId, std::u16string_view windowName) {
         shown = TheHost().HelpViewer().ShowContext(file, contextId, std::u16string(windowName));
     } catch (...) {
         // As for a topic.
+        InternalError::PassOverInHandler("HtmlHelp.ShowHelpContext");
     }
     if (!shown) Warn(u"Problem showing page " + PROFILE32::ToSettingText(contextId) + u" in file " + file);
 }

@@ -295,7 +295,8 @@ void SelectFolderLogic::DeleteAllFiles() {
                                    std::u16string(ProgramInfo::kTitle),
                                    MsgBoxDefaultButton::vbDefaultButton2) != MsgBoxResult::vbYes)
         return;
-    Filename::Recycle(pattern, true, false);
+    // Recycle shows its own errors (showErrors); the list then shows what is left.
+    (void)Filename::Recycle(pattern, true, false);
     UpdateControls();
 }
 

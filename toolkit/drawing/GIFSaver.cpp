@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserYield.h"
 #include "platform/VBError.h"
 #include "toolkit/drawing/Bitmap.h"
@@ -386,6 +387,7 @@ bool GIFSaver::Save(const StdPicture& Pict, const std::u16string& GIFFilename, u
         }
         ok = ok && writer.Commit();
     } catch (...) {
+        InternalError::PassOverInHandler("GIFSaver.Save");
         ok = false;
     }
     busy_ = false;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/InternalError.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/BitmapData.h"
 #include "toolkit/drawing/StdPict.h"
@@ -77,7 +78,8 @@ StdPicture TintPicture(const StdPicture& picture, int32_t keyColor, int32_t tint
     Bitmap bitmap;
     try {
         if (!bitmap.Create(w, -h, 32)) return picture;
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("Ico2Bmp.TintPicture");
         return picture;
     }
     bitmap.SetBits(bytes, 4 * w);

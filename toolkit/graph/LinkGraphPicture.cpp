@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -39,7 +40,8 @@ template <class F>
 void Step(F f) {
     try {
         f();
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOverInHandler("LinkGraphPicture.Step");
     }
 }
 

@@ -159,7 +159,7 @@ bool AssociateLogic::Save(bool autoVerify) {
         else if (entry.TickedAtStart)
             changed = UnregisterFiletype(entry) || changed;
     }
-    PROFILE32::WriteSetting(u"General", u"AutoAssociate", autoVerify ? TickedItemTexts() : std::u16string());
+    PROFILE32::StoreSetting(u"General", u"AutoAssociate", autoVerify ? TickedItemTexts() : std::u16string());
     return changed;
 }
 

@@ -89,18 +89,18 @@ void SaveFont(FontRole role, const std::optional<std::u16string>& name, std::opt
     const FontChoice defaults = DefaultFont(role);
     if (name) {
         if (SettingsStore::FoldCase(*name) != SettingsStore::FoldCase(defaults.Name))
-            PROFILE32::WriteSetting(section, kName, *name);
+            PROFILE32::StoreSetting(section, kName, *name);
         else
             PROFILE32::DeleteSetting(section, kName);
     }
     if (size && CanSelectFontSize(role)) {
         if (Currency(*size) != defaults.Size)
-            PROFILE32::WriteSetting(section, kSize, Currency(*size));
+            PROFILE32::StoreSetting(section, kSize, Currency(*size));
         else
             PROFILE32::DeleteSetting(section, kSize);
     }
     if (charSet != defaults.CharSet)
-        PROFILE32::WriteSetting(section, kCharSet, charSet);
+        PROFILE32::StoreSetting(section, kCharSet, charSet);
     else
         PROFILE32::DeleteSetting(section, kCharSet);
 }

@@ -90,15 +90,15 @@ HypertextSettings LoadHypertextOptions() {
 
 void SaveHypertextOptions(const HypertextSettings& settings) {
     const HypertextSettings defaults = DefaultHypertextOptions();
-    PROFILE32::WriteSetting(kHypertext, u"StrikeOutDead", settings.StrikeOutDead);
-    PROFILE32::WriteSetting(kHypertext, u"UnderlinedLinks", settings.UnderlinedLinks);
-    PROFILE32::WriteSetting(kHypertext, u"LineNums", settings.LineNums);
-    PROFILE32::WriteSetting(kHypertext, u"CopyLineNums", settings.CopyLineNums);
+    PROFILE32::StoreSetting(kHypertext, u"StrikeOutDead", settings.StrikeOutDead);
+    PROFILE32::StoreSetting(kHypertext, u"UnderlinedLinks", settings.UnderlinedLinks);
+    PROFILE32::StoreSetting(kHypertext, u"LineNums", settings.LineNums);
+    PROFILE32::StoreSetting(kHypertext, u"CopyLineNums", settings.CopyLineNums);
     for (int i = HypertextSettings::kFirstColor; i <= HypertextSettings::kLastColor; ++i) {
         if (settings.Color(i) == defaults.Color(i))
             PROFILE32::DeleteSetting(kHypertext, ColorKey(i));
         else
-            PROFILE32::WriteSetting(kHypertext, ColorKey(i), settings.Color(i));
+            PROFILE32::StoreSetting(kHypertext, ColorKey(i), settings.Color(i));
     }
 }
 
@@ -127,16 +127,16 @@ void LoadOptions() {
 
 void SaveOptions() {
     const ProgramOptions& options = Options();
-    PROFILE32::WriteSetting(kOptions, u"UseModuleName", options.UseModuleName);
-    PROFILE32::WriteSetting(kOptions, u"Footer", options.Footer);
-    PROFILE32::WriteSetting(kOptions, u"IgnoreLateBound", options.IgnoreLateBound);
-    PROFILE32::WriteSetting(kGeneral, u"FixedDirectory", options.FixedDirectory);
-    PROFILE32::WriteSetting(kOptions, u"ModuleDiagramStyle", options.ModuleDiagramStyle);
-    PROFILE32::WriteSetting(kOptions, u"ModuleDiagram", options.ModuleDiagram);
-    PROFILE32::WriteSetting(kOptions, u"ReportDirectory", options.ReportDirectory);
-    PROFILE32::WriteSetting(kOptions, u"ReportFormat", options.ReportFormat);
-    PROFILE32::WriteSetting(kOptions, u"Hotkey", options.Hotkey);
-    PROFILE32::WriteSetting(kOptions, u"DefaultCodepage", options.DefaultCodepage);
+    PROFILE32::StoreSetting(kOptions, u"UseModuleName", options.UseModuleName);
+    PROFILE32::StoreSetting(kOptions, u"Footer", options.Footer);
+    PROFILE32::StoreSetting(kOptions, u"IgnoreLateBound", options.IgnoreLateBound);
+    PROFILE32::StoreSetting(kGeneral, u"FixedDirectory", options.FixedDirectory);
+    PROFILE32::StoreSetting(kOptions, u"ModuleDiagramStyle", options.ModuleDiagramStyle);
+    PROFILE32::StoreSetting(kOptions, u"ModuleDiagram", options.ModuleDiagram);
+    PROFILE32::StoreSetting(kOptions, u"ReportDirectory", options.ReportDirectory);
+    PROFILE32::StoreSetting(kOptions, u"ReportFormat", options.ReportFormat);
+    PROFILE32::StoreSetting(kOptions, u"Hotkey", options.Hotkey);
+    PROFILE32::StoreSetting(kOptions, u"DefaultCodepage", options.DefaultCodepage);
 }
 
 }  // namespace codrovan::OptionsModule

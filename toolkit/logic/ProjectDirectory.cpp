@@ -16,7 +16,7 @@ void SetDazavazDirectory(std::u16string_view folder, bool force) {
     std::u16string value(folder);
     if (value.empty()) value = Filename::GetAbsolutePath(u"", u".");
     options.DazavazDirectory = value;
-    PROFILE32::WriteSetting(OptionsModule::kGeneral, u"DazavazDirectory", value);
+    PROFILE32::StoreSetting(OptionsModule::kGeneral, u"DazavazDirectory", value);
 }
 
 void ChDirToDazavazDirectory() {

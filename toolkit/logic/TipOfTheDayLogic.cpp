@@ -79,7 +79,7 @@ void TipOfTheDayLogic::ShowNextTip() {
     documentFile_ = Resource(TipResources::TextId(n) + 3);
     ShowTipText(std::move(*text));
     caption_ = u"Tip of the day #" + Number(n);
-    PROFILE32::WriteSetting(store_, kSection, u"Last", n);
+    PROFILE32::StoreSetting(store_, kSection, u"Last", n);
 }
 
 bool TipOfTheDayLogic::ShowDayNote() {
@@ -136,7 +136,7 @@ bool TipOfTheDayLogic::ShowDayNote() {
             u".";
     ShowTipText(std::move(note));
     caption_ = u"Tip of the day " + FormatNum::FormatShortDate(today);
-    PROFILE32::WriteSetting(store_, kSection, u"Event", today);
+    PROFILE32::StoreSetting(store_, kSection, u"Event", today);
     return true;
 }
 
@@ -170,7 +170,7 @@ TipOfTheDayLogic::MoreInfoTarget TipOfTheDayLogic::MoreInfo() const {
 
 void TipOfTheDayLogic::Unload() {
     if (shownByDisplay_)
-        PROFILE32::WriteSetting(store_, kSection, u"ShowAtStartup", int32_t(checkBox_ ? -1 : 0));
+        PROFILE32::StoreSetting(store_, kSection, u"ShowAtStartup", int32_t(checkBox_ ? -1 : 0));
 }
 
 }  // namespace codrovan

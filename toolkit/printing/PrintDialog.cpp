@@ -264,19 +264,21 @@ std::u16string PrintDialog::CommonDialogErrorReason(int32_t code) {
     case 4101: return u"Printer driver failed to initialize DEVMODE.";
     case 4102: return u"Printer dialog failed during initialization, reason unknown.";
     case 4103:
-        return u"There is no printer installed on this system. Install a printer via the Windows Control Panel.";
+        return u"There is no printer installed on this system. Add one in the system's printer settings "
+               u"(CUPS).";
     case 4104: return u"A default printer does not exist.";
     case 4105: return u"Data in DEVMODE and DEVNAMES describes two different printers.";
     case 4106: return u"Failed to create information context.";
     case 4107: return u"Printer not found in [devices] section of win.ini.";
-    case 4108: return u"User has changed the default printer by using the Control Panel.";
+    case 4108:
+        return u"The default printer was changed in the system's printer settings.";
     default: return u"Unknown error.";
     }
 }
 
 void PrintDialog::ShowCommonDialogError(std::u16string_view dialogName, int32_t code) {
     if (code == 0) return;
-    std::u16string text = u"Error with the Windows ";
+    std::u16string text = u"Error with the ";
     text += dialogName;
     text += u" dialog box:\r\n";
     text += CommonDialogErrorReason(code);

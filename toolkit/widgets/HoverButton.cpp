@@ -65,6 +65,8 @@ int MouseButton(Qt::MouseButton button) {
 namespace ToolTip {
 void Create(QWidget& window, const QString& text) {
     window.setToolTip(text);
+    // Shown also while the window is not the active one, as a toolbar's tooltips are.
+    window.window()->setAttribute(Qt::WA_AlwaysShowToolTips);
 }
 }  // namespace ToolTip
 
@@ -341,8 +343,9 @@ void HoverButton::resizeEvent(QResizeEvent*) {
 }
 
 void HoverButton::showEvent(QShowEvent*) {
-    // The tooltip goes only on buttons that sit directly on a window, as the program's toolbars do.
-    if (!toolTipCreated_ && !toolTipText_.isEmpty() && parentWidget() && parentWidget()->isWindow()) {
+    // The tooltip goes on every button its host gave a text, also on the strips and panels the
+    // toolbars sit on here: the buttons of such a strip are the toolbar the tooltip names.
+    if (!toolTipCreated_ && !toolTipText_.isEmpty()) {
         ToolTip::Create(*this, toolTipText_);
         toolTipCreated_ = true;
     }

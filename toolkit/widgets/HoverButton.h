@@ -45,8 +45,8 @@ class HoverButton : public QWidget {
     bool Checked() const { return logic_.Checked(); }
     void SetChecked(bool checked) { logic_.SetChecked(checked); }
 
-    // The text the host gives for the tooltip; it is attached once, when the button is first shown
-    // on a top-level window, and later changes do not reach it.
+    // The text the host gives for the tooltip; it is attached once, when the button is first shown,
+    // and later changes do not reach it.
     void SetToolTipText(const QString& text) { toolTipText_ = text; }
 
     int32_t State() const { return logic_.State(); }

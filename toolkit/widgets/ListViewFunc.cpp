@@ -48,10 +48,10 @@ void ListViewFunc::CopyToClipboard(const QTreeView& listView, bool selectedRowsO
 
 void ListViewFunc::SaveColumnWidths(const QTreeView& listView, const QString& section, const QString& key) {
     const std::u16string s = U(Section(section));
-    PROFILE32::WriteSetting(s, U(key + QStringLiteral(".Width")), int32_t{listView.width()});
+    PROFILE32::StoreSetting(s, U(key + QStringLiteral(".Width")), int32_t{listView.width()});
     const int columns = listView.header()->count();
     for (int c = 0; c < columns; ++c)
-        PROFILE32::WriteSetting(s, U(key + QLatin1Char('.') + QString::number(c + 1)),
+        PROFILE32::StoreSetting(s, U(key + QLatin1Char('.') + QString::number(c + 1)),
                                 int32_t{listView.columnWidth(c)});
 }
 

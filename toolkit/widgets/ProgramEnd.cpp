@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 #include <vector>
 
 #include "toolkit/logic/OptionsModule.h"
@@ -22,34 +23,50 @@ bool& Ending() {
 // Watches the main window for its close.
 class CloseWatcher final : public QObject {
   public:
-    explicit CloseWatcher(QWidget& window) : QObject(&window) { window.installEventFilter(this); }
+    CloseWatcher(QWidget& window, ReleaseProgramData release) : QObject(&window), release_(std::move(release)) {
+        window.installEventFilter(this);
+    }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Close) EndProgram(false);
+        if (event->type() == QEvent::Close) EndProgram(false, release_);
         return QObject::eventFilter(watched, event);
     }
+
+  private:
+    ReleaseProgramData release_;
 };
 
 }  // namespace
 
-void EndProgramOnClose(QWidget& mainWindow) {
-    new CloseWatcher(mainWindow);
+void EndProgramOnClose(QWidget& mainWindow, ReleaseProgramData release) {
+    new CloseWatcher(mainWindow, std::move(release));
 }
 
-void EndProgram(bool forced) {
-    if (Ending()) return;
+bool EndProgram(bool forced, const ReleaseProgramData& release) {
+    if (Ending()) return false;
     Ending() = true;
     std::vector<QPointer<QWidget>> forms;
     for (QWidget* form : VISUALFX::LoadedForms()) forms.emplace_back(form);
     for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-        if (!*it) continue;
-        // Hidden first, so that a window refusing to close is out of sight all the same.
-        (*it)->hide();
-        (*it)->close();
+        if (!*it || (*it)->isHidden()) {
+            if (*it) (*it)->close();
+            continue;
+        }
+        if ((*it)->close() || !*it) continue;
+        // A window that hid itself closes when its work is done (a load under way); one that
+        // stays in sight was kept by its user, which calls the end off unless it is forced.
+        if (forced || (*it)->isHidden()) {
+            (*it)->hide();
+            continue;
+        }
+        Ending() = false;
+        return false;
     }
+    release();
     OptionsModule::SaveOptions();
     QCoreApplication::quit();
+    return true;
 }
 
 bool ProgramEnding() {

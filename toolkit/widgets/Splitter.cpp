@@ -159,7 +159,7 @@ void Splitter::SaveSettings() {
     if (key_.empty() || !bar_) return;
     const float position = orientation_ == Horizontal ? float(bar_->y() * TwipsPerPixelY())
                                                       : float(bar_->x() * TwipsPerPixelX());
-    PROFILE32::WriteSetting(section_, key_, position);
+    PROFILE32::StoreSetting(section_, key_, position);
 }
 
 }  // namespace codrovan

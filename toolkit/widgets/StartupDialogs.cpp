@@ -149,9 +149,8 @@ ErrorStarting::ErrorStarting(const std::u16string& programFolder, QWidget* paren
             QString::fromStdU16String(kDownloadPage), QStringLiteral("Cancel"), this);
     });
     connect(vettomat_, &QPushButton::clicked, this, &ErrorStarting::StartVettomat);
-    // Exit and Esc end the program.
+    // Exit and Esc close the dialog; the start-up that showed it ends the program.
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(this, &QDialog::rejected, this, [] { DazavazMainModule::EndProgram(true); });
 }
 
 void ErrorStarting::SetErrorMessage(const QString& message) {

@@ -19,6 +19,21 @@
 
 namespace codrovan::VISUALFX {
 
+QMargins ExpectedFrame(const QWidget& window) {
+    if (!window.isWindow() || window.isVisible() || (window.windowFlags() & Qt::FramelessWindowHint) ||
+        window.frameGeometry() != window.geometry())
+        return {};
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* other : windows) {
+        if (other == &window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint)) continue;
+        const QRect outer = other->frameGeometry(), inner = other->geometry();
+        if (outer == inner) continue;
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    return {};
+}
+
 namespace {
 
 // Records the order in which top-level windows first show up (shown, polished or activated).
@@ -102,7 +117,12 @@ const QWidget& Placed(const QWidget& window) {
 
 QRect OuterRect(const QWidget& window) {
     const QWidget& w = Placed(window);
-    return w.isWindow() ? w.frameGeometry() : w.geometry();
+    if (!w.isWindow()) return w.geometry();
+    // A window not shown yet has no frame: it is placed with the one it is going to get, or its
+    // title bar takes it past the bottom of the screen (or of the window it was put under).
+    const QMargins frame = ExpectedFrame(w);
+    const QRect outer = w.frameGeometry();
+    return QRect(outer.topLeft(), outer.size().grownBy(frame));
 }
 
 int Nearest(double value) {

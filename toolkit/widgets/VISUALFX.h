@@ -7,6 +7,7 @@
 // they were first shown or asked for, windows never seen before last. The active window is
 // Qt's active window, or the active MDI child when that window holds an MDI area. An MDI parent
 // is a window with an MDI area; an MDI child is a sub-window of one.
+#include <QMargins>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
@@ -35,8 +36,13 @@ int16_t GetMDIKind(const QWidget& window);
 // The active window; null stands for the desktop.
 QWidget* GetActiveWindowHandle();
 
-// The window's outer rectangle in twips (frame included for top-level windows; relative to the
-// MDI area for MDI children).
+// The frame a top-level window not shown yet is going to get: the one of a framed window on
+// screen (the window manager frames every window alike); none for a window on screen, a frameless
+// one, or while no window on screen has a frame.
+QMargins ExpectedFrame(const QWidget& window);
+
+// The window's outer rectangle in twips (frame included for top-level windows, the expected frame
+// for one not shown yet; relative to the MDI area for MDI children).
 double FormLeft(const QWidget& window);
 double FormTop(const QWidget& window);
 double FormWidth(const QWidget& window);

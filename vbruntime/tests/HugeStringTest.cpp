@@ -85,5 +85,25 @@ TEST(HugeString, SavesAnsiOrUtf8WithMark) {
               "a?");
 }
 
+// Line feeds only: every CR LF loses its CR, also one split between two pieces of the text (the
+// pieces are 65536 characters), in memory and in the temporary file; a CR alone stays.
+TEST(HugeString, SavesLineFeedsOnlyWhenAsked) {
+    testing::ScratchDir dir;
+    for (const size_t length : {size_t{65535}, size_t{65536}, HugeString::kMemoryLimit - 1,
+                                HugeString::kMemoryLimit + 65535}) {
+        SCOPED_TRACE(length);
+        HugeString text;
+        text.Append(std::u16string(length, u'a'));
+        text.Append(u"\r\nb\rc\r\n");
+        text.Append(std::u16string(70000, u'd'));
+        text.Append(u"\r");
+        int fd = ::open(dir.Native("lf.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ASSERT_GE(fd, 0);
+        EXPECT_TRUE(text.SaveEncoding(fd, 65001, true));
+        ::close(fd);
+        EXPECT_EQ(dir.Read("lf.txt"), std::string(length, 'a') + "\nb\rc\n" + std::string(70000, 'd') + "\r");
+    }
+}
+
 }  // namespace
 }  // namespace codrovan

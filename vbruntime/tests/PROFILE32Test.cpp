@@ -25,17 +25,17 @@ class PROFILE32Test : public ::testing::Test {
 
 TEST_F(PROFILE32Test, WritesValuesAsText) {
     using PROFILE32::WriteSetting;
-    WriteSetting(*store_, u"Test", u"Bool", true);
-    WriteSetting(*store_, u"Test", u"BoolF", false);
-    WriteSetting(*store_, u"Test", u"Int", std::int16_t(-12));
-    WriteSetting(*store_, u"Test", u"Long", 210);
-    WriteSetting(*store_, u"Test", u"Double", 1.5);
-    WriteSetting(*store_, u"Test", u"Single", 0.1f);
-    WriteSetting(*store_, u"Test", u"Big", 1e20);
-    WriteSetting(*store_, u"Test", u"Small", -2.5e-7);
-    WriteSetting(*store_, u"Test", u"Date", 46000.75);  // a date as its serial number
-    WriteSetting(*store_, u"Test", u"Text", u"10.3.02");
-    WriteSetting(*store_, u"Test", u"String", std::u16string(u" padded "));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Bool", true));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"BoolF", false));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Int", std::int16_t(-12)));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Long", 210));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Double", 1.5));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Single", 0.1f));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Big", 1e20));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Small", -2.5e-7));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Date", 46000.75));  // a date as its serial number
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"Text", u"10.3.02"));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"String", std::u16string(u" padded ")));
     const std::pair<std::u16string, std::u16string> expected[] = {
         {u"Bool", u"True"},     {u"BoolF", u"False"},  {u"Int", u"-12"},         {u"Long", u"210"},
         {u"Double", u"1.5"},    {u"Single", u"0.1"},   {u"Big", u"1E+20"},       {u"Small", u"-2.5E-07"},
@@ -82,14 +82,14 @@ TEST_F(PROFILE32Test, RoundTripsEveryType) {
     using namespace PROFILE32;
     const double doubles[] = {0.0, -0.5, 1.0 / 3.0, 123456789.125, 1e-300, 6.02214076e23};
     for (double d : doubles) {
-        WriteSetting(*store_, u"Test", u"D", d);
+        EXPECT_TRUE(WriteSetting(*store_, u"Test", u"D", d));
         EXPECT_EQ(ReadSetting(*store_, u"Test", u"D", 99.0), d);
     }
-    WriteSetting(*store_, u"Test", u"F", 3.14159f);
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"F", 3.14159f));
     EXPECT_EQ(ReadSetting(*store_, u"Test", u"F", 0.0f), 3.14159f);
-    WriteSetting(*store_, u"Test", u"L", std::int64_t(-9007199254740993LL) / 1000);
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"L", std::int64_t(-9007199254740993LL) / 1000));
     EXPECT_EQ(ReadSetting(*store_, u"Test", u"L", std::int64_t(0)), std::int64_t(-9007199254740993LL) / 1000);
-    WriteSetting(*store_, u"Test", u"B", std::uint8_t(255));
+    EXPECT_TRUE(WriteSetting(*store_, u"Test", u"B", std::uint8_t(255)));
     EXPECT_EQ(ReadSetting(*store_, u"Test", u"B", std::uint8_t(0)), 255);
 }
 
@@ -107,10 +107,10 @@ TEST_F(PROFILE32Test, ClampsToARange) {
 
 TEST_F(PROFILE32Test, DeletesValuesAndWholeSections) {
     using namespace PROFILE32;
-    WriteSetting(*store_, u"AnalysisOptions\\1", u"Name", u"a.vbp");
-    WriteSetting(*store_, u"AnalysisOptions\\1", u"Other", 1);
-    WriteSetting(*store_, u"AnalysisOptions\\2", u"Name", u"b.vbp");
-    WriteSetting(*store_, u"General", u"Keep", 1);
+    EXPECT_TRUE(WriteSetting(*store_, u"AnalysisOptions\\1", u"Name", u"a.vbp"));
+    EXPECT_TRUE(WriteSetting(*store_, u"AnalysisOptions\\1", u"Other", 1));
+    EXPECT_TRUE(WriteSetting(*store_, u"AnalysisOptions\\2", u"Name", u"b.vbp"));
+    EXPECT_TRUE(WriteSetting(*store_, u"General", u"Keep", 1));
     DeleteSetting(*store_, u"AnalysisOptions\\1", u"Other");
     EXPECT_EQ(ReadSetting(*store_, u"AnalysisOptions\\1", u"Other", 0), 0);
     EXPECT_EQ(ReadSetting(*store_, u"AnalysisOptions\\1", u"Name", std::u16string()), u"a.vbp");

@@ -37,8 +37,8 @@ TEST(Registry, EnumeratesAnalysisOptionSetsOfTheSettingsKey) {
     const std::u16string key = std::u16string(Registry::kProgramSettingsKey) + u"\\AnalysisOptions";
     PROFILE32::DeleteSetting(u"AnalysisOptions");
     EXPECT_TRUE(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER, key).empty());
-    PROFILE32::WriteSetting(u"AnalysisOptions\\1", u"Name", u"C:\\VB\\a.vbp");
-    PROFILE32::WriteSetting(u"AnalysisOptions\\2", u"Name", u"C:\\VB\\b.vbp+C:\\VB\\c.vbp");
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"AnalysisOptions\\1", u"Name", u"C:\\VB\\a.vbp"));
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"AnalysisOptions\\2", u"Name", u"C:\\VB\\b.vbp+C:\\VB\\c.vbp"));
     EXPECT_EQ(Registry::EnumSubKeys(RootKey::HKEY_CURRENT_USER, key),
               (std::vector<std::u16string>{u"1", u"2"}));
     // Registry key paths ignore case.

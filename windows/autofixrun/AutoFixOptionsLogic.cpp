@@ -80,6 +80,7 @@ void AutoFixOptionsLogic::Populate() {
 
 void AutoFixOptionsLogic::Prepare(const std::u16string& destination) {
     Destination = destination;
+    destinationTyped_ = false;
     FilterName = Problems::Current().GetCurFilterName();
     Populate();
     Ok = false;
@@ -126,9 +127,15 @@ void AutoFixOptionsLogic::ChangeDestination() {
     const std::u16string chosen = PickEmptyFolder(start);
     if (chosen.empty()) return;
     Destination = chosen;
+    destinationTyped_ = false;
     Filename::ChangeDirectory(chosen);
     DazavazMainModule::SetDazavazDirectory(u"", false);
     if (Changed) Changed();
+}
+
+void AutoFixOptionsLogic::DestinationTyped(std::u16string text) {
+    Destination = std::move(text);
+    destinationTyped_ = true;
 }
 
 bool AutoFixOptionsLogic::Accept() {
@@ -139,6 +146,17 @@ bool AutoFixOptionsLogic::Accept() {
     if (Destination.empty()) {
         warn(u"Select a destination directory.");
         return false;
+    }
+    if (destinationTyped_) {
+        // The fixed copies go into a folder of their own, as the picker of empty folders asks.
+        const auto refuse = [](const std::u16string& text) {
+            TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                       std::u16string(ProgramInfo::kTitle));
+            return false;
+        };
+        if (!Filename::IsAbsolutePath(Destination) || !Filename::DirectoryExists(Destination))
+            return refuse(Destination + u" is not a directory.");
+        if (!Filename::DirectoryHasNoFiles(Destination)) return refuse(u"Directory not empty.");
     }
     if (Chooser.SelectedCount() == 0) {
         warn(u"Select files to process.");
@@ -166,11 +184,11 @@ AutoFixSettings AutoFixOptionsLogic::Result() {
 
 void AutoFixOptionsLogic::SaveSettings() const {
     const std::u16string prefix = GetSettingsPrefix();
-    PROFILE32::WriteSetting(kSection, u"AFO", AutoOption);
-    PROFILE32::WriteSetting(kSection, u"MFO", ManualOption);
-    PROFILE32::WriteSetting(kSection, prefix + u"AutoPrefix", AutoPrefix);
-    PROFILE32::WriteSetting(kSection, prefix + u"DeadPrefix", DeadPrefix);
-    PROFILE32::WriteSetting(kSection, prefix + u"ManualPrefix", ManualPrefix);
+    PROFILE32::StoreSetting(kSection, u"AFO", AutoOption);
+    PROFILE32::StoreSetting(kSection, u"MFO", ManualOption);
+    PROFILE32::StoreSetting(kSection, prefix + u"AutoPrefix", AutoPrefix);
+    PROFILE32::StoreSetting(kSection, prefix + u"DeadPrefix", DeadPrefix);
+    PROFILE32::StoreSetting(kSection, prefix + u"ManualPrefix", ManualPrefix);
 }
 
 }  // namespace codrovan

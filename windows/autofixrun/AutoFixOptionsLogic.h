@@ -50,6 +50,8 @@ class AutoFixOptionsLogic {
     void ChangeFilter();
     // "Chang&e...": the empty-folder picker answers the chosen folder (empty: cancelled).
     void ChangeDestination();
+    // A destination typed into the box; Accept checks it as the picker checks a chosen one.
+    void DestinationTyped(std::u16string text);
 
     int32_t AutoOption = 0;
     int32_t ManualOption = 1;
@@ -74,6 +76,7 @@ class AutoFixOptionsLogic {
   private:
     void Populate();
     bool bulkChange_ = false;
+    bool destinationTyped_ = false;
 };
 
 }  // namespace codrovan

@@ -9,6 +9,7 @@
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/Wrap.h"
 #include "phase1/text/XMLParserVB2008.h"
+#include "platform/InternalError.h"
 #include "tables/ProcInfo.h"
 #include "tables/Tables.h"
 #include "vbruntime/FormatNum.h"
@@ -106,7 +107,8 @@ bool EnterpriseAutoFix::AutoFixSourceFile(int32_t fileNr, int32_t autoFixOption,
     const auto step = [&failed](auto&& action) {
         try {
             action();
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOver("AutoFixSource.AutoFixSourceFile");
             failed = true;
         }
     };

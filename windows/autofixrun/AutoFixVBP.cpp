@@ -13,8 +13,10 @@
 #include <stdexcept>
 
 #include "phase1/AnalysisState.h"
+#include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
@@ -188,14 +190,17 @@ bool EnterpriseAutoFix::RewriteVBP(int32_t fileNr) {
                         continue;
                     }
                     // A file the analysis lists as missing has no output: its line stays as it was.
-                    if (!output.empty() && output != Filename::GetAbsolutePath(newFolder, path)) {
+                    // Compared without regard to case, as the project's Windows paths are.
+                    if (!output.empty() &&
+                        CaseFold::CompareNoCase(output, Filename::GetAbsolutePath(newFolder, path)) != 0) {
                         const std::u16string quote = quoted ? u"\"" : u"";
                         result = CodePage::Encode(line.substr(0, prefixEnd) + quote + output + quote, 0);
                     }
                 }
             }
-        } catch (const std::exception&) {
+        } catch (...) {
             // The original line is kept, and the file does not count as written.
+            InternalError::PassOver("AutoFixVBP.RewriteVBP");
             result = std::string(lineBytes);
             failed = true;
         }

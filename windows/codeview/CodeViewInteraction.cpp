@@ -293,11 +293,14 @@ void CodeViewInteraction::MarginMouseMove(int32_t, int32_t, double x, double y) 
             line > 0 ? Problems::Current().GetProblemOnLine(model_.ViewFileNr(), line) : 0;
         if (problem != 0) {
             surface_.SetMarginPointer(CodePointer::Hand);
+            // The icon says what it marks: the short texts of the line's problems, one a line.
+            surface_.SetMarginToolTip(Problems::Current().ShowProblems(model_.ViewFileNr(), line, u"\n", true));
             (events_ ? *events_ : NoEvents()).OnProblemIcon(problem);
             return;
         }
     }
     surface_.SetMarginPointer(CodePointer::Default);
+    surface_.SetMarginToolTip(u"");
 }
 
 void CodeViewInteraction::MarginRightButton(int32_t lineNr) {

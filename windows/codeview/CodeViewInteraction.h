@@ -68,6 +68,8 @@ class CodeViewSurface {
     virtual double TextWidth(std::u16string_view text, bool bold) = 0;
     virtual void SetCodePointer(CodePointer pointer) = 0;
     virtual void SetMarginPointer(CodePointer pointer) = 0;
+    // The tooltip of the margin: the problems of the line under the mouse, empty for none.
+    virtual void SetMarginToolTip(std::u16string_view text) = 0;
     virtual void RepaintCode() = 0;
     virtual void RepaintMargin() = 0;
     // A scroll value of the model changed: the bars follow and the code is repainted.

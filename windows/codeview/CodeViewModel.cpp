@@ -4,6 +4,7 @@
 
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisState.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
@@ -189,8 +190,9 @@ void CodeViewModel::GeneralUpdate(bool forceUpdate, int32_t y) {
     if (!contentBuilt_) {
         try {
             BuildView(y);
-        } catch (const std::exception&) {
+        } catch (...) {
             // A view that fails half-way keeps what was built.
+            InternalError::PassOverInHandler("CodeViewModel.GeneralUpdate");
         }
         contentBuilt_ = true;
     }
@@ -329,7 +331,8 @@ void CodeViewModel::BuildView(int32_t y) {
             showsText_ = true;
             lineNumbersApply_ = false;
         } else if (FileModule::IsViewableAsText(viewFileNr_) || IsTextResources(f)) {
-            FileModule::LoadFileContents(viewFileNr_);
+            // A file that cannot be read shows empty, as the view of a file that has gone does.
+            (void)FileModule::LoadFileContents(viewFileNr_);
             SetText(Files()[viewFileNr_].Contents, true);
             showsText_ = false;
             lineNumbersApply_ = true;

@@ -154,12 +154,12 @@ bool PrintCodeDlgLogic::Finish() {
         if (filename_.empty()) confirmed_ = false;
     }
     if (!confirmed_) return false;
-    PROFILE32::WriteSetting<int16_t>(kSection, u"Monochrome", Monochrome ? 1 : 0);
-    PROFILE32::WriteSetting<int16_t>(kSection, u"Linenums", Linenums ? 1 : 0);
-    if (HighlightEnabled) PROFILE32::WriteSetting<int16_t>(kSection, u"Highlight", Highlight ? 1 : 0);
-    if (bracketsPermitted_) PROFILE32::WriteSetting<int16_t>(kSection, u"Brackets", brackets_ ? 1 : 0);
+    PROFILE32::StoreSetting<int16_t>(kSection, u"Monochrome", Monochrome ? 1 : 0);
+    PROFILE32::StoreSetting<int16_t>(kSection, u"Linenums", Linenums ? 1 : 0);
+    if (HighlightEnabled) PROFILE32::StoreSetting<int16_t>(kSection, u"Highlight", Highlight ? 1 : 0);
+    if (bracketsPermitted_) PROFILE32::StoreSetting<int16_t>(kSection, u"Brackets", brackets_ ? 1 : 0);
     if (columns_ > 0)
-        PROFILE32::WriteSetting<std::u16string>(kSection, u"Columns",
+        PROFILE32::StoreSetting<std::u16string>(kSection, u"Columns",
                                                 std::u16string(1, static_cast<char16_t>(u'0' + columns_)));
     return true;
 }

@@ -75,15 +75,16 @@ struct WGVSetupModel {
 // and the check of "&Enterprise Diagrams".
 struct ConfigModel {
     static constexpr char16_t kCaption[] = u"Configure Codrovan";
-    static constexpr char16_t kInstruction[] = u"Run this as Administrator to configure Codrovan.";
+    static constexpr char16_t kInstruction[] =
+        u"Check that the Graphviz libraries of the diagrams load. No administrative rights are needed.";
     static constexpr char16_t kEnterpriseDiagrams[] = u"&Enterprise Diagrams";
     static constexpr char16_t kExit[] = u"E&xit";
-    static constexpr char16_t kAdministrator[] = u"(Running with administrative rights)";
-    static constexpr char16_t kNotAdministrator[] = u"(Not running with administrative rights)";
+    static constexpr char16_t kAdministrator[] = u"(Running as root)";
+    static constexpr char16_t kNotAdministrator[] = u"(Running as a normal user)";
     static constexpr char16_t kOk[] = u"Enterprise Diagrams configuration ok.";
     static constexpr char16_t kFailure[] = u"Configuration failure.";
 
-    // The administrator of this system is the user with the number 0.
+    // The administrator of this system is the user with the number 0 (root).
     static std::u16string StatusText(unsigned userId);
     // The status of the user running the program.
     static std::u16string StatusText();

@@ -7,6 +7,7 @@
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ProjFile.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -243,8 +244,9 @@ void GraphavelWindow::UpdateFonts() {
     try {
         if (graphs_.Compressed) graph_.SetFontSize(Graphavel::kCompressedFontSize);
         Rebuild();
-    } catch (const std::exception&) {
+    } catch (...) {
         // The font roles are applied; a failing size or rebuild leaves the graph as it is.
+        InternalError::PassOverInHandler("GraphavelWindow.UpdateFonts");
     }
 }
 

@@ -271,7 +271,8 @@ bool AskSaveMetrics(bool metricsSaved, int32_t analysisPhase);
 // The texts of the failure table.
 inline constexpr std::u16string_view kAnalysisInProgress =
     u"Analysis in progress. End current analysis first.";
-inline constexpr std::u16string_view kNoExporter = u"Cannot locate Plugvale (plugvale.exe).";
+inline constexpr std::u16string_view kNoExporter =
+    u"Cannot locate Plugvale (plugvale in this program's folder).";
 inline constexpr std::u16string_view kNoReportDirectory = u"Report directory doesn't exist:";
 inline constexpr std::u16string_view kPhaseNotDone =
     u"Phase 1/2 must be complete before running this feature.";

@@ -101,9 +101,20 @@ void DazavazView::TreeProcedureSelected(int32_t procNr) {
 }
 
 void DazavazView::BrowserFileSelected(int32_t fileNr) {
-    SetCurrentView(fileNr, 1);
-    // The code view shows the file whole even when the view above became its first entry.
-    if (Files().IsValid(fileNr) && curFile_ == fileNr) viewType_ = 1;
+    const int32_t first = Files().IsValid(fileNr) ? FirstProcOfFile(fileNr) : 0;
+    if (first == 0) {
+        SetCurrentView(fileNr, 1);
+        return;
+    }
+    if (viewType_ == 1 && curFile_ == fileNr) return;
+    // The view follows the file as its first entry (the tree and the panel show its declarations),
+    // but the history keeps what the code view shows: the whole file. The code view raised this
+    // while it shows the file, so it is not asked again.
+    viewType_ = 1;
+    AddHistoryEntry(fileNr, 1);
+    SetCurProc(first);
+    panes_.TreeSelectItem(first, 3);
+    panes_.PanelUpdateCurrentView(curFile_, curModule_, curProc_);
 }
 
 void DazavazView::ShowInCodeView(int32_t value, int32_t viewType, int32_t lineNr, int32_t numLinesToSelect) {
@@ -124,8 +135,14 @@ void DazavazView::PanelShowVBModule(int32_t moduleNr) {
     if (moduleNr != curModule_) SetCurrentView(moduleNr, 2);
 }
 
+void DazavazView::BrowserTopLine(int32_t topLine) {
+    history_.UpdateHistory(topLine);
+}
+
 void DazavazView::HistoryMoved(int32_t number, int32_t viewType, int32_t lineNr) {
-    ShowInCodeView(number, viewType, lineNr, 0);
+    // The entry keeps the first visible row; shown as a row to bring into sight it would land
+    // a few rows (or half a page) lower, and each move would drift further from the place left.
+    panes_.BrowserShowAtTopLine(number, viewType, lineNr);
 }
 
 void DazavazView::GoBack() {

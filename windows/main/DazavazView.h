@@ -23,6 +23,9 @@ class DazavazViewPanes {
     // sight, rows to select from it (negative counts as its absolute value) and the margin mark.
     virtual void BrowserSetCurrentView(int32_t value, int32_t viewType, std::u16string_view highlight,
                                        int32_t lineNr, int32_t numLinesToSelect, bool highlightMargin) = 0;
+    // The code view: an item of a view type with the 0-based row topLine as its first visible row,
+    // the place a history entry or a bookmark kept.
+    virtual void BrowserShowAtTopLine(int32_t value, int32_t viewType, int32_t topLine) = 0;
     virtual void BrowserGotoIdent(int32_t identNr) = 0;
     virtual void BrowserGotoLocalIdent(int32_t localIdentNr, bool selectDeclarationLine) = 0;
     // entryNr 0: the type itself.
@@ -95,7 +98,8 @@ class DazavazView {
 
     // Events of the panes.
     void TreeProcedureSelected(int32_t procNr);
-    // The code view now shows a file whole, a module or a procedure.
+    // The code view now shows a file whole, a module or a procedure. A file shown whole is kept in
+    // the history as a file view, so that going back to it shows it whole again.
     void BrowserFileSelected(int32_t fileNr);
     void BrowserProcedureSelected(int32_t procNr) { SetCurrentView(procNr, 3); }
     void BrowserModuleSelected(int32_t moduleNr) { SetCurrentView(moduleNr, 2); }
@@ -104,7 +108,10 @@ class DazavazView {
     void ShowHypertextLocation(int32_t type, int32_t nr, std::u16string_view text, int32_t lineNr,
                                bool selectLines, bool highlightMargin, int32_t lineCount);
     void PanelShowVBModule(int32_t moduleNr);
-    // History moves and bookmark jumps go to the code view, which reports the view back.
+    // The code view's first visible row after a paint: kept in the current history entry.
+    void BrowserTopLine(int32_t topLine);
+    // History moves and bookmark jumps go to the code view at the top line they kept, and the code
+    // view reports the view back.
     void HistoryMoved(int32_t number, int32_t viewType, int32_t lineNr);
     void BookmarkJump(int32_t number, int32_t viewType, int32_t lineNr) {
         HistoryMoved(number, viewType, lineNr);

@@ -5,6 +5,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "toolkit/drawing/Ico2Bmp.h"
 #include "toolkit/drawing/Rounding.h"
@@ -165,6 +166,7 @@ void PictView::RescaleShown() {
         try {
             reduced = scaler_(picture_, s);
         } catch (...) {
+            InternalError::PassOverInHandler("PictView.RescaleShown");
             reduced = nullptr;
         }
         ++reductions_;
@@ -451,6 +453,7 @@ void PictView::Copy() {
         }
     } catch (...) {
         // The copy is a convenience: a failure leaves the clipboard as it is.
+        InternalError::PassOverInHandler("PictView.Copy");
     }
     site_.SetPointer(PictPointer::Default);
     UpdatePointer();
@@ -823,6 +826,7 @@ void PictView::KeyDownEvent(int16_t& KeyCode, int16_t Shift) {
         ProcessKeyDown(KeyCode, Shift);
     } catch (...) {
         // Key handling must never take the host down.
+        InternalError::PassOverInHandler("PictView.KeyDownEvent");
     }
     inKeyDown_ = false;
 }
@@ -832,6 +836,7 @@ void PictView::KeyUpEvent(int16_t& KeyCode, int16_t Shift) {
         (owner_ ? *owner_ : noOwner_).KeyUp(KeyCode, Shift);
         ProcessKeyUp(KeyCode, Shift);
     } catch (...) {
+        InternalError::PassOverInHandler("PictView.KeyUpEvent");
     }
 }
 

@@ -25,6 +25,7 @@
 #include "passes/problems/Problems.h"
 #include "platform/FontFormats.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/widgets/NumBox.h"
@@ -94,7 +95,8 @@ const BoxRule kTickRules[] = {
 double WholeNumberOf(const QString& text) {
     try {
         return std::floor(VBBuiltins::Val(U(text)));
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("ProbFilterConfig.WholeNumberOf");
         return 0;
     }
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -91,6 +92,11 @@ ProblemListView::ProblemListView(QWidget* parent) : QTreeView(parent) {
     header()->setStretchLastSection(false);
 }
 
+void ProblemListView::resizeEvent(QResizeEvent* event) {
+    QTreeView::resizeEvent(event);
+    if (OnResized) OnResized();
+}
+
 void ProblemListView::keyPressEvent(QKeyEvent* event) {
     if (OnKey && OnKey(*event)) {
         event->accept();
@@ -146,6 +152,7 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     list_->setModel(model_);
     const int widths[] = {50, 300, 170, 90};
     for (int column = 0; column < 4; ++column) list_->setColumnWidth(column, widths[column]);
+    FitNrColumn();
     progressBar_ = new QProgressBar(problemsPage);
     progressBar_->setObjectName(QStringLiteral("ProgressBar"));
     progressBar_->setTextVisible(false);
@@ -223,6 +230,7 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
             [this](int logical) { SortByColumn(list_->header()->visualIndex(logical) + 1); });
     list_->OnKey = [this](QKeyEvent& event) { return HandleListKey(event); };
     list_->OnRightRelease = [this] { ShowPopupMenu(false); };
+    list_->OnResized = [this] { ListViewFunc::StretchLastColumn(*list_); };
 
     fileInfo_->OnShowFile = [this](int32_t fileNr) {
         if (Events.ShowFile) Events.ShowFile(fileNr);
@@ -408,6 +416,8 @@ void ProbView::Clear(bool ClosingCurrentAnalysis) {
         saveSelectionDefaultKnown_ = false;
     }
     model_->Clear();
+    UpdateSortIndicator();
+    UpdateTabCaptions();
     update();
     UpdateFileButtons();
 }
@@ -439,7 +449,8 @@ void ProbView::Populate() {
     internalShowFlag_ = limitations > 0 && limitations < listed;
     hbInternal_->setVisible(internalShowFlag_ && SelectedTab() == 1 && !downsized_);
     list_->setEnabled(model_->Enabled());
-    if (model_->Enabled()) UpdateTabCaptions();
+    UpdateTabCaptions();
+    UpdateSortIndicator();
     EnableButtons(true);
     progressBar_->hide();
     list_->show();
@@ -496,6 +507,7 @@ void ProbView::UpdateFonts() {
     procInfo_->UpdateFonts();
     tabs_->update();
     if (UpdateListIcons()) Populate();
+    FitNrColumn();
     ArrangeControls();
 }
 
@@ -505,6 +517,8 @@ void ProbView::SaveSettings(const QString& Key) {
 
 void ProbView::LoadSettings(const QString& Key) {
     ListViewFunc::LoadColumnWidths(*list_, QStringLiteral("WindowPlacement"), Key);
+    // A width stored before the numbers grew to five digits would cut them again.
+    FitNrColumn();
 }
 
 void ProbView::UpdateCurrentView(int32_t FileNr, int32_t ModuleNr, int32_t ProcNr) {
@@ -603,6 +617,25 @@ void ProbView::SortByColumn(int position) {
     const int key = position - 1;
     const bool flip = model_->Sorted() && model_->SortKey() == key;
     model_->SetSorting(true, key, flip ? !model_->Descending() : false);
+    UpdateSortIndicator();
+}
+
+void ProbView::UpdateSortIndicator() {
+    // The arrow stands on the sorted column; the store's own order shows none.
+    QHeaderView& header = *list_->header();
+    header.setSortIndicatorShown(model_->Sorted());
+    if (model_->Sorted())
+        header.setSortIndicator(header.logicalIndex(model_->SortKey()),
+                                model_->Descending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void ProbView::FitNrColumn() {
+    const QFontMetrics metrics(list_->font());
+    const int icon = list_->iconSize().isValid() ? list_->iconSize().width() : 16;
+    // Icon, its gap and the cell margins, then the digits of row 100000.
+    const int needed = icon + 4 * list_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list_) +
+                       12 + metrics.horizontalAdvance(QStringLiteral("100000"));
+    if (list_->columnWidth(0) < needed) list_->setColumnWidth(0, needed);
 }
 
 bool ProbView::HandleListKey(QKeyEvent& event) {
@@ -656,6 +689,9 @@ void ProbView::UpdateTabCaptions() {
     if (downsized_) return;
     QuilTabPages& bar = *tabs_;
     bar.Bar()->Logic().RefreshDisabled(true);
+    // The first tab counts the listed problems; an empty list ("No problems") counts none.
+    const int listed = model_->Enabled() ? model_->rowCount() : 0;
+    bar.SetTabText(0, listed > 0 ? QStringLiteral("Problems (%1)").arg(listed) : QStringLiteral("Problems"));
     if (Files().Count() == 0) {
         bar.SetTabText(1, QStringLiteral("File (none)"));
         bar.SetTabText(2, QStringLiteral("Module (none)"));
@@ -756,7 +792,8 @@ void ProbView::SelectHideAllFilter() {
 
 void ProbView::ArrangeControls() {
     // The layouts place the tab strip, pages and buttons; only the last column follows the width.
-    ListViewFunc::StretchLastColumn(*list_);
+    // A hidden list still has the size it had before (or none): it is stretched when it is resized.
+    if (list_->isVisible()) ListViewFunc::StretchLastColumn(*list_);
     goDown_->adjustSize();
     goDown_->move(width() - goDown_->width() - 2, 2);
     goDown_->raise();

@@ -66,10 +66,14 @@ class ProblemListView : public QTreeView {
     explicit ProblemListView(QWidget* parent = nullptr);
     std::function<bool(QKeyEvent& event)> OnKey;  // true: consumed
     std::function<void()> OnRightRelease;
+    // The list got its new size: the last column is stretched to it here, where the width is the
+    // one on screen, not the stale one of a list that is still hidden.
+    std::function<void()> OnResized;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 };
 
 class ProbView : public QWidget {
@@ -144,6 +148,9 @@ class ProbView : public QWidget {
     void SelectHideAllFilter();
     void ArrangeControls();
     void UpdateProblemColumnCaption();
+    // The Nr column holds the icon and a number of six digits (the list's limit of 100,000 rows).
+    void FitNrColumn();
+    void UpdateSortIndicator();
     void SelectTab(int tab);
     // Position of the first selected row; -1 when none.
     int SelectedRow() const;

@@ -184,6 +184,13 @@ int32_t SuperCv::FindFile(std::u16string_view fileName) {
     return found == fileByName_.end() ? 0 : found->second;
 }
 
+int32_t SuperCv::FindFileOfPath(std::u16string_view path) {
+    if (const int32_t f = FindFile(path)) return f;
+    // A data file written before file lines carried full paths names its files without a folder.
+    const std::u16string_view name = NameOfPath(path);
+    return name.size() == path.size() ? 0 : FindFile(name);
+}
+
 void SuperCv::LoadDazavaz(const std::u16string& path) {
     // A data file loaded before is taken out and comes back as the last project.
     for (bool again = true; again;) {
@@ -361,9 +368,9 @@ SuperCv::LineResult SuperCv::ReadIdentLine(SudReader& reader, int32_t p) {
         const bool strictlyLive = reader.ReadBool();
         GaugeStep();
         if (++read_[2] > announced_[2]) OutOfRange("SuperCv.ReadIdentLine");
-        const std::u16string_view name = NameOfPath(path);
         int32_t f = lookupMemo_;
-        if (f < 1 || f > FileCount() || !CaseFold::EqualsNoCase(FileAt(f).fileName, name)) f = FindFile(name);
+        if (f < 1 || f > FileCount() || !CaseFold::EqualsNoCase(FileAt(f).fileName, path))
+            f = FindFileOfPath(path);
         if (f == 0) return LineResult::Skipped;
         // Matched by file and exact key over all of the file's entries, the k-th line of a key in
         // this data file meeting the k-th entry, so identifiers that an earlier project appended to
@@ -406,7 +413,7 @@ SuperCv::LineResult SuperCv::ReadTypeLine(SudReader& reader, int32_t p) {
         const bool live = reader.ReadBool();
         GaugeStep();
         if (++read_[3] > announced_[3]) OutOfRange("SuperCv.ReadTypeLine");
-        const int32_t f = FindFile(NameOfPath(path));
+        const int32_t f = FindFileOfPath(path);
         if (f == 0) return LineResult::Skipped;
         ++lookupSteps_;
         const auto [found, added] = typeByKey_.emplace(Key(f, CaseFold::LowerText(key), kind), TypeCount() + 1);

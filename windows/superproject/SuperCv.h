@@ -195,7 +195,11 @@ class SuperCv {
     LineResult ReadFileSection(SudReader& reader, int32_t p);
     LineResult ReadIdentLine(SudReader& reader, int32_t p);
     LineResult ReadTypeLine(SudReader& reader, int32_t p);
+    // Files are the same file when their full paths are (ignoring case, as the projects' own
+    // references do): two projects' frmMain.frm in two folders are two files.
     int32_t FindFile(std::u16string_view fileName);
+    // The file of an identifier's or a type's path.
+    int32_t FindFileOfPath(std::u16string_view path);
     bool WriteDefinition();
     void UpdateCaption();
     void PrintReportHeader(std::u16string_view heading) const;

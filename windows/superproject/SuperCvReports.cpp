@@ -34,6 +34,14 @@ std::u16string WithoutMarks(std::u16string_view text) {
     return plain;
 }
 
+// A file of the list: its name first, so that the list sorts by it, then the folder that tells two
+// files of the same name apart.
+std::u16string ListedFileName(const std::u16string& fileName) {
+    const size_t slash = fileName.find_last_of(u"/\\");
+    if (slash == std::u16string::npos) return fileName;
+    return fileName.substr(slash + 1) + u" (" + fileName.substr(0, slash) + u")";
+}
+
 }  // namespace
 
 // ---- The window's lists
@@ -51,7 +59,9 @@ SuperList SuperCv::ShowSuperList(SuperListType type, bool deadOnly, bool sharedO
             if (included >= 2) ++shared;
             if (sharedOnly && included < 2) continue;
             list.rows.push_back(
-                {f, false, {file.fileName, Number(included), NamesOfDazavazs(file.included)}});
+                {f,
+                 false,
+                 {ListedFileName(file.fileName), Number(included), NamesOfDazavazs(file.included)}});
         }
         list.listName = u"Files in super project:";
         list.moduleCount = Number(static_cast<int64_t>(list.rows.size())) + u" files";

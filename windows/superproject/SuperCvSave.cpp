@@ -14,7 +14,6 @@
 #include "tables/Tables.h"
 #include "tables/metricdata/LivenessState.h"
 #include "tables/modVBModule.h"
-#include "vbruntime/Filename.h"
 #include "vbruntime/ProgramInfo.h"
 #include "vbruntime/ReportClock.h"
 
@@ -88,10 +87,10 @@ bool WriteDazavazData(SudOutput& out, bool MarkExposedDead) {
     for (int32_t f = 1; ok && f <= files.Count(); ++f) {
         const FileRecord& file = files[f];
         if (!IsSaved(file)) continue;
-        ok = out.WriteLine(Join({SudFile::TextField(Filename::GetName(file.Path)),
-                                 SudFile::TextField(FileModule::GetDisplayName(f)), SudFile::IntField(file.LineCount),
-                                 SudFile::IntField(file.LLOC), SudFile::IntField(file.CommentLines),
-                                 SudFile::IntField(file.WhitespaceLines)}));
+        ok = out.WriteLine(
+            Join({SudFile::TextField(file.Path), SudFile::TextField(FileModule::GetDisplayName(f)),
+                  SudFile::IntField(file.LineCount), SudFile::IntField(file.LLOC),
+                  SudFile::IntField(file.CommentLines), SudFile::IntField(file.WhitespaceLines)}));
         for (const int32_t p : procsOfFile[static_cast<size_t>(f)]) {
             if (!ok) break;
             const ProcRecord& proc = procs[p];

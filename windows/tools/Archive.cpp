@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "devices/formats/SaveFileModule.h"
+#include "phase1/AnalysisState.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Trash.h"
@@ -155,16 +156,28 @@ bool Archive::MakeZip(std::u16string_view zipFilename) {
     Zip32 zip;
     zip.ZipFileName(std::u16string(zipFilename));
     zip.IncludeSystemFiles(true);
+    // Entries are named from the folder of the analysed project (or group, solution, folder), so
+    // the archive unpacks as the project's own tree; a file outside it keeps its whole path.
+    const std::u16string& input = AnalysisState().InputPath;
+    if (!input.empty()) zip.RootDirectory(input.back() == u'/' ? input : Filename::GetDirectory(input));
     bool anyChecked = false;
+    std::u16string leftOut;
     for (const Entry& entry : entries_) {
         if (!entry.checked) continue;
         anyChecked = true;
         try {
             zip.AddFile(entry.text);
         } catch (const VBError&) {
-            // The same file in another letter case: the archive holds it once.
+            // A name held already in another letter case: the archive holds it once (a Windows
+            // folder cannot hold both), and the user is told which entries were left out.
+            leftOut += u"\r\n" + entry.text;
         }
     }
+    if (!leftOut.empty())
+        TheHost().Prompts().MsgBox(u"These files are left out of the archive: another entry has the same name "
+                                   u"in another letter case." +
+                                       leftOut,
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
     // A fresh archive: the old one goes to the Trash, so no stale entries stay in it.
     const std::string native = Filename::ToNativePath(zipFilename);
     if (anyChecked && Filename::FileExists(zipFilename) && !Trash::MoveToTrash(native)) {

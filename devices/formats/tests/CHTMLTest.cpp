@@ -132,7 +132,7 @@ TEST_F(HTMLTest, FormattingAndColoursByStyle) {
     };
     for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
         SCOPED_TRACE(c.style);
-        PROFILE32::WriteSetting(HTMLCSS::kSection, u"Style", c.style);
+        EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"Style", c.style));
         const std::string name = "style" + std::to_string(c.style) + ".html";
         ToHTML(name);
         StdOutModule::StartReport(0);
@@ -229,9 +229,9 @@ TEST_F(HTMLTest, StyleSheetKinds) {
         {2, "<LINK REL=\"stylesheet\" HREF=\"file:///css/a&amp;b&quot;.css\"/>\r\n"},
     };
     for (const Case& c : cases) {
-        PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", c.type);
-        PROFILE32::WriteSetting(HTMLCSS::kSection, u"EmbedFilename", temp.File("my.css"));
-        PROFILE32::WriteSetting(HTMLCSS::kSection, u"LinkFilename", u"file:///css/a&b\".css");
+        EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", c.type));
+        EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"EmbedFilename", temp.File("my.css")));
+        EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"LinkFilename", u"file:///css/a&b\".css"));
         const std::string name = "css" + std::to_string(c.type) + ".html";
         ToHTML(name);
         StdOutModule::StartReport(0);

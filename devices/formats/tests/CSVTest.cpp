@@ -14,6 +14,7 @@
 #include "devices/formats/tests/TempFolder.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
+#include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
 namespace {
@@ -88,6 +89,13 @@ class CSVReportTest : public ReportTest {
         std::ifstream in(ToUtf8(path_), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The file a person reads here: the UTF-8 mark, then the lines ended by LF.
+    static std::string Readable(std::string lines) {
+        std::string bytes = "\xEF\xBB\xBF";
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines.compare(i, 2, "\r\n") != 0) bytes += lines[i];
+        return bytes;
+    }
 
     TempFolder temp_;
     std::u16string path_;
@@ -108,20 +116,20 @@ TEST_F(CSVReportTest, TitleHeadingsAndLines) {
     StdOutModule::PrintPart();
     StdOutModule::EndReport();
     EXPECT_EQ(Bytes(),
-              "*** PROBLEM REPORT ***\r\nInventory\r\n\r\nfirst\r\n\r\n*** SECTION ***\r\n\r\nSUB\r\n\r\n"
-              "plain\r\n--\r\n--\r\n\"Lines\",\"1234\"\r\nlinked\r\n\r\n\r\n");
+              Readable("*** PROBLEM REPORT ***\r\nInventory\r\n\r\nfirst\r\n\r\n*** SECTION ***\r\n\r\nSUB\r\n\r\n"
+                       "plain\r\n--\r\n--\r\n\"Lines\",\"1234\"\r\nlinked\r\n\r\n\r\n"));
 }
 
 TEST_F(CSVReportTest, FirstHeadingOfAFileAndOfAnExistingOne) {
     Start();
     StdOutModule::Heading(2, u"Top");
     StdOutModule::EndReport();
-    EXPECT_EQ(Bytes(), "*** TOP ***\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(Bytes(), Readable("*** TOP ***\r\n\r\n\r\n\r\n"));
     // The file exists now: the next report's first heading gets its empty line.
     Start();
     StdOutModule::Heading(1, u"Top");
     StdOutModule::EndReport();
-    EXPECT_EQ(Bytes(), "\r\n*** TOP ***\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(Bytes(), Readable("\r\n*** TOP ***\r\n\r\n\r\n\r\n"));
 }
 
 TEST_F(CSVReportTest, RowsWithTheListSeparator) {
@@ -135,17 +143,21 @@ TEST_F(CSVReportTest, RowsWithTheListSeparator) {
     StdOutModule::TableRowEnd();
     StdOutModule::TableEnd();
     StdOutModule::EndReport();
-    EXPECT_EQ(Bytes(), "\"a\";\"b\";\"c\"\r\n\"a\";\"b\";\"c\";\r\n\r\n\r\n");
+    EXPECT_EQ(Bytes(), Readable("\"a\";\"b\";\"c\"\r\n\"a\";\"b\";\"c\";\r\n\r\n\r\n"));
 }
 
-TEST_F(CSVReportTest, AnsiUnlessACharacterDoesNotFit) {
+// UTF-8 with its mark whatever the characters, which a spreadsheet then reads as UTF-8; the
+// lines end in LF unless the setting asks for CR LF.
+TEST_F(CSVReportTest, Utf8WithItsMarkAndTheLineEndsOfTheSetting) {
     Start("ansi.csv");
     StdOutModule::PrintLine(u"caf\u00e9");
     StdOutModule::EndReport();
-    EXPECT_EQ(Bytes(), "caf\xe9\r\n\r\n\r\n");
+    EXPECT_EQ(Bytes(), "\xEF\xBB\xBF" "caf\xC3\xA9\n\n\n");
+    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true);
     Start("wide.csv");
     StdOutModule::PrintLine(u"\u03a9");
     StdOutModule::EndReport();
+    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", false);
     EXPECT_EQ(Bytes(), "\xEF\xBB\xBF\xCE\xA9\r\n\r\n\r\n");
 }
 

@@ -62,16 +62,16 @@ TEST_F(HTMLCSSTest, WithoutStoredSettingsTheNormalTemplateWithTheDefaults) {
 }
 
 TEST_F(HTMLCSSTest, StoredValuesAreBroughtIntoTheirRanges) {
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"Style", 7);
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 13);
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", -4);
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"Style", 7));
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 13));
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", -4));
     StyleSheetSettings s = HTMLCSS::LoadSettings();
     EXPECT_EQ(s.Style, 2);
     EXPECT_EQ(s.CSSType, 0);
     EXPECT_EQ(s.FontSize, 13);  // used as it is in reports
     EXPECT_NE(s.CSSText.find(u"Style: Colorful."), std::u16string::npos);
     EXPECT_NE(s.CSSText.find(u"font-size:   13pt;"), std::u16string::npos);
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 40);
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 40));
     EXPECT_EQ(HTMLCSS::LoadSettings().FontSize, 20);
     // A style from a record built elsewhere gives the Normal template.
     s.Style = 9;

@@ -36,8 +36,8 @@ class HTMLOptTest : public ::testing::Test {
 };
 
 TEST_F(HTMLOptTest, AStoredSizeOutsideTheListShowsTheFirstAndIsSavedAsIt) {
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 13);
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"Style", 0);
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 13));
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"Style", 0));
     HTMLOptController c;
     c.Load();
     EXPECT_EQ(c.State().SizeIndex, 0);  // "8pt"
@@ -133,9 +133,9 @@ TEST_F(HTMLOptTest, CopyingTheStyleSheet) {
 
 TEST_F(HTMLOptTest, TheFormShowsAndSavesTheSettings) {
     testing_qt::App();
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", 2);
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"LinkFilename", u"report.css");
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 10);
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", 2));
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"LinkFilename", u"report.css"));
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"FontSize", 10));
     HTMLOpt form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("HTML report options"));
     auto* link = form.findChild<QRadioButton*>(QStringLiteral("optCSS(2)"));

@@ -184,8 +184,35 @@ TEST_F(SiteTest, AnArchiveOfTwoTopics) {
     EXPECT_EQ(bytes.substr(bytes.size() - 49), "\r\n------=_NextPart_000_0000_C0D70FA1.5E0B4D21--\r\n");
 }
 
+TEST_F(SiteTest, AnArchivePartNothingWasWrittenIntoIsLeftOut) {
+    // A project web site as an archive: its frameset first, then its topics; the part the
+    // document's start opened gets nothing and is no page of the archive.
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::MHT, temp.File("site.mht"));
+    StdOutModule::StartReport(2, true);
+    ASSERT_TRUE(StdOutModule::SaveExtraPage(u"index.html", u"<HTML><BODY>Frames</BODY></HTML>"));
+    StdOutModule::EndTopic();
+    StdOutModule::TopicStart(u"Start", u"Start", u"", 0);
+    StdOutModule::PrintLine(u"Contents");
+    StdOutModule::EndTopic();
+    StdOutModule::TopicStart(u"Home", u"Project home", u"", 0);
+    StdOutModule::EndReport(true);
+    const std::string read = RunReader("multifile-check.py", {"mht", temp.Native("site.mht")});
+    EXPECT_THAT(read, HasSubstr("part text/html file://mht/index.html"));
+    EXPECT_THAT(read, HasSubstr("part text/html file://mht/Start.html bom=yes errors=0\n"
+                                "part text/html file://mht/Home.html bom=yes errors=0\n"));
+    EXPECT_THAT(read, Not(HasSubstr("report.html")));
+    // A report of its own is its archive's report.html.
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::MHT, temp.File("one.mht"));
+    StdOutModule::StartReport(0);
+    StdOutModule::PrintLine(u"One line");
+    StdOutModule::EndReport(true);
+    EXPECT_THAT(RunReader("multifile-check.py", {"mht", temp.Native("one.mht")}),
+                HasSubstr("part text/html file://mht/report.html bom=yes errors=0\n"));
+    EXPECT_THAT(temp.Read("one.mht"), HasSubstr("One line"));
+}
+
 TEST_F(SiteTest, AnArchiveWithALinkedStyleSheetHasNoStyleSheetPart) {
-    PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", 2);
+    EXPECT_TRUE(PROFILE32::WriteSetting(HTMLCSS::kSection, u"CSSType", 2));
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::MHT, temp.File("doc.mht"));
     Topics({{{u"First", u"First topic", u""}}});
     const std::string read = RunReader("multifile-check.py", {"mht", temp.Native("doc.mht")});

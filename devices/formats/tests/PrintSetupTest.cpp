@@ -125,7 +125,7 @@ TEST_F(PrintSetupTest, TheFormsTextsAsUsersSeeThem) {
 }
 
 TEST_F(PrintSetupTest, ResetThenCancelStoresNothingAndOkStoresTwips) {
-    PROFILE32::WriteSetting(kSection, u"Margin.Top", 1440.0);
+    EXPECT_TRUE(PROFILE32::WriteSetting(kSection, u"Margin.Top", 1440.0));
     {
         PrintSetup dialog;
         EXPECT_EQ(dialog.MarginBox(0)->text(), QStringLiteral("25.4"));

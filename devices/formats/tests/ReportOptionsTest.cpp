@@ -36,8 +36,8 @@ class RegisteredPdfViewer {
 
 TEST(ReportOptionsTest, RowsFolderAndFooter) {
     RegisteredPdfViewer registered;
-    PROFILE32::WriteSetting(u"Editors", u"Default2", false);
-    PROFILE32::WriteSetting(u"Editors", u"Program2", std::u16string(u"rtfedit %1"));
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Editors", u"Default2", false));
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Editors", u"Program2", std::u16string(u"rtfedit %1")));
     Viewer::LoadSettings();
     auto& options = OptionsModule::Options();
     options.ReportDirectory.clear();

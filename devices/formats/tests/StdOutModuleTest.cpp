@@ -12,6 +12,7 @@
 #include "devices/formats/tests/TempFolder.h"
 #include "platform/CodePage.h"
 #include "platform/VBError.h"
+#include "vbruntime/PROFILE32.h"
 #include "vbruntime/ReportSink.h"
 
 namespace codrovan {
@@ -397,7 +398,7 @@ TEST_F(ReportTest, AReportWrittenIntoAFolderGetsTheNextNumber) {
     StdOutModule::PrintLine(u"third");
     StdOutModule::EndReport();
     EXPECT_EQ(StdOutModule::LastReportFile(), temp.File("rpt003.txt"));
-    EXPECT_EQ(temp.Read("rpt003.txt"), "third\r\n\r\n\r\n");
+    EXPECT_EQ(temp.Read("rpt003.txt"), "third\n\n\n");
 }
 
 // ---- Text files ----
@@ -417,7 +418,11 @@ TEST_F(ReportTest, ALongTextReportIsWrittenWhole) {
 
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::Text, temp.File("long.txt"));
     write();
-    EXPECT_EQ(CodePage::Decode(temp.Read("long.txt"), CodePage::kAnsi), document);
+    // UTF-8 with LF line ends, also across the blocks written early.
+    std::u16string lineFeeds;
+    for (size_t i = 0; i < document.size(); ++i)
+        if (document.compare(i, 2, u"\r\n") != 0) lineFeeds += document[i];
+    EXPECT_EQ(CodePage::Decode(temp.Read("long.txt"), CodePage::kUtf8), lineFeeds);
     // Two full blocks left the document early, the rest at the end of the file.
     auto text = Document();
     ASSERT_TRUE(text);
@@ -433,17 +438,20 @@ TEST_F(ReportTest, TextFilesReplaceTheOldFileAndKeepEveryCharacter) {
     StdOutModule::StartReport(0);
     StdOutModule::PrintLine(u"Gr\u00F6\u00DFe \u03A9");
     StdOutModule::EndReport();
+    // UTF-8, the locale's encoding, without a mark, and the line ends of this system.
     EXPECT_EQ(temp.Read("r.txt"),
-              "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F"
-              "e \xCE\xA9\r\n\r\n\r\n");
+              "Gr\xC3\xB6\xC3\x9F"
+              "e \xCE\xA9\n\n\n");
     EXPECT_EQ(temp.Read(TempFolder::Trashed("r.txt")), "old report");
-    // Text the code page holds stays in it.
+    // Text that the ANSI code page holds is UTF-8 all the same; CR LF when the setting asks.
+    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true);
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::Text, FromUtf8(path));
     StdOutModule::StartReport(0);
     StdOutModule::PrintLine(u"Gr\u00F6\u00DFe");
     StdOutModule::EndReport();
+    PROFILE32::WriteSetting(u"Options", u"ReportCRLF", false);
     EXPECT_EQ(temp.Read("r.txt"),
-              "Gr\xF6\xDF"
+              "Gr\xC3\xB6\xC3\x9F"
               "e\r\n\r\n\r\n");
 }
 

@@ -42,8 +42,8 @@ class SettingsFolder final : public ::testing::Environment {
 
 void Configure(int kind, bool useDefault, std::u16string program) {
     const std::u16string number = FromUtf8(std::to_string(kind));
-    PROFILE32::WriteSetting(u"Editors", u"Default" + number, useDefault);
-    PROFILE32::WriteSetting(u"Editors", u"Program" + number, program);
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Editors", u"Default" + number, useDefault));
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Editors", u"Program" + number, program));
 }
 
 TEST(ViewerTest, ReportFilesAreNumberedInTheirFolder) {

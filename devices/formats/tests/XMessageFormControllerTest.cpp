@@ -194,9 +194,12 @@ TEST(XMessageFormControllerTest, SavingByFilterAndCancelling) {
     const std::string utf8 = ReadFile(folder.Path() + "/u.txt");
     EXPECT_EQ(utf8.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(utf8.find("Caf\xC3\xA9 2"), std::string::npos);
-    const std::string ansi = ReadFile(folder.Path() + "/a.txt");
-    EXPECT_NE(ansi.find("Caf\xE9 2"), std::string::npos);
-    EXPECT_NE(ansi.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(utf8.find('\r'), std::string::npos);
+    // Plain text in the locale's encoding: UTF-8 here, without a mark; LF line ends both.
+    const std::string plain = ReadFile(folder.Path() + "/a.txt");
+    EXPECT_NE(plain.find("Caf\xC3\xA9 2\n"), std::string::npos);
+    EXPECT_NE(plain.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(plain.find('\r'), std::string::npos);
     // An independent reader takes the RTF file.
     const std::string out = folder.Path() + "/unrtf.txt";
     ASSERT_EQ(std::system(("unrtf --text '" + folder.Path() + "/r.rtf' > '" + out + "' 2>/dev/null").c_str()),

@@ -7,6 +7,7 @@
 #include "devices/paper/pdf/PDFResources.h"
 #include "devices/paper/typesetting/RTLizer.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -153,7 +154,8 @@ bool PDFWriter::Init(std::u16string_view filename) {
     stream_ = std::make_unique<PDFStreamWriter>();
     try {
         return stream_->Create(filename);
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOver("PDFWriter.Init");
         return false;
     }
 }

@@ -489,6 +489,24 @@ TEST_F(PaperDeviceTest, PictureIsAGlyphOfTwoThirdsOfALine) {
     Finish();
 }
 
+TEST_F(PaperDeviceTest, APicturePreparedThroughTheReportLayerIsDrawn) {
+    // The report layer's preparation reaches the paper device (the pictures of a report were
+    // drawn only when their report knew it wrote to paper).
+    Start("facade-picture");
+    PictureResources::Register(u"JPG", 1108, PictureResources::Get(u"JPG", 107));
+    StdOutModule::PreparePicture(1108, u"logo.gif", false, 32, 16);
+    StdOutModule::PrintPart(u"Logo ");
+    const double x = Dev().X();
+    StdOutModule::InsertPicture(1108, u"logo");
+    EXPECT_NEAR(Dev().X() - x, 2 * 0.66 * TextHeight(), 1e-9);
+    StdOutModule::PrintPart();
+    Finish();
+    // The page's own logo, then the picture of the line.
+    const std::string images = pdftest::Run({"pdfimages", "-list", path_}).output;
+    EXPECT_TRUE(std::regex_search(images, std::regex("\n +1 +0 image +48 +48 "))) << images;
+    EXPECT_TRUE(std::regex_search(images, std::regex("\n +1 +1 image +48 +48 "))) << images;
+}
+
 TEST_F(PaperDeviceTest, InternalLinksPointAtTheAnchorTargetElseTheName) {
     Start("links");
     StdOutModule::Anchor(u"Here");

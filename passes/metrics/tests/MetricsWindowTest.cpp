@@ -178,7 +178,7 @@ TEST_F(MetricsWindowTest, EqualValuesFollowTheSwapOrder) {
 
     // Through the window: 5, 5, 7 list as 7, the second 5, the first 5.
     const auto nrs = Procedures({5, 5, 7}, &ProcRecord::LLOC);
-    PROFILE32::WriteSetting(Metrics::kLimitsSection, u"1", 1);
+    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"1", 1));
     Metrics window;
     window.Display(&images);
     EXPECT_EQ(Listed(window), (std::vector<int32_t>{nrs[2], nrs[1], nrs[0]}));
@@ -251,7 +251,7 @@ TEST_F(MetricsWindowTest, ReportAllPrintsElevenSectionsAndKeepsTheMetric) {
 
 TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
     Procedures({4, 9}, &ProcRecord::CC);
-    PROFILE32::WriteSetting(Metrics::kLimitsSection, u"6", 5);
+    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"6", 5));
     Metrics window;
     window.Display(&images);
     window.ShowList(6);
@@ -272,7 +272,7 @@ TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
     EXPECT_EQ(min->text(), "30");
     EXPECT_EQ(Setting(6), "30");
     // The minima of the run outlive the window; the settings are not read again.
-    PROFILE32::WriteSetting(Metrics::kLimitsSection, u"6", 2);
+    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"6", 2));
     Metrics again;
     again.Display(&images);
     again.ShowList(6);
@@ -282,7 +282,7 @@ TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
 TEST_F(MetricsWindowTest, BrowsesBeyondSixteenBitProcedureNumbers) {
     MetricsTables many;
     const int32_t first = many.GenerateProcedures(40000);
-    PROFILE32::WriteSetting(Metrics::kLimitsSection, u"1", 1);
+    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"1", 1));
     Metrics window;
     std::vector<int32_t> shown;
     QObject::connect(&window, &Metrics::ShowProc, [&](int32_t nr) { shown.push_back(nr); });

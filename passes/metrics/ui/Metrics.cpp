@@ -419,7 +419,7 @@ void Metrics::Browse() {
 void Metrics::ApplyMinimum() {
     if (!minimumChanged_) return;
     RefreshList();
-    PROFILE32::WriteSetting(kLimitsSection, Number(metric_), U(min_->text()));
+    PROFILE32::StoreSetting(kLimitsSection, Number(metric_), U(min_->text()));
 }
 
 void Metrics::OnMainType() {

@@ -212,6 +212,28 @@ TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
 }
 
+// The comments real projects hold that read as reports of commented-out code, each decided by
+// the test the rules give it: the marker line of a usage example and its fence are no code, the
+// example's lines are (a Dim, an assignment); a one-word heading is no code unless the project
+// has that line; prose that names a call with its parentheses is a call; an assignment kept
+// after an End If is code.
+TEST_F(CommentOutTest, DocumentationHeadingsProseAndMarkers) {
+    Open(VBVersionCode::VB6, u"Sub Main()\r\n    Refresh\r\nEnd Sub\r\n");
+    const std::pair<std::u16string_view, Classification> cases[] = {
+        {u"'@example", Classification::ClearlyNotCode},               // a start character
+        {u"'```vb", Classification::ClearlyNotCode},                  // a start character
+        {u"'   Dim total As Long", Classification::Code},             // a code beginning
+        {u"'   total = Sum(1, 2)", Classification::Code},             // " = " in code position
+        {u"'Ilot", Classification::NotCode},                          // no test says code
+        {u"'Refresh", Classification::Code},                          // a line of the project
+        {u"' alias for GetUser()", Classification::Code},             // a call with parentheses
+        {u"' chaine = \"HEADER\"", Classification::Code},             // " = " in code position
+        {u"' la chaine vaut toujours \"HEADER\"", Classification::ClearlyNotCode},  // four words
+    };
+    for (const auto& [comment, expected] : cases)
+        EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
+}
+
 TEST_F(CommentOutTest, ReportMarksEveryComment) {
     Open(VBVersionCode::VB6,
          u"Sub Main()\r\n    'x = 1\r\n    '\r\n    ' a plain comment\r\n    n = 1 ' Copyright 2004 "

@@ -35,7 +35,7 @@ TEST(NamewardenAbout, TheBoxShowsTheFeaturesTitleTextAndPicture) {
         QString::fromUtf16(Namewarden::kAboutTitle.data(), Namewarden::kAboutTitle.size()),
         QString::fromUtf16(Namewarden::kAboutDescription.data(), Namewarden::kAboutDescription.size()),
         picture, nullptr);
-    EXPECT_EQ(box.windowTitle(), "Namewarden");
+    EXPECT_EQ(box.windowTitle(), "About Namewarden");
     EXPECT_EQ(box.TitleLabel()->text(), "Namewarden");
     EXPECT_EQ(
         box.DescriptionLabel()->text(),

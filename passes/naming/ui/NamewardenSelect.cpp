@@ -179,7 +179,7 @@ void NamewardenSelect::FillList(std::u16string_view selectName) {
     list_->clear();
     if (!PROFILE32::ReadSetting(kOptions, u"v2Generated", false)) {
         GenerateBuiltIns();
-        PROFILE32::WriteSetting(kOptions, u"v2Generated", true);
+        PROFILE32::StoreSetting(kOptions, u"v2Generated", true);
     }
     const std::vector<std::u16string> names = StoredNames();
     if (names.empty()) {

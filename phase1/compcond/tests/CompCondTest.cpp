@@ -643,9 +643,9 @@ TEST_F(CompCondTest, ReportAsATextFileThroughTheReportFacade) {
     cc.Report(out);
     out.EndReport(true);
     const std::u16string text = file.Text();
-    EXPECT_NE(text.find(u"\r\nConstants\r\n"), std::u16string::npos);
-    EXPECT_NE(text.find(u"\r\nCOMPILER CONSTANTS\r\n~~~~~~~~~~~~~~~~~~\r\n\r\n"
-                        u"COMPILER CONSTANTS IN PROJECT SETTINGS\r\n\r\nZeta\r\nDebugging = 1\r\n\r\n"),
+    EXPECT_NE(text.find(u"\nConstants\n"), std::u16string::npos);
+    EXPECT_NE(text.find(u"\nCOMPILER CONSTANTS\n~~~~~~~~~~~~~~~~~~\n\n"
+                        u"COMPILER CONSTANTS IN PROJECT SETTINGS\n\nZeta\nDebugging = 1\n\n"),
               std::u16string::npos)
         << ToUtf8(text);
 }

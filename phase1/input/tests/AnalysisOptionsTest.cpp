@@ -34,16 +34,16 @@ TEST_F(AnalysisOptionsTest, SetNameIgnoresOrderAndLetterCase) {
 }
 
 TEST_F(AnalysisOptionsTest, NewSetTakesTheLowestFreeNumber) {
-    PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\1", u"Name", u"/a.vbp");
-    PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\3", u"Name", u"/c.vbp");
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\1", u"Name", u"/a.vbp"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\3", u"Name", u"/c.vbp"));
     SetProjects({u"/b.vbp"});
     EXPECT_EQ(AnalysisOptions::GetOptionsKey(settings.Store()), u"AnalysisOptions\\2");
     EXPECT_EQ(settings.Store().Read(u"AnalysisOptions\\2", u"Name"), u"/b.vbp");
 }
 
 TEST_F(AnalysisOptionsTest, TwoSetsOfOneNameUseTheLastEnumerated) {
-    PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\4", u"Name", u"/b.vbp");
-    PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\2", u"Name", u"/B.vbp");
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\4", u"Name", u"/b.vbp"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\2", u"Name", u"/B.vbp"));
     SetProjects({u"/b.vbp"});
     EXPECT_EQ(AnalysisOptions::FindOptionsKey(settings.Store()), u"AnalysisOptions\\2");
 }
@@ -52,12 +52,12 @@ TEST_F(AnalysisOptionsTest, ClearOptionValues) {
     SettingsStore& store = settings.Store();
     const std::u16string key = u"AnalysisOptions\\1";
     auto fill = [&] {
-        PROFILE32::WriteText(store, key, u"Name", u"/b.vbp");
-        PROFILE32::WriteText(store, key, u"NotFile1", u"/x.bas");
-        PROFILE32::WriteText(store, key, u"notfile2", u"/y.bas");
-        PROFILE32::WriteText(store, key, u"DLLs", u"True");
-        PROFILE32::WriteText(store, key, u"Config", u"Debug");
-        PROFILE32::WriteText(store, key, u"Other", u"kept");
+        EXPECT_TRUE(PROFILE32::WriteText(store, key, u"Name", u"/b.vbp"));
+        EXPECT_TRUE(PROFILE32::WriteText(store, key, u"NotFile1", u"/x.bas"));
+        EXPECT_TRUE(PROFILE32::WriteText(store, key, u"notfile2", u"/y.bas"));
+        EXPECT_TRUE(PROFILE32::WriteText(store, key, u"DLLs", u"True"));
+        EXPECT_TRUE(PROFILE32::WriteText(store, key, u"Config", u"Debug"));
+        EXPECT_TRUE(PROFILE32::WriteText(store, key, u"Other", u"kept"));
     };
     fill();
     AnalysisOptions::ClearOptionValues(key, false, store);
@@ -71,7 +71,7 @@ TEST_F(AnalysisOptionsTest, ClearOptionValues) {
     EXPECT_TRUE(store.ReadSection(key).empty());
 
     fill();
-    PROFILE32::WriteText(store, key + u"\\Problems", u"ExcludeFile1", u"/x.bas");
+    EXPECT_TRUE(PROFILE32::WriteText(store, key + u"\\Problems", u"ExcludeFile1", u"/x.bas"));
     AnalysisOptions::ClearOptionValues(key, true, store);
     EXPECT_EQ(store.Read(key, u"Name"), u"/b.vbp");
     EXPECT_EQ(store.Read(key, u"NotFile1"), std::nullopt);

@@ -111,8 +111,8 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
 
 TEST_F(AnalyzeSelectTest, AllDefaultsRemoveTheStoredSection) {
     Billing b = LoadBilling();
-    PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"NotFile1",
-                         Fixture("Main.bas"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"NotFile1",
+                         Fixture("Main.bas")));
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         EXPECT_EQ(Child<QListWidget>(window, "ChooseFiles")->item(2)->checkState(), Qt::Unchecked);
@@ -130,8 +130,8 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
     LoadBilling(VBVersionCode::VB2010);
     AddReports();
     AnalysisState().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
-    PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"DLLs",
-                         u"False");
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"DLLs",
+                         u"False"));
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         auto* combo = Child<QComboBox>(window, "cboConfig");
@@ -139,6 +139,10 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
         EXPECT_TRUE(Child<QLabel>(window, "lConfig")->isVisible());
         ASSERT_EQ(combo->count(), 2);
         EXPECT_EQ(combo->currentText(), QStringLiteral("Release|Any CPU"));
+        // The combo is as wide as its longest entry needs, and stays left of Analyze.
+        EXPECT_GE(combo->width(), combo->sizeHint().width());
+        EXPECT_LT(combo->geometry().right(), Child<QPushButton>(window, "bAnalyze")->x());
+        EXPECT_GT(combo->width(), combo->fontMetrics().horizontalAdvance(QStringLiteral("Release|Any CPU")));
         EXPECT_TRUE(Child<QPushButton>(window, "bDependencies")->isVisible());
         Child<QPushButton>(window, "bDependencies")->click();
         ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect-configs.png"))));

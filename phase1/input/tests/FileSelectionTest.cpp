@@ -100,9 +100,9 @@ TEST_F(FileSelectionTest, DeselectedFileIsStoredCommittedAndRestored) {
 TEST_F(FileSelectionTest, RestoreSelectsLibrariesNotStoredAsDeselectedAndIgnoresUnknownPaths) {
     Billing b = LoadBilling();
     const std::u16string key = AnalysisOptions::GetOptionsKey(settings.Store());
-    PROFILE32::WriteText(settings.Store(), key, u"notfile7", Fixture("Main.bas"));
-    PROFILE32::WriteText(settings.Store(), key, u"NotFile8", u"/no/such/Module1.bas");
-    PROFILE32::WriteText(settings.Store(), key, u"DLLs", u"True");
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), key, u"notfile7", Fixture("Main.bas")));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), key, u"NotFile8", u"/no/such/Module1.bas"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), key, u"DLLs", u"True"));
     auto s = Open();
     EXPECT_FALSE(s->Source.Selected(b.main));
     EXPECT_TRUE(s->Source.Selected(b.invoice));
@@ -137,8 +137,8 @@ TEST_F(FileSelectionTest, DefaultsKeepASectionThatHoldsProblemExclusions) {
         s->Source.Selected(b.main, false);
         s->StoreChoices();
     }
-    PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\1\\Problems", u"ExcludeFile1",
-                         Fixture("Main.bas"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\1\\Problems", u"ExcludeFile1",
+                         Fixture("Main.bas")));
     auto s = Open();
     s->Source.SelectAll();
     s->Lib.SelectAll();
@@ -192,8 +192,10 @@ TEST_F(FileSelectionTest, Configurations) {
         AnalysisState().BuildConfigurations = c.configs;
         if (c.stored) {
             std::u16string key = AnalysisOptions::GetOptionsKey(own.Store());
-            PROFILE32::WriteText(own.Store(), key, u"NotFile1", Fixture("Main.bas"));
-            if (!c.stored->empty()) PROFILE32::WriteText(own.Store(), key, u"Config", *c.stored);
+            EXPECT_TRUE(PROFILE32::WriteText(own.Store(), key, u"NotFile1", Fixture("Main.bas")));
+            if (!c.stored->empty()) {
+                EXPECT_TRUE(PROFILE32::WriteText(own.Store(), key, u"Config", *c.stored));
+            }
         }
         FileSelection s(services, own.Store());
         s.Fill();

@@ -86,6 +86,7 @@ AnalyzeSelect::AnalyzeSelect(FileSelectionServices& services, SettingsStore& sto
     lConfig_->setObjectName(QStringLiteral("lConfig"));
     cboConfig_ = new QComboBox(this);
     cboConfig_->setObjectName(QStringLiteral("cboConfig"));
+    cboConfig_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     cboConfig_->setToolTip(
         QStringLiteral("Solution or project configuration to use for conditional compilation settings"));
     lConfig_->setBuddy(cboConfig_);
@@ -165,9 +166,20 @@ void AnalyzeSelect::Refresh() {
     cboConfig_->clear();
     for (const auto& entry : s.Configs) cboConfig_->addItem(Q(entry.Text), entry.ItemData);
     cboConfig_->setCurrentIndex(s.SelectedConfig);
+    if (s.ConfigVisible) FitConfigurations();
     chooseFiles_->Sync();
     libFiles_->Sync();
     refreshing_ = false;
+}
+
+void AnalyzeSelect::FitConfigurations() {
+    // The combo gets the room between its label and the Analyze button of the right half: the
+    // window is widened until its longest entry ("Debug|Any CPU", "Release|x86") shows whole.
+    const int m = Px(120);
+    const int label = std::max(Px(1035), lConfig_->sizeHint().width());
+    const int needed = 2 * (label + cboConfig_->sizeHint().width() + Px(kButtonWidth) + 5 * m);
+    setMinimumWidth(std::max(Px(kMinWidth), needed));
+    if (width() < needed) resize(needed, height());
 }
 
 void AnalyzeSelect::resizeEvent(QResizeEvent* event) {

@@ -39,6 +39,7 @@ class AnalyzeSelect : public QDialog {
   private:
     void Refresh();
     void Layout();
+    void FitConfigurations();
     void AnalyzeClicked();
     void RestorePlacement();
     void SavePlacement();

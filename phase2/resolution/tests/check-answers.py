@@ -54,8 +54,34 @@ CASES = {
     },
     "libout": {
         "project": "LibraryOut/LibraryOut.vbp",
-        "present": [(192, "modPanel.bas", 9, r"never"), (192, "modPanel.bas", 21, r"probe")],
-        "absent": [(192, None, None, r"drawn|shown|counts|last|header")],
+        "present": [(192, "modPanel.bas", 9, r"never")],
+        "absent": [(192, None, None, r"drawn|shown|counts|last|header|probe")],
+    },
+    "maywrite": {
+        "project": "LibraryMayWrite/LibraryMayWrite.vbp",
+        "present": [(192, "modRelay.bas", 8, r"unset"), (197, "modRelay.bas", 32, r"value"),
+                    (309, "modRelay.bas", 32, r"value"), (198, "modRelay.bas", 41, r"value"),
+                    (193, "modSteps.bas", 5, r"Count"), (197, "modSteps.bas", 15, r"g2")],
+        "absent": [(192, None, None, r"hHash|taken|probe|: g -"), (193, None, None, r"Steps")] +
+                  [(rule, "modRelay.bas", line, r"") for rule in (197, 198, 309) for line in (23, 27, 36)],
+        "callers": [("TallyHelpers", "Take", 2), ("TallyHelpers", "Fetch", 1)],
+        # (module, name, first line with the leading comment, line of the declaration)
+        "declared": [("modRelay", "Relay", 22, 23), ("modRelay", "Forward", 27, 27), ("modSteps", "Run", 8, 9)],
+    },
+    "modulenames": {
+        "project": "ModuleNames/ModuleNames.vbp",
+        "present": [(192, "modGame.bas", 4, r"Npcs - 1 read,"), (1, "Npcs.bas", 11, r""),
+                    (1, "clsWidget.cls", 7, r"")],
+        "absent": [(1, "Npcs.bas", 3, r""), (1, "Npcs.bas", 7, r""), (1, "modFactory.bas", None, r""),
+                   (1, "clsWidgetStatic.cls", None, r""), (1, "clsWidget.cls", 3, r""), (9, None, None, r"")],
+        "procs_live": [("Npcs", "Paralyze"), ("Npcs", "Heal"), ("modFactory", "clsWidget"),
+                       ("clsWidgetStatic", "Make"), ("clsWidget", "Draw")],
+        "procs_dead": [("Npcs", "Spare"), ("clsWidget", "Hide")],
+    },
+    "lines": {
+        "project": "LineControls/LineControls.vbp",
+        "present": [(89, "frmLines.frm", None, r"linDiagonal")],
+        "absent": [(89, None, None, r"linRule|linPost")],
     },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
@@ -134,6 +160,10 @@ def check(probe, fixtures, key):
         found = [p["callers"] for p in procedures if p["module"] == module and p["name"] == name]
         if found != [count]:
             failures.append("%s.%s has callers %s, not %d" % (module, name, found, count))
+    for module, name, first, declared in case.get("declared", []):
+        found = [(p["line"], p["declaration"]) for p in procedures if p["module"] == module and p["name"] == name]
+        if found != [(first, declared)]:
+            failures.append("%s.%s has lines %s, not %s" % (module, name, found, (first, declared)))
     for module, name, line, reached in case.get("reached", []):
         found = [p for p in procedures if p["module"] == module and p["name"] == name and p["line"] == line]
         if len(found) != 1 or (found[0]["callers"] > 0) != reached:

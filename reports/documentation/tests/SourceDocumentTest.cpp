@@ -374,9 +374,9 @@ TEST_F(SourceDocumentTest, AFailingRangeIsReportedAndAStopEndsAfterTheLine) {
 TEST_F(SourceDocumentTest, TextDocumentListsEveryLine) {
     Analyze("Listing/Listing.vbp");
     const std::string text = Write({.ShowLineNumbers = true}, ReportFileType::Text, "listing.txt");
-    EXPECT_NE(text.find("  12         Counter = Helper(1) + Counter\r\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("   5 Public Type Pair\r\n"), std::string::npos);
-    EXPECT_NE(text.find("   4     Total = Counter + 1\r\n"), std::string::npos);
+    EXPECT_NE(text.find("  12         Counter = Helper(1) + Counter\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("   5 Public Type Pair\n"), std::string::npos);
+    EXPECT_NE(text.find("   4     Total = Counter + 1\n"), std::string::npos);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/SettingsStore.h"
@@ -55,12 +57,17 @@ class ScriptedReader final : public PageReader {
             rowOrder.push_back(i);
         }
     }
-    int32_t GridRowToMTXDatabase(int32_t) override { return 1; }
-    int32_t FillCombo(ListTarget& combo, int32_t, int32_t) override {
+    // When asked, every analysis in a row of its own: row n of the time page shows analysis n, the
+    // pages of analyses (data mode 7 and 6) list them the other way round.
+    int32_t GridRowToMTXDatabase(int32_t row) override {
+        if (!rowPerAnalysis) return 1;
+        return dataMode == 6 || dataMode == 7 ? size + 1 - row : row;
+    }
+    int32_t FillCombo(ListTarget& combo, int32_t, int32_t selected) override {
         combo.Clear();
         combo.AddItemWithData(u"Analysis", 1);
         combo.Select(0);
-        return 1;
+        return rowPerAnalysis && selected > 0 ? selected : 1;
     }
     void FillComboRecords(ListTarget& combo) override { combo.Clear(); }
     bool OpenDatabase2(int32_t) override { return true; }
@@ -69,11 +76,12 @@ class ScriptedReader final : public PageReader {
     std::map<int32_t, CStats> series;
     int32_t dataMode = -1;
     int32_t size = kItems;
+    bool rowPerAnalysis = false;
 };
 
 class ScriptedDatabase final : public WindowDatabase {
   public:
-    int32_t LocateAndOpenDatabase(const std::u16string&, bool) override { return 1; }
+    int32_t LocateAndOpenDatabase(const std::u16string&, bool) override { return opened; }
     int32_t FindDefaultDatabases() override { return ++searches, 0; }
     std::u16string GetItemFilename(int32_t metricClass, int32_t item) override {
         asked.push_back({metricClass, item});
@@ -85,7 +93,7 @@ class ScriptedDatabase final : public WindowDatabase {
     }
     int32_t RecordCount() const override { return records; }
 
-    int searches = 0, records = 1;
+    int searches = 0, records = 1, opened = 1;
     std::vector<std::pair<int32_t, int32_t>> asked;
 };
 
@@ -288,6 +296,30 @@ TEST_F(MetricsWindowLogicTest, LoadsWithoutAFileOnTheFirstPageAndTheAboutBoxOnly
     database_.records = 0;
     OnPage(0);
     EXPECT_EQ(view_.abouts, 1);
+}
+
+// The file named on the command line stays the current analysis: the time page it opens on puts
+// the cursor on its row, and the first click on another tab shows that file, not the one of the
+// folder that happens to stand in the first row.
+TEST_F(MetricsWindowLogicTest, TheNamedFileStaysCurrentOnTheFirstTabClick) {
+    const std::string file = codrovan::testing::TestTempPath("named-analysis.mtx");
+    std::ofstream(file) << "x";
+    reader_.rowPerAnalysis = true;
+    database_.opened = 3;
+    MetricsWindowLogic& logic = Logic();
+    logic.Load(FromUtf8(file), true);
+    EXPECT_EQ(logic.Pages().CurrentPage(), 2);
+    EXPECT_EQ(grid_.GetCurRow(), 3);
+    EXPECT_EQ(logic.Pages().CurrentRecord(), 3);
+    logic.TabClicked(5);
+    EXPECT_EQ(logic.Pages().CurrentPage(), 4);
+    EXPECT_EQ(logic.Pages().CurrentRecord(), 3);
+    // The page of all analyses lists it elsewhere: the cursor follows it there, and back.
+    logic.TabClicked(1);
+    EXPECT_EQ(logic.Pages().CurrentRecord(), 3);
+    EXPECT_EQ(grid_.GetCurRow(), reader_.size + 1 - 3);
+    logic.TabClicked(5);
+    EXPECT_EQ(logic.Pages().CurrentRecord(), 3);
 }
 
 TEST_F(MetricsWindowLogicTest, ResizeClampsAndKeepsTheChartsAtFourToThree) {
@@ -601,10 +633,22 @@ TEST_F(MetricsCommandsTest, ChartsOfOneRowAreRefused) {
 
 TEST_F(MetricsCommandsTest, XYChartOpensTheCorrelationWindow) {
     MetricsCommands& commands = Commands(5);
+    const std::vector<PageMetric> metrics = logic_->Pages().PageMetrics();
+    ASSERT_GE(metrics.size(), 3u);
+    // Y is the chosen column's metric, X the page's next one: never Y = X, which draws nothing.
     logic_->EnterColumn(4);
+    const int32_t chosen = logic_->Pages().SelectedCellMetric();
     commands.XYChart();
     ASSERT_EQ(dialogs_.correlations.size(), 1u);
-    EXPECT_EQ(dialogs_.correlations[0].first, dialogs_.correlations[0].second);
+    EXPECT_EQ(dialogs_.correlations[0].second, chosen);
+    EXPECT_NE(dialogs_.correlations[0].first, chosen);
+    EXPECT_TRUE(std::any_of(metrics.begin(), metrics.end(),
+                            [&](const PageMetric& m) { return m.Id == dialogs_.correlations[0].first; }));
+    // Outside the metric columns: the page's first two metrics.
+    logic_->EnterColumn(1);
+    commands.XYChart();
+    ASSERT_EQ(dialogs_.correlations.size(), 2u);
+    EXPECT_EQ(dialogs_.correlations[1], std::make_pair(metrics[1].Id, metrics[0].Id));
 }
 
 TEST_F(MetricsCommandsTest, ReportsOfAProjectNeedAChoice) {

@@ -9,6 +9,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/dialogs/ui/AboutAddIn.h"
+#include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 namespace {
@@ -30,8 +31,10 @@ TEST_F(AboutAddInTest, CentresOverAVisibleOwnerAndOnTheScreenForAHiddenOne) {
     owner.show();
     AboutAddIn over(QStringLiteral("Graphavel"), QStringLiteral("Trees."), QPixmap(), &owner);
     over.PlaceFor(&owner);
-    EXPECT_NEAR(over.frameGeometry().center().x(), owner.frameGeometry().center().x(), 1);
-    EXPECT_NEAR(over.frameGeometry().center().y(), owner.frameGeometry().center().y(), 1);
+    // Centred with the frame it gets once shown, the one of the owner on screen.
+    const QRect outer(over.pos(), over.size().grownBy(VISUALFX::ExpectedFrame(over)));
+    EXPECT_NEAR(outer.center().x(), owner.frameGeometry().center().x(), 1);
+    EXPECT_NEAR(outer.center().y(), owner.frameGeometry().center().y(), 1);
 
     AboutAddIn designed(QStringLiteral("Graphavel"), QStringLiteral("Trees."), QPixmap(), nullptr);
     const QPoint before = designed.pos();
@@ -42,10 +45,12 @@ TEST_F(AboutAddInTest, CentresOverAVisibleOwnerAndOnTheScreenForAHiddenOne) {
 TEST_F(AboutAddInTest, EnterAndEscCloseAndTheBandIsPainted) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         AboutAddIn box(QStringLiteral("Namewarden"), QStringLiteral("Checks names."), QPixmap(), nullptr);
-        EXPECT_EQ(box.windowTitle(), QStringLiteral("Namewarden"));
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("About Namewarden"));
         box.show();
-        EXPECT_TRUE(box.windowTitle().isEmpty());
-        EXPECT_TRUE(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+        // Framed and titled on screen too.
+        EXPECT_EQ(box.windowTitle(), QStringLiteral("About Namewarden"));
+        EXPECT_FALSE(box.windowFlags().testFlag(Qt::FramelessWindowHint));
+        EXPECT_TRUE(box.windowFlags().testFlag(Qt::WindowTitleHint));
         QTest::keyClick(&box, key);
         EXPECT_FALSE(box.isVisible()) << key;
     }

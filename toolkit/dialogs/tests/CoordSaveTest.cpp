@@ -42,7 +42,7 @@ class CoordSaveTest : public ::testing::Test {
         PROFILE32::DeleteSetting(SettingsStore::Instance(), CoordSave::kSection);
     }
     void Store(std::u16string_view key, int value) {
-        PROFILE32::WriteSetting(SettingsStore::Instance(), CoordSave::kSection, key, value);
+        EXPECT_TRUE(PROFILE32::WriteSetting(SettingsStore::Instance(), CoordSave::kSection, key, value));
     }
     void StoreRect(const Rect& r) {
         Store(u"Refs.Left", r.Left);
@@ -146,7 +146,7 @@ TEST_F(CoordSaveTest, ReadsLeadingNumbersAndFallsBack) {
         int expected;
     } cases[] = {{u"120", 120}, {u"-8", -8}, {u"12abc", 12}, {u"abc", 0}, {u"2.5", 2}, {u"99999999999", 77}};
     for (const auto& c : cases) {
-        PROFILE32::WriteText(SettingsStore::Instance(), CoordSave::kSection, u"K", c.text);
+        EXPECT_TRUE(PROFILE32::WriteText(SettingsStore::Instance(), CoordSave::kSection, u"K", c.text));
         EXPECT_EQ(CoordSave::ReadPlacementValue(u"K", 77), c.expected);
     }
     EXPECT_EQ(CoordSave::ReadPlacementValue(u"Missing", 5), 5);

@@ -73,7 +73,8 @@ TEST(FileDlgTest, FoldersAreRememberedAcrossDialogsAndCallers) {
         FileDlg::GetOpenFilename(u"", u"Executables (*.exe)|*.exe|All files|*.*", index, u"", u"", flags),
         u"/data/a/one.txt");
     EXPECT_EQ(backend.calls[0].filterIndex, 2);
-    EXPECT_EQ(backend.calls[0].initialFolder, u"");
+    // Before any dialog: the project directory, not the folder the program was started from.
+    EXPECT_EQ(backend.calls[0].initialFolder, DazavazMainModule::GetDazavazDirectory());
     // A second Open, a Save and another caller's Open all start where the last one ended.
     EXPECT_EQ(FileDlg::GetOpenFilename(u"", u"All|*.*", index, u"", u"Other", flags), u"/data/b/two.txt");
     EXPECT_EQ(backend.calls[1].initialFolder, u"/data/a");

@@ -30,9 +30,12 @@ int PxY(int twips) {
 
 AboutAddIn::AboutAddIn(const QString& title, const QString& description, const QPixmap& picture,
                        QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint) {
+    // A frame and a title, not the bare box of the designed form: a window manager keeps a framed
+    // dialog above the window it belongs to, and the user sees what waits for the OK.
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("AboutAddIn"));
-    setWindowTitle(title);
+    setWindowTitle(QStringLiteral("About ") + title);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
@@ -92,13 +95,6 @@ void AboutAddIn::paintEvent(QPaintEvent* event) {
     const int band = PxX(kBandTwips);
     painter.fillRect(0, 0, band, height(), BandColor());
     painter.fillRect(band, 0, 1, height(), Qt::black);
-}
-
-void AboutAddIn::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    // Shown, the box has no caption; it is frameless from the start, since a window manager draws
-    // a title bar even for an empty caption.
-    setWindowTitle(QString());
 }
 
 }  // namespace codrovan

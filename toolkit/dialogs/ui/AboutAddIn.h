@@ -32,7 +32,6 @@ class AboutAddIn : public QDialog {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
   private:
     QLabel* picture_ = nullptr;

@@ -7,14 +7,14 @@
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/DIBColorInfo.h"
 #include "toolkit/drawing/RasterContext.h"
-#include "toolkit/drawing/ScreenContext.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
 
 namespace codrovan {
 namespace {
 
-TEST(DeviceContextTest, ScreenReferenceMeasuresWithLiberationFaces) {
-    ScreenContext screen;
+TEST(DeviceContextTest, FacesMeasureWithTheirLiberationCounterparts) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    RasterContext screen(image, RasterContext::ImageCaps(image));
     EXPECT_EQ(screen.GetDeviceCaps(DeviceCapsIndex::LogPixelsX), 96);
     struct Face {
         const char16_t* asked;
@@ -35,7 +35,8 @@ TEST(DeviceContextTest, ScreenReferenceMeasuresWithLiberationFaces) {
 }
 
 TEST(DeviceContextTest, SelectedObjectsCannotBeDeletedAndStatesRestore) {
-    ScreenContext dc;
+    QImage image(8, 8, QImage::Format_RGB32);
+    RasterContext dc(image, RasterContext::ImageCaps(image));
     GdiHandle pen = dc.CreatePen(LogPen{PenStyle::Solid, 2, 0xFF});
     GdiHandle old = dc.SelectObject(pen);
     EXPECT_EQ(old, DeviceContext::GetStockObject(StockObject::BlackPen));

@@ -8,10 +8,8 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/BitmapData.h"
-#include "toolkit/drawing/DIBCreate.h"
 #include "toolkit/drawing/Ico2Bmp.h"
 #include "toolkit/drawing/Icon.h"
-#include "toolkit/drawing/MaskLib.h"
 #include "toolkit/drawing/Metafile.h"
 #include "toolkit/drawing/StdPict.h"
 #include "toolkit/drawing/StdPictInfo.h"
@@ -184,52 +182,6 @@ TEST(PictureObjectsTest, TintKeepsTheKeyColourAndSpreadsLightness) {
     EXPECT_EQ(Ico2Bmp::TintPicture(metafile, key, tint, 0.5f), metafile);
 }
 
-TEST(PictureObjectsTest, MakeMaskTestsMaskedColours) {
-    // The hover button's five masks over one line: dark, light, red half-dark, the mask colour.
-    const int32_t mask = 0xFF00FF, back = 0xC0C0C0, highlight = 0xFFE0C0, shadow = 0x808080;
-    const int32_t dark = Colors::RGB(127, 127, 127), half = Colors::RGB(128, 0, 0);
-    StdPicture line = Line({dark, half, kWhite, mask});
-    struct Case {
-        int32_t match, matchMask, other, matched;
-        std::vector<int32_t> expected;
-    };
-    const Case cases[] = {
-        {0, 0x808080, back, highlight, {highlight, back, back, back}},
-        {0, 0x808080, mask, shadow, {shadow, mask, mask, mask}},
-        {mask, -1, shadow, kWhite, {shadow, shadow, shadow, kWhite}},
-        {mask, -1, 0, kWhite, {0, 0, 0, kWhite}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.matched);
-        StdPicture made = MaskLib::MakeMask(line, c.match, c.matchMask, c.other, c.matched);
-        ASSERT_NE(made, nullptr);
-        for (int32_t x = 0; x < 4; ++x) EXPECT_EQ(PixelOf(made, x, 0), c.expected[x]) << x;
-    }
-    // The icon's shadow: its mask with the opaque part in the shadow colour.
-    StdPicture iconMask = Ico2Bmp::IconMask(IconFixture("palette.ico"));
-    StdPicture cast = MaskLib::MakeMask(iconMask, 0, -1, kWhite, shadow);
-    EXPECT_EQ(PixelOf(cast, 0, 0), kWhite);
-    EXPECT_EQ(PixelOf(cast, 8, 8), shadow);
-    // An icon is first drawn over the match colour, so its transparent part matches.
-    StdPicture icon = MaskLib::MakeMask(IconFixture("palette.ico"), kRed, -1, 0, kWhite);
-    EXPECT_EQ(PixelOf(icon, 0, 0), kWhite);
-    EXPECT_EQ(PixelOf(icon, 8, 8), 0);
-}
-
-TEST(PictureObjectsTest, MakeDimmedSetsTheTopBlueBit) {
-    StdPicture dimmed = MaskLib::MakeDimmed(Line({0, Colors::RGB(10, 20, 30), kWhite}), kGreen);
-    EXPECT_EQ(MaskLib::DimColor(0x123456), 0x923456);
-    EXPECT_EQ(PixelOf(dimmed, 0, 0), 0x800000);
-    EXPECT_EQ(PixelOf(dimmed, 1, 0), Colors::RGB(10, 20, 30 | 0x80));
-    EXPECT_EQ(PixelOf(dimmed, 2, 0), kWhite);
-    // Mended: an icon's transparent pixels take DimColor(mask colour), the transparent colour its
-    // users draw the result with; a mask colour without the top blue bit would otherwise show.
-    StdPicture icon = MaskLib::MakeDimmed(IconFixture("palette.ico"), kGreen);
-    EXPECT_EQ(PixelOf(icon, 0, 0), MaskLib::DimColor(kGreen));
-    EXPECT_EQ(PixelOf(icon, 3, 8), MaskLib::DimColor(kYellow));
-    EXPECT_EQ(PixelOf(icon, 12, 8), MaskLib::DimColor(kBlue));
-}
-
 TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     auto pillow = [](const std::string& file) {
         return Python("from PIL import Image; im = Image.open('" + file +
@@ -343,16 +295,6 @@ TEST(PictureObjectsTest, ClipboardTakesIconsOverWhite) {
               "(16, 16) (255, 255, 255) (255, 255, 0)\n");
     StdPict::CopyToClipboard(nullptr);
     EXPECT_EQ(clipboard.Puts(), 1);
-}
-
-TEST(PictureObjectsTest, Create24BitDIBHandsOverABitmap) {
-    BitmapHandle dib = DIBCreate::Create24BitDIB(7, 5);
-    ASSERT_NE(dib, nullptr);
-    EXPECT_EQ(dib->BitsPerPixel(), 24);
-    EXPECT_EQ(dib->Width(), 7);
-    EXPECT_EQ(dib->SelectedIn(), nullptr);
-    EXPECT_EQ(dib.use_count(), 1);
-    EXPECT_EQ(DIBCreate::Create24BitDIB(0, 5), nullptr);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(AssociateLogicTest, SilentRegistrationByTheSetting) {
     };
     for (const Case& c : cases) {
         std::filesystem::remove(Registry::UserClassesPath());
-        PROFILE32::WriteSetting(u"General", u"AutoAssociate", c.setting);
+        EXPECT_TRUE(PROFILE32::WriteSetting(u"General", u"AutoAssociate", c.setting));
         ClassesRoot::Instance().LoadRegText(
             u"REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\.vbp]\r\n@=\"VisualBasic.Project\"\r\n");
         AssociateLogic logic;

@@ -20,7 +20,7 @@ class FontRolesTest : public ::testing::Test {
     }
     void TearDown() override { CodePage::SetSystemAnsiCodePage(1252); }
     static void Store(FontRole role, const char16_t* key, const char16_t* value) {
-        PROFILE32::WriteSetting(Section(role), key, std::u16string(value));
+        EXPECT_TRUE(PROFILE32::WriteSetting(Section(role), key, std::u16string(value)));
     }
     static bool Stored(FontRole role, const char16_t* key) {
         return PROFILE32::ReadText(SettingsStore::Instance(), Section(role), key).has_value();

@@ -25,11 +25,11 @@ TEST_F(PageSetupTest, FreshObjectHasTwoCentimetresAtTheSidesAndOneAtTopAndBottom
 }
 
 TEST_F(PageSetupTest, ReadsStoredValuesAndDefaultWritesNothing) {
-    PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Top", 720.5);
-    PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Bottom", 1440.0);
-    PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Left", 0.0);
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Top", 720.5));
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Bottom", 1440.0));
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Left", 0.0));
     // Unreadable: the default.
-    PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Right", u"wide");
+    EXPECT_TRUE(PROFILE32::WriteSetting(u"Options\\Printer", u"Margin.Right", u"wide"));
     PageSetup setup;
     EXPECT_FLOAT_EQ(setup.MarginTop, 720.5f);
     EXPECT_FLOAT_EQ(setup.MarginBottom, 1440.0f);

@@ -203,8 +203,9 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
     };
     const Case cases[] = {
         {1, u"Internal error - invalid struct size."},
-        {4103, u"There is no printer installed on this system. Install a printer via the Windows Control Panel."},
-        {4108, u"User has changed the default printer by using the Control Panel."},
+        {4103,
+         u"There is no printer installed on this system. Add one in the system's printer settings (CUPS)."},
+        {4108, u"The default printer was changed in the system's printer settings."},
         {9999, u"Unknown error."},
     };
     for (const Case& c : cases) {
@@ -227,10 +228,11 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
         const std::u16string tail = std::u16string(u" dialog box:\r\n") + c.reason + u"\r\nExtended error code #" +
                                     std::u16string(digits.begin(), digits.end());
         prompts.ExpectPrompts({
-            Prompt::Message(u"", u"Error with the Windows Print" + tail, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly),
-            Prompt::Message(u"", u"Error with the Windows Print Setup" + tail, MsgBoxIcon::vbExclamation,
+            Prompt::Message(u"", u"Error with the Print" + tail, MsgBoxIcon::vbExclamation,
                             MsgBoxButtons::vbOKOnly),
-            Prompt::Message(u"", u"Error with the Windows Page Setup" + tail, MsgBoxIcon::vbExclamation,
+            Prompt::Message(u"", u"Error with the Print Setup" + tail, MsgBoxIcon::vbExclamation,
+                            MsgBoxButtons::vbOKOnly),
+            Prompt::Message(u"", u"Error with the Page Setup" + tail, MsgBoxIcon::vbExclamation,
                             MsgBoxButtons::vbOKOnly),
         });
     }
@@ -290,8 +292,8 @@ TEST(PrintDialogTest, WithoutPrintersEveryQuestionFailsQuietlyAndDialogsSay4103)
     EXPECT_FALSE(dialog.ShowPrintDialog(minPage, maxPage));
     prompts.ExpectPrompts({Prompt::Message(
         u"",
-        u"Error with the Windows Print dialog box:\r\nThere is no printer installed on this system. Install a "
-        u"printer via the Windows Control Panel.\r\nExtended error code #4103",
+        u"Error with the Print dialog box:\r\nThere is no printer installed on this system. Add one in the "
+        u"system's printer settings (CUPS).\r\nExtended error code #4103",
         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(dialog.GetPrinterName(), kNoPrinter);
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);

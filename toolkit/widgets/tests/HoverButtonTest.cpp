@@ -94,7 +94,7 @@ TEST(HoverButtonTest, ADisabledBitmapShowsTheWashedPicture) {
     EXPECT_EQ(button.Drawing().pixelColor(10, 10), QColor(Qt::green));
 }
 
-TEST(HoverButtonTest, TooltipOnlyOnAWindowAndClicksThroughTheMouse) {
+TEST(HoverButtonTest, TooltipAlsoOnAToolbarStripAndClicksThroughTheMouse) {
     testing_qt::App();
     QWidget form;
     form.resize(200, 100);
@@ -108,7 +108,8 @@ TEST(HoverButtonTest, TooltipOnlyOnAWindowAndClicksThroughTheMouse) {
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(top->toolTip(), QStringLiteral("Open (Ctrl+O)"));
-    EXPECT_TRUE(inner->toolTip().isEmpty());
+    // A button on a strip inside the window (the main toolbar's) carries its tooltip too.
+    EXPECT_EQ(inner->toolTip(), QStringLiteral("Inner"));
     top->SetToolTipText(QStringLiteral("Later"));
     EXPECT_EQ(top->toolTip(), QStringLiteral("Open (Ctrl+O)"));
 

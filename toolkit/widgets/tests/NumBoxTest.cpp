@@ -13,7 +13,6 @@
 #include "toolkit/widgets/LikeLib.h"
 #include "toolkit/widgets/NumBox.h"
 #include "toolkit/widgets/NumBoxLogic.h"
-#include "toolkit/widgets/TextBoxLib.h"
 
 namespace codrovan {
 namespace {
@@ -122,11 +121,6 @@ TEST(EditControlsTest, LikePatternsComboAndReadOnly) {
     ComboBoxFunc::SelectOrAddText(combo, QStringLiteral("beta"));
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentIndex(), 2);
-    QLineEdit edit;
-    TextBoxLib::SetReadOnly(edit, true);
-    EXPECT_TRUE(edit.isReadOnly());
-    TextBoxLib::SetReadOnly(edit, false);
-    EXPECT_FALSE(edit.isReadOnly());
 }
 
 }  // namespace

@@ -24,9 +24,19 @@ class Form final : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override {
+        if (keep) {
+            event->ignore();
+            if (hideWhileKept) hide();
+            return;
+        }
         closed_.push_back(objectName());
         event->accept();
     }
+
+  public:
+    // The window refuses to close: its user keeps it, or (hidden) it closes when its work is done.
+    bool keep = false;
+    bool hideWhileKept = false;
 
   private:
     std::vector<QString>& closed_;
@@ -47,7 +57,10 @@ TEST(DazavazMainModuleTest, EndsOnceClosingTheLastLoadedWindowFirst) {
               VISUALFX::FindLoadedForm(QStringLiteral("frmFirst")) + 2);
 
     OptionsModule::Options().Hotkey = 1601;
-    DazavazMainModule::EndProgram(false);
+    int released = 0;
+    const auto release = [&released] { ++released; };
+    EXPECT_TRUE(DazavazMainModule::EndProgram(false, release));
+    EXPECT_EQ(released, 1);
     EXPECT_EQ(closed, (std::vector<QString>{QStringLiteral("frmThird"), QStringLiteral("frmSecond"),
                                             QStringLiteral("frmFirst")}));
     EXPECT_FALSE(first->isVisible());
@@ -55,11 +68,51 @@ TEST(DazavazMainModuleTest, EndsOnceClosingTheLastLoadedWindowFirst) {
 
     OptionsModule::Options().Hotkey = 7;
     second->show();
-    DazavazMainModule::EndProgram(true);
+    EXPECT_FALSE(DazavazMainModule::EndProgram(true, release));
+    EXPECT_EQ(released, 1);
     EXPECT_EQ(closed.size(), 3u);
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(SettingsStore::Instance().Read(u"Options", u"Hotkey"), u"1601");
 
+    DazavazMainModule::ResetProgramEnd();
+    OptionsModule::Options() = OptionsModule::DefaultOptions();
+    SettingsStore::Instance().DeleteSection(u"Options");
+    SettingsStore::Instance().DeleteSection(u"General");
+}
+
+TEST(DazavazMainModuleTest, AWindowItsUserKeepsCallsTheEndOffUnlessItIsForced) {
+    testing_qt::App();
+    DazavazMainModule::ResetProgramEnd();
+    std::vector<QString> closed;
+    int released = 0;
+    const auto release = [&released] { ++released; };
+    auto main = std::make_unique<Form>("frmMain", closed);
+    main->show();
+    auto kept = std::make_unique<Form>("frmKept", closed);
+    kept->show();
+    kept->keep = true;
+    // Not forced: the kept window stays, the main window and the program go on.
+    EXPECT_FALSE(DazavazMainModule::EndProgram(false, release));
+    EXPECT_FALSE(DazavazMainModule::ProgramEnding());
+    EXPECT_EQ(released, 0);
+    EXPECT_TRUE(kept->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(closed.empty());
+    // A window that hides itself until its work is done does not stop the end.
+    kept->hideWhileKept = true;
+    EXPECT_TRUE(DazavazMainModule::EndProgram(false, release));
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(closed, std::vector<QString>{QStringLiteral("frmMain")});
+    // Forced: nothing a window answers keeps the program.
+    DazavazMainModule::ResetProgramEnd();
+    closed.clear();
+    main->show();
+    kept->hideWhileKept = false;
+    kept->show();
+    EXPECT_TRUE(DazavazMainModule::EndProgram(true, release));
+    EXPECT_EQ(released, 2);
+    EXPECT_FALSE(kept->isVisible());
+    EXPECT_EQ(closed, std::vector<QString>{QStringLiteral("frmMain")});
     DazavazMainModule::ResetProgramEnd();
     OptionsModule::Options() = OptionsModule::DefaultOptions();
     SettingsStore::Instance().DeleteSection(u"Options");

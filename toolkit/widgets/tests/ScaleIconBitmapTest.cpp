@@ -9,7 +9,6 @@
 #include "toolkit/drawing/BitmapData.h"
 #include "toolkit/drawing/Icon.h"
 #include "toolkit/drawing/StdPict.h"
-#include "toolkit/widgets/ImageListSupport.h"
 #include "toolkit/widgets/ScaleIconBitmap.h"
 #include "toolkit/widgets/Zuzavezo.h"
 
@@ -67,30 +66,6 @@ TEST(ScaleIconBitmapTest, ScalePictureEnlargesIconsOnWhiteAndLeavesMetafiles) {
     StdPict::GetPixelSize(resized, w, h);
     EXPECT_EQ(w, 20);
     EXPECT_EQ(h, 10);
-}
-
-// Scaling appends under the same keys; copying replaces the list and takes its mask colour.
-TEST(ImageListSupportTest, ScaleAppendsAndCopyReplaces) {
-    ImageList source;
-    source.Images = {{u"open", PaletteIcon()},
-                     {u"chart", Picture::OfType(PictureType::EnhMetafile, 1000, 1000)}};
-    source.UseMaskColor = true;
-    source.MaskColor = 0xFF00FF;
-    ImageList scaled;
-    scaled.Images = {{u"kept", PaletteIcon()}};
-    ImageListSupport::ScaleImageList(source, scaled, 2);
-    ASSERT_EQ(scaled.Images.size(), 3u);
-    EXPECT_EQ(scaled.Images[1].first, u"open");
-    int32_t w = 0, h = 0;
-    StdPict::GetPixelSize(scaled.Images[1].second, w, h);
-    EXPECT_EQ(w, 32);
-    EXPECT_EQ(scaled.Images[2].second, source.Images[1].second);  // a metafile scales itself
-    EXPECT_FALSE(scaled.UseMaskColor);
-    ImageListSupport::CopyImageList(source, scaled);
-    ASSERT_EQ(scaled.Images.size(), 2u);
-    EXPECT_EQ(scaled.Images[0].second, source.Images[0].second);
-    EXPECT_TRUE(scaled.UseMaskColor);
-    EXPECT_EQ(scaled.MaskColor, 0xFF00FF);
 }
 
 }  // namespace

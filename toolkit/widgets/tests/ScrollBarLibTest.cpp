@@ -14,7 +14,6 @@
 #include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/ScrollBarLib.h"
 #include "toolkit/widgets/TabStripSupport.h"
-#include "toolkit/widgets/User.h"
 #include "vbruntime/ScaleConvert.h"
 #include "vbruntime/WinVersion.h"
 
@@ -94,11 +93,6 @@ TEST(CursorTest, OldSystemsWithoutAHandGetTheUpArrow) {
     QWidget area;
     Cursor::SetHandCursor(area);
     EXPECT_EQ(area.cursor().shape(), Qt::PointingHandCursor);
-}
-
-TEST(UserTest, NothingIsElevatedOnDemand) {
-    EXPECT_FALSE(User::NeedsElevation());
-    EXPECT_EQ(User::IsAdmin(), geteuid() == 0);
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ class VISUALFXTest : public ::testing::Test {
                             VISUALFX::TwipsToPixelsX(width), VISUALFX::TwipsToPixelsY(height));
         return window;
     }
+    // The outer rectangle a window will have on screen: a dialog not shown yet gets its frame then.
+    static QRect Outer(const QWidget& window) {
+        return QRect(window.frameGeometry().topLeft(),
+                     window.frameGeometry().size().grownBy(VISUALFX::ExpectedFrame(window)));
+    }
     static void Activate(QWidget& window) {
         window.show();
         QApplication::setActiveWindow(&window);
@@ -100,6 +105,30 @@ TEST_F(VISUALFXTest, MoveFormOnScreenKeepsTheWindowInTheWorkArea) {
     }
 }
 
+// A window placed before it is shown gets the frame of the windows on screen: its title bar
+// stays inside the work area, not below the panel.
+TEST_F(VISUALFXTest, AWindowNotShownYetIsPlacedWithTheFrameItWillGet) {
+    Screens::SetList([] { return std::vector<Screens::Screen>{TwoScreens().front()}; });
+    auto framed = Window(1500, 1500, 3000, 1500);
+    framed->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(framed.get()));
+    const QRect outer = framed->frameGeometry(), inner = framed->geometry();
+    ASSERT_NE(outer, inner) << "the platform gives its windows no frame";
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    auto placed = Window(0, 0, 3000, 1500);
+    EXPECT_EQ(VISUALFX::ExpectedFrame(*placed), frame);
+    EXPECT_EQ(VISUALFX::ExpectedFrame(*framed), QMargins());  // on screen: its own frame counts
+    auto frameless = Window(0, 0, 3000, 1500);
+    frameless->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    EXPECT_EQ(VISUALFX::ExpectedFrame(*frameless), QMargins());
+    EXPECT_EQ(VISUALFX::FormHeight(*placed), (100 + frame.top() + frame.bottom()) * 15.0);
+    // Asked for the bottom of the work area (740 pixels), the whole frame stays above it.
+    VISUALFX::MoveFormOnScreen(*placed, 0, 11100, -1, -1);
+    EXPECT_EQ(placed->height(), 100);
+    EXPECT_LE(placed->y() + 100 + frame.top() + frame.bottom(), 741);
+}
+
 TEST_F(VISUALFXTest, WorkAreaOfTheNearestScreen) {
     const std::pair<PixelRect, PixelRect> cases[] = {
         {{10, 10, 100, 100}, {0, 0, 1024, 740}},          {{1100, 10, 1200, 100}, {1024, 0, 1824, 600}},
@@ -139,7 +168,7 @@ TEST_F(VISUALFXTest, CenterFormOfALoadingDialogCentresOverTheActiveWindow) {
     QDialog dialog(main.get());
     dialog.setGeometry(0, 0, 200, 100);
     VISUALFX::CenterForm(dialog);
-    EXPECT_EQ(dialog.frameGeometry().center(), main->frameGeometry().center());
+    EXPECT_EQ(Outer(dialog).center(), main->frameGeometry().center());
     EXPECT_EQ(VISUALFX::FindLoadedForm(QStringLiteral("frmMain")), VISUALFX::FindPointerFormIndex(&dialog));
     EXPECT_EQ(VISUALFX::FindLoadedForm(QStringLiteral("frmmain")), -1);
     EXPECT_EQ(VISUALFX::GetMDIKind(*main), 0);
@@ -169,7 +198,7 @@ TEST_F(VISUALFXTest, CenterFormOverTheMDIParent) {
     QDialog dialog;
     dialog.setGeometry(0, 0, 200, 100);
     VISUALFX::CenterForm(dialog);
-    EXPECT_EQ(dialog.frameGeometry().center(), parent.frameGeometry().center());
+    EXPECT_EQ(Outer(dialog).center(), parent.frameGeometry().center());
 
     // The hourglass of an active MDI child is the parent's.
     VISUALFX::ShowHourglass();

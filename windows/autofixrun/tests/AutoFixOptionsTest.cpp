@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "passes/problems/Problems.h"
 #include "platform/Utf.h"
@@ -14,6 +19,7 @@
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 #include "vbruntime/PROFILE32.h"
 #include "windows/autofixrun/AutoFixOptionsLogic.h"
 #include "windows/autofixrun/ui/AutoFixOptions.h"
@@ -186,6 +192,46 @@ TEST_F(AutoFixOptionsTest, FilterAndDestinationChanges) {
     logic.ChangeDestination();
     EXPECT_EQ(started, chosen);
     EXPECT_EQ(logic.Destination, chosen);
+}
+
+// A destination typed into the box is taken, and checked as the picker checks a chosen folder.
+TEST_F(AutoFixOptionsTest, TypedDestinationIsTakenWhenItIsAnEmptyFolder) {
+    System(VBVersionCode::VB6);
+    testing_qt::App();
+    const std::string root = testing::TestTempPath("autofix-typed");
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root + "/empty");
+    std::filesystem::create_directories(root + "/full");
+    std::ofstream(root + "/full/A.bas") << "x";
+    const std::u16string base = FromUtf8(root);
+    struct Case {
+        std::u16string typed, refusal;
+    };
+    const Case cases[] = {{base + u"/empty", u""},
+                          {base + u"/full", u"Directory not empty."},
+                          {base + u"/missing", base + u"/missing is not a directory."},
+                          {u"relative/out", u"relative/out is not a directory."}};
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        AutoFixOptions form;
+        form.Logic().Prepare(u"");
+        auto* box = form.findChild<QLineEdit*>(QStringLiteral("txtDestination"));
+        ASSERT_FALSE(box->isReadOnly());
+        // Typed as one key press carrying the whole text, as an input method hands it over.
+        QKeyEvent typing(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromStdU16String(c.typed));
+        QApplication::sendEvent(box, &typing);
+        EXPECT_EQ(form.Logic().Destination, c.typed);
+        if (!c.refusal.empty()) prompts.Answer(MsgBoxResult::vbOK);
+        form.findChild<QPushButton*>(QStringLiteral("Autofix"))->click();
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(form.Logic().Ok);
+            EXPECT_EQ(form.Logic().Result().Destination, c.typed + u"/");
+        } else {
+            prompts.ExpectPrompts(
+                {Prompt::Message(u"Codrovan", c.refusal, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+            EXPECT_FALSE(form.Logic().Ok);
+        }
+    }
 }
 
 // The form: the stored choices shown, "&None" and then "Aut&ofix" refused, no destination refused.

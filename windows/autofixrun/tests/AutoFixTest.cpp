@@ -439,6 +439,18 @@ TEST_F(AutoFixRunTest, ProjectFileRedirectsWhatMoved) {
     EXPECT_FALSE(fixer.SeveralGenerated());
 }
 
+// A member line that names its file in another letter case still leads to the copy (Windows paths
+// ignore case): the line stays as written, not an absolute path into the destination.
+TEST_F(AutoFixRunTest, ProjectLineInAnotherLetterCaseStays) {
+    Write(source / "Tools.bas", CrLf("Attribute VB_Name = \"Tools\"\nSub Main()\nEnd Sub\n"));
+    Write(source / "App.vbp", CrLf("Type=Exe\nModule=Tools; TOOLS.BAS\nName=\"App\"\n"));
+    Analyze(source / "App.vbp");
+    prompts.boxes.clear();
+    ASSERT_TRUE(Run(0, 1));
+    EXPECT_EQ(Output("App.vbp"), CrLf("Type=Exe\nModule=Tools; TOOLS.BAS\nName=\"App\"\n"));
+    EXPECT_TRUE(fs::exists(dest / "Tools.bas"));
+}
+
 // A failing step in the line loop keeps the line as it was and fails the file.
 TEST_F(AutoFixRunTest, FailingProjectLineKeepsItAndFailsTheFile) {
     Write(source / "Tools.bas", CrLf("Attribute VB_Name = \"Tools\"\nSub Main()\nEnd Sub\n"));

@@ -60,7 +60,9 @@ AutoFixOptions::AutoFixOptions(QWidget* owner)
     filter_->setReadOnly(true);
     destination_ = new QLineEdit(this);
     destination_->setObjectName(QStringLiteral("txtDestination"));
-    destination_->setReadOnly(true);
+    // Typing a folder is as good as picking one; Autofix checks it.
+    connect(destination_, &QLineEdit::textEdited, this,
+            [this](const QString& text) { logic_.DestinationTyped(U(text)); });
     QPushButton* bProbFilter = Button(this, "bProbFilter", "&Change...");
     QPushButton* bDestination = Button(this, "bDestination", "Chang&e...");
 

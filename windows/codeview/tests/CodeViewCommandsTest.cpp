@@ -143,6 +143,10 @@ TEST_F(CodeViewCommandsTest, CopiesPutTextRTFAndHTML) {
     const std::string html = Item(clipboard, "text/plain;charset=utf-8");
     EXPECT_EQ(html, ToUtf8(CodeCopy::BuildHTML(source, false, true, 1)));
     EXPECT_NE(html.find("<A HREF=\"http://www.example.org\""), std::string::npos);
+    // Offered as HTML too, the same markup in a page a word processor pastes formatted.
+    const std::string page = Item(clipboard, "text/html");
+    EXPECT_EQ(page.rfind("<html><head><meta charset=\"utf-8\"></head><body>", 0), 0u);
+    EXPECT_NE(page.find(html), std::string::npos);
     // A clipboard that fails a step: the warning with the description; the RTF step lost.
     FailingClipboard failing;
     ScopedClipboard install(failing);

@@ -69,6 +69,7 @@ class FakeSurface final : public CodeViewSurface {
     }
     void SetCodePointer(CodePointer p) override { pointer = p; }
     void SetMarginPointer(CodePointer p) override { marginPointer = p; }
+    void SetMarginToolTip(std::u16string_view text) override { marginTip = text; }
     void RepaintCode() override { ++repaints; }
     void RepaintMargin() override {}
     void ScrollChanged() override {}
@@ -97,6 +98,7 @@ class FakeSurface final : public CodeViewSurface {
     };
     CodeViewModel& model_;
     CodePointer pointer = CodePointer::Default, marginPointer = CodePointer::Default;
+    std::u16string marginTip;
     int repaints = 0;
     std::vector<View> views;
     std::vector<LinkPopup> popups;
@@ -564,11 +566,15 @@ TEST_F(CodeViewInteractionTest, MarginIconsClicksAndTheProblemPopup) {
     const double y = 240.0 * (line - 1) + 100;
     interaction.MarginMouseMove(0, 0, 150, y);
     EXPECT_EQ(surface.marginPointer, CodePointer::Hand);
+    // The icon's tooltip: the short texts of the line's problems.
+    EXPECT_FALSE(surface.marginTip.empty());
+    EXPECT_EQ(surface.marginTip, Problems::Current().ShowProblems(file, line, u"\n", true));
     EXPECT_EQ(events.log,
               std::vector<std::string>{"OnProblemIcon " +
                                        std::to_string(Problems::Current().GetProblemOnLine(file, line))});
     interaction.MarginMouseMove(0, 0, 600, y);
     EXPECT_EQ(surface.marginPointer, CodePointer::Default);
+    EXPECT_TRUE(surface.marginTip.empty());
     interaction.MarginMouseMove(0, 0, -15, y);
     EXPECT_EQ(surface.marginPointer, CodePointer::SizeWE);
     events.log.clear();

@@ -19,14 +19,43 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/widgets/MenuControlArray.h"
 #include "windows/codeview/Bookmarks.h"
-#include "windows/codeview/ui/BookmarksMenu.h"
 #include "windows/codeview/ui/Deletion.h"
 
 namespace codrovan {
 namespace {
 
 using Values = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// The bookmark menu over a plain Qt menu: "&Delete...", the separator and the bookmark items.
+class QtBookmarkMenu final : public BookmarkMenu {
+  public:
+    explicit QtBookmarkMenu(QMenu& menu)
+        : menu_(menu),
+          delete_(menu.addAction(QStringLiteral("&Delete..."))),
+          separator_(menu.addSeparator()),
+          items_(menu, QStringLiteral("mViewBookmarksList"), 0, nullptr) {
+        separator_->setVisible(false);
+        delete_->setEnabled(false);
+        items_.SetCaption(0, u".");
+        items_.SetVisible(0, false);
+        menu_.menuAction()->setEnabled(false);
+    }
+    MenuItemArray& BookmarkItems() override { return items_; }
+    void SetSeparatorVisible(bool visible) override { separator_->setVisible(visible); }
+    void SetDeleteEnabled(bool enabled) override { delete_->setEnabled(enabled); }
+    void SetMenuEnabled(bool enabled) override { menu_.menuAction()->setEnabled(enabled); }
+    QAction* DeleteItem() const { return delete_; }
+    QAction* Separator() const { return separator_; }
+    MenuControlArray& Items() { return items_; }
+
+  private:
+    QMenu& menu_;
+    QAction* delete_;
+    QAction* separator_;
+    MenuControlArray items_;
+};
 
 QStringList Texts(const QListWidget& list) {
     QStringList texts;
@@ -88,7 +117,7 @@ class DeletionTest : public ::testing::Test {
     SettingsStore store;
     Values stored;
     QMenu qmenu;
-    BookmarksMenu menu{qmenu};
+    QtBookmarkMenu menu{qmenu};
     std::unique_ptr<Bookmarks> bookmarks;
     Deletion* dialog = nullptr;
     ScriptedPrompts prompts;

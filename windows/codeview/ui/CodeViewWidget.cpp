@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "phase2/resolution/Phase2Services.h"
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -495,8 +497,9 @@ void CodeViewWidget::PaintCode() {
         code_.SetCurrentY(0);
         try {
             code_.PrintUnicode(error);
-        } catch (const std::exception&) {
+        } catch (...) {
             // No kept image to print into: the window shows the text itself.
+            InternalError::PassOverInHandler("CodeViewWidget.PaintCode");
         }
     } else {
         if (updateHistory_) updateHistory_(model_->VScrollValue());
@@ -690,6 +693,16 @@ void CodeViewWidget::SetMarginPointer(CodePointer pointer) {
     SetCodePointer(pointer);
 }
 
+void CodeViewWidget::SetMarginToolTip(std::u16string_view text) {
+    const QString tip = QString::fromStdU16String(std::u16string(text));
+    if (tip == marginTip_) return;
+    marginTip_ = tip;
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(QCursor::pos(), tip, this, marginRect_);
+}
+
 void CodeViewWidget::ScrollChanged() {
     SyncScrollBars();
     PaintCode();
@@ -728,6 +741,7 @@ void CodeViewWidget::MouseEvent(QMouseEvent* event, int kind) {
     const QPoint p = event->position().toPoint();
     const int32_t shift = ShiftOf(event->modifiers());
     const int32_t button = kind == 1 ? ButtonsOf(event->buttons()) : ButtonsOf(event->button());
+    if (kind == 1 && !marginRect_.contains(p)) SetMarginToolTip(u"");
     if (codeRect_.contains(p) || (kind != 0 && interaction_->Selecting())) {
         const double x = static_cast<double>(p.x() - codeRect_.x()) * kTwips;
         const double y = static_cast<double>(p.y() - codeRect_.y()) * kTwips;
@@ -981,7 +995,11 @@ void CodeViewWidget::CopyHTMLToClipboard() {
     TheHost().TheClipboard().SetItems({});
     const std::u16string html = CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(),
                                                     OptionsModule::Options().Hypertext.CopyLineNums, 1);
-    TheHost().TheClipboard().SetItems({{"text/plain;charset=utf-8", ToUtf8(html)}});
+    // The markup as text, for an editor that takes the HTML code, and as HTML, for a program that
+    // pastes it formatted (a word processor, a mail editor).
+    TheHost().TheClipboard().SetItems(
+        {{"text/html", "<html><head><meta charset=\"utf-8\"></head><body>" + ToUtf8(html) + "</body></html>"},
+         {"text/plain;charset=utf-8", ToUtf8(html)}});
 }
 
 void CodeViewWidget::ExportCode() {

@@ -135,6 +135,7 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     double TextWidth(std::u16string_view text, bool bold) override;
     void SetCodePointer(CodePointer pointer) override;
     void SetMarginPointer(CodePointer pointer) override;
+    void SetMarginToolTip(std::u16string_view text) override;
     void RepaintCode() override { PaintCode(); }
     void RepaintMargin() override { PaintHyperMargin(); }
     void ScrollChanged() override;
@@ -185,6 +186,7 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     double selLeft_ = 0, selRight_ = 0;  // the last painted selection row's edges
     PictureBox code_, margin_;
     QRect codeRect_, marginRect_;
+    QString marginTip_;  // the problems of the margin line the tooltip shows
     QScrollBar* vScroll_ = nullptr;
     QScrollBar* hScroll_ = nullptr;
     int marginWidth_ = 0;

@@ -20,8 +20,11 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/printing/PrinterSystem.h"
+#include "toolkit/widgets/IconLib.h"
 #include "windows/diagrams/ui/Diagrams.h"
 #include "windows/pictures/ui/PreviewWindow.h"
 
@@ -62,6 +65,25 @@ TEST(DiagramsWindow, TheWidgetsMirrorTheModel) {
     Diagrams window;
     window.resize(900, 560);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Enterprise Diagrams"));
+    // The icon of the analyzer's graph window; F1 shows the window's page of the help.
+    EXPECT_EQ(window.windowIcon().pixmap(32, 32).toImage(),
+              IconLib::ProgramIcon(IconLib::Program::Analyzer, 104).pixmap(32, 32).toImage());
+    struct RecordingHelp final : htmlhelp::HelpViewer {
+        std::vector<std::u16string> topics;
+        bool ShowTopic(const std::u16string&, const std::u16string& topic, const std::u16string&) override {
+            topics.push_back(topic);
+            return true;
+        }
+        bool ShowContext(const std::u16string&, std::int32_t, const std::u16string&) override { return false; }
+    } help;
+    {
+        TestHost::Use<htmlhelp::HelpViewer> helpInUse(TestHost::Instance().helpViewer_, help);
+        const std::u16string helpFile = htmlhelp::GetHelpFile();
+        htmlhelp::SetHelpFile(u"/opt/codrovan/dazavaz.chm");
+        QTest::keyClick(&window.AllList(), Qt::Key_F1);
+        htmlhelp::SetHelpFile(helpFile);
+    }
+    EXPECT_EQ(help.topics, std::vector<std::u16string>{u"www/enterprisediagrams.html"});
     EXPECT_EQ(window.StyleBox().count(), 18);
     EXPECT_EQ(window.LevelsBox().currentText(), QStringLiteral("1 level"));
     EXPECT_EQ(window.Label("lblNodes").text(), QStringLiteral("0 node(s)"));

@@ -52,9 +52,11 @@ TEST(GraphvizWindows, TheConfigurationWindowChecksTheDiagramsAndExits) {
     prompts.Answer(MsgBoxResult::vbOK);
     Config config;
     EXPECT_EQ(U(config.windowTitle()), u"Configure Codrovan");
-    EXPECT_EQ(U(config.Instruction()->text()), u"Run this as Administrator to configure Codrovan.");
-    EXPECT_EQ(U(config.Status()->text()), ::geteuid() == 0 ? u"(Running with administrative rights)"
-                                                           : u"(Not running with administrative rights)");
+    EXPECT_EQ(
+        U(config.Instruction()->text()),
+        u"Check that the Graphviz libraries of the diagrams load. No administrative rights are needed.");
+    EXPECT_EQ(U(config.Status()->text()),
+              ::geteuid() == 0 ? u"(Running as root)" : u"(Running as a normal user)");
     EXPECT_EQ(U(config.EnterpriseDiagramsButton()->text()), u"&Enterprise Diagrams");
     EXPECT_EQ(U(config.ExitButton()->text()), u"E&xit");
     WhenShown([&] {

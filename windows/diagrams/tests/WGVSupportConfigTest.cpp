@@ -207,8 +207,8 @@ TEST(WGVSupportConfig, TheCheckAndTheConfigurationWindowReportTheLibrary) {
     EXPECT_TRUE(ConfigModel::EnterpriseDiagrams());
     EXPECT_EQ(prompts.Describe(), "64 The Graphviz library is installed correctly.\n"
                                   "64 Enterprise Diagrams configuration ok.\n");
-    EXPECT_EQ(ConfigModel::StatusText(0), u"(Running with administrative rights)");
-    EXPECT_EQ(ConfigModel::StatusText(1000), u"(Not running with administrative rights)");
+    EXPECT_EQ(ConfigModel::StatusText(0), u"(Running as root)");
+    EXPECT_EQ(ConfigModel::StatusText(1000), u"(Running as a normal user)");
     EXPECT_EQ(WGVSetupModel({"layout dot", "format png"}).LabelText(),
               u"The Graphviz library is not installed correctly. It lacks: layout dot, format png.");
 }

@@ -17,10 +17,12 @@
 #include <QResizeEvent>
 #include <cmath>
 
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/printing/PrintDialog.h"
 #include "toolkit/widgets/ComboBoxFunc.h"
 #include "toolkit/widgets/FindFrm.h"
 #include "toolkit/widgets/FontSettings.h"
+#include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/SystemMetrics.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "windows/diagrams/EnterpriseDiagram.h"
@@ -180,6 +182,8 @@ Diagrams::Diagrams(QWidget* parent)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(VISUALFX::TwipsToPixelsX(11280), VISUALFX::TwipsToPixelsY(6870));
+    // A diagram is a graph of the program: the icon of the analyzer's graph window.
+    IconLib::SetFormIcons(*this, IconLib::Program::Analyzer, 104, false);
 
     selectedBox_ = new QFrame(this);
     selectedBox_->setObjectName(QStringLiteral("SelectedBox"));
@@ -560,6 +564,10 @@ bool Diagrams::eventFilter(QObject* watched, QEvent* event) {
         const auto& key = static_cast<const QKeyEvent&>(*event);
         const DiagramList role = Role(watched);
         const std::int16_t shift = ShiftBits(key);
+        if (shift == 0 && key.key() == Qt::Key_F1) {
+            htmlhelp::ShowProgramHelp(kHelpPage);
+            return true;
+        }
         if (shift == DiagramKey::CtrlMask && (key.key() == Qt::Key_A || key.key() == Qt::Key_F))
             return model_->KeyPress(role, key.key() == Qt::Key_A ? char16_t(1) : char16_t(6));
         if (const std::int16_t code = VirtualKey(key); code != 0 && model_->KeyDown(role, code, shift))

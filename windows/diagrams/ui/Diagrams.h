@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "toolkit/widgets/FindFrm.h"
 #include "windows/diagrams/DiagramStyles.h"
@@ -30,6 +31,9 @@ class Diagrams : public QDialog, public DiagramsSite {
   public:
     explicit Diagrams(QWidget* parent = nullptr);
     ~Diagrams() override;
+
+    // The window's page of the program's help, shown by F1.
+    static constexpr std::u16string_view kHelpPage = u"enterprisediagrams.html";
 
     // Dazavaz.EnterpriseDiagrams: the window centred over the main window and shown maximised,
     // or, when it is open already, activated as it is.

@@ -28,6 +28,7 @@
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "toolkit/logic/GaugeFormLogic.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/printing/PageSetup.h"
 #include "windows/main/DazavazMenus.h"
@@ -86,6 +87,48 @@ std::vector<std::string> Undated(const std::filesystem::path& file) {
     return lines;
 }
 
+// Progress windows that start their work when shown and press Cancel at the yield given (0:
+// never); counts the windows made.
+class ScriptedGauges {
+  public:
+    explicit ScriptedGauges(int cancelAt = 0) : cancelAt_(cancelAt) {}
+    int Made() const { return made_; }
+
+  private:
+    class Window final : public GaugeFormWindow {
+      public:
+        Window(GaugeFormLogic& logic, int cancelAt) : logic_(logic), cancelAt_(cancelAt) {}
+        void ShowModal() override { logic_.Activated(); }
+        void Close() override {}
+        bool IsShown() const override { return true; }
+        void SetTitle(const std::u16string&) override {}
+        std::u16string Title() const override { return u"Please wait..."; }
+        void EnableCancel(bool) override {}
+        void ClearBar() override {}
+        void FillBar(double) override {}
+        void Yield() override {
+            if (++yields_ == cancelAt_) logic_.Cancel();
+        }
+
+      private:
+        GaugeFormLogic& logic_;
+        int cancelAt_;
+        int yields_ = 0;
+    };
+    struct Form {
+        explicit Form(int cancelAt) : window(logic, cancelAt) { logic.SetWindow(&window); }
+        GaugeFormLogic logic;
+        Window window;
+    };
+    int cancelAt_;
+    int made_ = 0;
+    ScopedGaugeForms maker_{[this] {
+        ++made_;
+        auto form = std::make_shared<Form>(cancelAt_);
+        return std::shared_ptr<GaugeFormLogic>(form, &form->logic);
+    }};
+};
+
 TEST(DazavazMenuBarTest, TheMenuBarHoldsEveryItemOfTheTables) {
     Dazavaz window;
     window.Load();
@@ -141,11 +184,11 @@ TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
     EXPECT_FALSE(On(window, "mFileAnalyze"));
     AnalysisState().AnalysisRunning = false;
     prompts.ExpectPrompts(
-        {Message(u"Cannot locate Plugvale (plugvale.exe).", MsgBoxIcon::vbCritical),
+        {Message(u"Cannot locate Plugvale (plugvale in this program's folder).", MsgBoxIcon::vbCritical),
          Message(u"Phase 1/2 must be complete before running this feature.", MsgBoxIcon::vbExclamation),
          Message(u"Cannot connect to Flowquill to flowchart.\r\nRun Flowquill v3.1 or later and try "
                  u"again.\r\n\r\n"
-                 u"No foreign application responded to a DDE initiate",
+                 u"No program answered on the local link: it is not running for this user",
                  MsgBoxIcon::vbExclamation),
          Message(u"Analysis in progress. End current analysis first.", MsgBoxIcon::vbExclamation)});
 }
@@ -262,6 +305,8 @@ TEST(DazavazMenuBarTest, EveryReportPageItemWritesItsOwnReport) {
     RecordingLauncher launcher;
     ScopedLauncher installed(launcher);
     ScriptedPrompts prompts;
+    // The references reports of the menu run in their progress window.
+    ScriptedGauges gauges;
     window.Action("mOutputSwitch6")->trigger();
     std::set<fs::path> seen;
     int pages = 0;
@@ -285,6 +330,72 @@ TEST(DazavazMenuBarTest, EveryReportPageItemWritesItsOwnReport) {
         ++pages;
     }
     EXPECT_EQ(pages, 37);
+    EXPECT_EQ(gauges.Made(), 4);
+    EXPECT_TRUE(prompts.Prompts().empty());
+    window.SetReportFormat(0);
+    window.CloseDazavaz();
+    fs::remove_all(reports);
+}
+
+// The Report menu's references and cross-reference reports run in the progress window, whose
+// Cancel stops them: the report written ends with the note that it is not complete. Run by key
+// (the site, the command line) they show no window.
+TEST(DazavazMenuBarTest, ReferenceReportsOfTheMenuRunInTheirProgressWindow) {
+    StartupState::Current().Reset();
+    InstallAnalysisServices();
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    std::u16string caption;
+    AnalyzeSharedFolder(window, caption);
+    ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
+    namespace fs = std::filesystem;
+    const fs::path reports = fs::temp_directory_path() / ("dazavaz-xref-" + std::to_string(::getpid()));
+    fs::remove_all(reports);
+    fs::create_directories(reports);
+    OptionsModule::Options().ReportDirectory = FromUtf8(reports.string() + "/");
+    RecordingLauncher launcher;
+    ScopedLauncher installed(launcher);
+    ScriptedPrompts prompts;
+    window.Action("mOutputSwitch6")->trigger();
+    const auto newest = [&reports](std::set<fs::path>& seen) {
+        std::vector<fs::path> written;
+        for (const auto& entry : fs::directory_iterator(reports))
+            if (seen.insert(entry.path()).second) written.push_back(entry.path());
+        EXPECT_EQ(written.size(), 1u);
+        std::ifstream in(written.empty() ? fs::path() : written.front(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::set<fs::path> seen;
+    const struct {
+        const char* item;
+        std::u16string_view key;
+        const char* title;
+    } cases[] = {{"mReportXRefReport", u"Xref", "Cross-reference report"},
+                 {"mReportXRefList0", u"XrefProc", "Procedure references"},
+                 {"mReportXRefList1", u"XrefVar", "Variable references"},
+                 {"mReportXRefList2", u"XrefConst", "Constant references"}};
+    for (const auto& c : cases) {
+        {
+            // Cancel at the second yield (the first is the window's opening), after the first module.
+            ScriptedGauges gauges(2);
+            window.Action(c.item)->trigger();
+            EXPECT_EQ(gauges.Made(), 1) << c.item;
+            const std::string text = newest(seen);
+            EXPECT_NE(text.find(c.title), std::string::npos) << c.item;
+            EXPECT_NE(text.find("<Report not complete>"), std::string::npos) << c.item;
+        }
+        {
+            ScriptedGauges gauges;
+            window.Action(c.item)->trigger();
+            EXPECT_EQ(gauges.Made(), 1) << c.item;
+            const std::string whole = newest(seen);
+            EXPECT_EQ(whole.find("<Report not complete>"), std::string::npos) << c.item;
+            ReportPages::Find(c.key)->Run();
+            EXPECT_EQ(gauges.Made(), 1) << c.item;
+            EXPECT_EQ(newest(seen), whole) << c.item;
+        }
+    }
     EXPECT_TRUE(prompts.Prompts().empty());
     window.SetReportFormat(0);
     window.CloseDazavaz();

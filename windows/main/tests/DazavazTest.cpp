@@ -96,6 +96,7 @@ class WindowServices final : public StartupServices {
     MainWindowHost& MainWindow() override { return window; }
     StartupSettings& Settings() override { return settings; }
     UsageCounters& Usage() override { return usage; }
+    void EndProgram(bool forced) override { DazavazMainModule::EndProgram(forced, ReleaseAnalyzerData); }
     void ShowTutorial(MainWindowHost& owner) override {
         owner.HelpTutorialMenuItem().Checked(true);
         tutorialShown = true;
@@ -624,7 +625,7 @@ TEST(DazavazTest, ProgramStartLoadsTheOptionsAndTheWindowsCloseSavesThemOnce) {
         EXPECT_EQ(SettingsStore::Instance().Read(u"Options", u"ReportFormat"), u"3");
         // The program ends once: a second end writes nothing.
         OptionsModule::Options().ReportFormat = 4;
-        DazavazMainModule::EndProgram(false);
+        DazavazMainModule::EndProgram(false, ReleaseAnalyzerData);
         EXPECT_EQ(SettingsStore::Instance().Read(u"Options", u"ReportFormat"), u"3");
     }
     DazavazMainModule::ResetProgramEnd();

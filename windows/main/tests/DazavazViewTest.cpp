@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -67,6 +68,18 @@ class RecordingPanes final : public DazavazViewPanes {
         if (viewType == 1) view->BrowserFileSelected(value);
         if (viewType == 2) view->BrowserModuleSelected(value);
         if (viewType == 3) view->BrowserProcedureSelected(value);
+    }
+    void BrowserShowAtTopLine(int32_t value, int32_t viewType, int32_t topLine) override {
+        calls.push_back("browser top " + N(value) + " " + N(viewType) + " " + N(topLine));
+        // As the code view: the view it now shows is reported back, then its paint gives the top line.
+        const bool changed = viewType != shownType || value != shownNr;
+        shownType = viewType, shownNr = value;
+        if (view && changed) {
+            if (viewType == 1) view->BrowserFileSelected(value);
+            if (viewType == 2) view->BrowserModuleSelected(value);
+            if (viewType == 3) view->BrowserProcedureSelected(value);
+        }
+        if (view) view->BrowserTopLine(topLine);
     }
     void BrowserGotoIdent(int32_t nr) override { calls.push_back("browser ident " + N(nr)); }
     void BrowserGotoLocalIdent(int32_t nr, bool select) override {
@@ -172,14 +185,18 @@ TEST_F(DazavazViewTest, OneCurrentViewForTreeCodeViewAndPanel) {
     EXPECT_EQ(history.Last(), 2);
     Take();
     view->ShowHypertextLocation(1, file, u"", 4, true, true, 3);
-    view->ShowHypertextLocation(1, file, u"", 4, true, false, 1);
     const std::vector<std::string> located = Take();
-    ASSERT_GE(located.size(), 2u);
+    ASSERT_GE(located.size(), 1u);
     EXPECT_EQ(located[0], "browser " + N(file) + " 1 4 3 margin");
-    // The code view showed the file whole; the view follows it as the file's first entry.
+    // The code view showed the file whole; the view follows it as the file's first entry, and the
+    // history keeps the whole file.
     EXPECT_EQ(view->CurProc(), first);
     EXPECT_EQ(view->ViewType(), 1);
-    EXPECT_EQ(located.back(), "browser " + N(first) + " 3 4 1");
+    EXPECT_EQ(history.Entry(history.Current()).ViewType, 1);
+    // One line of a file is shown in its first entry, the declarations section.
+    view->ShowHypertextLocation(1, file, u"", 4, true, false, 1);
+    EXPECT_EQ(Take().front(), "browser " + N(first) + " 3 4 1");
+    EXPECT_EQ(view->ViewType(), 3);
     // While the file is shown whole, the tree's report of its declarations section does nothing.
     view->ShowHypertextLocation(1, file, u"", 0, false, false, 5);
     Take();
@@ -209,6 +226,39 @@ TEST_F(DazavazViewTest, OneCurrentViewForTreeCodeViewAndPanel) {
     view->ShowCallTree();
     EXPECT_EQ(windows.calls,
               (std::vector<std::string>{"load", "build 0 0", "show", "select proc " + N(total), "show"}));
+}
+
+TEST_F(DazavazViewTest, BackAndForwardReturnToTheViewAndTheRowLeft) {
+    Analyze(Fixture("Inventory/Inventory.vbg"));
+    history.OnMove = [this](int32_t number, int32_t viewType, int32_t lineNr) {
+        view->HistoryMoved(number, viewType, lineNr);
+    };
+    const int32_t file = FileNr(u"modStock.bas");
+    const int32_t first = Files()[file].FirstProcNr;
+    const int32_t total = ProcNr(u"TotalValue");
+    ASSERT_GT(first, 0);
+    // The file shown whole and scrolled to row 40, then a procedure scrolled to row 7.
+    panes.BrowserSetCurrentView(file, 1, u"", 0, 0, false);
+    view->BrowserTopLine(40);
+    view->TreeProcedureSelected(total);
+    view->BrowserTopLine(7);
+    ASSERT_EQ(history.Last(), 2);
+    EXPECT_EQ(history.Entry(1).Number, file);
+    EXPECT_EQ(history.Entry(1).ViewType, 1);
+    Take();
+    // Back shows the whole file (not its declarations) at the row left; Forward the procedure at its.
+    view->GoBack();
+    EXPECT_EQ(Take().front(), "browser top " + N(file) + " 1 40");
+    EXPECT_EQ(view->ViewType(), 1);
+    EXPECT_EQ(view->CurProc(), first);
+    view->GoForward();
+    EXPECT_EQ(Take().front(), "browser top " + N(total) + " 3 7");
+    // Moves add nothing and keep the rows: a second round gives the same places.
+    view->GoBack();
+    view->GoForward();
+    EXPECT_EQ(history.Last(), 2);
+    EXPECT_EQ(history.Entry(1).LineNr, 40);
+    EXPECT_EQ(history.Entry(2).LineNr, 7);
 }
 
 TEST_F(DazavazViewTest, RequestsOfOtherWindowsReachTheirPane) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -24,6 +25,7 @@
 #include "platform/VBError.h"
 #include "platform/tests/ScratchDir.h"
 #include "reports/documentation/Tomesmith.h"
+#include "reports/references/ui/Refs3.h"
 #include "startup/StartupState.h"
 #include "startup/tests/StartupFakes.h"
 #include "tables/Tables.h"
@@ -188,6 +190,25 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_EQ(window.CurFile(), start);
     EXPECT_EQ(window.Browser()->Model().ViewFileNr(), start);
     EXPECT_GT(window.Browser()->Model().Links().Hyperlinks, 0);
+    // The flowchart gets the whole view, or the code view's selection once there is one.
+    const CodeViewRange whole = window.Browser()->Model().GetViewRange();
+    EXPECT_EQ(window.FlowchartRange(), std::make_pair(whole.StartPos, whole.EndPos));
+    window.Browser()->Interaction().SelectRows(2, 3);
+    int32_t selStart = 0, selEnd = 0;
+    window.Browser()->Interaction().GetCopyStartEndPos(selStart, selEnd);
+    EXPECT_GT(selStart, whole.StartPos);
+    EXPECT_LT(selEnd, whole.EndPos);
+    EXPECT_EQ(window.FlowchartRange(), std::make_pair(selStart, selEnd));
+    window.Browser()->Interaction().ClearSelection();
+    // The references window opens from its command with the current file as the source.
+    window.RunCommand(DazavazMenus::Command::References);
+    Refs3* refs = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<Refs3*>(top); found && found->isVisible()) refs = found;
+    ASSERT_NE(refs, nullptr);
+    EXPECT_EQ(refs->SourceList()->currentData().toInt(), window.CurFile());
+    EXPECT_GT(refs->TargetList()->count(), 0);
+    refs->close();
     const KeyedTree::NodeId startNode = tree.Find(u"File" + FromUtf8(std::to_string(start)));
     ASSERT_NE(startNode, KeyedTree::kNoNode);
     EXPECT_EQ(window.Tree()->Logic().SelectedItem(), startNode);

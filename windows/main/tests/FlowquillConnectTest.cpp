@@ -118,11 +118,11 @@ TEST_F(FlowquillConnectTest, NobodyAnsweringGivesTheWarningOnly) {
     prompts.Answer(MsgBoxResult::vbOK);
     const int32_t file = AddFile(u"/src/Orders.vb", VBVersionCode::VB2005);
     EXPECT_FALSE(FlowquillConnect::FlowchartCode(link, file, 1, 10, false));
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Codrovan",
-                         u"Cannot connect to Flowquill to flowchart.\r\nRun Flowquill v3.1 or later and "
-                         u"try again.\r\n\r\nNo foreign application responded to a DDE initiate",
-                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(
+        u"Codrovan",
+        u"Cannot connect to Flowquill to flowchart.\r\nRun Flowquill v3.1 or later and "
+        u"try again.\r\n\r\nNo program answered on the local link: it is not running for this user",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     // A settings path that names no file starts nothing.
     SettingsStore::ForApplication("flowquill").Write(u"General", u"Exe", u"/no/such/flowquill");
     EXPECT_EQ(FlowquillEXE::GetFlowquillPath(), u"");

@@ -20,6 +20,7 @@
 #include "phase1/input/ui/AnalyzeSelect.h"
 #include "platform/DDE.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -40,6 +41,7 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/logic/FileList.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/logic/ProjectDirectory.h"
 #include "toolkit/widgets/AdPicture.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/Hotkey.h"
@@ -67,6 +69,7 @@
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/diagrams/PictureViewerModel.h"
 #include "windows/graphs/ui/GraphavelForm.h"
+#include "windows/main/InternalErrorNotice.h"
 #include "windows/main/ui/DazavazBookmarkMenu.h"
 #include "windows/main/ui/DazavazLinks.h"
 #include "windows/main/ui/DazavazPanes.h"
@@ -145,6 +148,26 @@ class SelectionServices final : public AnalysisFileSelectionServices {
   private:
     const DazavazTreePane* tree_;
 };
+
+// The internal errors of the program reach the user of the window: the first of each place opens
+// a box, queued to the window's event loop (it is recorded inside a catch block, maybe in another
+// thread), that lists what came with it.
+void ShowInternalErrorsIn(QMainWindow* window) {
+    static InternalErrorNotice notice;
+    QPointer<QMainWindow> target(window);
+    InternalError::SetShowHandler([target](const InternalError::Entry& entry) {
+        if (!notice.Add(entry) || !target) return;
+        QMetaObject::invokeMethod(
+            target.data(),
+            [] {
+                const std::u16string text = notice.TakeText();
+                if (!text.empty())
+                    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
+                                               u"Internal error");
+            },
+            Qt::QueuedConnection);
+    });
+}
 
 }  // namespace
 
@@ -255,6 +278,7 @@ class Dazavaz::ActionItem final : public MenuItemHandle {
 Dazavaz::Dazavaz() = default;
 
 Dazavaz::~Dazavaz() {
+    InternalError::SetShowHandler(nullptr);
     // Reports written after the window is gone answer without it.
     if (reportHost_) ReportHost::Install();
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
@@ -275,6 +299,7 @@ QMenu* Dazavaz::Menu(const QString& name) const {
 void Dazavaz::Load() {
     if (window_) return;
     CreateControls();
+    ShowInternalErrorsIn(window_.get());
     // The form previews every key before the focused pane.
     StartLinks();
     // Each step numbered as the failure message names it; a failing step does not stop the load.
@@ -413,7 +438,7 @@ void Dazavaz::CreateControls() {
     panes_.VSplit = {DazavazLayout::kDesignVSplitLeft, 420, 45, 0};
     panes_.HSplit = {0, 0, 0, 45};
     Place(vSplit_, panes_.VSplit);
-    DazavazMainModule::EndProgramOnClose(*window_);
+    DazavazMainModule::EndProgramOnClose(*window_, ReleaseAnalyzerData);
     // Installed after the program's end, so that it sees a close first.
     window_->installEventFilter(window_.get());
 }
@@ -492,7 +517,8 @@ void Dazavaz::InitControls() {
     auto guarded = [](const std::function<void()>& step) {
         try {
             step();
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOverInHandler("Dazavaz.InitControls");
         }
     };
     guarded([this] {
@@ -527,7 +553,8 @@ void Dazavaz::InitLayout() {
     auto guarded = [](const std::function<void()>& step) {
         try {
             step();
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOverInHandler("Dazavaz.InitLayout");
         }
     };
     const double tppX = VISUALFX::TwipsPerPixelX(), tppY = VISUALFX::TwipsPerPixelY();
@@ -671,7 +698,8 @@ void Dazavaz::SetProbViewToHSplit() {
         panes_.HSplit = BoxOf(hSplit_);
         DazavazLayout::SetProbViewToHSplit(panes_);
         if (!panes_.PanelDownsized) Place(probView_, panes_.Panel);
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOverInHandler("Dazavaz.SetProbViewToHSplit");
     }
 }
 
@@ -689,7 +717,7 @@ void Dazavaz::PanelResized() {
         statusBar_->ShowUpButton();
     }
     detailsPanelAction_->setChecked(!down);
-    PROFILE32::WriteSetting(u"Options", u"ProblemViewVisible", !down);
+    PROFILE32::StoreSetting(u"Options", u"ProblemViewVisible", !down);
     ArrangeControls(false);
 }
 
@@ -777,7 +805,8 @@ void Dazavaz::Unloading() {
     unloaded_ = true;
     try {
         CoordSave::SaveWindowPlacement(*window_);
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOverInHandler("Dazavaz.Unloading");
     }
     SaveSplitterPositions();
     probView_->SaveSettings(QStringLiteral("Dazavaz.ProbView.ProblemListView"));
@@ -785,9 +814,9 @@ void Dazavaz::Unloading() {
 
 void Dazavaz::SaveSplitterPositions() {
     const double tppX = VISUALFX::TwipsPerPixelX(), tppY = VISUALFX::TwipsPerPixelY();
-    PROFILE32::WriteSetting(u"WindowPlacement", u"Dazavaz.VSplit", double(ToTwips(vSplit_->x(), tppX)));
+    PROFILE32::StoreSetting(u"WindowPlacement", u"Dazavaz.VSplit", double(ToTwips(vSplit_->x(), tppX)));
     if (!probView_->Downsized())
-        PROFILE32::WriteSetting(u"WindowPlacement", u"Dazavaz.HSplit", double(ToTwips(hSplit_->y(), tppY)));
+        PROFILE32::StoreSetting(u"WindowPlacement", u"Dazavaz.HSplit", double(ToTwips(hSplit_->y(), tppY)));
 }
 
 void Dazavaz::UpdateFonts() {
@@ -906,7 +935,8 @@ bool Dazavaz::StartAnalysis1() {
     auto step = [&ok](const std::function<void()>& run) {
         try {
             run();
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOverInHandler("Dazavaz.StartAnalysis1");
             ok = false;
         }
     };
@@ -934,6 +964,10 @@ bool Dazavaz::StartAnalysis2() {
     const InputKind kind = AnalysisState().Kind;
     if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && fileList_)
         fileList_->AddFile(AnalysisState().InputPath);
+    // The open and save dialogs start in the folder of what is analysed, however it was opened
+    // (command line, recent files, a dropped file), unless the user fixed the project directory.
+    if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && !AnalysisState().InputPath.empty())
+        DazavazMainModule::SetDazavazDirectory(Filename::GetDirectory(AnalysisState().InputPath), false);
     for (const char* name : {"mView", "mReport", "mAddIns", "mEdit", "mEnterprise"})
         Menu(QString::fromLatin1(name))->menuAction()->setVisible(true);
     // The driver applies the chosen build configuration right after this returns.
@@ -1152,7 +1186,8 @@ void Dazavaz::ConnectProbView() {
 void Dazavaz::ShowAbout() {
     try {
         About::ShowModal(window_.get());
-    } catch (const std::exception&) {
+    } catch (...) {
+        InternalError::PassOverInHandler("Dazavaz.ShowAbout");
     }
 }
 

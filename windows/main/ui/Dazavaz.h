@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "startup/StartupServices.h"
@@ -24,6 +25,10 @@ class QAction;
 class QMenu;
 
 namespace codrovan {
+
+// What the analyzer gives back at the program's end (DazavazMainModule::EndProgram): the name
+// lookup table, whose run files go with it.
+void ReleaseAnalyzerData();
 
 class AdPicture;
 class Bookmarks;
@@ -212,8 +217,11 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     // The hidden server of other programs' commands (load step 5); null before, or when another
     // instance serves.
     DDEForm* DDEServer() const { return ddeForm_.get(); }
-    // "Flowchart with Flowquill": the current file's view handed to the flowchart program.
+    // "Flowchart with Flowquill": the code view's selection, or its whole view when nothing is
+    // selected, handed to the flowchart program.
     void Flowchart();
+    // The character positions Flowchart hands over (0 and 0 without a current file).
+    std::pair<int32_t, int32_t> FlowchartRange() const;
     // Ends the mouse capture of every toolbar button, so none stays lit under a menu.
     void ReleaseHoverButtons();
 

@@ -19,6 +19,7 @@
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ProjFile.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -417,7 +418,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
             FindWindow(*this).FindAgain();
             return;
         case C::Exit:
-            DazavazMainModule::EndProgram(false);
+            DazavazMainModule::EndProgram(false, ReleaseAnalyzerData);
             return;
         case C::Copy:
             if (probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled())
@@ -549,7 +550,8 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
                 UpdateFonts();
                 if (constants_ && constants_->isVisible()) static_cast<ConstantAnalysis*>(constants_.data())->UpdateFonts();
                 if (Find* find = Find::Loaded(); find && find->isVisible()) find->UpdateFonts();
-            } catch (const std::exception&) {
+            } catch (...) {
+                InternalError::PassOverInHandler("DazavazCommands.RunCommand");
             }
             return;
         }

@@ -304,15 +304,15 @@ void Dazavaz::ReleaseHoverButtons() {
         if (button) button->ReleaseCapture();
 }
 
-void Dazavaz::Flowchart() {
+std::pair<int32_t, int32_t> Dazavaz::FlowchartRange() const {
     int32_t start = 0, end = 0;
+    if (CurFile() > 0 && browser_) browser_->Interaction().GetCopyStartEndPos(start, end);
+    return {start, end};
+}
+
+void Dazavaz::Flowchart() {
     const int32_t fileNr = CurFile();
-    if (fileNr > 0 && browser_) {
-        // The whole view: the code view has no selection of its own to hand over.
-        const CodeViewRange range = browser_->Model().GetViewRange();
-        start = range.StartPos;
-        end = range.EndPos;
-    }
+    const auto [start, end] = FlowchartRange();
     // The wait for a starting Flowquill lets the window run.
     ScopedYieldHook yield([] {
         QCoreApplication::processEvents();

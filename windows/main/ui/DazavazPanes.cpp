@@ -39,8 +39,8 @@ QString Q(std::u16string_view text) {
 }
 
 // The code view's events as the main window answers them: what it shows joins the current view,
-// the status bar tells a link's description, the history buttons move, a problem line goes to the
-// details panel, jumps reach the declaration, Ctrl+arrows move in the tree.
+// the status bar tells a link's description, the history buttons move and keep the top line, a problem line
+// goes to the details panel, jumps reach the declaration, Ctrl+arrows move in the tree.
 class CodeViewHost final : public CodeViewEvents {
   public:
     explicit CodeViewHost(Dazavaz& main) : main_(main) {}
@@ -59,6 +59,9 @@ class CodeViewHost final : public CodeViewEvents {
     }
     void Backwards() override { main_.GoBack(); }
     void Forwards() override { main_.GoForward(); }
+    void UpdateHistory(int32_t y) override {
+        if (DazavazView* view = main_.View()) view->BrowserTopLine(y);
+    }
     void RequireBackwardForwardEnableInfo(bool& back, bool& forward) override {
         const History* history = main_.HistoryList();
         back = history && history->BackEnabled();

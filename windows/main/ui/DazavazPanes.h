@@ -3,6 +3,7 @@
 // Included by the window's sources only.
 #include <QObject>
 #include <QPointer>
+#include <QScrollBar>
 #include <algorithm>
 
 #include "passes/metrics/ui/Metrics.h"
@@ -40,6 +41,12 @@ class Dazavaz::ViewPanes final : public DazavazViewPanes {
                                int32_t numLinesToSelect, bool highlightMargin) override {
         if (!main_.browser_) return;
         main_.browser_->SetCurrentView(value, viewType, highlight, lineNr, numLinesToSelect, highlightMargin);
+    }
+    void BrowserShowAtTopLine(int32_t value, int32_t viewType, int32_t topLine) override {
+        if (!main_.browser_) return;
+        main_.browser_->SetCurrentView(value, viewType, u"", 0, 0, false);
+        // The scroll bar repaints the code at its new value, which the history then keeps.
+        main_.browser_->VScroll().setValue(topLine);
     }
     // The code view's own Goto commands come with its commands; until then the declaration line
     // is shown in the file or procedure view.

@@ -55,7 +55,10 @@ void Dazavaz::RunReportPage(std::u16string_view key) {
     // The call tree of every procedure takes a while.
     std::optional<Hourglass> wait;
     if (key == u"CallTreeAll") wait.emplace();
-    page->Run();
+    if (page->RunFromMenu)
+        page->RunFromMenu();
+    else
+        page->Run();
 }
 
 void Dazavaz::ReportModuleCallTree() {

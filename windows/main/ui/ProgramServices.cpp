@@ -12,6 +12,7 @@
 #include "reports/ReportHost.h"
 #include "startup/StoredSettings.h"
 #include "toolkit/logic/GaugeForms.h"
+#include "toolkit/widgets/ProgramEnd.h"
 #include "toolkit/widgets/StartupDialogs.h"
 #include "toolkit/widgets/TipOfTheDay.h"
 #include "vbruntime/Symbols.h"
@@ -76,6 +77,10 @@ void ProgramServices::ShowErrorStarting(const std::u16string& description) {
     ErrorStarting dialog(FromUtf8(ProgramPath::Folder()), main_.Widget());
     dialog.SetErrorMessage(QString::fromStdU16String(description));
     dialog.exec();
+}
+
+void ProgramServices::EndProgram(bool forced) {
+    DazavazMainModule::EndProgram(forced, ReleaseAnalyzerData);
 }
 
 void ProgramServices::CreateProblemStore() {

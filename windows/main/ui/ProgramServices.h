@@ -27,6 +27,7 @@ class ProgramServices final : public StartupServices {
     void ShowTipOfTheDay() override;
     // The start-up failure dialog; the program ends after it.
     void ShowErrorStarting(const std::u16string& description) override;
+    void EndProgram(bool forced) override;
     void InitSymbols() override;
     void CreateProblemStore() override;
     // "/IMPORT" of a ".std" file: the file is read into a standard of its own, then stored.

@@ -9,11 +9,17 @@
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedServices.h"
-#include "toolkit/drawing/DIBCreate.h"
+#include "toolkit/drawing/Bitmap.h"
 #include "windows/pictures/PictView.h"
 
 namespace codrovan {
 namespace {
+
+// A new 24-bit bitmap that the caller owns.
+BitmapHandle New24BitBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap;
+    return bitmap.Create(width, height, 24) ? bitmap.GetHandle() : nullptr;
+}
 
 struct RecordingSite : PictViewSite {
     int32_t width = 400, height = 300;
@@ -313,7 +319,7 @@ using PictViewPictures = Fixture;
 
 TEST_F(PictViewPictures, IconBecomesABitmapOnWhite) {
     testing_qt::App();
-    BitmapHandle color = DIBCreate::Create24BitDIB(16, 16);
+    BitmapHandle color = New24BitBitmap(16, 16);
     BitmapInfo info;
     info.header.biWidth = 16;
     info.header.biHeight = 16;
@@ -356,7 +362,7 @@ TEST_F(PictViewPictures, CopyPutsTheSourceOnTheClipboard) {
     MemoryClipboard clipboard;
     ScopedClipboard scoped(clipboard);
     PictView real(site, &host);  // the real scaler
-    real.SetPicture(Picture::FromBitmap(DIBCreate::Create24BitDIB(300, 200)));
+    real.SetPicture(Picture::FromBitmap(New24BitBitmap(300, 200)));
     real.ZoomFactor(0.5f);
     ASSERT_NE(real.PictureShown(), real.Picture());
     clipboard.SetItems({{"text/plain", {'x'}}});

@@ -11,14 +11,20 @@
 
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
-#include "toolkit/drawing/DIBCreate.h"
+#include "toolkit/drawing/Bitmap.h"
 #include "windows/pictures/ui/PictViewWidget.h"
 
 namespace codrovan {
 namespace {
 
+// A new 24-bit bitmap that the caller owns.
+BitmapHandle New24BitBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap;
+    return bitmap.Create(width, height, 24) ? bitmap.GetHandle() : nullptr;
+}
+
 StdPicture Filled(int32_t w, int32_t h, uint32_t rgb) {
-    BitmapHandle dib = DIBCreate::Create24BitDIB(w, h);
+    BitmapHandle dib = New24BitBitmap(w, h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) dib->SetPixelRgb(x, y, rgb);
     return Picture::FromBitmap(dib);

@@ -11,7 +11,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
-#include "toolkit/drawing/DIBCreate.h"
+#include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/Metafile.h"
 #include "toolkit/drawing/RasterContext.h"
 #include "toolkit/printing/PrintDialog.h"
@@ -24,9 +24,15 @@
 namespace codrovan {
 namespace {
 
+// A new 24-bit bitmap that the caller owns.
+BitmapHandle New24BitBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap;
+    return bitmap.Create(width, height, 24) ? bitmap.GetHandle() : nullptr;
+}
+
 // A white 24-bit bitmap picture with black pixels where asked.
 StdPicture WhiteBitmap(int32_t w, int32_t h, std::vector<std::pair<int, int>> black = {}) {
-    BitmapHandle dib = DIBCreate::Create24BitDIB(w, h);
+    BitmapHandle dib = New24BitBitmap(w, h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) dib->SetPixelRgb(x, dib->MemoryLine(y), 0xFFFFFF);
     for (auto [x, y] : black) dib->SetPixelRgb(x, dib->MemoryLine(y), 0);

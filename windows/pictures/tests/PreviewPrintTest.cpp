@@ -9,7 +9,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
-#include "toolkit/drawing/DIBCreate.h"
+#include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/Metafile.h"
 #include "toolkit/printing/PrintDialog.h"
 #include "toolkit/printing/ui/QtPrintContext.h"
@@ -18,6 +18,12 @@
 
 namespace codrovan {
 namespace {
+
+// A new 24-bit bitmap that the caller owns.
+BitmapHandle New24BitBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap;
+    return bitmap.Create(width, height, 24) ? bitmap.GetHandle() : nullptr;
+}
 
 std::string RunTool(const QString& program, const QStringList& arguments, int* status = nullptr) {
     QProcess process;
@@ -71,7 +77,7 @@ struct PdfFixture : ::testing::Test {
 };
 
 StdPicture Black(int32_t w, int32_t h) {
-    BitmapHandle dib = DIBCreate::Create24BitDIB(w, h);  // zero bytes: black
+    BitmapHandle dib = New24BitBitmap(w, h);  // zero bytes: black
     return Picture::FromBitmap(dib);
 }
 

@@ -13,7 +13,7 @@
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
-#include "toolkit/drawing/DIBCreate.h"
+#include "toolkit/drawing/Bitmap.h"
 #include "toolkit/printing/PrintDialog.h"
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 #include "windows/pictures/ui/PreviewWindow.h"
@@ -21,8 +21,14 @@
 namespace codrovan {
 namespace {
 
+// A new 24-bit bitmap that the caller owns.
+BitmapHandle New24BitBitmap(int32_t width, int32_t height) {
+    Bitmap bitmap;
+    return bitmap.Create(width, height, 24) ? bitmap.GetHandle() : nullptr;
+}
+
 StdPicture Drawing(int32_t w, int32_t h) {
-    BitmapHandle dib = DIBCreate::Create24BitDIB(w, h);
+    BitmapHandle dib = New24BitBitmap(w, h);
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) dib->SetPixelRgb(x, y, (x / 20 + y / 20) % 2 ? 0xFFFFFF : 0x2040C0);
     return Picture::FromBitmap(dib);

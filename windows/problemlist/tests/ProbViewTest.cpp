@@ -31,7 +31,6 @@
 #include "vbruntime/PROFILE32.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/problemlist/ProblemListModel.h"
-#include "windows/problemlist/ProblemMargin.h"
 
 namespace codrovan {
 namespace {
@@ -172,22 +171,67 @@ TEST_F(ProbViewTest, TypeSortsUpThenDownAndNrRestoresStoreOrder) {
     const QString storeOrder = Column(0);
     EXPECT_EQ(storeOrder, QStringLiteral("1,2,3"));
     const QString storeTypes = Column(3);
+    EXPECT_FALSE(view->List().header()->isSortIndicatorShown());
     view->List().header()->sectionClicked(3);
     EXPECT_TRUE(view->Model().Sorted());
     EXPECT_FALSE(view->Model().Descending());
+    // The arrow stands on the sorted column, pointing the way it sorts.
+    EXPECT_TRUE(view->List().header()->isSortIndicatorShown());
+    EXPECT_EQ(view->List().header()->sortIndicatorSection(), 3);
+    EXPECT_EQ(view->List().header()->sortIndicatorOrder(), Qt::AscendingOrder);
     QStringList up = Column(3).split(QLatin1Char(','));
     EXPECT_TRUE(std::is_sorted(up.begin(), up.end(), [](const QString& a, const QString& b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     }));
     view->List().header()->sectionClicked(3);
     EXPECT_TRUE(view->Model().Descending());
+    EXPECT_EQ(view->List().header()->sortIndicatorOrder(), Qt::DescendingOrder);
     QStringList down = Column(3).split(QLatin1Char(','));
     std::reverse(down.begin(), down.end());
     EXPECT_EQ(down, up);
     view->List().header()->sectionClicked(0);
     EXPECT_FALSE(view->Model().Sorted());
+    EXPECT_FALSE(view->List().header()->isSortIndicatorShown());
     EXPECT_EQ(Column(0), storeOrder);
     EXPECT_EQ(Column(3), storeTypes);
+}
+
+TEST_F(ProbViewTest, FirstTabCountsTheListedProblems) {
+    view->Populate();
+    EXPECT_EQ(Caption(1), QStringLiteral("Problems"));  // "No problems" is no problem
+    tables.Project(u"App", u"/src/App.vbp");
+    const int32_t file = tables.File(u"/src/Main.bas", FileKind::Module, 1);
+    for (int32_t line = 1; line <= 3; ++line) Add(RuleOfSeverity(1), file, line);
+    ShowAll();
+    view->Populate();
+    EXPECT_EQ(Caption(1), QStringLiteral("Problems (3)"));
+    view->Clear(true);
+    EXPECT_EQ(Caption(1), QStringLiteral("Problems"));
+}
+
+TEST_F(ProbViewTest, NrFitsSixDigitsAndCommentKeepsItsWidthAfterHideAndShow) {
+    QTreeView& list = view->List();
+    const QFontMetrics metrics(list.font());
+    EXPECT_GT(list.columnWidth(0), list.iconSize().width() + metrics.horizontalAdvance(QStringLiteral("100000")));
+    view->resize(1000, 260);
+    view->show();
+    QApplication::processEvents();
+    const int comment = list.columnWidth(4);
+    EXPECT_GT(comment, 50);
+    // Collapsed and hidden by the host, then shown again at the same size.
+    view->GoDownsized();
+    view->hide();
+    QApplication::processEvents();
+    view->GoUpsized();
+    view->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list.columnWidth(4), comment);
+    // A stored width too narrow for five digits is widened when it is read.
+    const QString key = QStringLiteral("Test.ProbView.Nr");
+    list.setColumnWidth(0, 20);
+    view->SaveSettings(key);
+    view->LoadSettings(key);
+    EXPECT_GT(list.columnWidth(0), metrics.horizontalAdvance(QStringLiteral("100000")));
 }
 
 TEST_F(ProbViewTest, JumpsToControlsAndCode) {
@@ -443,41 +487,6 @@ TEST_F(ProbViewTest, UnconnectedDialogsAreInternalErrors) {
     prompts.ExpectPrompts(
         {Prompt::Message(u"", u"Error 51: Internal error: the problem report is not connected",
                          MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
-}
-
-// The margin of a code view drawn with Qt: the most severe icon of line 3 beside that line.
-TEST_F(ProbViewTest, MarginDrawsIconsBesideTheirLines) {
-    tables.Project(u"App", u"/src/App.vbp");
-    const int32_t file = tables.File(u"/src/Main.bas", FileKind::Module, 1);
-    Add(RuleOfSeverity(1), file, 3);
-    Add(RuleOfSeverity(2), file, 3);
-    ShowAll();
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-    font.setPixelSize(16);
-    const int line = QFontMetrics(font).height();
-    QImage margin(24, line * 6, QImage::Format_ARGB32);
-    margin.fill(Qt::white);
-    {
-        QPainter painter(&margin);
-        ProblemMargin marks(painter, font);
-        Store().ShowProblemIcons(marks, file, 1, 6);
-    }
-    ASSERT_TRUE(margin.save(QString::fromStdString(testing::TestTempPath("problem-margin.png"))));
-    auto inked = [&](int row) {
-        for (int y = row * line; y < (row + 1) * line; ++y)
-            for (int x = 0; x < margin.width(); ++x)
-                if (margin.pixel(x, y) != qRgb(255, 255, 255)) return true;
-        return false;
-    };
-    EXPECT_FALSE(inked(0));
-    EXPECT_TRUE(inked(2));  // line 3, two lines below the top
-    EXPECT_FALSE(inked(3));
-    // The Critical icon is the red one.
-    const QImage critical = Resources::GetProblemImages(line - 4).Images[2].toImage();
-    const int size = critical.width();
-    const int top = static_cast<int>(std::lround(2 * line + std::max(0.0, line / 2.0 - size / 2.0)));
-    EXPECT_EQ(margin.pixel(4 + size / 2, top + size / 6), critical.pixel(size / 2, size / 6));
-    EXPECT_NE(margin.pixel(4 + size / 2, top + size / 6), qRgb(255, 255, 255));
 }
 
 }  // namespace

@@ -138,14 +138,15 @@ TEST_F(SuperCvSaveTest, WritesTheFormatLineByLine) {
         "#2026-12-18 09:30:05#",
         "3,4,3,2",
         "#START FILES",
-        "\"Module1.bas\",\"A.Module1\",13,8,1,4",
+        // A file is known by its full path: another project's Module1.bas is another file.
+        "\"/src/A/Module1.bas\",\"A.Module1\",13,8,1,4",
         "\"Main\",#TRUE#,0",
         "#END FILE",
-        "\"Person.cls\",\"Person.cls\",0,0,0,0",
+        "\"/src/A/Person.cls\",\"Person.cls\",0,0,0,0",
         "\"Name [Get]\",#TRUE#,1",
         "\"Save\",#FALSE#,0",
         "#END FILE",
-        "\"Library.cls\",\"Library.cls\",0,0,0,0",
+        "\"/src/B/Library.cls\",\"Library.cls\",0,0,0,0",
         "\"Reset\",#TRUE#,0",
         "#END FILE",
         "#END FILES",
@@ -250,9 +251,10 @@ TEST_F(SuperCvSaveTest, WriteStopsAtTheFailingLine) {
         size_t failAt;
         std::vector<std::string> tail;
     };
-    for (const Case& c : {Case{7, {"\"Module1.bas\",\"A.Module1\",13,8,1,4", "#END FILES", "#END IDENTS"}},
-                          Case{18, {"\"Title$\",#FALSE#,\"/src/A/Module1.bas\",#TRUE#,#TRUE#", "#END IDENTS"}},
-                          Case{21, {"#END IDENTS"}}}) {
+    for (const Case& c :
+         {Case{7, {"\"/src/A/Module1.bas\",\"A.Module1\",13,8,1,4", "#END FILES", "#END IDENTS"}},
+          Case{18, {"\"Title$\",#FALSE#,\"/src/A/Module1.bas\",#TRUE#,#TRUE#", "#END IDENTS"}},
+          Case{21, {"#END IDENTS"}}}) {
         SCOPED_TRACE(c.failAt);
         FailingOutput out(c.failAt);
         EXPECT_FALSE(SuperCvSave::WriteDazavazData(out, false));
@@ -314,7 +316,7 @@ TEST_F(SuperCvSaveTest, ReadsBackWhatItWrote) {
     EXPECT_EQ(data.title, u"A + B");
     EXPECT_EQ(*data.saved, (DateTimeParts{2026, 12, 18, 9, 30, 5}));
     ASSERT_EQ(data.files.size(), 4u);
-    EXPECT_EQ(data.files[3].name, u"Say \"Hi\".bas");
+    EXPECT_EQ(data.files[3].name, u"/src/A/Say \"Hi\".bas");
     ASSERT_EQ(data.files[3].procs.size(), 1u);
     EXPECT_EQ(data.files[3].procs[0].key, u"Hello");
     EXPECT_EQ(data.counts, (std::vector<int32_t>{4, 5, 3, 2}));

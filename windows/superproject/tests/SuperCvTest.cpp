@@ -71,9 +71,12 @@ class SuperCvTest : public ::testing::Test {
         prompts.AnswerFile(path);
         cv.AddDazavaz();
     }
-    int32_t FindFile(std::u16string_view name) const {
+    // A file by the end of its path ("A/Module1.bas"), or by its name in a data file that gives
+    // names only.
+    int32_t FindFile(std::u16string_view tail) const {
+        const std::u16string folderAndTail = u"/" + std::u16string(tail);
         for (int32_t f = 1; f <= cv.FileCount(); ++f)
-            if (cv.FileAt(f).fileName == name) return f;
+            if (cv.FileAt(f).fileName == tail || cv.FileAt(f).fileName.ends_with(folderAndTail)) return f;
         return 0;
     }
     std::vector<int32_t> Procs(std::u16string_view name) const {
@@ -99,8 +102,9 @@ class SuperCvTest : public ::testing::Test {
     SuperCv cv{window};
 };
 
-// Two projects analysed alone, each with its own Module1.bas in another folder.
-TEST_F(SuperCvTest, ProjectsShareFilesByName) {
+// Two projects analysed alone, each with its own Module1.bas in another folder: files of the same
+// name are two files, and nothing is shared.
+TEST_F(SuperCvTest, FilesOfTheSameNameInTwoFoldersAreTwoFiles) {
     Add(Data("A.sud"));
     Add(Data("B.sud"));
     prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
@@ -111,18 +115,21 @@ TEST_F(SuperCvTest, ProjectsShareFilesByName) {
     EXPECT_FLOAT_EQ(cv.DazavazAt(2).version, 1.4F);
     EXPECT_TRUE(cv.Modified());
     EXPECT_TRUE(cv.SuperDazavazHasData());
-    // Module1.bas, Person.cls, Library.cls: the module is one entry included in both.
-    ASSERT_EQ(cv.FileCount(), 3);
-    const SuperCv::File& module = cv.FileAt(FindFile(u"Module1.bas"));
-    EXPECT_EQ(module.projectCount, 2);
-    EXPECT_TRUE(cv.IsShared(module));
-    EXPECT_EQ(module.lines, 13);  // the first project's counts
-    EXPECT_EQ(cv.NamesOfDazavazs(module.included), u"A, B");
-    EXPECT_EQ(cv.FileAt(FindFile(u"Library.cls")).projectCount, 1);
-    // Greet is only in B's copy: a new entry of the shared file, live only in B.
+    // A/Module1.bas, A/Person.cls, B/Module1.bas, B/Library.cls: each in one project.
+    ASSERT_EQ(cv.FileCount(), 4);
+    for (int32_t f = 1; f <= cv.FileCount(); ++f) {
+        EXPECT_EQ(cv.FileAt(f).projectCount, 1) << ToUtf8(cv.FileAt(f).fileName);
+        EXPECT_FALSE(cv.IsShared(cv.FileAt(f)));
+    }
+    const SuperCv::File& moduleA = cv.FileAt(FindFile(u"A/Module1.bas"));
+    const SuperCv::File& moduleB = cv.FileAt(FindFile(u"B/Module1.bas"));
+    EXPECT_EQ(moduleA.lines, 13);
+    EXPECT_EQ(moduleB.lines, 8);  // its own counts, not the first project's
+    EXPECT_EQ(cv.NamesOfDazavazs(moduleB.included), u"B");
+    // Greet is in B's module only.
     ASSERT_EQ(Procs(u"Greet").size(), 1u);
     const SuperCv::Proc& greet = cv.ProcAt(Procs(u"Greet")[0]);
-    EXPECT_EQ(greet.file, FindFile(u"Module1.bas"));
+    EXPECT_EQ(greet.file, FindFile(u"B/Module1.bas"));
     EXPECT_EQ(FlagsOf(greet.live, 2), "01");
     EXPECT_EQ(cv.NamesOfUsers(greet.live), u"B");
     EXPECT_EQ(cv.UsedIn(greet), 1);
@@ -136,8 +143,27 @@ TEST_F(SuperCvTest, ProjectsShareFilesByName) {
     // The library's types add nothing: only Address of Person.cls is a type.
     ASSERT_EQ(cv.TypeCount(), 1);
     EXPECT_EQ(cv.TypeAt(1).name, u"Address");
-    EXPECT_EQ(cv.UsedIn(cv.TypeAt(1)), 1);
+    EXPECT_EQ(cv.TypeAt(1).file, FindFile(u"A/Person.cls"));
     EXPECT_EQ(window.gauge.Caption(), u"Ready!");
+}
+
+// Project A alone and the group that holds it: A's files are the same files (the same full paths)
+// and are shared; B's are the group's only.
+TEST_F(SuperCvTest, FilesOfTheSamePathAreShared) {
+    Add(Data("A.sud"));
+    Add(Data("Group.sud"));
+    prompts.ExpectPrompts({Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*"),
+                           Prompt::Open(u"Add project", u"Project data (*.sud)|*.sud|All files|*.*")});
+    ASSERT_EQ(cv.FileCount(), 4);
+    const SuperCv::File& moduleA = cv.FileAt(FindFile(u"A/Module1.bas"));
+    EXPECT_EQ(moduleA.projectCount, 2);
+    EXPECT_TRUE(cv.IsShared(moduleA));
+    EXPECT_EQ(cv.FileAt(FindFile(u"A/Person.cls")).projectCount, 2);
+    EXPECT_EQ(cv.FileAt(FindFile(u"B/Module1.bas")).projectCount, 1);
+    EXPECT_EQ(cv.FileAt(FindFile(u"B/Library.cls")).projectCount, 1);
+    // Main of A's module is one procedure of both projects.
+    ASSERT_EQ(Procs(u"Main").size(), 1u);
+    EXPECT_EQ(FlagsOf(cv.ProcAt(Procs(u"Main")[0]).live, 2), "11");
 }
 
 TEST_F(SuperCvTest, ProcessingDrivesTheWindow) {

@@ -179,7 +179,7 @@ TEST_F(SuperFormTest, ProgramEndDuringLoadWaitsForTheLoad) {
     bool stillThere = false;
     DuringLoad([&] {
         // The main window's end closes every window: this one only stops its load.
-        DazavazMainModule::EndProgram(false);
+        DazavazMainModule::EndProgram(false, [] {});
         stillThere = window && window->Logic().ClosePending() && window->isHidden();
     });
     window->LoadSUD(Write("P2.sud", testing::kP2));

@@ -15,6 +15,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include "platform/InternalError.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/AboutAddIn.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
@@ -110,8 +111,9 @@ Super::Super(QWidget* centreOver) : QMainWindow(nullptr) {
     if (centreOver && centreOver->isVisible()) VISUALFX::CenterFormOver(*centreOver, *this);
     try {
         CoordSave::RestoreWindowPlacement(*this, true, 0);
-    } catch (const std::exception&) {
+    } catch (...) {
         // A placement that cannot be read leaves the window where it is.
+        InternalError::PassOverInHandler("Super.Super");
     }
     logic_->Load();
     UpdateFonts();
@@ -496,7 +498,8 @@ void Super::closeEvent(QCloseEvent* event) {
         logic_->Unload();
         try {
             CoordSave::SaveWindowPlacement(*this);
-        } catch (const std::exception&) {
+        } catch (...) {
+            InternalError::PassOverInHandler("Super.closeEvent");
         }
     }
     QMainWindow::closeEvent(event);

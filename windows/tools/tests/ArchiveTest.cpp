@@ -183,6 +183,58 @@ TEST_F(ArchiveTest, ZipReplacesAnOldArchiveAndOpensTheNewOne) {
     prompts.ExpectPrompts({});
 }
 
+TEST_F(ArchiveTest, ZipEntriesAreNamedFromTheProjectFolder) {
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    const std::string dir = testing::TestTempPath("zipproject");
+    fs::create_directories(dir + "/Shop/Forms");
+    fs::create_directories(dir + "/Elsewhere");
+    for (const char* file : {"/Shop/Shop.vbp", "/Shop/Forms/frmMain.frm", "/Elsewhere/Lib.bas"})
+        std::ofstream(dir + file) << "x";
+    const std::string zip = dir + "/shop.zip";
+    AnalysisState().InputPath = FromUtf8(dir + "/Shop/Shop.vbp");
+    Archive archive;
+    for (const char* file : {"/Shop/Shop.vbp", "/Shop/Forms/frmMain.frm", "/Elsewhere/Lib.bas"})
+        archive.AddEntry(FromUtf8(dir + file));
+    const bool made = archive.CreateArchive(FromUtf8(zip), 1, 1);
+    AnalysisState().ResetInput();
+    ASSERT_TRUE(made);
+    // Inside the project's folder relative to it; outside it, the whole path.
+    std::vector<std::string> names;
+    std::istringstream listed(RunCommand("zipinfo -1 '" + zip + "'"));
+    for (std::string line; std::getline(listed, line);) names.push_back(line);
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected{"Forms/frmMain.frm", "Shop.vbp", dir.substr(1) + "/Elsewhere/Lib.bas"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+    prompts.ExpectPrompts({});
+}
+
+// Two ticked files whose names differ only in letter case: the archive holds the first, and the
+// user is told that the second is left out, not left to find it missing.
+TEST_F(ArchiveTest, ZipTellsOfAnEntryLeftOutForItsLetterCase) {
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    const std::string dir = testing::TestTempPath("zipcase");
+    fs::create_directories(dir);
+    std::ofstream(dir + "/Tools.bas") << "one";
+    std::ofstream(dir + "/TOOLS.BAS") << "two";
+    const std::string zip = dir + "/out.zip";
+    Archive archive;
+    archive.AddEntry(FromUtf8(dir + "/Tools.bas"));
+    archive.AddEntry(FromUtf8(dir + "/TOOLS.BAS"));
+    prompts.Answer(MsgBoxResult::vbOK);
+    ASSERT_TRUE(archive.CreateArchive(FromUtf8(zip), 1, 1));
+    const std::string listed = RunCommand("zipinfo -1 '" + zip + "'");
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
+    EXPECT_NE(listed.find("TOOLS.BAS"), std::string::npos) << listed;
+    prompts.ExpectPrompts({Prompt::Message({},
+                                           u"These files are left out of the archive: another entry has the "
+                                           u"same name in another letter case.\r\n" +
+                                               FromUtf8(dir + "/Tools.bas"),
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+}
+
 TEST_F(ArchiveTest, WindowShowsTheEntriesAndPassesTicksOn) {
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config").c_str(), 1);

@@ -357,6 +357,9 @@ TEST_F(FindTest, TheWindowSearchesStepsWithF3CopiesAndHidesOnClose) {
     window->show();
     window->TextBox()->setText(QStringLiteral("form"));
     window->Option(0)->setChecked(true);
+    // Enter in "Find what" searches, as Enter on the default button of a dialog would.
+    QTest::keyClick(window->TextBox(), Qt::Key_Return);
+    ASSERT_EQ(window->Results()->model()->rowCount(), 2);
     window->FindButton()->click();
     ASSERT_EQ(window->Results()->model()->rowCount(), 2);
     EXPECT_TRUE(window->ShowButton()->isEnabled());

@@ -127,8 +127,8 @@ def main():
     tested = run("unzip", "-t", target, check=False)
     if tested.returncode != 0:
         sys.exit(f"unzip -t failed:\n{tested.stdout}{tested.stderr}")
-    # Names keep their folders without the root: the file's absolute path less its leading "/".
-    expected = sorted(os.path.join(folder, name).lstrip("/")
+    # Names are relative to the folder of the analysed group: the archive unpacks as its tree.
+    expected = sorted(os.path.relpath(os.path.join(folder, name), root)
                       for folder, _, names in os.walk(root) for name in names if name.lower().endswith(CODE))
     with zipfile.ZipFile(target) as archive_file:
         names = archive_file.namelist()
@@ -136,8 +136,8 @@ def main():
             parts = name.split("/")
             if name.startswith("/") or "." in parts or ".." in parts or "\\" in name:
                 sys.exit(f"stored name {name!r} is not relative")
-            on_disk = "/" + name
-            if not on_disk.startswith(root + "/") or not os.path.isfile(on_disk):
+            on_disk = os.path.join(root, name)
+            if not os.path.isfile(on_disk):
                 sys.exit(f"stored name {name!r} is no file of the project")
             with open(on_disk, "rb") as f:
                 if archive_file.read(name) != f.read():
@@ -145,7 +145,7 @@ def main():
     missing = [name for name in expected if name not in names]
     if missing:
         sys.exit(f"the archive lacks {missing}; it holds {sorted(names)}")
-    shown = sorted(os.path.relpath("/" + name, root) for name in names)
+    shown = sorted(names)
     print(f"archive holds {len(names)} files of the project: {shown}; screenshot {screenshot}")
 
 

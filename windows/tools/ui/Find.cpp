@@ -305,6 +305,16 @@ bool Find::eventFilter(QObject* watched, QEvent* event) {
         bShow_->setDefault(list);
         bFind_->setDefault(!list);
     }
+    if (watched != results_ && event->type() == QEvent::KeyPress) {
+        // A tool window has no default button of its own: Enter in "Find what" or on a kind is
+        // the click on Find that the default button stands for.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            bFind_->click();
+            return true;
+        }
+    }
     if (watched == results_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->modifiers() & Qt::ControlModifier) && key->key() == Qt::Key_C) {

@@ -208,13 +208,13 @@ TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
     ASSERT_TRUE(shown);
     EXPECT_FALSE(window.isVisible());
     const std::u16string report = file.Text();
-    EXPECT_NE(report.find(u"\r\nDependencies\r\n"), std::u16string::npos);
-    EXPECT_NE(report.find(u"\r\nREFERRED BY\r\n~~~~~~~~~~~\r\n\r\nBilling\r\n"), std::u16string::npos);
-    EXPECT_NE(report.find(u"\r\nReports\r\n<- Billing\r\n"), std::u16string::npos);
-    EXPECT_NE(report.find(u"\r\nREFERS TO\r\n~~~~~~~~~\r\n\r\nBilling\r\n-> Reports\r\n"),
+    EXPECT_NE(report.find(u"\nDependencies\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\nREFERRED BY\n~~~~~~~~~~~\n\nBilling\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\nReports\n<- Billing\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\nREFERS TO\n~~~~~~~~~\n\nBilling\n-> Reports\n"),
               std::u16string::npos);
     EXPECT_NE(
-        report.find(u"\r\n\r\nDependencies listed as defined in project(s). Actual calls may not exist."),
+        report.find(u"\n\nDependencies listed as defined in project(s). Actual calls may not exist."),
         std::u16string::npos);
 }
 

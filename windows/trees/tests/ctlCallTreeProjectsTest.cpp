@@ -150,23 +150,23 @@ TEST_F(ctlCallTreeProjectsTest, ReportOfBothTreesAsTextFile) {
                                u"Dependencies listed as defined in project(s). Actual calls may not exist.");
     const std::u16string bar(80, u'_');
     EXPECT_EQ(file.Text(),
-              bar + u"\r\n\r\nDependencies\r\n" + bar +
-                  u"\r\n"
-                  u"\r\n"  // the rule under the title
-                  u"\r\n\r\nREFERRED BY\r\n~~~~~~~~~~~\r\n\r\n"
-                  u"Billing\r\n"
-                  u"<- Project type allows no references\r\n"
-                  u"\r\n"
-                  u"Reports\r\n"
-                  u"<- Billing\r\n"
-                  u"\r\n\r\nREFERS TO\r\n~~~~~~~~~\r\n\r\n"
-                  u"Billing\r\n"
-                  u"-> Reports\r\n"
-                  u"\r\n"
-                  u"Reports\r\n"
-                  u"\r\n"
-                  u"Dependencies listed as defined in project(s). Actual calls may not exist.\r\n"
-                  u"\r\n\r\n");
+              bar + u"\n\nDependencies\n" + bar +
+                  u"\n"
+                  u"\n"  // the rule under the title
+                  u"\n\nREFERRED BY\n~~~~~~~~~~~\n\n"
+                  u"Billing\n"
+                  u"<- Project type allows no references\n"
+                  u"\n"
+                  u"Reports\n"
+                  u"<- Billing\n"
+                  u"\n\nREFERS TO\n~~~~~~~~~\n\n"
+                  u"Billing\n"
+                  u"-> Reports\n"
+                  u"\n"
+                  u"Reports\n"
+                  u"\n"
+                  u"Dependencies listed as defined in project(s). Actual calls may not exist.\n"
+                  u"\n\n");
 }
 
 }  // namespace

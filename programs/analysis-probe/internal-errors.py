@@ -1,0 +1,66 @@
+#!/usr/bin/python3
+"""A fault inside the analysis is an internal error that the probe's document lists, never a
+quietly missing finding: the probe built with the test doubles (programs/faults) throws inside the
+condition evaluator, a naming pass and a type library reader of the fixture Faults, one at a time
+(CODROVAN_FAULTS). Each run lists the one internal error with its place and exits 4; the run
+without a double lists none, exits 0 and has the findings the doubles take away.
+
+Arguments: the analysis-probe-faults program, the Faults.vbp fixture."""
+import json
+import os
+import subprocess
+import sys
+
+probe, project = sys.argv[1:3]
+failures = []
+
+
+def run(faults):
+    env = dict(os.environ)
+    env.pop("CODROVAN_FAULTS", None)
+    if faults:
+        env["CODROVAN_FAULTS"] = faults
+    result = subprocess.run([probe, "--filter", "<Strict - Show all problems>", project],
+                            capture_output=True, text=True, env=env)
+    try:
+        document = json.loads(result.stdout)
+    except ValueError:
+        failures.append(f"{faults or 'plain'}: no document (exit {result.returncode}): {result.stderr[-600:]!r}")
+        return result.returncode, None
+    return result.returncode, document
+
+
+def texts(document):
+    return [(p["rule"], p["line"], p["text"]) for p in document["problems"]]
+
+
+code, plain = run("")
+if plain is not None:
+    if code != 0 or plain["internal_errors"]:
+        failures.append(f"plain: exit {code}, internal errors {plain['internal_errors']}")
+    if (308, 8, "Condition always False at run-time - FaultyFlag") not in texts(plain):
+        failures.append(f"plain: no run-time condition finding: {texts(plain)}")
+    if not any(rule == 56 for rule, _, _ in texts(plain)):
+        failures.append("plain: no naming finding")
+
+cases = [
+    ("condition", "CodeFlowReview.ConstantConditions", "test double: the resolver failed on FaultyFlag"),
+    ("naming", "Namewarden.RunSubPass", "test double: the gauge failed in a naming pass"),
+    ("library", "LibInfo.ProcessLib", "test double: the progress failed while a type library was read"),
+]
+for faults, where, text in cases:
+    code, document = run(faults)
+    if document is None:
+        continue
+    listed = [(e["where"], e["text"]) for e in document["internal_errors"]]
+    if code != 4 or listed != [(where, text)]:
+        failures.append(f"{faults}: exit {code}, internal errors {listed}")
+    # The analysis itself ends as usual: its own errors are none.
+    if document["errors"]:
+        failures.append(f"{faults}: analysis errors {document['errors']}")
+
+for failure in failures:
+    print("FAIL:", failure)
+if failures:
+    sys.exit(1)
+print("each double's fault is listed as an internal error; a plain run lists none")

@@ -1,0 +1,21 @@
+#pragma once
+// Test doubles that throw inside the analysis, for the test builds of the programs
+// (analysis-probe-faults, dazavaz-faults) only: they show that a fault of a component is an
+// internal error that the probe's document lists and the window shows, never a quietly missing
+// finding. The shipped programs never link this.
+//
+// CODROVAN_FAULTS names the doubles, comma-separated:
+//   condition  the constant resolver of the condition evaluator throws std::out_of_range for the
+//              name FaultyFlag when it resolves variables too (the evaluator of run-time
+//              conditions);
+//   naming     the gauge of the naming pass throws std::logic_error the first time the pass
+//              advances it;
+//   library    the progress of the analysis throws std::logic_error the first time a type library
+//              reader yields to it.
+namespace codrovan::ProgramFaults {
+
+// Wraps the process-wide services of the analysis with the doubles CODROVAN_FAULTS names; call
+// after InstallAnalysisServices.
+void ArmFromEnvironment();
+
+}  // namespace codrovan::ProgramFaults
