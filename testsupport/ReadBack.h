@@ -73,7 +73,8 @@ inline ReadBackPicture ReadBackPixels(const std::string& path) {
     picture.pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     const auto* samples = reinterpret_cast<const unsigned char*>(out.data() + at);
     for (size_t i = 0; i < picture.pixels.size(); ++i)
-        picture.pixels[i] = (uint32_t{samples[3 * i]} << 16) | (uint32_t{samples[3 * i + 1]} << 8) | samples[3 * i + 2];
+        picture.pixels[i] =
+            (uint32_t{samples[3 * i]} << 16) | (uint32_t{samples[3 * i + 1]} << 8) | samples[3 * i + 2];
     return picture;
 }
 
