@@ -370,7 +370,8 @@ void RunPhase1(QuilGauge* gauge) {
             for (int32_t f = 1; f <= Files().Count(); ++f) {
                 const auto& file = Files()[f];
                 if (file.IsGenerated)
-                    AnalysisAssembly::Directives().AddGeneratedRegionCommentDirective(f, 0, file.LineCount, false);
+                    AnalysisAssembly::Directives().AddGeneratedRegionCommentDirective(f, 0, file.LineCount,
+                                                                                      false);
                 if (file.GeneratedLineCount != 0) Totals().GeneratedLineCount += file.GeneratedLineCount;
             }
         }))
@@ -548,8 +549,8 @@ class Phase2Mark {
             modules_.push_back({m.LLOCSum, m.CommentLinesSum, m.BlankLinesSum, m.TrailingCommentsSum});
         procs_.clear();
         for (const ProcRecord& p : Procs())
-            procs_.push_back({p.LLOC, p.CommentLines, p.BlankLines, p.TrailingComments, p.MCOMM, p.CC, p.STMT,
-                              p.STMTd});
+            procs_.push_back(
+                {p.LLOC, p.CommentLines, p.BlankLines, p.TrailingComments, p.MCOMM, p.CC, p.STMT, p.STMTd});
     }
     void Restore() const {
         XRefs().Truncate(xrefCount_);

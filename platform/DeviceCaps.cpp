@@ -57,21 +57,36 @@ double DeviceCaps::NumberOfColours() const {
 
 int32_t DeviceCaps::Get(int32_t index) const {
     switch (index) {
-    case DeviceCapsIndex::Technology: return static_cast<int32_t>(Technology);
-    case DeviceCapsIndex::HorzSize: return HorzSizeMM;
-    case DeviceCapsIndex::VertSize: return VertSizeMM;
-    case DeviceCapsIndex::HorzRes: return HorzRes;
-    case DeviceCapsIndex::VertRes: return VertRes;
-    case DeviceCapsIndex::BitsPixel: return BitsPerPixel;
-    case DeviceCapsIndex::Planes: return Planes;
-    case DeviceCapsIndex::NumColors: return NumColors;
-    case DeviceCapsIndex::LogPixelsX: return LogPixelsX;
-    case DeviceCapsIndex::LogPixelsY: return LogPixelsY;
-    case DeviceCapsIndex::PhysicalWidth: return PhysicalWidth;
-    case DeviceCapsIndex::PhysicalHeight: return PhysicalHeight;
-    case DeviceCapsIndex::PhysicalOffsetX: return PhysicalOffsetX;
-    case DeviceCapsIndex::PhysicalOffsetY: return PhysicalOffsetY;
-    default: return 0;
+        case DeviceCapsIndex::Technology:
+            return static_cast<int32_t>(Technology);
+        case DeviceCapsIndex::HorzSize:
+            return HorzSizeMM;
+        case DeviceCapsIndex::VertSize:
+            return VertSizeMM;
+        case DeviceCapsIndex::HorzRes:
+            return HorzRes;
+        case DeviceCapsIndex::VertRes:
+            return VertRes;
+        case DeviceCapsIndex::BitsPixel:
+            return BitsPerPixel;
+        case DeviceCapsIndex::Planes:
+            return Planes;
+        case DeviceCapsIndex::NumColors:
+            return NumColors;
+        case DeviceCapsIndex::LogPixelsX:
+            return LogPixelsX;
+        case DeviceCapsIndex::LogPixelsY:
+            return LogPixelsY;
+        case DeviceCapsIndex::PhysicalWidth:
+            return PhysicalWidth;
+        case DeviceCapsIndex::PhysicalHeight:
+            return PhysicalHeight;
+        case DeviceCapsIndex::PhysicalOffsetX:
+            return PhysicalOffsetX;
+        case DeviceCapsIndex::PhysicalOffsetY:
+            return PhysicalOffsetY;
+        default:
+            return 0;
     }
 }
 

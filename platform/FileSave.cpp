@@ -94,7 +94,8 @@ int AtomicSave::Finish() {
     int err = 0;
     if (exactMode_) {
         if (::fchmod(fd_, *exactMode_) != 0) err = errno;
-    } else if (::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+    } else if (::lstat(target_.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+               ::fchmod(fd_, st.st_mode & 07777) != 0) {
         err = errno;
     }
     if (err == 0 && ::fsync(fd_) != 0) err = errno;

@@ -56,9 +56,12 @@ void Set(std::optional<Separators> separators) {
 
 PaperAndMeasure PaperFromLocale(const LocalePaper& locale) {
     PaperAndMeasure result;
-    if (locale.WidthMM == 216 && locale.HeightMM == 279) result.PaperSize = 1;
-    else if (locale.WidthMM == 216 && locale.HeightMM == 356) result.PaperSize = 5;
-    else if (locale.WidthMM == 297 && locale.HeightMM == 420) result.PaperSize = 8;
+    if (locale.WidthMM == 216 && locale.HeightMM == 279)
+        result.PaperSize = 1;
+    else if (locale.WidthMM == 216 && locale.HeightMM == 356)
+        result.PaperSize = 5;
+    else if (locale.WidthMM == 297 && locale.HeightMM == 420)
+        result.PaperSize = 8;
     result.Measure = locale.Measurement == 2 ? 1 : 0;
     return result;
 }
@@ -69,8 +72,10 @@ LocalePaper PaperOfEnvironment() {
     LocalePaper paper;
     if (locale_t user = newlocale(LC_PAPER_MASK, "", static_cast<locale_t>(nullptr))) {
         // glibc hands these two numbers out in the place of the text pointer.
-        paper.HeightMM = static_cast<int32_t>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, user)));
-        paper.WidthMM = static_cast<int32_t>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, user)));
+        paper.HeightMM =
+            static_cast<int32_t>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_HEIGHT, user)));
+        paper.WidthMM =
+            static_cast<int32_t>(reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_PAPER_WIDTH, user)));
         freelocale(user);
     }
     if (locale_t user = newlocale(LC_MEASUREMENT_MASK, "", static_cast<locale_t>(nullptr))) {

@@ -111,13 +111,12 @@ std::u16string Decode(std::string_view bytes) {
     return out;
 }
 
-
 // One line of the file as the store reads it.
 struct ParsedLine {
     enum Kind { Other, Header, Value } kind = Other;
-    std::u16string section;  // Header: the section path
+    std::u16string section;      // Header: the section path
     std::u16string name, value;  // Value
-    size_t separator = 0;  // Value: position of "=" in the line
+    size_t separator = 0;        // Value: position of "=" in the line
 };
 
 ParsedLine ParseLine(std::string_view line) {
@@ -282,7 +281,8 @@ void SettingsStore::Content::Reindex() {
     for (const auto& line : lines) {
         ParsedLine parsed = ParseLine(line.text);
         if (parsed.kind == ParsedLine::Other) continue;
-        const std::u16string& sectionName = parsed.kind == ParsedLine::Header ? parsed.section : std::u16string();
+        const std::u16string& sectionName =
+            parsed.kind == ParsedLine::Header ? parsed.section : std::u16string();
         if (parsed.kind == ParsedLine::Header || current == nullptr) {
             auto [it, added] = index.emplace(FoldCase(sectionName), sections.size());
             if (added) sections.push_back({sectionName, {}});
@@ -313,7 +313,8 @@ std::shared_ptr<SettingsStore::Content> Parse(std::string_view bytes) {
     size_t pos = 0;
     while (pos < bytes.size()) {
         size_t end = bytes.find('\n', pos);
-        std::string_view line = bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+        std::string_view line =
+            bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         std::string lineEnd;
         if (end != std::string_view::npos) {
             lineEnd = "\n";

@@ -48,8 +48,8 @@ std::optional<double> DateSerial(const FileDate& date) {
     const std::time_t t = static_cast<std::time_t>(date->time_since_epoch().count());
     std::tm local{};
     if (!localtime_r(&t, &local)) return std::nullopt;
-    return DateFunc::DateToSerial(DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                                                local.tm_min, local.tm_sec});
+    return DateFunc::DateToSerial(DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                                                local.tm_hour, local.tm_min, local.tm_sec});
 }
 
 std::u16string ShortDate(double serial) {
@@ -103,7 +103,8 @@ std::u16string FormatAge(double days) {
     if (days < 730.5) return text;
     // One decimal with "." whatever the locale says.
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, days / 365.25, std::chars_format::fixed, 1);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, days / 365.25, std::chars_format::fixed, 1);
     const std::u16string years = FromUtf8(std::string(buffer, result.ptr)) + u" years";
     return days == 730.5 ? text + u" = " + years : years;
 }
@@ -115,8 +116,8 @@ void ReportFileSizesAndDates() {
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         const FileRecord& file = Files()[f];
         const auto date = DateSerial(file.Date);
-        VarTable::AddRow(rows, {FileModule::GetShortName(f), int64_t{file.Size}, date ? VarValue{*date} : VarValue{},
-                                int64_t{file.LineCount}});
+        VarTable::AddRow(rows, {FileModule::GetShortName(f), int64_t{file.Size},
+                                date ? VarValue{*date} : VarValue{}, int64_t{file.LineCount}});
         totalSize += file.Size;
         totalLines += file.LineCount;
     }
@@ -129,13 +130,15 @@ void ReportFileSizesAndDates() {
     StdOutModule::TableStartEx(3, 1, true, {58, 13, 9});
     StdOutModule::TablePrint(true, {u"File", u"Bytes", u"Lines"});
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-        StdOutModule::TablePrint(false, {VarTable::Text((*row)[0]),
-                                         FormatNum::FormatThousands(static_cast<double>(std::get<int64_t>((*row)[1]))),
-                                         FormatNum::FormatThousands(static_cast<double>(std::get<int64_t>((*row)[3])))});
+        StdOutModule::TablePrint(
+            false, {VarTable::Text((*row)[0]),
+                    FormatNum::FormatThousands(static_cast<double>(std::get<int64_t>((*row)[1]))),
+                    FormatNum::FormatThousands(static_cast<double>(std::get<int64_t>((*row)[3])))});
     StdOutModule::Bold(true);
-    StdOutModule::TablePrint(false, {Number(static_cast<int64_t>(rows.size())) + u" files, total bytes, total lines",
-                                     FormatNum::FormatThousands(static_cast<double>(totalSize)),
-                                     FormatNum::FormatThousands(static_cast<double>(totalLines))});
+    StdOutModule::TablePrint(false,
+                             {Number(static_cast<int64_t>(rows.size())) + u" files, total bytes, total lines",
+                              FormatNum::FormatThousands(static_cast<double>(totalSize)),
+                              FormatNum::FormatThousands(static_cast<double>(totalLines))});
     StdOutModule::Bold(false);
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
@@ -150,7 +153,8 @@ void ReportFileSizesAndDates() {
     for (const VarRow& row : rows) {
         if (const auto* date = std::get_if<double>(&row[2])) {
             const DateTimeParts parts = Parts(*date);
-            const int64_t months = (int64_t{now.Year} * 12 + now.Month) - (int64_t{parts.Year} * 12 + parts.Month);
+            const int64_t months =
+                (int64_t{now.Year} * 12 + now.Month) - (int64_t{parts.Year} * 12 + parts.Month);
             StdOutModule::TablePrint(false, {VarTable::Text(row[0]), ShortDate(*date), Number(months)});
         } else {
             StdOutModule::TablePrint(false, {VarTable::Text(row[0]), u"?", u"?"});
@@ -183,8 +187,9 @@ void ReportFileLastModified(const std::vector<double>& dates) {
     for (const auto& [year, count] : perYear) largest = std::max(largest, count);
     for (int32_t year = first; year <= last; ++year) {
         const int64_t count = perYear.contains(year) ? perYear[year] : 0;
-        StdOutModule::TablePrint(false, {Number(year), Number(count),
-                                         StarBar(static_cast<double>(count) / static_cast<double>(largest), 20)});
+        StdOutModule::TablePrint(false,
+                                 {Number(year), Number(count),
+                                  StarBar(static_cast<double>(count) / static_cast<double>(largest), 20)});
     }
     StdOutModule::TablePrint(false, {u"Total source files", total});
     StdOutModule::TablePrint(false, {u"", u"", u""});
@@ -243,7 +248,8 @@ void ReportFileAge() {
     }
     older.push_back(0);  // the sentinel of 2147483647 years
     for (size_t i = 0; i + 1 < older.size(); ++i)
-        if (older[i] > older[i + 1]) shareRow(u"Older than " + English::CountNoun(kYears[i], u"year"), older[i]);
+        if (older[i] > older[i + 1])
+            shareRow(u"Older than " + English::CountNoun(kYears[i], u"year"), older[i]);
     if (future > 0) shareRow(u"Modified in the future (!)", future);
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
@@ -253,8 +259,8 @@ void ReportFileAge() {
     else
         StdOutModule::PrintLine(u"Newest source file is from " + ShortDate(newest) + u". It is " +
                                 FormatAge(now - newest) + u" old.");
-    StdOutModule::PrintLine(u"Oldest source file is from " + ShortDate(oldest) + u". It is " + FormatAge(now - oldest) +
-                            u" old.");
+    StdOutModule::PrintLine(u"Oldest source file is from " + ShortDate(oldest) + u". It is " +
+                            FormatAge(now - oldest) + u" old.");
     double sum = 0;
     for (double d : series) sum += d;
     StdOutModule::PrintLine(u"Average source file is " + FormatAge(now - sum / dated) + u" old.");
@@ -268,13 +274,13 @@ void ReportFileAge() {
     std::sort(days.begin(), days.end());
     if (days.front() < days.back()) {
         const double newestDay = DateFunc::DateOnly(newest);
-        const auto k = static_cast<size_t>(
-            std::count_if(sorted.begin(), sorted.end(), [&](double d) { return d >= newestDay && d <= newest; }));
+        const auto k = static_cast<size_t>(std::count_if(
+            sorted.begin(), sorted.end(), [&](double d) { return d >= newestDay && d <= newest; }));
         const size_t p = n - k;
         if (p >= 1) {
             StdOutModule::PrintLine(u"");
-            StdOutModule::PrintLine(u"Before the latest changes of " + ShortDate(newest) + u", the code was changed on " +
-                                    ShortDate(sorted[p - 1]) + u".");
+            StdOutModule::PrintLine(u"Before the latest changes of " + ShortDate(newest) +
+                                    u", the code was changed on " + ShortDate(sorted[p - 1]) + u".");
         }
         // The most common save days.
         std::map<double, int64_t> perDay;
@@ -285,7 +291,8 @@ void ReportFileAge() {
         for (const auto& [day, count] : perDay)
             if (count == most) modes.push_back(day);
         if (!modes.empty() && most > 1) {
-            std::u16string text = modes.size() == 1 ? u"The most common save date was " : u"The most common save dates were ";
+            std::u16string text =
+                modes.size() == 1 ? u"The most common save date was " : u"The most common save dates were ";
             for (size_t i = 0; i < modes.size(); ++i) {
                 if (i > 0) text += i + 1 == modes.size() ? u" and " : u", ";
                 text += ShortDate(modes[i]);
@@ -318,11 +325,13 @@ void ReportFileWeekdayAndTime() {
     for (int i = 1; i <= 7; ++i) scale = std::max(scale, weekdays[i]);
     for (int64_t b : blocks) scale = std::max(scale, b);
     auto bar = [&](int64_t count) {
-        return scale > 0 ? StarBar(static_cast<double>(count) / static_cast<double>(scale), 20) : std::u16string();
+        return scale > 0 ? StarBar(static_cast<double>(count) / static_cast<double>(scale), 20)
+                         : std::u16string();
     };
     StdOutModule::TablePrint(true, {u"Source file last modified", u"Files", u"Distribution"});
     for (int day : {2, 3, 4, 5, 6, 7, 1})
-        StdOutModule::TablePrint(false, {DateFunc::EnglishWeekdayName(day), Number(weekdays[day]), bar(weekdays[day])});
+        StdOutModule::TablePrint(
+            false, {DateFunc::EnglishWeekdayName(day), Number(weekdays[day]), bar(weekdays[day])});
     StdOutModule::TablePrint(false, {u"", u""});
     for (int b = 0; b < 8; ++b) {
         char label[32];
@@ -337,7 +346,9 @@ void ReportFileWeekdayAndTime() {
 
 void ReportCompilerDirectives() {
     CompCond* compCond = CurrentCompCond();
-    if (!compCond) throw VBError(51, "Report.ReportCompilerDirectives", "Internal error: no analysis services installed");
+    if (!compCond)
+        throw VBError(51, "Report.ReportCompilerDirectives",
+                      "Internal error: no analysis services installed");
     StdOutModule::StartReport(0, false);
     StdOutModule::Title(u"Compiler directives report", u"");
     ReportDirectiveStatistics();
@@ -364,16 +375,18 @@ void WriteDirectiveStatistics(const DirectiveStatistics& s, int64_t totalLines, 
     StdOutModule::TablePrint(false, {u"#Else", Number(s.ElseDirectiveCount)});
     StdOutModule::TablePrint(false, {u"#Const", Number(constCount)});
     StdOutModule::TablePrint(false, {u""});
-    const auto density = static_cast<int64_t>(std::nearbyint(static_cast<double>(s.DirectiveLineCount) * 1000 /
-                                                             static_cast<double>(total)));
-    StdOutModule::TablePrint(false, {u"Compiler directive density", Number(density), u"directives per 1000 lines"});
+    const auto density = static_cast<int64_t>(
+        std::nearbyint(static_cast<double>(s.DirectiveLineCount) * 1000 / static_cast<double>(total)));
+    StdOutModule::TablePrint(false,
+                             {u"Compiler directive density", Number(density), u"directives per 1000 lines"});
     StdOutModule::TableEnd();
 
     StdOutModule::MainHeading(u"Conditional compilation");
     StdOutModule::SetColumnAlignment({0, 1, 0});
     StdOutModule::TableStart({30, 10, 40});
     auto row = [total](const char16_t* label, int64_t count) {
-        StdOutModule::TablePrint(false, {label, Number(count), Percent0(static_cast<double>(count) / static_cast<double>(total))});
+        StdOutModule::TablePrint(
+            false, {label, Number(count), Percent0(static_cast<double>(count) / static_cast<double>(total))});
     };
     row(u"Lines excluded by #If..#End If", s.LinesExcludedByIf);
     row(u"Lines included by #If..#End If", int64_t{s.LinesInsideIf} - s.LinesExcludedByIf);
@@ -473,7 +486,8 @@ void ReportFilesAndDazavazs() {
     Cells({u"Project", u"Filename", u"Files"}, true);
     for (int32_t j = 1; j <= projCount; ++j)
         Cells({ProjLabel(j),
-               Filename::GetLastPart(Projs()[j].ProjFilename) + (IsRealDazavaz(j) ? u"" : u"(not real project)"),
+               Filename::GetLastPart(Projs()[j].ProjFilename) +
+                   (IsRealDazavaz(j) ? u"" : u"(not real project)"),
                Number(ProjInfo(j).FileCount())},
               false);
     StdOutModule::TableEnd();
@@ -489,7 +503,8 @@ void ReportFilesAndDazavazs() {
             ++source;
             if (perFile[static_cast<size_t>(f)] > 1) ++shared;
         }
-        std::vector<std::u16string> cells{ProjLabel(j), Number(ProjInfo(j).FileCount()), Number(source), Number(shared)};
+        std::vector<std::u16string> cells{ProjLabel(j), Number(ProjInfo(j).FileCount()), Number(source),
+                                          Number(shared)};
         // A project without source files has no share.
         if (source > 0) cells.push_back(FormatNum::FormatPercent(static_cast<double>(shared) / source));
         Cells(cells, false);
@@ -538,9 +553,12 @@ void ReportFilesAndDazavazs() {
         } else if (n > 1) {
             StdOutModule::Color(kGreen);
         }
-        std::vector<std::u16string> row{n == 0 ? Symbols::Current().Dagger : n > 1 ? u"$" : u"",
+        std::vector<std::u16string> row{n == 0  ? Symbols::Current().Dagger
+                                        : n > 1 ? u"$"
+                                                : u"",
                                         Filename::GetLastPart(file.Path)};
-        for (int32_t j = 1; j <= projCount; ++j) row.push_back(FileModule::IsInDazavaz(f, j) ? ShortNumberLabel(j) : u"-");
+        for (int32_t j = 1; j <= projCount; ++j)
+            row.push_back(FileModule::IsInDazavaz(f, j) ? ShortNumberLabel(j) : u"-");
         Cells(row, false);
         if (n != 1) StdOutModule::Color();
     }
@@ -577,7 +595,8 @@ void ReportFileDependencyLevels() {
     // The nodes of each level in file order, gathered in one pass.
     std::vector<std::vector<std::u16string>> byLevel(static_cast<size_t>(std::max(levels, 0)) + 1);
     for (const NodeRef& node : graph.Nodes)
-        if (node->Cluster >= 1 && node->Cluster <= levels) byLevel[static_cast<size_t>(node->Cluster)].push_back(node->Caption);
+        if (node->Cluster >= 1 && node->Cluster <= levels)
+            byLevel[static_cast<size_t>(node->Cluster)].push_back(node->Caption);
     for (int32_t level = 1; level <= levels; ++level) {
         StdOutModule::PrintLine(u"");
         StdOutModule::SubHeading(u"Level " + Number(level));
@@ -587,7 +606,8 @@ void ReportFileDependencyLevels() {
             StdOutModule::Italics(false);
             StdOutModule::PrintLine(u"");
         }
-        for (const std::u16string& caption : byLevel[static_cast<size_t>(level)]) StdOutModule::PrintLine(caption);
+        for (const std::u16string& caption : byLevel[static_cast<size_t>(level)])
+            StdOutModule::PrintLine(caption);
     }
     StdOutModule::PrintLine(u"");
     StdOutModule::Italics(true);

@@ -114,7 +114,8 @@ double ReportCyclomaticComplexity() {
         llocSum += proc.LLOC;
     }
     const double badFix =
-        llocSum > 0 ? std::nearbyint(static_cast<double>(weighted) / static_cast<double>(llocSum)) / 10000 : 0;
+        llocSum > 0 ? std::nearbyint(static_cast<double>(weighted) / static_cast<double>(llocSum)) / 10000
+                    : 0;
     series.CalcStatsQuick();
     if (series.Count() == 0) return badFix;
 
@@ -142,13 +143,14 @@ double ReportCyclomaticComplexity() {
     StdOutModule::TableStart({22, 7, 50});
     StdOutModule::TablePrint(false, {u"Average complexity", FormatNum::FormatFixed(series.Mean(), 2),
                                      u"CC = Number of decisions + 1"});
-    StdOutModule::TablePrint(false, {u"Total complexity",
-                                     VBBuiltins::Format(series.Sum() - series.Count() + 1, u"0"),
-                                     u"TCC = Total number of decisions + 1"});
+    StdOutModule::TablePrint(
+        false, {u"Total complexity", VBBuiltins::Format(series.Sum() - series.Count() + 1, u"0"),
+                u"TCC = Total number of decisions + 1"});
     if (llocSum > 0)
-        StdOutModule::TablePrint(false,
-                                 {u"Decision density", FormatNum::FormatFixed(series.Sum() / static_cast<double>(llocSum), 2),
-                                  u"DECDENS = CC/LLOC, complexity per line of code"});
+        StdOutModule::TablePrint(
+            false,
+            {u"Decision density", FormatNum::FormatFixed(series.Sum() / static_cast<double>(llocSum), 2),
+             u"DECDENS = CC/LLOC, complexity per line of code"});
     StdOutModule::TablePrint(false, {u"Bad fix probability", WholePercent(badFix), u"Crude estimate"});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
@@ -187,9 +189,9 @@ void ReportCommentDensity() {
     }
     StdOutModule::TablePrint(false, {u"Total procedures", Number(classes.Count()), WholePercent(1)});
     StdOutModule::TablePrint(false, {u""});
-    StdOutModule::TablePrint(false, {u"Average MCOMM",
-                                     FormatNum::FormatFixed(static_cast<double>(mcommSum) / classes.Count(), 1), u"",
-                                     u"Average meaningful comments/procedure"});
+    StdOutModule::TablePrint(
+        false, {u"Average MCOMM", FormatNum::FormatFixed(static_cast<double>(mcommSum) / classes.Count(), 1),
+                u"", u"Average meaningful comments/procedure"});
     StdOutModule::TableEnd();
 }
 

@@ -31,8 +31,8 @@
 namespace codrovan::Report {
 namespace {
 
-constexpr int32_t kNameColour = 102;      // red 102
-constexpr int32_t kValueColour = 128;     // red 128
+constexpr int32_t kNameColour = 102;        // red 102
+constexpr int32_t kValueColour = 128;       // red 128
 constexpr int32_t kResolvedColour = 32768;  // green 128
 
 std::u16string Number(int64_t n) {
@@ -54,7 +54,8 @@ bool AnalysisComplete() {
 }
 
 const IdentRecord& IdentOf(int64_t listData) {
-    return listData < 0 ? LocalIdents()[static_cast<int32_t>(-listData)] : Idents()[static_cast<int32_t>(listData)];
+    return listData < 0 ? LocalIdents()[static_cast<int32_t>(-listData)]
+                        : Idents()[static_cast<int32_t>(listData)];
 }
 
 bool FileHasCode(int32_t fileNr) {
@@ -69,7 +70,8 @@ bool StartsWithNoCase(std::u16string_view text, std::u16string_view start) {
     return text.size() >= start.size() && TextView::CompareNoCase(text.substr(0, start.size()), start) == 0;
 }
 
-void ReportStructMembers(int32_t structNr, bool expand, const std::u16string& prefix, std::set<int32_t>& path) {
+void ReportStructMembers(int32_t structNr, bool expand, const std::u16string& prefix,
+                         std::set<int32_t>& path) {
     const StructRecord& rec = Structs()[structNr];
     if (rec.Kind == StructKind::Alias) return;
     if (rec.Kind != StructKind::Type) expand = false;
@@ -141,7 +143,7 @@ KeyRow DisplayOfKey(const std::u16string& key) {
 // after a comma (Integer(), %()), and the "~" that sorts descriptive rows last is dropped.
 std::u16string ShownTypeName(const std::u16string& name) {
     static const std::vector<std::pair<std::u16string_view, std::u16string_view>> kChars = {
-        {u"String", u"$"}, {u"Integer", u"%"}, {u"Long", u"&"},    {u"Single", u"!"},
+        {u"String", u"$"}, {u"Integer", u"%"},  {u"Long", u"&"},    {u"Single", u"!"},
         {u"Double", u"#"}, {u"Currency", u"@"}, {u"Decimal", u"@"},
     };
     std::u16string shown = name;
@@ -183,7 +185,8 @@ void ReportStruct(int32_t structNr, bool ownReport) {
         third = u"Reads";
     }
     StdOutModule::TablePrint(
-        true, {declaration + u" in " + modVBModule::ModuleDisplayName(rec.FileNr, rec.VBModuleNr), second, third});
+        true,
+        {declaration + u" in " + modVBModule::ModuleDisplayName(rec.FileNr, rec.VBModuleNr), second, third});
     std::set<int32_t> path;
     ReportStructMembers(structNr, ownReport, u"", path);
     if (ownReport) {
@@ -203,8 +206,7 @@ void ReportStructByName(std::u16string_view qualifiedName) {
             return;
         }
     }
-    throw VBError(5, "Report.ReportStructByName",
-                  "No Type or Enum is named " + ToUtf8(qualifiedName) + ".");
+    throw VBError(5, "Report.ReportStructByName", "No Type or Enum is named " + ToUtf8(qualifiedName) + ".");
 }
 
 void ReportTypesAndEnums() {
@@ -235,8 +237,9 @@ void ReportTypesAndEnums() {
     if (enums > 0) {
         StdOutModule::TablePrint(false, {u"Enums", Number(enums)});
         StdOutModule::TablePrint(false, {u"Enum constants", Number(enumConstants)});
-        StdOutModule::TablePrint(false, {u"Average constants per Enum",
-                                         FormatNum::FormatFixed(static_cast<double>(enumConstants) / enums, 1)});
+        StdOutModule::TablePrint(false,
+                                 {u"Average constants per Enum",
+                                  FormatNum::FormatFixed(static_cast<double>(enumConstants) / enums, 1)});
         StdOutModule::TablePrint(false, {u""});
     }
     if (types > 0) {
@@ -388,18 +391,21 @@ void ReportDataTypes() {
     for (const Row& row : rows) {
         const int64_t total = row.styles[1] + row.styles[2] + row.styles[3];
         for (int s = 1; s <= 3; ++s) sums[s] += row.styles[s];
-        StdOutModule::TablePrint(false, {ShownTypeName(row.name), CountOrBlank(row.styles[1]),
-                                         CountOrBlank(row.styles[2]), CountOrBlank(row.styles[3]), Number(total)});
+        StdOutModule::TablePrint(
+            false, {ShownTypeName(row.name), CountOrBlank(row.styles[1]), CountOrBlank(row.styles[2]),
+                    CountOrBlank(row.styles[3]), Number(total)});
     }
     StdOutModule::TablePrint(false, {u"Total", Number(sums[1]), Number(sums[2]), Number(sums[3]),
                                      Number(sums[1] + sums[2] + sums[3])});
     StdOutModule::TablePrint(false, {u"", u"", u""});
     StdOutModule::TablePrint(true, {u"Summary", u"Total", u"%"});
-    const int64_t grand = static_cast<int64_t>(counters.Numeric) + counters.String + counters.Array + counters.Other;
+    const int64_t grand =
+        static_cast<int64_t>(counters.Numeric) + counters.String + counters.Array + counters.Other;
     if (grand > 0) {
-        const std::pair<const char16_t*, int32_t> classes[] = {
-            {u"Numeric", counters.Numeric}, {u"String", counters.String},
-            {u"Array", counters.Array},     {u"Other", counters.Other}};
+        const std::pair<const char16_t*, int32_t> classes[] = {{u"Numeric", counters.Numeric},
+                                                               {u"String", counters.String},
+                                                               {u"Array", counters.Array},
+                                                               {u"Other", counters.Other}};
         for (const auto& [label, n] : classes)
             StdOutModule::TablePrint(false, {label, Number(n), WholePercent(static_cast<double>(n) / grand)});
     }
@@ -410,9 +416,12 @@ void ReportDataTypes() {
 void ReportConstantValueTypes() {
     const DataCounters& c = Counters();
     const int64_t integers = static_cast<int64_t>(c.Integer) + c.Hex + c.Oct;
-    const int64_t total = static_cast<int64_t>(c.Boolean) + integers + c.Floating + c.Date + c.StringValues + c.Unknown;
+    const int64_t total =
+        static_cast<int64_t>(c.Boolean) + integers + c.Floating + c.Date + c.StringValues + c.Unknown;
     if (total == 0) return;
-    const auto share = [&](int64_t n) { return WholePercent(static_cast<double>(n) / static_cast<double>(total)); };
+    const auto share = [&](int64_t n) {
+        return WholePercent(static_cast<double>(n) / static_cast<double>(total));
+    };
     StdOutModule::SetColumnAlignment({0, 1, 1});
     StdOutModule::TableStart({21, 8, 5});
     StdOutModule::TablePrint(true, {u"Type", u"Count", u"%"});
@@ -468,7 +477,8 @@ void PrintConstantLine(const IdentRecord& ident, std::u16string_view location, i
             if (ParseNum::IsHexLiteral(value, version)) {
                 ++c.Hex;
                 const Variant number = ParseNum::ParseLiteral(resolved, version);
-                const bool small = number.IsNumber() && VariantOps::ToDouble(number) >= 0 && VariantOps::ToDouble(number) < 10;
+                const bool small = number.IsNumber() && VariantOps::ToDouble(number) >= 0 &&
+                                   VariantOps::ToDouble(number) < 10;
                 if (!small) comment = resolved;
             } else if (ParseNum::IsOctalLiteral(value, version)) {
                 ++c.Oct;
@@ -495,7 +505,8 @@ void PrintConstantLine(const IdentRecord& ident, std::u16string_view location, i
             Eval2 evaluator;
             if (evaluator.Evaluate(value, version).IsError()) {
                 const std::u16string resolved = Constants::GetValueText(ident, false);
-                if (resolved != value && resolved.find_first_of(u"\r\n") == std::u16string::npos) comment = resolved;
+                if (resolved != value && resolved.find_first_of(u"\r\n") == std::u16string::npos)
+                    comment = resolved;
             }
         }
     }
@@ -572,7 +583,8 @@ void ListIdentifiers(int32_t kind) {
     std::map<int32_t, std::vector<int32_t>> byModule;
     for (int32_t i = 1; i <= list.Count(); ++i) {
         const IdentRecord& rec = Idents()[static_cast<int32_t>(list.Data(i))];
-        const int32_t logModule = VBModules().IsValid(rec.VBModuleNr) ? VBModules()[rec.VBModuleNr].LogModule : 0;
+        const int32_t logModule =
+            VBModules().IsValid(rec.VBModuleNr) ? VBModules()[rec.VBModuleNr].LogModule : 0;
         byModule[logModule].push_back(static_cast<int32_t>(list.Data(i)));
     }
     StringList<int64_t> modules;
@@ -623,7 +635,8 @@ void RegisterDataReportPages() {
     Register({9, u"Variables", u"Variable list", ReportVariableList, [] { return true; }});
     Register({10, u"Constants", u"Constant list", ReportConstantList, [] { return true; }});
     Register({11, u"Structs", StructMod::GetMenuCaption(false), ReportTypesAndEnums, [] { return true; }});
-    ReportPages::ReportPage members{0, u"TypeMembers", u"Type and Enum members", nullptr, [] { return true; }};
+    ReportPages::ReportPage members{0, u"TypeMembers", u"Type and Enum members", nullptr,
+                                    [] { return true; }};
     members.Selection = ReportPages::PageSelection::One;
     members.RunSelected = [](const std::vector<std::u16string>& items) {
         if (!items.empty()) ReportStructByName(items.front());

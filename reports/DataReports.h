@@ -21,7 +21,9 @@ struct DataCounters {
     int32_t Boolean = 0, Integer = 0, Floating = 0, Date = 0, StringValues = 0, Unknown = 0;
     int32_t Dec = 0, Hex = 0, Oct = 0;
     void ResetTypeClasses() { Numeric = String = Array = Other = 0; }
-    void ResetValueKinds() { Boolean = Integer = Floating = Date = StringValues = Unknown = Dec = Hex = Oct = 0; }
+    void ResetValueKinds() {
+        Boolean = Integer = Floating = Date = StringValues = Unknown = Dec = Hex = Oct = 0;
+    }
 };
 DataCounters& Counters();
 

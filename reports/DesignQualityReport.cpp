@@ -96,9 +96,10 @@ class Steps {
                 StdOutModule::PrintLine(u"Procs = " + Number(procs.Count()) + u", p = " + Number(procNr) +
                                         u", .ToProcs = " + Number(callees) + u", tp = " + Number(calleePos));
                 const bool inList = valid && calleePos >= 1 && calleePos <= callees;
-                StdOutModule::PrintLine(u".ToProc(tp) = " +
-                                        (inList ? Number(procs[procNr].Callees[static_cast<size_t>(calleePos - 1)])
-                                                : std::u16string()));
+                StdOutModule::PrintLine(
+                    u".ToProc(tp) = " +
+                    (inList ? Number(procs[procNr].Callees[static_cast<size_t>(calleePos - 1)])
+                            : std::u16string()));
             }
             StdOutModule::PrintLine(request);
             StdOutModule::PrintLine(stars);
@@ -127,7 +128,8 @@ struct Figures {
         if (!naming) {
             CompCond* compCond = CurrentCompCond();
             if (!compCond)
-                throw VBError(51, "Report.DesignQualityReport", "Internal error: no analysis services installed");
+                throw VBError(51, "Report.DesignQualityReport",
+                              "Internal error: no analysis services installed");
             naming = std::make_unique<Naming>(*compCond);
         }
         return *naming;
@@ -203,9 +205,12 @@ void CommentsSection(Figures& f) {
     StdOutModule::TableEnd();
     if (f.withBody > 0) ReportCommentDensity();
     StdOutModule::PrintLine(u"");
-    StdOutModule::PrintLine(u"Logical line: Lines continued on several lines are counted as one logical line.");
-    StdOutModule::PrintLine(u"Lines excluded by conditional compilation are not included in the logical line counts.");
-    StdOutModule::PrintLine(u"A meaningful comment contains text rather than just whitespace or punctuation.");
+    StdOutModule::PrintLine(
+        u"Logical line: Lines continued on several lines are counted as one logical line.");
+    StdOutModule::PrintLine(
+        u"Lines excluded by conditional compilation are not included in the logical line counts.");
+    StdOutModule::PrintLine(
+        u"A meaningful comment contains text rather than just whitespace or punctuation.");
 }
 
 }  // namespace
@@ -253,7 +258,8 @@ void DesignQualityReport() {
             const FileTable& files = Files();
             for (int32_t p = 1; p <= procCount; ++p) {
                 const ProcRecord& proc = procs[p];
-                if (proc.IsDeclarations || !files.IsValid(proc.FileNr) || !files[proc.FileNr].CodeParsed) continue;
+                if (proc.IsDeclarations || !files.IsValid(proc.FileNr) || !files[proc.FileNr].CodeParsed)
+                    continue;
                 // Declares, event declarations and other procedures without a body are called too.
                 f.sfin.AddValueQuick(f.fanIn[static_cast<size_t>(p)]);
                 if (ProcModule::HasBody(p) && !proc.IsDllImport) {

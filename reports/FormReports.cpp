@@ -81,8 +81,9 @@ StringList<int64_t> GetFormControlList(int32_t fileNr) {
             continue;
         }
         const int32_t container = CtrlMod::GetContainer(c);
-        name = container >= first && container < c ? qualified[static_cast<size_t>(container - first)] + u"." + ctrl.Name
-                                                    : ctrl.Name;
+        name = container >= first && container < c
+                   ? qualified[static_cast<size_t>(container - first)] + u"." + ctrl.Name
+                   : ctrl.Name;
     }
     for (int32_t c = first; c <= last; ++c) {
         const CtrlRecord& ctrl = Ctrls()[c];
@@ -116,7 +117,8 @@ void ReportForms() {
         StdOutModule::TablePrint(true, {u"Form", u"File", u"Caption"});
         for (int32_t i = 1; i <= forms.Count(); ++i) {
             const int32_t f = static_cast<int32_t>(forms.Data(i));
-            StdOutModule::TablePrint(false, {Files()[f].ModuleName, Files()[f].ShortName, CtrlMod::GetFormCaption(f)});
+            StdOutModule::TablePrint(
+                false, {Files()[f].ModuleName, Files()[f].ShortName, CtrlMod::GetFormCaption(f)});
         }
         StdOutModule::TableEnd();
         StdOutModule::PrintLine(u"");
@@ -124,8 +126,10 @@ void ReportForms() {
         StdOutModule::MainHeading(u"Form properties");
         StdOutModule::SetColumnAlignment({0, 0, 0, 0, 0, 0, 0, 0});
         StdOutModule::TableStartEx(8, 1, true, {50, 4, 3, 3, 7, 4, 3, 6});
-        StdOutModule::TablePrint(true, {u"Form", u"Cbox", u"Min", u"Max", u"Border", u"Menu", u"Btn", u"MDI"});
-        static const char16_t* const kBorder[] = {u"None", u"Fixed", u"Sizable", u"Dialog", u"ToolFix", u"ToolSiz"};
+        StdOutModule::TablePrint(true,
+                                 {u"Form", u"Cbox", u"Min", u"Max", u"Border", u"Menu", u"Btn", u"MDI"});
+        static const char16_t* const kBorder[] = {u"None",   u"Fixed",   u"Sizable",
+                                                  u"Dialog", u"ToolFix", u"ToolSiz"};
         for (int32_t i = 1; i <= forms.Count(); ++i) {
             const int32_t f = static_cast<int32_t>(forms.Data(i));
             const FileRecord& file = Files()[f];
@@ -135,10 +139,16 @@ void ReportForms() {
             if (CtrlMod::IsDefaultButtonUsable(f)) buttons += u"D";
             if (CtrlMod::IsCancelButtonUsable(f)) buttons += u"C";
             StdOutModule::TablePrint(
-                false, {file.ModuleName, yes(file.ControlBox), yes(file.MinButton), yes(file.MaxButton),
-                        file.BorderStyle <= 5 ? std::u16string(kBorder[file.BorderStyle]) : Number(file.BorderStyle),
-                        menu == 0 ? dash : menu == 1 ? u"H" : u"Y", buttons.empty() ? dash : buttons,
-                        file.MDIChild ? u"Child" : file.IsMDIForm ? u"Parent" : dash});
+                false,
+                {file.ModuleName, yes(file.ControlBox), yes(file.MinButton), yes(file.MaxButton),
+                 file.BorderStyle <= 5 ? std::u16string(kBorder[file.BorderStyle]) : Number(file.BorderStyle),
+                 menu == 0   ? dash
+                 : menu == 1 ? u"H"
+                             : u"Y",
+                 buttons.empty() ? dash : buttons,
+                 file.MDIChild    ? u"Child"
+                 : file.IsMDIForm ? u"Parent"
+                                  : dash});
         }
         StdOutModule::TableEnd();
         StdOutModule::PrintLine(u"");
@@ -224,7 +234,8 @@ void ReportHotkeyGroup(const std::vector<int32_t>& group, bool isSubmenu) {
     if (duplicated.empty()) return;
     const int32_t first = group.front();
     const int32_t fileNr = CtrlMod::GetFileNr(first);
-    std::u16string heading = FileModule::GetFileTypeName(fileNr, false, true) + u" " + FileModule::GetDisplayName(fileNr);
+    std::u16string heading =
+        FileModule::GetFileTypeName(fileNr, false, true) + u" " + FileModule::GetDisplayName(fileNr);
     if (isSubmenu) {
         const int32_t parent = first - 1;
         if (parent < 1 || parent < Files()[fileNr].FirstCtrlNr || !IsMenu(parent) ||
@@ -411,7 +422,8 @@ void ReportMenus() {
         row.caption = ctrl.Caption;
         row.shortcut = ctrl.Shortcut;
         row.options = std::u16string(ctrl.Visible ? u"V" : u" ") + (ctrl.Enabled ? u"E" : u" ") +
-                      (clickCode ? u"K" : u" ") + (ctrl.Checked ? u"C" : u" ") + (ctrl.WindowList ? u"W" : u" ");
+                      (clickCode ? u"K" : u" ") + (ctrl.Checked ? u"C" : u" ") +
+                      (ctrl.WindowList ? u"W" : u" ");
         row.fileNr = fileNr;
         row.indent = std::max(0, ctrl.Level - 1);
         row.help = ctrl.HelpContextID >= 1 ? Number(ctrl.HelpContextID) : u"";
@@ -444,13 +456,14 @@ void ReportMenus() {
     StdOutModule::TableStart({25, 20, 20, 5, 10});
     StdOutModule::TablePrint(true, {u"Menu", u"Module", u"Caption", u"Optns", u"Shortcut"});
     for (const MenuRow& row : rows)
-        StdOutModule::TablePrint(false, {row.name, FileModule::GetDisplayName(row.fileNr), Left(row.caption, 20),
-                                         row.options, row.shortcut});
+        StdOutModule::TablePrint(false, {row.name, FileModule::GetDisplayName(row.fileNr),
+                                         Left(row.caption, 20), row.options, row.shortcut});
     StdOutModule::TableEnd();
 
     StdOutModule::MainHeading(u"Glossary");
     StdOutModule::Heading(3, u"Options");
-    for (const char16_t* line : {u"V Visible", u"E Enabled", u"K Has Click event", u"C Checked", u"W WindowList"})
+    for (const char16_t* line :
+         {u"V Visible", u"E Enabled", u"K Has Click event", u"C Checked", u"W WindowList"})
         StdOutModule::PrintLine(line);
     StdOutModule::PrintLine(u"");
     StdOutModule::Heading(3, u"Shortcuts");
@@ -490,16 +503,17 @@ void ReportControls() {
             std::u16string events;
             ForEachFileProc(fileNr, [&](int32_t p) {
                 const ProcRecord& proc = Procs()[p];
-                if (proc.IsEventHandler && Lower(proc.Name).starts_with(prefix) && (!complete || proc.LLOC > 2)) {
+                if (proc.IsEventHandler && Lower(proc.Name).starts_with(prefix) &&
+                    (!complete || proc.LLOC > 2)) {
                     const size_t underscore = proc.Name.find(u'_');
                     if (!events.empty()) events += u", ";
                     events += TrimRight(proc.Name.substr(underscore + 1));
                 }
                 return true;
             });
-            StdOutModule::TablePrint(false, {name, ctrl.ClassName,
-                                             ctrl.HelpContextID == 0 ? Symbols::EnDash() : Number(ctrl.HelpContextID),
-                                             events});
+            StdOutModule::TablePrint(
+                false, {name, ctrl.ClassName,
+                        ctrl.HelpContextID == 0 ? Symbols::EnDash() : Number(ctrl.HelpContextID), events});
         }
     }
     StdOutModule::TableEnd();

@@ -127,7 +127,8 @@ void ReportLineLength(LayoutSeries& layout) {
     }
     StdOutModule::SetColumnAlignment({0, 1, 0});
     StdOutModule::TableStart({12, 9, 20});
-    StdOutModule::TablePrint(false, {u"Average line", VBBuiltins::Format(lengths.Mean(), u"0"), u"characters"});
+    StdOutModule::TablePrint(false,
+                             {u"Average line", VBBuiltins::Format(lengths.Mean(), u"0"), u"characters"});
     StdOutModule::TablePrint(false, {u"Longest line", Number(maxWhole), u"characters"});
     auto share = [n](int64_t count) {
         return n > 0 ? WholePercent(static_cast<double>(count) / n) + u" of lines" : u"";
@@ -138,14 +139,15 @@ void ReportLineLength(LayoutSeries& layout) {
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"Line length is visible length of physical lines.");
     StdOutModule::PrintLine(u"Indentation is included in length but trailing spaces are not.");
-    if (Totals().GeneratedLineCount != 0) StdOutModule::PrintLine(u"Automatically generated files are excluded.");
+    if (Totals().GeneratedLineCount != 0)
+        StdOutModule::PrintLine(u"Automatically generated files are excluded.");
     StdOutModule::PrintLine(u"");
 
     StdOutModule::SubHeading(u"Whitespace");
     if (n < 1) return;
     const double columns = 80.0 * n;
-    const double ink = std::nearbyint(shortSum) + 80.0 * static_cast<double>(atLeast80) -
-                       static_cast<double>(indentation);
+    const double ink =
+        std::nearbyint(shortSum) + 80.0 * static_cast<double>(atLeast80) - static_cast<double>(indentation);
     StdOutModule::SetColumnAlignment({0, 1, 0});
     StdOutModule::TableStart({12, 9, 20});
     StdOutModule::TablePrint(false, {u"Blank lines", FormatNum::FormatPercent(blank / n)});
@@ -154,7 +156,8 @@ void ReportLineLength(LayoutSeries& layout) {
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"Whiteness means blank lines, indentation and unused space after end-of-line.");
-    StdOutModule::PrintLine(u"Assumption: Code is viewed with a fixed-pitch font at a width of 80 characters.");
+    StdOutModule::PrintLine(
+        u"Assumption: Code is viewed with a fixed-pitch font at a width of 80 characters.");
 }
 
 void ReportIndentation(LayoutSeries& layout) {
@@ -219,7 +222,8 @@ void ReportIndentation(LayoutSeries& layout) {
     StdOutModule::Color();
     StdOutModule::PrintPart(u" = common tab stop");
     StdOutModule::PrintPart();
-    StdOutModule::PrintLine(dot + u" = uncommon tab stop, less than " + FormatNum::FormatPercent(0.01) + u" of lines");
+    StdOutModule::PrintLine(dot + u" = uncommon tab stop, less than " + FormatNum::FormatPercent(0.01) +
+                            u" of lines");
     StdOutModule::PrintLine(u"  = no tab stop here");
     ReportTabWidth(histogram);
     StdOutModule::Style(0);
@@ -319,12 +323,14 @@ void ReportObjectOrientedness() {
              WholePercent(1 - static_cast<float>(nonOOData) / static_cast<float>(data)), u"(variables)"});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
-    StdOutModule::PrintLine(u"Object-orientedness is the relative amount of code or data in class-like modules.");
+    StdOutModule::PrintLine(
+        u"Object-orientedness is the relative amount of code or data in class-like modules.");
     const auto any = [](const std::array<int32_t, 10>& counts) {
         return std::any_of(counts.begin(), counts.end(), [](int32_t n) { return n > 0; });
     };
     if (any(oo)) StdOutModule::PrintLine(u"OO code or data found in: " + ListModuleTypeCounts(oo) + u".");
-    if (any(nonOO)) StdOutModule::PrintLine(u"Non-OO code or data found in: " + ListModuleTypeCounts(nonOO) + u".");
+    if (any(nonOO))
+        StdOutModule::PrintLine(u"Non-OO code or data found in: " + ListModuleTypeCounts(nonOO) + u".");
 }
 
 }  // namespace codrovan::Report

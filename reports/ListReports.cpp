@@ -3,12 +3,15 @@
 #include <ctime>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "devices/formats/StdOutModule.h"
 #include "passes/deadcode/DeadCode.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/InfoSupport.h"
 #include "tables/ProcModule.h"
@@ -16,6 +19,7 @@
 #include "tables/Tables.h"
 #include "tables/metricdata/LivenessState.h"
 #include "tables/modVBModule.h"
+#include "tables/reporthelpers/ReportHelpers.h"
 #include "vbruntime/DateFunc.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/FormatNum.h"
@@ -24,16 +28,12 @@
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/VarTable.h"
-#include <unordered_map>
-#include "devices/formats/StdOutModule.h"
-#include "platform/Utf.h"
-#include "tables/reporthelpers/ReportHelpers.h"
 
 namespace codrovan::Report {
 namespace {
 
-constexpr int32_t kRed = 255;          // &HFF
-constexpr int32_t kDarkRed = 0x80;     // &H80
+constexpr int32_t kRed = 255;            // &HFF
+constexpr int32_t kDarkRed = 0x80;       // &H80
 constexpr int32_t kDarkBlue = 0x800000;  // &H800000, navy
 
 using TextView::Number;
@@ -101,7 +101,8 @@ void ReportFileEntry(int32_t fileNr) {
         const VBModuleRecord& mod = VBModules()[m];
         if (mod.File != fileNr || mod.Kind == ModuleKind::Namespace) continue;
         if (file.CodeParsed) StdOutModule::Bold(true);
-        StdOutModule::PrintLine(modVBModule::VBModuleKindName(m) + u" " + modVBModule::VBModuleQualifiedName(m));
+        StdOutModule::PrintLine(modVBModule::VBModuleKindName(m) + u" " +
+                                modVBModule::VBModuleQualifiedName(m));
         if (file.CodeParsed) StdOutModule::Bold(false);
         moduleLine = true;
     }
@@ -117,11 +118,13 @@ void ReportFileEntry(int32_t fileNr) {
     }
     if (!printed) StdOutModule::PrintLine(u"");
     if (!AnalysisComplete()) return;
-    auto fileLinks = [](const std::vector<int32_t>& nrs, std::u16string_view caption, const std::u16string& marker) {
+    auto fileLinks = [](const std::vector<int32_t>& nrs, std::u16string_view caption,
+                        const std::u16string& marker) {
         if (nrs.empty()) return;
         StdOutModule::PrintLine(caption);
         for (int32_t other : nrs)
-            if (Files().IsValid(other)) LinkLine(marker, u"F" + Number(other), FileModule::GetShortName(other));
+            if (Files().IsValid(other))
+                LinkLine(marker, u"F" + Number(other), FileModule::GetShortName(other));
         StdOutModule::PrintLine(u"");
     };
     fileLinks(file.RequiredBy, u"Required by files", InboundListMarker());
@@ -155,7 +158,8 @@ void ReportProcEntry(int32_t procNr, bool withSource, bool detailed, bool withCa
     if (proc.IsDeclarations || !AnalysisComplete()) return;
     const ProcInfo info(procNr);
     if (detailed) ReportProcRelations(info, info.FromProcInfos(), u"Called by", InboundListMarker());
-    if (withCalls && proc.CalleeCount() > 0) ReportProcRelations(info, info.ToProcInfos(), u"Calls", ListMarker());
+    if (withCalls && proc.CalleeCount() > 0)
+        ReportProcRelations(info, info.ToProcInfos(), u"Calls", ListMarker());
 }
 
 void ReportProcRelations(const ProcInfo& proc, ProcInfos list, std::u16string_view caption,
@@ -304,16 +308,19 @@ void ReportVersionInfo(const StringList<int32_t>& files) {
                     row(u"Typelib version", mod.LibVersion + u" OK");
                 } else {
                     // A new major version breaks binary compatibility; a minor one does not.
-                    StdOutModule::Color(MajorVersion(mod.LibVersion) != MajorVersion(mod.ReferencedVersion) ? kDarkRed
-                                                                                                          : kDarkBlue);
-                    row(u"Typelib version", mod.LibVersion + u" found, " + mod.ReferencedVersion + u" required");
+                    StdOutModule::Color(MajorVersion(mod.LibVersion) != MajorVersion(mod.ReferencedVersion)
+                                            ? kDarkRed
+                                            : kDarkBlue);
+                    row(u"Typelib version",
+                        mod.LibVersion + u" found, " + mod.ReferencedVersion + u" required");
                     StdOutModule::Color();
                 }
             }
         }
         if (file.IsAssembly) {
             if (!file.AssemblyVersion.empty())
-                row(u"Assembly", std::u16string(TextView::RTrim(u"v" + file.AssemblyVersion + u" " + file.Culture)));
+                row(u"Assembly",
+                    std::u16string(TextView::RTrim(u"v" + file.AssemblyVersion + u" " + file.Culture)));
             if (!file.PublicKeyToken.empty()) row(u"PublicKeyToken", file.PublicKeyToken);
             if (!file.RuntimeVersion.empty()) row(u"CLR version", u"v" + file.RuntimeVersion);
         }
@@ -405,16 +412,18 @@ void ReportProceduresAlphabetical() {
             StdOutModule::TableStart({1, 40, 38});
             StdOutModule::TablePrint(true, {u"", u"Name", u"Location"});
             for (const VarRow& r : rows)
-                StdOutModule::TablePrint(false, {VarTable::Text(r[2]), VarTable::Text(r[0]), VarTable::Text(r[1])});
+                StdOutModule::TablePrint(false,
+                                         {VarTable::Text(r[2]), VarTable::Text(r[0]), VarTable::Text(r[1])});
             StdOutModule::TableEnd();
             StdOutModule::MainHeading(u"Glossary");
             StdOutModule::TableStart({1, 40});
-            for (const auto& [letter, name] : {std::pair{u"S", u"Sub"}, std::pair{u"F", u"Function"},
-                                               std::pair{u"P", u"Property"}, std::pair{u"E", u"Event"},
-                                               std::pair{u"D", u"Declare"}})
+            for (const auto& [letter, name] :
+                 {std::pair{u"S", u"Sub"}, std::pair{u"F", u"Function"}, std::pair{u"P", u"Property"},
+                  std::pair{u"E", u"Event"}, std::pair{u"D", u"Declare"}})
                 StdOutModule::TablePrint(false, {letter, name});
             std::vector<int32_t> versions;
-            for (int32_t j = 1; j <= Projs().Count(); ++j) versions.push_back(static_cast<int32_t>(Projs()[j].VBVersion));
+            for (int32_t j = 1; j <= Projs().Count(); ++j)
+                versions.push_back(static_cast<int32_t>(Projs()[j].VBVersion));
             if (DazavazMainModule::GetMaxVBVersion(versions) >= static_cast<int32_t>(VBVersionCode::VB2005))
                 StdOutModule::TablePrint(false, {u"O", u"Operator"});
             StdOutModule::TableEnd();
@@ -479,7 +488,9 @@ void ReportDLLDeclarations(const StringList<int32_t>& files) {
             for (int32_t p : found->second) {
                 const ProcRecord& proc = Procs()[p];
                 const std::u16string where = PhysModInfo(proc.VBModuleNr).DisplayName(0);
-                keys.Add(proc.Alias.empty() ? proc.Name + u" " + where : proc.Alias + u" " + proc.Name + u" " + where, p);
+                keys.Add(proc.Alias.empty() ? proc.Name + u" " + where
+                                            : proc.Alias + u" " + proc.Name + u" " + where,
+                         p);
             }
         keys.Sort(0);
         // Past 50 declarations an empty row between entries keeps the declarations of one entry together.
@@ -487,7 +498,8 @@ void ReportDLLDeclarations(const StringList<int32_t>& files) {
         const std::u16string* previous = nullptr;
         for (int32_t k = 1; k <= keys.Count(); ++k) {
             const ProcRecord& proc = Procs()[keys.Data(k)];
-            if (separate && previous && *previous != EntryName(proc)) StdOutModule::TablePrint(false, {u"", u"", u""});
+            if (separate && previous && *previous != EntryName(proc))
+                StdOutModule::TablePrint(false, {u"", u"", u""});
             previous = &EntryName(proc);
             const std::u16string where = PhysModInfo(proc.VBModuleNr).DisplayName(0);
             if (proc.Alias.empty())
@@ -545,7 +557,9 @@ int64_t ReportDuplicateDeclarations() {
     // DLL export, and those of one DLL with one entry name (letter case ignored), in table order.
     std::unordered_map<int32_t, std::vector<int32_t>> byExport;
     std::unordered_map<std::u16string, std::vector<int32_t>> byEntry;
-    auto entryKey = [](const ProcRecord& proc) { return Number(proc.DllFileNr) + u":" + TextView::Lower(EntryName(proc)); };
+    auto entryKey = [](const ProcRecord& proc) {
+        return Number(proc.DllFileNr) + u":" + TextView::Lower(EntryName(proc));
+    };
     for (int32_t p = 1; p <= count; ++p) {
         const ProcRecord& proc = Procs()[p];
         if (!IsDLLDeclaration(proc)) continue;
@@ -568,8 +582,9 @@ int64_t ReportDuplicateDeclarations() {
             reported[static_cast<size_t>(k)] = 1;
             if (!printed) {
                 StdOutModule::PrintLine(u"");
-                const std::u16string dll =
-                    Files().IsValid(first.DllFileNr) ? Filename::GetLastPart(Files()[first.DllFileNr].Path) : u"";
+                const std::u16string dll = Files().IsValid(first.DllFileNr)
+                                               ? Filename::GetLastPart(Files()[first.DllFileNr].Path)
+                                               : u"";
                 StdOutModule::SubHeading(dll + u": " + EntryName(first));
                 StdOutModule::Bold(true);
                 StdOutModule::PrintLine(LogModInfo(first.LogModuleNr).DisplayName(3));
@@ -596,9 +611,9 @@ int64_t ReportDuplicateDeclarations() {
     StdOutModule::TablePrint(false, {u"Total declarations", Number(total)});
     StdOutModule::TablePrint(false, {u"Duplicates", Number(duplicates)});
     StdOutModule::TablePrint(false, {u"DLL procedures", Number(distinct)});
-    StdOutModule::TablePrint(false, {u"Duplication rate",
-                                     FormatNum::FormatPercent(static_cast<double>(duplicates) / distinct),
-                                     u"(" + Number(duplicates) + u"/" + Number(distinct) + u")"});
+    StdOutModule::TablePrint(
+        false, {u"Duplication rate", FormatNum::FormatPercent(static_cast<double>(duplicates) / distinct),
+                u"(" + Number(duplicates) + u"/" + Number(distinct) + u")"});
     StdOutModule::TableEnd();
     return comparisons;
 }
@@ -623,11 +638,13 @@ void ReportLibraryBaseAddresses() {
     VarTable::SortByValue(rows, 0);
     StdOutModule::TableStart({20, 60});
     StdOutModule::TablePrint(true, {u"Image base (hex)", u"Library"});
-    for (const VarRow& row : rows) StdOutModule::TablePrint(false, {VarTable::Text(row[0]), VarTable::Text(row[1])});
+    for (const VarRow& row : rows)
+        StdOutModule::TablePrint(false, {VarTable::Text(row[0]), VarTable::Text(row[1])});
     StdOutModule::TableEnd();
     StdOutModule::Italics(true);
     if (libraryProject) {
-        StdOutModule::PrintLine(u"Your project loads faster when it has a base address different from other libraries.");
+        StdOutModule::PrintLine(
+            u"Your project loads faster when it has a base address different from other libraries.");
         StdOutModule::PrintLine(u"Avoid the VB default values and the base addresses of other libraries.");
     } else {
         StdOutModule::PrintLine(u"Base address is relevant for library projects.");
@@ -649,7 +666,8 @@ void ReportDirectoryList() {
             continue;
         }
         int32_t count = 0, source = 0;
-        for (; i < files.size() && TextView::CompareNoCase(Filename::GetDirectory(Files()[files[i]].Path), folder) == 0;
+        for (; i < files.size() &&
+               TextView::CompareNoCase(Filename::GetDirectory(Files()[files[i]].Path), folder) == 0;
              ++i) {
             ++count;
             if (FileModule::IsCodeKind(Files()[files[i]].Kind)) ++source;

@@ -67,7 +67,8 @@ void AddProcedureRows(const LogModuleRecord& rec, ScopeLevel minScope, std::vect
             case ProcKind::PropertySet:
             case ProcKind::Property: {
                 int32_t getProc = 0;
-                const int32_t flags = ProcModule::GetPropertyScopeFlags(procNr, minScope, ScopeLevel::Public, getProc);
+                const int32_t flags =
+                    ProcModule::GetPropertyScopeFlags(procNr, minScope, ScopeLevel::Public, getProc);
                 // Both accessors in range: the property is listed once, from its Get.
                 if (flags == 3 && (kind == ProcKind::PropertyLet || kind == ProcKind::PropertySet)) continue;
                 row.group = 2;
@@ -169,7 +170,8 @@ void WriteModuleInterface(int32_t logModuleNr, ScopeLevel minScope, std::vector<
         std::stable_sort(rows.begin(), rows.end(), [](const MemberRow& a, const MemberRow& b) {
             return TextView::CompareNoCase(a.text, b.text) < 0;
         });
-        std::stable_sort(rows.begin(), rows.end(), [](const MemberRow& a, const MemberRow& b) { return a.group < b.group; });
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const MemberRow& a, const MemberRow& b) { return a.group < b.group; });
         StdOutModule::SetColumnAlignment({0, 0});
         StdOutModule::TableStart({50, 30});
         for (const MemberRow& row : rows) {
@@ -177,12 +179,14 @@ void WriteModuleInterface(int32_t logModuleNr, ScopeLevel minScope, std::vector<
             if (!row.declaration.empty())
                 StdOutModule::TablePrint(false, {row.declaration, row.kind});
             else
-                StdOutModule::TablePrint(false, {row.type.empty() ? row.text : row.text + u" As " + row.type, row.kind});
+                StdOutModule::TablePrint(
+                    false, {row.type.empty() ? row.text : row.text + u" As " + row.type, row.kind});
             StdOutModule::Color();
         }
         StdOutModule::TableEnd();
     }
-    for (int32_t n = 1; n <= nested.Count(); ++n) WriteModuleInterface(nested.Item(n).Nr(), minScope, reported);
+    for (int32_t n = 1; n <= nested.Count(); ++n)
+        WriteModuleInterface(nested.Item(n).Nr(), minScope, reported);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ void ReportModuleTable(bool hierarchical) {
     SortByName(rows);
     StdOutModule::TableStart({40, 40});
     StdOutModule::TablePrint(true, {u"Module", u"File"});
-    for (const Row& row : rows) StdOutModule::TablePrint(false, {row.name + u" (" + row.kind + u")", row.file});
+    for (const Row& row : rows)
+        StdOutModule::TablePrint(false, {row.name + u" (" + row.kind + u")", row.file});
     StdOutModule::TableEnd();
 }
 
@@ -77,7 +78,9 @@ void ReportModulesClassified() {
         const LogModuleRecord& rec = LogModules()[l];
         if (rec.Kind == ModuleKind::Namespace || rec.SourceState <= 0) continue;
         const LogModInfo info(l);
-        rows.push_back({info.DisplayName(1), ShortFileName(info.MainFileNr()), {},
+        rows.push_back({info.DisplayName(1),
+                        ShortFileName(info.MainFileNr()),
+                        {},
                         static_cast<int32_t>(info.Classification())});
     }
     if (rows.empty()) return;
@@ -173,7 +176,8 @@ void ReportNamespaces() {
         }
     } else {
         std::u16string line = u"No namespaces.";
-        if (DazavazMainModule::GetMaxVBVersion(ProjectVersions()) < 8) line += u" Namespaces are available in VB.NET.";
+        if (DazavazMainModule::GetMaxVBVersion(ProjectVersions()) < 8)
+            line += u" Namespaces are available in VB.NET.";
         StdOutModule::PrintLine(line);
     }
     StdOutModule::EndReport(false);
@@ -183,8 +187,8 @@ void RegisterModuleReportPages() {
     using ReportPages::Register;
     Register({5, u"Modulelist", u"Module list", ReportModuleList, [] { return true; }});
     Register({6, u"Namespaces", u"Namespaces", ReportNamespaces, [] { return Namespaces().Count() > 0; }});
-    Register({23, u"ModuleInterfaces1", u"Module interface report - all scopes", [] { ReportModuleInterfaces(1); },
-              [] { return true; }});
+    Register({23, u"ModuleInterfaces1", u"Module interface report - all scopes",
+              [] { ReportModuleInterfaces(1); }, [] { return true; }});
     Register({24, u"ModuleInterfaces2", u"Module interface report - Friend and Public",
               [] { ReportModuleInterfaces(3); }, [] { return true; }});
     Register({25, u"ModuleInterfaces3", u"Module interface report - Public exposed only",

@@ -138,7 +138,8 @@ void ReportDeclarationProblems() {
                problems.CountKindRef(rule, ProblemRefType::LocalIdent, false);
     };
     OpenTable(u"Problems with declarations");
-    if (v + a > 0) Row(u"Missing variable type", problems.CountKind(Rules::VariableMissingType, false), v + a);
+    if (v + a > 0)
+        Row(u"Missing variable type", problems.CountKind(Rules::VariableMissingType, false), v + a);
     if (v + c > 0) {
         Row(u"Excess var/const scope", identifiers(Rules::ExcessScope), v + c);
         Row(u"No var/const scope", identifiers(Rules::ScopeDeclarationMissing), v + c);
@@ -146,7 +147,8 @@ void ReportDeclarationProblems() {
     if (a > 0) Row(u"Missing ByVal/ByRef", problems.CountKind(Rules::ByValByRefMissing, false), a);
     if (f > 0) Row(u"Missing function type", problems.CountKind(Rules::FunctionMissingType, false), f);
     if (p > 0) {
-        Row(u"Excess procedure scope", problems.CountKindRef(Rules::ExcessScope, ProblemRefType::Procedure, false), p);
+        Row(u"Excess procedure scope",
+            problems.CountKindRef(Rules::ExcessScope, ProblemRefType::Procedure, false), p);
         Row(u"No procedure scope",
             problems.CountKindRef(Rules::ScopeDeclarationMissing, ProblemRefType::Procedure, false), p);
     }
@@ -182,8 +184,8 @@ void ReportProblemSummary() {
         StdOutModule::TablePrint(false, {u"Problems/line of code (LLOC)",
                                          FormatNum::FormatFixed(static_cast<double>(count) / lloc, 1)});
     if (procedures > 0)
-        StdOutModule::TablePrint(
-            false, {u"Problems/procedure", FormatNum::FormatFixed(static_cast<double>(count) / procedures, 1)});
+        StdOutModule::TablePrint(false, {u"Problems/procedure",
+                                         FormatNum::FormatFixed(static_cast<double>(count) / procedures, 1)});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"Filter: " + problems.GetCurFilterName());

@@ -86,15 +86,16 @@ void ReportQualityLevel(double badFix, const CStats& sfin, double commentRatio, 
     StdOutModule::SetColumnAlignment({0, 1, 0});
     StdOutModule::TableStart({30, 12, 30});
     StdOutModule::TablePrint(true, {u"Quality (0-10)", u"Level", u"Based on"});
-    StdOutModule::TablePrint(false, {u"Complexity", FormatFixed(levels.Complexity, 1), u"Cyclomatic complexity"});
+    StdOutModule::TablePrint(false,
+                             {u"Complexity", FormatFixed(levels.Complexity, 1), u"Cyclomatic complexity"});
     StdOutModule::TablePrint(false,
                              {u"Internal reuse", FormatFixed(levels.InternalReuse, 1), u"Structural fan-in"});
     StdOutModule::TablePrint(false, {u"Understandability", FormatFixed(levels.Understandability, 1),
                                      u"Comments and name lengths"});
     StdOutModule::TablePrint(false, {u"Dead code", FormatFixed(levels.DeadCode, 1), u"Overall deadness"});
     StdOutModule::Color(QualityLevelColor(levels.Overall));
-    StdOutModule::TablePrint(false, {u"Overall quality level", FormatFixed(levels.Overall, 1),
-                                     QualityLevelName(levels.Overall)});
+    StdOutModule::TablePrint(
+        false, {u"Overall quality level", FormatFixed(levels.Overall, 1), QualityLevelName(levels.Overall)});
     StdOutModule::Color();
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
@@ -117,7 +118,8 @@ void ReportFileSizes() {
     // no procedures); the file records keep no count of their own after phase 1.
     std::vector<int32_t> procsOfFile(static_cast<size_t>(Files().Count()) + 1, 0);
     for (const ProcRecord& proc : Procs())
-        if (!proc.IsDeclarations && Files().IsValid(proc.FileNr)) ++procsOfFile[static_cast<size_t>(proc.FileNr)];
+        if (!proc.IsDeclarations && Files().IsValid(proc.FileNr))
+            ++procsOfFile[static_cast<size_t>(proc.FileNr)];
     CStats kilobytes, lines, lloc, procedures;
     for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
         const FileRecord& file = Files()[fileNr];
@@ -134,14 +136,14 @@ void ReportFileSizes() {
     StdOutModule::TableStart({22, 7, 7, 7});
     StdOutModule::SetColumnAlignment({0, 1, 1, 1});
     StdOutModule::TablePrint(true, {u"Source file size", u"Minimum", u"Maximum", u"Average"});
-    StdOutModule::TablePrint(
-        false, {u"Source lines (LINES)", plain(lines.Min()), plain(lines.Max()), FormatFixed(lines.Mean(), 0)});
+    StdOutModule::TablePrint(false, {u"Source lines (LINES)", plain(lines.Min()), plain(lines.Max()),
+                                     FormatFixed(lines.Mean(), 0)});
     StdOutModule::TablePrint(
         false, {u"Lines of code (LLOC)", plain(lloc.Min()), plain(lloc.Max()), FormatFixed(lloc.Mean(), 0)});
     StdOutModule::TablePrint(false, {u"Procedures", plain(procedures.Min()), plain(procedures.Max()),
                                      FormatFixed(procedures.Mean(), 1)});
-    StdOutModule::TablePrint(false, {u"Kilobytes", FormatFixed(kilobytes.Min(), 0), FormatFixed(kilobytes.Max(), 0),
-                                     FormatFixed(kilobytes.Mean(), 1)});
+    StdOutModule::TablePrint(false, {u"Kilobytes", FormatFixed(kilobytes.Min(), 0),
+                                     FormatFixed(kilobytes.Max(), 0), FormatFixed(kilobytes.Mean(), 1)});
     StdOutModule::TableEnd();
     StdOutModule::PrintLine(u"");
     StdOutModule::PrintLine(u"LINES = Total number of physical source lines.");
@@ -163,10 +165,12 @@ void ReportLogicalLines(int32_t& lloc, int32_t& commentLines, int32_t& whitespac
     };
     StdOutModule::TablePrint(true, {u"Logical lines", u"", u""});
     StdOutModule::TablePrint(false, {u"Lines of code (LLOC)", Number(lloc), percent(lloc)});
-    StdOutModule::TablePrint(false, {u"Lines of comment (LLOC')", Number(commentLines), percent(commentLines)});
     StdOutModule::TablePrint(false,
-                             {u"Lines of whitespace (LLOW)", Number(whitespaceLines), percent(whitespaceLines)});
-    StdOutModule::TablePrint(false, {u"Total logical lines (LLINES)", Number(total), VBBuiltins::Format(1, u"0%")});
+                             {u"Lines of comment (LLOC')", Number(commentLines), percent(commentLines)});
+    StdOutModule::TablePrint(
+        false, {u"Lines of whitespace (LLOW)", Number(whitespaceLines), percent(whitespaceLines)});
+    StdOutModule::TablePrint(false,
+                             {u"Total logical lines (LLINES)", Number(total), VBBuiltins::Format(1, u"0%")});
 }
 
 }  // namespace codrovan::Report

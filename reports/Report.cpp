@@ -128,7 +128,8 @@ void SaveReportAs() {
     // user keeps what belongs to it; the report folder is a temporary one nobody looks in.
     if (state.folder.empty()) {
         const std::u16string project = DazavazMainModule::GetDazavazDirectory();
-        state.folder = !project.empty() && Filename::DirectoryExists(project) ? project : GetReportDirectory(false);
+        state.folder =
+            !project.empty() && Filename::DirectoryExists(project) ? project : GetReportDirectory(false);
     }
     FileDialogRequest request;
     request.save = true;

@@ -84,7 +84,8 @@ void RegisterStandardPages() {
     // The status of the analyzer itself, before, during or after an analysis.
     Register({0, u"Status", u"Status", Report::StatusReport, [] { return true; }});
     // The storage the data of each module takes; the sizes are known once phase 1 has read the types.
-    Register({0, u"ModuleDataSize", u"Module data size", TypeSize::ReportModuleDataSize, [] { return true; }});
+    Register(
+        {0, u"ModuleDataSize", u"Module data size", TypeSize::ReportModuleDataSize, [] { return true; }});
     Report::RegisterReferenceReportPages();
     Report::RegisterTreeReportPages();
     Register({52, u"ProblemsByLocation", u"Problem report by location",

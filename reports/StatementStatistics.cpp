@@ -45,12 +45,15 @@ StatementCounts GatherStatementCounts() {
     auto s = [&p](int32_t key) { return p.KeywordStatements[static_cast<size_t>(key)]; };
     auto u = [&p](int32_t key) { return p.KeywordUsage[static_cast<size_t>(key)]; };
     StatementCounts c;
-    c.If = s(Keyword::If), c.ElseIf = s(Keyword::ElseIf), c.Else = s(Keyword::Else), c.EndIf = s(Keyword::EndIf);
+    c.If = s(Keyword::If), c.ElseIf = s(Keyword::ElseIf), c.Else = s(Keyword::Else),
+    c.EndIf = s(Keyword::EndIf);
     // Phase 2 counts a Case Else apart from the other Case lines.
-    c.Select = s(Keyword::Select), c.CaseElse = p.CaseElseBranches, c.Case = s(Keyword::Case) + p.CaseElseBranches;
+    c.Select = s(Keyword::Select), c.CaseElse = p.CaseElseBranches,
+    c.Case = s(Keyword::Case) + p.CaseElseBranches;
     c.EndSelect = s(Keyword::EndSelect);
     c.For = s(Keyword::For), c.ForEach = u(Keyword::Each), c.Do = s(Keyword::Do), c.While = s(Keyword::While);
-    c.Next = s(Keyword::Next), c.Loop = s(Keyword::Loop), c.Wend = s(Keyword::Wend), c.EndWhile = s(Keyword::EndWhile);
+    c.Next = s(Keyword::Next), c.Loop = s(Keyword::Loop), c.Wend = s(Keyword::Wend),
+    c.EndWhile = s(Keyword::EndWhile);
     c.GoTo = s(Keyword::GoTo), c.GoSub = s(Keyword::GoSub), c.OnGoTo = s(Keyword::OnGoTo);
     c.OnGoSub = s(Keyword::OnGoSub), c.Continue = s(Keyword::Continue), c.Exit = s(Keyword::Exit);
     c.Return = s(Keyword::Return), c.Yield = s(Keyword::Yield), c.Stop = s(Keyword::Stop);
@@ -179,10 +182,11 @@ void ReportBranchingStatements(const StatementCounts& c, const std::vector<int32
     StdOutModule::SetColumnAlignment({0, 1, 0});
     StdOutModule::TablePrint(true, {u"Total statements"});
     StdOutModule::TablePrint(false, {u"+ Control statements", Number(control), u"STMTc (sum above)"});
-    StdOutModule::TablePrint(false,
-                             {u"+ Non-control statements", Number(executable - control), u"STMTnc (other executable)"});
+    StdOutModule::TablePrint(
+        false, {u"+ Non-control statements", Number(executable - control), u"STMTnc (other executable)"});
     StdOutModule::TablePrint(false, {u"= Executable statements", Number(executable), u"STMTx"});
-    StdOutModule::TablePrint(false, {u"+ Declarative statements", Number(c.DeclarativeStatementCount), u"STMTd"});
+    StdOutModule::TablePrint(false,
+                             {u"+ Declarative statements", Number(c.DeclarativeStatementCount), u"STMTd"});
     StdOutModule::TablePrint(false, {u"= Number of statements", Number(c.StatementCount), u"STMT"});
     StdOutModule::TableEnd();
 

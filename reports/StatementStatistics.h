@@ -10,7 +10,8 @@ namespace codrovan::Report {
 struct StatementCounts {
     int64_t If = 0, ElseIf = 0, Else = 0, EndIf = 0;
     int64_t Select = 0, Case = 0, CaseElse = 0, EndSelect = 0;  // Case: every Case line, Case Else included
-    int64_t For = 0, ForEach = 0, Do = 0, While = 0, Next = 0, Loop = 0, Wend = 0, EndWhile = 0;  // For: For Each included
+    int64_t For = 0, ForEach = 0, Do = 0, While = 0, Next = 0, Loop = 0, Wend = 0,
+            EndWhile = 0;  // For: For Each included
     int64_t GoTo = 0, GoSub = 0, OnGoTo = 0, OnGoSub = 0, Continue = 0, Exit = 0, Return = 0, Yield = 0;
     int64_t Stop = 0, End = 0;
     int64_t OnError = 0, Resume = 0, Try = 0, Catch = 0, Finally = 0, EndTry = 0, Throw = 0;

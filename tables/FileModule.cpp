@@ -582,8 +582,8 @@ void SetShortNames() {
             std::unordered_map<std::u16string, std::u16string> seen;
             bool unique = true;
             for (int32_t nr : nrs) {
-                const auto [at, added] =
-                    seen.try_emplace(Lower(suffix(table[nr].Path, static_cast<int>(parts))), Lower(table[nr].Path));
+                const auto [at, added] = seen.try_emplace(
+                    Lower(suffix(table[nr].Path, static_cast<int>(parts))), Lower(table[nr].Path));
                 if (!added && at->second != Lower(table[nr].Path)) unique = false;
             }
             if (unique || parts > maxParts) {
@@ -669,7 +669,8 @@ StringList<int32_t> FilesByKey(const std::function<std::u16string(const std::u16
 StringList<int32_t> GetFilesByFolder() {
     // U+0001 between folder and name sorts a folder before every longer folder that begins alike.
     return FilesByKey([](const std::u16string& path) {
-        return StringListCaseKey(Filename::GetDirectory(path)) + u'\x01' + StringListCaseKey(Filename::GetName(path));
+        return StringListCaseKey(Filename::GetDirectory(path)) + u'\x01' +
+               StringListCaseKey(Filename::GetName(path));
     });
 }
 

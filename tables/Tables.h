@@ -851,12 +851,32 @@ class Table {
         reference operator*() const { return table_->At(nr_); }
         pointer operator->() const { return &table_->At(nr_); }
         reference operator[](difference_type n) const { return table_->At(nr_ + static_cast<int32_t>(n)); }
-        Iterator& operator++() { ++nr_; return *this; }
-        Iterator operator++(int) { Iterator old = *this; ++nr_; return old; }
-        Iterator& operator--() { --nr_; return *this; }
-        Iterator operator--(int) { Iterator old = *this; --nr_; return old; }
-        Iterator& operator+=(difference_type n) { nr_ += static_cast<int32_t>(n); return *this; }
-        Iterator& operator-=(difference_type n) { nr_ -= static_cast<int32_t>(n); return *this; }
+        Iterator& operator++() {
+            ++nr_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator old = *this;
+            ++nr_;
+            return old;
+        }
+        Iterator& operator--() {
+            --nr_;
+            return *this;
+        }
+        Iterator operator--(int) {
+            Iterator old = *this;
+            --nr_;
+            return old;
+        }
+        Iterator& operator+=(difference_type n) {
+            nr_ += static_cast<int32_t>(n);
+            return *this;
+        }
+        Iterator& operator-=(difference_type n) {
+            nr_ -= static_cast<int32_t>(n);
+            return *this;
+        }
         friend Iterator operator+(Iterator it, difference_type n) { return it += n; }
         friend Iterator operator+(difference_type n, Iterator it) { return it += n; }
         friend Iterator operator-(Iterator it, difference_type n) { return it -= n; }
@@ -882,7 +902,8 @@ class Table {
   private:
     // Entries per block: a power of two that holds the start room and about 16 KB at least.
     static int BlockShiftFor(int32_t startRoom) {
-        const size_t wanted = std::max<size_t>(static_cast<size_t>(startRoom) + 1, (16384 + sizeof(Record) - 1) / sizeof(Record));
+        const size_t wanted = std::max<size_t>(static_cast<size_t>(startRoom) + 1,
+                                               (16384 + sizeof(Record) - 1) / sizeof(Record));
         int shift = 0;
         while ((size_t{1} << shift) < wanted) ++shift;
         return shift;

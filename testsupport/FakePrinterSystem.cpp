@@ -16,7 +16,8 @@ FakePrinterSystem::FakePrinterSystem() {
 }
 
 FakePrinterSystem::~FakePrinterSystem() {
-    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted printer dialog answers were never asked for";
+    EXPECT_TRUE(answers_.empty()) << answers_.size()
+                                  << " scripted printer dialog answers were never asked for";
 }
 
 FakePrinterSystem::Printer* FakePrinterSystem::Lookup(std::u16string_view device) {
@@ -33,10 +34,18 @@ FakePrinterSystem::Printer& FakePrinterSystem::Find(std::u16string_view device) 
 
 void FakePrinterSystem::PaperSizeMM(int16_t paperId, double& width, double& height) {
     switch (paperId) {
-    case 1: width = 215.9, height = 279.4; break;
-    case 5: width = 215.9, height = 355.6; break;
-    case 8: width = 297, height = 420; break;
-    default: width = 210, height = 297; break;
+        case 1:
+            width = 215.9, height = 279.4;
+            break;
+        case 5:
+            width = 215.9, height = 355.6;
+            break;
+        case 8:
+            width = 297, height = 420;
+            break;
+        default:
+            width = 210, height = 297;
+            break;
     }
 }
 
@@ -76,7 +85,8 @@ std::optional<PrinterMode> FakePrinterSystem::DefaultMode(const PrinterInfo& pri
     return std::nullopt;
 }
 
-std::unique_ptr<PrinterContext> FakePrinterSystem::CreateContext(const PrinterInfo& printer, const PrinterMode& mode) {
+std::unique_ptr<PrinterContext> FakePrinterSystem::CreateContext(const PrinterInfo& printer,
+                                                                 const PrinterMode& mode) {
     Printer* found = Lookup(printer.Device);
     if (!found) return nullptr;
     PrinterMode taken = mode;
@@ -87,8 +97,8 @@ std::unique_ptr<PrinterContext> FakePrinterSystem::CreateContext(const PrinterIn
     if (taken.Orientation == PrinterOrientation::Landscape) std::swap(width, height);
     const int32_t bits = taken.Color == PrinterColor::Monochrome ? 1 : 24;
     ++contextsMade_;
-    return std::make_unique<PrinterContext>(found->Info, taken,
-                                            DeviceCaps::Printer(found->Dpi, found->Dpi, width, height, 6.35, 6.35, bits));
+    return std::make_unique<PrinterContext>(
+        found->Info, taken, DeviceCaps::Printer(found->Dpi, found->Dpi, width, height, 6.35, 6.35, bits));
 }
 
 std::vector<PaperName> FakePrinterSystem::Papers(const PrinterInfo& printer, const PrinterMode&) {
@@ -116,15 +126,19 @@ PrinterDialogAnswer FakePrinterSystem::ShowDialog(const PrinterDialogRequest& re
         return answer;
     }
     std::optional<PrinterInfo> chosen;
-    if (!script.printer.empty()) chosen = Find(script.printer).Info;
-    else if (request.Printer) chosen = request.Printer;
-    else chosen = DefaultPrinter();
+    if (!script.printer.empty())
+        chosen = Find(script.printer).Info;
+    else if (request.Printer)
+        chosen = request.Printer;
+    else
+        chosen = DefaultPrinter();
     answer.Confirmed = true;
     answer.Printer = chosen;
     // Stored settings stay with their printer; another printer comes with its own.
     const bool samePrinter = request.Printer ? *request.Printer == *chosen : DefaultPrinter() == chosen;
     answer.Mode = request.Mode && samePrinter ? *request.Mode : Find(chosen->Device).Mode;
-    if (request.Kind != PrinterDialogKind::PageSetup) answer.Context = CreateContext(*answer.Printer, *answer.Mode);
+    if (request.Kind != PrinterDialogKind::PageSetup)
+        answer.Context = CreateContext(*answer.Printer, *answer.Mode);
     if (request.PageRange && script.from > 0) {
         answer.PageNumbers = true;
         answer.FromPage = script.from;

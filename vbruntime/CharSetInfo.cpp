@@ -13,11 +13,25 @@ std::u16string CharsetName(int32_t charset) {
         const char16_t* Name;
     };
     static constexpr Named kNames[] = {
-        {0, u"Western"},   {1, u"Default"},         {2, u"Symbol"},  {77, u"Mac"},
-        {128, u"Japanese"}, {129, u"Korean"},        {130, u"Johab"}, {134, u"Simplified Chinese"},
-        {136, u"Traditional Chinese"}, {161, u"Greek"}, {162, u"Turkish"}, {163, u"Vietnamese"},
-        {177, u"Hebrew"},  {178, u"Arabic"},         {186, u"Baltic"}, {204, u"Cyrillic"},
-        {222, u"Thai"},    {238, u"Central European"}, {255, u"OEM/DOS"},
+        {0, u"Western"},
+        {1, u"Default"},
+        {2, u"Symbol"},
+        {77, u"Mac"},
+        {128, u"Japanese"},
+        {129, u"Korean"},
+        {130, u"Johab"},
+        {134, u"Simplified Chinese"},
+        {136, u"Traditional Chinese"},
+        {161, u"Greek"},
+        {162, u"Turkish"},
+        {163, u"Vietnamese"},
+        {177, u"Hebrew"},
+        {178, u"Arabic"},
+        {186, u"Baltic"},
+        {204, u"Cyrillic"},
+        {222, u"Thai"},
+        {238, u"Central European"},
+        {255, u"OEM/DOS"},
     };
     for (const Named& named : kNames)
         if (named.Charset == charset) return named.Name;
@@ -43,9 +57,9 @@ int32_t CharsetsFromFontSignature(uint32_t range1, uint32_t /*range2*/, std::vec
                                   std::vector<std::u16string>& names) {
     // The character set of each bit of the first range; -1 where a bit is reserved or stands
     // for no set the system translates (bits 29 to 31: Macintosh, OEM and symbol pages).
-    static constexpr std::array<int16_t, 30> kSets = {
-        0,   238, 204, 161, 162, 177, 178, 186, 163, -1, -1, -1, -1, -1, -1,
-        -1,  222, 128, 134, 129, 136, 130, -1,  -1,  -1, -1, -1, -1, -1, -1};
+    static constexpr std::array<int16_t, 30> kSets = {0,   238, 204, 161, 162, 177, 178, 186, 163, -1,
+                                                      -1,  -1,  -1,  -1,  -1,  -1,  222, 128, 134, 129,
+                                                      136, 130, -1,  -1,  -1,  -1,  -1,  -1,  -1,  -1};
     int32_t added = 0;
     for (size_t bit = 0; bit < kSets.size(); ++bit) {
         if ((range1 >> bit & 1u) == 0 || kSets[bit] < 0) continue;

@@ -15,7 +15,9 @@ constexpr std::u16string_view kProgramTitle = u"Codrovan";
 constexpr size_t kMaxText = 2000;
 }  // namespace
 
-int LastDllError() { return errno; }
+int LastDllError() {
+    return errno;
+}
 
 std::u16string ErrorText(int code) {
     if (code == 0) return {};
@@ -27,7 +29,9 @@ std::u16string ErrorText(int code) {
     return result;
 }
 
-std::u16string LastDllErrorText() { return ErrorText(errno); }
+std::u16string LastDllErrorText() {
+    return ErrorText(errno);
+}
 
 void ShowLastDllError(std::u16string_view context) {
     int code = errno;

@@ -37,9 +37,9 @@ std::u16string FormatDateTime(double DateTime, bool IsUTC, bool WithWeekday) {
         const int64_t day = DateFunc::DayNumber(parts->Year, parts->Month, parts->Day);
         at = std::snprintf(text, sizeof text, "%s, ", kWeekdays[((day - 1) % 7 + 7) % 7]);
     }
-    std::snprintf(text + at, sizeof text - static_cast<size_t>(at), "%d %s %d %02d:%02d:%02d %c%02d%02d", parts->Day,
-                  kMonths[parts->Month - 1], parts->Year, parts->Hour, parts->Minute, parts->Second,
-                  offset < 0 ? '-' : '+', std::abs(offset) / 60, std::abs(offset) % 60);
+    std::snprintf(text + at, sizeof text - static_cast<size_t>(at), "%d %s %d %02d:%02d:%02d %c%02d%02d",
+                  parts->Day, kMonths[parts->Month - 1], parts->Year, parts->Hour, parts->Minute,
+                  parts->Second, offset < 0 ? '-' : '+', std::abs(offset) / 60, std::abs(offset) % 60);
     return std::u16string(text, text + std::char_traits<char>::length(text));
 }
 

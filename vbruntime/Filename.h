@@ -123,6 +123,7 @@ std::vector<std::u16string> RegularFilesIn(std::u16string_view folder);
 // Copies a file's bytes to target with the source's mode; an existing file there is replaced only
 // by a complete copy. A copy onto the source itself (under any name) is refused and leaves it
 // whole. On failure false and the description of the error in errorText.
-[[nodiscard]] bool CopyFile(std::u16string_view source, std::u16string_view target, std::u16string& errorText);
+[[nodiscard]] bool CopyFile(std::u16string_view source, std::u16string_view target,
+                            std::u16string& errorText);
 }  // namespace Filename
 }  // namespace codrovan

@@ -109,7 +109,8 @@ template <class T>
 // the original did (On Error Resume Next); the failure is counted as passed over.
 void CountUnstoredSetting(bool stored);
 template <class T>
-void StoreSetting(SettingsStore& store, std::u16string_view section, std::u16string_view key, const T& value) {
+void StoreSetting(SettingsStore& store, std::u16string_view section, std::u16string_view key,
+                  const T& value) {
     CountUnstoredSetting(WriteSetting(store, section, key, value));
 }
 template <class T>

@@ -151,7 +151,8 @@ inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {
 template <size_t span, typename MaskAt>
 inline size_t FirstMarkedLane(size_t i, size_t n, MaskAt maskAt) {
     for (; i + span <= n; i += 8)
-        if (const unsigned mask = maskAt(i); mask != 0) return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
+        if (const unsigned mask = maskAt(i); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask)) / 2;
     if (i + span - 8 < n) {
         const size_t last = n - span;
         const unsigned mask = maskAt(last) & (~0u << (2 * (i - last)));

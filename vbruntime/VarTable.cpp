@@ -52,7 +52,8 @@ std::u16string Text(const VarValue& value) {
     if (const auto* s = std::get_if<std::u16string>(&value)) return *s;
     if (const auto* i = std::get_if<int64_t>(&value)) return FromUtf8(std::to_string(*i));
     if (const auto* d = std::get_if<double>(&value)) {
-        if (std::floor(*d) == *d && std::fabs(*d) < 1e15) return FromUtf8(std::to_string(static_cast<int64_t>(*d)));
+        if (std::floor(*d) == *d && std::fabs(*d) < 1e15)
+            return FromUtf8(std::to_string(static_cast<int64_t>(*d)));
         std::string s = std::to_string(*d);
         while (!s.empty() && s.back() == '0') s.pop_back();
         if (!s.empty() && s.back() == '.') s.pop_back();
@@ -76,8 +77,9 @@ void SortByText(VarRows& table, size_t column) {
 }
 
 void SortByValue(VarRows& table, size_t column) {
-    std::stable_sort(table.begin(), table.end(),
-                     [column](const VarRow& a, const VarRow& b) { return ValueLess(Cell(a, column), Cell(b, column)); });
+    std::stable_sort(table.begin(), table.end(), [column](const VarRow& a, const VarRow& b) {
+        return ValueLess(Cell(a, column), Cell(b, column));
+    });
 }
 
 }  // namespace codrovan::VarTable

@@ -49,8 +49,9 @@ class CHTML final : public IStdOutDevice {
     void Save(int FileNr, bool SaveAnsiAsText = false);
     // Registers a picture for InsertPicture (site pages and archive parts only); a number already
     // registered keeps its first values. FullFilename and AlreadyOnDisk are for the facade.
-    void PreparePicture(int32_t PictName, std::u16string_view RelativeFilename, std::u16string_view FullFilename,
-                        bool AlreadyOnDisk, int16_t PixelsX, int16_t PixelsY);
+    void PreparePicture(int32_t PictName, std::u16string_view RelativeFilename,
+                        std::u16string_view FullFilename, bool AlreadyOnDisk, int16_t PixelsX,
+                        int16_t PixelsY);
 
     void SetStyleSheet(const StyleSheetSettings& Settings, std::u16string_view URL);
     // The style-sheet text to store beside the document: the settings' text (built-in or host),
@@ -75,25 +76,27 @@ class CHTML final : public IStdOutDevice {
     void Color(std::optional<int32_t> Color = std::nullopt) override;
     bool StartDoc(std::u16string_view ReportFilename, bool KillOld) override;
     void InitializeMargins(int32_t, int32_t, int32_t, int32_t) override {}
-    void InitializeFont(float, std::u16string_view, int32_t, std::u16string_view, int32_t, std::u16string_view,
-                        int32_t) override {}
+    void InitializeFont(float, std::u16string_view, int32_t, std::u16string_view, int32_t,
+                        std::u16string_view, int32_t) override {}
     void Style(int32_t Style) override;
     void PrintPart(std::u16string_view Text, std::u16string_view Title = {}) override;
-    void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target = {},
-                      std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {}) override;
+    void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText,
+                      std::u16string_view Target = {}, std::u16string_view AnchorTarget = {},
+                      std::u16string_view LinkTitle = {}) override;
     void ExternalLink(std::optional<std::u16string_view> URL = std::nullopt) override;
     void StrikeOut(bool bStrikeOut) override;
     void TableCellPrint(std::u16string_view Text, bool IsHeader) override;
     void TableRowEnd() override;
-    void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle, std::u16string_view Keywords,
-                    int16_t Level) override;
+    void TopicStart(std::u16string_view TopicName, std::u16string_view TopicTitle,
+                    std::u16string_view Keywords, int16_t Level) override;
     void TableStart(bool GridLines) override;
     void TableEnd() override;
     void TablePrint(bool IsHeader, const ColumnText& ColumnText) override;
     void EndFile() override;
     void Title(std::u16string_view Title, std::u16string_view Dazavaz) override;
     // Raises error 5 for a picture that was not registered (site pages and archive parts).
-    void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat = {}) override;
+    void InsertPicture(int32_t Pict, std::u16string_view Textual,
+                       std::u16string_view TextualDingbat = {}) override;
 
   private:
     struct Picture {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "devices/formats/ReportMessages.h"
-#include "devices/formats/StdOutModule.h"
 #include "devices/formats/SaveFileModule.h"
+#include "devices/formats/StdOutModule.h"
 #include "platform/CodePage.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
@@ -134,7 +134,8 @@ std::u16string CSV::PrepareText(std::u16string_view Text, const LocaleNumbers::S
         }
     }
     // 3. A whole number with thousands separators loses them; anything else stays as it is.
-    if (numeric && !fraction && text[0] != u'\'' && std::fabs(number) <= std::numeric_limits<int32_t>::max()) {
+    if (numeric && !fraction && text[0] != u'\'' &&
+        std::fabs(number) <= std::numeric_limits<int32_t>::max()) {
         const auto whole = static_cast<int64_t>(number);
         if (FormatGrouped(whole, locale.Thousands) == text) text = FromUtf8(std::to_string(whole));
     }
@@ -245,8 +246,8 @@ void CSV::InsertPicture(int32_t, std::u16string_view Textual, std::u16string_vie
     StdOutModule::PrintPart(Textual);
 }
 
-void CSV::InternalLink(std::u16string_view, std::u16string_view LinkText, std::u16string_view, std::u16string_view,
-                       std::u16string_view) {
+void CSV::InternalLink(std::u16string_view, std::u16string_view LinkText, std::u16string_view,
+                       std::u16string_view, std::u16string_view) {
     StdOutModule::PrintPart(LinkText);
 }
 
@@ -254,10 +255,11 @@ void CSV::EndFile() {
     // UTF-8 with its byte-order mark, by which spreadsheets know it, and this system's line ends
     // unless the setting asks for CR LF.
     errno = 0;
-    saveFailed_ =
-        !ExtFilesave::SaveTextFile(reportFilename_, SaveFileModule::WithReadableLineEnds(buffer_), CodePage::kUtf8);
+    saveFailed_ = !ExtFilesave::SaveTextFile(reportFilename_, SaveFileModule::WithReadableLineEnds(buffer_),
+                                             CodePage::kUtf8);
     if (saveFailed_) {
-        const std::u16string reason = errno != 0 ? FromUtf8(std::strerror(errno)) : u"The file could not be written.";
+        const std::u16string reason =
+            errno != 0 ? FromUtf8(std::strerror(errno)) : u"The file could not be written.";
         ReportMessages::Warning(u"Failed to save to " + reportFilename_ + kCrLf + reason);
     }
 }

@@ -40,12 +40,13 @@ class CSV final : public IStdOutDevice {
     void Color(std::optional<int32_t> = std::nullopt) override {}
     bool StartDoc(std::u16string_view ReportFilename, bool KillOld) override;
     void InitializeMargins(int32_t, int32_t, int32_t, int32_t) override {}
-    void InitializeFont(float, std::u16string_view, int32_t, std::u16string_view, int32_t, std::u16string_view,
-                        int32_t) override {}
+    void InitializeFont(float, std::u16string_view, int32_t, std::u16string_view, int32_t,
+                        std::u16string_view, int32_t) override {}
     void Style(int32_t) override {}
     void PrintPart(std::u16string_view Text, std::u16string_view Title = {}) override;
-    void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText, std::u16string_view Target = {},
-                      std::u16string_view AnchorTarget = {}, std::u16string_view LinkTitle = {}) override;
+    void InternalLink(std::u16string_view LinkName, std::u16string_view LinkText,
+                      std::u16string_view Target = {}, std::u16string_view AnchorTarget = {},
+                      std::u16string_view LinkTitle = {}) override;
     void ExternalLink(std::optional<std::u16string_view> = std::nullopt) override {}
     void StrikeOut(bool) override {}
     void TableCellPrint(std::u16string_view Text, bool IsHeader) override;
@@ -56,7 +57,8 @@ class CSV final : public IStdOutDevice {
     void TablePrint(bool IsHeader, const ColumnText& ColumnText) override;
     void EndFile() override;
     void Title(std::u16string_view Title, std::u16string_view Dazavaz) override;
-    void InsertPicture(int32_t Pict, std::u16string_view Textual, std::u16string_view TextualDingbat = {}) override;
+    void InsertPicture(int32_t Pict, std::u16string_view Textual,
+                       std::u16string_view TextualDingbat = {}) override;
 
   private:
     void LineOutput(std::u16string_view text);

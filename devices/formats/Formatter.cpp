@@ -246,7 +246,8 @@ void Formatter::AnalyzeSLN(std::u16string_view InputCode) {
         // Project("{type}") and GlobalSection(name) keys stand out from plain property keys.
         const std::u16string_view key = line.substr(0, equals);
         const size_t open = key.find(u'(');
-        const bool parenthesised = open != std::u16string_view::npos && key.find(u')', open + 1) != std::u16string_view::npos;
+        const bool parenthesised =
+            open != std::u16string_view::npos && key.find(u')', open + 1) != std::u16string_view::npos;
         out.Report(0, equals, parenthesised ? FormatClass::SectionName : FormatClass::KeyName);
         out.Report(equals, equals + 1, FormatClass::Markup);
         out.Report(equals + 1, line.size(), FormatClass::ValueOrElement);

@@ -17,12 +17,12 @@ namespace codrovan {
 
 // The colour classes of the runs: numbers of the code view's link colours.
 namespace FormatClass {
-constexpr int32_t SectionName = 1;     // INI section names; solution keys holding "(" ... ")"
-constexpr int32_t KeyName = 4;         // INI keys; other solution keys
-constexpr int32_t Comment = 11;        // INI comments, the solution header and "#" lines, tagged comments
-constexpr int32_t Markup = 23;         // "=" of INI and solution lines; tag punctuation, values, "<!--" "-->"
+constexpr int32_t SectionName = 1;  // INI section names; solution keys holding "(" ... ")"
+constexpr int32_t KeyName = 4;      // INI keys; other solution keys
+constexpr int32_t Comment = 11;     // INI comments, the solution header and "#" lines, tagged comments
+constexpr int32_t Markup = 23;      // "=" of INI and solution lines; tag punctuation, values, "<!--" "-->"
 constexpr int32_t ValueOrElement = 24;  // values of solution lines; element names of tagged text
-constexpr int32_t AttributeName = 25;  // attribute names of tagged text, with the blanks before them
+constexpr int32_t AttributeName = 25;   // attribute names of tagged text, with the blanks before them
 }  // namespace FormatClass
 
 // The owner of a Formatter.

@@ -33,7 +33,8 @@ std::u16string BuildStyleSheet(const StyleSheetSettings& Settings) {
     const std::string_view bytes = BuiltInTemplate(style);
     std::u16string sheet(bytes.begin(), bytes.end());  // the templates are ASCII
     const std::u16string app = u"Codrovan v" + std::u16string(ProgramInfo::kVersion);
-    for (size_t at = sheet.find(u"##APP##"); at != std::u16string::npos; at = sheet.find(u"##APP##", at + app.size()))
+    for (size_t at = sheet.find(u"##APP##"); at != std::u16string::npos;
+         at = sheet.find(u"##APP##", at + app.size()))
         sheet.replace(at, 7, app);
     ReplacePlaceholder(sheet, u"/*##FONT##*/", Settings.FontNormal);
     ReplacePlaceholder(sheet, u"/*##FONTFIXED##*/", Settings.FontFixed);
@@ -42,7 +43,8 @@ std::u16string BuildStyleSheet(const StyleSheetSettings& Settings) {
     return sheet;
 }
 
-void ReplacePlaceholder(std::u16string& StyleSheet, std::u16string_view Placeholder, std::u16string_view Value) {
+void ReplacePlaceholder(std::u16string& StyleSheet, std::u16string_view Placeholder,
+                        std::u16string_view Value) {
     if (Placeholder.empty()) return;
     // The search goes on behind the inserted value, so that a value holding the placeholder (a
     // font list typed by the user) cannot make it loop for ever.

@@ -21,7 +21,8 @@ std::u16string BuildStyleSheet(const StyleSheetSettings& Settings);
 // Replaces each placeholder, and the template's default value behind it up to the ";" of its
 // declaration, by the value (the ";" stays). Without a ";" on its line the rest of the line is
 // replaced by the value and ";".
-void ReplacePlaceholder(std::u16string& StyleSheet, std::u16string_view Placeholder, std::u16string_view Value);
+void ReplacePlaceholder(std::u16string& StyleSheet, std::u16string_view Placeholder,
+                        std::u16string_view Value);
 
 // The bytes of a built-in template (0 Monochrome, 1 Normal, 2 Colorful; empty for others), lines
 // ending with CR LF. Authored in devices/formats/data/css/.

@@ -40,9 +40,9 @@ std::u16string WithSemicolon(std::u16string text) {
 }  // namespace
 
 const std::vector<std::u16string>& HTMLOptController::FontNormalList() {
-    static const std::vector<std::u16string> list = {u"Verdana,Arial,sans-serif", u"Arial,sans-serif",
-                                                     u"Calibri,Verdana,sans-serif", u"'Palatino Linotype',serif",
-                                                     u"'Times New Roman',serif"};
+    static const std::vector<std::u16string> list = {
+        u"Verdana,Arial,sans-serif", u"Arial,sans-serif", u"Calibri,Verdana,sans-serif",
+        u"'Palatino Linotype',serif", u"'Times New Roman',serif"};
     return list;
 }
 
@@ -85,8 +85,8 @@ bool HTMLOptController::BrowseFile(int32_t index) {
     request.title = u"Choose CSS file";
     request.filter = u"Cascading Style Sheets (*.css)|*.css|All files|*.*";
     request.defaultExtension = u"css";
-    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist | FileDialogFlags::FileMustExist |
-                    FileDialogFlags::DontAddToRecent;
+    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist |
+                    FileDialogFlags::FileMustExist | FileDialogFlags::DontAddToRecent;
     if (index == Embed) {
         request.initialFolder = Filename::GetDirectory(controls_.EmbedFile);
     } else if (StartsWithNoCase(controls_.LinkFile, u"file://")) {
@@ -118,7 +118,8 @@ void HTMLOptController::CopyClip() {
 
 bool HTMLOptController::Confirm(int32_t& focus) {
     focus = 0;
-    if (controls_.CSSType == Embed && (controls_.EmbedFile.empty() || !Filename::FileExists(controls_.EmbedFile))) {
+    if (controls_.CSSType == Embed &&
+        (controls_.EmbedFile.empty() || !Filename::FileExists(controls_.EmbedFile))) {
         ReportMessages::Warning(u"Specify an existing CSS file for embedding.");
         focus = Embed;
         return false;

@@ -22,8 +22,8 @@ class HTMLOptController {
         int32_t CSSType = BuiltIn;  // the selected optCSS button
         std::u16string FontNormal;  // the text of the editable combo boxes
         std::u16string FontFixed;
-        int32_t SizeIndex = 0;   // fSize
-        int32_t StyleIndex = 1;  // Style
+        int32_t SizeIndex = 0;     // fSize
+        int32_t StyleIndex = 1;    // Style
         std::u16string EmbedFile;  // CSSFilename(1): filled only by its browse button
         std::u16string LinkFile;   // CSSFilename(2)
     };

@@ -133,7 +133,8 @@ PrintSetupModel::Preview PrintSetupModel::Geometry() const {
     PrinterMod::GetPrintableOffset(dc, offsetX, offsetY, ScaleConvert::kTwips);
     Preview preview;
     if (paper.Width <= 0 || paper.Height <= 0) return preview;
-    const double scale = paper.Height / paper.Width <= 1601.0 / 2001.0 ? 2001 / paper.Width : 1601 / paper.Height;
+    const double scale =
+        paper.Height / paper.Width <= 1601.0 / 2001.0 ? 2001 / paper.Width : 1601 / paper.Height;
     const double width = scale * paper.Width;
     const double height = scale * paper.Height;
     preview.Shadow = {2860, 340, width, height};

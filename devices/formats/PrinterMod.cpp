@@ -28,10 +28,14 @@ double FromPixels(double pixels, int32_t dpi, int scaleMode) {
 
 Size PaperSizeMM(int32_t paperSize) {
     switch (paperSize) {
-    case 1: return {215.9, 279.4};
-    case 5: return {215.9, 355.6};
-    case 8: return {297, 420};
-    default: return {210, 297};
+        case 1:
+            return {215.9, 279.4};
+        case 5:
+            return {215.9, 355.6};
+        case 8:
+            return {297, 420};
+        default:
+            return {210, 297};
     }
 }
 
@@ -86,14 +90,17 @@ bool IsMonochromeDevice(const PrinterContext* dc) {
 void GetPrintableSizeMM(const PrinterContext* dc, float& Width, float& Height) {
     if (!dc) return;
     const DeviceCaps& caps = dc->Caps();
-    if (caps.LogPixelsX > 0) Width = static_cast<float>(caps.HorzRes / (caps.LogPixelsX / kMillimetresPerInch));
-    if (caps.LogPixelsY > 0) Height = static_cast<float>(caps.VertRes / (caps.LogPixelsY / kMillimetresPerInch));
+    if (caps.LogPixelsX > 0)
+        Width = static_cast<float>(caps.HorzRes / (caps.LogPixelsX / kMillimetresPerInch));
+    if (caps.LogPixelsY > 0)
+        Height = static_cast<float>(caps.VertRes / (caps.LogPixelsY / kMillimetresPerInch));
 }
 
 Size GetPrintableSize(const PrinterContext* dc, int ScaleMode) {
     if (!dc) return {};
     const DeviceCaps& caps = dc->Caps();
-    return {FromPixels(caps.HorzRes, caps.LogPixelsX, ScaleMode), FromPixels(caps.VertRes, caps.LogPixelsY, ScaleMode)};
+    return {FromPixels(caps.HorzRes, caps.LogPixelsX, ScaleMode),
+            FromPixels(caps.VertRes, caps.LogPixelsY, ScaleMode)};
 }
 
 Size GetPrinterPaperSize(const PrinterContext* dc, int ScaleMode) {
@@ -122,8 +129,10 @@ void GetPrintableOffset(const PrinterContext* dc, float& OffsetX, float& OffsetY
     PrintableOffsetMM(dc, mmX, mmY);
     const double tppX = TwipsPerPixel(dc->Caps().LogPixelsX);
     const double tppY = TwipsPerPixel(dc->Caps().LogPixelsY);
-    OffsetX = static_cast<float>(ScaleConvert::ConvertScale(mmX, ScaleConvert::kMillimeters, ScaleMode, tppX));
-    OffsetY = static_cast<float>(ScaleConvert::ConvertScale(mmY, ScaleConvert::kMillimeters, ScaleMode, tppY));
+    OffsetX =
+        static_cast<float>(ScaleConvert::ConvertScale(mmX, ScaleConvert::kMillimeters, ScaleMode, tppX));
+    OffsetY =
+        static_cast<float>(ScaleConvert::ConvertScale(mmY, ScaleConvert::kMillimeters, ScaleMode, tppY));
 }
 
 }  // namespace codrovan::PrinterMod

@@ -75,7 +75,6 @@ bool RefuseRelativeBinary(std::u16string_view path) {
     return true;
 }
 
-
 // The bytes as the whole content of the file, with the checks and warnings of a text file.
 bool SaveTextBytes(std::u16string_view Path, const std::string& Bytes) {
     if (!Filename::IsAbsolutePath(Path)) {

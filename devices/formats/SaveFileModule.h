@@ -18,7 +18,8 @@ bool ReadableTextUsesCrLf();
 std::u16string WithReadableLineEnds(std::u16string_view Text);
 // As SaveTextFile, for such a file: UTF-8, the locale's encoding here, with the byte-order mark
 // when asked (spreadsheets read a CSV file as UTF-8 only with it), and the readable line ends.
-[[nodiscard]] bool SaveReadableTextFile(std::u16string_view Path, std::u16string_view Text, bool ByteOrderMark);
+[[nodiscard]] bool SaveReadableTextFile(std::u16string_view Path, std::u16string_view Text,
+                                        bool ByteOrderMark);
 [[nodiscard]] bool SaveBinaryFile(std::u16string_view Path, std::string_view Bytes);
 // Adds the bytes at the end of an existing file; a missing file is created with just them.
 [[nodiscard]] bool AppendBinaryFile(std::u16string_view Path, std::string_view Bytes);

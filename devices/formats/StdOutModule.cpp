@@ -516,7 +516,8 @@ void FinishFile() {
     State& s = S();
     if (!s.fileOpen) return;
     const auto* part = IsMHT() ? dynamic_cast<const CHTML*>(s.device.get()) : nullptr;
-    const bool emptyPart = part && !s.tableOpen && s.pendingLine.empty() && part->BodyLength() == s.mhtPartStart;
+    const bool emptyPart =
+        part && !s.tableOpen && s.pendingLine.empty() && part->BodyLength() == s.mhtPartStart;
     if (s.tableOpen) TableEnd();
     PrintLine();
     PrintLine();

@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static ContinueAfterErrors errors;
         fuzz::BindFuzzHost().analysisErrors = &errors;
         InstallAnalysisServices();
-        fuzz::WriteScratch("Dll/Fuzz.vbp", "Type=Exe\r\nModule=Caller; Caller.bas\r\nStartup=\"Sub Main\"\r\n"
-                                           "Name=\"Fuzz\"\r\n");
+        fuzz::WriteScratch("Dll/Fuzz.vbp",
+                           "Type=Exe\r\nModule=Caller; Caller.bas\r\nStartup=\"Sub Main\"\r\n"
+                           "Name=\"Fuzz\"\r\n");
         return true;
     }();
     (void)installed;

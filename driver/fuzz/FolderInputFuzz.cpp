@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         fs::create_directories(path.parent_path(), error);
         if (error || fs::symlink_status(path, error).type() == fs::file_type::directory) continue;
-        std::ofstream(path, std::ios::binary).write(e.body.data(), static_cast<std::streamsize>(e.body.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(e.body.data(), static_cast<std::streamsize>(e.body.size()));
     }
     for (const Entry& e : entries) {
         if (e.kind != 2 || e.body.empty() || !RealParents(root, e.parts)) continue;

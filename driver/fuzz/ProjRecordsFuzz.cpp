@@ -16,10 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool installed = [] {
         fuzz::InstallInputServices(true);
         fuzz::WriteScratch("Module1.bas", "Attribute VB_Name = \"Module1\"\r\nOption Explicit\r\n");
-        fuzz::WriteScratch("Class1.cls", "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
-                                         "Attribute VB_Name = \"Class1\"\r\n");
-        fuzz::WriteScratch("Form1.frm", "VERSION 5.00\r\nBegin VB.Form Form1\r\n   Icon = \"Form1.frx\":0000\r\n"
-                                        "End\r\nAttribute VB_Name = \"Form1\"\r\n");
+        fuzz::WriteScratch("Class1.cls",
+                           "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+                           "Attribute VB_Name = \"Class1\"\r\n");
+        fuzz::WriteScratch("Form1.frm",
+                           "VERSION 5.00\r\nBegin VB.Form Form1\r\n   Icon = \"Form1.frx\":0000\r\n"
+                           "End\r\nAttribute VB_Name = \"Form1\"\r\n");
         fuzz::WriteScratch("Form1.frx", std::string("\x08\x00\x00\x00\x6c\x74\x00\x00\x01\x02\x03\x04", 12));
         fuzz::WriteScratch("Module1.vb", "Module Module1\r\nEnd Module\r\n");
         fuzz::WriteScratch("Two/Two.vbp", "Type=OleDll\r\nClass=Class2; Class2.cls\r\nName=\"Two\"\r\n");

@@ -76,7 +76,6 @@ class ScriptedWindow final : public AnalysisProgress {
     std::function<bool()> pressStop;
 };
 
-
 class AnalysisDriverTest : public ::testing::Test {
   protected:
     void TearDown() override {
@@ -263,9 +262,9 @@ TEST_F(AnalysisDriverPhase2Test, FinalStepsShowEndWithOneDotFewerPerStep) {
         const std::u16string text = u"Phase 2/2 End....... " + FromUtf8(std::to_string(percent)) + u"%";
         if (expected.back() != text) expected.push_back(text);
     }
-    for (const char16_t* text : {u"Phase 2/2 End......", u"Phase 2/2 End.....", u"Phase 2/2 End....",
-                                 u"Phase 2/2 End...", u"Phase 2/2 End..", u"Phase 2/2 End.",
-                                 u"Phase 2/2 End"})
+    for (const char16_t* text :
+         {u"Phase 2/2 End......", u"Phase 2/2 End.....", u"Phase 2/2 End....", u"Phase 2/2 End...",
+          u"Phase 2/2 End..", u"Phase 2/2 End.", u"Phase 2/2 End"})
         expected.push_back(text);
     EXPECT_EQ(window.texts, expected);
     for (const auto& graph : graphs) EXPECT_TRUE(graph.expired());  // released after its review
@@ -312,7 +311,7 @@ TEST_F(AnalysisDriverPhase2Test, RetryOfPhaseTwoCountsEveryFileOnce) {
     EXPECT_EQ(prompts.Prompts()[0].text, u"An error occurred during analysis phase 2. Error #6: Overflow");
     EXPECT_EQ(Sums(), expected);
     EXPECT_EQ(window.Walked(), (std::vector<std::u16string>{u"m1.bas", u"m2.bas", u"m1.bas", u"m2.bas",
-                                                             u"m3.bas", u"m4.bas"}));
+                                                            u"m3.bas", u"m4.bas"}));
     EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
 }
 

@@ -179,12 +179,8 @@ class CodeFlowAnalysisTest : public ::testing::Test {
   protected:
     // Each test analyses in a fresh context of its own.
     std::optional<FreshAnalysis> analysis_;
-    void SetUp() override {
-        analysis_.emplace();
-    }
-    void TearDown() override {
-        analysis_.reset();
-    }
+    void SetUp() override { analysis_.emplace(); }
+    void TearDown() override { analysis_.reset(); }
     CodeFlow* GraphOf(std::u16string_view name) {
         for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
             if (Procs()[nr].Name == name) return dynamic_cast<CodeFlow*>(Procs()[nr].CodeFlow.get());
@@ -197,9 +193,10 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     // the test walks the files with the program's phase-2 walk itself, so the graphs stay for it.
     AnalysisState().AnalysisDepth = 1;
     UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(
-                  FromUtf8(CODROVAN_SOURCE_ROOT "/passes/flow/tests/fixtures/Payroll/Payroll.vbp"), false, host),
-              AnalysisStartResult::Completed);
+    ASSERT_EQ(
+        Analysis1::StartAnalysis(
+            FromUtf8(CODROVAN_SOURCE_ROOT "/passes/flow/tests/fixtures/Payroll/Payroll.vbp"), false, host),
+        AnalysisStartResult::Completed);
     // The walk runs outside the start, unwatched.
     NoAnalysisProgress unwatched;
     ScopedRunProgress shown(unwatched);

@@ -663,9 +663,10 @@ TEST(FlowReviewAnalysis, ClassicModule) {
     options.Problems = &problems;
     FreshAnalysis analysis(options);
     UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(
-                  FromUtf8(CODROVAN_SOURCE_ROOT "/passes/flow/tests/fixtures/Reviews/Reviews.vbp"), false, host),
-              AnalysisStartResult::Completed);
+    ASSERT_EQ(
+        Analysis1::StartAnalysis(
+            FromUtf8(CODROVAN_SOURCE_ROOT "/passes/flow/tests/fixtures/Reviews/Reviews.vbp"), false, host),
+        AnalysisStartResult::Completed);
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr) EXPECT_EQ(Procs()[nr].CodeFlow, nullptr);
     std::vector<std::tuple<std::string, int32_t, int32_t, int32_t, std::string>> found;
     for (const auto& r : problems.records) {

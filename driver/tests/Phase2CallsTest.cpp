@@ -46,9 +46,7 @@ class Phase2CallsTest : public ::testing::Test {
   protected:
     // Each test analyses in a fresh context of its own.
     std::optional<FreshAnalysis> analysis_;
-    void SetUp() override {
-        analysis_.emplace();
-    }
+    void SetUp() override { analysis_.emplace(); }
     void TearDown() override {
         OptionsModule::Options().IgnoreLateBound = false;
         analysis_.reset();
@@ -264,7 +262,8 @@ TEST_F(Phase2CallsTest, AHandleReturnedByAnAPIFunctionIsWrittenUnlessAPropertyTa
     Analyze(
         false,
         {{"Main.bas",
-          {"Option Explicit", "Private Declare Function ApiReturningHandle Lib \"user32\" Alias \"CreateIcon\" () As Long",
+          {"Option Explicit",
+           "Private Declare Function ApiReturningHandle Lib \"user32\" Alias \"CreateIcon\" () As Long",
            "Sub Main()", "    Dim h As Long", "    Dim c As New Class1", "    h = ApiReturningHandle()",
            "    c.Handle = ApiReturningHandle()", "    c.Handle = h", "End Sub"}},
          {"Class1.cls", {"Option Explicit", "Public Property Let Handle(ByVal v As Long)", "End Property"}}});

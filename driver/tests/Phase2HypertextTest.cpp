@@ -145,12 +145,8 @@ class HypertextPass : public ::testing::Test {
   protected:
     // Each test analyses in a fresh context of its own.
     std::optional<FreshAnalysis> analysis_;
-    void SetUp() override {
-        analysis_.emplace();
-    }
-    void TearDown() override {
-        analysis_.reset();
-    }
+    void SetUp() override { analysis_.emplace(); }
+    void TearDown() override { analysis_.reset(); }
     void Analyze(const std::string& path) {
         ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(path), false, host), AnalysisStartResult::Completed);
     }

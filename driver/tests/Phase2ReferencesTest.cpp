@@ -43,9 +43,7 @@ class Phase2ReferencesTest : public ::testing::Test {
   protected:
     // Each test analyses in a fresh context of its own.
     std::optional<FreshAnalysis> analysis_;
-    void SetUp() override {
-        analysis_.emplace();
-    }
+    void SetUp() override { analysis_.emplace(); }
     void TearDown() override {
         analysis_.reset();
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -392,9 +390,10 @@ TEST_F(Phase2ReferencesTest, LoopWithAndReleaseMarksOfVariablesAndFunctions) {
                 {"Private Type Rec", "    A As Long", "End Type",
                  "Declare Sub CloseThing Lib \"user32\" Alias \"ReleaseDC\" (ByVal handle As Long)",
                  "Declare Sub Other Lib \"user32\" (ByVal handle As Long)",
-                 "Declare Function OpenThing Lib \"user32\" Alias \"GetDC\" () As Long", "Public Function MakeRec() As Rec",
-                 "    With MakeRec", "        .A = 1", "    End With", "End Function",
-                 "Public Function MakeObj() As Object", "    With MakeObj", "    End With", "End Function"},
+                 "Declare Function OpenThing Lib \"user32\" Alias \"GetDC\" () As Long",
+                 "Public Function MakeRec() As Rec", "    With MakeRec", "        .A = 1", "    End With",
+                 "End Function", "Public Function MakeObj() As Object", "    With MakeObj", "    End With",
+                 "End Function"},
                 {"Dim r As Rec", "Dim h As Long", "Dim i As Long", "Dim v As Variant",
                  "Dim c As New Collection", "With r", "End With", "For i = 1 To 2", "Next", "For Each v In c",
                  "Next", "h = OpenThing()", "Other h", "CloseThing h"});

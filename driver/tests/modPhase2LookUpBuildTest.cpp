@@ -157,9 +157,7 @@ class FillWiringTest : public ::testing::Test {
             build(final);
         };
     }
-    void TearDown() override {
-        analysis_.reset();
-    }
+    void TearDown() override { analysis_.reset(); }
     void Analyze(const char* path) {
         ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(path), false, host), AnalysisStartResult::Completed);
     }

@@ -139,10 +139,10 @@ class MetricSave {
 
     Services services_;
     State state_ = State::Idle;
-    std::u16string path_;       // the database as the caller named it
-    std::string targetNative_;  // its native path
+    std::u16string path_;             // the database as the caller named it
+    std::string targetNative_;        // its native path
     std::optional<AtomicSave> save_;  // the file being written
-    uint64_t length_ = 0;  // bytes in the file, the buffer included
+    uint64_t length_ = 0;             // bytes in the file, the buffer included
     std::vector<uint8_t> buffer_;
     std::optional<VBError> writeError_;
     std::optional<Reservation> reservation_;

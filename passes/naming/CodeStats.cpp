@@ -22,7 +22,8 @@ void AddIndentation(std::u16string_view line, CStats& stats) {
 }
 
 template <typename Line>
-std::unique_ptr<CStats> Lengths(std::span<const Line> lines, std::unique_ptr<CStats> stats, bool trimBothEnds) {
+std::unique_ptr<CStats> Lengths(std::span<const Line> lines, std::unique_ptr<CStats> stats,
+                                bool trimBothEnds) {
     stats = OrNew(std::move(stats));
     for (const Line& line : lines) stats->AddValue(LineLength(line, trimBothEnds));
     return stats;
@@ -40,7 +41,8 @@ std::unique_ptr<CStats> LineLengths(std::span<const std::u16string_view> lines, 
     return Lengths(lines, std::move(stats), trimBothEnds);
 }
 
-std::unique_ptr<CStats> Indentations(std::span<const std::u16string_view> lines, std::unique_ptr<CStats> stats) {
+std::unique_ptr<CStats> Indentations(std::span<const std::u16string_view> lines,
+                                     std::unique_ptr<CStats> stats) {
     stats = OrNew(std::move(stats));
     for (std::u16string_view line : lines) AddIndentation(line, *stats);
     return stats;

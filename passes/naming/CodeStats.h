@@ -24,6 +24,7 @@ std::unique_ptr<CStats> LineLengths(std::span<const std::u16string_view> lines, 
 // than blanks. A null series is replaced by a new one.
 std::unique_ptr<CStats> Indentations(std::u16string_view text, std::unique_ptr<CStats> stats);
 // The same over lines already split.
-std::unique_ptr<CStats> Indentations(std::span<const std::u16string_view> lines, std::unique_ptr<CStats> stats);
+std::unique_ptr<CStats> Indentations(std::span<const std::u16string_view> lines,
+                                     std::unique_ptr<CStats> stats);
 
 }  // namespace codrovan::CodeStats

@@ -377,7 +377,7 @@ void CommentOutDetector::LineSet::Clear() {
 }
 
 [[gnu::always_inline]] inline size_t CommentOutDetector::LineSet::Place(std::u16string_view line,
-                                                                  uint32_t hash) const {
+                                                                        uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];

@@ -325,7 +325,8 @@ bool Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool 
         return false;
     }
     if (!report || IsResultDiscardable(procNr)) return false;
-    RaiseReturnValueDiscarded(services_.Problems(), {FileNr, ProcNr, LineNr, procNr, ProblemRefType::Procedure, 0});
+    RaiseReturnValueDiscarded(services_.Problems(),
+                              {FileNr, ProcNr, LineNr, procNr, ProblemRefType::Procedure, 0});
     return true;
 }
 

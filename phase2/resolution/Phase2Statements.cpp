@@ -282,8 +282,9 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         if (!IsInDeclarations() && !bracketed && usage > 0 && usage < Phase2Counters::kKeywordSlots)
             ++counters_.KeywordUsage[static_cast<size_t>(usage)];
         // A query word outside a query is an ordinary name: "Take n" calls a procedure Take.
-        const bool ordinaryQueryWord = usage == 0 && (keyword == Keyword::QueryWord ||
-                                                      keyword == Keyword::From || keyword == Keyword::Aggregate);
+        const bool ordinaryQueryWord =
+            usage == 0 &&
+            (keyword == Keyword::QueryWord || keyword == Keyword::From || keyword == Keyword::Aggregate);
         if (keyword >= 256 && atStart && !ordinaryQueryWord) lookUp = false;
         if (keyword == Keyword::Global) lookUp = false;
     }

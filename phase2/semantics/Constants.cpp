@@ -82,7 +82,8 @@ std::u16string EvalEnumEntryValue(int32_t structNr, int32_t entryIndex) {
     const VBVersionCode version = FileModule::GetVBVersion(rec.FileNr);
     const int32_t locationType = rec.VBModuleNr != 0 ? 2 : 1;
     const int32_t locationNr = rec.VBModuleNr != 0 ? rec.VBModuleNr : rec.FileNr;
-    const std::unique_ptr<IConstant> resolver = EvalWithPhase2::MakeResolver(locationType, locationNr, structNr, false);
+    const std::unique_ptr<IConstant> resolver =
+        EvalWithPhase2::MakeResolver(locationType, locationNr, structNr, false);
     Variant value = ParseNum::EvaluateValue(rec.Entries[static_cast<size_t>(explicitIndex) - 1].Text,
                                             static_cast<int32_t>(version), resolver.get());
     if (value.IsError() || value.IsString() || value.IsNull() || value.IsEmpty())

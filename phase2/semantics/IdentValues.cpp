@@ -30,7 +30,7 @@ int32_t ValueStruct(const IdentRecord& rec, int32_t depth) {
     // Const k = Shape.Circle has a number type of its own, but its value is still a Shape.
     const IdentTable* table = resolver.TargetType == ResolvedKind::GlobalIdent  ? &Idents()
                               : resolver.TargetType == ResolvedKind::LocalIdent ? &LocalIdents()
-                                                                              : nullptr;
+                                                                                : nullptr;
     if (table == nullptr || !table->IsValid(resolver.TargetNr)) return 0;
     const IdentRecord& named = (*table)[resolver.TargetNr];
     if (!named.IsConst || &named == &rec) return 0;

@@ -50,64 +50,66 @@ bool AddAttribute(void* object, const char* name, GraphvizDrawing& drawing) {
         const xdot_op& in = ops->ops[i];
         GraphvizDrawingOp op;
         switch (in.kind) {
-        case xd_filled_ellipse:
-        case xd_unfilled_ellipse:
-            op.Op = GraphvizDrawingOp::Kind::Ellipse;
-            op.Filled = in.kind == xd_filled_ellipse;
-            op.Points = {{in.u.ellipse.x, in.u.ellipse.y}, {in.u.ellipse.w, in.u.ellipse.h}};
-            break;
-        case xd_filled_polygon:
-        case xd_unfilled_polygon:
-            op.Op = GraphvizDrawingOp::Kind::Polygon;
-            op.Filled = in.kind == xd_filled_polygon;
-            AddPoints(in.u.polygon, op);
-            break;
-        case xd_filled_bezier:
-        case xd_unfilled_bezier:
-            op.Op = GraphvizDrawingOp::Kind::Bezier;
-            op.Filled = in.kind == xd_filled_bezier;
-            AddPoints(in.u.bezier, op);
-            break;
-        case xd_polyline:
-            op.Op = GraphvizDrawingOp::Kind::Polyline;
-            AddPoints(in.u.polyline, op);
-            break;
-        case xd_text:
-            op.Op = GraphvizDrawingOp::Kind::Text;
-            op.Points = {{in.u.text.x, in.u.text.y}};
-            op.Align = in.u.text.align == xd_left ? -1 : in.u.text.align == xd_right ? 1 : 0;
-            op.Size = in.u.text.width;
-            op.Text = in.u.text.text != nullptr ? in.u.text.text : "";
-            break;
-        case xd_fill_color:
-        case xd_pen_color:
-            op.Op = in.kind == xd_fill_color ? GraphvizDrawingOp::Kind::FillColor : GraphvizDrawingOp::Kind::PenColor;
-            ResolveColor(in.u.color, op);
-            break;
-        case xd_grad_fill_color:
-        case xd_grad_pen_color: {
-            // A gradient is drawn in its first colour.
-            op.Op = in.kind == xd_grad_fill_color ? GraphvizDrawingOp::Kind::FillColor
-                                                  : GraphvizDrawingOp::Kind::PenColor;
-            const xdot_color& g = in.u.grad_color;
-            const char* first = g.type == xd_none ? g.u.clr
-                                : g.type == xd_linear ? (g.u.ling.n_stops > 0 ? g.u.ling.stops[0].color : nullptr)
-                                                      : (g.u.ring.n_stops > 0 ? g.u.ring.stops[0].color : nullptr);
-            ResolveColor(first, op);
-            break;
-        }
-        case xd_font:
-            op.Op = GraphvizDrawingOp::Kind::Font;
-            op.Size = in.u.font.size;
-            op.Text = in.u.font.name != nullptr ? in.u.font.name : "";
-            break;
-        case xd_style:
-            op.Op = GraphvizDrawingOp::Kind::Style;
-            op.Text = in.u.style != nullptr ? in.u.style : "";
-            break;
-        default:
-            // Images and font character flags: diagrams carry none, and nothing is drawn for them.
-            continue;
+            case xd_filled_ellipse:
+            case xd_unfilled_ellipse:
+                op.Op = GraphvizDrawingOp::Kind::Ellipse;
+                op.Filled = in.kind == xd_filled_ellipse;
+                op.Points = {{in.u.ellipse.x, in.u.ellipse.y}, {in.u.ellipse.w, in.u.ellipse.h}};
+                break;
+            case xd_filled_polygon:
+            case xd_unfilled_polygon:
+                op.Op = GraphvizDrawingOp::Kind::Polygon;
+                op.Filled = in.kind == xd_filled_polygon;
+                AddPoints(in.u.polygon, op);
+                break;
+            case xd_filled_bezier:
+            case xd_unfilled_bezier:
+                op.Op = GraphvizDrawingOp::Kind::Bezier;
+                op.Filled = in.kind == xd_filled_bezier;
+                AddPoints(in.u.bezier, op);
+                break;
+            case xd_polyline:
+                op.Op = GraphvizDrawingOp::Kind::Polyline;
+                AddPoints(in.u.polyline, op);
+                break;
+            case xd_text:
+                op.Op = GraphvizDrawingOp::Kind::Text;
+                op.Points = {{in.u.text.x, in.u.text.y}};
+                op.Align = in.u.text.align == xd_left ? -1 : in.u.text.align == xd_right ? 1 : 0;
+                op.Size = in.u.text.width;
+                op.Text = in.u.text.text != nullptr ? in.u.text.text : "";
+                break;
+            case xd_fill_color:
+            case xd_pen_color:
+                op.Op = in.kind == xd_fill_color ? GraphvizDrawingOp::Kind::FillColor
+                                                 : GraphvizDrawingOp::Kind::PenColor;
+                ResolveColor(in.u.color, op);
+                break;
+            case xd_grad_fill_color:
+            case xd_grad_pen_color: {
+                // A gradient is drawn in its first colour.
+                op.Op = in.kind == xd_grad_fill_color ? GraphvizDrawingOp::Kind::FillColor
+                                                      : GraphvizDrawingOp::Kind::PenColor;
+                const xdot_color& g = in.u.grad_color;
+                const char* first = g.type == xd_none ? g.u.clr
+                                    : g.type == xd_linear
+                                        ? (g.u.ling.n_stops > 0 ? g.u.ling.stops[0].color : nullptr)
+                                        : (g.u.ring.n_stops > 0 ? g.u.ring.stops[0].color : nullptr);
+                ResolveColor(first, op);
+                break;
+            }
+            case xd_font:
+                op.Op = GraphvizDrawingOp::Kind::Font;
+                op.Size = in.u.font.size;
+                op.Text = in.u.font.name != nullptr ? in.u.font.name : "";
+                break;
+            case xd_style:
+                op.Op = GraphvizDrawingOp::Kind::Style;
+                op.Text = in.u.style != nullptr ? in.u.style : "";
+                break;
+            default:
+                // Images and font character flags: diagrams carry none, and nothing is drawn for them.
+                continue;
         }
         drawing.Ops.push_back(std::move(op));
     }
@@ -141,14 +143,17 @@ bool ParseXDotDrawing(std::string_view xdotText, GraphvizDrawing& drawing) {
     bool ok = false;
     double llx = 0, lly = 0, urx = 0, ury = 0;
     const char* bb = agget(graph, const_cast<char*>("bb"));
-    if (bb != nullptr && std::sscanf(bb, "%lf,%lf,%lf,%lf", &llx, &lly, &urx, &ury) == 4 && urx >= llx && ury >= lly) {
+    if (bb != nullptr && std::sscanf(bb, "%lf,%lf,%lf,%lf", &llx, &lly, &urx, &ury) == 4 && urx >= llx &&
+        ury >= lly) {
         drawing.Width = urx - llx;
         drawing.Height = ury - lly;
         ok = AddAttribute(graph, "_draw_", drawing) && AddAttribute(graph, "_ldraw_", drawing) &&
              AddSubgraphs(graph, drawing);
-        static const char* const kEdgeAttributes[] = {"_draw_", "_hdraw_", "_tdraw_", "_ldraw_", "_hldraw_", "_tldraw_"};
+        static const char* const kEdgeAttributes[] = {"_draw_",  "_hdraw_",  "_tdraw_",
+                                                      "_ldraw_", "_hldraw_", "_tldraw_"};
         for (Agnode_t* node = agfstnode(graph); ok && node != nullptr; node = agnxtnode(graph, node)) {
-            for (Agedge_t* edge = agfstout(graph, node); ok && edge != nullptr; edge = agnxtout(graph, edge)) {
+            for (Agedge_t* edge = agfstout(graph, node); ok && edge != nullptr;
+                 edge = agnxtout(graph, edge)) {
                 for (const char* name : kEdgeAttributes) ok = ok && AddAttribute(edge, name, drawing);
             }
         }
@@ -175,7 +180,8 @@ bool RenderDrawing(GraphvizRenderer& renderer, std::string_view dotText, Graphvi
     drawing = {};
     std::vector<std::uint8_t> xdotText;
     if (!renderer.Render(dotText, "xdot", xdotText)) return false;
-    return ParseXDotDrawing(std::string_view(reinterpret_cast<const char*>(xdotText.data()), xdotText.size()), drawing);
+    return ParseXDotDrawing(std::string_view(reinterpret_cast<const char*>(xdotText.data()), xdotText.size()),
+                            drawing);
 }
 
 }  // namespace codrovan

@@ -37,7 +37,7 @@ struct GraphvizDrawingOp {
 };
 
 struct GraphvizDrawing {
-    double Width = 0;   // the bounding box, points
+    double Width = 0;  // the bounding box, points
     double Height = 0;
     std::vector<GraphvizDrawingOp> Ops;
 };

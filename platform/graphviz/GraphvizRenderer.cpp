@@ -57,14 +57,16 @@ std::string WithSupplementaryCharactersAsUtf8(std::string_view text) {
             for (; j < text.size() && digits < 8; ++j, ++digits) {
                 const char c = text[j];
                 int digit = -1;
-                if (c >= '0' && c <= '9') digit = c - '0';
-                else if (hex && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-                else if (hex && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+                if (c >= '0' && c <= '9')
+                    digit = c - '0';
+                else if (hex && c >= 'a' && c <= 'f')
+                    digit = c - 'a' + 10;
+                else if (hex && c >= 'A' && c <= 'F')
+                    digit = c - 'A' + 10;
                 if (digit < 0) break;
                 value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
             }
-            if (digits > 0 && j < text.size() && text[j] == ';' && value > 0xFFFF &&
-                value <= 0x10FFFF) {
+            if (digits > 0 && j < text.size() && text[j] == ';' && value > 0xFFFF && value <= 0x10FFFF) {
                 AppendUtf8(out, value);
                 i = j + 1;
                 continue;
@@ -119,7 +121,8 @@ std::unique_ptr<GraphvizRenderer> GraphvizRenderer::Create(std::vector<std::stri
     } else {
         if (!HasPlugin(context->gvc, "layout", kLayout)) lacking.push_back(std::string("layout ") + kLayout);
         for (const char* format : kFormats) {
-            if (!HasPlugin(context->gvc, "device", format)) lacking.push_back(std::string("format ") + format);
+            if (!HasPlugin(context->gvc, "device", format))
+                lacking.push_back(std::string("format ") + format);
         }
     }
     if (missing != nullptr) *missing = lacking;
@@ -127,7 +130,8 @@ std::unique_ptr<GraphvizRenderer> GraphvizRenderer::Create(std::vector<std::stri
     return std::unique_ptr<GraphvizRenderer>(new GraphvizRenderer(std::move(context)));
 }
 
-bool GraphvizRenderer::Render(std::string_view dotText, const std::string& format, std::vector<std::uint8_t>& out) {
+bool GraphvizRenderer::Render(std::string_view dotText, const std::string& format,
+                              std::vector<std::uint8_t>& out) {
     out.clear();
     messages_.clear();
     CaptureGraphvizMessages capture(messages_);
@@ -141,8 +145,10 @@ bool GraphvizRenderer::Render(std::string_view dotText, const std::string& forma
     if (gvLayout(context_->gvc, graph, kLayout) == 0) {
         char* data = nullptr;
         unsigned int length = 0;
-        if (gvRenderData(context_->gvc, graph, format.c_str(), &data, &length) == 0 && data != nullptr && length > 0) {
-            out.assign(reinterpret_cast<const std::uint8_t*>(data), reinterpret_cast<const std::uint8_t*>(data) + length);
+        if (gvRenderData(context_->gvc, graph, format.c_str(), &data, &length) == 0 && data != nullptr &&
+            length > 0) {
+            out.assign(reinterpret_cast<const std::uint8_t*>(data),
+                       reinterpret_cast<const std::uint8_t*>(data) + length);
             ok = true;
         }
         if (data != nullptr) gvFreeRenderData(data);

@@ -9,16 +9,27 @@ namespace {
 
 TEST(DeviceCaps, PrinterPageAndIndices) {
     const DeviceCaps a4 = DeviceCaps::Printer(600, 600, 210.0, 297.0, 6.35, 6.35, 24);
-    struct Case { int32_t index; int32_t value; };
+    struct Case {
+        int32_t index;
+        int32_t value;
+    };
     const Case cases[] = {
-        {DeviceCapsIndex::Technology, 2},        {DeviceCapsIndex::PhysicalWidth, 4961},
-        {DeviceCapsIndex::PhysicalHeight, 7016}, {DeviceCapsIndex::PhysicalOffsetX, 150},
-        {DeviceCapsIndex::PhysicalOffsetY, 150}, {DeviceCapsIndex::HorzRes, 4661},
-        {DeviceCapsIndex::VertRes, 6716},        {DeviceCapsIndex::HorzSize, 197},
-        {DeviceCapsIndex::VertSize, 284},        {DeviceCapsIndex::LogPixelsX, 600},
-        {DeviceCapsIndex::LogPixelsY, 600},      {DeviceCapsIndex::BitsPixel, 24},
-        {DeviceCapsIndex::Planes, 1},            {DeviceCapsIndex::NumColors, -1},
-        {7, 0},                                  {-1, 0},
+        {DeviceCapsIndex::Technology, 2},
+        {DeviceCapsIndex::PhysicalWidth, 4961},
+        {DeviceCapsIndex::PhysicalHeight, 7016},
+        {DeviceCapsIndex::PhysicalOffsetX, 150},
+        {DeviceCapsIndex::PhysicalOffsetY, 150},
+        {DeviceCapsIndex::HorzRes, 4661},
+        {DeviceCapsIndex::VertRes, 6716},
+        {DeviceCapsIndex::HorzSize, 197},
+        {DeviceCapsIndex::VertSize, 284},
+        {DeviceCapsIndex::LogPixelsX, 600},
+        {DeviceCapsIndex::LogPixelsY, 600},
+        {DeviceCapsIndex::BitsPixel, 24},
+        {DeviceCapsIndex::Planes, 1},
+        {DeviceCapsIndex::NumColors, -1},
+        {7, 0},
+        {-1, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(a4.Get(c.index), c.value) << "index " << c.index;
 

@@ -1,5 +1,3 @@
-#include "platform/FileSave.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/FileSave.h"
 #include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
 

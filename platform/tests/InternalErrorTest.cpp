@@ -1,5 +1,3 @@
-#include "platform/InternalError.h"
-
 #include <gtest/gtest.h>
 
 #include <new>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -22,8 +21,10 @@ TEST(InternalError, LogsTheCaughtFailureWithItsPlace) {
     const Case cases[] = {
         {std::make_exception_ptr(VBError(75, "Test.Run", "Path/File access error")),
          "Internal error in Viewer.TakeSettings: Error #75: Path/File access error\n"},
-        {std::make_exception_ptr(std::bad_alloc()), "Internal error in Viewer.TakeSettings: Error #7: Out of memory\n"},
-        {std::make_exception_ptr(std::logic_error("broken")), "Internal error in Viewer.TakeSettings: broken\n"},
+        {std::make_exception_ptr(std::bad_alloc()),
+         "Internal error in Viewer.TakeSettings: Error #7: Out of memory\n"},
+        {std::make_exception_ptr(std::logic_error("broken")),
+         "Internal error in Viewer.TakeSettings: broken\n"},
         {std::make_exception_ptr(42), "Internal error in Viewer.TakeSettings: unknown exception\n"},
     };
     for (const Case& c : cases) {
@@ -60,7 +61,8 @@ TEST(InternalError, TranslatesTheCaughtException) {
     const Case cases[] = {
         {std::make_exception_ptr(VBError(53, "Test.Run", "File not found")), 53, "File not found",
          "Error #53: File not found", false, false},
-        {std::make_exception_ptr(std::bad_alloc()), 7, "Out of memory", "Error #7: Out of memory", false, true},
+        {std::make_exception_ptr(std::bad_alloc()), 7, "Out of memory", "Error #7: Out of memory", false,
+         true},
         {std::make_exception_ptr(std::out_of_range("vector::_M_range_check")), 51, "Internal error",
          "vector::_M_range_check", true, false},
         {std::make_exception_ptr(42), 51, "Internal error", "unknown exception", true, false},
@@ -125,7 +127,8 @@ TEST(InternalError, PassOverRecordsFaultsAndLetsOutOfMemoryThrough) {
     EXPECT_EQ(entries[1].Text, "Error #7: Out of memory");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1].Where, "Test.Paint");
-    EXPECT_EQ(logged, "Internal error in Test.Bug: a bug\nInternal error in Test.Paint: Error #7: Out of memory\n");
+    EXPECT_EQ(logged,
+              "Internal error in Test.Bug: a bug\nInternal error in Test.Paint: Error #7: Out of memory\n");
 }
 
 }  // namespace

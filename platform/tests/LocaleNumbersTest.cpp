@@ -35,11 +35,9 @@ TEST(LocaleNumbers, PaperAndMeasureFromTheLocaleSheet) {
     };
     const Case cases[] = {
         {{216, 279, 2}, 1, 1},  // en_US
-        {{216, 356, 2}, 5, 1},
-        {{297, 420, 1}, 8, 0},
-        {{210, 297, 1}, 9, 0},
-        {{279, 216, 1}, 9, 0},  // only the table's sheets count
-        {{0, 0, 0}, 9, 0},      // unreadable
+        {{216, 356, 2}, 5, 1}, {{297, 420, 1}, 8, 0},
+        {{210, 297, 1}, 9, 0}, {{279, 216, 1}, 9, 0},  // only the table's sheets count
+        {{0, 0, 0}, 9, 0},                             // unreadable
     };
     for (const Case& c : cases) {
         const auto result = LocaleNumbers::PaperFromLocale(c.locale);

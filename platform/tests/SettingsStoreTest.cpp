@@ -247,19 +247,20 @@ TEST_F(SettingsStoreTest, FolderThatCannotBeMadeRaisesPathNotFound) {
 // CR LF line ends.
 TEST_F(SettingsStoreTest, ChangesKeepTheRestOfTheFileAsWritten) {
     std::filesystem::create_directories(dir_ + "/codrovan");
-    const std::string written = "\xEF\xBB\xBF; my settings\r\n"
-                                "\r\n"
-                                "[Options\\Problems]\r\n"
-                                "; the filter I use\r\n"
-                                "SelectedFilter=MyFilter\r\n"
-                                "Spare=%41 kept\r\n"
-                                "\r\n"
-                                "; older ones\r\n"
-                                "[Old]\r\n"
-                                "X=1\r\n"
-                                "\r\n"
-                                "[Last]\r\n"
-                                "Y=2";
+    const std::string written =
+        "\xEF\xBB\xBF; my settings\r\n"
+        "\r\n"
+        "[Options\\Problems]\r\n"
+        "; the filter I use\r\n"
+        "SelectedFilter=MyFilter\r\n"
+        "Spare=%41 kept\r\n"
+        "\r\n"
+        "; older ones\r\n"
+        "[Old]\r\n"
+        "X=1\r\n"
+        "\r\n"
+        "[Last]\r\n"
+        "Y=2";
     std::ofstream(path_, std::ios::binary) << written;
     SettingsStore store(path_);
     store.Write(u"options\\problems", u"SelectedFilter", u"DefaultFilter3");
@@ -267,38 +268,40 @@ TEST_F(SettingsStoreTest, ChangesKeepTheRestOfTheFileAsWritten) {
     store.Write(u"New", u"Z", u"3");
     store.DeleteSection(u"Old");
     store.ReplaceSection(u"Last", {{u"Y", u"2"}, {u"W", u"4"}});
-    EXPECT_EQ(FileText(), "\xEF\xBB\xBF; my settings\r\n"
-                          "\r\n"
-                          "[Options\\Problems]\r\n"
-                          "; the filter I use\r\n"
-                          "SelectedFilter=DefaultFilter3\r\n"
-                          "Spare=%41 kept\r\n"
-                          "Count=7\r\n"
-                          "\r\n"
-                          "; older ones\r\n"
-                          "\r\n"
-                          "[Last]\r\n"
-                          "Y=2\r\n"
-                          "W=4\r\n"
-                          "[New]\r\n"
-                          "Z=3\r\n");
+    EXPECT_EQ(FileText(),
+              "\xEF\xBB\xBF; my settings\r\n"
+              "\r\n"
+              "[Options\\Problems]\r\n"
+              "; the filter I use\r\n"
+              "SelectedFilter=DefaultFilter3\r\n"
+              "Spare=%41 kept\r\n"
+              "Count=7\r\n"
+              "\r\n"
+              "; older ones\r\n"
+              "\r\n"
+              "[Last]\r\n"
+              "Y=2\r\n"
+              "W=4\r\n"
+              "[New]\r\n"
+              "Z=3\r\n");
     EXPECT_EQ(store.Read(u"Options\\Problems", u"Spare"), u"A kept");
     // Put back, the user's lines are byte for byte as written.
     store.DeleteValue(u"Options\\Problems", u"Count");
     store.DeleteSection(u"New");
     store.Write(u"Options\\Problems", u"SelectedFilter", u"MyFilter");
-    EXPECT_EQ(FileText(), "\xEF\xBB\xBF; my settings\r\n"
-                          "\r\n"
-                          "[Options\\Problems]\r\n"
-                          "; the filter I use\r\n"
-                          "SelectedFilter=MyFilter\r\n"
-                          "Spare=%41 kept\r\n"
-                          "\r\n"
-                          "; older ones\r\n"
-                          "\r\n"
-                          "[Last]\r\n"
-                          "Y=2\r\n"
-                          "W=4\r\n");
+    EXPECT_EQ(FileText(),
+              "\xEF\xBB\xBF; my settings\r\n"
+              "\r\n"
+              "[Options\\Problems]\r\n"
+              "; the filter I use\r\n"
+              "SelectedFilter=MyFilter\r\n"
+              "Spare=%41 kept\r\n"
+              "\r\n"
+              "; older ones\r\n"
+              "\r\n"
+              "[Last]\r\n"
+              "Y=2\r\n"
+              "W=4\r\n");
 }
 
 // A change that changes nothing writes nothing: no folder, lock or settings file is made, and an

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A graph of the graph window saved as pictures from the command line, checked by readers of their own:
 wmf2svg (the placeable WMF converts), emf2svg-conv and rsvg-convert (the EMF's description is the header,
-the header lines and every node text are texts of the SVG, which renders), Pillow (the BMP has the GIF's
-size), giftext and a walk of the blocks (the GIF's one comment); a format the graph has no picture of, or
+the header lines and every node text are texts of the SVG, which renders), ImageMagick (the BMP has the
+GIF's pixels), giftext and a walk of the blocks (the GIF's one comment); a format the graph has no picture of, or
 --format without --out, is refused before the analysis.
 
 usage: graph-pictures.py PROBE FIXTURES   (FIXTURES: toolkit/graph/tests/fixtures)
@@ -126,15 +126,15 @@ with tempfile.TemporaryDirectory() as work:
             fail(f"gif: giftext says\n{said}")
 
     if "gif" in paths and "bmp" in paths:
-        check = subprocess.run(["/usr/bin/python3", "-c", """
-import sys
-from PIL import Image
-gif, bmp = Image.open(sys.argv[1]), Image.open(sys.argv[2])
-assert bmp.format == "BMP", bmp.format
-assert bmp.size == gif.size, (bmp.size, gif.size)
-""", paths["gif"], paths["bmp"]], capture_output=True, text=True)
-        if check.returncode != 0:
-            fail(f"bmp: {check.stderr}")
+        # ImageMagick decodes both to the same pixels (a BMP that only had the GIF's size would not do).
+        decoded = []
+        for fmt in ("gif", "bmp"):
+            made = subprocess.run(["convert", paths[fmt] + "[0]", "-depth", "8", "ppm:-"], capture_output=True)
+            if made.returncode != 0 or not made.stdout.startswith(b"P6"):
+                fail(f"{fmt}: convert says {made.stderr[:300]!r}")
+            decoded.append(made.stdout)
+        if len(decoded) == 2 and decoded[0] != decoded[1]:
+            fail("bmp: its pixels are not the GIF's")
 
     # Refused before anything is analysed.
     for options in (["--format", "png", "--out", work], ["--format", "gif"], ["--out", work]):

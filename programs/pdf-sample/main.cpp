@@ -30,7 +30,8 @@ using namespace codrovan;
 class SamplePrompts : public UserPrompts {
   public:
     MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        std::fprintf(stderr, "pdf-sample: %s: %s\n", ToUtf8(request.title).c_str(), ToUtf8(request.text).c_str());
+        std::fprintf(stderr, "pdf-sample: %s: %s\n", ToUtf8(request.title).c_str(),
+                     ToUtf8(request.text).c_str());
         ++messages;
         return MsgBoxResult::vbOK;
     }

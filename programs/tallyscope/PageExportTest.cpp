@@ -501,8 +501,8 @@ TEST_F(PageExportTest, ChartsReportOfTheFirstPageAfterStart) {
     EXPECT_EQ(launcher_.Calls().back().argv.back(), path);
     const std::string mht = RunCommand(
         "/usr/bin/python3 " +
-        testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/tallyscope/htmlreports/tests/mhtcheck.py") + " " +
-        testing::ShellQuote(path));
+        testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/tallyscope/htmlreports/tests/mhtcheck.py") +
+        " " + testing::ShellQuote(path));
     const std::vector<std::string> lines = Lines(mht);
     ASSERT_GE(lines.size(), 4u) << mht;
     EXPECT_EQ(lines[0], "type multipart/related");

@@ -26,8 +26,8 @@
 #include "toolkit/dialogs/ui/QtPrompts.h"
 #include "toolkit/printing/ui/QtPrintContext.h"
 #include "toolkit/printing/ui/QtPrinterSystem.h"
-#include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/CommandWalk.h"
+#include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/IconLib.h"
 #include "vbruntime/EXE_IDE.h"
 

@@ -1,7 +1,7 @@
 // Type and value texts of type libraries: intrinsic type names by terminology, array bounds,
 // passing modes, parameter counts and declarations, and constant values written as literals.
-#include "platform/Utf.h"
 #include "platform/InternalError.h"
+#include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/binaries/LibInfo.h"
 #include "tables/language/Variant.h"

@@ -53,8 +53,9 @@ std::optional<Block> ReadBlock(const ByteView& bytes, size_t offset, size_t limi
     // A text value counts UTF-16 units, a binary one bytes; resource compilers differ in which
     // they write for texts, so a text runs to its NUL and the children follow the block's end.
     const size_t valueBytes = textValue ? block.End - block.ValueStart : valueLength;
-    block.ChildrenStart = valueBytes > block.End - block.ValueStart ? block.End
-                                                                     : std::min(Align4(block.ValueStart + valueBytes), block.End);
+    block.ChildrenStart = valueBytes > block.End - block.ValueStart
+                              ? block.End
+                              : std::min(Align4(block.ValueStart + valueBytes), block.End);
     return block;
 }
 
@@ -83,14 +84,19 @@ std::u16string TextValue(const ByteView& bytes, const Block& block) {
 void Assign(VersionTexts& texts, std::u16string_view key, std::u16string value) {
     struct Field {
         std::u16string_view Key;
-        std::u16string VersionTexts::* Member;
+        std::u16string VersionTexts::*Member;
     };
     static const Field kFields[] = {
-        {u"FileDescription", &VersionTexts::FileDescription}, {u"FileVersion", &VersionTexts::FileVersion},
-        {u"OriginalFilename", &VersionTexts::OriginalFilename}, {u"Comments", &VersionTexts::Comments},
-        {u"InternalName", &VersionTexts::InternalName},       {u"ProductName", &VersionTexts::ProductName},
-        {u"ProductVersion", &VersionTexts::ProductVersion},   {u"CompanyName", &VersionTexts::CompanyName},
-        {u"LegalCopyright", &VersionTexts::Copyright},        {u"LegalTrademarks", &VersionTexts::Trademarks},
+        {u"FileDescription", &VersionTexts::FileDescription},
+        {u"FileVersion", &VersionTexts::FileVersion},
+        {u"OriginalFilename", &VersionTexts::OriginalFilename},
+        {u"Comments", &VersionTexts::Comments},
+        {u"InternalName", &VersionTexts::InternalName},
+        {u"ProductName", &VersionTexts::ProductName},
+        {u"ProductVersion", &VersionTexts::ProductVersion},
+        {u"CompanyName", &VersionTexts::CompanyName},
+        {u"LegalCopyright", &VersionTexts::Copyright},
+        {u"LegalTrademarks", &VersionTexts::Trademarks},
     };
     for (const Field& field : kFields)
         if (CaseFold::EqualsNoCase(key, field.Key)) {
@@ -126,7 +132,8 @@ VersionTexts ReadVersionTexts(std::string_view resource) {
             chosen = &table;
             break;
         }
-    for (const Block& entry : Children(bytes, *chosen, true)) Assign(texts, entry.Key, TextValue(bytes, entry));
+    for (const Block& entry : Children(bytes, *chosen, true))
+        Assign(texts, entry.Key, TextValue(bytes, entry));
     return texts;
 }
 

@@ -59,8 +59,8 @@ bool IsShared(std::u16string_view modifiers) {
 
 int32_t ScopeFlags(int32_t procNr, int32_t low, int32_t high) {
     int32_t getProc = 0;
-    return ProcModule::GetPropertyScopeFlags(procNr, static_cast<ScopeLevel>(low), static_cast<ScopeLevel>(high),
-                                             getProc);
+    return ProcModule::GetPropertyScopeFlags(procNr, static_cast<ScopeLevel>(low),
+                                             static_cast<ScopeLevel>(high), getProc);
 }
 
 int32_t VersionOf(int32_t fileNr) {
@@ -69,8 +69,8 @@ int32_t VersionOf(int32_t fileNr) {
 
 std::u16string ArraySuffix(const IdentRecord& ident) {
     return ArrayTypes::GetIdentArraySuffix(ArrayTypes::ArrayIdent{ident.IsArray, ident.Bounds, ident.TypeName,
-                                                                   ident.ModifierLetters, ident.IsConst,
-                                                                   VersionOf(ident.FileNr)});
+                                                                  ident.ModifierLetters, ident.IsConst,
+                                                                  VersionOf(ident.FileNr)});
 }
 
 }  // namespace
@@ -272,14 +272,14 @@ void ModuleDiagrams::CollectMembers(int32_t logModuleNr, MemberParamStyle params
                                     int32_t rootLogModuleNr, std::vector<int32_t>& walk) {
     // Code that does not compile can name a base class that leads back here: the walk ends at a
     // module it has visited already.
-    if (!LogModules().IsValid(logModuleNr) ||
-        std::find(walk.begin(), walk.end(), logModuleNr) != walk.end())
+    if (!LogModules().IsValid(logModuleNr) || std::find(walk.begin(), walk.end(), logModuleNr) != walk.end())
         return;
     walk.push_back(logModuleNr);
     ++modulesVisited_;
     const LogModuleRecord& rec = LogModules()[logModuleNr];
     if (!rec.InheritedInterfaces.empty()) {
-        for (const int32_t base : rec.InheritedInterfaces) CollectMembers(base, params, 2, rootLogModuleNr, walk);
+        for (const int32_t base : rec.InheritedInterfaces)
+            CollectMembers(base, params, 2, rootLogModuleNr, walk);
     } else if (rec.BaseModule > 0) {
         CollectMembers(rec.BaseModule, params, 2, rootLogModuleNr, walk);
     }
@@ -292,7 +292,8 @@ void ModuleDiagrams::CollectMembers(int32_t logModuleNr, MemberParamStyle params
             if (!isRoot && !MemberFind::IsInheritedVariable(rootLogModuleNr, identNr)) continue;
             std::u16string text = params == 0 ? ident.Name + (ident.IsArray ? u"()" : u"")
                                               : IdentMod::GetDeclarationText(ident, false, true);
-            AddItem(static_cast<int32_t>(ident.Scope), u"var", std::move(text), origin, IsShared(ident.ModifierLetters), 0);
+            AddItem(static_cast<int32_t>(ident.Scope), u"var", std::move(text), origin,
+                    IsShared(ident.ModifierLetters), 0);
         }
     }
     for (const int32_t procNr : rec.ProcList) {
@@ -433,11 +434,13 @@ void ModuleDiagrams::ReportModuleDiagrams(MemberParamStyle params, ModuleDiagram
     StdOutModule::Title(GetTitle(style));
     if (style == 2) {
         StdOutModule::PrintLine(u"This report lists the ways other modules can retrieve data from a module.");
-        StdOutModule::PrintLine(u"Data can be retrieved via Friend and Public variables, properties, functions");
+        StdOutModule::PrintLine(
+            u"Data can be retrieved via Friend and Public variables, properties, functions");
         StdOutModule::PrintLine(u"and events. Procedures with 'out' parameters are also included.");
     } else if (style == 8 || style == 9) {
-        StdOutModule::PrintLine(style == 8 ? u"This reports lists how other modules can read variables and properties"
-                                           : u"This reports lists how other modules can write to variables and properties");
+        StdOutModule::PrintLine(
+            style == 8 ? u"This reports lists how other modules can read variables and properties"
+                       : u"This reports lists how other modules can write to variables and properties");
         StdOutModule::PrintLine(u"in a module.");
     }
     LogModInfos all = InfoSupport::GetAllLogModInfos();
@@ -468,7 +471,8 @@ int32_t FindModule(std::u16string_view name) {
     int32_t found = 0;
     for (int32_t l = 1; l <= LogModules().Count(); ++l) {
         const LogModInfo info(l);
-        if (!TextView::EqualsNoCase(info.QualifiedName(), name) && !TextView::EqualsNoCase(info.Name(), name)) continue;
+        if (!TextView::EqualsNoCase(info.QualifiedName(), name) && !TextView::EqualsNoCase(info.Name(), name))
+            continue;
         if (LogModules()[l].SourceState > 0) return l;
         if (found == 0) found = l;
     }
@@ -488,8 +492,9 @@ void RegisterPages() {
     one.RunSelected = [](const std::vector<std::u16string>& items) {
         const int32_t nr = items.empty() ? 0 : FindModule(items.front());
         if (nr == 0)
-            throw VBError(9, "ReportModuleDiag.ReportModuleDiagram",
-                          "No module " + ToUtf8(items.empty() ? std::u16string() : items.front()) + " in the analysis");
+            throw VBError(
+                9, "ReportModuleDiag.ReportModuleDiagram",
+                "No module " + ToUtf8(items.empty() ? std::u16string() : items.front()) + " in the analysis");
         ReportModuleDiagram(1, nr);
     };
     ReportPages::Register(std::move(one));

@@ -25,7 +25,8 @@ constexpr const char16_t* kTypeCaptions[] = {u"&All procedures and variables",
                                              u"Constructors and &finalizers",
                                              u"Procedures wit&h out parameters"};
 
-constexpr const char16_t* kParamStyles[] = {u"Compact", u"Detailed with param types", u"Detailed with param names"};
+constexpr const char16_t* kParamStyles[] = {u"Compact", u"Detailed with param types",
+                                            u"Detailed with param names"};
 
 }  // namespace
 
@@ -48,7 +49,10 @@ void OptModuleDiagramsController::Load() {
     for (ModuleDiagramType t = 0; t <= kLastModuleDiagramType; ++t)
         state_.Enabled[static_cast<size_t>(t)] = ModuleDiagrams::IsAvailable(t);
     const ModuleDiagramType stored = options.ModuleDiagram;
-    state_.Type = stored >= 0 && stored <= kLastModuleDiagramType && state_.Enabled[static_cast<size_t>(stored)] ? stored : 0;
+    state_.Type =
+        stored >= 0 && stored <= kLastModuleDiagramType && state_.Enabled[static_cast<size_t>(stored)]
+            ? stored
+            : 0;
 }
 
 void OptModuleDiagramsController::Run() {

@@ -81,7 +81,8 @@ class DataReportsTest : public ReportTest {
 };
 
 TEST_F(DataReportsTest, MemberTables) {
-    const int32_t colors = Struct(u"Colors", StructKind::Enum, {{u"Red", u""}, {u"Green", u"5"}, {u"Blue", u""}});
+    const int32_t colors =
+        Struct(u"Colors", StructKind::Enum, {{u"Red", u""}, {u"Green", u"5"}, {u"Blue", u""}});
     const int32_t alias = Struct(u"Handle", StructKind::Alias, {});
     const int32_t node = Struct(u"Node", StructKind::Type, {{u"Value", u"Long"}, {u"Next", u"Node"}});
     Structs()[node].Entries[1].TypeRefKind = static_cast<int32_t>(TypeRefKind::Struct);
@@ -97,14 +98,23 @@ TEST_F(DataReportsTest, MemberTables) {
         S rows;
     };
     const std::vector<Case> cases = {
-        {"an implicit Enum value continues from the one before; after phase 2 the reads", colors, 2,
+        {"an implicit Enum value continues from the one before; after phase 2 the reads",
+         colors,
+         2,
          {"TablePrint(1|Enum Colors in Codes.bas|Value|Reads)", "TablePrint(0| Red|0|0)",
           "TablePrint(0| Green = 5|5|0)", "TablePrint(0| Blue|6|4)"}},
-        {"before phase 2 an Enum shows its values but no reads", colors, 1,
+        {"before phase 2 an Enum shows its values but no reads",
+         colors,
+         1,
          {"TablePrint(1|Enum Colors in Codes.bas|Value|Reads)", "TablePrint(0| Red|0|)",
           "TablePrint(0| Green = 5|5|)", "TablePrint(0| Blue|6|)"}},
-        {"an alias: two empty header cells and no rows", alias, 2, {"TablePrint(1|Alias Handle in Codes.bas||)"}},
-        {"a Type that contains itself ends, the member shown as it is; before phase 2 no counts", node, 1,
+        {"an alias: two empty header cells and no rows",
+         alias,
+         2,
+         {"TablePrint(1|Alias Handle in Codes.bas||)"}},
+        {"a Type that contains itself ends, the member shown as it is; before phase 2 no counts",
+         node,
+         1,
          {"TablePrint(1|Type Node in Codes.bas|Writes|Reads)", "TablePrint(0| Value As Long||)",
           "TablePrint(0| Next As Node||)"}},
     };
@@ -248,10 +258,10 @@ TEST_F(DataReportsTest, DataTypeSummaryRows) {
     Files()[file].HasCode = Files()[file].CodeParsed = true;
     module = tables.Module(u"Codes", file);
     tables.Ident(module, u"Limit", u"C", u"Long", true, u"5");
-    EXPECT_EQ(DataTypes(), (S{"Heading(3|Variables and parameters)",
-                         "TablePrint(1|Type|As Type|$%&!#@^|Implicit|Total)", "TablePrint(0|Other datatype||||0)",
-                         "TablePrint(0|Total|0|0|0|0)", "TablePrint(0|||)", "TablePrint(1|Summary|Total|%)",
-                         "TablePrint(1|Total|0|100%)"}));
+    EXPECT_EQ(DataTypes(),
+              (S{"Heading(3|Variables and parameters)", "TablePrint(1|Type|As Type|$%&!#@^|Implicit|Total)",
+                 "TablePrint(0|Other datatype||||0)", "TablePrint(0|Total|0|0|0|0)", "TablePrint(0|||)",
+                 "TablePrint(1|Summary|Total|%)", "TablePrint(1|Total|0|100%)"}));
 }
 
 }  // namespace

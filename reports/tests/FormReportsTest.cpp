@@ -108,8 +108,8 @@ TEST_F(FormReportsTest, HotkeyConflicts) {
           Menu(u"mnuOpen", u"&Open", 2), Menu(u"mnuSep", u"-", 2), Menu(u"mnuOptions", u"&Options  ", 2),
           Menu(u"mnuExit", u"&Save && E&xit", 2), Menu(u"mnuOther", u"&other", 2)},
          {"Heading(3|Menu \"File\" of Form frmMain)", "PrintLine()", "Conflicting keys = O", "PrintLine()",
-          "&Open = O", "PrintLine(-)", "&Options = O", "PrintLine(&Save && E&xit)", "&other = O", "PrintLine()",
-          "Ruler"}},
+          "&Open = O", "PrintLine(-)", "&Options = O", "PrintLine(&Save && E&xit)", "&other = O",
+          "PrintLine()", "Ruler"}},
         {"menu-bar titles conflict in the form pass only; a label without mnemonics is left out",
          {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2), Menu(u"mnuFormat", u"&Format", 1),
           C{u"VB.Label", u"lblF", u"&Filter", 1, true}},
@@ -150,18 +150,19 @@ TEST_F(FormReportsTest, HotkeyRefusalAndEmptyTable) {
     EXPECT_EQ(prompts.Prompts()[0].icon, MsgBoxIcon::vbExclamation);
     AnalysisState().AnalysisPhase = 2;
     Report::ReportHotkeyConflicts();
-    EXPECT_NE(std::find(calls.begin(), calls.end(),
-                        "PrintLine(Nothing to report. This report works with Visual Basic versions from 3.0 to 6.0.)"),
-              calls.end());
+    EXPECT_NE(
+        std::find(
+            calls.begin(), calls.end(),
+            "PrintLine(Nothing to report. This report works with Visual Basic versions from 3.0 to 6.0.)"),
+        calls.end());
 }
 
-
 TEST_F(FormReportsTest, ControlListsAndFileLists) {
-    const int32_t main = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), C{u"VB.OptionButton", u"Option1", u"", 1, false, 0},
-                                           C{u"VB.OptionButton", u"Option1", u"", 1, false, 1},
-                                           C{u"VB.PictureBox", u"picBox", u""}, C{u"VB.Frame", u"fraIn", u"", 2},
-                                           C{u"VB.Label", u"lbl_Name", u"", 3},
-                                           C{u"VB.OptionButton", u"Option1", u"", 1, false, 5}});
+    const int32_t main = Form(
+        u"frmMain", {Menu(u"mnuFile", u"&File", 1), C{u"VB.OptionButton", u"Option1", u"", 1, false, 0},
+                     C{u"VB.OptionButton", u"Option1", u"", 1, false, 1}, C{u"VB.PictureBox", u"picBox", u""},
+                     C{u"VB.Frame", u"fraIn", u"", 2}, C{u"VB.Label", u"lbl_Name", u"", 3},
+                     C{u"VB.OptionButton", u"Option1", u"", 1, false, 5}});
     const int32_t other = Form(u"FrmMain", {});
     const int32_t gauge = Form(u"ctlGauge", {}, FileKind::UserControl);
     const int32_t binary = Form(u"frmOld", {});
@@ -172,12 +173,12 @@ TEST_F(FormReportsTest, ControlListsAndFileLists) {
         return out;
     };
     const int32_t first = Files()[main].FirstCtrlNr;
-    EXPECT_EQ(items(Report::GetFormControlList(main)),
-              (std::vector<std::pair<std::u16string, int64_t>>{{u"frmMain", first},
-                                                               {u"frmMain.Option1(3)", first + 2},
-                                                               {u"frmMain.picBox", first + 4},
-                                                               {u"frmMain.picBox.fraIn", first + 5},
-                                                               {u"frmMain.picBox.fraIn.lbl_Name", first + 6}}));
+    EXPECT_EQ(items(Report::GetFormControlList(main)), (std::vector<std::pair<std::u16string, int64_t>>{
+                                                           {u"frmMain", first},
+                                                           {u"frmMain.Option1(3)", first + 2},
+                                                           {u"frmMain.picBox", first + 4},
+                                                           {u"frmMain.picBox.fraIn", first + 5},
+                                                           {u"frmMain.picBox.fraIn.lbl_Name", first + 6}}));
     // Case-insensitive order, ties by character code; binary files never.
     EXPECT_EQ(items(Report::GetFormFileList(true)),
               (std::vector<std::pair<std::u16string, int64_t>>{{u"FrmMain", other}, {u"frmMain", main}}));
@@ -187,8 +188,9 @@ TEST_F(FormReportsTest, ControlListsAndFileLists) {
 }
 
 TEST_F(FormReportsTest, MenuAndControlRows) {
-    const int32_t file = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2),
-                                           Menu(u"mnuEdit", u"&Edit", 1), C{u"VB.CommandButton", u"cmd_Go", u"&Go"}});
+    const int32_t file =
+        Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuOpen", u"&Open", 2),
+                          Menu(u"mnuEdit", u"&Edit", 1), C{u"VB.CommandButton", u"cmd_Go", u"&Go"}});
     const int32_t first = Files()[file].FirstCtrlNr;
     Ctrls()[first + 2].Enabled = false;
     Ctrls()[first + 2].Shortcut = u"^O";
@@ -227,7 +229,8 @@ TEST_F(FormReportsTest, FormPropertiesAndShowOrder) {
     Files()[both].BorderStyle = 4;
     Files()[both].ControlBox = true;
     Ctrls()[Files()[both].FirstCtrlNr + 1].Visible = false;
-    const int32_t plain = Form(u"frmPlain", {C{u"VB.CommandButton", u"cmdOK", u"OK"}, C{u"VB.CommandButton", u"cmdNo", u"No"}});
+    const int32_t plain =
+        Form(u"frmPlain", {C{u"VB.CommandButton", u"cmdOK", u"OK"}, C{u"VB.CommandButton", u"cmdNo", u"No"}});
     Files()[plain].BorderStyle = 0;
     Ctrls()[Files()[plain].FirstCtrlNr + 1].Default = true;
     Ctrls()[Files()[plain].FirstCtrlNr + 2].Cancel = true;
@@ -240,16 +243,20 @@ TEST_F(FormReportsTest, FormPropertiesAndShowOrder) {
     LogModules()[plainLog].Links.push_back({.Other = bothLog, .Calls = 2, .FormShow = 0});
     Report::ReportForms();
     const std::string dash = ToUtf8(Symbols::EnDash());
-    const auto has = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) != calls.end(); };
+    const auto has = [&](const std::string& call) {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    };
     EXPECT_TRUE(has("TablePrint(0|frmBoth|Y|" + dash + "|" + dash + "|ToolFix|H|" + dash + "|Child)"));
-    EXPECT_TRUE(has("TablePrint(0|frmPlain|" + dash + "|" + dash + "|" + dash + "|None|" + dash + "|DC|" + dash + ")"));
+    EXPECT_TRUE(has("TablePrint(0|frmPlain|" + dash + "|" + dash + "|" + dash + "|None|" + dash + "|DC|" +
+                    dash + ")"));
     const auto from = std::find(calls.begin(), calls.end(), "Heading(2|Form show order)");
     ASSERT_NE(from, calls.end());
     // The screen joins each line's parts (marker and link text) into one line.
     ASSERT_GE(calls.end() - from, 13);
     EXPECT_EQ(S(from + 1, from + 13),
-              (S{"Heading(3|frmBoth)", "PrintLine(Shown by:)", "PrintLine(" + ToUtf8(Report::InboundListMarker()) + "frmBoth)",
-                 "PrintLine()", "PrintLine(Shows:)", "PrintLine(> frmBoth)", "PrintLine()", "Heading(3|frmPlain)",
+              (S{"Heading(3|frmBoth)", "PrintLine(Shown by:)",
+                 "PrintLine(" + ToUtf8(Report::InboundListMarker()) + "frmBoth)", "PrintLine()",
+                 "PrintLine(Shows:)", "PrintLine(> frmBoth)", "PrintLine()", "Heading(3|frmPlain)",
                  "PrintLine(Shown by: none)", "PrintLine()", "PrintLine(Shows: none)", "PrintLine()"}));
 }
 
@@ -273,8 +280,9 @@ TEST_F(FormReportsTest, WithoutFormsOnlyTheShowOrderNotice) {
 
 TEST_F(FormReportsTest, MenuTreeRows) {
     const std::u16string longCaption = u"&Wrap long item names at the right edge";
-    const int32_t file = Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuRecent", u"&1 Recent", 2),
-                                           Menu(u"mnuFormat", u"&Format", 1), Menu(u"mnuWrap", longCaption, 2)});
+    const int32_t file =
+        Form(u"frmMain", {Menu(u"mnuFile", u"&File", 1), Menu(u"mnuRecent", u"&1 Recent", 2),
+                          Menu(u"mnuFormat", u"&Format", 1), Menu(u"mnuWrap", longCaption, 2)});
     const int32_t first = Files()[file].FirstCtrlNr;
     CtrlRecord& recent = Ctrls()[first + 2];
     recent.Visible = false;
@@ -293,7 +301,8 @@ TEST_F(FormReportsTest, MenuTreeRows) {
                  "TablePrint(0|mnuFormat|&Format|VE   ||)",
                  "TablePrint(0| mnuWrap|" + ToUtf8(longCaption.substr(0, 33)) + "|VE   ||12)"}));
     EXPECT_NE(at("TablePrint(0|mnuRecent(0)|frmMain|&1 Recent| E   |)"), calls.end());
-    EXPECT_NE(at("TablePrint(0|mnuWrap|frmMain|" + ToUtf8(longCaption.substr(0, 20)) + "|VE   |)"), calls.end());
+    EXPECT_NE(at("TablePrint(0|mnuWrap|frmMain|" + ToUtf8(longCaption.substr(0, 20)) + "|VE   |)"),
+              calls.end());
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Color(8421504)"), 1);
 }
 

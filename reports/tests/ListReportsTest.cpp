@@ -36,16 +36,19 @@ class ListReportsTest : public ReportTest {
         AnalysisState().AnalysisPhase = 0;
         ReportTest::TearDown();
     }
-    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Has(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     int Count(const std::string& prefix) const {
-        return static_cast<int>(
-            std::count_if(calls.begin(), calls.end(), [&](const std::string& c) { return c.starts_with(prefix); }));
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
+                                              [&](const std::string& c) { return c.starts_with(prefix); }));
     }
     // The calls from the first that equals `from` on, `n` of them.
     S After(const std::string& from, size_t n) const {
         const auto at = std::find(calls.begin(), calls.end(), from);
         if (at == calls.end()) return {};
-        return S(at, at + static_cast<std::ptrdiff_t>(std::min<size_t>(n, static_cast<size_t>(calls.end() - at))));
+        return S(
+            at, at + static_cast<std::ptrdiff_t>(std::min<size_t>(n, static_cast<size_t>(calls.end() - at))));
     }
     // The call before, the call and the call after.
     S Around(const std::string& call) const {
@@ -66,7 +69,8 @@ class ListReportsTest : public ReportTest {
         StdOutModule::EndReport(false);
     }
     // A Declare of a DLL in a module: name, alias and the DLL's file.
-    int32_t Declare(int32_t vbModuleNr, std::u16string_view name, std::u16string_view alias, int32_t dllFileNr) {
+    int32_t Declare(int32_t vbModuleNr, std::u16string_view name, std::u16string_view alias,
+                    int32_t dllFileNr) {
         const int32_t p = tables.Proc(vbModuleNr, name, {.modifiers = u"B", .isDeclare = true});
         ProcRecord& rec = Procs()[p];
         rec.Alias = std::u16string(alias);
@@ -111,8 +115,10 @@ TEST_F(ListReportsTest, FilesOfAFolderComeBeforeItsSubfolders) {
     for (const char16_t* path : {u"/p/sub/b.bas", u"/p/z.bas", u"/p/Sub/a.bas", u"/p-x/c.bas", u"/p/a.bas"})
         tables.File(path, FileKind::Module, 0);
     S sorted, byFolder;
-    for (int32_t nr : FileModule::GetFilesSortedByPath().ToDataArray()) sorted.push_back(ToUtf8(Files()[nr].Path));
-    for (int32_t nr : FileModule::GetFilesByFolder().ToDataArray()) byFolder.push_back(ToUtf8(Files()[nr].Path));
+    for (int32_t nr : FileModule::GetFilesSortedByPath().ToDataArray())
+        sorted.push_back(ToUtf8(Files()[nr].Path));
+    for (int32_t nr : FileModule::GetFilesByFolder().ToDataArray())
+        byFolder.push_back(ToUtf8(Files()[nr].Path));
     EXPECT_EQ(sorted, (S{"/p/a.bas", "/p/z.bas", "/p/Sub/a.bas", "/p/sub/b.bas", "/p-x/c.bas"}));
     EXPECT_EQ(byFolder, (S{"/p/a.bas", "/p/z.bas", "/p-x/c.bas", "/p/Sub/a.bas", "/p/sub/b.bas"}));
 }
@@ -123,9 +129,10 @@ TEST_F(ListReportsTest, TypeLibraryVersionsFoundAndRequired) {
         std::string row;
         std::string color;
     };
-    for (const Case& c : {Case{u"2.1", u"2.0", "TablePrint(0|Typelib version|2.1 found, 2.0 required)", "Color(8388608)"},
-                          Case{u"3.0", u"2.0", "TablePrint(0|Typelib version|3.0 found, 2.0 required)", "Color(128)"},
-                          Case{u"2.0", u"2.0", "TablePrint(0|Typelib version|2.0 OK)", ""}}) {
+    for (const Case& c :
+         {Case{u"2.1", u"2.0", "TablePrint(0|Typelib version|2.1 found, 2.0 required)", "Color(8388608)"},
+          Case{u"3.0", u"2.0", "TablePrint(0|Typelib version|3.0 found, 2.0 required)", "Color(128)"},
+          Case{u"2.0", u"2.0", "TablePrint(0|Typelib version|2.0 OK)", ""}}) {
         testing::TableBuilder tb;
         calls.clear();
         const int32_t tlb = tb.File(u"/lib/Gauges.tlb", FileKind::LibraryReferenced, 0);
@@ -200,7 +207,8 @@ TEST_F(ListReportsTest, FileEntries) {
     AnalysisState().AnalysisPhase = 1;
     InReport([&] { Report::ReportFileEntry(bas); });
     // The module line in bold, then the one empty line that stands for the missing header comment.
-    EXPECT_EQ(After("PrintLine(Module modA)", 4), (S{"PrintLine(Module modA)", "Bold(0)", "PrintLine()", "PrintLine()"}));
+    EXPECT_EQ(After("PrintLine(Module modA)", 4),
+              (S{"PrintLine(Module modA)", "Bold(0)", "PrintLine()", "PrintLine()"}));
     EXPECT_EQ(Count("PrintLine(' Not a header)"), 0);
     EXPECT_FALSE(Has("PrintLine(Required by files)"));
     // Once the analysis is complete, the files that require it.
@@ -224,10 +232,9 @@ TEST_F(ListReportsTest, ProcedureEntryWithItsSource) {
     Procs()[get].StartPos = static_cast<int32_t>(std::u16string_view(u"Option Explicit\r\n").size()) + 1;
     InReport([&] { Report::ReportProcEntry(get, true, true, true); });
     // The blank line, the comment between the directives, the declaration in bold, then its attribute.
-    EXPECT_EQ(After("Ruler", 8),
-              (S{"Ruler", "PrintLine()", "PrintLine(' The caption.)", "Bold(1)",
-                 "PrintLine(Public Property Get Caption() As String)", "Bold(0)",
-                 "PrintLine(Attribute Caption.VB_UserMemId = 0)", "PrintLine()"}))
+    EXPECT_EQ(After("Ruler", 8), (S{"Ruler", "PrintLine()", "PrintLine(' The caption.)", "Bold(1)",
+                                    "PrintLine(Public Property Get Caption() As String)", "Bold(0)",
+                                    "PrintLine(Attribute Caption.VB_UserMemId = 0)", "PrintLine()"}))
         << ::testing::PrintToString(calls);
     // No caller: no "Called by".
     EXPECT_FALSE(Has("PrintLine(Called by)"));
@@ -317,9 +324,9 @@ TEST_F(ListReportsTest, DuplicateDeclarationsBySameEntryIgnoringCaseWithinOneDll
     EXPECT_EQ(Only("TablePrint(0|"),
               (S{"TablePrint(0|Declare Function ToolCount Lib \"x\" () As Long)",
                  "TablePrint(0|Declare Function CountTools Lib \"x\" () As Long)",
-                 "TablePrint(0|Declare Function Counter Lib \"x\" () As Long)", "TablePrint(0|Total declarations|4)",
-                 "TablePrint(0|Duplicates|2)", "TablePrint(0|DLL procedures|2)",
-                 "TablePrint(0|Duplication rate|100%|(2/2))"}));
+                 "TablePrint(0|Declare Function Counter Lib \"x\" () As Long)",
+                 "TablePrint(0|Total declarations|4)", "TablePrint(0|Duplicates|2)",
+                 "TablePrint(0|DLL procedures|2)", "TablePrint(0|Duplication rate|100%|(2/2))"}));
 
     // One declaration and two duplicates: 200 %.
     testing::TableBuilder tb;
@@ -341,7 +348,8 @@ TEST_F(ListReportsTest, DuplicateSearchStaysLinear) {
     // entry name, five entries among them.
     const int32_t exportNr = tables.Proc(mod, u"Export", {});
     for (int32_t i = 0; i < kDeclarations; ++i) {
-        const int32_t p = Declare(mod, u"P" + FromUtf8(std::to_string(i)), u"E" + FromUtf8(std::to_string(i % 10)), dll);
+        const int32_t p =
+            Declare(mod, u"P" + FromUtf8(std::to_string(i)), u"E" + FromUtf8(std::to_string(i % 10)), dll);
         if (i % 2 == 0) Procs()[p].DllExportNr = exportNr;
     }
     tables.BuildLogModules();
@@ -381,7 +389,8 @@ TEST_F(ListReportsTest, BaseAddressesAndTheDirectoryList) {
     EXPECT_EQ(Only("TablePrint("),
               (S{"TablePrint(1|Image base (hex)|Library)", "TablePrint(0|00400000|VB default)",
                  "TablePrint(0|10000000|Tools.dll)", "TablePrint(0|11000000|VB default)",
-                 "TablePrint(1|Directory|Files|Source files)", "TablePrint(0|/src|2|1)", "TablePrint(0|/src/lib|1|0)"}));
+                 "TablePrint(1|Directory|Files|Source files)", "TablePrint(0|/src|2|1)",
+                 "TablePrint(0|/src/lib|1|0)"}));
     EXPECT_TRUE(Has("PrintLine(This analysis contains no library projects.)"));
     EXPECT_EQ(After("Bold(1)", 3), (S{"Bold(1)", "TablePrint(0|/src|2|1)", "Bold(0)"}));
     EXPECT_EQ(Count("Bold(1)"), 1);

@@ -34,7 +34,9 @@ class ModuleReportsTest : public ReportTest {
         Namespaces().Reset();
         ReportTest::TearDown();
     }
-    bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    bool Has(const std::string& call) const {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
     int Count(const std::string& call) const {
         return static_cast<int>(std::count(calls.begin(), calls.end(), call));
     }
@@ -64,8 +66,9 @@ TEST_F(ModuleReportsTest, HierarchicalTableOnlyForNetOrSeveralProjects) {
         std::vector<VBVersionCode> projects;
         bool hierarchical;
     };
-    for (const Case& c : {Case{{VBVersionCode::VB6}, false}, Case{{VBVersionCode::VB6, VBVersionCode::VB6}, true},
-                          Case{{VBVersionCode::VB2010}, true}}) {
+    for (const Case& c :
+         {Case{{VBVersionCode::VB6}, false}, Case{{VBVersionCode::VB6, VBVersionCode::VB6}, true},
+          Case{{VBVersionCode::VB2010}, true}}) {
         testing::TableBuilder tb;
         calls.clear();
         int32_t n = 0;
@@ -158,7 +161,8 @@ TEST_F(ModuleReportsTest, Interfaces) {
     const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
     const int32_t file = tables.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
     const int32_t iShape = tables.Module(u"IShape", file, {.kind = ModuleKind::Interface, .modifiers = u"B"});
-    const int32_t iUnused = tables.Module(u"IUnused", file, {.kind = ModuleKind::Interface, .modifiers = u"B"});
+    const int32_t iUnused =
+        tables.Module(u"IUnused", file, {.kind = ModuleKind::Interface, .modifiers = u"B"});
     const int32_t circle = tables.Module(u"Circle", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
     const int32_t lib = tables.File(u"/lib/Lib.dll", FileKind::LibraryReferenced, 0);
     const int32_t iLib = tables.Module(u"ILib", lib, {.kind = ModuleKind::Interface});
@@ -174,9 +178,10 @@ TEST_F(ModuleReportsTest, Interfaces) {
     const std::string shape = ToUtf8(modLogModule::LogModuleDeclaration(shapeLog, true));
     const std::string unused = ToUtf8(modLogModule::LogModuleDeclaration(tables.LogOf(iUnused), true));
     const std::string circleDecl = ToUtf8(modLogModule::LogModuleDeclaration(circleLog, true));
-    EXPECT_EQ(Content(), (S{"Heading(2|" + shape + ")", "Heading(3|Implemented by)", "PrintLine(" + circleDecl + ")",
-                            "PrintLine(" + circleDecl + ")", "Heading(2|" + unused + ")", "PrintLine(Not implemented)",
-                            "Heading(2|Summary)", "PrintLine(2 interfaces)"}));
+    EXPECT_EQ(Content(),
+              (S{"Heading(2|" + shape + ")", "Heading(3|Implemented by)", "PrintLine(" + circleDecl + ")",
+                 "PrintLine(" + circleDecl + ")", "Heading(2|" + unused + ")", "PrintLine(Not implemented)",
+                 "Heading(2|Summary)", "PrintLine(2 interfaces)"}));
 }
 
 TEST_F(ModuleReportsTest, AnInterfaceInheritedByAnotherNamesItsHeir) {
@@ -207,8 +212,9 @@ TEST_F(ModuleReportsTest, NamespaceList) {
         VBVersionCode version;
         std::string line;
     };
-    for (const Case& c : {Case{VBVersionCode::VB6, "PrintLine(No namespaces. Namespaces are available in VB.NET.)"},
-                          Case{VBVersionCode::VB2010, "PrintLine(No namespaces.)"}}) {
+    for (const Case& c :
+         {Case{VBVersionCode::VB6, "PrintLine(No namespaces. Namespaces are available in VB.NET.)"},
+          Case{VBVersionCode::VB2010, "PrintLine(No namespaces.)"}}) {
         testing::TableBuilder tb;
         calls.clear();
         tb.Project(u"App", u"/src/App", {.version = c.version});
@@ -276,8 +282,8 @@ TEST_F(ModuleReportsTest, InheritsLinksAFoundBaseAndNamesAnUnknownOne) {
     const int32_t shape = tables.Module(u"Shape", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
     const int32_t circle =
         tables.Module(u"Circle", file, {.kind = ModuleKind::Class, .modifiers = u"B", .inherits = u"Shape"});
-    const int32_t odd =
-        tables.Module(u"Odd", file, {.kind = ModuleKind::Class, .modifiers = u"B", .inherits = u"Missing.Base"});
+    const int32_t odd = tables.Module(
+        u"Odd", file, {.kind = ModuleKind::Class, .modifiers = u"B", .inherits = u"Missing.Base"});
     tables.BuildLogModules();
     tables.Inherit(tables.LogOf(circle), tables.LogOf(shape));
     // As written; a found base is named by its own qualified name (the link text on a device
@@ -295,7 +301,8 @@ TEST_F(ModuleReportsTest, InheritsLinksAFoundBaseAndNamesAnUnknownOne) {
 TEST_F(ModuleReportsTest, AClassBelowTheScopeHidesItsNestedClasses) {
     const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
     const int32_t file = tables.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);
-    const int32_t outer = tables.Module(u"Outer", file, {.kind = ModuleKind::Class, .declaredScope = ScopeLevel::Friend, .modifiers = u"I"});
+    const int32_t outer = tables.Module(
+        u"Outer", file, {.kind = ModuleKind::Class, .declaredScope = ScopeLevel::Friend, .modifiers = u"I"});
     tables.Module(u"Inner", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
     tables.Module(u"Shown", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
     tables.BuildLogModules();
@@ -313,7 +320,8 @@ TEST_F(ModuleReportsTest, AccessorPairsAtScopeFive) {
     const int32_t file = tables.File(u"/src/Item.cls", FileKind::Class, proj);
     const int32_t item = tables.Module(u"Item", file);
     tables.Declarations(item);
-    const auto accessor = [&](const char16_t* name, const char16_t* modifiers, const char16_t* decl, PropertyKind kind) {
+    const auto accessor = [&](const char16_t* name, const char16_t* modifiers, const char16_t* decl,
+                              PropertyKind kind) {
         Procs()[tables.Proc(item, name, {.modifiers = modifiers, .declText = decl})].PropertyKind = kind;
     };
     // Public Get with Private Let: the Get alone. Private Get with Public Let: the Let, typed by its
@@ -329,7 +337,8 @@ TEST_F(ModuleReportsTest, AccessorPairsAtScopeFive) {
     S rows;
     for (const std::string& c : calls)
         if (c.starts_with("TablePrint(")) rows.push_back(c);
-    EXPECT_EQ(rows, (S{"TablePrint(0|Owner() As Object|Public Property)", "TablePrint(0|Size() As Long|Public Property)",
+    EXPECT_EQ(rows, (S{"TablePrint(0|Owner() As Object|Public Property)",
+                       "TablePrint(0|Size() As Long|Public Property)",
                        "TablePrint(0|Title() As String|Public Property)"}));
 }
 

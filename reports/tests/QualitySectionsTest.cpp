@@ -84,7 +84,8 @@ TEST_F(QualitySectionsTest, SubLevels) {
     for (const Reuse& r : {Reuse{{2, 3, 2, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}, 4},
                            Reuse{{2, 2, 5, 1, 1, 1, 1, 1, 1, 1}, 8}, Reuse{{2, 2, 2, 2, 2, 1, 1, 1, 1, 1}, 9},
                            Reuse{{2, 2, 2, 2, 2, 2, 2, 2, 1, 0}, 10}})
-        EXPECT_NEAR(Report::ComputeQualityLevels(0.05, Series(r.sfin), 0.2, 10, 0).InternalReuse, r.level, 1e-9)
+        EXPECT_NEAR(Report::ComputeQualityLevels(0.05, Series(r.sfin), 0.2, 10, 0).InternalReuse, r.level,
+                    1e-9)
             << r.level;
 
     // Understandability is the mean of the comment and the name length fractions: hold one at 0.8.
@@ -127,7 +128,8 @@ TEST_F(QualitySectionsTest, OverallLevelAndTable) {
     S wanted = expected;
     std::erase_if(wanted, [](const std::string& c) { return c.starts_with("SetColumnAlignment"); });
     EXPECT_EQ(S(table.begin(), table.begin() + static_cast<ptrdiff_t>(wanted.size())), wanted);
-    EXPECT_TRUE(Has(written, "PrintLine(0..4 = Questionable, 5..6 = Moderate, 7..8 = Good, 9..10 = Excellent)"));
+    EXPECT_TRUE(
+        Has(written, "PrintLine(0..4 = Questionable, 5..6 = Moderate, 7..8 = Good, 9..10 = Excellent)"));
 
     // 6.5 on average: reuse 8, complexity 5, understandability 6.5, dead code 6.5 gives 6, black.
     const Report::QualityLevels six = Report::ComputeQualityLevels(0.225, reuse30, 0.125, 10, 0.14);
@@ -208,8 +210,8 @@ class StatementStatisticsTest : public QualitySectionsTest {
         return written;
     }
     static int Count(const S& rows, const std::string& prefix) {
-        return static_cast<int>(
-            std::count_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.starts_with(prefix); }));
+        return static_cast<int>(std::count_if(rows.begin(), rows.end(),
+                                              [&](const std::string& r) { return r.starts_with(prefix); }));
     }
 };
 

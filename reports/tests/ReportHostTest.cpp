@@ -29,7 +29,8 @@ TEST(ReportHost, AnswersWithTheFooterTheProjectAndTheDefaults) {
     int32_t top = 0, bottom = 0, left = 0, right = 0;
     stdOut.RequirePageMargins(top, bottom, left, right);
     EXPECT_EQ((std::vector<int32_t>{top, bottom, left, right}), (std::vector<int32_t>{567, 567, 1134, 1134}));
-    for (const auto& [use, name] : {std::pair{0, u"Liberation Sans"}, {1, u"Liberation Mono"}, {2, u"Liberation Mono"}}) {
+    for (const auto& [use, name] :
+         {std::pair{0, u"Liberation Sans"}, {1, u"Liberation Mono"}, {2, u"Liberation Mono"}}) {
         std::u16string font;
         int32_t charset = -1;
         float size = 0;
@@ -53,19 +54,56 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     ReportPages::Register({61, u"Later", u"Replaced", [] {}, [] { return true; }});
     std::vector<std::u16string> keys;
     for (const auto& page : ReportPages::Pages()) keys.push_back(page.Key);
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status", u"ModuleDataSize", u"CallTreeAll", u"CallTreeModule", u"CallTreeProcedure",
-                                                 u"Need", u"TypeMembers", u"Filelist", u"First", u"Files",
-                                                 u"FileSizesAndDates", u"FilesAndDazavazs", u"Modulelist", u"Namespaces",
-                                                 u"Procedurelist", u"ProcedurelistAlphabetical", u"Variables",
-                                                 u"Constants", u"Structs", u"Dictionary", u"Xref", u"XrefProc", u"XrefVar",
-                                                 u"XrefConst", u"FileDependencyTree", u"FDA", u"FileDependencyLevels",
-                                                 u"Subsystems", u"NonCohesiveClasses", u"VariableUse",
+    EXPECT_EQ(keys, (std::vector<std::u16string>{u"Status",
+                                                 u"ModuleDataSize",
+                                                 u"CallTreeAll",
+                                                 u"CallTreeModule",
+                                                 u"CallTreeProcedure",
+                                                 u"Need",
+                                                 u"TypeMembers",
+                                                 u"Filelist",
+                                                 u"First",
+                                                 u"Files",
+                                                 u"FileSizesAndDates",
+                                                 u"FilesAndDazavazs",
+                                                 u"Modulelist",
+                                                 u"Namespaces",
+                                                 u"Procedurelist",
+                                                 u"ProcedurelistAlphabetical",
+                                                 u"Variables",
+                                                 u"Constants",
+                                                 u"Structs",
+                                                 u"Dictionary",
+                                                 u"Xref",
+                                                 u"XrefProc",
+                                                 u"XrefVar",
+                                                 u"XrefConst",
+                                                 u"FileDependencyTree",
+                                                 u"FDA",
+                                                 u"FileDependencyLevels",
+                                                 u"Subsystems",
+                                                 u"NonCohesiveClasses",
+                                                 u"VariableUse",
                                                  u"ModuleInterfaces1",
-                                                 u"ModuleInterfaces2", u"ModuleInterfaces3", u"Interfaces", u"CompDir",
-                                                 u"DLLs", u"Forms", u"Menu", u"Ctrl",
-                                                 u"Hotkey", u"ProblemsByLocation", u"ProblemsByDescription",
-                                                 u"ProblemStats", u"DeadProcedures", u"DeadStats", u"Quality",
-                                                 u"Summary", u"MetricsP", u"MetricsM", u"Later"}));
+                                                 u"ModuleInterfaces2",
+                                                 u"ModuleInterfaces3",
+                                                 u"Interfaces",
+                                                 u"CompDir",
+                                                 u"DLLs",
+                                                 u"Forms",
+                                                 u"Menu",
+                                                 u"Ctrl",
+                                                 u"Hotkey",
+                                                 u"ProblemsByLocation",
+                                                 u"ProblemsByDescription",
+                                                 u"ProblemStats",
+                                                 u"DeadProcedures",
+                                                 u"DeadStats",
+                                                 u"Quality",
+                                                 u"Summary",
+                                                 u"MetricsP",
+                                                 u"MetricsM",
+                                                 u"Later"}));
     // Reports of the analyzer; the member table and the call trees of a module or procedure are about
     // one picked item, the need report about several.
     for (const auto& page : ReportPages::Pages()) {
@@ -81,10 +119,10 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     EXPECT_EQ(ReportPages::Find(u"later"), nullptr);
     // The problem report needs phase 2; the dictionary does not.
     AnalysisState().AnalysisPhase = 1;
-    for (const char16_t* key : {u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats",
-                                u"NonCohesiveClasses", u"MetricsP", u"MetricsM", u"VariableUse", u"DeadProcedures",
-                                u"DeadStats", u"Xref", u"XrefProc", u"XrefVar", u"XrefConst", u"FileDependencyTree",
-                                u"FDA", u"CallTreeAll"})
+    for (const char16_t* key :
+         {u"ProblemsByLocation", u"ProblemsByDescription", u"ProblemStats", u"NonCohesiveClasses",
+          u"MetricsP", u"MetricsM", u"VariableUse", u"DeadProcedures", u"DeadStats", u"Xref", u"XrefProc",
+          u"XrefVar", u"XrefConst", u"FileDependencyTree", u"FDA", u"CallTreeAll"})
         EXPECT_FALSE(ReportPages::Find(key)->Condition()) << ToUtf8(key);
     EXPECT_TRUE(ReportPages::Find(u"Dictionary")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"Status")->Condition());

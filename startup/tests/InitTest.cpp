@@ -313,9 +313,8 @@ TEST_F(InitTest, CancelInTheStartupErrorEndsTheProgram) {
                                            MsgBoxIcon::vbCritical, MsgBoxButtons::vbRetryCancel),
                            Prompt::Message(u"Codrovan", u"Error #7 at startup / Load main: Out of memory",
                                            MsgBoxIcon::vbCritical, MsgBoxButtons::vbRetryCancel)});
-    EXPECT_EQ(services.log,
-              (std::vector<std::string>{"LoadOptions", "CreateProblemStore", "Load main", "Load main",
-                                        "EndProgram forced"}));
+    EXPECT_EQ(services.log, (std::vector<std::string>{"LoadOptions", "CreateProblemStore", "Load main",
+                                                      "Load main", "EndProgram forced"}));
 }
 
 TEST_F(InitTest, AMissingCommonControlsFileShowsTheStartupFailureDialogAndEnds) {
@@ -324,11 +323,10 @@ TEST_F(InitTest, AMissingCommonControlsFileShowsTheStartupFailureDialogAndEnds) 
         VBError(339, "Dazavaz.Load", "Component 'mscomctl.ocx' or one of its dependencies not found"));
     EXPECT_EQ(Init::Main({}, services, environment), StartOutcome::EndProgram);
     prompts.ExpectPrompts({});
-    EXPECT_EQ(services.log,
-              (std::vector<std::string>{
-                  "LoadOptions", "CreateProblemStore", "Load main",
-                  "ErrorStarting Component 'mscomctl.ocx' or one of its dependencies not found",
-                  "EndProgram"}));
+    EXPECT_EQ(services.log, (std::vector<std::string>{
+                                "LoadOptions", "CreateProblemStore", "Load main",
+                                "ErrorStarting Component 'mscomctl.ocx' or one of its dependencies not found",
+                                "EndProgram"}));
 }
 
 TEST_F(InitTest, TwoStartsKeepTheVersionHistoryAndTheStartCounter) {

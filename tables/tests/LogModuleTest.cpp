@@ -53,7 +53,8 @@ class LogModuleTest : public ::testing::Test {
         return nr;
     }
     int32_t Proc(int32_t module, const std::u16string& name, const std::u16string& letters = u"B") {
-        return codrovan::testing::TableBuilder::Proc(module, name, {.modifiers = letters, .declText = u"()", .line = 1});
+        return codrovan::testing::TableBuilder::Proc(module, name,
+                                                     {.modifiers = letters, .declText = u"()", .line = 1});
     }
 };
 

@@ -128,7 +128,8 @@ class TableBuilder {
             std::u16string trimmed(TextView::Trim(name));
             if (net && trimmed.size() >= 2 && trimmed.front() == u'[' && trimmed.back() == u']')
                 trimmed = trimmed.substr(1, trimmed.size() - 2);
-            if (trimmed.size() > 1 && Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
+            if (trimmed.size() > 1 &&
+                Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
                 rec.TypeChar = trimmed.substr(trimmed.size() - 1);
                 trimmed.pop_back();
             }
@@ -161,7 +162,8 @@ class TableBuilder {
             }
             text = TextView::LTrim(end < text.size() ? text.substr(end + 1) : std::u16string_view());
         }
-        if (TextView::StartsWithNoCase(text, u"as ")) Procs()[nr].ReturnType = TextView::LTrim(text.substr(3));
+        if (TextView::StartsWithNoCase(text, u"as "))
+            Procs()[nr].ReturnType = TextView::LTrim(text.substr(3));
         ProcRecord& rec = Procs()[nr];
         rec.DeclLine = rec.FirstLine = spec.line;
         rec.LastLine = spec.lastLine > 0 ? spec.lastLine : spec.line;

@@ -34,11 +34,13 @@ TEST(Tables, GrowInBlocksKeepingRecordsInPlace) {
     for (const IdentRecord& ident : table) EXPECT_EQ(ident.LineNr, expected++);
     EXPECT_EQ(expected, kCount + 1);
     EXPECT_EQ(table.end() - table.begin(), kCount);
-    const auto found = std::find_if(table.begin(), table.end(), [](const IdentRecord& r) { return r.LineNr == 3000; });
+    const auto found =
+        std::find_if(table.begin(), table.end(), [](const IdentRecord& r) { return r.LineNr == 3000; });
     ASSERT_NE(found, table.end());
     EXPECT_EQ(found - table.begin(), 2999);
-    EXPECT_EQ(std::count_if(table.begin(), table.end(), [](const IdentRecord& r) { return r.LineNr % 2 == 0; }),
-              kCount / 2);
+    EXPECT_EQ(
+        std::count_if(table.begin(), table.end(), [](const IdentRecord& r) { return r.LineNr % 2 == 0; }),
+        kCount / 2);
 
     table.Truncate(1030);
     EXPECT_EQ(table.Count(), 1030);

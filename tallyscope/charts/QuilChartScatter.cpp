@@ -48,7 +48,8 @@ double RoundAway(double value, int decimals) {
 // "0.00" (two decimals) or "0.########" (up to eight).
 std::u16string PatternNumber(double value, bool upToEight) {
     const int decimals = upToEight ? 8 : 2;
-    return LocaleNumbers::WithDecimalSeparator(VBBuiltins::Format(RoundAway(value, decimals), upToEight ? u"0.########" : u"0.00"));
+    return LocaleNumbers::WithDecimalSeparator(
+        VBBuiltins::Format(RoundAway(value, decimals), upToEight ? u"0.########" : u"0.00"));
 }
 
 // "0%": the share in whole percent.

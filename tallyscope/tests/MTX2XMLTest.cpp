@@ -49,8 +49,9 @@ class MTX2XMLTest : public ::testing::Test {
   protected:
     void SetUp() override {
         scratch_.MakeDir("db");
-        std::filesystem::copy_file(std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/fixtures/sample.mtx",
-                                   scratch_.Native("db/a.mtx"));
+        std::filesystem::copy_file(
+            std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/fixtures/sample.mtx",
+            scratch_.Native("db/a.mtx"));
         database_ = scratch_.U16("db/a.mtx");
     }
     MTX2XML Exporter() {

@@ -134,7 +134,8 @@ TEST(MTXReadLayouts, OldRecordsNameItemsAndTheirFiles) {
     MTXRead seed;
     std::u16string error;
     ASSERT_TRUE(seed.Open(
-        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/tallyscope/fuzz/seeds/MTXReadFuzz/old-2.0.mtx"), error))
+        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/tallyscope/fuzz/seeds/MTXReadFuzz/old-2.0.mtx"),
+        error))
         << ToUtf8(error);
     EXPECT_EQ(seed.FindItemFile(3, 3), u"B.cls");
     EXPECT_EQ(seed.GetSeries(4050)->ValueAtIndex(3), 2);

@@ -23,8 +23,9 @@ class MetricDatabasesTest : public ::testing::Test {
   protected:
     void Database(const std::string& name) {
         std::filesystem::create_directories(std::filesystem::path(scratch_.Native(name)).parent_path());
-        std::filesystem::copy_file(std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/fixtures/sample.mtx",
-                                   scratch_.Native(name));
+        std::filesystem::copy_file(
+            std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/fixtures/sample.mtx",
+            scratch_.Native(name));
     }
     MetricDatabases Manager() {
         MetricDatabases::Services services;

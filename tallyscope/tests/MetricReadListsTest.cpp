@@ -20,8 +20,9 @@ TEST(MetricReadLists, FillQtControls) {
     testing_qt::App();
     codrovan::testing::ScratchDir dir;
     dir.MakeDir("db");
-    std::filesystem::copy_file(std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/fixtures/sample.mtx",
-                               dir.Native("db/sample.mtx"));
+    std::filesystem::copy_file(
+        std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/fixtures/sample.mtx",
+        dir.Native("db/sample.mtx"));
     SettingsStore settings(dir.Native("settings.ini"));
     MetricRead::Services services;
     services.settings = &settings;

@@ -139,7 +139,7 @@ std::u16string ShowFileDialog(bool isSave, std::u16string_view defaultExtension,
     call.filterIndex = filterIndex;
     // A dialog that names no folder starts where the last one ended, and before any in the project
     // directory (the analysed project's folder), never in whatever folder the program was started from.
-    call.initialFolder = !initialDirectory.empty() ? std::u16string(initialDirectory)
+    call.initialFolder = !initialDirectory.empty()  ? std::u16string(initialDirectory)
                          : !LastDirectory().empty() ? LastDirectory()
                                                     : DazavazMainModule::GetDazavazDirectory();
     call.initialName = isSave ? std::u16string(initialFilename) : std::u16string();

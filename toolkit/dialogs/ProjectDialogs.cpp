@@ -1,6 +1,5 @@
 #include "toolkit/dialogs/ProjectDialogs.h"
 
-
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"

@@ -21,13 +21,17 @@ namespace {
 
 constexpr std::u16string_view kProgramTitle = u"Codrovan";
 
-std::string Text(std::u16string_view text) { return ToUtf8(text); }
+std::string Text(std::u16string_view text) {
+    return ToUtf8(text);
+}
 
 [[noreturn]] void Raise(int number, const std::string& description) {
     throw VBError(number, "Bitmap", description);
 }
 
-std::string SystemText() { return Text(DLLError::LastDllErrorText()); }
+std::string SystemText() {
+    return Text(DLLError::LastDllErrorText());
+}
 
 void Warn(std::u16string_view text) {
     TheHost().Prompts().MessageBox(
@@ -40,13 +44,17 @@ constexpr uint8_t kStandard[16][3] = {{0, 0, 0},       {0, 0, 128},   {0, 128, 0
                                       {128, 128, 128}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
                                       {255, 0, 0},     {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
 
-RgbQuad Entry(uint32_t r, uint32_t g, uint32_t b) { return b | g << 8 | r << 16; }
+RgbQuad Entry(uint32_t r, uint32_t g, uint32_t b) {
+    return b | g << 8 | r << 16;
+}
 
 }  // namespace
 
 Bitmap::Bitmap() = default;
 
-Bitmap::~Bitmap() { Release(); }
+Bitmap::~Bitmap() {
+    Release();
+}
 
 std::vector<RgbQuad> Bitmap::DefaultTable(int bitsPerPixel, const ColorCollection* colors, bool grayscale) {
     if (bitsPerPixel > 8) return {};
@@ -55,7 +63,8 @@ std::vector<RgbQuad> Bitmap::DefaultTable(int bitsPerPixel, const ColorCollectio
     if (colors) {
         // Entry i takes item i + 1; a shorter list repeats its first item; an empty one leaves black.
         for (size_t i = 0; i < size && colors->Count() > 0; ++i) {
-            int32_t c = i < static_cast<size_t>(colors->Count()) ? colors->Item(static_cast<int32_t>(i) + 1) : colors->Item(1);
+            int32_t c = i < static_cast<size_t>(colors->Count()) ? colors->Item(static_cast<int32_t>(i) + 1)
+                                                                 : colors->Item(1);
             table[i] = DIBColorInfo::ToEntry(c);
         }
         return table;
@@ -80,10 +89,20 @@ std::vector<RgbQuad> Bitmap::DefaultTable(int bitsPerPixel, const ColorCollectio
     return table;
 }
 
-bool Bitmap::Create(int32_t Width, int32_t Height, int32_t Mode, const ColorCollection* Colors, bool Grayscale) {
+bool Bitmap::Create(int32_t Width, int32_t Height, int32_t Mode, const ColorCollection* Colors,
+                    bool Grayscale) {
     switch (Mode) {
-    case 1: case 4: case -4: case 8: case -8: case 16: case 24: case 32: break;
-    default: Raise(14344, "Unsupported Mode (" + std::to_string(Mode) + ") in Bitmap.Create");
+        case 1:
+        case 4:
+        case -4:
+        case 8:
+        case -8:
+        case 16:
+        case 24:
+        case 32:
+            break;
+        default:
+            Raise(14344, "Unsupported Mode (" + std::to_string(Mode) + ") in Bitmap.Create");
     }
     rle_ = Mode < 0;
     bpp_ = static_cast<uint16_t>(Mode < 0 ? -Mode : Mode);
@@ -115,13 +134,15 @@ void Bitmap::Release() {
 
 void Bitmap::DrawBackColor(int32_t BackColor) {
     if (!dc_) return;
-    GdiHandle brush = dc_->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(BackColor) & 0xFFFFFF});
+    GdiHandle brush =
+        dc_->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(BackColor) & 0xFFFFFF});
     if (!brush) return;
     FillRect(*dc_, {0, 0, double(width_), double(height_)}, brush);
     dc_->DeleteObject(brush);
 }
 
-void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Height, std::optional<int32_t> BackColor) {
+void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Height,
+                      std::optional<int32_t> BackColor) {
     if (!dc_ || !StdPicture) return;
     // A Windows metafile is played through a temporary enhanced metafile of the picture's size.
     EnhMetafileHandle metafile = StdPicture->EnhMetafile();
@@ -131,7 +152,8 @@ void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Heigh
     }
     if (!metafile) return;
     if (BackColor) {
-        GdiHandle brush = dc_->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(*BackColor) & 0xFFFFFF});
+        GdiHandle brush =
+            dc_->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(*BackColor) & 0xFFFFFF});
         if (brush) {
             FillRect(*dc_, {0, 0, double(Width), double(Height)}, brush);
             dc_->DeleteObject(brush);
@@ -140,8 +162,9 @@ void Bitmap::PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Heigh
     metafile->Play(*dc_, {0, 0, double(Width - 1), double(Height - 1)});
 }
 
-bool Bitmap::CreateFromStdPicture(const StdPicture& StdPicture, int32_t Mode, int32_t WidthPix, int32_t HeightPix,
-                                  const ColorCollection* Colors, bool Grayscale, int32_t BackColor) {
+bool Bitmap::CreateFromStdPicture(const StdPicture& StdPicture, int32_t Mode, int32_t WidthPix,
+                                  int32_t HeightPix, const ColorCollection* Colors, bool Grayscale,
+                                  int32_t BackColor) {
     if (!StdPicture) return false;
     std::optional<ColorCollection> pictureColors;
     bool grey = Grayscale;
@@ -202,7 +225,8 @@ int32_t Bitmap::GetBits(std::vector<uint8_t>& Data, bool Aligned) {
     if (perLine == stride) {
         std::memcpy(Data.data(), bits_, Data.size());
     } else {
-        for (int32_t i = 0; i < height_; ++i) std::memcpy(Data.data() + perLine * i, bits_ + stride * i, perLine);
+        for (int32_t i = 0; i < height_; ++i)
+            std::memcpy(Data.data() + perLine * i, bits_ + stride * i, perLine);
     }
     return static_cast<int32_t>(perLine);
 }
@@ -232,8 +256,8 @@ StdPicture Bitmap::GetStdPicture() {
     return picture && picture->Handle() ? picture : nullptr;
 }
 
-void Bitmap::PlayStdPicture(const StdPicture& StdPicture, int32_t X, int32_t Y, std::optional<int32_t> BackColor,
-                            uint32_t DrawMode) {
+void Bitmap::PlayStdPicture(const StdPicture& StdPicture, int32_t X, int32_t Y,
+                            std::optional<int32_t> BackColor, uint32_t DrawMode) {
     if (!StdPicture || !dc_) return;
     int32_t w = 0, h = 0;
     StdPicture->GetPixelSize(w, h);
@@ -256,7 +280,8 @@ bool Bitmap::SetBits(const std::vector<uint8_t>& Data, int32_t OriginalBytesPerL
         if (Data.size() / original < static_cast<size_t>(height_)) return false;
         if (original != stride) {
             size_t n = std::min(original, stride);
-            for (int32_t i = 0; i < height_; ++i) std::memcpy(bits_ + stride * i, Data.data() + original * i, n);
+            for (int32_t i = 0; i < height_; ++i)
+                std::memcpy(bits_ + stride * i, Data.data() + original * i, n);
         } else {
             std::memcpy(bits_, Data.data(), stride * static_cast<size_t>(height_));
         }
@@ -275,8 +300,8 @@ bool Bitmap::SetBits(const std::vector<uint8_t>& Data, int32_t OriginalBytesPerL
     return true;
 }
 
-void Bitmap::Paint(DeviceContext& hDestDC, int32_t X, int32_t Y, int32_t nWidth, int32_t nHeight, int32_t xSrc,
-                   int32_t ySrc, uint32_t dwRop) {
+void Bitmap::Paint(DeviceContext& hDestDC, int32_t X, int32_t Y, int32_t nWidth, int32_t nHeight,
+                   int32_t xSrc, int32_t ySrc, uint32_t dwRop) {
     if (dc_) BitBlt(hDestDC, X, Y, nWidth, nHeight, *dc_, xSrc, ySrc, dwRop);
 }
 
@@ -293,7 +318,8 @@ BitmapInfo Bitmap::FileInfo() {
     return info;
 }
 
-bool Bitmap::BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pixels, std::span<const uint8_t>& body) {
+bool Bitmap::BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pixels,
+                          std::span<const uint8_t>& body) {
     BitmapInfo info = FileInfo();
     bool compressed = false;
     if (rle_) {
@@ -308,7 +334,8 @@ bool Bitmap::BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pix
             info.header.biCompression = kBiRgb;
             compressed = false;
             if (GetDIBits(*bitmap_, 0, static_cast<uint32_t>(height_), nullptr, info) == 0) {
-                Raise(14342, "CreateBMPFile cannot GetDIBits (RLE off) to determine picture size. " + SystemText());
+                Raise(14342,
+                      "CreateBMPFile cannot GetDIBits (RLE off) to determine picture size. " + SystemText());
             }
         } else {
             Raise(14342, "CreateBMPFile cannot GetDIBits to determine picture size. " + SystemText());
@@ -326,7 +353,8 @@ bool Bitmap::BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pix
         // A section whose memory runs from the top says so in the file, and the lines are written
         // as they are (a positive height would store the picture upside down).
         if (bitmap_->TopDown()) info.header.biHeight = -height_;
-        body = std::span<const uint8_t>(bits_, std::min<size_t>(info.header.biSizeImage, bitmap_->ImageSize()));
+        body =
+            std::span<const uint8_t>(bits_, std::min<size_t>(info.header.biSizeImage, bitmap_->ImageSize()));
     }
     start = BmpFileStart(info);
     return true;

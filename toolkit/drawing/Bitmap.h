@@ -35,8 +35,8 @@ class Bitmap {
     void PlayMeta(const StdPicture& StdPicture, int32_t Width, int32_t Height,
                   std::optional<int32_t> BackColor = std::nullopt);
     bool CreateFromStdPicture(const StdPicture& StdPicture, int32_t Mode = 0, int32_t WidthPix = 0,
-                              int32_t HeightPix = 0, const ColorCollection* Colors = nullptr, bool Grayscale = false,
-                              int32_t BackColor = 0xFFFFFF);
+                              int32_t HeightPix = 0, const ColorCollection* Colors = nullptr,
+                              bool Grayscale = false, int32_t BackColor = 0xFFFFFF);
     int32_t GetBits(std::vector<uint8_t>& Data, bool Aligned = true);
     int32_t GetBits2(ByteArray2D& Data, bool Aligned = true);
     BitmapHandle GetHandle();
@@ -68,7 +68,8 @@ class Bitmap {
     BitmapInfo FileInfo();
     // The file header and info block, and the pixels (`body`, which may point into `pixels` or
     // into the section); false when the section's memory is not there to write.
-    bool BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pixels, std::span<const uint8_t>& body);
+    bool BMPFileParts(std::vector<uint8_t>& start, std::vector<uint8_t>& pixels,
+                      std::span<const uint8_t>& body);
     BitmapHandle CloneBitmap();
 
     uint16_t bpp_ = 0;

@@ -14,18 +14,21 @@ bool BitmapData::GetData(const StdPicture& vData, int32_t StartLine, int32_t Num
     if (vData->Type() != PictureType::Bitmap || !vData->Bitmap()) return false;
     const DibSection& s = *vData->Bitmap();
     if (s.Width() <= 0 || s.Height() <= 0 || StartLine < 0 || StartLine >= s.Height()) return false;
-    if (NumLines <= 0 || static_cast<int64_t>(StartLine) + NumLines > s.Height()) NumLines = s.Height() - StartLine;
+    if (NumLines <= 0 || static_cast<int64_t>(StartLine) + NumLines > s.Height())
+        NumLines = s.Height() - StartLine;
     BitmapInfo request;
     request.header.biWidth = s.Width();
     request.header.biHeight = s.Height();
     request.header.biBitCount = 32;
     errno = 0;
-    if (GetDIBits(s, static_cast<uint32_t>(StartLine), static_cast<uint32_t>(NumLines), nullptr, request) == 0 ||
+    if (GetDIBits(s, static_cast<uint32_t>(StartLine), static_cast<uint32_t>(NumLines), nullptr, request) ==
+            0 ||
         request.header.biWidth != s.Width() || request.header.biBitCount != 32) {
         return false;
     }
     std::vector<uint8_t> bytes;
-    if (GetDIBits(s, static_cast<uint32_t>(StartLine), static_cast<uint32_t>(NumLines), &bytes, request) == 0) {
+    if (GetDIBits(s, static_cast<uint32_t>(StartLine), static_cast<uint32_t>(NumLines), &bytes, request) ==
+        0) {
         return false;
     }
     pixels_.resize(static_cast<size_t>(s.Width()) * NumLines);
@@ -50,9 +53,11 @@ bool BitmapData::GetPixelRGB(int32_t X, int32_t Y, uint8_t& Red, uint8_t& Green,
 }
 
 std::vector<std::vector<int32_t>> BitmapData::GetPixels() const {
-    std::vector<std::vector<int32_t>> out(static_cast<size_t>(width_), std::vector<int32_t>(static_cast<size_t>(height_)));
+    std::vector<std::vector<int32_t>> out(static_cast<size_t>(width_),
+                                          std::vector<int32_t>(static_cast<size_t>(height_)));
     for (int32_t x = 0; x < width_; ++x) {
-        for (int32_t j = 0; j < height_; ++j) out[x][height_ - j - 1] = DIBColorInfo::FromEntry(At(x, j) & 0xFFFFFF);
+        for (int32_t j = 0; j < height_; ++j)
+            out[x][height_ - j - 1] = DIBColorInfo::FromEntry(At(x, j) & 0xFFFFFF);
     }
     return out;
 }

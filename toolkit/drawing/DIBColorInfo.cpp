@@ -9,7 +9,9 @@ RgbQuad ToEntry(int32_t color) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-int32_t FromEntry(RgbQuad entry) { return static_cast<int32_t>(ToEntry(static_cast<int32_t>(entry))); }
+int32_t FromEntry(RgbQuad entry) {
+    return static_cast<int32_t>(ToEntry(static_cast<int32_t>(entry)));
+}
 
 namespace {
 std::vector<RgbQuad> Table(MemoryContext& dc) {

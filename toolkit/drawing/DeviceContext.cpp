@@ -49,34 +49,41 @@ QString ToQString(std::u16string_view text) {
 
 double Mapping::ScaleX() const {
     switch (mode) {
-    case MapModes::LoMetric: return pixelsPerMMX / 10;
-    case MapModes::HiMetric: return pixelsPerMMX / 100;
-    case MapModes::LoEnglish: return pixelsPerMMX * 25.4 / 100;
-    case MapModes::HiEnglish: return pixelsPerMMX * 25.4 / 1000;
-    case MapModes::Twips: return pixelsPerMMX * 25.4 / 1440;
-    case MapModes::Isotropic:
-    case MapModes::Anisotropic:
-        return windowExt.x != 0 ? viewportExt.x / windowExt.x : 1;
-    default: return 1;
+        case MapModes::LoMetric:
+            return pixelsPerMMX / 10;
+        case MapModes::HiMetric:
+            return pixelsPerMMX / 100;
+        case MapModes::LoEnglish:
+            return pixelsPerMMX * 25.4 / 100;
+        case MapModes::HiEnglish:
+            return pixelsPerMMX * 25.4 / 1000;
+        case MapModes::Twips:
+            return pixelsPerMMX * 25.4 / 1440;
+        case MapModes::Isotropic:
+        case MapModes::Anisotropic:
+            return windowExt.x != 0 ? viewportExt.x / windowExt.x : 1;
+        default:
+            return 1;
     }
 }
 
 double Mapping::ScaleY() const {
     switch (mode) {
-    case MapModes::LoMetric:
-    case MapModes::HiMetric:
-    case MapModes::LoEnglish:
-    case MapModes::HiEnglish:
-    case MapModes::Twips: {
-        Mapping m = *this;
-        m.mode = mode;
-        m.pixelsPerMMX = pixelsPerMMY;
-        return -m.ScaleX();
-    }
-    case MapModes::Isotropic:
-    case MapModes::Anisotropic:
-        return windowExt.y != 0 ? viewportExt.y / windowExt.y : 1;
-    default: return 1;
+        case MapModes::LoMetric:
+        case MapModes::HiMetric:
+        case MapModes::LoEnglish:
+        case MapModes::HiEnglish:
+        case MapModes::Twips: {
+            Mapping m = *this;
+            m.mode = mode;
+            m.pixelsPerMMX = pixelsPerMMY;
+            return -m.ScaleX();
+        }
+        case MapModes::Isotropic:
+        case MapModes::Anisotropic:
+            return windowExt.y != 0 ? viewportExt.y / windowExt.y : 1;
+        default:
+            return 1;
     }
 }
 
@@ -105,8 +112,12 @@ GdiHandle DeviceContext::Add(const GdiObject& object) {
     return handle;
 }
 
-GdiHandle DeviceContext::CreatePen(const LogPen& pen) { return Add(pen); }
-GdiHandle DeviceContext::CreateBrush(const LogBrush& brush) { return Add(brush); }
+GdiHandle DeviceContext::CreatePen(const LogPen& pen) {
+    return Add(pen);
+}
+GdiHandle DeviceContext::CreateBrush(const LogBrush& brush) {
+    return Add(brush);
+}
 
 GdiHandle DeviceContext::CreateSysColorBrush(int index) {
     if (index < 0 || index >= Colors::kSystemColorCount) return 0;
@@ -114,33 +125,59 @@ GdiHandle DeviceContext::CreateSysColorBrush(int index) {
     return Add(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(rgb)});
 }
 
-GdiHandle DeviceContext::CreateFontIndirect(const LogFont& font) { return Add(font); }
+GdiHandle DeviceContext::CreateFontIndirect(const LogFont& font) {
+    return Add(font);
+}
 
 bool DeviceContext::StockObjectRecord(GdiHandle handle, GdiObject& out) {
     if ((handle & kStockObjectBit) == 0) return false;
     switch (handle & ~kStockObjectBit) {
-    case StockObject::WhiteBrush: out = LogBrush{BrushStyle::Solid, 0xFFFFFF}; return true;
-    case 1: out = LogBrush{BrushStyle::Solid, 0xC0C0C0}; return true;
-    case 2: out = LogBrush{BrushStyle::Solid, 0x808080}; return true;
-    case 3: out = LogBrush{BrushStyle::Solid, 0x404040}; return true;
-    case StockObject::BlackBrush: out = LogBrush{BrushStyle::Solid, 0}; return true;
-    case StockObject::NullBrush: out = LogBrush{BrushStyle::Null, 0}; return true;
-    case StockObject::WhitePen: out = LogPen{PenStyle::Solid, 0, 0xFFFFFF}; return true;
-    case StockObject::BlackPen: out = LogPen{PenStyle::Solid, 0, 0}; return true;
-    case StockObject::NullPen: out = LogPen{PenStyle::Null, 0, 0}; return true;
-    case 10: case 11: case 16: {
-        LogFont f;
-        f.faceName = u"Courier New";
-        out = f;
-        return true;
-    }
-    case 12: case 13: case 14: case StockObject::DefaultGuiFont: {
-        LogFont f;
-        f.faceName = u"Arial";
-        out = f;
-        return true;
-    }
-    default: return false;
+        case StockObject::WhiteBrush:
+            out = LogBrush{BrushStyle::Solid, 0xFFFFFF};
+            return true;
+        case 1:
+            out = LogBrush{BrushStyle::Solid, 0xC0C0C0};
+            return true;
+        case 2:
+            out = LogBrush{BrushStyle::Solid, 0x808080};
+            return true;
+        case 3:
+            out = LogBrush{BrushStyle::Solid, 0x404040};
+            return true;
+        case StockObject::BlackBrush:
+            out = LogBrush{BrushStyle::Solid, 0};
+            return true;
+        case StockObject::NullBrush:
+            out = LogBrush{BrushStyle::Null, 0};
+            return true;
+        case StockObject::WhitePen:
+            out = LogPen{PenStyle::Solid, 0, 0xFFFFFF};
+            return true;
+        case StockObject::BlackPen:
+            out = LogPen{PenStyle::Solid, 0, 0};
+            return true;
+        case StockObject::NullPen:
+            out = LogPen{PenStyle::Null, 0, 0};
+            return true;
+        case 10:
+        case 11:
+        case 16: {
+            LogFont f;
+            f.faceName = u"Courier New";
+            out = f;
+            return true;
+        }
+        case 12:
+        case 13:
+        case 14:
+        case StockObject::DefaultGuiFont: {
+            LogFont f;
+            f.faceName = u"Arial";
+            out = f;
+            return true;
+        }
+        default:
+            return false;
     }
 }
 
@@ -185,7 +222,7 @@ LogPen DeviceContext::SelectedPen() const {
 LogBrush DeviceContext::SelectedBrush() const {
     GdiObject o;
     return GetObject(state_.brush, o) && std::holds_alternative<LogBrush>(o) ? std::get<LogBrush>(o)
-                                                                              : LogBrush{BrushStyle::Null, 0};
+                                                                             : LogBrush{BrushStyle::Null, 0};
 }
 
 LogFont DeviceContext::SelectedFont() const {
@@ -411,12 +448,23 @@ void DeviceContext::ExtSelectClipRgn(const RegionRects* region, int mode) {
     const int all = static_cast<int>(kMaxRegionCoordinate);
     QRegion current = state_.clipped ? state_.clip : QRegion(-all, -all, 2 * all, 2 * all);
     switch (mode) {
-    case RegionMode::And: state_.clip = current.intersected(r); break;
-    case RegionMode::Or: state_.clip = current.united(r); break;
-    case RegionMode::Xor: state_.clip = current.xored(r); break;
-    case RegionMode::Diff: state_.clip = current.subtracted(r); break;
-    case RegionMode::Copy: state_.clip = r; break;
-    default: return;
+        case RegionMode::And:
+            state_.clip = current.intersected(r);
+            break;
+        case RegionMode::Or:
+            state_.clip = current.united(r);
+            break;
+        case RegionMode::Xor:
+            state_.clip = current.xored(r);
+            break;
+        case RegionMode::Diff:
+            state_.clip = current.subtracted(r);
+            break;
+        case RegionMode::Copy:
+            state_.clip = r;
+            break;
+        default:
+            return;
     }
     state_.clipped = true;
     OnSelectClip(region, mode);
@@ -453,7 +501,8 @@ void DeviceContext::SetPixelV(double x, double y, uint32_t color) {
     DoSetPixel({x, y}, color & 0xFFFFFF);
 }
 
-void DeviceContext::StretchDIBits(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {
+void DeviceContext::StretchDIBits(const LRect& dest, const LRect& source, const PackedDib& dib,
+                                  uint32_t rop) {
     ++operations_;
     DoStretchDib(dest, source, dib, rop);
 }
@@ -514,7 +563,8 @@ void DeviceContext::DoRoundRect(const LRect& box, double cornerWidth, double cor
     for (int q = 0; q < 4; ++q) {
         for (int i = 0; i <= steps; ++i) {
             double angle = (q + static_cast<double>(i) / steps) * std::numbers::pi / 2;
-            points.push_back(m.ToLogical({centres[q][0] + rx * std::cos(angle), centres[q][1] - ry * std::sin(angle)}));
+            points.push_back(
+                m.ToLogical({centres[q][0] + rx * std::cos(angle), centres[q][1] - ry * std::sin(angle)}));
         }
     }
     DoPolygon(points);
@@ -525,7 +575,8 @@ bool DeviceContext::ExtFloodFill(double x, double y, uint32_t color, uint32_t mo
     return DoFloodFill({x, y}, color & 0xFFFFFF, mode);
 }
 
-void DeviceContext::ExtTextOut(double x, double y, uint32_t options, const LRect* rect, std::u16string_view text) {
+void DeviceContext::ExtTextOut(double x, double y, uint32_t options, const LRect* rect,
+                               std::u16string_view text) {
     ++operations_;
     DoTextOut({x, y}, options, rect, text);
 }

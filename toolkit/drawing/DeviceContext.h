@@ -194,7 +194,8 @@ class DeviceContext {
     virtual void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight);
     // Regions and bitmaps: kinds that cannot draw them leave them out.
     // `type` is the metafile's record number of the operation (fill, frame, invert, paint).
-    virtual void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {}
+    virtual void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width,
+                          double height) {}
     virtual void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) {}
     virtual void DoSetPixel(LPoint at, uint32_t color) {}
     // A clipping record: intersect or exclude a rectangle (record numbers as above) or select a

@@ -12,7 +12,9 @@ namespace {
 // The largest pixel block a section may have: larger requests fail as the platform's do.
 constexpr int64_t kMaxImageBytes = int64_t{1} << 30;
 
-bool ValidDepth(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32; }
+bool ValidDepth(int bpp) {
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
 
 uint32_t Pack(uint32_t rgb, int bpp) {
     uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
@@ -39,7 +41,8 @@ std::vector<uint8_t> EncodeRle(const DibSection& s, int bits, uint32_t start, ui
     for (uint32_t j = 0; j < lines; ++j) {
         int32_t fromBottom = static_cast<int32_t>(start + j);
         int32_t memoryLine = s.TopDown() ? s.Height() - 1 - fromBottom : fromBottom;
-        for (int32_t x = 0; x < w; ++x) v[static_cast<size_t>(x)] = static_cast<uint8_t>(s.Raw(x, memoryLine));
+        for (int32_t x = 0; x < w; ++x)
+            v[static_cast<size_t>(x)] = static_cast<uint8_t>(s.Raw(x, memoryLine));
         int32_t x = 0;
         while (x < w) {
             int32_t run = 1;
@@ -147,8 +150,9 @@ int64_t DibStride(int32_t width, int bitsPerPixel) {
 
 std::shared_ptr<DibSection> DibSection::Create(const BitmapInfo& info) {
     const BitmapInfoHeader& h = info.header;
-    if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == std::numeric_limits<int32_t>::min() ||
-        !ValidDepth(h.biBitCount) || h.biCompression != kBiRgb) {
+    if (h.biSize < 40 || h.biWidth <= 0 || h.biHeight == 0 ||
+        h.biHeight == std::numeric_limits<int32_t>::min() || !ValidDepth(h.biBitCount) ||
+        h.biCompression != kBiRgb) {
         errno = EINVAL;
         return nullptr;
     }
@@ -167,7 +171,8 @@ std::shared_ptr<DibSection> DibSection::Create(const BitmapInfo& info) {
     s->pixels_.assign(static_cast<size_t>(stride * height), 0);
     if (h.biBitCount <= 8) {
         s->table_.assign(size_t{1} << h.biBitCount, 0);
-        for (size_t i = 0; i < s->table_.size() && i < info.colors.size(); ++i) s->table_[i] = info.colors[i] & 0xFFFFFF;
+        for (size_t i = 0; i < s->table_.size() && i < info.colors.size(); ++i)
+            s->table_[i] = info.colors[i] & 0xFFFFFF;
     }
     return s;
 }
@@ -179,43 +184,51 @@ BitmapAttributes DibSection::Attributes() {
 uint32_t DibSection::Raw(int32_t x, int32_t memoryLine) const {
     const uint8_t* line = pixels_.data() + static_cast<size_t>(memoryLine) * static_cast<size_t>(stride_);
     switch (bpp_) {
-    case 1: return (line[x / 8] >> (7 - x % 8)) & 1;
-    case 4: return x % 2 == 0 ? line[x / 2] >> 4 : line[x / 2] & 0xF;
-    case 8: return line[x];
-    case 16: return static_cast<uint32_t>(line[2 * x] | line[2 * x + 1] << 8);
-    case 24: return static_cast<uint32_t>(line[3 * x] | line[3 * x + 1] << 8 | line[3 * x + 2] << 16);
-    default: return static_cast<uint32_t>(line[4 * x] | line[4 * x + 1] << 8 | line[4 * x + 2] << 16);
+        case 1:
+            return (line[x / 8] >> (7 - x % 8)) & 1;
+        case 4:
+            return x % 2 == 0 ? line[x / 2] >> 4 : line[x / 2] & 0xF;
+        case 8:
+            return line[x];
+        case 16:
+            return static_cast<uint32_t>(line[2 * x] | line[2 * x + 1] << 8);
+        case 24:
+            return static_cast<uint32_t>(line[3 * x] | line[3 * x + 1] << 8 | line[3 * x + 2] << 16);
+        default:
+            return static_cast<uint32_t>(line[4 * x] | line[4 * x + 1] << 8 | line[4 * x + 2] << 16);
     }
 }
 
 void DibSection::SetRaw(int32_t x, int32_t memoryLine, uint32_t value) {
     uint8_t* line = pixels_.data() + static_cast<size_t>(memoryLine) * static_cast<size_t>(stride_);
     switch (bpp_) {
-    case 1: {
-        uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
-        line[x / 8] = static_cast<uint8_t>(value & 1 ? line[x / 8] | bit : line[x / 8] & ~bit);
-        break;
-    }
-    case 4:
-        line[x / 2] = static_cast<uint8_t>(x % 2 == 0 ? (line[x / 2] & 0x0F) | (value & 0xF) << 4
-                                                      : (line[x / 2] & 0xF0) | (value & 0xF));
-        break;
-    case 8: line[x] = static_cast<uint8_t>(value); break;
-    case 16:
-        line[2 * x] = static_cast<uint8_t>(value);
-        line[2 * x + 1] = static_cast<uint8_t>(value >> 8);
-        break;
-    case 24:
-        line[3 * x] = static_cast<uint8_t>(value);
-        line[3 * x + 1] = static_cast<uint8_t>(value >> 8);
-        line[3 * x + 2] = static_cast<uint8_t>(value >> 16);
-        break;
-    default:
-        line[4 * x] = static_cast<uint8_t>(value);
-        line[4 * x + 1] = static_cast<uint8_t>(value >> 8);
-        line[4 * x + 2] = static_cast<uint8_t>(value >> 16);
-        line[4 * x + 3] = 0;
-        break;
+        case 1: {
+            uint8_t bit = static_cast<uint8_t>(0x80 >> (x % 8));
+            line[x / 8] = static_cast<uint8_t>(value & 1 ? line[x / 8] | bit : line[x / 8] & ~bit);
+            break;
+        }
+        case 4:
+            line[x / 2] = static_cast<uint8_t>(x % 2 == 0 ? (line[x / 2] & 0x0F) | (value & 0xF) << 4
+                                                          : (line[x / 2] & 0xF0) | (value & 0xF));
+            break;
+        case 8:
+            line[x] = static_cast<uint8_t>(value);
+            break;
+        case 16:
+            line[2 * x] = static_cast<uint8_t>(value);
+            line[2 * x + 1] = static_cast<uint8_t>(value >> 8);
+            break;
+        case 24:
+            line[3 * x] = static_cast<uint8_t>(value);
+            line[3 * x + 1] = static_cast<uint8_t>(value >> 8);
+            line[3 * x + 2] = static_cast<uint8_t>(value >> 16);
+            break;
+        default:
+            line[4 * x] = static_cast<uint8_t>(value);
+            line[4 * x + 1] = static_cast<uint8_t>(value >> 8);
+            line[4 * x + 2] = static_cast<uint8_t>(value >> 16);
+            line[4 * x + 3] = 0;
+            break;
     }
 }
 
@@ -250,7 +263,8 @@ uint32_t DibSection::NearestIndex(uint32_t rgb) const {
     return best;
 }
 
-int32_t GetDIBits(const DibSection& s, uint32_t start, uint32_t lines, std::vector<uint8_t>* bits, BitmapInfo& info) {
+int32_t GetDIBits(const DibSection& s, uint32_t start, uint32_t lines, std::vector<uint8_t>* bits,
+                  BitmapInfo& info) {
     BitmapInfoHeader& h = info.header;
     if (h.biSize < 40) {
         errno = EINVAL;
@@ -308,7 +322,8 @@ int32_t GetDIBits(const DibSection& s, uint32_t start, uint32_t lines, std::vect
     const bool topDownOut = h.biHeight < 0;
     for (uint32_t j = 0; j < lines; ++j) {
         uint32_t fromBottom = topDownOut ? start + lines - 1 - j : start + j;
-        int32_t memoryLine = s.TopDown() ? s.Height() - 1 - static_cast<int32_t>(fromBottom) : static_cast<int32_t>(fromBottom);
+        int32_t memoryLine = s.TopDown() ? s.Height() - 1 - static_cast<int32_t>(fromBottom)
+                                         : static_cast<int32_t>(fromBottom);
         uint8_t* out = bits->data() + static_cast<size_t>(stride) * j;
         if (depth == s.BitsPerPixel()) {
             std::memcpy(out, s.Bits() + static_cast<size_t>(memoryLine) * static_cast<size_t>(s.Stride()),
@@ -318,7 +333,8 @@ int32_t GetDIBits(const DibSection& s, uint32_t start, uint32_t lines, std::vect
         for (int32_t x = 0; x < s.Width(); ++x) {
             uint32_t v = Pack(s.PixelRgb(x, memoryLine), depth);
             size_t each = static_cast<size_t>(depth / 8);
-            for (size_t b = 0; b < each; ++b) out[static_cast<size_t>(x) * each + b] = static_cast<uint8_t>(v >> (8 * b));
+            for (size_t b = 0; b < each; ++b)
+                out[static_cast<size_t>(x) * each + b] = static_cast<uint8_t>(v >> (8 * b));
         }
     }
     return static_cast<int32_t>(lines);
@@ -414,7 +430,9 @@ constexpr int64_t kMaxRlePixelsPerByte = 512;
 
 bool ReadPackedHeader(const uint8_t* p, size_t n, PackedHeader& out) {
     auto u16 = [&](size_t at) { return static_cast<uint16_t>(p[at] | p[at + 1] << 8); };
-    auto u32 = [&](size_t at) { return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16; };
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(u16(at)) | static_cast<uint32_t>(u16(at + 2)) << 16;
+    };
     if (!p || n < 12) return false;
     uint32_t size = u32(0);
     BitmapInfoHeader& h = out.header;
@@ -465,11 +483,13 @@ size_t PackedDibInfoSize(const uint8_t* data, size_t size) {
 BitmapHandle DibFromPacked(const uint8_t* info, size_t infoSize, const uint8_t* bits, size_t bitsSize) {
     PackedHeader h;
     if (!ReadPackedHeader(info, infoSize, h) || (!bits && bitsSize > 0)) return nullptr;
-    const int64_t height = h.header.biHeight < 0 ? -static_cast<int64_t>(h.header.biHeight) : h.header.biHeight;
+    const int64_t height =
+        h.header.biHeight < 0 ? -static_cast<int64_t>(h.header.biHeight) : h.header.biHeight;
     const int64_t pixels = static_cast<int64_t>(h.header.biWidth) * height;
     if (h.header.biCompression == kBiRgb) {
         // Uncompressed pixels must all be there: the bytes bound the allocation.
-        if (DibStride(h.header.biWidth, h.header.biBitCount) > static_cast<int64_t>(bitsSize) / height) return nullptr;
+        if (DibStride(h.header.biWidth, h.header.biBitCount) > static_cast<int64_t>(bitsSize) / height)
+            return nullptr;
     } else if (pixels > kMaxRlePixels || pixels / kMaxRlePixelsPerByte > static_cast<int64_t>(bitsSize)) {
         return nullptr;
     }

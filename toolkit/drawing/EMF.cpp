@@ -42,7 +42,8 @@ bool SaveEMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName, cons
     EmfRect32 bounds = Scaled(header.bounds, Scale);
     EmfRect32 frame = Scaled(header.frame, Scale);
     EmfRecorder recorder(EmfRecorder::ReferenceScreen(), frame, description);
-    hEMF->Play(recorder, {double(bounds.left), double(bounds.top), double(bounds.right), double(bounds.bottom)});
+    hEMF->Play(recorder,
+               {double(bounds.left), double(bounds.top), double(bounds.right), double(bounds.bottom)});
     EnhMetafileHandle copy = recorder.Close();
     if (!copy) return false;
     // Mended: the platform replaced an existing file in place, bypassing the Trash, and a failed

@@ -22,7 +22,9 @@ void Put16(PlaceableHeader& h, size_t at, uint16_t v) {
     h[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-[[noreturn]] void Overflow() { throw VBError(6, "EMF2WMF", "Overflow"); }
+[[noreturn]] void Overflow() {
+    throw VBError(6, "EMF2WMF", "Overflow");
+}
 
 // A 16-bit box value: nearest(units × value / 2540 × scale); outside 16 bits an overflow.
 int16_t BoxValue(int16_t units, int32_t value, float scale) {
@@ -37,7 +39,9 @@ std::u16string Shortest(float value) {
     return FromUtf8(std::string(buffer, result.ptr));
 }
 
-std::u16string Number(int64_t value) { return FromUtf8(std::to_string(value)); }
+std::u16string Number(int64_t value) {
+    return FromUtf8(std::to_string(value));
+}
 
 }  // namespace
 
@@ -50,7 +54,8 @@ uint16_t PlaceableChecksum(const PlaceableHeader& header) {
 int16_t FitUnitsPerInch(int32_t value, int16_t units, float scale) {
     for (;;) {
         int64_t product = int64_t(value) * units;
-        if (product > std::numeric_limits<int32_t>::max() || product < std::numeric_limits<int32_t>::min()) Overflow();
+        if (product > std::numeric_limits<int32_t>::max() || product < std::numeric_limits<int32_t>::min())
+            Overflow();
         if (!(double(product) / 2540.0 * scale > 32767)) return units;
         units = static_cast<int16_t>(units / 2);
     }
@@ -66,13 +71,14 @@ bool BuildPlaceableHeader(const EmfRect32& frame, float ScaleX, float ScaleY, Pl
         units = FitUnitsPerInch(frame.right, units, ScaleX);
         units = FitUnitsPerInch(frame.bottom, units, ScaleY);
     } catch (const VBError& e) {
-        PictureFile::Warn(u"Error #" + Number(e.Number()) + u" saving placeable metafile: " + FromUtf8(e.Description()));
+        PictureFile::Warn(u"Error #" + Number(e.Number()) + u" saving placeable metafile: " +
+                          FromUtf8(e.Description()));
         return false;
     }
     if (units == 0) {
         PictureFile::Warn(u"Cannot save placeable metafile. Image is too large for the file format. (" +
-                          Number(frame.left) + u"," + Number(frame.top) + u")-(" + Number(frame.right) + u"," +
-                          Number(frame.bottom) + u")," + Shortest(ScaleX) + u"," + Shortest(ScaleY));
+                          Number(frame.left) + u"," + Number(frame.top) + u")-(" + Number(frame.right) +
+                          u"," + Number(frame.bottom) + u")," + Shortest(ScaleX) + u"," + Shortest(ScaleY));
         return false;
     }
     header.fill(0);
@@ -96,8 +102,8 @@ bool BuildPlaceableHeader(const EmfRect32& frame, float ScaleX, float ScaleY, Pl
         Put16(header, 10, static_cast<uint16_t>(right));
         Put16(header, 12, static_cast<uint16_t>(bottom));
     } catch (const VBError& e) {
-        PictureFile::Warn(u"Error #" + Number(e.Number()) + u" saving placeable metafile: " + FromUtf8(e.Description()) +
-                          u"\r\nImage is too large. APMScale = " + Number(units));
+        PictureFile::Warn(u"Error #" + Number(e.Number()) + u" saving placeable metafile: " +
+                          FromUtf8(e.Description()) + u"\r\nImage is too large. APMScale = " + Number(units));
         return false;
     }
     Put16(header, 14, static_cast<uint16_t>(std::max<int16_t>(units, 1)));
@@ -105,13 +111,14 @@ bool BuildPlaceableHeader(const EmfRect32& frame, float ScaleX, float ScaleY, Pl
     return true;
 }
 
-bool SavePlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName, DeviceContext* hReferenceDC,
-                      const PlaceableHeader& header) {
+bool SavePlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName,
+                      DeviceContext* hReferenceDC, const PlaceableHeader& header) {
     DeviceCaps reference = hReferenceDC ? hReferenceDC->Caps() : EmfRecorder::ReferenceScreen();
     std::vector<uint8_t> wmf;
     if (hEMF) wmf = WmfRecorder::FromEnhMetafile(*hEMF, reference);
     if (wmf.empty()) {
-        PictureFile::Warn(u"Call to GetWinMetaFileBits failed with error code " + Number(DLLError::LastDllError()));
+        PictureFile::Warn(u"Call to GetWinMetaFileBits failed with error code " +
+                          Number(DLLError::LastDllError()));
         return false;
     }
     // Mended: a failed write left a partial file where the old one was.
@@ -125,10 +132,11 @@ bool SavePlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileN
     }
 }
 
-bool SaveEMFHandletoPlaceableWMF_Scale(const EnhMetafileHandle& hEMF, const std::u16string& FileName, float ScaleX,
-                                       float ScaleY, DeviceContext* hReferenceDC) {
+bool SaveEMFHandletoPlaceableWMF_Scale(const EnhMetafileHandle& hEMF, const std::u16string& FileName,
+                                       float ScaleX, float ScaleY, DeviceContext* hReferenceDC) {
     if (!hEMF) {
-        PictureFile::Warn(u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.");
+        PictureFile::Warn(
+            u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.");
         return false;
     }
     PlaceableHeader header{};

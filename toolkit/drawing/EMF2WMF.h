@@ -24,14 +24,13 @@ int16_t FitUnitsPerInch(int32_t value, int16_t units, float scale);
 // Failures are shown (the picture too large for the format, an overflow); False then.
 bool BuildPlaceableHeader(const EmfRect32& frame, float ScaleX, float ScaleY, PlaceableHeader& header);
 
-
 // Writes the header and the metafile converted through the reference context (null: the screen).
 // The old file goes to the Trash and the new one is written to a temporary file and renamed when
 // complete. Failures are shown; False then.
-bool SavePlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName, DeviceContext* hReferenceDC,
-                      const PlaceableHeader& header);
-bool SaveEMFHandletoPlaceableWMF_Scale(const EnhMetafileHandle& hEMF, const std::u16string& FileName, float ScaleX,
-                                       float ScaleY, DeviceContext* hReferenceDC);
+bool SavePlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName,
+                      DeviceContext* hReferenceDC, const PlaceableHeader& header);
+bool SaveEMFHandletoPlaceableWMF_Scale(const EnhMetafileHandle& hEMF, const std::u16string& FileName,
+                                       float ScaleX, float ScaleY, DeviceContext* hReferenceDC);
 bool SaveEMFHandletoPlaceableWMF(const EnhMetafileHandle& hEMF, const std::u16string& FileName, float Scale,
                                  DeviceContext* hReferenceDC);
 

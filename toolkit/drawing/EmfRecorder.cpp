@@ -1,13 +1,13 @@
 #include "toolkit/drawing/EmfRecorder.h"
 
-#include "toolkit/drawing/Rounding.h"
-
 #include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+
+#include "toolkit/drawing/Rounding.h"
 
 namespace codrovan {
 
@@ -17,11 +17,15 @@ constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr size_t kHeaderSize = 108;
 constexpr int32_t kGmCompatible = 1;
 
-int32_t Nearest(double v) { return NearestInt(v); }
+int32_t Nearest(double v) {
+    return NearestInt(v);
+}
 
 }  // namespace
 
-DeviceCaps EmfRecorder::ReferenceScreen() { return DeviceCaps::Screen(1920, 1080); }
+DeviceCaps EmfRecorder::ReferenceScreen() {
+    return DeviceCaps::Screen(1920, 1080);
+}
 
 EmfRecorder::EmfRecorder(const DeviceCaps& reference, const EmfRect32& frame, std::u16string description)
     : DeviceContext(reference), typeCounts_(128, 0), frame_(frame) {
@@ -53,13 +57,17 @@ EmfRecorder::EmfRecorder(const DeviceCaps& reference, const EmfRect32& frame, st
 
 EmfRecorder::~EmfRecorder() = default;
 
-size_t EmfRecorder::CountRecords(uint32_t type) const { return type < typeCounts_.size() ? typeCounts_[type] : 0; }
+size_t EmfRecorder::CountRecords(uint32_t type) const {
+    return type < typeCounts_.size() ? typeCounts_[type] : 0;
+}
 
 void EmfRecorder::Put32(uint32_t value) {
     for (int i = 0; i < 4; ++i) out_.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
-void EmfRecorder::PutI(double value) { Put32(static_cast<uint32_t>(Nearest(value))); }
+void EmfRecorder::PutI(double value) {
+    Put32(static_cast<uint32_t>(Nearest(value)));
+}
 
 void EmfRecorder::PutRect(const EmfRect32& r) {
     Put32(static_cast<uint32_t>(r.left));
@@ -230,9 +238,15 @@ void EmfRecorder::DoLine(LPoint from, LPoint to) {
     End(at);
 }
 
-void EmfRecorder::DoPolyline(const std::vector<LPoint>& points) { PointsRecord(Emr::Polyline, points); }
-void EmfRecorder::DoPolyBezier(const std::vector<LPoint>& points) { PointsRecord(Emr::PolyBezier, points); }
-void EmfRecorder::DoPolygon(const std::vector<LPoint>& points) { PointsRecord(Emr::Polygon, points); }
+void EmfRecorder::DoPolyline(const std::vector<LPoint>& points) {
+    PointsRecord(Emr::Polyline, points);
+}
+void EmfRecorder::DoPolyBezier(const std::vector<LPoint>& points) {
+    PointsRecord(Emr::PolyBezier, points);
+}
+void EmfRecorder::DoPolygon(const std::vector<LPoint>& points) {
+    PointsRecord(Emr::Polygon, points);
+}
 
 void EmfRecorder::DoRectangle(const LRect& box) {
     if (!open_) return;
@@ -351,7 +365,8 @@ void EmfRecorder::PutRegion(const QRegion& region) {
     for (const QRect& r : region) PutRect({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
 }
 
-void EmfRecorder::DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {
+void EmfRecorder::DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width,
+                           double height) {
     if (!open_) return;
     QRegion device = DeviceRegion(region);
     QRect b = device.boundingRect();
@@ -374,10 +389,12 @@ void EmfRecorder::DoStretchDib(const LRect& dest, const LRect& source, const Pac
     // The record counts source lines from the bottom of a bottom-up bitmap, as the platform's
     // StretchDIBits does.
     const uint8_t* p = dib.info.data();
-    const uint32_t size = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-    const int32_t h = size == 12 ? (p[6] | p[7] << 8)
-                                 : static_cast<int32_t>(static_cast<uint32_t>(p[8] | p[9] << 8 | p[10] << 16) |
-                                                        static_cast<uint32_t>(p[11]) << 24);
+    const uint32_t size = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3])
+                                                                                     << 24;
+    const int32_t h = size == 12
+                          ? (p[6] | p[7] << 8)
+                          : static_cast<int32_t>(static_cast<uint32_t>(p[8] | p[9] << 8 | p[10] << 16) |
+                                                 static_cast<uint32_t>(p[11]) << 24);
     const double height = h;
     double ySrc = h > 0 ? height - std::max(source.top, source.bottom) : std::min(source.top, source.bottom);
     const uint32_t infoAt = 80;

@@ -43,7 +43,8 @@ class EmfRecorder : public DeviceContext {
     void DoTextOut(LPoint at, uint32_t options, const LRect* rect, std::u16string_view text) override;
     void DoArc(const LRect& box, LPoint start, LPoint end, bool chord) override;
     void DoRoundRect(const LRect& box, double cornerWidth, double cornerHeight) override;
-    void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) override;
+    void DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width,
+                  double height) override;
     void DoStretchDib(const LRect& dest, const LRect& source, const PackedDib& dib, uint32_t rop) override;
     void DoSetPixel(LPoint at, uint32_t color) override;
     void OnClipRect(uint32_t type, const LRect& rect) override;

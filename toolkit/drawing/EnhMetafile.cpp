@@ -26,7 +26,8 @@ class RecordReader {
     uint32_t U32(size_t offset) const {
         if (!Has(offset, 4)) return 0;
         return static_cast<uint32_t>(data_[offset]) | static_cast<uint32_t>(data_[offset + 1]) << 8 |
-               static_cast<uint32_t>(data_[offset + 2]) << 16 | static_cast<uint32_t>(data_[offset + 3]) << 24;
+               static_cast<uint32_t>(data_[offset + 2]) << 16 |
+               static_cast<uint32_t>(data_[offset + 3]) << 24;
     }
     int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
     int16_t I16(size_t offset) const {
@@ -97,7 +98,8 @@ class Player {
     void Finish();
 
   private:
-    std::optional<std::vector<LPoint>> Points(const RecordReader& r, size_t countAt, size_t pointsAt, bool small) const;
+    std::optional<std::vector<LPoint>> Points(const RecordReader& r, size_t countAt, size_t pointsAt,
+                                              bool small) const;
     LRect MapRect(const RecordReader& r, size_t at) const {
         LPoint a = Map(r.I32(at), r.I32(at + 4));
         LPoint b = Map(r.I32(at + 8), r.I32(at + 12));
@@ -124,7 +126,8 @@ class Player {
     std::vector<GdiHandle> created_;
 };
 
-std::optional<std::vector<LPoint>> Player::Points(const RecordReader& r, size_t countAt, size_t pointsAt, bool small) const {
+std::optional<std::vector<LPoint>> Player::Points(const RecordReader& r, size_t countAt, size_t pointsAt,
+                                                  bool small) const {
     uint32_t count = r.U32(countAt);
     size_t each = small ? 4 : 8;
     if (!r.Has(pointsAt, 0) || count > (r.Size() - pointsAt) / each) return std::nullopt;
@@ -171,14 +174,17 @@ void Player::StretchDib(const RecordReader& r) {
     for (uint32_t i = 0; i < bitsBytes; ++i) dib.bits[i] = r.U8(bitsAt + i);
     // Source lines of a bottom-up bitmap count from its bottom.
     const uint8_t* p = dib.info.data();
-    const uint32_t size = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-    const int64_t height = size == 12 ? (p[6] | p[7] << 8)
-                                      : static_cast<int32_t>(static_cast<uint32_t>(p[8] | p[9] << 8 | p[10] << 16) |
-                                                             static_cast<uint32_t>(p[11]) << 24);
+    const uint32_t size = static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3])
+                                                                                     << 24;
+    const int64_t height = size == 12
+                               ? (p[6] | p[7] << 8)
+                               : static_cast<int32_t>(static_cast<uint32_t>(p[8] | p[9] << 8 | p[10] << 16) |
+                                                      static_cast<uint32_t>(p[11]) << 24);
     const double x = r.I32(32), y = r.I32(36), w = r.I32(40), h = r.I32(44);
     const double top = height > 0 ? static_cast<double>(height) - y - h : y;
     const LPoint a = Map(r.I32(24), r.I32(28));
-    const LPoint b = Map(static_cast<double>(r.I32(24)) + r.I32(72), static_cast<double>(r.I32(28)) + r.I32(76));
+    const LPoint b =
+        Map(static_cast<double>(r.I32(24)) + r.I32(72), static_cast<double>(r.I32(28)) + r.I32(76));
     target_.StretchDIBits({a.x, a.y, b.x, b.y}, {x, top, x + w, top + h}, dib, r.U32(68));
 }
 
@@ -221,7 +227,8 @@ void Player::Text(const RecordReader& r, bool wide) {
     text.reserve(chars);
     for (uint32_t i = 0; i < chars; ++i) {
         // Single-byte text is taken as Latin-1; the analysed pictures write their text wide.
-        text.push_back(wide ? static_cast<char16_t>(r.U16(offset + i * 2)) : static_cast<char16_t>(r.U8(offset + i)));
+        text.push_back(wide ? static_cast<char16_t>(r.U16(offset + i * 2))
+                            : static_cast<char16_t>(r.U8(offset + i)));
     }
     LRect clip = MapRect(r, 56);
     bool hasRect = (options & (kEtoClipped | kEtoOpaque)) != 0;
@@ -235,237 +242,240 @@ void Player::Record(uint32_t type, const RecordReader& r) {
         return index < objects_.size() ? objects_[index] : 0;
     };
     switch (type) {
-    case Emr::PolyBezier:
-    case Emr::PolyBezier16:
-        if (auto p = Points(r, 24, 28, type == Emr::PolyBezier16)) target_.PolyBezier(*p);
-        break;
-    case Emr::Polygon:
-    case Emr::Polygon16:
-        if (auto p = Points(r, 24, 28, type == Emr::Polygon16)) target_.Polygon(*p);
-        break;
-    case Emr::Polyline:
-    case Emr::Polyline16:
-        if (auto p = Points(r, 24, 28, type == Emr::Polyline16)) target_.Polyline(*p);
-        break;
-    case Emr::PolyBezierTo:
-    case Emr::PolyBezierTo16:
-        if (auto p = Points(r, 24, 28, type == Emr::PolyBezierTo16)) {
-            p->insert(p->begin(), target_.CurrentPosition());
-            target_.PolyBezier(*p);
-            if (p->size() > 1) target_.MoveTo(p->back().x, p->back().y);
-        }
-        break;
-    case Emr::PolylineTo:
-    case Emr::PolylineTo16:
-        if (auto p = Points(r, 24, 28, type == Emr::PolylineTo16)) {
-            for (const LPoint& q : *p) target_.LineTo(q.x, q.y);
-        }
-        break;
-    case Emr::PolyPolyline:
-    case Emr::PolyPolyline16:
-        PolyPoly(r, false, type == Emr::PolyPolyline16);
-        break;
-    case Emr::PolyPolygon:
-    case Emr::PolyPolygon16:
-        PolyPoly(r, true, type == Emr::PolyPolygon16);
-        break;
-    case Emr::SetWindowExtEx:
-        if (r.I32(8) != 0 && r.I32(12) != 0) emf_.windowExt = {double(r.I32(8)), double(r.I32(12))};
-        break;
-    case Emr::SetWindowOrgEx:
-        emf_.windowOrg = {double(r.I32(8)), double(r.I32(12))};
-        break;
-    case Emr::SetViewportExtEx:
-        if (r.I32(8) != 0 && r.I32(12) != 0) emf_.viewportExt = {double(r.I32(8)), double(r.I32(12))};
-        break;
-    case Emr::SetViewportOrgEx:
-        emf_.viewportOrg = {double(r.I32(8)), double(r.I32(12))};
-        break;
-    case Emr::SetMapMode:
-        if (r.I32(8) >= MapModes::Text && r.I32(8) <= MapModes::Anisotropic) emf_.mode = r.I32(8);
-        break;
-    case Emr::SetBkMode:
-        target_.SetBkMode(r.I32(8));
-        break;
-    case Emr::SetPolyFillMode:
-        target_.SetPolyFillMode(r.I32(8));
-        break;
-    case Emr::SetTextAlign:
-        target_.SetTextAlign(r.U32(8));
-        break;
-    case Emr::SetTextColor:
-        target_.SetTextColor(r.U32(8));
-        break;
-    case Emr::SetBkColor:
-        target_.SetBkColor(r.U32(8));
-        break;
-    case Emr::MoveToEx: {
-        LPoint p = Map(r.I32(8), r.I32(12));
-        target_.MoveTo(p.x, p.y);
-        break;
-    }
-    case Emr::LineTo: {
-        LPoint p = Map(r.I32(8), r.I32(12));
-        target_.LineTo(p.x, p.y);
-        break;
-    }
-    case Emr::SaveDC:
-        if (saved_.size() < 1024) {
-            saved_.push_back(emf_);
-            target_.SaveDC();
-        }
-        break;
-    case Emr::RestoreDC: {
-        int32_t which = r.I32(8);
-        if (which < 0 && static_cast<size_t>(-static_cast<int64_t>(which)) <= saved_.size()) {
-            size_t index = saved_.size() - static_cast<size_t>(-static_cast<int64_t>(which));
-            emf_ = saved_[index];
-            saved_.resize(index);
-            target_.RestoreDC(which);
-        }
-        break;
-    }
-    case Emr::SelectObject:
-        if (GdiHandle h = handleAt(8)) target_.SelectObject(h);
-        break;
-    case Emr::DeleteObject: {
-        uint32_t index = r.U32(8);
-        if (index < objects_.size() && objects_[index] != 0) {
-            // A selected object cannot go yet; it is deleted when playing ends.
-            target_.DeleteObject(objects_[index]);
-            objects_[index] = 0;
-        }
-        break;
-    }
-    case Emr::CreatePen: {
-        LogPen pen{r.U32(12), NearestInt((LengthX(r.I32(16)))), r.U32(24) & 0xFFFFFF};
-        Store(r.U32(8), target_.CreatePen(pen));
-        break;
-    }
-    case Emr::ExtCreatePen: {
-        LogPen pen{r.U32(28), NearestInt((LengthX(r.I32(32)))), r.U32(40) & 0xFFFFFF};
-        if (r.U32(36) == BrushStyle::Null) pen.style = (pen.style & ~PenStyle::StyleMask) | PenStyle::Null;
-        Store(r.U32(8), target_.CreatePen(pen));
-        break;
-    }
-    case Emr::CreateBrushIndirect: {
-        uint32_t style = r.U32(12);
-        // Hatched and pattern brushes are drawn solid in their colour.
-        LogBrush brush{style == BrushStyle::Null ? BrushStyle::Null : BrushStyle::Solid, r.U32(16) & 0xFFFFFF};
-        Store(r.U32(8), target_.CreateBrush(brush));
-        break;
-    }
-    case Emr::ExtCreateFontIndirectW: {
-        if (r.Size() < 12 + 92) break;
-        LogFont font;
-        int32_t h = r.I32(12);
-        font.height = NearestInt((h < 0 ? -LengthY(-static_cast<double>(h)) : LengthY(h)));
-        if (h != 0 && font.height == 0) font.height = h < 0 ? -1 : 1;
-        font.width = NearestInt((LengthX(r.I32(16))));
-        font.escapement = r.I32(20);
-        font.orientation = r.I32(24);
-        font.weight = r.I32(28);
-        font.italic = r.U8(32);
-        font.underline = r.U8(33);
-        font.strikeOut = r.U8(34);
-        font.charSet = r.U8(35);
-        for (size_t i = 0; i < 32; ++i) {
-            char16_t c = static_cast<char16_t>(r.U16(40 + i * 2));
-            if (c == 0) break;
-            font.faceName.push_back(c);
-        }
-        Store(r.U32(8), target_.CreateFontIndirect(font));
-        break;
-    }
-    case Emr::Ellipse: {
-        LRect b = MapRect(r, 8);
-        target_.Ellipse(b.left, b.top, b.right, b.bottom);
-        break;
-    }
-    case Emr::Rectangle: {
-        LRect b = MapRect(r, 8);
-        target_.Rectangle(b.left, b.top, b.right, b.bottom);
-        break;
-    }
-    case Emr::Pie:
-        if (r.Size() >= 40) target_.Pie(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
-        break;
-    case Emr::Arc:
-    case Emr::Chord:
-        if (r.Size() < 40) break;
-        if (type == Emr::Arc) {
-            target_.Arc(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
-        } else {
-            target_.Chord(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
-        }
-        break;
-    case Emr::RoundRect:
-        if (r.Size() >= 32) target_.RoundRect(MapRect(r, 8), LengthX(r.I32(24)), LengthY(r.I32(28)));
-        break;
-    case Emr::IntersectClipRect:
-        if (r.Size() >= 24) target_.IntersectClipRect(MapRect(r, 8));
-        break;
-    case Emr::ExcludeClipRect:
-        if (r.Size() >= 24) target_.ExcludeClipRect(MapRect(r, 8));
-        break;
-    case Emr::OffsetClipRgn:
-        if (r.Size() >= 16) {
-            LPoint a = Map(0, 0);
-            LPoint b = Map(r.I32(8), r.I32(12));
-            target_.OffsetClipRgn(b.x - a.x, b.y - a.y);
-        }
-        break;
-    case Emr::ExtSelectClipRgn: {
-        if (r.Size() < 16) break;
-        uint32_t bytes = r.U32(8);
-        RegionRects region;
-        if (bytes == 0) {
-            target_.ExtSelectClipRgn(nullptr, r.I32(12));
-        } else if (Region(r, 16, bytes, region)) {
-            target_.ExtSelectClipRgn(&region, r.I32(12));
-        }
-        break;
-    }
-    case Emr::FillRgn:
-    case Emr::FrameRgn:
-    case Emr::InvertRgn:
-    case Emr::PaintRgn: {
-        RegionRects region;
-        if (type == Emr::FillRgn) {
-            if (Region(r, 32, r.U32(24), region)) target_.FillRgn(region, handleAt(28));
-        } else if (type == Emr::FrameRgn) {
-            if (Region(r, 40, r.U32(24), region)) {
-                target_.FrameRgn(region, handleAt(28), LengthX(r.I32(32)), LengthY(r.I32(36)));
+        case Emr::PolyBezier:
+        case Emr::PolyBezier16:
+            if (auto p = Points(r, 24, 28, type == Emr::PolyBezier16)) target_.PolyBezier(*p);
+            break;
+        case Emr::Polygon:
+        case Emr::Polygon16:
+            if (auto p = Points(r, 24, 28, type == Emr::Polygon16)) target_.Polygon(*p);
+            break;
+        case Emr::Polyline:
+        case Emr::Polyline16:
+            if (auto p = Points(r, 24, 28, type == Emr::Polyline16)) target_.Polyline(*p);
+            break;
+        case Emr::PolyBezierTo:
+        case Emr::PolyBezierTo16:
+            if (auto p = Points(r, 24, 28, type == Emr::PolyBezierTo16)) {
+                p->insert(p->begin(), target_.CurrentPosition());
+                target_.PolyBezier(*p);
+                if (p->size() > 1) target_.MoveTo(p->back().x, p->back().y);
             }
-        } else if (Region(r, 28, r.U32(24), region)) {
-            if (type == Emr::InvertRgn) {
-                target_.InvertRgn(region);
-            } else {
-                target_.PaintRgn(region);
+            break;
+        case Emr::PolylineTo:
+        case Emr::PolylineTo16:
+            if (auto p = Points(r, 24, 28, type == Emr::PolylineTo16)) {
+                for (const LPoint& q : *p) target_.LineTo(q.x, q.y);
             }
-        }
-        break;
-    }
-    case Emr::StretchDIBits:
-        StretchDib(r);
-        break;
-    case Emr::SetPixelV:
-        if (r.Size() >= 20) {
+            break;
+        case Emr::PolyPolyline:
+        case Emr::PolyPolyline16:
+            PolyPoly(r, false, type == Emr::PolyPolyline16);
+            break;
+        case Emr::PolyPolygon:
+        case Emr::PolyPolygon16:
+            PolyPoly(r, true, type == Emr::PolyPolygon16);
+            break;
+        case Emr::SetWindowExtEx:
+            if (r.I32(8) != 0 && r.I32(12) != 0) emf_.windowExt = {double(r.I32(8)), double(r.I32(12))};
+            break;
+        case Emr::SetWindowOrgEx:
+            emf_.windowOrg = {double(r.I32(8)), double(r.I32(12))};
+            break;
+        case Emr::SetViewportExtEx:
+            if (r.I32(8) != 0 && r.I32(12) != 0) emf_.viewportExt = {double(r.I32(8)), double(r.I32(12))};
+            break;
+        case Emr::SetViewportOrgEx:
+            emf_.viewportOrg = {double(r.I32(8)), double(r.I32(12))};
+            break;
+        case Emr::SetMapMode:
+            if (r.I32(8) >= MapModes::Text && r.I32(8) <= MapModes::Anisotropic) emf_.mode = r.I32(8);
+            break;
+        case Emr::SetBkMode:
+            target_.SetBkMode(r.I32(8));
+            break;
+        case Emr::SetPolyFillMode:
+            target_.SetPolyFillMode(r.I32(8));
+            break;
+        case Emr::SetTextAlign:
+            target_.SetTextAlign(r.U32(8));
+            break;
+        case Emr::SetTextColor:
+            target_.SetTextColor(r.U32(8));
+            break;
+        case Emr::SetBkColor:
+            target_.SetBkColor(r.U32(8));
+            break;
+        case Emr::MoveToEx: {
             LPoint p = Map(r.I32(8), r.I32(12));
-            target_.SetPixelV(p.x, p.y, r.U32(16));
+            target_.MoveTo(p.x, p.y);
+            break;
         }
-        break;
-    case Emr::ExtFloodFill: {
-        LPoint p = Map(r.I32(8), r.I32(12));
-        target_.ExtFloodFill(p.x, p.y, r.U32(16), r.U32(20));
-        break;
-    }
-    case Emr::ExtTextOutW:
-    case Emr::ExtTextOutA:
-        Text(r, type == Emr::ExtTextOutW);
-        break;
-    default:
-        break;  // records this player does not draw are skipped
+        case Emr::LineTo: {
+            LPoint p = Map(r.I32(8), r.I32(12));
+            target_.LineTo(p.x, p.y);
+            break;
+        }
+        case Emr::SaveDC:
+            if (saved_.size() < 1024) {
+                saved_.push_back(emf_);
+                target_.SaveDC();
+            }
+            break;
+        case Emr::RestoreDC: {
+            int32_t which = r.I32(8);
+            if (which < 0 && static_cast<size_t>(-static_cast<int64_t>(which)) <= saved_.size()) {
+                size_t index = saved_.size() - static_cast<size_t>(-static_cast<int64_t>(which));
+                emf_ = saved_[index];
+                saved_.resize(index);
+                target_.RestoreDC(which);
+            }
+            break;
+        }
+        case Emr::SelectObject:
+            if (GdiHandle h = handleAt(8)) target_.SelectObject(h);
+            break;
+        case Emr::DeleteObject: {
+            uint32_t index = r.U32(8);
+            if (index < objects_.size() && objects_[index] != 0) {
+                // A selected object cannot go yet; it is deleted when playing ends.
+                target_.DeleteObject(objects_[index]);
+                objects_[index] = 0;
+            }
+            break;
+        }
+        case Emr::CreatePen: {
+            LogPen pen{r.U32(12), NearestInt((LengthX(r.I32(16)))), r.U32(24) & 0xFFFFFF};
+            Store(r.U32(8), target_.CreatePen(pen));
+            break;
+        }
+        case Emr::ExtCreatePen: {
+            LogPen pen{r.U32(28), NearestInt((LengthX(r.I32(32)))), r.U32(40) & 0xFFFFFF};
+            if (r.U32(36) == BrushStyle::Null)
+                pen.style = (pen.style & ~PenStyle::StyleMask) | PenStyle::Null;
+            Store(r.U32(8), target_.CreatePen(pen));
+            break;
+        }
+        case Emr::CreateBrushIndirect: {
+            uint32_t style = r.U32(12);
+            // Hatched and pattern brushes are drawn solid in their colour.
+            LogBrush brush{style == BrushStyle::Null ? BrushStyle::Null : BrushStyle::Solid,
+                           r.U32(16) & 0xFFFFFF};
+            Store(r.U32(8), target_.CreateBrush(brush));
+            break;
+        }
+        case Emr::ExtCreateFontIndirectW: {
+            if (r.Size() < 12 + 92) break;
+            LogFont font;
+            int32_t h = r.I32(12);
+            font.height = NearestInt((h < 0 ? -LengthY(-static_cast<double>(h)) : LengthY(h)));
+            if (h != 0 && font.height == 0) font.height = h < 0 ? -1 : 1;
+            font.width = NearestInt((LengthX(r.I32(16))));
+            font.escapement = r.I32(20);
+            font.orientation = r.I32(24);
+            font.weight = r.I32(28);
+            font.italic = r.U8(32);
+            font.underline = r.U8(33);
+            font.strikeOut = r.U8(34);
+            font.charSet = r.U8(35);
+            for (size_t i = 0; i < 32; ++i) {
+                char16_t c = static_cast<char16_t>(r.U16(40 + i * 2));
+                if (c == 0) break;
+                font.faceName.push_back(c);
+            }
+            Store(r.U32(8), target_.CreateFontIndirect(font));
+            break;
+        }
+        case Emr::Ellipse: {
+            LRect b = MapRect(r, 8);
+            target_.Ellipse(b.left, b.top, b.right, b.bottom);
+            break;
+        }
+        case Emr::Rectangle: {
+            LRect b = MapRect(r, 8);
+            target_.Rectangle(b.left, b.top, b.right, b.bottom);
+            break;
+        }
+        case Emr::Pie:
+            if (r.Size() >= 40)
+                target_.Pie(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
+            break;
+        case Emr::Arc:
+        case Emr::Chord:
+            if (r.Size() < 40) break;
+            if (type == Emr::Arc) {
+                target_.Arc(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
+            } else {
+                target_.Chord(MapRect(r, 8), Map(r.I32(24), r.I32(28)), Map(r.I32(32), r.I32(36)));
+            }
+            break;
+        case Emr::RoundRect:
+            if (r.Size() >= 32) target_.RoundRect(MapRect(r, 8), LengthX(r.I32(24)), LengthY(r.I32(28)));
+            break;
+        case Emr::IntersectClipRect:
+            if (r.Size() >= 24) target_.IntersectClipRect(MapRect(r, 8));
+            break;
+        case Emr::ExcludeClipRect:
+            if (r.Size() >= 24) target_.ExcludeClipRect(MapRect(r, 8));
+            break;
+        case Emr::OffsetClipRgn:
+            if (r.Size() >= 16) {
+                LPoint a = Map(0, 0);
+                LPoint b = Map(r.I32(8), r.I32(12));
+                target_.OffsetClipRgn(b.x - a.x, b.y - a.y);
+            }
+            break;
+        case Emr::ExtSelectClipRgn: {
+            if (r.Size() < 16) break;
+            uint32_t bytes = r.U32(8);
+            RegionRects region;
+            if (bytes == 0) {
+                target_.ExtSelectClipRgn(nullptr, r.I32(12));
+            } else if (Region(r, 16, bytes, region)) {
+                target_.ExtSelectClipRgn(&region, r.I32(12));
+            }
+            break;
+        }
+        case Emr::FillRgn:
+        case Emr::FrameRgn:
+        case Emr::InvertRgn:
+        case Emr::PaintRgn: {
+            RegionRects region;
+            if (type == Emr::FillRgn) {
+                if (Region(r, 32, r.U32(24), region)) target_.FillRgn(region, handleAt(28));
+            } else if (type == Emr::FrameRgn) {
+                if (Region(r, 40, r.U32(24), region)) {
+                    target_.FrameRgn(region, handleAt(28), LengthX(r.I32(32)), LengthY(r.I32(36)));
+                }
+            } else if (Region(r, 28, r.U32(24), region)) {
+                if (type == Emr::InvertRgn) {
+                    target_.InvertRgn(region);
+                } else {
+                    target_.PaintRgn(region);
+                }
+            }
+            break;
+        }
+        case Emr::StretchDIBits:
+            StretchDib(r);
+            break;
+        case Emr::SetPixelV:
+            if (r.Size() >= 20) {
+                LPoint p = Map(r.I32(8), r.I32(12));
+                target_.SetPixelV(p.x, p.y, r.U32(16));
+            }
+            break;
+        case Emr::ExtFloodFill: {
+            LPoint p = Map(r.I32(8), r.I32(12));
+            target_.ExtFloodFill(p.x, p.y, r.U32(16), r.U32(20));
+            break;
+        }
+        case Emr::ExtTextOutW:
+        case Emr::ExtTextOutA:
+            Text(r, type == Emr::ExtTextOutW);
+            break;
+        default:
+            break;  // records this player does not draw are skipped
     }
 }
 
@@ -489,7 +499,8 @@ std::shared_ptr<const EnhMetafile> EnhMetafile::FromBytes(std::vector<uint8_t> b
     uint32_t chars = r.U32(60);
     uint32_t offset = r.U32(64);
     if (chars > 0 && offset >= kMinHeaderSize && offset <= headerSize && chars <= (headerSize - offset) / 2) {
-        for (uint32_t i = 0; i < chars; ++i) h.description.push_back(static_cast<char16_t>(r.U16(offset + i * 2)));
+        for (uint32_t i = 0; i < chars; ++i)
+            h.description.push_back(static_cast<char16_t>(r.U16(offset + i * 2)));
     }
     h.deviceWidth = r.I32(72);
     h.deviceHeight = r.I32(76);

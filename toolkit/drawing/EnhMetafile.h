@@ -51,7 +51,8 @@ class EnhMetafile {
     size_t Play(DeviceContext& target, const LRect& rect) const;
 
   private:
-    EnhMetafile(std::vector<uint8_t> bytes, EmfHeader header) : bytes_(std::move(bytes)), header_(std::move(header)) {}
+    EnhMetafile(std::vector<uint8_t> bytes, EmfHeader header)
+        : bytes_(std::move(bytes)), header_(std::move(header)) {}
     std::vector<uint8_t> bytes_;
     EmfHeader header_;
 };

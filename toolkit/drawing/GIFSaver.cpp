@@ -154,9 +154,10 @@ class NearestColour {
     uint8_t Search(uint32_t rgb) const {
         const int r = static_cast<int>(rgb >> 16 & 0xFF), g = static_cast<int>(rgb >> 8 & 0xFF),
                   b = static_cast<int>(rgb & 0xFF);
-        const size_t start = static_cast<size_t>(
-            std::lower_bound(byRed_.begin(), byRed_.end(), r, [&](uint8_t i, int red) { return Red(i) < red; }) -
-            byRed_.begin());
+        const size_t start =
+            static_cast<size_t>(std::lower_bound(byRed_.begin(), byRed_.end(), r,
+                                                 [&](uint8_t i, int red) { return Red(i) < red; }) -
+                                byRed_.begin());
         int best = -1;
         int bestIndex = 0;
         auto consider = [&](uint8_t i) {
@@ -201,7 +202,8 @@ ColorCollection MergeColors(int32_t background, const ColorCollection& colors) {
     return merged;
 }
 
-StdPicture PreparePicture(const StdPicture& pict, ColorCollection* colors, std::optional<int32_t> transparent) {
+StdPicture PreparePicture(const StdPicture& pict, ColorCollection* colors,
+                          std::optional<int32_t> transparent) {
     if (!pict) Raise(481, "Invalid picture");
     const PictureType type = pict->Type();
     if (type == PictureType::Bitmap && pict->Bitmap()) return pict;
@@ -243,7 +245,8 @@ void FrameBlocks(std::vector<uint8_t>& data, std::vector<uint8_t>& file, bool la
     while (data.size() - at > 255 || (last && data.size() > at)) {
         const size_t n = std::min<size_t>(255, data.size() - at);
         file.push_back(static_cast<uint8_t>(n));
-        file.insert(file.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + n));
+        file.insert(file.end(), data.begin() + static_cast<long>(at),
+                    data.begin() + static_cast<long>(at + n));
         at += n;
     }
     data.erase(data.begin(), data.begin() + static_cast<long>(at));
@@ -282,7 +285,8 @@ bool GIFSaver::Save(const StdPicture& Pict, const std::u16string& GIFFilename, u
     const DibSection& source = *prepared->Bitmap();
     const int32_t width = source.Width(), height = source.Height();
     // The file holds sizes in 16 bits.
-    if (width < 1 || height < 1 || width > 65535 || height > 65535) Raise(380, "Picture too large for a GIF file");
+    if (width < 1 || height < 1 || width > 65535 || height > 65535)
+        Raise(380, "Picture too large for a GIF file");
 
     const int maxDepth = std::clamp<int>(MaxBitDepth, 1, 8);
     PaletteReducer reducer;
@@ -299,8 +303,8 @@ bool GIFSaver::Save(const StdPicture& Pict, const std::u16string& GIFFilename, u
         for (size_t i = 0; i < own.size() && i < 256; ++i) table[i] = own[i] & 0xFFFFFF;
     } else {
         for (int32_t i = 1; i <= colours; ++i) {
-            palette.push_back(static_cast<uint32_t>(reducer.Red(i)) << 16 | static_cast<uint32_t>(reducer.Green(i)) << 8 |
-                              reducer.Blue(i));
+            palette.push_back(static_cast<uint32_t>(reducer.Red(i)) << 16 |
+                              static_cast<uint32_t>(reducer.Green(i)) << 8 | reducer.Blue(i));
         }
         if (palette.empty()) palette.push_back(0);
         for (size_t i = 0; i < 256; ++i) table[i] = i < palette.size() ? palette[i] : palette[0];
@@ -359,10 +363,12 @@ bool GIFSaver::Save(const StdPicture& Pict, const std::u16string& GIFFilename, u
         for (int32_t i = 1; i <= height && ok; ++i) {
             const int32_t memoryLine = source.MemoryLine(InterlacedRow(i, height));
             if (direct) {
-                const uint8_t* line = source.Bits() + static_cast<size_t>(memoryLine) * static_cast<size_t>(source.Stride());
+                const uint8_t* line =
+                    source.Bits() + static_cast<size_t>(memoryLine) * static_cast<size_t>(source.Stride());
                 std::copy_n(line, width, row.begin());
             } else {
-                for (int32_t x = 0; x < width; ++x) row[static_cast<size_t>(x)] = nearest->Index(source.PixelRgb(x, memoryLine));
+                for (int32_t x = 0; x < width; ++x)
+                    row[static_cast<size_t>(x)] = nearest->Index(source.PixelRgb(x, memoryLine));
             }
             lzw.Pixels(row.data(), row.size());
             if (i == height) lzw.Finish();

@@ -28,7 +28,9 @@ StdPicture GetIconImage(const StdPicture& icon, bool monochrome) {
     return bitmap.GetStdPicture();
 }
 
-StdPicture IconImage(const StdPicture& icon) { return GetIconImage(icon, true); }
+StdPicture IconImage(const StdPicture& icon) {
+    return GetIconImage(icon, true);
+}
 
 StdPicture IconMask(const StdPicture& icon) {
     if (!icon || !icon->Icon()) return nullptr;

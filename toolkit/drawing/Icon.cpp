@@ -15,10 +15,12 @@ namespace {
 // Entries larger than this are no icons the platform draws; the cap also bounds every allocation.
 constexpr int32_t kMaxSide = 256;
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 void Put16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v));
@@ -38,7 +40,9 @@ BitmapHandle NewSection(int32_t width, int32_t height, uint16_t bpp, std::vector
     return DibSection::Create(info);
 }
 
-BitmapHandle NewMask(int32_t width, int32_t height) { return NewSection(width, height, 1, {0, 0xFFFFFF}); }
+BitmapHandle NewMask(int32_t width, int32_t height) {
+    return NewSection(width, height, 1, {0, 0xFFFFFF});
+}
 
 struct Entry {
     int32_t width = 0;
@@ -115,7 +119,8 @@ bool ReadDib(const uint8_t* p, size_t size, BitmapHandle& color, BitmapHandle& m
     uint64_t andBytes = static_cast<uint64_t>(DibStride(width, 1)) * static_cast<uint64_t>(height);
     if (tableEnd + xorBytes + andBytes > size) return false;
     std::vector<RgbQuad> table;
-    for (uint64_t i = 0; bpp <= 8 && i < tableCount; ++i) table.push_back(U32(p + headerSize + 4 * i) & 0xFFFFFF);
+    for (uint64_t i = 0; bpp <= 8 && i < tableCount; ++i)
+        table.push_back(U32(p + headerSize + 4 * i) & 0xFFFFFF);
     const uint8_t* xorBits = p + tableEnd;
     const uint8_t* andBits = xorBits + xorBytes;
     // A two-colour black and white image is a monochrome icon: the platform keeps it without a
@@ -190,7 +195,7 @@ std::shared_ptr<const Icon> Icon::FromFile(const std::vector<uint8_t>& bytes, in
     const uint8_t* image = p + best->offset;
     BitmapHandle color, mask;
     bool ok = IsPng(image, best->bytes) ? ReadPng(image, best->bytes, color, mask)
-                                         : ReadDib(image, best->bytes, color, mask);
+                                        : ReadDib(image, best->bytes, color, mask);
     if (!ok) return nullptr;
     std::shared_ptr<Icon> icon(new Icon);
     icon->color_ = std::move(color);
@@ -283,7 +288,8 @@ bool DrawIconEx(MemoryContext& dc, int32_t x, int32_t y, const Icon& icon) {
             uint32_t dest = d.PixelRgb(static_cast<int32_t>(dx), destLine);
             uint32_t result;
             if (blend) {
-                const uint8_t* px = color->Bits() + static_cast<size_t>(color->MemoryLine(row)) * color->Stride() + 4 * col;
+                const uint8_t* px =
+                    color->Bits() + static_cast<size_t>(color->MemoryLine(row)) * color->Stride() + 4 * col;
                 uint32_t a = px[3];
                 result = 0;
                 for (int shift = 0; shift < 24; shift += 8) {

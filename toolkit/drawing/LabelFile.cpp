@@ -28,7 +28,8 @@ bool ReadAt(int fd, int64_t offset, size_t count, std::vector<uint8_t>& bytes) {
     bytes.assign(count, 0);
     size_t done = 0;
     while (done < count) {
-        ssize_t n = ::pread(fd, bytes.data() + done, count - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        ssize_t n = ::pread(fd, bytes.data() + done, count - done,
+                            static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);

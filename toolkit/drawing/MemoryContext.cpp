@@ -98,7 +98,8 @@ void MemoryContext::Attach() {
 void MemoryContext::BeforePaint() {
     if (!palette_ || !bitmap_) return;
     const DibSection& s = *bitmap_;
-    if (!stale_ && snapshot_.size() == s.ImageSize() && std::memcmp(snapshot_.data(), s.Bits(), s.ImageSize()) == 0) {
+    if (!stale_ && snapshot_.size() == s.ImageSize() &&
+        std::memcmp(snapshot_.data(), s.Bits(), s.ImageSize()) == 0) {
         return;
     }
     bool painting = Active();
@@ -161,7 +162,8 @@ int32_t ClampIndex(int64_t i, int32_t size) {
 // weighted by the part of them covered.
 enum class TapKind { Nearest, Span, Area };
 
-std::vector<std::vector<Tap>> AxisTaps(double start, double length, int32_t count, int32_t size, TapKind kind) {
+std::vector<std::vector<Tap>> AxisTaps(double start, double length, int32_t count, int32_t size,
+                                       TapKind kind) {
     std::vector<std::vector<Tap>> taps(static_cast<size_t>(count));
     const double scale = length / count;
     // Positions within this distance of a pixel edge count as on it (the scale is a fraction).
@@ -193,7 +195,8 @@ void ReadRow(const DibSection& s, int32_t row, std::vector<uint32_t>& out) {
     if (s.BitsPerPixel() == 24 || s.BitsPerPixel() == 32) {
         const uint8_t* p = s.Bits() + static_cast<size_t>(line) * s.Stride();
         const size_t step = s.BitsPerPixel() / 8;
-        for (int32_t x = 0; x < s.Width(); ++x, p += step) out[static_cast<size_t>(x)] = p[0] | p[1] << 8 | p[2] << 16;
+        for (int32_t x = 0; x < s.Width(); ++x, p += step)
+            out[static_cast<size_t>(x)] = p[0] | p[1] << 8 | p[2] << 16;
         return;
     }
     for (int32_t x = 0; x < s.Width(); ++x) out[static_cast<size_t>(x)] = s.PixelRgb(x, line);
@@ -210,8 +213,9 @@ class Stretcher {
           area_(mode == StretchMode::Halftone),
           orMerge_(mode == StretchMode::WhiteOnBlack),
           start_(orMerge_ ? 0u : 0xFFFFFFu) {
-        const TapKind kind =
-            area_ ? TapKind::Area : mode == StretchMode::ColorOnColor ? TapKind::Nearest : TapKind::Span;
+        const TapKind kind = area_                               ? TapKind::Area
+                             : mode == StretchMode::ColorOnColor ? TapKind::Nearest
+                                                                 : TapKind::Span;
         columns_ = AxisTaps(from.left(), from.width(), width, s.Width(), kind);
         rows_ = AxisTaps(from.top(), from.height(), height, s.Height(), kind);
     }
@@ -225,7 +229,8 @@ class Stretcher {
         for (int32_t j = first; j < last; ++j) {
             const std::vector<Tap>& taps = rows_[static_cast<size_t>(j)];
             // Rows above the first one used here are not used again: the taps only move down.
-            while (!reduced_.empty() && reduced_.front().first < taps.front().source) reduced_.erase(reduced_.begin());
+            while (!reduced_.empty() && reduced_.front().first < taps.front().source)
+                reduced_.erase(reduced_.begin());
             QRgb* out = reinterpret_cast<QRgb*>(image.scanLine(j - first));
             if (area_) {
                 std::fill(sums.begin(), sums.end(), 0.0f);
@@ -236,7 +241,8 @@ class Stretcher {
                 }
                 for (size_t i = 0; i < width_; ++i) {
                     auto channel = [&](size_t k) {
-                        return static_cast<uint32_t>(std::clamp(std::nearbyint(sums[i * 3 + k]), 0.0f, 255.0f));
+                        return static_cast<uint32_t>(
+                            std::clamp(std::nearbyint(sums[i * 3 + k]), 0.0f, 255.0f));
                     };
                     out[i] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
                 }
@@ -245,7 +251,8 @@ class Stretcher {
                 std::fill(merged.begin(), merged.end(), start_);
                 for (const Tap& t : taps) {
                     const std::vector<uint32_t>& row = ReducedBits(t.source);
-                    for (size_t i = 0; i < width_; ++i) merged[i] = orMerge_ ? merged[i] | row[i] : merged[i] & row[i];
+                    for (size_t i = 0; i < width_; ++i)
+                        merged[i] = orMerge_ ? merged[i] | row[i] : merged[i] & row[i];
                 }
                 for (size_t i = 0; i < width_; ++i) out[i] = 0xFF000000u | merged[i];
             }
@@ -311,8 +318,9 @@ class Stretcher {
 
 }  // namespace
 
-bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height, MemoryContext& source,
-                int32_t xSrc, int32_t ySrc, int32_t widthSrc, int32_t heightSrc, uint32_t rop) {
+bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height,
+                MemoryContext& source, int32_t xSrc, int32_t ySrc, int32_t widthSrc, int32_t heightSrc,
+                uint32_t rop) {
     auto* raster = dynamic_cast<RasterContext*>(&dest);
     if (!raster || !source.Bitmap() || (rop != kSrcCopy && rop != kNotSrcCopy)) {
         errno = EINVAL;
@@ -323,8 +331,8 @@ bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_
     const double targetWidth = std::nearbyint(target.width());
     const double targetHeight = std::nearbyint(target.height());
     const DibSection& section = *source.Bitmap();
-    if (targetWidth < 1 || targetHeight < 1 || from.width() <= 0 || from.height() <= 0 || section.Width() < 1 ||
-        section.Height() < 1) {
+    if (targetWidth < 1 || targetHeight < 1 || from.width() <= 0 || from.height() <= 0 ||
+        section.Width() < 1 || section.Height() < 1) {
         return true;
     }
     if (targetWidth > INT32_MAX / 4 || targetHeight > INT32_MAX) {
@@ -376,7 +384,8 @@ bool FillRect(DeviceContext& dc, const LRect& rect, GdiHandle brush) {
     GdiHandle oldPen = dc.SelectObject(DeviceContext::GetStockObject(StockObject::NullPen));
     // Without an outline the platform's rectangle leaves out the right and bottom edges; the fill
     // covers the whole rectangle given.
-    dc.Polygon({{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}});
+    dc.Polygon(
+        {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom}, {rect.left, rect.bottom}});
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
     return true;
@@ -392,12 +401,13 @@ uint32_t GetDIBColorTable(MemoryContext& dc, uint32_t start, uint32_t count, std
     return n;
 }
 
-uint32_t SetDIBColorTable(MemoryContext& dc, uint32_t start, uint32_t count, const std::vector<RgbQuad>& entries) {
+uint32_t SetDIBColorTable(MemoryContext& dc, uint32_t start, uint32_t count,
+                          const std::vector<RgbQuad>& entries) {
     if (!dc.Bitmap() || dc.Bitmap()->ColorTable().empty()) return 0;
     std::vector<RgbQuad>& table = dc.Bitmap()->ColorTable();
     if (start >= table.size()) return 0;
-    uint32_t n = std::min<uint32_t>({count, static_cast<uint32_t>(table.size()) - start,
-                                     static_cast<uint32_t>(entries.size())});
+    uint32_t n = std::min<uint32_t>(
+        {count, static_cast<uint32_t>(table.size()) - start, static_cast<uint32_t>(entries.size())});
     for (uint32_t i = 0; i < n; ++i) table[start + i] = entries[i] & 0xFFFFFF;
     dc.Invalidate();
     return n;

@@ -45,8 +45,9 @@ class MemoryContext final : public RasterContext {
 bool BitBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height, MemoryContext& source,
             int32_t xSrc, int32_t ySrc, uint32_t rop);
 // StretchBlt merges the source pixels by the destination context's stretch mode.
-bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height, MemoryContext& source,
-                int32_t xSrc, int32_t ySrc, int32_t widthSrc, int32_t heightSrc, uint32_t rop);
+bool StretchBlt(DeviceContext& dest, int32_t x, int32_t y, int32_t width, int32_t height,
+                MemoryContext& source, int32_t xSrc, int32_t ySrc, int32_t widthSrc, int32_t heightSrc,
+                uint32_t rop);
 // The colour (red lowest) of the pixel at a logical point; the invalid colour outside the bitmap.
 inline constexpr uint32_t kClrInvalid = 0xFFFFFFFF;
 uint32_t GetPixel(MemoryContext& dc, int32_t x, int32_t y);
@@ -54,6 +55,7 @@ uint32_t GetPixel(MemoryContext& dc, int32_t x, int32_t y);
 bool FillRect(DeviceContext& dc, const LRect& rect, GdiHandle brush);
 // Colour-table entries of the section selected into the context; 0 without a table.
 uint32_t GetDIBColorTable(MemoryContext& dc, uint32_t start, uint32_t count, std::vector<RgbQuad>& entries);
-uint32_t SetDIBColorTable(MemoryContext& dc, uint32_t start, uint32_t count, const std::vector<RgbQuad>& entries);
+uint32_t SetDIBColorTable(MemoryContext& dc, uint32_t start, uint32_t count,
+                          const std::vector<RgbQuad>& entries);
 
 }  // namespace codrovan

@@ -28,15 +28,23 @@ namespace {
 // The running program's title, which stands in for an empty application text.
 constexpr std::u16string_view kProgramTitle = u"Codrovan";
 
-int32_t Nearest(double v) { return NearestInt(v); }
+int32_t Nearest(double v) {
+    return NearestInt(v);
+}
 
-LPoint P(double x, double y) { return {static_cast<double>(Nearest(x)), static_cast<double>(Nearest(y))}; }
+LPoint P(double x, double y) {
+    return {static_cast<double>(Nearest(x)), static_cast<double>(Nearest(y))};
+}
 
 }  // namespace
 
-Metafile::Metafile() { Reset(); }
+Metafile::Metafile() {
+    Reset();
+}
 
-Metafile::~Metafile() { Reset(); }
+Metafile::~Metafile() {
+    Reset();
+}
 
 int32_t Metafile::TranslateColor(int32_t color) const {
     int32_t rgb = Colors::SysColorToRGB(color);
@@ -112,23 +120,24 @@ bool Metafile::Create(double WidthMM, double HeightMM, bool DoMonochrome, const 
     double p = ScaleConvert::ConvertScaleY(1, ScaleConvert::kPixels, ScaleConvert::kHimetric);
     double left = frame_.left, top = frame_.top, right = frame_.right, bottom = frame_.bottom;
     switch (NewMapMode) {
-    case 3:
-        area_ = {Nearest(left), Nearest(-top), Nearest(right - p), Nearest(-bottom + p)};
-        break;
-    case 2:
-        area_ = {Nearest(left / 10), Nearest(-top / 10), Nearest(right / 10), Nearest(-bottom / 10)};
-        area_.bottom = Nearest(area_.bottom + p / 10);
-        area_.right = Nearest(area_.right - p / 10);
-        break;
-    case 1:
-        area_ = {Nearest(ScaleConvert::ConvertScaleX(left, ScaleConvert::kHimetric, ScaleConvert::kPixels)),
-                 Nearest(ScaleConvert::ConvertScaleY(top, ScaleConvert::kHimetric, ScaleConvert::kPixels)),
-                 Nearest(ScaleConvert::ConvertScaleX(right, ScaleConvert::kHimetric, ScaleConvert::kPixels)),
-                 Nearest(ScaleConvert::ConvertScaleY(bottom, ScaleConvert::kHimetric, ScaleConvert::kPixels))};
-        break;
-    default:
-        area_ = {};
-        break;
+        case 3:
+            area_ = {Nearest(left), Nearest(-top), Nearest(right - p), Nearest(-bottom + p)};
+            break;
+        case 2:
+            area_ = {Nearest(left / 10), Nearest(-top / 10), Nearest(right / 10), Nearest(-bottom / 10)};
+            area_.bottom = Nearest(area_.bottom + p / 10);
+            area_.right = Nearest(area_.right - p / 10);
+            break;
+        case 1:
+            area_ = {
+                Nearest(ScaleConvert::ConvertScaleX(left, ScaleConvert::kHimetric, ScaleConvert::kPixels)),
+                Nearest(ScaleConvert::ConvertScaleY(top, ScaleConvert::kHimetric, ScaleConvert::kPixels)),
+                Nearest(ScaleConvert::ConvertScaleX(right, ScaleConvert::kHimetric, ScaleConvert::kPixels)),
+                Nearest(ScaleConvert::ConvertScaleY(bottom, ScaleConvert::kHimetric, ScaleConvert::kPixels))};
+            break;
+        default:
+            area_ = {};
+            break;
     }
     return true;
 }
@@ -168,8 +177,8 @@ void Metafile::DrawPoints(const std::vector<LPoint>& points, std::optional<int32
     }
 }
 
-void Metafile::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3, std::optional<int32_t> Color,
-                            bool Border) {
+void Metafile::DrawTriangle(float x1, float y1, float x2, float y2, float x3, float y3,
+                            std::optional<int32_t> Color, bool Border) {
     DrawPoints({P(x1, y1), P(x2, y2), P(x3, y3)}, Color, Border);
 }
 
@@ -177,19 +186,23 @@ void Metafile::DrawBox(float x1, float y1, float x2, float y2, std::optional<int
     DrawPoints({P(x1, y1), P(x1, y2), P(x2, y2), P(x2, y1)}, Color, Border);
 }
 
-void Metafile::DrawDiamond(float x1, float y1, float x2, float y2, std::optional<int32_t> Color, bool Border) {
+void Metafile::DrawDiamond(float x1, float y1, float x2, float y2, std::optional<int32_t> Color,
+                           bool Border) {
     double c = Nearest((double(x1) + x2) / 2);
     double m = Nearest((double(y1) + y2) / 2);
     DrawPoints({P(x1, m), P(c, y2), P(x2, m), P(c, y1)}, Color, Border);
 }
 
-void Metafile::DrawHexagon(float x1, float y1, float x2, float y2, std::optional<int32_t> Color, bool Border) {
+void Metafile::DrawHexagon(float x1, float y1, float x2, float y2, std::optional<int32_t> Color,
+                           bool Border) {
     double m = Nearest((double(y1) + y2) / 2);
     double a = Nearest(std::fabs(double(x2) - x1) / 4);
-    DrawPoints({P(x1, m), P(x1 + a, y1), P(x2 - a, y1), P(x2, m), P(x2 - a, y2), P(x1 + a, y2)}, Color, Border);
+    DrawPoints({P(x1, m), P(x1 + a, y1), P(x2 - a, y1), P(x2, m), P(x2 - a, y2), P(x1 + a, y2)}, Color,
+               Border);
 }
 
-void Metafile::DrawInvHouse(float x1, float y1, float x2, float y2, std::optional<int32_t> Color, bool Border) {
+void Metafile::DrawInvHouse(float x1, float y1, float x2, float y2, std::optional<int32_t> Color,
+                            bool Border) {
     double c = Nearest((double(x1) + x2) / 2);
     double a = Nearest(std::fabs(double(y2) - y1) / 3);
     DrawPoints({P(x1, y2), P(x1, y1 + a), P(c, y1), P(x2, y1 + a), P(x2, y2)}, Color, Border);
@@ -210,7 +223,8 @@ void Metafile::DrawParallelogram(float x1, float y1, float x2, float y2, std::op
     DrawPoints({P(x1 + a, y2 - i), P(x2 - j, y2 - i), P(x2 - a, y1 + i), P(x1 + j, y1 + i)}, Color, true);
 }
 
-void Metafile::DrawPolygon(float x1, float y1, float x2, float y2, int32_t NumPoints, std::optional<int32_t> Color) {
+void Metafile::DrawPolygon(float x1, float y1, float x2, float y2, int32_t NumPoints,
+                           std::optional<int32_t> Color) {
     if (NumPoints < 1) return;
     double cx = (double(x1) + x2) / 2;
     double cy = (double(y1) + y2) / 2;
@@ -329,22 +343,22 @@ void Metafile::DrawArrowHead(float x1, float y1, float x2, float y2, int32_t Col
     double w2x = tx + L * std::cos(phi - wing), w2y = ty + L * std::sin(phi - wing);
     auto f = [](double v) { return static_cast<float>(v); };
     switch (ArrowHead) {
-    case 1:
-        DrawTriangle(f(tx), f(ty), f(w1x), f(w1y), f(w2x), f(w2y), Color, false);
-        break;
-    case 2:
-        DrawTriangle(f(tx), f(ty), f(w1x), f(w1y), f(w2x), f(w2y), 0xFFFFFF, true);
-        break;
-    case 3:
-        DrawLine(f(tx), f(ty), f(w1x), f(w1y), Color);
-        DrawLine(f(tx), f(ty), f(w2x), f(w2y), Color);
-        break;
-    case 4:
-        DrawCircle(Nearest(tx + L * std::cos(phi + wing) / 4), Nearest(ty + L * std::sin(phi + wing) / 4),
-                   Nearest(L / 4), 0, 0xFFFFFF);
-        break;
-    default:
-        break;
+        case 1:
+            DrawTriangle(f(tx), f(ty), f(w1x), f(w1y), f(w2x), f(w2y), Color, false);
+            break;
+        case 2:
+            DrawTriangle(f(tx), f(ty), f(w1x), f(w1y), f(w2x), f(w2y), 0xFFFFFF, true);
+            break;
+        case 3:
+            DrawLine(f(tx), f(ty), f(w1x), f(w1y), Color);
+            DrawLine(f(tx), f(ty), f(w2x), f(w2y), Color);
+            break;
+        case 4:
+            DrawCircle(Nearest(tx + L * std::cos(phi + wing) / 4), Nearest(ty + L * std::sin(phi + wing) / 4),
+                       Nearest(L / 4), 0, 0xFFFFFF);
+            break;
+        default:
+            break;
     }
 }
 
@@ -359,8 +373,8 @@ void Metafile::DrawPie(float x1, float y1, float x2, float y2, float x3, float y
     if (brush) recorder_->DeleteObject(brush);
 }
 
-void Metafile::DrawPieAngle(int32_t CenterX, int32_t CenterY, int32_t Radius, float StartAngle, float EndAngle,
-                            int32_t FillColor) {
+void Metafile::DrawPieAngle(int32_t CenterX, int32_t CenterY, int32_t Radius, float StartAngle,
+                            float EndAngle, int32_t FillColor) {
     double cx = CenterX, cy = CenterY, r = Radius;
     DrawPie(static_cast<float>(cx - r), static_cast<float>(cy - r), static_cast<float>(cx + r),
             static_cast<float>(cy + r), static_cast<float>(Nearest(cx + r * std::cos(StartAngle))),
@@ -372,7 +386,8 @@ void Metafile::DrawPieAngle(int32_t CenterX, int32_t CenterY, int32_t Radius, fl
 void Metafile::DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t BorderWidth,
                            std::optional<int32_t> FillColor) {
     if (!recorder_) return;
-    GdiHandle brush = FillColor ? CreateFillBrush(*FillColor) : DeviceContext::GetStockObject(StockObject::NullBrush);
+    GdiHandle brush =
+        FillColor ? CreateFillBrush(*FillColor) : DeviceContext::GetStockObject(StockObject::NullBrush);
     GdiHandle oldBrush = brush ? recorder_->SelectObject(brush) : 0;
     GdiHandle pen = 0;
     GdiHandle oldPen = 0;
@@ -391,7 +406,8 @@ void Metafile::DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16
 
 void Metafile::DrawCircle(int32_t CenterX, int32_t CenterY, int32_t Radius, int16_t BorderWidth,
                           std::optional<int32_t> FillColor) {
-    DrawEllipse(CenterX - Radius, CenterY - Radius, CenterX + Radius, CenterY + Radius, BorderWidth, FillColor);
+    DrawEllipse(CenterX - Radius, CenterY - Radius, CenterX + Radius, CenterY + Radius, BorderWidth,
+                FillColor);
 }
 
 void Metafile::Fill(int32_t x, int32_t y, int32_t FillColor, int32_t BorderColor) {
@@ -439,8 +455,8 @@ void Metafile::PrintText(const std::u16string& Text, float x, float y) {
     AddTextColor();
 }
 
-void Metafile::PrintTextRect(const std::u16string& Text, float x1, float y1, float x2, float y2, int32_t Alignment,
-                             int32_t VAlignment) {
+void Metafile::PrintTextRect(const std::u16string& Text, float x1, float y1, float x2, float y2,
+                             int32_t Alignment, int32_t VAlignment) {
     if (!recorder_) return;
     LRect r{double(Nearest(x1)), double(Nearest(y1)), double(Nearest(x2)), double(Nearest(y2))};
     double h = Nearest(TextHeight(Text));
@@ -457,8 +473,8 @@ void Metafile::PrintTextRect(const std::u16string& Text, float x1, float y1, flo
     AddTextColor();
 }
 
-void Metafile::PrintTextBox(const std::u16string& Text, float x1, float y1, float x2, float y2, int32_t FillColor,
-                            bool Border) {
+void Metafile::PrintTextBox(const std::u16string& Text, float x1, float y1, float x2, float y2,
+                            int32_t FillColor, bool Border) {
     if (!recorder_) return;
     if (monochrome_) {
         DrawBox(x1, y1, x2, y2, std::nullopt, true);
@@ -519,7 +535,8 @@ void Metafile::ApplyFont(bool FontSizeInPt) {
 
 void Metafile::DrawEMF(const EnhMetafileHandle& hEMF) {
     if (!recorder_ || !hEMF) return;
-    hEMF->Play(*recorder_, {double(area_.left), double(area_.top), double(area_.right), double(area_.bottom)});
+    hEMF->Play(*recorder_,
+               {double(area_.left), double(area_.top), double(area_.right), double(area_.bottom)});
 }
 
 void Metafile::Ready() {
@@ -637,9 +654,10 @@ bool Metafile::PrintOut(PrintContext* hDC) {
         hDC = current.get();
         if (!hDC) return false;
     }
-    auto w = static_cast<int16_t>(std::clamp<double>(std::nearbyint((double(frame_.right) - frame_.left + 1) / 100), -32768, 32767));
-    auto h = static_cast<int16_t>(
-        std::clamp<double>(std::nearbyint(std::fabs(double(frame_.bottom) - frame_.top + 1) / 100), -32768, 32767));
+    auto w = static_cast<int16_t>(
+        std::clamp<double>(std::nearbyint((double(frame_.right) - frame_.left + 1) / 100), -32768, 32767));
+    auto h = static_cast<int16_t>(std::clamp<double>(
+        std::nearbyint(std::fabs(double(frame_.bottom) - frame_.top + 1) / 100), -32768, 32767));
     const DeviceCaps& page = hDC->Caps();
     const int32_t pageMMX = page.Get(DeviceCapsIndex::HorzSize);
     const int32_t pageMMY = page.Get(DeviceCapsIndex::VertSize);
@@ -680,11 +698,12 @@ bool Metafile::PrintOut(PrintContext* hDC) {
 std::vector<uint8_t> Metafile::CloneRegularMetafile(DeviceContext* hReferenceDC) const {
     if (!drawing_) return {};
     DeviceContext* reference = hReferenceDC ? hReferenceDC : referenceDC_;
-    std::vector<uint8_t> wmf =
-        WmfRecorder::FromEnhMetafile(*drawing_, reference ? reference->Caps() : EmfRecorder::ReferenceScreen());
+    std::vector<uint8_t> wmf = WmfRecorder::FromEnhMetafile(
+        *drawing_, reference ? reference->Caps() : EmfRecorder::ReferenceScreen());
     if (wmf.empty()) {
-        PictureFile::Warn(u"Metafile.CloneRegularMetafile: Call to GetWinMetaFileBits failed with error code " +
-                          FromUtf8(std::to_string(DLLError::LastDllError())));
+        PictureFile::Warn(
+            u"Metafile.CloneRegularMetafile: Call to GetWinMetaFileBits failed with error code " +
+            FromUtf8(std::to_string(DLLError::LastDllError())));
     }
     return wmf;
 }
@@ -710,7 +729,8 @@ bool Metafile::CopyToClipboard(DeviceContext* hReferenceDC, int32_t WidthPix, in
         std::string header(16, '\0');
         const int32_t fields[4] = {mode, static_cast<int32_t>(xExt), static_cast<int32_t>(yExt), 1};
         for (int f = 0; f < 4; ++f) {
-            for (int i = 0; i < 4; ++i) header[4 * f + i] = static_cast<char>(static_cast<uint32_t>(fields[f]) >> (8 * i));
+            for (int i = 0; i < 4; ++i)
+                header[4 * f + i] = static_cast<char>(static_cast<uint32_t>(fields[f]) >> (8 * i));
         }
         TheHost().TheClipboard().SetItems(
             {{"application/x-metafilepict", header}, {"image/x-wmf", std::string(wmf.begin(), wmf.end())}});
@@ -747,7 +767,8 @@ std::unique_ptr<Bitmap> Metafile::MakeBitmap(int32_t WidthPixel, int32_t HeightP
     auto bitmap = std::make_unique<Bitmap>();
     if (!bitmap->Create(WidthPixel, HeightPixel, Mode, &colors_, false)) return nullptr;
     MemoryContext* dc = bitmap->hDC();
-    GdiHandle brush = dc->CreateBrush(LogBrush{BrushStyle::Solid, static_cast<uint32_t>(TranslateColor(0xFFFFFF)) & 0xFFFFFF});
+    GdiHandle brush = dc->CreateBrush(
+        LogBrush{BrushStyle::Solid, static_cast<uint32_t>(TranslateColor(0xFFFFFF)) & 0xFFFFFF});
     if (brush) {
         FillRect(*dc, {0, 0, double(WidthPixel), double(HeightPixel)}, brush);
         dc->DeleteObject(brush);

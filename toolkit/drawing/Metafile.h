@@ -45,8 +45,8 @@ class Metafile {
                      bool Border = true);
     void DrawInvHouse(float x1, float y1, float x2, float y2, std::optional<int32_t> Color = std::nullopt,
                       bool Border = true);
-    void DrawParallelogram(float x1, float y1, float x2, float y2, std::optional<int32_t> Color = std::nullopt,
-                           bool DoubleBorder = false);
+    void DrawParallelogram(float x1, float y1, float x2, float y2,
+                           std::optional<int32_t> Color = std::nullopt, bool DoubleBorder = false);
     void DrawPolygon(float x1, float y1, float x2, float y2, int32_t NumPoints,
                      std::optional<int32_t> Color = std::nullopt);
     // The collection itself; its first item is white.
@@ -59,8 +59,8 @@ class Metafile {
                   std::optional<double> Width = std::nullopt);
     void DrawBox(float x1, float y1, float x2, float y2, std::optional<int32_t> Color = std::nullopt,
                  bool Border = true);
-    void PrintTextRect(const std::u16string& Text, float x1, float y1, float x2, float y2, int32_t Alignment = 0,
-                       int32_t VAlignment = 0);
+    void PrintTextRect(const std::u16string& Text, float x1, float y1, float x2, float y2,
+                       int32_t Alignment = 0, int32_t VAlignment = 0);
     void PrintTextBox(const std::u16string& Text, float x1, float y1, float x2, float y2, int32_t FillColor,
                       bool Border);
     void PrintTextBox_NoFill(const std::u16string& Text, float x1, float y1, float x2, float y2);
@@ -71,8 +71,9 @@ class Metafile {
     void SetFont(const MetafileFont& New_Font) { font_ = New_Font; }
     void ApplyFont(bool FontSizeInPt = false);
     void Ready();
-    bool Create(double WidthMM, double HeightMM, bool DoMonochrome = false, const std::u16string& pApplication = {},
-                const std::u16string& pTitle = {}, int32_t NewMapMode = 3, DeviceContext* pReferenceDC = nullptr);
+    bool Create(double WidthMM, double HeightMM, bool DoMonochrome = false,
+                const std::u16string& pApplication = {}, const std::u16string& pTitle = {},
+                int32_t NewMapMode = 3, DeviceContext* pReferenceDC = nullptr);
     void SetLineProperties(int32_t Width, int32_t Color, int32_t LineCap = 0);
     void SetTextColor(int32_t Color);
     int32_t MapMode() const { return mapMode_; }
@@ -80,7 +81,8 @@ class Metafile {
     DeviceContext* hDC() const { return recorder_.get(); }
     void DrawPieAngle(int32_t CenterX, int32_t CenterY, int32_t Radius, float StartAngle, float EndAngle,
                       int32_t FillColor);
-    void DrawPie(float x1, float y1, float x2, float y2, float x3, float y3, float X4, float Y4, int32_t FillColor);
+    void DrawPie(float x1, float y1, float x2, float y2, float x3, float y3, float X4, float Y4,
+                 int32_t FillColor);
     void DrawCircle(int32_t CenterX, int32_t CenterY, int32_t Radius, int16_t BorderWidth = 0,
                     std::optional<int32_t> FillColor = std::nullopt);
     void DrawEllipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t BorderWidth = 0,
@@ -108,7 +110,8 @@ class Metafile {
     StdPicture GetStdPicture();
     bool SaveEMF(const std::u16string& szFileName);
     // A placeable Windows metafile of the drawing, both axes scaled (reference null: the screen).
-    bool SavePlaceableWMF(const std::u16string& szFileName, float Scaled = 1.0f, DeviceContext* hReferenceDC = nullptr);
+    bool SavePlaceableWMF(const std::u16string& szFileName, float Scaled = 1.0f,
+                          DeviceContext* hReferenceDC = nullptr);
     // Plays into the box (the target's units); without stretch the box keeps (x1, y1) and shrinks to
     // the drawing's proportions. Failures draw nothing.
     void Play(DeviceContext& hDC, float x1, float y1, float x2, float y2, bool AllowStretch = true);

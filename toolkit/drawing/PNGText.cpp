@@ -101,7 +101,8 @@ bool PNGText::AddInternationalText(std::u16string_view Keyword, std::u16string_v
     data.insert(data.end(), {0, 0, 0});  // end of keyword, no compression, compression method 0
     Append(data, Latin1(language));
     data.push_back(0);
-    if (!language.empty() && !translatedKeyword.empty()) Append(data, WideChar::StringToUTF8(translatedKeyword));
+    if (!language.empty() && !translatedKeyword.empty())
+        Append(data, WideChar::StringToUTF8(translatedKeyword));
     data.push_back(0);
     Append(data, WideChar::StringToUTF8(LineFeedsOnly(Text)));
     WriteChunk({'i', 'T', 'X', 't'}, data);
@@ -113,9 +114,9 @@ bool PNGText::AddTime(std::optional<double> LastModifiedUTC) {
     const DateTimeParts t = DateFunc::SplitSerial(LastModifiedUTC ? *LastModifiedUTC : DateFunc::NowUTC());
     const uint16_t year = static_cast<uint16_t>(t.Year);
     WriteChunk({'t', 'I', 'M', 'E'},
-               {static_cast<uint8_t>(year >> 8), static_cast<uint8_t>(year & 0xFF), static_cast<uint8_t>(t.Month),
-                static_cast<uint8_t>(t.Day), static_cast<uint8_t>(t.Hour), static_cast<uint8_t>(t.Minute),
-                static_cast<uint8_t>(t.Second)});
+               {static_cast<uint8_t>(year >> 8), static_cast<uint8_t>(year & 0xFF),
+                static_cast<uint8_t>(t.Month), static_cast<uint8_t>(t.Day), static_cast<uint8_t>(t.Hour),
+                static_cast<uint8_t>(t.Minute), static_cast<uint8_t>(t.Second)});
     return true;
 }
 
@@ -139,9 +140,9 @@ bool PNGText::OpenFile(const std::u16string& PNGFilename) {
     if (fd < 0) return false;
     std::vector<uint8_t> head, tail;
     // The signature and an empty IEND chunk cannot overlap, so a candidate holds at least 20 bytes.
-    const bool ok = size >= 20 && LabelFile::ReadAt(fd, 0, 8, head) &&
-                    std::memcmp(head.data(), kSignature, 8) == 0 && LabelFile::ReadAt(fd, size - 12, 12, tail) &&
-                    std::memcmp(tail.data(), "\0\0\0\0IEND", 8) == 0;
+    const bool ok =
+        size >= 20 && LabelFile::ReadAt(fd, 0, 8, head) && std::memcmp(head.data(), kSignature, 8) == 0 &&
+        LabelFile::ReadAt(fd, size - 12, 12, tail) && std::memcmp(tail.data(), "\0\0\0\0IEND", 8) == 0;
     if (!ok) {
         LabelFile::Close(fd);
         return false;

@@ -33,8 +33,8 @@ class PNGText {
     bool OpenFile(const std::u16string& PNGFilename);
 
   private:
-    bool AddInternationalText(std::u16string_view Keyword, std::u16string_view Text, std::u16string_view language,
-                              std::u16string_view translatedKeyword);
+    bool AddInternationalText(std::u16string_view Keyword, std::u16string_view Text,
+                              std::u16string_view language, std::u16string_view translatedKeyword);
     void WriteChunk(const std::vector<uint8_t>& type, const std::vector<uint8_t>& data);
 
     int fd_ = -1;

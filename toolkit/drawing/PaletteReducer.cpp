@@ -87,7 +87,8 @@ bool PaletteReducer::CopyPaletteCollection(const ColorCollection& ColorCollectio
         if (added >= MAXCOLORS) break;
         int r, g, b;
         Colors::SplitRGB(c, r, g, b);
-        if (FindColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)) != 0) continue;
+        if (FindColor(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)) != 0)
+            continue;
         Add(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
         ++added;
     }
@@ -276,8 +277,8 @@ int32_t PaletteReducer::CreateOptimal(const StdPicture& StdPicture, int32_t PalS
 
 int32_t PaletteReducer::CreateOptimalFrom256(const StdPicture& StdPicture, int32_t PalSize, uint8_t nLevels) {
     Bitmap bitmap;
-    if (!bitmap.CreateFromStdPicture(StdPicture, 8, 0, 0, nullptr, false, 0xFFFFFF) || !bitmap.GetBitsPointer() ||
-        !bitmap.hDC()) {
+    if (!bitmap.CreateFromStdPicture(StdPicture, 8, 0, 0, nullptr, false, 0xFFFFFF) ||
+        !bitmap.GetBitsPointer() || !bitmap.hDC()) {
         return 0;
     }
     std::vector<uint8_t> pixels;
@@ -328,8 +329,8 @@ int32_t PaletteReducer::CreateOptimalSampled(const StdPicture& StdPicture, int32
     return Count();
 }
 
-void PaletteReducer::SampleBand(const StdPicture& StdPicture, int32_t firstLine, int32_t lineCount, int64_t step,
-                                int32_t PalSize) {
+void PaletteReducer::SampleBand(const StdPicture& StdPicture, int32_t firstLine, int32_t lineCount,
+                                int64_t step, int32_t PalSize) {
     lastSamples_.clear();
     BitmapData data;
     std::vector<uint8_t> bgr;

@@ -72,7 +72,8 @@ class PaletteReducer {
     void FreeNode(int32_t node);
     int32_t FindColor(uint8_t red, uint8_t green, uint8_t blue) const;
     int32_t CreateOptimalSampled(const StdPicture& StdPicture, int32_t PalSize, uint8_t levels);
-    void SampleBand(const StdPicture& StdPicture, int32_t firstLine, int32_t lineCount, int64_t step, int32_t PalSize);
+    void SampleBand(const StdPicture& StdPicture, int32_t firstLine, int32_t lineCount, int64_t step,
+                    int32_t PalSize);
     void ReduceWhileAbove(int32_t PalSize);
 
     std::vector<Node> nodes_;  // 1-based; node 1 is the root

@@ -19,7 +19,8 @@ std::shared_ptr<Picture> Picture::FromBitmap(BitmapHandle bitmap) {
     return FromBitmap(std::move(bitmap), w, h);
 }
 
-std::shared_ptr<Picture> Picture::FromBitmap(BitmapHandle bitmap, int32_t widthHimetric, int32_t heightHimetric) {
+std::shared_ptr<Picture> Picture::FromBitmap(BitmapHandle bitmap, int32_t widthHimetric,
+                                             int32_t heightHimetric) {
     if (!bitmap) return nullptr;
     auto p = std::make_shared<Picture>();
     p->type_ = PictureType::Bitmap;

@@ -24,7 +24,8 @@ class Picture {
   public:
     // A bitmap picture, sized at 96 dpi, or at the HIMETRIC size given.
     static std::shared_ptr<Picture> FromBitmap(BitmapHandle bitmap);
-    static std::shared_ptr<Picture> FromBitmap(BitmapHandle bitmap, int32_t widthHimetric, int32_t heightHimetric);
+    static std::shared_ptr<Picture> FromBitmap(BitmapHandle bitmap, int32_t widthHimetric,
+                                               int32_t heightHimetric);
     // An enhanced-metafile picture, sized by the metafile's frame.
     static std::shared_ptr<Picture> FromEnhMetafile(EnhMetafileHandle metafile);
     // A Windows metafile picture of the HIMETRIC size given; without one, the size its placeable

@@ -66,7 +66,8 @@ bool TryReplace(const std::u16string& path, std::span<const uint8_t> head, std::
     AtomicSave save(target);
     if (const int err = save.Open(); err != 0) throw VBError::FromErrno(err, source, target);
     int64_t written = 0;
-    int err = WriteAll(save.Descriptor(), head, written) && WriteAll(save.Descriptor(), body, written) ? 0 : errno;
+    int err =
+        WriteAll(save.Descriptor(), head, written) && WriteAll(save.Descriptor(), body, written) ? 0 : errno;
     // The mode is taken from the old file before it goes to the Trash.
     if (err == 0) err = save.Finish();
     if (err != 0) throw VBError::FromErrno(err, source, target);
@@ -96,7 +97,9 @@ bool Writer::Write(const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-std::u16string Writer::TemporaryPath() const { return FromUtf8(save_.TemporaryPath()); }
+std::u16string Writer::TemporaryPath() const {
+    return FromUtf8(save_.TemporaryPath());
+}
 
 bool Writer::Commit() {
     if (committed_ || save_.Descriptor() < 0) return false;
@@ -120,7 +123,8 @@ bool WriteReplacing(const std::u16string& path, std::span<const uint8_t> head, s
 
 void Replace(const std::u16string& path, std::span<const uint8_t> head, std::span<const uint8_t> body,
              const char* source) {
-    if (!TryReplace(path, head, body, source)) throw VBError(75, source, "Cannot overwrite file " + ToUtf8(path));
+    if (!TryReplace(path, head, body, source))
+        throw VBError(75, source, "Cannot overwrite file " + ToUtf8(path));
 }
 
 }  // namespace codrovan::PictureFile

@@ -1,14 +1,14 @@
 #include "toolkit/drawing/RasterContext.h"
 
-#include "toolkit/drawing/EnhMetafile.h"
-#include "toolkit/drawing/Rounding.h"
-
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+#include "toolkit/drawing/EnhMetafile.h"
+#include "toolkit/drawing/Rounding.h"
 
 namespace codrovan {
 
@@ -30,11 +30,14 @@ RasterContext::RasterContext(QImage& image, const DeviceCaps& caps, const QTrans
     Begin();
 }
 
-RasterContext::RasterContext(QPaintDevice& device, const DeviceCaps& caps) : DeviceContext(caps), device_(&device) {
+RasterContext::RasterContext(QPaintDevice& device, const DeviceCaps& caps)
+    : DeviceContext(caps), device_(&device) {
     Begin();
 }
 
-RasterContext::RasterContext(const DeviceCaps& caps) : DeviceContext(caps) { Begin(); }
+RasterContext::RasterContext(const DeviceCaps& caps) : DeviceContext(caps) {
+    Begin();
+}
 
 void RasterContext::Retarget(QImage* image, const QTransform& deviceTransform) {
     if (painter_ && painter_->isActive()) painter_->end();
@@ -107,9 +110,13 @@ void RasterContext::ApplyPen() {
     qpen.setWidthF(width < 1 ? 1 : width);
     if (!geometric || width <= 1) qpen.setCosmetic(true);
     uint32_t cap = pen.style & PenStyle::EndCapMask;
-    qpen.setCapStyle(cap == PenStyle::EndCapSquare ? Qt::SquareCap : cap == PenStyle::EndCapFlat ? Qt::FlatCap : Qt::RoundCap);
+    qpen.setCapStyle(cap == PenStyle::EndCapSquare ? Qt::SquareCap
+                     : cap == PenStyle::EndCapFlat ? Qt::FlatCap
+                                                   : Qt::RoundCap);
     uint32_t join = pen.style & PenStyle::JoinMask;
-    qpen.setJoinStyle(join == PenStyle::JoinBevel ? Qt::BevelJoin : join == PenStyle::JoinMiter ? Qt::MiterJoin : Qt::RoundJoin);
+    qpen.setJoinStyle(join == PenStyle::JoinBevel   ? Qt::BevelJoin
+                      : join == PenStyle::JoinMiter ? Qt::MiterJoin
+                                                    : Qt::RoundJoin);
     painter_->setPen(qpen);
 }
 
@@ -174,8 +181,9 @@ void RasterContext::DoPolygon(const std::vector<LPoint>& points) {
     std::vector<QPointF> device;
     device.reserve(points.size());
     for (const LPoint& p : points) device.push_back(Device(p));
-    painter_->drawPolygon(device.data(), static_cast<int>(device.size()),
-                          CurrentState().polyFillMode == kPolyFillWinding ? Qt::WindingFill : Qt::OddEvenFill);
+    painter_->drawPolygon(
+        device.data(), static_cast<int>(device.size()),
+        CurrentState().polyFillMode == kPolyFillWinding ? Qt::WindingFill : Qt::OddEvenFill);
     AfterPaint();
 }
 
@@ -204,8 +212,10 @@ void RasterContext::ArcAngles(const QRectF& r, LPoint start, LPoint end, int& fr
     QPointF s = Device(start);
     QPointF e = Device(end);
     // Qt counts angles counter-clockwise from three o'clock with y growing downwards on screen.
-    double a1 = std::atan2(-(s.y() - c.y()) * r.width(), (s.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
-    double a2 = std::atan2(-(e.y() - c.y()) * r.width(), (e.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
+    double a1 =
+        std::atan2(-(s.y() - c.y()) * r.width(), (s.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
+    double a2 =
+        std::atan2(-(e.y() - c.y()) * r.width(), (e.x() - c.x()) * r.height()) * 180 / std::numbers::pi;
     double sweep = a2 - a1;
     if (sweep <= 0) sweep += 360;
     from = NearestInt(a1 * 16);
@@ -257,7 +267,8 @@ void RasterContext::DoRoundRect(const LRect& box, double cornerWidth, double cor
     AfterPaint();
 }
 
-void RasterContext::DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width, double height) {
+void RasterContext::DoRegion(uint32_t type, const RegionRects& region, GdiHandle brush, double width,
+                             double height) {
     if (!Active()) return;
     QRegion device = DeviceRegion(region);
     if (device.isEmpty()) return;
@@ -269,7 +280,9 @@ void RasterContext::DoRegion(uint32_t type, const RegionRects& region, GdiHandle
         for (const QRect& r : device) painter_->fillRect(r, Qt::black);
     } else {
         GdiObject o;
-        LogBrush b = GetObject(brush, o) && std::holds_alternative<LogBrush>(o) ? std::get<LogBrush>(o) : LogBrush{BrushStyle::Null, 0};
+        LogBrush b = GetObject(brush, o) && std::holds_alternative<LogBrush>(o)
+                         ? std::get<LogBrush>(o)
+                         : LogBrush{BrushStyle::Null, 0};
         if (type == Emr::FrameRgn) {
             // The frame is what is left of the region once it is shrunk by the stroke on each side.
             const Mapping& m = CurrentState().mapping;
@@ -294,23 +307,34 @@ void RasterContext::DoStretchDib(const LRect& dest, const LRect& source, const P
     QPainter::CompositionMode mode = QPainter::CompositionMode_Source;
     bool invert = false;
     switch (rop) {
-    case kSrcCopy: break;
-    case kNotSrcCopy: invert = true; break;
-    case kSrcAnd: mode = QPainter::RasterOp_SourceAndDestination; break;
-    case kSrcPaint: mode = QPainter::RasterOp_SourceOrDestination; break;
-    case kSrcInvert: mode = QPainter::RasterOp_SourceXorDestination; break;
-    default: return;  // operations with the brush or the destination alone come as other records
+        case kSrcCopy:
+            break;
+        case kNotSrcCopy:
+            invert = true;
+            break;
+        case kSrcAnd:
+            mode = QPainter::RasterOp_SourceAndDestination;
+            break;
+        case kSrcPaint:
+            mode = QPainter::RasterOp_SourceOrDestination;
+            break;
+        case kSrcInvert:
+            mode = QPainter::RasterOp_SourceXorDestination;
+            break;
+        default:
+            return;  // operations with the brush or the destination alone come as other records
     }
     QImage image = ImageOf(*section);
     if (invert) image.invertPixels();
     QRectF target = DeviceRect(dest);
-    QRectF asked = QRectF(QPointF(source.left, source.top), QPointF(source.right, source.bottom)).normalized();
+    QRectF asked =
+        QRectF(QPointF(source.left, source.top), QPointF(source.right, source.bottom)).normalized();
     QRectF from = asked & QRectF(0, 0, image.width(), image.height());
     if (from.isEmpty() || target.isEmpty() || asked.isEmpty()) return;
     // Only the part of the source that lies in the bitmap is drawn, on its share of the destination.
     const double sx = target.width() / asked.width(), sy = target.height() / asked.height();
-    target = QRectF(target.left() + (from.left() - asked.left()) * sx, target.top() + (from.top() - asked.top()) * sy,
-                    from.width() * sx, from.height() * sy);
+    target = QRectF(target.left() + (from.left() - asked.left()) * sx,
+                    target.top() + (from.top() - asked.top()) * sy, from.width() * sx, from.height() * sy);
     BeforePaint();
     ApplyClip();
     painter_->save();
@@ -329,7 +353,8 @@ void RasterContext::DoSetPixel(LPoint at, uint32_t color) {
     if (!(std::fabs(d.x()) < kFar) || !(std::fabs(d.y()) < kFar)) return;
     BeforePaint();
     ApplyClip();
-    painter_->fillRect(QRect(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y())), 1, 1), ToQColor(color));
+    painter_->fillRect(QRect(static_cast<int>(std::floor(d.x())), static_cast<int>(std::floor(d.y())), 1, 1),
+                       ToQColor(color));
     AfterPaint();
 }
 
@@ -443,7 +468,8 @@ void RasterContext::DoTextOut(LPoint at, uint32_t options, const LRect* rect, st
         if (options & kEtoClipped) painter_->setClipRect(clip, Qt::IntersectClip);
     }
     if (CurrentState().bkMode == kBkOpaque) {
-        painter_->fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()), ToQColor(CurrentState().bkColor));
+        painter_->fillRect(QRectF(x, baseline - metrics.ascent(), width, metrics.height()),
+                           ToQColor(CurrentState().bkColor));
     }
     painter_->setFont(font);
     painter_->setPen(ToQColor(CurrentState().textColor));

@@ -10,11 +10,15 @@ namespace codrovan {
 
 inline int32_t SaturateInt(double v) {
     if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
 }
 
-inline int32_t NearestInt(double v) { return SaturateInt(std::nearbyint(v)); }
+inline int32_t NearestInt(double v) {
+    return SaturateInt(std::nearbyint(v));
+}
 
 }  // namespace codrovan

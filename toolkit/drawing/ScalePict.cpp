@@ -114,7 +114,9 @@ ModuleState& State() {
     return state;
 }
 
-bool IsWindows2000OrLater() { return WinVersion::GetWindowsVersion() >= 6; }
+bool IsWindows2000OrLater() {
+    return WinVersion::GetWindowsVersion() >= 6;
+}
 
 ColorCollection BlackWhiteColors() {
     ColorCollection colors;
@@ -130,8 +132,8 @@ std::string LibraryPath() {
     return folder + Zoomlet::kFileName;
 }
 
-StdPicture ScaleByFactor(const StdPicture& picture, float factor, DeviceContext* referenceDC, int stretchModeChoice,
-                         int colorMode) {
+StdPicture ScaleByFactor(const StdPicture& picture, float factor, DeviceContext* referenceDC,
+                         int stretchModeChoice, int colorMode) {
     if (!picture) return nullptr;
     int32_t w = 0, h = 0;
     StdPict::GetPixelSize(picture, w, h);
@@ -148,8 +150,9 @@ StdPicture ScaleByFactor(const StdPicture& picture, float factor, DeviceContext*
             StdPicture intermediate =
                 ScalePicture(picture, toSize(std::nearbyint(scaledWidth * over)),
                              toSize(std::nearbyint(scaledHeight * over)), referenceDC, stretchModeChoice, 0);
-            return ScalePicture(intermediate, toSize(std::nearbyint(scaledWidth)), toSize(std::nearbyint(scaledHeight)),
-                                referenceDC, stretchModeChoice, colorMode);
+            return ScalePicture(intermediate, toSize(std::nearbyint(scaledWidth)),
+                                toSize(std::nearbyint(scaledHeight)), referenceDC, stretchModeChoice,
+                                colorMode);
         }
         if (width > 5000 || height > 5000) return ScaleMetafile(picture, factor);
     }
@@ -161,9 +164,10 @@ StdPicture ScaleMetafile(const StdPicture& picture, float factor) {
     if (picture->Type() == PictureType::EnhMetafile) {
         scaled = EMF::ScaleEMF(picture->EnhMetafile(), factor, factor, 0);
     } else if (picture->Type() == PictureType::Metafile) {
-        scaled = WMF2EMF::ConvertWMFToEMF(picture->WinMetafile(), nullptr,
-                                          static_cast<int32_t>(std::nearbyint(picture->Width() * double(factor))),
-                                          static_cast<int32_t>(std::nearbyint(picture->Height() * double(factor))));
+        scaled = WMF2EMF::ConvertWMFToEMF(
+            picture->WinMetafile(), nullptr,
+            static_cast<int32_t>(std::nearbyint(picture->Width() * double(factor))),
+            static_cast<int32_t>(std::nearbyint(picture->Height() * double(factor))));
     }
     return scaled ? StdPict::EMFToPicture(scaled) : picture;
 }
@@ -204,8 +208,10 @@ StdPicture ScalePicture(const StdPicture& picture, int32_t width, int32_t height
             int32_t ownWidth = 0, ownHeight = 0;
             StdPict::GetPixelSize(picture, ownWidth, ownHeight);
             hooks.inTwoPasses = true;
-            StdPicture first = ScalePicture(picture, width, ownHeight, referenceDC, stretchModeChoice, colorMode);
-            r = first ? ScalePicture(first, width, height, referenceDC, stretchModeChoice, colorMode) : nullptr;
+            StdPicture first =
+                ScalePicture(picture, width, ownHeight, referenceDC, stretchModeChoice, colorMode);
+            r = first ? ScalePicture(first, width, height, referenceDC, stretchModeChoice, colorMode)
+                      : nullptr;
             hooks.inTwoPasses = false;
         }
         break;
@@ -213,8 +219,8 @@ StdPicture ScalePicture(const StdPicture& picture, int32_t width, int32_t height
     return r;
 }
 
-StdPicture StretchPicture(const StdPicture& picture, int32_t width, int32_t height, DeviceContext* referenceDC,
-                          int stretchModeChoice, int colorMode) {
+StdPicture StretchPicture(const StdPicture& picture, int32_t width, int32_t height,
+                          DeviceContext* referenceDC, int stretchModeChoice, int colorMode) {
     ModuleState& state = State();
     state.stretchFailed = false;
     // A negative size cannot be made into a bitmap either.
@@ -227,7 +233,8 @@ StdPicture StretchPicture(const StdPicture& picture, int32_t width, int32_t heig
         sourceDC = std::make_unique<MemoryContext>();
         sourceSelected = picture->Bitmap() && sourceDC->SelectBitmap(picture->Bitmap());
     }
-    BitmapHandle destination = AllocateBitmap(sourceSelected ? sourceDC.get() : nullptr, width, height, colorMode);
+    BitmapHandle destination =
+        AllocateBitmap(sourceSelected ? sourceDC.get() : nullptr, width, height, colorMode);
     if (!destination) return nullptr;
     MemoryContext destinationDC;
     destinationDC.SelectBitmap(destination);
@@ -299,7 +306,8 @@ BitmapHandle AllocateBitmap(MemoryContext* sourceDC, int32_t width, int32_t heig
         }
         try {
             Bitmap bitmap;
-            if (!bitmap.Create(width, height, kAttemptDepth[attempt], colors ? &*colors : nullptr, greyTable)) continue;
+            if (!bitmap.Create(width, height, kAttemptDepth[attempt], colors ? &*colors : nullptr, greyTable))
+                continue;
             BitmapHandle handle = bitmap.GetHandle();
             if (!handle) continue;
             state.lastDepth = kAttemptDepth[attempt];
@@ -325,7 +333,8 @@ std::optional<ColorCollection> BuildPalette(MemoryContext& sourceDC) {
     const int32_t n = 256 / (a + 32);
     for (int32_t i = 1; i <= n; ++i) {
         for (int32_t c : unique->Items()) {
-            palette.Add(Colors::BlendColorsWeighted(c, static_cast<float>(i), kWhite, static_cast<float>(n - i + 1)));
+            palette.Add(
+                Colors::BlendColorsWeighted(c, static_cast<float>(i), kWhite, static_cast<float>(n - i + 1)));
         }
     }
     return palette;
@@ -371,7 +380,9 @@ void SetStretchMode(DeviceContext& destinationDC, MemoryContext& sourceDC, const
             }
         } else if (stretchModeChoice == 0) {
             const int tone = DetectTone(sourceDC, w, h);
-            mode = tone == 1 ? StretchMode::WhiteOnBlack : tone == 2 ? StretchMode::BlackOnWhite : StretchMode::ColorOnColor;
+            mode = tone == 1   ? StretchMode::WhiteOnBlack
+                   : tone == 2 ? StretchMode::BlackOnWhite
+                               : StretchMode::ColorOnColor;
         } else if (stretchModeChoice == 1) {
             mode = StretchMode::BlackOnWhite;
         } else if (stretchModeChoice == 2) {
@@ -440,7 +451,8 @@ StretchMode DetectMonoStretchMode(MemoryContext& sourceDC, int32_t width, int32_
 void PlayMetafile(DeviceContext& destinationDC, const StdPicture& picture, int32_t width, int32_t height) {
     EnhMetafileHandle metafile = picture->EnhMetafile();
     if (picture->Type() == PictureType::Metafile) {
-        metafile = WMF2EMF::ConvertWMFToEMF(picture->WinMetafile(), nullptr, picture->Width(), picture->Height());
+        metafile =
+            WMF2EMF::ConvertWMFToEMF(picture->WinMetafile(), nullptr, picture->Width(), picture->Height());
     }
     FillRect(destinationDC, {0, 0, double(width), double(height)},
              DeviceContext::GetStockObject(StockObject::WhiteBrush));
@@ -479,16 +491,20 @@ StdPicture CallScaleBitmap(const BitmapHandle& bitmap, int32_t width, int32_t he
         return nullptr;
     }
     switch (error) {
-    case 48: case 49: case 53: case 452: case 453:
-        state.libraryUnusable = true;
-        break;
-    default:
-        if (EXE_IDE::IsInIDE()) {
-            TheHost().Prompts().MsgBox(u"Error #" + FromUtf8(std::to_string(error)) + u": " + description,
-                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                                       u"Error with " + std::u16string(Zoomlet::kDisplayName));
-        }
-        break;
+        case 48:
+        case 49:
+        case 53:
+        case 452:
+        case 453:
+            state.libraryUnusable = true;
+            break;
+        default:
+            if (EXE_IDE::IsInIDE()) {
+                TheHost().Prompts().MsgBox(u"Error #" + FromUtf8(std::to_string(error)) + u": " + description,
+                                           MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                           u"Error with " + std::u16string(Zoomlet::kDisplayName));
+            }
+            break;
     }
     return nullptr;
 }
@@ -499,11 +515,17 @@ void SetLibraryFolder(std::optional<std::string> folder) {
     library.function = nullptr;
 }
 
-int LibraryOpenCount() { return TheLibrary().opens; }
+int LibraryOpenCount() {
+    return TheLibrary().opens;
+}
 
-void SeedRandom(uint32_t seed) { Generator().seed(seed); }
+void SeedRandom(uint32_t seed) {
+    Generator().seed(seed);
+}
 
-void SetStretchHook(std::function<int(const StretchCall&)> hook) { TheHooks().stretch = std::move(hook); }
+void SetStretchHook(std::function<int(const StretchCall&)> hook) {
+    TheHooks().stretch = std::move(hook);
+}
 
 void Reset() {
     State() = ModuleState{};

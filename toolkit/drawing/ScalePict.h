@@ -17,8 +17,8 @@
 namespace codrovan::ScalePict {
 
 // Scales by a factor: the zoomed view and the print preview.
-StdPicture ScaleByFactor(const StdPicture& picture, float factor, DeviceContext* referenceDC, int stretchModeChoice,
-                         int colorMode);
+StdPicture ScaleByFactor(const StdPicture& picture, float factor, DeviceContext* referenceDC,
+                         int stretchModeChoice, int colorMode);
 // Scales to a size in pixels: the about box and the picture control.
 StdPicture ScalePicture(const StdPicture& picture, int32_t width, int32_t height, DeviceContext* referenceDC,
                         int stretchModeChoice, int colorMode);
@@ -38,8 +38,8 @@ struct ModuleState {
 ModuleState& State();
 
 // The steps of one scaling attempt, for the operations below and the tests.
-StdPicture StretchPicture(const StdPicture& picture, int32_t width, int32_t height, DeviceContext* referenceDC,
-                          int stretchModeChoice, int colorMode);
+StdPicture StretchPicture(const StdPicture& picture, int32_t width, int32_t height,
+                          DeviceContext* referenceDC, int stretchModeChoice, int colorMode);
 // A fresh destination section of the first depth that fits, from the colour mode's attempt on;
 // null when none can be made.
 BitmapHandle AllocateBitmap(MemoryContext* sourceDC, int32_t width, int32_t height, int colorMode);

@@ -22,15 +22,23 @@ int32_t ToPixels(int32_t himetric, int32_t perInch) {
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(himetric) * (1.0 / 2540) * perInch));
 }
 
-std::string Bytes(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string Bytes(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace
 
-StdPicture BitmapToPicture(BitmapHandle bitmap, int32_t) { return Picture::FromBitmap(std::move(bitmap)); }
+StdPicture BitmapToPicture(BitmapHandle bitmap, int32_t) {
+    return Picture::FromBitmap(std::move(bitmap));
+}
 
-StdPicture EMFToPicture(EnhMetafileHandle metafile) { return Picture::FromEnhMetafile(std::move(metafile)); }
+StdPicture EMFToPicture(EnhMetafileHandle metafile) {
+    return Picture::FromEnhMetafile(std::move(metafile));
+}
 
-StdPicture IconToPicture(IconHandle icon) { return Picture::FromIcon(std::move(icon)); }
+StdPicture IconToPicture(IconHandle icon) {
+    return Picture::FromIcon(std::move(icon));
+}
 
 void GetPixelSize(const StdPicture& picture, int32_t& width, int32_t& height) {
     width = height = 0;
@@ -57,29 +65,30 @@ void CopyToClipboard(const StdPicture& picture) {
 void SavePicture(const StdPicture& picture, const std::u16string& path) {
     if (!picture || !picture->Handle()) throw VBError(481, kSource, "Invalid picture");
     switch (picture->Type()) {
-    case PictureType::Bitmap: {
-        std::vector<uint8_t> file = BmpFile(*picture->Bitmap());
-        if (file.empty()) throw VBError(481, kSource, "Invalid picture");
-        PictureFile::Replace(path, {}, file, kSource);
-        return;
-    }
-    case PictureType::Icon:
-        PictureFile::Replace(path, {}, picture->Icon()->IcoFile(), kSource);
-        return;
-    case PictureType::EnhMetafile:
-        PictureFile::Replace(path, {}, picture->EnhMetafile()->Bytes(), kSource);
-        return;
-    case PictureType::Metafile: {
-        // A placeable file: the header gives the picture's size, which the metafile alone lacks.
-        EMF2WMF::PlaceableHeader header{};
-        if (!EMF2WMF::BuildPlaceableHeader({0, 0, picture->Width(), picture->Height()}, 1, 1, header)) {
-            throw VBError(481, kSource, "Invalid picture");
+        case PictureType::Bitmap: {
+            std::vector<uint8_t> file = BmpFile(*picture->Bitmap());
+            if (file.empty()) throw VBError(481, kSource, "Invalid picture");
+            PictureFile::Replace(path, {}, file, kSource);
+            return;
         }
-        PictureFile::Replace(path, std::vector<uint8_t>(header.begin(), header.end()), picture->WinMetafile()->Bytes(),
-                             kSource);
-        return;
-    }
-    default: throw VBError(481, kSource, "Invalid picture");
+        case PictureType::Icon:
+            PictureFile::Replace(path, {}, picture->Icon()->IcoFile(), kSource);
+            return;
+        case PictureType::EnhMetafile:
+            PictureFile::Replace(path, {}, picture->EnhMetafile()->Bytes(), kSource);
+            return;
+        case PictureType::Metafile: {
+            // A placeable file: the header gives the picture's size, which the metafile alone lacks.
+            EMF2WMF::PlaceableHeader header{};
+            if (!EMF2WMF::BuildPlaceableHeader({0, 0, picture->Width(), picture->Height()}, 1, 1, header)) {
+                throw VBError(481, kSource, "Invalid picture");
+            }
+            PictureFile::Replace(path, std::vector<uint8_t>(header.begin(), header.end()),
+                                 picture->WinMetafile()->Bytes(), kSource);
+            return;
+        }
+        default:
+            throw VBError(481, kSource, "Invalid picture");
     }
 }
 

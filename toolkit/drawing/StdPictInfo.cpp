@@ -53,8 +53,12 @@ int16_t StdPictInfo::PixelsPerMeterY() const {
     return NearestShort(height_ / (picture_->Height() / 100000.0));
 }
 
-int16_t StdPictInfo::DPIx() const { return NearestShort(PixelsPerMeterX() * 0.0254); }
-int16_t StdPictInfo::DPIy() const { return NearestShort(PixelsPerMeterY() * 0.0254); }
+int16_t StdPictInfo::DPIx() const {
+    return NearestShort(PixelsPerMeterX() * 0.0254);
+}
+int16_t StdPictInfo::DPIy() const {
+    return NearestShort(PixelsPerMeterY() * 0.0254);
+}
 
 double StdPictInfo::UncompressedSize() const {
     return static_cast<double>(attributes_.bmWidthBytes) * static_cast<double>(attributes_.bmHeight);

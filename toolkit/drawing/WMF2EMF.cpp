@@ -15,8 +15,8 @@ EnhMetafileHandle ConvertWMFToEMF(const WinMetafileHandle& hWMF, DeviceContext* 
         yExt = sized->Height();
         if (xExt <= 0 || yExt <= 0) return nullptr;
     }
-    EmfRecorder recorder(hReferenceDC ? hReferenceDC->Caps() : EmfRecorder::ReferenceScreen(), {0, 0, xExt, yExt},
-                         u"");
+    EmfRecorder recorder(hReferenceDC ? hReferenceDC->Caps() : EmfRecorder::ReferenceScreen(),
+                         {0, 0, xExt, yExt}, u"");
     // The picture's anisotropic mapping: the metafile's window (its own records set it) on a
     // viewport of the picture's size in the reference device's pixels.
     const Mapping& m = recorder.GetMapping();
@@ -29,7 +29,8 @@ EnhMetafileHandle ConvertWMFToEMF(const WinMetafileHandle& hWMF, DeviceContext* 
 
 StdPicture ConvertPicture(const StdPicture& picture) {
     if (!picture || !picture->WinMetafile()) return nullptr;
-    EnhMetafileHandle emf = ConvertWMFToEMF(picture->WinMetafile(), nullptr, picture->Width(), picture->Height());
+    EnhMetafileHandle emf =
+        ConvertWMFToEMF(picture->WinMetafile(), nullptr, picture->Width(), picture->Height());
     return emf ? StdPict::EMFToPicture(emf) : nullptr;
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <queue>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 
 #include "toolkit/drawing/DeviceContext.h"
 #include "toolkit/drawing/Dib.h"
@@ -83,8 +83,12 @@ constexpr uint16_t SetDibToDev = 0x0D33;
 constexpr uint16_t StretchDib = 0x0F43;
 }  // namespace Meta
 
-uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t U32(const uint8_t* p) { return static_cast<uint32_t>(U16(p)) | static_cast<uint32_t>(U16(p + 2)) << 16; }
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(U16(p)) | static_cast<uint32_t>(U16(p + 2)) << 16;
+}
 
 // The parameters of one record: 16-bit words, read only within the record.
 class Params {
@@ -146,7 +150,8 @@ class Objects {
             dc_.ExtSelectClipRgn(region, RegionMode::Copy);
             return;
         }
-        if (index < table_.size() && table_[index] != kFree && table_[index] != 0) dc_.SelectObject(table_[index]);
+        if (index < table_.size() && table_[index] != kFree && table_[index] != 0)
+            dc_.SelectObject(table_[index]);
     }
     GdiHandle Handle(size_t index) const {
         return index < table_.size() && table_[index] != kFree ? table_[index] : 0;
@@ -212,7 +217,6 @@ void CreateFont(DeviceContext& dc, Objects& objects, const Params& p, size_t byt
     objects.Add(dc.CreateFontIndirect(font));
 }
 
-
 // The region object of a region record: a header of eleven words, then scans of (count, top,
 // bottom, count / 2 pairs of left and right, count again). Every scan is checked against the record.
 RegionRects ReadRegion(const Params& p) {
@@ -238,11 +242,20 @@ RegionRects ReadRegion(const Params& p) {
 void PatBlt(DeviceContext& dc, double x, double y, double w, double h, uint32_t rop) {
     const LRect rect{x, y, x + w, y + h};
     switch (rop) {
-    case kPatCopy: FillRect(dc, rect, dc.CurrentBrush()); break;
-    case kBlackness: FillRect(dc, rect, DeviceContext::GetStockObject(StockObject::BlackBrush)); break;
-    case kWhiteness: FillRect(dc, rect, DeviceContext::GetStockObject(StockObject::WhiteBrush)); break;
-    case kDstInvert: dc.InvertRgn({rect}); break;
-    default: break;
+        case kPatCopy:
+            FillRect(dc, rect, dc.CurrentBrush());
+            break;
+        case kBlackness:
+            FillRect(dc, rect, DeviceContext::GetStockObject(StockObject::BlackBrush));
+            break;
+        case kWhiteness:
+            FillRect(dc, rect, DeviceContext::GetStockObject(StockObject::WhiteBrush));
+            break;
+        case kDstInvert:
+            dc.InvertRgn({rect});
+            break;
+        default:
+            break;
     }
 }
 
@@ -297,15 +310,16 @@ bool PackedFromBitmap16(const Params& p, size_t i, PackedDib& dib) {
     }
     dib.bits.assign(stride * static_cast<size_t>(height), 0);
     for (int32_t row = 0; row < height; ++row) {
-        std::memcpy(dib.bits.data() + stride * static_cast<size_t>(row), src + lineBytes * static_cast<size_t>(row), used);
+        std::memcpy(dib.bits.data() + stride * static_cast<size_t>(row),
+                    src + lineBytes * static_cast<size_t>(row), used);
     }
     return true;
 }
 
 // Draws the source part (x, y, width, height from the bitmap's top left) of a bitmap onto the
 // destination (x, y, width, height in logical units).
-void DrawDib(DeviceContext& dc, const PackedDib& dib, double sx, double sy, double sw, double sh, double dx, double dy,
-             double dw, double dh, uint32_t rop) {
+void DrawDib(DeviceContext& dc, const PackedDib& dib, double sx, double sy, double sw, double sh, double dx,
+             double dy, double dw, double dh, uint32_t rop) {
     dc.StretchDIBits({dx, dy, dx + dw, dy + dh}, {sx, sy, sx + sw, sy + sh}, dib, rop);
 }
 
@@ -387,7 +401,8 @@ std::shared_ptr<const WinMetafile> WinMetafile::FromBytes(std::vector<uint8_t> b
     if (bytes.size() < kHeaderSize) return nullptr;
     const uint8_t* h = bytes.data();
     uint16_t type = U16(h), headerWords = U16(h + 2), version = U16(h + 4);
-    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300)) return nullptr;
+    if ((type != 1 && type != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
+        return nullptr;
     wmf->objects_ = U16(h + 10);
     wmf->bytes_ = std::move(bytes);
     return wmf;
@@ -414,204 +429,252 @@ size_t WinMetafile::Play(DeviceContext& dc) const {
             at += size;
             ++played;
             switch (function) {
-            case Meta::Eof: at = n; break;
-            case Meta::SaveDC:
-                if (depth < kMaxSavedStates) {
-                    dc.SaveDC();
-                    ++depth;
+                case Meta::Eof:
+                    at = n;
+                    break;
+                case Meta::SaveDC:
+                    if (depth < kMaxSavedStates) {
+                        dc.SaveDC();
+                        ++depth;
+                    }
+                    break;
+                case Meta::RestoreDC:
+                    if (p.Has(1) && p.S(0) < 0 && -p.S(0) <= depth && dc.RestoreDC(p.S(0))) depth += p.S(0);
+                    break;
+                case Meta::SetBkMode:
+                    dc.SetBkMode(p.W(0));
+                    break;
+                case Meta::SetMapMode:
+                    dc.SetMapMode(p.W(0));
+                    break;
+                case Meta::SetPolyFillMode:
+                    dc.SetPolyFillMode(p.W(0));
+                    break;
+                case Meta::SetTextAlign:
+                    dc.SetTextAlign(p.W(0));
+                    break;
+                case Meta::SetBkColor:
+                    dc.SetBkColor(p.D(0) & 0xFFFFFF);
+                    break;
+                case Meta::SetTextColor:
+                    dc.SetTextColor(p.D(0) & 0xFFFFFF);
+                    break;
+                case Meta::SetWindowOrg:
+                    dc.SetWindowOrg(p.S(1), p.S(0));
+                    break;
+                case Meta::SetWindowExt:
+                    dc.SetWindowExt(p.S(1), p.S(0));
+                    break;
+                case Meta::SetViewportOrg:
+                    dc.SetViewportOrg(p.S(1), p.S(0));
+                    break;
+                case Meta::SetViewportExt:
+                    dc.SetViewportExt(p.S(1), p.S(0));
+                    break;
+                case Meta::OffsetWindowOrg: {
+                    const LPoint o = dc.GetMapping().windowOrg;
+                    dc.SetWindowOrg(static_cast<int32_t>(o.x) + p.S(1), static_cast<int32_t>(o.y) + p.S(0));
+                    break;
                 }
-                break;
-            case Meta::RestoreDC:
-                if (p.Has(1) && p.S(0) < 0 && -p.S(0) <= depth && dc.RestoreDC(p.S(0))) depth += p.S(0);
-                break;
-            case Meta::SetBkMode: dc.SetBkMode(p.W(0)); break;
-            case Meta::SetMapMode: dc.SetMapMode(p.W(0)); break;
-            case Meta::SetPolyFillMode: dc.SetPolyFillMode(p.W(0)); break;
-            case Meta::SetTextAlign: dc.SetTextAlign(p.W(0)); break;
-            case Meta::SetBkColor: dc.SetBkColor(p.D(0) & 0xFFFFFF); break;
-            case Meta::SetTextColor: dc.SetTextColor(p.D(0) & 0xFFFFFF); break;
-            case Meta::SetWindowOrg: dc.SetWindowOrg(p.S(1), p.S(0)); break;
-            case Meta::SetWindowExt: dc.SetWindowExt(p.S(1), p.S(0)); break;
-            case Meta::SetViewportOrg: dc.SetViewportOrg(p.S(1), p.S(0)); break;
-            case Meta::SetViewportExt: dc.SetViewportExt(p.S(1), p.S(0)); break;
-            case Meta::OffsetWindowOrg: {
-                const LPoint o = dc.GetMapping().windowOrg;
-                dc.SetWindowOrg(static_cast<int32_t>(o.x) + p.S(1), static_cast<int32_t>(o.y) + p.S(0));
-                break;
-            }
-            case Meta::OffsetViewportOrg: {
-                const LPoint o = dc.GetMapping().viewportOrg;
-                dc.SetViewportOrg(static_cast<int32_t>(o.x) + p.S(1), static_cast<int32_t>(o.y) + p.S(0));
-                break;
-            }
-            case Meta::ScaleWindowExt:
-            case Meta::ScaleViewportExt: {
-                // yDenom, yNum, xDenom, xNum; a zero denominator leaves the extent.
-                if (p.S(0) == 0 || p.S(2) == 0) break;
-                const bool window = function == Meta::ScaleWindowExt;
-                const LPoint e = window ? dc.GetMapping().windowExt : dc.GetMapping().viewportExt;
-                const int64_t x = static_cast<int64_t>(e.x) * p.S(3) / p.S(2);
-                const int64_t y = static_cast<int64_t>(e.y) * p.S(1) / p.S(0);
-                if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) break;
-                if (window) {
-                    dc.SetWindowExt(static_cast<int32_t>(x), static_cast<int32_t>(y));
-                } else {
-                    dc.SetViewportExt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                case Meta::OffsetViewportOrg: {
+                    const LPoint o = dc.GetMapping().viewportOrg;
+                    dc.SetViewportOrg(static_cast<int32_t>(o.x) + p.S(1), static_cast<int32_t>(o.y) + p.S(0));
+                    break;
                 }
-                break;
-            }
-            case Meta::SelectObject: objects.Select(p.W(0)); break;
-            case Meta::DeleteObject: objects.Delete(p.W(0)); break;
-            case Meta::CreatePenIndirect:
-                objects.Add(dc.CreatePen(LogPen{p.W(0), p.S(1), p.D(3) & 0xFFFFFF}));
-                break;
-            case Meta::CreateBrushIndirect: {
-                // Hatched and pattern styles fill with their colour: the drawing keeps its areas.
-                uint16_t style = p.W(0);
-                objects.Add(dc.CreateBrush(LogBrush{style == BrushStyle::Null ? BrushStyle::Null : BrushStyle::Solid,
-                                                    p.D(1) & 0xFFFFFF}));
-                break;
-            }
-            case Meta::CreateFontIndirect: CreateFont(dc, objects, p, size - 6); break;
-            case Meta::CreatePatternBrush:
-            case Meta::DibCreatePatternBrush:
-                objects.Add(dc.CreateBrush(LogBrush{BrushStyle::Null, 0}));
-                break;
-            case Meta::CreatePalette: objects.Add(0); break;
-            case Meta::CreateRegion: objects.AddRegion(ReadRegion(p)); break;
-            case Meta::SelectClipRegion:
-                // An index that names no region removes the clipping region.
-                if (const RegionRects* region = objects.Region(p.W(0))) {
-                    dc.ExtSelectClipRgn(region, RegionMode::Copy);
-                } else {
-                    dc.ExtSelectClipRgn(nullptr, RegionMode::Copy);
+                case Meta::ScaleWindowExt:
+                case Meta::ScaleViewportExt: {
+                    // yDenom, yNum, xDenom, xNum; a zero denominator leaves the extent.
+                    if (p.S(0) == 0 || p.S(2) == 0) break;
+                    const bool window = function == Meta::ScaleWindowExt;
+                    const LPoint e = window ? dc.GetMapping().windowExt : dc.GetMapping().viewportExt;
+                    const int64_t x = static_cast<int64_t>(e.x) * p.S(3) / p.S(2);
+                    const int64_t y = static_cast<int64_t>(e.y) * p.S(1) / p.S(0);
+                    if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) break;
+                    if (window) {
+                        dc.SetWindowExt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                    } else {
+                        dc.SetViewportExt(static_cast<int32_t>(x), static_cast<int32_t>(y));
+                    }
+                    break;
                 }
-                break;
-            case Meta::IntersectClipRect:
-                if (p.Has(4)) dc.IntersectClipRect(RecordBox(p, 0));
-                break;
-            case Meta::ExcludeClipRect:
-                if (p.Has(4)) dc.ExcludeClipRect(RecordBox(p, 0));
-                break;
-            case Meta::OffsetClipRgn:
-                if (p.Has(2)) dc.OffsetClipRgn(p.S(1), p.S(0));
-                break;
-            case Meta::FillRegion:
-                if (const RegionRects* region = objects.Region(p.W(0))) {
-                    if (GdiHandle brush = objects.Handle(p.W(1))) dc.FillRgn(*region, brush);
+                case Meta::SelectObject:
+                    objects.Select(p.W(0));
+                    break;
+                case Meta::DeleteObject:
+                    objects.Delete(p.W(0));
+                    break;
+                case Meta::CreatePenIndirect:
+                    objects.Add(dc.CreatePen(LogPen{p.W(0), p.S(1), p.D(3) & 0xFFFFFF}));
+                    break;
+                case Meta::CreateBrushIndirect: {
+                    // Hatched and pattern styles fill with their colour: the drawing keeps its areas.
+                    uint16_t style = p.W(0);
+                    objects.Add(dc.CreateBrush(
+                        LogBrush{style == BrushStyle::Null ? BrushStyle::Null : BrushStyle::Solid,
+                                 p.D(1) & 0xFFFFFF}));
+                    break;
                 }
-                break;
-            case Meta::FrameRegion:
-                if (const RegionRects* region = objects.Region(p.W(0))) {
-                    if (GdiHandle brush = objects.Handle(p.W(1))) dc.FrameRgn(*region, brush, p.S(3), p.S(2));
-                }
-                break;
-            case Meta::InvertRegion:
-                if (const RegionRects* region = objects.Region(p.W(0))) dc.InvertRgn(*region);
-                break;
-            case Meta::PaintRegion:
-                if (const RegionRects* region = objects.Region(p.W(0))) dc.PaintRgn(*region);
-                break;
-            case Meta::Arc:
-            case Meta::Chord:
-                // yEnd, xEnd, yStart, xStart, bottom, right, top, left.
-                if (!p.Has(8)) break;
-                if (function == Meta::Arc) {
-                    dc.Arc(RecordBox(p, 4), {double(p.S(3)), double(p.S(2))}, {double(p.S(1)), double(p.S(0))});
-                } else {
-                    dc.Chord(RecordBox(p, 4), {double(p.S(3)), double(p.S(2))}, {double(p.S(1)), double(p.S(0))});
-                }
-                break;
-            case Meta::RoundRect:
-                // height, width, bottom, right, top, left.
-                if (p.Has(6)) dc.RoundRect(RecordBox(p, 2), p.S(1), p.S(0));
-                break;
-            case Meta::SetPixel:
-                // colour, y, x.
-                if (p.Has(4)) dc.SetPixelV(p.S(3), p.S(2), p.D(0));
-                break;
-            case Meta::PatBlt:
-                // rop, height, width, y, x.
-                if (p.Has(6)) PatBlt(dc, p.S(5), p.S(4), p.S(3), p.S(2), p.D(0));
-                break;
-            case Meta::BitBlt:
-            case Meta::StretchBlt:
-            case Meta::DibBitBlt:
-            case Meta::DibStretchBlt: BlockTransfer(dc, function, p, words); break;
-            case Meta::StretchDib:
-            case Meta::SetDibToDev: DibToDevice(dc, function, p); break;
-            case Meta::MoveTo: dc.MoveTo(p.S(1), p.S(0)); break;
-            case Meta::LineTo: dc.LineTo(p.S(1), p.S(0)); break;
-            case Meta::Polyline:
-            case Meta::Polygon:
-                if (!p.Has(1) || !p.Points(1, p.W(0), points)) break;
-                if (function == Meta::Polyline) {
-                    dc.Polyline(points);
-                } else {
-                    dc.Polygon(points);
-                }
-                break;
-            case Meta::PolyPolygon: {
-                const size_t count = p.W(0);
-                if (!p.Has(1 + count)) break;
-                size_t next = 1 + count;
-                for (size_t k = 0; k < count; ++k) {
-                    const size_t each = p.W(1 + k);
-                    if (!p.Points(next, each, points)) break;
-                    dc.Polygon(points);
-                    next += 2 * each;
-                }
-                break;
-            }
-            case Meta::Rectangle:
-                if (p.Has(4)) {
-                    LRect b = RecordBox(p, 0);
-                    dc.Rectangle(b.left, b.top, b.right, b.bottom);
-                }
-                break;
-            case Meta::Ellipse:
-                if (p.Has(4)) {
-                    LRect b = RecordBox(p, 0);
-                    dc.Ellipse(b.left, b.top, b.right, b.bottom);
-                }
-                break;
-            case Meta::Pie:
-                // yEnd, xEnd, yStart, xStart, bottom, right, top, left.
-                if (p.Has(8)) dc.Pie(RecordBox(p, 4), {double(p.S(3)), double(p.S(2))}, {double(p.S(1)), double(p.S(0))});
-                break;
-            case Meta::FloodFill:
-            case Meta::ExtFloodFill: {
-                const bool ext = function == Meta::ExtFloodFill;
-                const size_t c = ext ? 1 : 0;
-                if (!p.Has(c + 4)) break;
-                dc.ExtFloodFill(p.S(c + 3), p.S(c + 2), p.D(c) & 0xFFFFFF, ext ? p.W(0) : kFloodFillBorder);
-                break;
-            }
-            case Meta::TextOut: {
-                const size_t count = p.W(0);
-                const size_t after = 1 + (count + 1) / 2;
-                if (!p.Has(after + 2)) break;
-                dc.ExtTextOut(p.S(after + 1), p.S(after), 0, nullptr, p.Ansi(1, count));
-                break;
-            }
-            case Meta::ExtTextOut: {
-                // y, x, count, options, [rectangle], text, [widths].
-                if (!p.Has(4)) break;
-                const size_t count = p.W(2);
-                const uint16_t options = p.W(3);
-                size_t text = 4;
-                LRect clip;
-                const bool hasRect = (options & (kEtoOpaque | kEtoClipped)) != 0;
-                if (hasRect) {
+                case Meta::CreateFontIndirect:
+                    CreateFont(dc, objects, p, size - 6);
+                    break;
+                case Meta::CreatePatternBrush:
+                case Meta::DibCreatePatternBrush:
+                    objects.Add(dc.CreateBrush(LogBrush{BrushStyle::Null, 0}));
+                    break;
+                case Meta::CreatePalette:
+                    objects.Add(0);
+                    break;
+                case Meta::CreateRegion:
+                    objects.AddRegion(ReadRegion(p));
+                    break;
+                case Meta::SelectClipRegion:
+                    // An index that names no region removes the clipping region.
+                    if (const RegionRects* region = objects.Region(p.W(0))) {
+                        dc.ExtSelectClipRgn(region, RegionMode::Copy);
+                    } else {
+                        dc.ExtSelectClipRgn(nullptr, RegionMode::Copy);
+                    }
+                    break;
+                case Meta::IntersectClipRect:
+                    if (p.Has(4)) dc.IntersectClipRect(RecordBox(p, 0));
+                    break;
+                case Meta::ExcludeClipRect:
+                    if (p.Has(4)) dc.ExcludeClipRect(RecordBox(p, 0));
+                    break;
+                case Meta::OffsetClipRgn:
+                    if (p.Has(2)) dc.OffsetClipRgn(p.S(1), p.S(0));
+                    break;
+                case Meta::FillRegion:
+                    if (const RegionRects* region = objects.Region(p.W(0))) {
+                        if (GdiHandle brush = objects.Handle(p.W(1))) dc.FillRgn(*region, brush);
+                    }
+                    break;
+                case Meta::FrameRegion:
+                    if (const RegionRects* region = objects.Region(p.W(0))) {
+                        if (GdiHandle brush = objects.Handle(p.W(1)))
+                            dc.FrameRgn(*region, brush, p.S(3), p.S(2));
+                    }
+                    break;
+                case Meta::InvertRegion:
+                    if (const RegionRects* region = objects.Region(p.W(0))) dc.InvertRgn(*region);
+                    break;
+                case Meta::PaintRegion:
+                    if (const RegionRects* region = objects.Region(p.W(0))) dc.PaintRgn(*region);
+                    break;
+                case Meta::Arc:
+                case Meta::Chord:
+                    // yEnd, xEnd, yStart, xStart, bottom, right, top, left.
                     if (!p.Has(8)) break;
-                    clip = {double(p.S(4)), double(p.S(5)), double(p.S(6)), double(p.S(7))};
-                    text = 8;
+                    if (function == Meta::Arc) {
+                        dc.Arc(RecordBox(p, 4), {double(p.S(3)), double(p.S(2))},
+                               {double(p.S(1)), double(p.S(0))});
+                    } else {
+                        dc.Chord(RecordBox(p, 4), {double(p.S(3)), double(p.S(2))},
+                                 {double(p.S(1)), double(p.S(0))});
+                    }
+                    break;
+                case Meta::RoundRect:
+                    // height, width, bottom, right, top, left.
+                    if (p.Has(6)) dc.RoundRect(RecordBox(p, 2), p.S(1), p.S(0));
+                    break;
+                case Meta::SetPixel:
+                    // colour, y, x.
+                    if (p.Has(4)) dc.SetPixelV(p.S(3), p.S(2), p.D(0));
+                    break;
+                case Meta::PatBlt:
+                    // rop, height, width, y, x.
+                    if (p.Has(6)) PatBlt(dc, p.S(5), p.S(4), p.S(3), p.S(2), p.D(0));
+                    break;
+                case Meta::BitBlt:
+                case Meta::StretchBlt:
+                case Meta::DibBitBlt:
+                case Meta::DibStretchBlt:
+                    BlockTransfer(dc, function, p, words);
+                    break;
+                case Meta::StretchDib:
+                case Meta::SetDibToDev:
+                    DibToDevice(dc, function, p);
+                    break;
+                case Meta::MoveTo:
+                    dc.MoveTo(p.S(1), p.S(0));
+                    break;
+                case Meta::LineTo:
+                    dc.LineTo(p.S(1), p.S(0));
+                    break;
+                case Meta::Polyline:
+                case Meta::Polygon:
+                    if (!p.Has(1) || !p.Points(1, p.W(0), points)) break;
+                    if (function == Meta::Polyline) {
+                        dc.Polyline(points);
+                    } else {
+                        dc.Polygon(points);
+                    }
+                    break;
+                case Meta::PolyPolygon: {
+                    const size_t count = p.W(0);
+                    if (!p.Has(1 + count)) break;
+                    size_t next = 1 + count;
+                    for (size_t k = 0; k < count; ++k) {
+                        const size_t each = p.W(1 + k);
+                        if (!p.Points(next, each, points)) break;
+                        dc.Polygon(points);
+                        next += 2 * each;
+                    }
+                    break;
                 }
-                if (!p.Has(text + (count + 1) / 2)) break;
-                dc.ExtTextOut(p.S(1), p.S(0), options, hasRect ? &clip : nullptr, p.Ansi(text, count));
-                break;
-            }
-            default: break;
+                case Meta::Rectangle:
+                    if (p.Has(4)) {
+                        LRect b = RecordBox(p, 0);
+                        dc.Rectangle(b.left, b.top, b.right, b.bottom);
+                    }
+                    break;
+                case Meta::Ellipse:
+                    if (p.Has(4)) {
+                        LRect b = RecordBox(p, 0);
+                        dc.Ellipse(b.left, b.top, b.right, b.bottom);
+                    }
+                    break;
+                case Meta::Pie:
+                    // yEnd, xEnd, yStart, xStart, bottom, right, top, left.
+                    if (p.Has(8))
+                        dc.Pie(RecordBox(p, 4), {double(p.S(3)), double(p.S(2))},
+                               {double(p.S(1)), double(p.S(0))});
+                    break;
+                case Meta::FloodFill:
+                case Meta::ExtFloodFill: {
+                    const bool ext = function == Meta::ExtFloodFill;
+                    const size_t c = ext ? 1 : 0;
+                    if (!p.Has(c + 4)) break;
+                    dc.ExtFloodFill(p.S(c + 3), p.S(c + 2), p.D(c) & 0xFFFFFF,
+                                    ext ? p.W(0) : kFloodFillBorder);
+                    break;
+                }
+                case Meta::TextOut: {
+                    const size_t count = p.W(0);
+                    const size_t after = 1 + (count + 1) / 2;
+                    if (!p.Has(after + 2)) break;
+                    dc.ExtTextOut(p.S(after + 1), p.S(after), 0, nullptr, p.Ansi(1, count));
+                    break;
+                }
+                case Meta::ExtTextOut: {
+                    // y, x, count, options, [rectangle], text, [widths].
+                    if (!p.Has(4)) break;
+                    const size_t count = p.W(2);
+                    const uint16_t options = p.W(3);
+                    size_t text = 4;
+                    LRect clip;
+                    const bool hasRect = (options & (kEtoOpaque | kEtoClipped)) != 0;
+                    if (hasRect) {
+                        if (!p.Has(8)) break;
+                        clip = {double(p.S(4)), double(p.S(5)), double(p.S(6)), double(p.S(7))};
+                        text = 8;
+                    }
+                    if (!p.Has(text + (count + 1) / 2)) break;
+                    dc.ExtTextOut(p.S(1), p.S(0), options, hasRect ? &clip : nullptr, p.Ansi(text, count));
+                    break;
+                }
+                default:
+                    break;
             }
         }
     }

@@ -52,8 +52,12 @@ uint16_t C(double v) {
     return static_cast<uint16_t>(static_cast<int16_t>(n));
 }
 
-uint16_t Lo(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
-uint16_t Hi(uint32_t v) { return static_cast<uint16_t>(v >> 16); }
+uint16_t Lo(uint32_t v) {
+    return static_cast<uint16_t>(v & 0xFFFF);
+}
+uint16_t Hi(uint32_t v) {
+    return static_cast<uint16_t>(v >> 16);
+}
 
 // The ANSI code page (1252) byte of a character; others become "?".
 uint8_t Ansi(char16_t c) {
@@ -86,7 +90,9 @@ std::vector<LPoint> Flatten(const std::vector<LPoint>& p) {
 
 }  // namespace
 
-WmfRecorder::WmfRecorder(const DeviceCaps& reference) : DeviceContext(reference) { out_.resize(kHeaderBytes, 0); }
+WmfRecorder::WmfRecorder(const DeviceCaps& reference) : DeviceContext(reference) {
+    out_.resize(kHeaderBytes, 0);
+}
 
 WmfRecorder::~WmfRecorder() = default;
 
@@ -138,9 +144,13 @@ uint16_t WmfRecorder::CreateRecord(const GdiObject& object) {
         Record(kCreatePenIndirect, {static_cast<uint16_t>(pen->style & PenStyle::StyleMask), C(pen->width), 0,
                                     Lo(pen->color), Hi(pen->color)});
     } else if (const auto* brush = std::get_if<LogBrush>(&object)) {
-        Record(kCreateBrushIndirect, {static_cast<uint16_t>(brush->style), Lo(brush->color), Hi(brush->color), 0});
+        Record(kCreateBrushIndirect,
+               {static_cast<uint16_t>(brush->style), Lo(brush->color), Hi(brush->color), 0});
     } else if (const auto* font = std::get_if<LogFont>(&object)) {
-        std::vector<uint16_t> w = {C(font->height), C(font->width), C(font->escapement), C(font->orientation),
+        std::vector<uint16_t> w = {C(font->height),
+                                   C(font->width),
+                                   C(font->escapement),
+                                   C(font->orientation),
                                    C(font->weight),
                                    static_cast<uint16_t>(font->italic | font->underline << 8),
                                    static_cast<uint16_t>(font->strikeOut | font->charSet << 8),
@@ -150,13 +160,16 @@ uint16_t WmfRecorder::CreateRecord(const GdiObject& object) {
         for (char16_t c : font->faceName.substr(0, 31)) face.push_back(Ansi(c));
         face.push_back(0);
         if (face.size() % 2) face.push_back(0);
-        for (size_t i = 0; i < face.size(); i += 2) w.push_back(static_cast<uint16_t>(face[i] | face[i + 1] << 8));
+        for (size_t i = 0; i < face.size(); i += 2)
+            w.push_back(static_cast<uint16_t>(face[i] | face[i + 1] << 8));
         Record(kCreateFontIndirect, w);
     }
     return FreeSlot();
 }
 
-void WmfRecorder::OnCreate(GdiHandle handle, const GdiObject& object) { slotOf_[handle] = CreateRecord(object); }
+void WmfRecorder::OnCreate(GdiHandle handle, const GdiObject& object) {
+    slotOf_[handle] = CreateRecord(object);
+}
 
 void WmfRecorder::OnSelect(GdiHandle handle) {
     auto it = slotOf_.find(handle);
@@ -166,13 +179,26 @@ void WmfRecorder::OnSelect(GdiHandle handle) {
         int stock = static_cast<int>(handle & ~kStockObjectBit);
         GdiObject object = LogFont{};
         switch (stock) {
-        case StockObject::WhiteBrush: object = LogBrush{BrushStyle::Solid, 0xFFFFFF}; break;
-        case StockObject::BlackBrush: object = LogBrush{BrushStyle::Solid, 0}; break;
-        case StockObject::NullBrush: object = LogBrush{BrushStyle::Null, 0}; break;
-        case StockObject::WhitePen: object = LogPen{PenStyle::Solid, 0, 0xFFFFFF}; break;
-        case StockObject::BlackPen: object = LogPen{PenStyle::Solid, 0, 0}; break;
-        case StockObject::NullPen: object = LogPen{PenStyle::Null, 0, 0}; break;
-        default: break;
+            case StockObject::WhiteBrush:
+                object = LogBrush{BrushStyle::Solid, 0xFFFFFF};
+                break;
+            case StockObject::BlackBrush:
+                object = LogBrush{BrushStyle::Solid, 0};
+                break;
+            case StockObject::NullBrush:
+                object = LogBrush{BrushStyle::Null, 0};
+                break;
+            case StockObject::WhitePen:
+                object = LogPen{PenStyle::Solid, 0, 0xFFFFFF};
+                break;
+            case StockObject::BlackPen:
+                object = LogPen{PenStyle::Solid, 0, 0};
+                break;
+            case StockObject::NullPen:
+                object = LogPen{PenStyle::Null, 0, 0};
+                break;
+            default:
+                break;
         }
         it = slotOf_.emplace(handle, CreateRecord(object)).first;
     }
@@ -191,15 +217,32 @@ void WmfRecorder::OnState(uint32_t type, std::initializer_list<int32_t> values) 
     std::vector<int32_t> v(values);
     auto at = [&](size_t i) { return i < v.size() ? v[i] : 0; };
     switch (type) {
-    case kEmrSetBkMode: Record(kSetBkMode, {static_cast<uint16_t>(at(0))}); break;
-    case kEmrSetPolyFillMode: Record(kSetPolyFillMode, {static_cast<uint16_t>(at(0))}); break;
-    case kEmrSetTextAlign: Record(kSetTextAlign, {static_cast<uint16_t>(at(0))}); break;
-    case kEmrSetTextColor: Record(kSetTextColor, {Lo(uint32_t(at(0))), Hi(uint32_t(at(0)))}); break;
-    case kEmrSetBkColor: Record(kSetBkColor, {Lo(uint32_t(at(0))), Hi(uint32_t(at(0)))}); break;
-    case kEmrMoveToEx: Record(kMoveTo, {C(at(1)), C(at(0))}); break;
-    case kEmrSaveDC: Record(kSaveDC, {}); break;
-    case kEmrRestoreDC: Record(kRestoreDC, {static_cast<uint16_t>(at(0))}); break;
-    default: break;  // mapping records: the window of the whole drawing is written once
+        case kEmrSetBkMode:
+            Record(kSetBkMode, {static_cast<uint16_t>(at(0))});
+            break;
+        case kEmrSetPolyFillMode:
+            Record(kSetPolyFillMode, {static_cast<uint16_t>(at(0))});
+            break;
+        case kEmrSetTextAlign:
+            Record(kSetTextAlign, {static_cast<uint16_t>(at(0))});
+            break;
+        case kEmrSetTextColor:
+            Record(kSetTextColor, {Lo(uint32_t(at(0))), Hi(uint32_t(at(0)))});
+            break;
+        case kEmrSetBkColor:
+            Record(kSetBkColor, {Lo(uint32_t(at(0))), Hi(uint32_t(at(0)))});
+            break;
+        case kEmrMoveToEx:
+            Record(kMoveTo, {C(at(1)), C(at(0))});
+            break;
+        case kEmrSaveDC:
+            Record(kSaveDC, {});
+            break;
+        case kEmrRestoreDC:
+            Record(kRestoreDC, {static_cast<uint16_t>(at(0))});
+            break;
+        default:
+            break;  // mapping records: the window of the whole drawing is written once
     }
 }
 
@@ -228,7 +271,9 @@ void WmfRecorder::DoPolyline(const std::vector<LPoint>& points) {
     if (points.size() >= 2) Points(kPolyline, points);
 }
 
-void WmfRecorder::DoPolyBezier(const std::vector<LPoint>& points) { DoPolyline(Flatten(points)); }
+void WmfRecorder::DoPolyBezier(const std::vector<LPoint>& points) {
+    DoPolyline(Flatten(points));
+}
 
 void WmfRecorder::DoPolygon(const std::vector<LPoint>& points) {
     if (points.size() >= 2) Points(kPolygon, points);
@@ -243,7 +288,8 @@ void WmfRecorder::DoEllipse(const LRect& box) {
 }
 
 void WmfRecorder::DoPie(const LRect& box, LPoint start, LPoint end) {
-    Record(kPie, {C(end.y), C(end.x), C(start.y), C(start.x), C(box.bottom), C(box.right), C(box.top), C(box.left)});
+    Record(kPie, {C(end.y), C(end.x), C(start.y), C(start.x), C(box.bottom), C(box.right), C(box.top),
+                  C(box.left)});
 }
 
 bool WmfRecorder::DoFloodFill(LPoint at, uint32_t color, uint32_t mode) {

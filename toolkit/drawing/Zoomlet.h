@@ -22,6 +22,7 @@ extern "C" {
 // when the bits per pixel are neither 24 nor 32, when the new size is larger than the source's
 // on either side, when memory cannot be had or when the source cannot be read (an empty handle
 // among them).
-using ScaleBitmapFunction = codrovan::BitmapHandle* (*)(const codrovan::BitmapHandle* Bitmap, uint16_t NewWidth,
-                                                        uint16_t NewHeight, int32_t BitsPerPixel);
+using ScaleBitmapFunction = codrovan::BitmapHandle* (*)(const codrovan::BitmapHandle* Bitmap,
+                                                        uint16_t NewWidth, uint16_t NewHeight,
+                                                        int32_t BitsPerPixel);
 }

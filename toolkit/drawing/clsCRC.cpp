@@ -14,9 +14,10 @@ struct Variant {
 };
 
 constexpr Variant kVariants[8] = {
-    {16, 0x1021, false, 0xFFFF},         {16, 0x1021, true, 0xFFFF}, {16, 0x8005, true, 0},
-    {16, 0x1021, false, 0},              {16, 0x1021, true, 0},      {16, 0x8408, true, 0},
-    {24, 0x864CFB, false, 0xB704CE},     {32, 0x04C11DB7, true, 0xFFFFFFFF},
+    {16, 0x1021, false, 0xFFFF},     {16, 0x1021, true, 0xFFFF},
+    {16, 0x8005, true, 0},           {16, 0x1021, false, 0},
+    {16, 0x1021, true, 0},           {16, 0x8408, true, 0},
+    {24, 0x864CFB, false, 0xB704CE}, {32, 0x04C11DB7, true, 0xFFFFFFFF},
 };
 
 uint32_t Reverse(uint32_t value, int bits) {
@@ -110,11 +111,20 @@ uint32_t clsCRC::CalculateString(std::u16string_view text) {
 
 uint32_t clsCRC::Value() const {
     switch (algorithm_) {
-        case 0: case 2: case 3: case 4: case 5: return register16_ & 0xFFFF;
-        case 1: return ~register16_ & 0xFFFF;
-        case 6: return register16_ & 0xFFFFFF;
-        case 7: return ~register32_;
-        default: return 0;
+        case 0:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            return register16_ & 0xFFFF;
+        case 1:
+            return ~register16_ & 0xFFFF;
+        case 6:
+            return register16_ & 0xFFFFFF;
+        case 7:
+            return ~register32_;
+        default:
+            return 0;
     }
 }
 

@@ -7,8 +7,8 @@ namespace codrovan {
 namespace {
 
 GaugePaintOp BoxOp(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t color) {
-    return GaugePaintOp{GaugePaintOp::Box, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2),
-                        color, {}};
+    return GaugePaintOp{
+        GaugePaintOp::Box, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), color, {}};
 }
 
 // The sunken frame on (0, 0)-(w - 1, h - 1): one path whose lines leave out their end points, dark

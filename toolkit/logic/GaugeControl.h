@@ -62,7 +62,9 @@ class GaugeControl final : public QuilGauge {
     void BackColor(uint32_t color);
     // Given in milliseconds, held in seconds; nothing else reads it.
     int32_t UpdateInterval() const;
-    void UpdateInterval(int32_t milliseconds) { updateIntervalSeconds_ = static_cast<float>(milliseconds) / 1000.0f; }
+    void UpdateInterval(int32_t milliseconds) {
+        updateIntervalSeconds_ = static_cast<float>(milliseconds) / 1000.0f;
+    }
     float UpdateIntervalSeconds() const { return updateIntervalSeconds_; }
     // Repaints (the control's own repaint and resize draw this way too).
     void UpdateFonts() { Draw(0, false); }

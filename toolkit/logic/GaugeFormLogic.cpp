@@ -57,9 +57,13 @@ void GaugeFormLogic::Max(int32_t max) {
     DrawBar();
 }
 
-std::u16string GaugeFormLogic::Caption() const { return window_ != nullptr ? window_->Title() : std::u16string(); }
+std::u16string GaugeFormLogic::Caption() const {
+    return window_ != nullptr ? window_->Title() : std::u16string();
+}
 
-bool GaugeFormLogic::Working() const { return window_ != nullptr && window_->IsShown(); }
+bool GaugeFormLogic::Working() const {
+    return window_ != nullptr && window_->IsShown();
+}
 
 void GaugeFormLogic::Halt() {
     Value(0);

@@ -22,7 +22,9 @@ Mouse::~Mouse() {
 Mouse::Mouse(MouseEvents* events, std::function<int32_t()> scrollLines)
     : events_(events), scrollLines_(std::move(scrollLines)) {}
 
-int32_t Mouse::ScrollLines() const { return scrollLines_ ? scrollLines_() : 3; }
+int32_t Mouse::ScrollLines() const {
+    return scrollLines_ ? scrollLines_() : 3;
+}
 
 void Mouse::Wheel(int32_t delta, int32_t mouseButton, int32_t shift) {
     // A remainder joins a delta turned the same way, so that the partial deltas of a fine wheel

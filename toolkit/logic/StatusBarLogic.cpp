@@ -6,7 +6,9 @@
 namespace codrovan {
 namespace {
 
-int32_t Round(double value) { return static_cast<int32_t>(std::nearbyint(value)); }
+int32_t Round(double value) {
+    return static_cast<int32_t>(std::nearbyint(value));
+}
 
 }  // namespace
 
@@ -80,8 +82,8 @@ int32_t StatusBarLogic::UpButtonLeft(double w, double upWidth, double fourPx, do
     return std::min(Round(w - upWidth - fourPx), Round(w - fourPx - 1 - halfScrollBar - upWidth / 2));
 }
 
-StatusPanels StatusBarLogic::Panels(double w, bool gaugeVisible, double gaugeRight, bool upShown, double upLeft,
-                                    double fourPx) {
+StatusPanels StatusBarLogic::Panels(double w, bool gaugeVisible, double gaugeRight, bool upShown,
+                                    double upLeft, double fourPx) {
     int32_t p = gaugeVisible ? Round(gaugeRight + fourPx) : 0;
     p = Round(p + fourPx);
     const int32_t q = upShown ? Round(upLeft) : Round(w - fourPx);

@@ -9,7 +9,8 @@ void SetStretchMode(PrinterContext& context) {
     const DeviceCaps& caps = context.Caps();
     const bool monochrome = static_cast<int64_t>(caps.BitsPerPixel) * caps.Planes <= 1;
     const bool beforeWindows2000 = WinVersion::GetWindowsVersion() < 6;
-    context.SetStretchMode(monochrome || beforeWindows2000 ? StretchMode::BlackOnWhite : StretchMode::Halftone);
+    context.SetStretchMode(monochrome || beforeWindows2000 ? StretchMode::BlackOnWhite
+                                                           : StretchMode::Halftone);
 }
 
 }  // namespace codrovan::Preview

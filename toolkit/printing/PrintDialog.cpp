@@ -245,34 +245,57 @@ bool PrintDialog::SetPrinter(std::u16string_view PrinterName) {
 
 std::u16string PrintDialog::CommonDialogErrorReason(int32_t code) {
     switch (code) {
-    case 0: return {};
-    case 1: return u"Internal error - invalid struct size.";
-    case 2: return u"Failure during initialization. Possibly out of memory.";
-    case 3: return u"Template missing.";
-    case 4: return u"Instance handle missing.";
-    case 5: return u"Failed to load a string.";
-    case 6: return u"Failed to find a resource.";
-    case 7: return u"Failed to load a resource.";
-    case 8: return u"Failed to lock a resource.";
-    case 9: return u"Unable to allocate memory for internal dialog structures.";
-    case 10: return u"Unable to lock memory.";
-    case 11: return u"Hook procedure missing.";
-    case 4097: return u"Failed to load required resources.";
-    case 4098: return u"Failed to parse [devices] section of win.ini.";
-    case 4099: return u"Internal error - PD_RETURNDEFAULT set but hDevMode or hDevNames was not NULL.";
-    case 4100: return u"Failed to load printer device driver for specified printer.";
-    case 4101: return u"Printer driver failed to initialize DEVMODE.";
-    case 4102: return u"Printer dialog failed during initialization, reason unknown.";
-    case 4103:
-        return u"There is no printer installed on this system. Add one in the system's printer settings "
-               u"(CUPS).";
-    case 4104: return u"A default printer does not exist.";
-    case 4105: return u"Data in DEVMODE and DEVNAMES describes two different printers.";
-    case 4106: return u"Failed to create information context.";
-    case 4107: return u"Printer not found in [devices] section of win.ini.";
-    case 4108:
-        return u"The default printer was changed in the system's printer settings.";
-    default: return u"Unknown error.";
+        case 0:
+            return {};
+        case 1:
+            return u"Internal error - invalid struct size.";
+        case 2:
+            return u"Failure during initialization. Possibly out of memory.";
+        case 3:
+            return u"Template missing.";
+        case 4:
+            return u"Instance handle missing.";
+        case 5:
+            return u"Failed to load a string.";
+        case 6:
+            return u"Failed to find a resource.";
+        case 7:
+            return u"Failed to load a resource.";
+        case 8:
+            return u"Failed to lock a resource.";
+        case 9:
+            return u"Unable to allocate memory for internal dialog structures.";
+        case 10:
+            return u"Unable to lock memory.";
+        case 11:
+            return u"Hook procedure missing.";
+        case 4097:
+            return u"Failed to load required resources.";
+        case 4098:
+            return u"Failed to parse [devices] section of win.ini.";
+        case 4099:
+            return u"Internal error - PD_RETURNDEFAULT set but hDevMode or hDevNames was not NULL.";
+        case 4100:
+            return u"Failed to load printer device driver for specified printer.";
+        case 4101:
+            return u"Printer driver failed to initialize DEVMODE.";
+        case 4102:
+            return u"Printer dialog failed during initialization, reason unknown.";
+        case 4103:
+            return u"There is no printer installed on this system. Add one in the system's printer settings "
+                   u"(CUPS).";
+        case 4104:
+            return u"A default printer does not exist.";
+        case 4105:
+            return u"Data in DEVMODE and DEVNAMES describes two different printers.";
+        case 4106:
+            return u"Failed to create information context.";
+        case 4107:
+            return u"Printer not found in [devices] section of win.ini.";
+        case 4108:
+            return u"The default printer was changed in the system's printer settings.";
+        default:
+            return u"Unknown error.";
     }
 }
 

@@ -73,7 +73,8 @@ class PrinterSystem {
     virtual std::optional<PrinterMode> DefaultMode(const PrinterInfo& printer) = 0;
     // A new context for the printer with the settings (an unsupported value the printer replaces
     // by its own); null when none can be made.
-    virtual std::unique_ptr<PrinterContext> CreateContext(const PrinterInfo& printer, const PrinterMode& mode) = 0;
+    virtual std::unique_ptr<PrinterContext> CreateContext(const PrinterInfo& printer,
+                                                          const PrinterMode& mode) = 0;
     // The papers the printer offers, in its order, names cut at kPaperNameLength characters.
     virtual std::vector<PaperName> Papers(const PrinterInfo& printer, const PrinterMode& mode) = 0;
     // Shows one of the three dialogs modally.

@@ -26,15 +26,18 @@ namespace {
 
 struct Command {
     QString name, caption;
-    QPointer<QAction> action;          // a menu item, with the menus it lies in, outermost first
+    QPointer<QAction> action;  // a menu item, with the menus it lies in, outermost first
     std::vector<QPointer<QMenu>> menus;
-    QPointer<HoverButton> button;      // or a toolbar button
+    QPointer<HoverButton> button;  // or a toolbar button
 };
 
 class Walk {
   public:
     Walk(const QString& logPath, QString after, QStringList first, QStringList skip, QString files)
-        : log_(logPath), after_(std::move(after)), first_(std::move(first)), skip_(std::move(skip)),
+        : log_(logPath),
+          after_(std::move(after)),
+          first_(std::move(first)),
+          skip_(std::move(skip)),
           files_(std::move(files)) {
         log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
         QObject::connect(&guard_, &QTimer::timeout, [this] { Sweep(); });
@@ -45,7 +48,9 @@ class Walk {
   private:
     void Write(const QStringList& fields) {
         QStringList clean;
-        for (QString field : fields) clean << field.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        for (QString field : fields)
+            clean << field.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                         .replace(QLatin1Char('\n'), QLatin1Char(' '));
         log_.write((clean.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
         log_.flush();
     }
@@ -87,7 +92,8 @@ class Walk {
                 CollectMenu(action->menu(), chain, seen);
                 continue;
             }
-            const QString name = action->objectName().isEmpty() ? Caption(action->text()) : action->objectName();
+            const QString name =
+                action->objectName().isEmpty() ? Caption(action->text()) : action->objectName();
             commands_.push_back({name, Caption(action->text()), action, chain, nullptr});
         }
     }
@@ -100,7 +106,8 @@ class Walk {
         for (QMenu* popup : main_->findChildren<QMenu*>()) {
             if (seen.contains(popup)) continue;
             bool inner = false;
-            for (QObject* p = popup->parent(); p && !inner; p = p->parent()) inner = qobject_cast<QMenu*>(p) != nullptr;
+            for (QObject* p = popup->parent(); p && !inner; p = p->parent())
+                inner = qobject_cast<QMenu*>(p) != nullptr;
             if (!inner) CollectMenu(popup, {}, seen);
         }
         for (HoverButton* button : main_->findChildren<HoverButton*>())
@@ -175,7 +182,8 @@ class Walk {
     QStringList Files() const {
         if (files_.isEmpty()) return {};
         QStringList paths;
-        for (const QString& file : QDir(files_).entryList(QDir::Files, QDir::Name)) paths << QDir(files_).filePath(file);
+        for (const QString& file : QDir(files_).entryList(QDir::Files, QDir::Name))
+            paths << QDir(files_).filePath(file);
         return paths;
     }
 
@@ -186,7 +194,8 @@ class Walk {
     }
 
     static QString TextOf(QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window)) return box->text() + QLatin1Char(' ') + box->informativeText();
+        if (auto* box = qobject_cast<QMessageBox*>(window))
+            return box->text() + QLatin1Char(' ') + box->informativeText();
         QStringList texts;
         for (QLabel* label : window->findChildren<QLabel*>())
             if (label->isVisible() && !label->text().isEmpty() && texts.size() < 4) texts << label->text();
@@ -199,8 +208,8 @@ class Walk {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || top == main_ || before_.contains(top)) continue;
             if (top->windowType() == Qt::ToolTip) continue;
-            const QString title = qobject_cast<QMenu*>(top) ? QStringLiteral("menu ") + top->objectName()
-                                                              : top->windowTitle();
+            const QString title =
+                qobject_cast<QMenu*>(top) ? QStringLiteral("menu ") + top->objectName() : top->windowTitle();
             if (!recorded_.contains(top)) {
                 recorded_.insert(top);
                 Write({QStringLiteral("OPEN"), current_, title, TextOf(top),
@@ -238,13 +247,15 @@ void StartIfAsked() {
     const char* after = std::getenv("CODROVAN_COMMAND_WALK_AFTER");
     const char* files = std::getenv("CODROVAN_COMMAND_WALK_FILES");
     // Lives as long as the program.
-    static Walk* walk = new Walk(QString::fromUtf8(log), after ? QString::fromUtf8(after) : QStringLiteral("."),
-                                 List("CODROVAN_COMMAND_WALK_FIRST"), List("CODROVAN_COMMAND_WALK_SKIP"),
-                                 QString::fromUtf8(files ? files : ""));
+    static Walk* walk =
+        new Walk(QString::fromUtf8(log), after ? QString::fromUtf8(after) : QStringLiteral("."),
+                 List("CODROVAN_COMMAND_WALK_FIRST"), List("CODROVAN_COMMAND_WALK_SKIP"),
+                 QString::fromUtf8(files ? files : ""));
     (void)walk;
     // A program that a command starts walks nothing of its own.
-    for (const char* variable : {"CODROVAN_COMMAND_WALK", "CODROVAN_COMMAND_WALK_AFTER", "CODROVAN_COMMAND_WALK_FIRST",
-                                 "CODROVAN_COMMAND_WALK_SKIP", "CODROVAN_COMMAND_WALK_FILES"})
+    for (const char* variable :
+         {"CODROVAN_COMMAND_WALK", "CODROVAN_COMMAND_WALK_AFTER", "CODROVAN_COMMAND_WALK_FIRST",
+          "CODROVAN_COMMAND_WALK_SKIP", "CODROVAN_COMMAND_WALK_FILES"})
         ::unsetenv(variable);
 }
 

@@ -22,7 +22,9 @@ class CvStatusBar final : public QStatusBar {
     void HideStop() { logic_.HideStop(); }
     void HideUpButton() { logic_.HideUpButton(); }
     void ShowUpButton() { logic_.ShowUpButton(); }
-    void ShowPanelText(const std::u16string& text1, const std::u16string& text2) { logic_.ShowPanelText(text1, text2); }
+    void ShowPanelText(const std::u16string& text1, const std::u16string& text2) {
+        logic_.ShowPanelText(text1, text2);
+    }
     void EnableStop() { logic_.EnableStop(); }
     void DisableStop() { logic_.DisableStop(); }
     // Repaints with the gauge.

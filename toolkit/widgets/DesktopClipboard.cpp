@@ -25,7 +25,8 @@ std::vector<ClipboardItem> DesktopClipboard::Items() const {
     if (!data) return items;
     for (const QString& format : data->formats()) {
         const QByteArray bytes = data->data(format);
-        items.push_back({format.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size()))});
+        items.push_back(
+            {format.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size()))});
     }
     return items;
 }

@@ -52,7 +52,9 @@ GaugeForm::GaugeForm(QWidget* parent)
     ClearBar();
 }
 
-GaugeForm::~GaugeForm() { logic_.SetWindow(nullptr); }
+GaugeForm::~GaugeForm() {
+    logic_.SetWindow(nullptr);
+}
 
 bool GaugeForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -68,7 +70,8 @@ void GaugeForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     VISUALFX::CenterForm(*this);
     // The work starts once the window is up; the logic starts it only at the first activation.
-    QMetaObject::invokeMethod(this, [this] { logic_.Activated(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { logic_.Activated(); }, Qt::QueuedConnection);
 }
 
 // Esc presses Cancel; the window stays until the work quits.
@@ -76,15 +79,25 @@ void GaugeForm::reject() {
     if (cancel_->isEnabled()) cancel_->click();
 }
 
-void GaugeForm::ShowModal() { exec(); }
+void GaugeForm::ShowModal() {
+    exec();
+}
 
-void GaugeForm::Close() { done(0); }
+void GaugeForm::Close() {
+    done(0);
+}
 
-void GaugeForm::SetTitle(const std::u16string& title) { setWindowTitle(QString::fromStdU16String(title)); }
+void GaugeForm::SetTitle(const std::u16string& title) {
+    setWindowTitle(QString::fromStdU16String(title));
+}
 
-std::u16string GaugeForm::Title() const { return windowTitle().toStdU16String(); }
+std::u16string GaugeForm::Title() const {
+    return windowTitle().toStdU16String();
+}
 
-void GaugeForm::EnableCancel(bool enabled) { cancel_->setEnabled(enabled); }
+void GaugeForm::EnableCancel(bool enabled) {
+    cancel_->setEnabled(enabled);
+}
 
 void GaugeForm::ClearBar() {
     bar_.fill(QuilGaugeWidget::ToQColor(logic_.BackColor()));
@@ -94,7 +107,8 @@ void GaugeForm::ClearBar() {
 void GaugeForm::FillBar(double fraction) {
     QPainter painter(&bar_);
     const int right = static_cast<int>(std::nearbyint(fraction * bar_.width()));
-    if (right > 0) painter.fillRect(0, 0, right, bar_.height(), QuilGaugeWidget::ToQColor(logic_.ForeColor()));
+    if (right > 0)
+        painter.fillRect(0, 0, right, bar_.height(), QuilGaugeWidget::ToQColor(logic_.ForeColor()));
     gauge_->update();
 }
 

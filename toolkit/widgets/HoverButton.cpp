@@ -23,24 +23,20 @@ int32_t FromRgb(QRgb rgb) {
 }
 
 void SetPixel(QImage& image, int x, int y, int32_t color) {
-    if (x >= 0 && y >= 0 && x < image.width() && y < image.height())
-        image.setPixel(x, y, ToRgb(color));
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, ToRgb(color));
 }
 
 // A horizontal run from x0 to x1, both included.
 void Row(QImage& image, int x0, int x1, int y, int32_t color) {
-    for (int x = x0; x <= x1; ++x)
-        SetPixel(image, x, y, color);
+    for (int x = x0; x <= x1; ++x) SetPixel(image, x, y, color);
 }
 
 void Column(QImage& image, int x, int y0, int y1, int32_t color) {
-    for (int y = y0; y <= y1; ++y)
-        SetPixel(image, x, y, color);
+    for (int y = y0; y <= y1; ++y) SetPixel(image, x, y, color);
 }
 
 void Fill(QImage& image, int x0, int y0, int x1, int y1, int32_t color) {
-    for (int y = y0; y <= y1; ++y)
-        Row(image, x0, x1, y, color);
+    for (int y = y0; y <= y1; ++y) Row(image, x0, x1, y, color);
 }
 
 bool IsIcon(const QImage& picture) {
@@ -78,8 +74,7 @@ HoverButton::HoverButton(QWidget* parent, int scaleFactor)
     setAcceptDrops(true);
     logic_.OnRedraw = [this] { Draw(); };
     logic_.OnCapture = [this](bool capture) {
-        if (!isVisible())
-            return;
+        if (!isVisible()) return;
         if (capture)
             grabMouse();
         else
@@ -112,25 +107,21 @@ int HoverButton::MarginPx() const {
 }
 
 void HoverButton::Size(int margin) {
-    if (margin >= 0)
-        margin_ = margin;
-    if (working_.isNull())
-        return;
+    if (margin >= 0) margin_ = margin;
+    if (working_.isNull()) return;
     resize(sizeHint());
     updateGeometry();
     logic_.Redraw();
 }
 
 QSize HoverButton::sizeHint() const {
-    if (working_.isNull())
-        return size();
+    if (working_.isNull()) return size();
     const int p = MarginPx();
     return {working_.width() + 2 * p, working_.height() + 2 * p};
 }
 
 QImage HoverButton::WorkingPicture(const QImage& picture) const {
-    if (picture.isNull() || scale_ < 2)
-        return picture;
+    if (picture.isNull() || scale_ < 2) return picture;
     // An icon is first laid on the transparent colour, so that the enlarged bitmap keeps its
     // transparency through MaskColor.
     QImage bitmap(picture.size(), QImage::Format_RGB32);
@@ -164,15 +155,13 @@ void HoverButton::SetMaskColor(int32_t color) {
 }
 
 void HoverButton::SetDimmed(bool dimmed) {
-    if (dimmed == dimmed_)
-        return;
+    if (dimmed == dimmed_) return;
     dimmed_ = dimmed;
     logic_.Redraw();
 }
 
 QImage HoverButton::Washed() const {
-    if (working_.isNull())
-        return {};
+    if (working_.isNull()) return {};
     QImage bitmap(working_.size(), QImage::Format_RGB32);
     bitmap.fill(ToRgb(maskColor_));
     QPainter painter(&bitmap);
@@ -207,8 +196,7 @@ void HoverButton::DrawBackground(QImage& image) {
     const int h = image.height();
     const int32_t back = Colors::SysColorToRGB(backColor_);
     Fill(image, 0, 0, w - 1, h - 1, back);
-    if (!((logic_.State() != 0 && logic_.Enabled()) || logic_.Checked()))
-        return;
+    if (!((logic_.State() != 0 && logic_.Enabled()) || logic_.Checked())) return;
     if (HighlightMode != 0) {
         Fill(image, 1, 1, w - 2, h - 2, back);
         return;
@@ -216,8 +204,7 @@ void HoverButton::DrawBackground(QImage& image) {
     const int32_t c = logic_.HighlightColor(backColor_);
     if (VISUALFX::GetColorBits(nullptr) > 8) {
         const bool edge = logic_.State() == 1;
-        if (edge)
-            Row(image, 2, w - 3, 1, 0xFFFFFF);
+        if (edge) Row(image, 2, w - 3, 1, 0xFFFFFF);
         const std::vector<int32_t> rows = HoverButtonLogic::GradientRows(c, h, edge);
         const int first = edge ? 2 : 1;
         for (int y = first; y < static_cast<int>(rows.size()); ++y) {
@@ -256,8 +243,7 @@ void HoverButton::DrawPicture(QImage& image, const QImage& picture, int x, int y
 }
 
 void HoverButton::Draw() {
-    if (width() <= 0 || height() <= 0)
-        return;
+    if (width() <= 0 || height() <= 0) return;
     QImage image(size(), QImage::Format_RGB32);
     const int h = image.height();
     int32_t m = maskColor_;
@@ -267,8 +253,7 @@ void HoverButton::Draw() {
             show = workingDisabled_;
         } else {
             show = Washed();
-            if (show.isNull())
-                show = working_;
+            if (show.isNull()) show = working_;
         }
     } else {
         show = working_;
@@ -279,7 +264,8 @@ void HoverButton::Draw() {
                 for (int x = 0; x < dimmed.width(); ++x) {
                     const QRgb pixel = dimmed.pixel(x, y);
                     // Blue is the high byte of a Windows colour: its high bit is 0x80 of blue.
-                    dimmed.setPixel(x, y, qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel) | 0x80, qAlpha(pixel)));
+                    dimmed.setPixel(x, y,
+                                    qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel) | 0x80, qAlpha(pixel)));
                 }
             show = dimmed;
             m = HoverButtonLogic::DimmedPixel(maskColor_);
@@ -296,8 +282,7 @@ void HoverButton::Draw() {
             if (state != 1 || logic_.Checked()) {
                 if (logic_.Style == 1 && state == 2) {
                     k = 1;
-                    if (Shadowed)
-                        DrawShadow(image, p, p);
+                    if (Shadowed) DrawShadow(image, p, p);
                 } else {
                     k = logic_.Style == 0 && state == 2 && !Shadowed ? 1 : 0;
                 }
@@ -319,8 +304,7 @@ void HoverButton::Draw() {
 }
 
 void HoverButton::DrawShadow(QImage& image, int x, int y) {
-    if (working_.isNull())
-        return;
+    if (working_.isNull()) return;
     const QImage shadow = Shadow();
     for (int py = 0; py < shadow.height(); ++py)
         for (int px = 0; px < shadow.width(); ++px)
@@ -329,8 +313,7 @@ void HoverButton::DrawShadow(QImage& image, int x, int y) {
 }
 
 void HoverButton::paintEvent(QPaintEvent*) {
-    if (drawing_.size() != size())
-        Draw();
+    if (drawing_.size() != size()) Draw();
     QPainter painter(this);
     painter.drawImage(0, 0, drawing_);
 }
@@ -369,8 +352,7 @@ void HoverButton::mouseReleaseEvent(QMouseEvent* event) {
 void HoverButton::leaveEvent(QEvent*) {
     // Without a grab the window system stops sending moves once the pointer is gone: a leave with
     // no button held is the move outside that drops the highlight.
-    if (!logic_.HasCapture() && logic_.State() == 1)
-        logic_.MouseMove(false, -1, -1, width(), height());
+    if (!logic_.HasCapture() && logic_.State() == 1) logic_.MouseMove(false, -1, -1, width(), height());
 }
 
 }  // namespace codrovan

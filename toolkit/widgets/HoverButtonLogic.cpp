@@ -9,50 +9,41 @@ namespace codrovan {
 
 void HoverButtonLogic::Redraw() {
     ++redraws_;
-    if (OnRedraw)
-        OnRedraw();
+    if (OnRedraw) OnRedraw();
 }
 
 void HoverButtonLogic::SetState(int32_t state) {
-    if (state == state_)
-        return;
+    if (state == state_) return;
     state_ = state;
     Redraw();
 }
 
 void HoverButtonLogic::SetChecked(bool checked) {
-    if (checked == checked_)
-        return;
+    if (checked == checked_) return;
     checked_ = checked;
     Redraw();
 }
 
 void HoverButtonLogic::SetEnabled(bool enabled) {
-    if (enabled == enabled_)
-        return;
+    if (enabled == enabled_) return;
     enabled_ = enabled;
     if (!enabled) {
         state_ = 0;
-        if (hasCapture_)
-            Capture(false);
+        if (hasCapture_) Capture(false);
     }
     Redraw();
 }
 
 void HoverButtonLogic::Capture(bool capture) {
-    if (capture == hasCapture_)
-        return;
+    if (capture == hasCapture_) return;
     hasCapture_ = capture;
-    if (OnCapture)
-        OnCapture(capture);
+    if (OnCapture) OnCapture(capture);
 }
 
 void HoverButtonLogic::MouseDown(int button, float x, float y, int w, int h) {
-    if (!enabled_ || button != 1)
-        return;
+    if (!enabled_ || button != 1) return;
     SetState(2);
-    if (Inside(x, y, w, h))
-        Capture(true);
+    if (Inside(x, y, w, h)) Capture(true);
 }
 
 void HoverButtonLogic::MouseMove(bool leftHeld, float x, float y, int w, int h) {
@@ -83,26 +74,22 @@ void HoverButtonLogic::MouseMove(bool leftHeld, float x, float y, int w, int h) 
 }
 
 void HoverButtonLogic::MouseUp(int button, float x, float y, int w, int h) {
-    if (!enabled_)
-        return;
+    if (!enabled_) return;
     if (!Inside(x, y, w, h)) {
         SetState(0);
         Capture(false);
         return;
     }
-    if (Style == 1)
-        SetChecked(!checked_);
+    if (Style == 1) SetChecked(!checked_);
     if (button == 1 && state_ == 2) {
         SetState(0);
         Capture(false);
-        if (OnClick)
-            OnClick();
+        if (OnClick) OnClick();
     }
 }
 
 void HoverButtonLogic::ReleaseCapture() {
-    if (state_ != 1)
-        return;
+    if (state_ != 1) return;
     released_ = true;
     SetState(0);
     Capture(false);
@@ -113,8 +100,7 @@ int HoverButtonLogic::MarginPixels(int margin, double twipsPerPixel) {
 }
 
 int32_t HoverButtonLogic::HighlightColor(int32_t backColor) const {
-    if (!enabled_)
-        return backColor;
+    if (!enabled_) return backColor;
     int16_t hueBack = 0, hueToolbar = 0;
     double saturation = 0, lightness = 0;
     Colors::RGBToHSL(Colors::SysColorToRGB(backColor), hueBack, saturation, lightness);
@@ -138,8 +124,7 @@ int32_t HoverButtonLogic::BorderColor(int32_t highlight) const {
 std::vector<int32_t> HoverButtonLogic::GradientRows(int32_t highlight, int h, bool edge) {
     const int e = h - 2;
     std::vector<int32_t> rows(e > 0 ? e + 1 : 0, 0);
-    if (e <= 0)
-        return rows;
+    if (e <= 0) return rows;
     const int32_t light = Colors::BlendColors(highlight, 0xFFFFFF);
     const int32_t mid = Colors::BlendColors(light, highlight);
     const int32_t dark = Colors::AdjustHSV(highlight, 10, 0.5, 2);
@@ -147,7 +132,8 @@ std::vector<int32_t> HoverButtonLogic::GradientRows(int32_t highlight, int h, bo
     for (int i = edge ? 2 : 1; i < t; ++i)
         rows[i] = Colors::BlendColorsWeighted(light, static_cast<float>(t - i), mid, static_cast<float>(i));
     for (int j = t; j <= e; ++j)
-        rows[j] = Colors::BlendColorsWeighted(highlight, static_cast<float>(e - j), dark, static_cast<float>(j - t));
+        rows[j] = Colors::BlendColorsWeighted(highlight, static_cast<float>(e - j), dark,
+                                              static_cast<float>(j - t));
     return rows;
 }
 

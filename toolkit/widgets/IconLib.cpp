@@ -47,12 +47,10 @@ IconRect PlaceIcon(int boxWidth, int boxHeight, int iconWidth, int iconHeight) {
 
 void DrawSystemIcon(QLabel& box, int iconId) {
     const std::optional<QStyle::StandardPixmap> standard = StandardIcon(iconId);
-    if (!standard)
-        return;
+    if (!standard) return;
     QStyle* style = QApplication::style();
     const QIcon icon = style->standardIcon(*standard, nullptr, &box);
-    if (icon.isNull())
-        return;
+    if (icon.isNull()) return;
     const int size = style->pixelMetric(QStyle::PM_LargeIconSize, nullptr, &box);
     const IconRect place = PlaceIcon(box.width(), box.height(), size, size);
     QPixmap picture = box.pixmap();
@@ -83,8 +81,9 @@ const char* ProgramPrefix(Program program) {
 }  // namespace
 
 QIcon ProgramIcon(Program program, int iconResource) {
-    const QString base =
-        QStringLiteral(":/gui/icons/%1-%2-").arg(QString::fromLatin1(ProgramPrefix(program))).arg(iconResource);
+    const QString base = QStringLiteral(":/gui/icons/%1-%2-")
+                             .arg(QString::fromLatin1(ProgramPrefix(program)))
+                             .arg(iconResource);
     QIcon icon;
     for (const int size : {16, 32, 48}) {
         const QString file = base + QString::number(size) + QStringLiteral(".png");

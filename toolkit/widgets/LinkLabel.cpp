@@ -76,7 +76,8 @@ void LinkLabel::SetForeColor(int32_t color) {
 
 void LinkLabel::PlaceLabel() {
     label_->adjustSize();
-    label_->move(logic_.LabelLeft(width(), label_->width()), LinkLabelLogic::LabelTop(height(), label_->height()));
+    label_->move(logic_.LabelLeft(width(), label_->width()),
+                 LinkLabelLogic::LabelTop(height(), label_->height()));
     update();
 }
 
@@ -90,16 +91,14 @@ void LinkLabel::paintEvent(QPaintEvent*) {
 }
 
 bool LinkLabel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != label_)
-        return QWidget::eventFilter(watched, event);
+    if (watched != label_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseMove:
             Cursor::SetHandCursor(*label_);
             break;
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton)
-                popup_->popup(mouse->globalPosition().toPoint());
+            if (mouse->button() == Qt::RightButton) popup_->popup(mouse->globalPosition().toPoint());
             break;
         }
         case QEvent::MouseButtonRelease: {

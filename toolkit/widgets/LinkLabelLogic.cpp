@@ -26,10 +26,8 @@ int LinkLabelLogic::LabelTop(int innerHeight, int labelHeight) {
 }
 
 void LinkLabelLogic::ClickLabel() {
-    if (OnClick)
-        OnClick();
-    if (URL.empty())
-        return;
+    if (OnClick) OnClick();
+    if (URL.empty()) return;
     if (const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(URL)))
         TheHost().Prompts().MsgBox(
             u"Cannot execute command or open file:\r\n" + URL + u"\r\n\r\n" + FromUtf8(std::strerror(err)),
@@ -37,8 +35,7 @@ void LinkLabelLogic::ClickLabel() {
 }
 
 void LinkLabelLogic::ChooseOpen() {
-    if (OnClick)
-        OnClick();
+    if (OnClick) OnClick();
 }
 
 }  // namespace codrovan

@@ -26,7 +26,8 @@ void GetCursorPixelPosInWindow(int32_t& x, int32_t& y, const QWidget* window) {
     if (window == nullptr) return;
     const QPoint position = QCursor::pos();
     // The window rectangle: the frame of a top-level window, the widget itself otherwise.
-    const QPoint corner = window->isWindow() ? window->frameGeometry().topLeft() : window->mapToGlobal(QPoint(0, 0));
+    const QPoint corner =
+        window->isWindow() ? window->frameGeometry().topLeft() : window->mapToGlobal(QPoint(0, 0));
     x = position.x() - corner.x();
     y = position.y() - corner.y();
 }

@@ -55,7 +55,8 @@ bool NumBox::ShowsValid() const {
 
 void NumBox::Recolour() {
     QPalette palette = textBox_->palette();
-    palette.setColor(QPalette::Text, ShowsValid() ? QApplication::palette().color(QPalette::Text) : QColor(255, 0, 0));
+    palette.setColor(QPalette::Text,
+                     ShowsValid() ? QApplication::palette().color(QPalette::Text) : QColor(255, 0, 0));
     textBox_->setPalette(palette);
 }
 
@@ -74,11 +75,11 @@ bool NumBox::eventFilter(QObject* watched, QEvent* event) {
                 char16_t c = text.at(0).unicode();
                 emit KeyPress(c);
                 c = logic_.FilterKey(c);
-                if (c == 0)
-                    return true;
+                if (c == 0) return true;
                 // The length limit holds for typing, as the system's edit limit does; texts that
                 // the program writes keep all their characters (a loaded "Text1" in a 0..0 box).
-                if (c >= u' ' && textBox_->text().size() - textBox_->selectedText().size() >= logic_.MaxLength())
+                if (c >= u' ' &&
+                    textBox_->text().size() - textBox_->selectedText().size() >= logic_.MaxLength())
                     return true;
                 if (c != text.at(0).unicode()) {
                     textBox_->insert(QString(QChar(c)));

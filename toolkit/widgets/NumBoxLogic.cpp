@@ -22,8 +22,7 @@ void NumBoxLogic::SetLimits(int32_t min, int32_t max) {
 }
 
 void NumBoxLogic::ApplyRange() {
-    if (max_ < min_)
-        max_ = min_;
+    if (max_ < min_) max_ = min_;
 }
 
 int NumBoxLogic::MaxLength() const {
@@ -32,8 +31,7 @@ int NumBoxLogic::MaxLength() const {
 
 double NumBoxLogic::NumberOfText(std::u16string_view text) {
     size_t i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
+    while (i < text.size() && text[i] == u' ') ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
         negative = text[i] == u'-';
@@ -61,13 +59,13 @@ double NumBoxLogic::NumberOfText(std::u16string_view text) {
 
 int32_t NumBoxLogic::ValueOfText(std::u16string_view text) {
     const double rounded = std::nearbyint(NumberOfText(text));
-    return static_cast<int32_t>(std::clamp(rounded, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
+    return static_cast<int32_t>(
+        std::clamp(rounded, static_cast<double>(INT32_MIN), static_cast<double>(INT32_MAX)));
 }
 
 bool NumBoxLogic::IsValid(std::u16string_view text) const {
     for (char16_t c : text)
-        if (!((c >= u'0' && c <= u'9') || c == u'-'))
-            return false;
+        if (!((c >= u'0' && c <= u'9') || c == u'-')) return false;
     const double number = NumberOfText(text);
     return number >= min_ && number <= max_;
 }
@@ -83,19 +81,15 @@ char16_t NumBoxLogic::FilterKey(char16_t key) const {
         default:
             break;
     }
-    if (key >= u'0' && key <= u'9')
-        return key;
-    if (key == u'-' && min_ < 0)
-        return key;
+    if (key >= u'0' && key <= u'9') return key;
+    if (key == u'-' && min_ < 0) return key;
     return 0;
 }
 
 std::optional<int32_t> NumBoxLogic::OnLostFocus(std::u16string_view text) const {
     const int32_t value = ValueOfText(text);
-    if (value < min_)
-        return min_;
-    if (value > max_)
-        return max_;
+    if (value < min_) return min_;
+    if (value > max_) return max_;
     return std::nullopt;
 }
 

@@ -23,7 +23,8 @@ bool& Ending() {
 // Watches the main window for its close.
 class CloseWatcher final : public QObject {
   public:
-    CloseWatcher(QWidget& window, ReleaseProgramData release) : QObject(&window), release_(std::move(release)) {
+    CloseWatcher(QWidget& window, ReleaseProgramData release)
+        : QObject(&window), release_(std::move(release)) {
         window.installEventFilter(this);
     }
 

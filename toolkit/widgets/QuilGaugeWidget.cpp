@@ -11,14 +11,18 @@ QuilGaugeWidget::QuilGaugeWidget(QWidget* parent) : QWidget(parent), gauge_(this
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QuilGaugeWidget::~QuilGaugeWidget() { gauge_.SetSurface(nullptr); }
+QuilGaugeWidget::~QuilGaugeWidget() {
+    gauge_.SetSurface(nullptr);
+}
 
 QColor QuilGaugeWidget::ToQColor(uint32_t color) {
     const int32_t rgb = Colors::SysColorToRGB(static_cast<int32_t>(color));
     return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
 }
 
-int32_t QuilGaugeWidget::LineHeight() const { return fontMetrics().height(); }
+int32_t QuilGaugeWidget::LineHeight() const {
+    return fontMetrics().height();
+}
 
 void QuilGaugeWidget::Paint(const std::vector<GaugePaintOp>& ops) {
     if (buffer_.size() != size()) {
@@ -32,7 +36,8 @@ void QuilGaugeWidget::Paint(const std::vector<GaugePaintOp>& ops) {
             painter.fillRect(QRect(QPoint(op.x1, op.y1), QPoint(op.x2, op.y2)), ToQColor(op.color));
         } else {
             painter.setPen(ToQColor(op.color));
-            painter.drawText(QPoint(op.x1, op.y1 + painter.fontMetrics().ascent()), QString::fromStdU16String(op.text));
+            painter.drawText(QPoint(op.x1, op.y1 + painter.fontMetrics().ascent()),
+                             QString::fromStdU16String(op.text));
         }
     }
     update();
@@ -44,6 +49,8 @@ void QuilGaugeWidget::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, buffer_);
 }
 
-void QuilGaugeWidget::resizeEvent(QResizeEvent*) { gauge_.Draw(0, false); }
+void QuilGaugeWidget::resizeEvent(QResizeEvent*) {
+    gauge_.Draw(0, false);
+}
 
 }  // namespace codrovan

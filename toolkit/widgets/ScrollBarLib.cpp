@@ -18,11 +18,13 @@ int SystemThickness() {
 }
 
 float GetScrollBarWidth(int scaleMode) {
-    return static_cast<float>(ScaleConvert::ConvertScaleX(SystemThickness(), ScaleConvert::kPixels, scaleMode));
+    return static_cast<float>(
+        ScaleConvert::ConvertScaleX(SystemThickness(), ScaleConvert::kPixels, scaleMode));
 }
 
 float GetScrollBarHeight(int scaleMode) {
-    return static_cast<float>(ScaleConvert::ConvertScaleY(SystemThickness(), ScaleConvert::kPixels, scaleMode));
+    return static_cast<float>(
+        ScaleConvert::ConvertScaleY(SystemThickness(), ScaleConvert::kPixels, scaleMode));
 }
 
 void SizeHScrollBar(QScrollBar& bar) {

@@ -12,8 +12,7 @@ namespace {
 std::vector<QWidget*> HoverButtons(QWidget& form) {
     std::vector<QWidget*> buttons;
     for (QWidget* child : form.findChildren<QWidget*>())
-        if (IsHoverButton(*child))
-            buttons.push_back(child);
+        if (IsHoverButton(*child)) buttons.push_back(child);
     return buttons;
 }
 
@@ -36,8 +35,7 @@ std::vector<int> CenterRowTops(const Extent& control, const std::vector<Extent>&
     }
     const int middle = top + height / 2;
     std::vector<int> tops{middle - control.Height / 2};
-    for (const Extent& button : buttons)
-        tops.push_back(middle - button.Height / 2);
+    for (const Extent& button : buttons) tops.push_back(middle - button.Height / 2);
     return tops;
 }
 
@@ -47,8 +45,7 @@ std::vector<int> ArrangeLefts(std::optional<int> startRight, const std::vector<S
     int x = startRight ? *startRight + 20 : 6;
     for (const Slot& slot : row) {
         const int limit = slot.ContainerWidth - slot.Width + 1;
-        if (x > limit)
-            x = slot.Left + limit;
+        if (x > limit) x = slot.Left + limit;
         lefts.push_back(x);
         x += slot.Width + 2;
     }
@@ -61,8 +58,7 @@ bool IsHoverButton(const QWidget& control) {
 }
 
 bool SizeControl(QWidget& control) {
-    if (control.metaObject()->indexOfMethod("Size()") < 0)
-        return false;
+    if (control.metaObject()->indexOfMethod("Size()") < 0) return false;
     return QMetaObject::invokeMethod(&control, "Size", Qt::DirectConnection);
 }
 
@@ -83,8 +79,7 @@ void CenterToolbarRow(QWidget& form, QWidget& control) {
     }
     const std::vector<int> tops = CenterRowTops(Extent{control.y(), control.height()}, extents);
     control.move(control.x(), tops[0]);
-    for (size_t i = 0; i < buttons.size(); ++i)
-        buttons[i]->move(buttons[i]->x(), tops[i + 1]);
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->move(buttons[i]->x(), tops[i + 1]);
 }
 
 void ArrangeButtons(const QWidget* start, const std::vector<QWidget*>& controls) {
@@ -98,11 +93,11 @@ void ArrangeButtons(const QWidget* start, const std::vector<QWidget*>& controls)
         const QWidget* container = control->parentWidget();
         row.push_back({control->x(), control->width(), container ? container->width() : control->width()});
     }
-    const std::optional<int> startRight = start ? std::optional<int>(start->x() + start->width()) : std::nullopt;
+    const std::optional<int> startRight =
+        start ? std::optional<int>(start->x() + start->width()) : std::nullopt;
     const std::vector<int> lefts = ArrangeLefts(startRight, row);
     for (size_t i = 0; i < controls.size(); ++i)
-        if (controls[i])
-            controls[i]->move(lefts[i], controls[i]->y());
+        if (controls[i]) controls[i]->move(lefts[i], controls[i]->y());
 }
 
 }  // namespace codrovan::ToolbarSupport

@@ -23,7 +23,7 @@ std::vector<int> CenterTopsOn(const Extent& reference, const std::vector<Extent>
 std::vector<int> CenterRowTops(const Extent& control, const std::vector<Extent>& buttons);
 
 struct Slot {
-    int Left = 0;            // the control's present left edge
+    int Left = 0;  // the control's present left edge
     int Width = 0;
     int ContainerWidth = 0;  // the inner width of its container
 };

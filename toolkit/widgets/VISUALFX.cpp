@@ -25,7 +25,8 @@ QMargins ExpectedFrame(const QWidget& window) {
         return {};
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget* other : windows) {
-        if (other == &window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint)) continue;
+        if (other == &window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint))
+            continue;
         const QRect outer = other->frameGeometry(), inner = other->geometry();
         if (outer == inner) continue;
         return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),

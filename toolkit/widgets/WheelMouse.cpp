@@ -116,7 +116,9 @@ bool Init(Mouse& mouse, QWidget* host, QWidget* eventArea) {
     return true;
 }
 
-void Terminate(Mouse& mouse) { DropEntriesOf(&mouse); }
+void Terminate(Mouse& mouse) {
+    DropEntriesOf(&mouse);
+}
 
 void HookWindow(QWidget* window, QWidget* eventArea, Mouse& mouse) {
     if (window == nullptr) return;
@@ -156,6 +158,8 @@ int32_t ScrollLines() {
     return static_cast<int16_t>(QApplication::wheelScrollLines());
 }
 
-void SetPageMode(bool on) { Table().PageMode = on; }
+void SetPageMode(bool on) {
+    Table().PageMode = on;
+}
 
 }  // namespace codrovan::WheelMouse

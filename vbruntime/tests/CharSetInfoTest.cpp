@@ -12,8 +12,9 @@ TEST(CharSetInfoTest, CharsetNames) {
         int32_t charset;
         const char16_t* name;
     } const cases[] = {
-        {0, u"Western"}, {2, u"Symbol"}, {204, u"Cyrillic"}, {161, u"Greek"}, {177, u"Hebrew"},
-        {178, u"Arabic"}, {238, u"Central European"}, {128, u"Japanese"}, {3, u"Other (3)"}, {-1, u"Other (-1)"},
+        {0, u"Western"},   {2, u"Symbol"},      {204, u"Cyrillic"},         {161, u"Greek"},
+        {177, u"Hebrew"},  {178, u"Arabic"},    {238, u"Central European"}, {128, u"Japanese"},
+        {3, u"Other (3)"}, {-1, u"Other (-1)"},
     };
     for (const Case& c : cases) EXPECT_EQ(CharSetInfo::CharsetName(c.charset), c.name) << c.charset;
 }
@@ -51,11 +52,11 @@ TEST(CharSetInfoTest, CharsetsFromFontSignatureInBitOrder) {
         uint32_t range1, range2;
         std::vector<int32_t> charsets;
     } const cases[] = {
-        {0, 0xFFFFFFFFu, {}},                            // the second range is not looked at
-        {1u, 0, {0}},                                    // Latin 1
+        {0, 0xFFFFFFFFu, {}},  // the second range is not looked at
+        {1u, 0, {0}},          // Latin 1
         {(1u << 2) | (1u << 5) | (1u << 6), 0, {204, 177, 178}},
-        {(1u << 9) | (1u << 15) | (1u << 22), 0, {}},    // reserved bits
-        {(1u << 29) | (1u << 30) | (1u << 31), 0, {}},   // Macintosh, OEM, symbol: beyond the 30 bits
+        {(1u << 9) | (1u << 15) | (1u << 22), 0, {}},   // reserved bits
+        {(1u << 29) | (1u << 30) | (1u << 31), 0, {}},  // Macintosh, OEM, symbol: beyond the 30 bits
         {(1u << 16) | (1u << 21), 0, {222, 130}},
     };
     for (const Case& c : cases) {

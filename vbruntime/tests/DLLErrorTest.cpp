@@ -1,10 +1,9 @@
-#include "vbruntime/DLLError.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 
 #include "testsupport/ScriptedPrompts.h"
+#include "vbruntime/DLLError.h"
 
 namespace codrovan {
 namespace {
@@ -25,8 +24,9 @@ TEST(DLLErrorTest, ShowLastDllErrorWarnsOnlyWithAnError) {
     errno = EACCES;
     DLLError::ShowLastDllError(u"Failed to start print job");
     errno = 0;
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Error #13: Permission denied\r\nFailed to start print job",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Error #13: Permission denied\r\nFailed to start print job",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 }  // namespace

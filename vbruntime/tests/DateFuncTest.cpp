@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "vbruntime/DateFunc.h"
-#include "vbruntime/DateRFC1123.h"
-
 #include <cstdlib>
 #include <ctime>
 #include <string>
 #include <vector>
+
+#include "vbruntime/DateFunc.h"
+#include "vbruntime/DateRFC1123.h"
 
 namespace codrovan {
 namespace {
@@ -133,8 +132,10 @@ class CentralEuropeTime : public ::testing::Test {
         ::tzset();
     }
     void TearDown() override {
-        if (hadTz_) ::setenv("TZ", saved_.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (hadTz_)
+            ::setenv("TZ", saved_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 
@@ -156,8 +157,10 @@ TEST_F(CentralEuropeTime, FormatDateTimeAndLocalToUTC) {
              {winter, true, false, u"17 Dec 2026 08:30:00 +0000"},
              {winter, false, true, u"Thu, 17 Dec 2026 08:30:00 +0100"},
              {summer, false, true, u"Sun, 5 Jul 2026 23:05:09 +0200"},
-             {*DateFunc::DateToSerial({1899, 12, 31, 0, 0, 0}), true, true, u"Sun, 31 Dec 1899 00:00:00 +0000"},
-             {*DateFunc::DateToSerial({1899, 12, 29, 0, 0, 0}), true, true, u"Fri, 29 Dec 1899 00:00:00 +0000"},
+             {*DateFunc::DateToSerial({1899, 12, 31, 0, 0, 0}), true, true,
+              u"Sun, 31 Dec 1899 00:00:00 +0000"},
+             {*DateFunc::DateToSerial({1899, 12, 29, 0, 0, 0}), true, true,
+              u"Fri, 29 Dec 1899 00:00:00 +0000"},
              {1e9, false, false, u""},
          }) {
         EXPECT_EQ(DateRFC1123::FormatDateTime(c.serial, c.utc, c.weekday), c.text);

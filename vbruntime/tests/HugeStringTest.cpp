@@ -89,8 +89,8 @@ TEST(HugeString, SavesAnsiOrUtf8WithMark) {
 // pieces are 65536 characters), in memory and in the temporary file; a CR alone stays.
 TEST(HugeString, SavesLineFeedsOnlyWhenAsked) {
     testing::ScratchDir dir;
-    for (const size_t length : {size_t{65535}, size_t{65536}, HugeString::kMemoryLimit - 1,
-                                HugeString::kMemoryLimit + 65535}) {
+    for (const size_t length :
+         {size_t{65535}, size_t{65536}, HugeString::kMemoryLimit - 1, HugeString::kMemoryLimit + 65535}) {
         SCOPED_TRACE(length);
         HugeString text;
         text.Append(std::u16string(length, u'a'));

@@ -13,9 +13,9 @@ namespace {
 
 TEST(PictureResourcesTest, BuiltInGIFsEqualTheirFiles) {
     for (int number : {101, 102, 103, 104, 107}) {
-        std::ifstream in(
-            std::string(CODROVAN_SOURCE_ROOT) + "/toolkit/widgets/pictures/" + std::to_string(number) + ".gif",
-            std::ios::binary);
+        std::ifstream in(std::string(CODROVAN_SOURCE_ROOT) + "/toolkit/widgets/pictures/" +
+                             std::to_string(number) + ".gif",
+                         std::ios::binary);
         std::stringstream file;
         file << in.rdbuf();
         EXPECT_EQ(PictureResources::Get(u"gif", number), file.str()) << number;

@@ -37,8 +37,8 @@ class TitleTemplateTest : public ::testing::Test {
 TEST(ReportClock, ParsesDatesAndMoments) {
     EXPECT_EQ(ReportClock::Parse(u"2024-05-01"), (DateTimeParts{2024, 5, 1, 0, 0, 0}));
     EXPECT_EQ(ReportClock::Parse(u"2024-05-01T23:59:58"), (DateTimeParts{2024, 5, 1, 23, 59, 58}));
-    for (const char16_t* bad : {u"", u"2024-5-1", u"2024-02-30", u"2024-05-01 10:00:00", u"2024-05-01T24:00:00",
-                                u"2024-05-01T10:00", u"20x4-05-01"})
+    for (const char16_t* bad : {u"", u"2024-5-1", u"2024-02-30", u"2024-05-01 10:00:00",
+                                u"2024-05-01T24:00:00", u"2024-05-01T10:00", u"20x4-05-01"})
         EXPECT_FALSE(ReportClock::Parse(bad)) << std::u16string(bad).size();
 }
 

@@ -1,6 +1,6 @@
-#include "vbruntime/URLEncoder.h"
-
 #include <gtest/gtest.h>
+
+#include "vbruntime/URLEncoder.h"
 
 namespace codrovan {
 namespace {
@@ -11,7 +11,8 @@ TEST(URLEncoderTest, KeepsTheSafeCharactersAndEncodesEveryOtherByte) {
     };
     const Case cases[] = {
         {u"", u""},
-        {u"https://www.example.org/a_b-c.html?x=1&y={2}~$", u"https://www.example.org/a_b-c.html?x=1&y={2}~$"},
+        {u"https://www.example.org/a_b-c.html?x=1&y={2}~$",
+         u"https://www.example.org/a_b-c.html?x=1&y={2}~$"},
         {u"My Report.html", u"My+Report.html"},
         {u"a#b%c+d\"e<f>g'h", u"a%23b%25c%2Bd%22e%3Cf%3Eg%27h"},
         {u"C:\\x\\y.css", u"C:%5Cx%5Cy.css"},

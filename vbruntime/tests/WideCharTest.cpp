@@ -54,7 +54,8 @@ TEST(WideChar, ByteStringsRoundTripOnlyWhatThePageHolds) {
     EXPECT_EQ(WideChar::StringToByteString(28591, u"Caf\u00e9"), u"Caf\u00e9");
     EXPECT_EQ(WideChar::StringToByteString(65001, u"\u00e9"), u"\u00c3\u00a9");
     EXPECT_EQ(WideChar::ByteStringToString(65001, u"\u00c3\u00a9"), u"\u00e9");
-    EXPECT_EQ(WideChar::ByteStringToString(28591, WideChar::StringToByteString(28591, u"Caf\u00e9")), u"Caf\u00e9");
+    EXPECT_EQ(WideChar::ByteStringToString(28591, WideChar::StringToByteString(28591, u"Caf\u00e9")),
+              u"Caf\u00e9");
     EXPECT_EQ(WideChar::ByteStringToString(28591, WideChar::StringToByteString(28591, u"5 \u20ac")), u"5 ?");
 }
 

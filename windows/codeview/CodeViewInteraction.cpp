@@ -294,7 +294,8 @@ void CodeViewInteraction::MarginMouseMove(int32_t, int32_t, double x, double y) 
         if (problem != 0) {
             surface_.SetMarginPointer(CodePointer::Hand);
             // The icon says what it marks: the short texts of the line's problems, one a line.
-            surface_.SetMarginToolTip(Problems::Current().ShowProblems(model_.ViewFileNr(), line, u"\n", true));
+            surface_.SetMarginToolTip(
+                Problems::Current().ShowProblems(model_.ViewFileNr(), line, u"\n", true));
             (events_ ? *events_ : NoEvents()).OnProblemIcon(problem);
             return;
         }

@@ -24,7 +24,9 @@ std::u16string Decimal(std::int32_t value) {
     return std::u16string(digits.begin(), digits.end());
 }
 
-std::u16string Key(std::int32_t nr) { return u"K" + Decimal(nr); }
+std::u16string Key(std::int32_t nr) {
+    return u"K" + Decimal(nr);
+}
 
 std::int32_t FileOfModule(std::int32_t logModuleNr) {
     const std::int32_t vbModule = LogModules()[logModuleNr].MainVBModule;
@@ -42,7 +44,8 @@ NodeRef AddItemNode(clsDepGraph& graph, std::u16string_view key, std::int32_t id
     return node;
 }
 
-bool ListOrder(const std::pair<std::u16string, std::int32_t>& a, const std::pair<std::u16string, std::int32_t>& b) {
+bool ListOrder(const std::pair<std::u16string, std::int32_t>& a,
+               const std::pair<std::u16string, std::int32_t>& b) {
     return SortedListLess(a.first, b.first);
 }
 
@@ -60,19 +63,24 @@ bool SortedListLess(std::u16string_view a, std::u16string_view b) {
     return a < b;
 }
 
-std::int32_t TablesDiagramAnalysis::ProjectCount() const { return Projs().Count(); }
+std::int32_t TablesDiagramAnalysis::ProjectCount() const {
+    return Projs().Count();
+}
 
 std::u16string TablesDiagramAnalysis::ProjectName(std::int32_t project) const {
     return Projs().IsValid(project) ? Projs()[project].Name : std::u16string();
 }
 
-std::int32_t TablesDiagramAnalysis::LogModuleCount() const { return LogModules().Count(); }
+std::int32_t TablesDiagramAnalysis::LogModuleCount() const {
+    return LogModules().Count();
+}
 
 std::u16string TablesDiagramAnalysis::LogModuleQualifiedName(std::int32_t logModule) const {
     return modVBModule::LogModuleQualifiedName(logModule);
 }
 
-DiagramStyles::DiagramStyles(EnterpriseDiagram& diagram, DiagramLists& lists) : diagram_(diagram), lists_(lists) {}
+DiagramStyles::DiagramStyles(EnterpriseDiagram& diagram, DiagramLists& lists)
+    : diagram_(diagram), lists_(lists) {}
 
 DiagramStyles::~DiagramStyles() = default;
 
@@ -84,7 +92,8 @@ bool DiagramStyles::IsDiagramFile(std::int32_t fileNr) const {
 
 bool DiagramStyles::IsDiagramModule(std::int32_t logModuleNr) const {
     const ModuleKind kind = LogModules()[logModuleNr].Kind;
-    if (kind == ModuleKind::COMTypeLibrary || kind == ModuleKind::NetAssembly || kind == ModuleKind::Namespace) {
+    if (kind == ModuleKind::COMTypeLibrary || kind == ModuleKind::NetAssembly ||
+        kind == ModuleKind::Namespace) {
         return false;
     }
     if (diagram_.StyleIndex == 3) {
@@ -116,16 +125,21 @@ std::int32_t DiagramStyles::ModuleNodeStyle(std::int32_t logModuleNr) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
     if (LogModules()[logModuleNr].SourceState == 0) return 1;
     switch (modLogModule::GetUnifiedType(logModuleNr)) {
-    case UnifiedModuleType::Class:
-        if (modLogModule::IsForm(logModuleNr)) return 5;
-        return modLogModule::IsInterfaceModule(logModuleNr) ? 6 : 4;
-    case UnifiedModuleType::Form:
-    case UnifiedModuleType::OtherForm:
-    case UnifiedModuleType::UserControl: return 5;
-    case UnifiedModuleType::Module: return 3;
-    case UnifiedModuleType::Structure: return 7;
-    case UnifiedModuleType::Interface: return 6;
-    default: return 0;
+        case UnifiedModuleType::Class:
+            if (modLogModule::IsForm(logModuleNr)) return 5;
+            return modLogModule::IsInterfaceModule(logModuleNr) ? 6 : 4;
+        case UnifiedModuleType::Form:
+        case UnifiedModuleType::OtherForm:
+        case UnifiedModuleType::UserControl:
+            return 5;
+        case UnifiedModuleType::Module:
+            return 3;
+        case UnifiedModuleType::Structure:
+            return 7;
+        case UnifiedModuleType::Interface:
+            return 6;
+        default:
+            return 0;
     }
 }
 
@@ -141,7 +155,9 @@ std::int32_t DiagramStyles::ProcNodeStyle(std::int32_t procNr) {
     return 8;
 }
 
-std::int32_t DiagramStyles::FileCluster(std::int32_t fileNr) { return FileModule::GetProjNr(fileNr); }
+std::int32_t DiagramStyles::FileCluster(std::int32_t fileNr) {
+    return FileModule::GetProjNr(fileNr);
+}
 
 bool DiagramStyles::PassesDazavazFilter(std::int32_t fileA, std::int32_t fileB) const {
     return !diagram_.CrossDazavazOnly || !FileModule::IsInSameDazavaz(fileA, fileB);
@@ -189,7 +205,8 @@ void DiagramStyles::AddStyleLinks() {
         for (std::int32_t f = 1; f <= Files().Count(); ++f) {
             if (!IsDiagramFile(f)) continue;
             for (std::int32_t d : Files()[f].Requires) {
-                if (Files().IsValid(d) && IsDiagramFile(d) && PassesDazavazFilter(f, d)) graph.AddEdgeKey(Key(f), Key(d));
+                if (Files().IsValid(d) && IsDiagramFile(d) && PassesDazavazFilter(f, d))
+                    graph.AddEdgeKey(Key(f), Key(d));
             }
         }
     } else if (style == 3) {
@@ -291,7 +308,8 @@ bool DiagramStyles::FillCohesionList() {
     std::vector<std::pair<std::u16string, std::int32_t>> entries;
     for (std::int32_t m = 1; m <= LogModules().Count(); ++m) {
         const std::int32_t lcom4 = LogModules()[m].LCOM4;
-        if (lcom4 > 0) entries.emplace_back(modVBModule::LogModuleQualifiedName(m) + u" [" + Decimal(lcom4) + u"]", m);
+        if (lcom4 > 0)
+            entries.emplace_back(modVBModule::LogModuleQualifiedName(m) + u" [" + Decimal(lcom4) + u"]", m);
     }
     std::stable_sort(entries.begin(), entries.end(), ListOrder);
     lists_.ClearStartList();

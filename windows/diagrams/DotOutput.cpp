@@ -89,19 +89,50 @@ std::u16string DotNodeAttributes(std::int32_t Style) {
     std::u16string_view fill;
     std::u16string_view shape;
     switch (Style) {
-    case 1:
-    case 11: color = u"gray"; break;
-    case 2: color = u"red"; fill = u"rosybrown1"; break;
-    case 4: color = u"forestgreen"; fill = u"honeydew"; break;
-    case 5: color = u"blue3"; fill = u"grey90"; break;
-    case 6: color = u"blue"; fill = u"lavender"; shape = u"ellipse"; break;
-    case 7:
-    case 12: color = u"brown"; fill = u"lavenderblush"; break;
-    case 9: color = u"orange"; shape = u"hexagon"; break;
-    case 10: color = u"orange"; break;
-    case 13: color = u"blue"; fill = u"lavender"; break;
-    case 14: color = u"brown"; fill = u"lavenderblush"; shape = u"ellipse"; break;
-    default: break;
+        case 1:
+        case 11:
+            color = u"gray";
+            break;
+        case 2:
+            color = u"red";
+            fill = u"rosybrown1";
+            break;
+        case 4:
+            color = u"forestgreen";
+            fill = u"honeydew";
+            break;
+        case 5:
+            color = u"blue3";
+            fill = u"grey90";
+            break;
+        case 6:
+            color = u"blue";
+            fill = u"lavender";
+            shape = u"ellipse";
+            break;
+        case 7:
+        case 12:
+            color = u"brown";
+            fill = u"lavenderblush";
+            break;
+        case 9:
+            color = u"orange";
+            shape = u"hexagon";
+            break;
+        case 10:
+            color = u"orange";
+            break;
+        case 13:
+            color = u"blue";
+            fill = u"lavender";
+            break;
+        case 14:
+            color = u"brown";
+            fill = u"lavenderblush";
+            shape = u"ellipse";
+            break;
+        default:
+            break;
     }
     std::u16string text = u",color=";
     text += color;

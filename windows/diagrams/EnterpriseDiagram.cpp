@@ -90,22 +90,36 @@ std::u16string EnterpriseDiagram::NodeLabelText(const clsDepGraphNode& Node, boo
 
 std::u16string_view EnterpriseDiagram::NodeKindName(const clsDepGraphNode& Node) {
     switch (Node.Style) {
-    case 0:
-    case 3: return u"Module";
-    case 1:
-    case 11: return u"Binary";
-    case 2: return u"Circular";
-    case 4: return u"Class";
-    case 5: return u"Form";
-    case 6: return u"Interface";
-    case 7: return u"Structure";
-    case 8: return u"Procedure";
-    case 9: return u"Event";
-    case 10: return u"Handler";
-    case 12: return u"Property";
-    case 13: return u"Implementation";
-    case 14: return u"Variable";
-    default: return {};
+        case 0:
+        case 3:
+            return u"Module";
+        case 1:
+        case 11:
+            return u"Binary";
+        case 2:
+            return u"Circular";
+        case 4:
+            return u"Class";
+        case 5:
+            return u"Form";
+        case 6:
+            return u"Interface";
+        case 7:
+            return u"Structure";
+        case 8:
+            return u"Procedure";
+        case 9:
+            return u"Event";
+        case 10:
+            return u"Handler";
+        case 12:
+            return u"Property";
+        case 13:
+            return u"Implementation";
+        case 14:
+            return u"Variable";
+        default:
+            return {};
     }
 }
 
@@ -134,9 +148,10 @@ std::int32_t EnterpriseDiagram::CollapseCircularGroups(clsDepGraph& groupGraph) 
         ordered.reserve(static_cast<size_t>(members.Count()));
         for (const NodeRef& member : members) ordered.push_back(member.get());
         // Most edges first; members with as many edges keep their group order.
-        std::stable_sort(ordered.begin(), ordered.end(), [](const clsDepGraphNode* a, const clsDepGraphNode* b) {
-            return a->InDegree() + a->OutDegree() > b->InDegree() + b->OutDegree();
-        });
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](const clsDepGraphNode* a, const clsDepGraphNode* b) {
+                             return a->InDegree() + a->OutDegree() > b->InDegree() + b->OutDegree();
+                         });
         std::u16string caption = ordered[0]->Name;
         std::u16string name = ordered[0]->Name;
         for (size_t k = 1; k < ordered.size(); ++k) {
@@ -160,13 +175,19 @@ std::int32_t EnterpriseDiagram::CollapseCircularGroups(clsDepGraph& groupGraph) 
 
 std::u16string EnterpriseDiagram::MakeDotText(bool ForPostScript, const PrinterContext* printer) {
     switch (StyleIndex) {
-    case 1:
-    case 12:
-    case 13:
-    case 16:
-    case 17: UseClusters = true; break;
-    case 11: UseClusters = false; break;
-    default: UseClusters = analysis_.ProjectCount() >= 2; break;
+        case 1:
+        case 12:
+        case 13:
+        case 16:
+        case 17:
+            UseClusters = true;
+            break;
+        case 11:
+            UseClusters = false;
+            break;
+        default:
+            UseClusters = analysis_.ProjectCount() >= 2;
+            break;
     }
     return WriteDotText(ForPostScript, printer);
 }
@@ -174,27 +195,36 @@ std::u16string EnterpriseDiagram::MakeDotText(bool ForPostScript, const PrinterC
 std::int32_t EnterpriseDiagram::ClusterBlockCount() const {
     if (!UseClusters) return 0;
     switch (StyleIndex) {
-    case 1:
-    case 16:
-    case 17: return DiagramGraph.Nodes.Count();
-    case 2:
-    case 11: return 0;
-    case 12:
-    case 13: return analysis_.LogModuleCount();
-    default: return analysis_.ProjectCount();
+        case 1:
+        case 16:
+        case 17:
+            return DiagramGraph.Nodes.Count();
+        case 2:
+        case 11:
+            return 0;
+        case 12:
+        case 13:
+            return analysis_.LogModuleCount();
+        default:
+            return analysis_.ProjectCount();
     }
 }
 
 std::u16string EnterpriseDiagram::ClusterLabel(std::int32_t cluster) const {
     switch (StyleIndex) {
-    case 1: return u"Circular group " + Decimal(cluster);
-    case 2:
-    case 11: return {};
-    case 12:
-    case 13: return analysis_.LogModuleQualifiedName(cluster);
-    case 16:
-    case 17: return Decimal(cluster);
-    default: return analysis_.ProjectName(cluster);
+        case 1:
+            return u"Circular group " + Decimal(cluster);
+        case 2:
+        case 11:
+            return {};
+        case 12:
+        case 13:
+            return analysis_.LogModuleQualifiedName(cluster);
+        case 16:
+        case 17:
+            return Decimal(cluster);
+        default:
+            return analysis_.ProjectName(cluster);
     }
 }
 
@@ -207,7 +237,8 @@ std::u16string EnterpriseDiagram::DotHeader(bool ForPostScript, const PrinterCon
     DotOutput::EscapeDotLabel(title, false);
     text.AppendLine(u"  comment=\"" + std::u16string(kProgram) + u" diagram - " + title + u"\";");
     text.AppendLine(u"  remincross=true;");
-    text.AppendLine(u"  node [fontsize=8,fontname=\"Arial\",height=0.1,style=filled,fillcolor=floralwhite,shape=box];");
+    text.AppendLine(
+        u"  node [fontsize=8,fontname=\"Arial\",height=0.1,style=filled,fillcolor=floralwhite,shape=box];");
     text.AppendLine(u"  edge [fontsize=8,fontname=\"Arial\",arrowsize=0.75,arrowhead=empty];");
     if (ForPostScript) text.Append(DotOutput::SizeLine(DotOutput::DiagramPageSizeMM(printer)));
     text.AppendLine(StyleIndex == 3 ? u"    rankdir=TB;" : u"    rankdir=LR;");
@@ -244,8 +275,8 @@ std::u16string EnterpriseDiagram::WriteDotText(bool ForPostScript, const Printer
             std::u16string label = NodeLabelText(*node, false);
             DotOutput::EscapeDotLabel(label, false);
             const std::u16string id = Decimal(node->ID);
-            text.AppendLine(u"    " + id + u" [label=\"" + label + u"\"" + DotOutput::DotNodeAttributes(node->Style) +
-                            u"];");
+            text.AppendLine(u"    " + id + u" [label=\"" + label + u"\"" +
+                            DotOutput::DotNodeAttributes(node->Style) + u"];");
             if (i > 0 && emphasize) {
                 for (const NodeRef& other : node->Get2WayEdges()) {
                     if (other->flag && other->Cluster == node->Cluster) {
@@ -271,7 +302,8 @@ std::u16string EnterpriseDiagram::WriteDotText(bool ForPostScript, const Printer
                 // Each pair once, from the node with the smaller ID.
                 if (target->ID < node->ID) continue;
                 if (emphasize) {
-                    text.AppendLine(u"    " + id + u"->" + targetId + u" [dir=both,arrowtail=empty,color=red,weight=10];");
+                    text.AppendLine(u"    " + id + u"->" + targetId +
+                                    u" [dir=both,arrowtail=empty,color=red,weight=10];");
                     if (!UseClusters) text.AppendLine(u"    { rank=same; " + id + u"; " + targetId + u"; }");
                 } else {
                     text.AppendLine(u"    " + id + u"->" + targetId + u"[dir=both,arrowtail=empty];");

@@ -40,7 +40,9 @@ constexpr double kPadPoints = 4;
 constexpr int kMapMode = MapModes::HiMetric;
 constexpr double kUnitsPerPoint = 2540.0 / 72.0;
 
-uint32_t ColorRef(uint32_t rgb) { return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF); }
+uint32_t ColorRef(uint32_t rgb) {
+    return (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+}
 
 // Replays the drawing's operations on a recording context, keeping the state xdot describes: pen and
 // fill colour, line style and width, font.
@@ -65,43 +67,48 @@ class DrawingReplay {
     void Play(const GraphvizDrawingOp& op) {
         using Kind = GraphvizDrawingOp::Kind;
         switch (op.Op) {
-        case Kind::Begin: Begin(); break;
-        case Kind::PenColor:
-            penColor_ = op.Color;
-            penVisible_ = !op.Transparent;
-            penDirty_ = true;
-            break;
-        case Kind::FillColor:
-            fillColor_ = op.Color;
-            fillVisible_ = !op.Transparent;
-            break;
-        case Kind::Style: SetStyle(op.Text); break;
-        case Kind::Font:
-            fontSize_ = op.Size;
-            fontName_ = FromUtf8(op.Text);
-            fontDirty_ = true;
-            break;
-        case Kind::Ellipse:
-            if (op.Points.size() == 2 && Shape(op.Filled)) {
-                const LPoint c = Map(op.Points[0]);
-                const double rx = op.Points[1].first * kUnitsPerPoint, ry = op.Points[1].second * kUnitsPerPoint;
-                dc_.Ellipse(c.x - rx, c.y + ry, c.x + rx, c.y - ry);
-            }
-            break;
-        case Kind::Polygon:
-            if (op.Points.size() >= 2 && Shape(op.Filled)) dc_.Polygon(MapAll(op.Points));
-            break;
-        case Kind::Bezier:
-            if (op.Points.size() >= 4 && (op.Points.size() - 1) % 3 == 0 && Shape(false)) {
-                dc_.PolyBezier(MapAll(op.Points));
-            }
-            break;
-        case Kind::Polyline:
-            if (op.Points.size() >= 2 && Shape(false)) dc_.Polyline(MapAll(op.Points));
-            break;
-        case Kind::Text:
-            if (!op.Points.empty() && !op.Text.empty() && !invisible_) Text(op);
-            break;
+            case Kind::Begin:
+                Begin();
+                break;
+            case Kind::PenColor:
+                penColor_ = op.Color;
+                penVisible_ = !op.Transparent;
+                penDirty_ = true;
+                break;
+            case Kind::FillColor:
+                fillColor_ = op.Color;
+                fillVisible_ = !op.Transparent;
+                break;
+            case Kind::Style:
+                SetStyle(op.Text);
+                break;
+            case Kind::Font:
+                fontSize_ = op.Size;
+                fontName_ = FromUtf8(op.Text);
+                fontDirty_ = true;
+                break;
+            case Kind::Ellipse:
+                if (op.Points.size() == 2 && Shape(op.Filled)) {
+                    const LPoint c = Map(op.Points[0]);
+                    const double rx = op.Points[1].first * kUnitsPerPoint,
+                                 ry = op.Points[1].second * kUnitsPerPoint;
+                    dc_.Ellipse(c.x - rx, c.y + ry, c.x + rx, c.y - ry);
+                }
+                break;
+            case Kind::Polygon:
+                if (op.Points.size() >= 2 && Shape(op.Filled)) dc_.Polygon(MapAll(op.Points));
+                break;
+            case Kind::Bezier:
+                if (op.Points.size() >= 4 && (op.Points.size() - 1) % 3 == 0 && Shape(false)) {
+                    dc_.PolyBezier(MapAll(op.Points));
+                }
+                break;
+            case Kind::Polyline:
+                if (op.Points.size() >= 2 && Shape(false)) dc_.Polyline(MapAll(op.Points));
+                break;
+            case Kind::Text:
+                if (!op.Points.empty() && !op.Text.empty() && !invisible_) Text(op);
+                break;
         }
     }
 
@@ -117,12 +124,18 @@ class DrawingReplay {
     }
 
     void SetStyle(const std::string& style) {
-        if (style == "solid") penStyle_ = PenStyle::Solid;
-        else if (style == "dashed") penStyle_ = 1;  // dashes
-        else if (style == "dotted") penStyle_ = 2;  // dots
-        else if (style == "bold") lineWidth_ = 2;
-        else if (style == "invis" || style == "invisible") invisible_ = true;
-        else if (style.rfind("setlinewidth(", 0) == 0) lineWidth_ = std::max(0.0, std::atof(style.c_str() + 13));
+        if (style == "solid")
+            penStyle_ = PenStyle::Solid;
+        else if (style == "dashed")
+            penStyle_ = 1;  // dashes
+        else if (style == "dotted")
+            penStyle_ = 2;  // dots
+        else if (style == "bold")
+            lineWidth_ = 2;
+        else if (style == "invis" || style == "invisible")
+            invisible_ = true;
+        else if (style.rfind("setlinewidth(", 0) == 0)
+            lineWidth_ = std::max(0.0, std::atof(style.c_str() + 13));
         penDirty_ = true;
     }
 
@@ -141,10 +154,13 @@ class DrawingReplay {
         if (invisible_) return false;
         if (penDirty_) {
             const GdiHandle pen =
-                penVisible_ ? dc_.CreatePen(LogPen{PenStyle::Geometric | PenStyle::EndCapFlat | PenStyle::JoinMiter | penStyle_,
-                                                   std::max<int32_t>(1, static_cast<int32_t>(std::lround(lineWidth_ * kUnitsPerPoint))),
-                                                   ColorRef(penColor_)})
-                            : DeviceContext::GetStockObject(StockObject::NullPen);
+                penVisible_
+                    ? dc_.CreatePen(
+                          LogPen{PenStyle::Geometric | PenStyle::EndCapFlat | PenStyle::JoinMiter | penStyle_,
+                                 std::max<int32_t>(
+                                     1, static_cast<int32_t>(std::lround(lineWidth_ * kUnitsPerPoint))),
+                                 ColorRef(penColor_)})
+                    : DeviceContext::GetStockObject(StockObject::NullPen);
             dc_.SelectObject(pen);
             if (pen_ != 0) dc_.DeleteObject(pen_);
             pen_ = penVisible_ ? pen : 0;
@@ -167,7 +183,8 @@ class DrawingReplay {
         if (fontDirty_) {
             LogFont font;
             // A negative height is the character height, which is what a font size in points means.
-            font.height = -std::max<int32_t>(1, static_cast<int32_t>(std::lround(fontSize_ * kUnitsPerPoint)));
+            font.height =
+                -std::max<int32_t>(1, static_cast<int32_t>(std::lround(fontSize_ * kUnitsPerPoint)));
             font.faceName = fontName_;
             font.charSet = 1;
             const GdiHandle handle = dc_.CreateFontIndirect(font);
@@ -178,8 +195,9 @@ class DrawingReplay {
             fontDirty_ = false;
         }
         dc_.SetTextColor(ColorRef(penVisible_ ? penColor_ : 0));
-        dc_.SetTextAlign(TextAlign::Baseline |
-                         (op.Align < 0 ? TextAlign::Left : op.Align > 0 ? TextAlign::Right : TextAlign::Center));
+        dc_.SetTextAlign(TextAlign::Baseline | (op.Align < 0   ? TextAlign::Left
+                                                : op.Align > 0 ? TextAlign::Right
+                                                               : TextAlign::Center));
         const LPoint at = Map(op.Points[0]);
         dc_.ExtTextOut(at.x, at.y, 0, nullptr, FromUtf8(op.Text));
     }
@@ -216,8 +234,8 @@ StdPicture DiagramImage::GetPicture() const {
 EnhMetafileHandle DrawingToMetafile(const GraphvizDrawing& drawing) {
     const double mmPerPoint = 25.4 / 72;
     Metafile metafile;
-    if (!metafile.Create((drawing.Width + 2 * kPadPoints) * mmPerPoint, (drawing.Height + 2 * kPadPoints) * mmPerPoint,
-                         false, u"", u"", kMapMode)) {
+    if (!metafile.Create((drawing.Width + 2 * kPadPoints) * mmPerPoint,
+                         (drawing.Height + 2 * kPadPoints) * mmPerPoint, false, u"", u"", kMapMode)) {
         return nullptr;
     }
     {
@@ -352,27 +370,32 @@ bool WGVSaver::Save(const std::u16string& Dot, const std::u16string& Filename, i
     // setup when it cannot) before any file is touched.
     if (ImageFormat != 6 && !WGVSupport_Config::GetDOT()) return false;
     switch (ImageFormat) {
-    case 0: return SaveBitmapFile(Dot, Filename);
-    case 1:
-    case 2: {
-        std::unique_ptr<DiagramImage> image = RenderImage(Dot, ImageFormat == 1 ? DiagramImage::kPng : DiagramImage::kGif);
-        if (!image) return false;
-        return SaveLabelled(*image, Filename, ImageFormat == 1, Description, Title, AppTitleVersion);
-    }
-    case 3: {
-        std::unique_ptr<DiagramImage> image = RenderImage(Dot, DiagramImage::kEmf);
-        if (!image) return false;
-        StdPicture picture = image->GetPicture();
-        if (!picture) return false;
-        return EMF::SaveEMF(picture->EnhMetafile(), Filename, AppTitleVersion, Description, 1.0);
-    }
-    case 4: return SaveWMFFile(Dot, Filename);
-    case 5: {
-        const std::optional<std::u16string> text = RewritePostScriptHeader(Dot, Description, AppTitleVersion);
-        if (!text) return false;
-        return SaveFileModule::SaveTextFile(Filename, *text);
-    }
-    default: return SaveFileModule::SaveTextFile(Filename, Dot);
+        case 0:
+            return SaveBitmapFile(Dot, Filename);
+        case 1:
+        case 2: {
+            std::unique_ptr<DiagramImage> image =
+                RenderImage(Dot, ImageFormat == 1 ? DiagramImage::kPng : DiagramImage::kGif);
+            if (!image) return false;
+            return SaveLabelled(*image, Filename, ImageFormat == 1, Description, Title, AppTitleVersion);
+        }
+        case 3: {
+            std::unique_ptr<DiagramImage> image = RenderImage(Dot, DiagramImage::kEmf);
+            if (!image) return false;
+            StdPicture picture = image->GetPicture();
+            if (!picture) return false;
+            return EMF::SaveEMF(picture->EnhMetafile(), Filename, AppTitleVersion, Description, 1.0);
+        }
+        case 4:
+            return SaveWMFFile(Dot, Filename);
+        case 5: {
+            const std::optional<std::u16string> text =
+                RewritePostScriptHeader(Dot, Description, AppTitleVersion);
+            if (!text) return false;
+            return SaveFileModule::SaveTextFile(Filename, *text);
+        }
+        default:
+            return SaveFileModule::SaveTextFile(Filename, Dot);
     }
 }
 

@@ -23,7 +23,8 @@ class DiagramImage {
     static constexpr int16_t kPng = 13;
     static constexpr int16_t kEmf = 27;
 
-    DiagramImage(int16_t typeCode, std::vector<std::uint8_t> data) : TypeCode(typeCode), Data(std::move(data)) {}
+    DiagramImage(int16_t typeCode, std::vector<std::uint8_t> data)
+        : TypeCode(typeCode), Data(std::move(data)) {}
     explicit DiagramImage(EnhMetafileHandle metafile) : TypeCode(kEmf), Metafile(std::move(metafile)) {}
 
     // The picture: the GIF or PNG decoded into a bitmap, the metafile as a metafile picture; none
@@ -46,7 +47,8 @@ class WGVSaver {
     // written; every failure has been reported (except a rendering that Graphviz gives no image
     // for without a message and an unknown format, which are silent).
     bool Save(const std::u16string& Dot, const std::u16string& Filename, int16_t ImageFormat,
-              const std::u16string& Description, const std::u16string& Title, const std::u16string& AppTitleVersion);
+              const std::u16string& Description, const std::u16string& Title,
+              const std::u16string& AppTitleVersion);
 
     // The texts of the failures the saver reports itself.
     static constexpr char16_t kNoWMFPicture[] = u"Failed to save WMF file: No picture created.";
@@ -56,7 +58,8 @@ class WGVSaver {
     bool SaveBitmapFile(const std::u16string& Dot, const std::u16string& FileName);
     bool SaveWMFFile(const std::u16string& Dot, const std::u16string& FileName);
     // The PostScript rendering with its header comments rewritten; none when the rendering failed.
-    std::optional<std::u16string> RewritePostScriptHeader(const std::u16string& Dot, const std::u16string& TitleText,
+    std::optional<std::u16string> RewritePostScriptHeader(const std::u16string& Dot,
+                                                          const std::u16string& TitleText,
                                                           const std::u16string& AppTitleVersion);
     // Writes the rendered GIF or PNG to a temporary file, lets `label` add its chunks there, and
     // gives it the file's name; false when it could not be written.

@@ -66,8 +66,10 @@ void ReportRenderFailure(const GraphvizRenderer& renderer) {
     std::u16string text = u"Graphviz could not draw the diagram.";
     if (!words.empty()) text += u"\r\n\r\n";
     for (char16_t c : words) {
-        if (c == u'\n') text += u"\r\n";
-        else if (c != u'\r') text += c;
+        if (c == u'\n')
+            text += u"\r\n";
+        else if (c != u'\r')
+            text += c;
     }
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }

@@ -76,9 +76,11 @@ std::u16string IntField(int64_t value) {
 }
 
 std::u16string DateField(const DateTimeParts& moment) {
-    std::u16string out = u"#" + Digits(moment.Year, 4) + u"-" + Digits(moment.Month, 2) + u"-" + Digits(moment.Day, 2);
+    std::u16string out =
+        u"#" + Digits(moment.Year, 4) + u"-" + Digits(moment.Month, 2) + u"-" + Digits(moment.Day, 2);
     if (moment.Hour != 0 || moment.Minute != 0 || moment.Second != 0)
-        out += u" " + Digits(moment.Hour, 2) + u":" + Digits(moment.Minute, 2) + u":" + Digits(moment.Second, 2);
+        out +=
+            u" " + Digits(moment.Hour, 2) + u":" + Digits(moment.Minute, 2) + u":" + Digits(moment.Second, 2);
     return out + u"#";
 }
 
@@ -176,16 +178,18 @@ SudReader::HeaderCheck SudReader::CheckHeader() {
     const std::u16string_view prefix = SudFile::kHeaderPrefix;
     auto& prompts = TheHost().Prompts();
     if (line.size() != prefix.size() + 3 || line.compare(0, prefix.size(), prefix) != 0 ||
-        !IsDigit(line[prefix.size()]) || line[prefix.size() + 1] != u'.' || !IsDigit(line[prefix.size() + 2])) {
-        prompts.MsgBox(u"Not a super project data file:" + std::u16string(kCrLf) + path_, MsgBoxButtons::vbOKOnly,
-                       MsgBoxIcon::vbCritical, std::u16string(SudFile::kCaption));
+        !IsDigit(line[prefix.size()]) || line[prefix.size() + 1] != u'.' ||
+        !IsDigit(line[prefix.size() + 2])) {
+        prompts.MsgBox(u"Not a super project data file:" + std::u16string(kCrLf) + path_,
+                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(SudFile::kCaption));
         return HeaderCheck::NotDataFile;
     }
     const int major = line[prefix.size()] - u'0', minor = line[prefix.size() + 2] - u'0';
     version_ = static_cast<float>(major) + static_cast<float>(minor) / 10.0F;
     if (major != 1 || minor != 4) {
-        prompts.MsgBox(u"Cannot load data file " + path_ + std::u16string(kCrLf) + u"Unsupported file version: " + line,
-                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(SudFile::kCaption));
+        prompts.MsgBox(
+            u"Cannot load data file " + path_ + std::u16string(kCrLf) + u"Unsupported file version: " + line,
+            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(SudFile::kCaption));
         return HeaderCheck::WrongVersion;
     }
     return HeaderCheck::Accepted;

@@ -159,7 +159,8 @@ void SuperCv::ClearSuperDazavazMemory() {
 }
 
 void SuperCv::CalculateSuperDazavazData() {
-    for (int32_t f = 1; f <= FileCount(); ++f) files_[static_cast<size_t>(f)].projectCount = IncludedIn(FileAt(f));
+    for (int32_t f = 1; f <= FileCount(); ++f)
+        files_[static_cast<size_t>(f)].projectCount = IncludedIn(FileAt(f));
 }
 
 void SuperCv::RefreshSuperDazavaz(int32_t leaveOut) {
@@ -206,8 +207,8 @@ void SuperCv::LoadDazavaz(const std::u16string& path) {
         }
     }
     if (DazavazCount() >= kMaxDazavazs) {
-        ErrorBox(u"You have reached the maximum number of projects (" + FromUtf8(std::to_string(kMaxDazavazs)) +
-                 u"). Cannot load more .sud files.");
+        ErrorBox(u"You have reached the maximum number of projects (" +
+                 FromUtf8(std::to_string(kMaxDazavazs)) + u"). Cannot load more .sud files.");
         StopNow = true;
         return;
     }
@@ -219,8 +220,8 @@ void SuperCv::AddDazavaz() {
     request.title = u"Add project";
     request.filter = std::u16string(SudFile::kFileFilter);
     request.defaultExtension = std::u16string(SudFile::kExtension);
-    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
-                    FileDialogFlags::DontAddToRecent;
+    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::FileMustExist |
+                    FileDialogFlags::PathMustExist | FileDialogFlags::DontAddToRecent;
     const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return;
     // A span of its own: the refresh that takes out an earlier load of the same file must not end
@@ -268,7 +269,8 @@ void SuperCv::ReadDataFile(const std::u16string& path) {
             procs_.reserve(procs_.size() + static_cast<size_t>(std::min(announced_[1], kReserveLimit)));
             idents_.reserve(idents_.size() + static_cast<size_t>(std::min(announced_[2], kReserveLimit)));
             types_.reserve(types_.size() + static_cast<size_t>(std::min(announced_[3], kReserveLimit)));
-            const int64_t files = announced_[0], procs = announced_[1], idents = announced_[2], types = announced_[3];
+            const int64_t files = announced_[0], procs = announced_[1], idents = announced_[2],
+                          types = announced_[3];
             QuilGauge& gauge = window_.Gauge();
             gauge.Max(Clamp(files + procs + idents + types));
             gauge.Value(0);
@@ -293,7 +295,8 @@ void SuperCv::ReadDataFile(const std::u16string& path) {
                     error = result == LineResult::Error;
                 }
                 gauge.Value(Clamp(files + procs + idents));
-                while (!error && !StopNow && !reader.AtEnd()) error = ReadTypeLine(reader, p) == LineResult::Error;
+                while (!error && !StopNow && !reader.AtEnd())
+                    error = ReadTypeLine(reader, p) == LineResult::Error;
                 if (!error) gauge.Value(Clamp(files + procs + idents + types));
             }
         }
@@ -389,7 +392,8 @@ SuperCv::LineResult SuperCv::ReadIdentLine(SudReader& reader, int32_t p) {
             idents_.emplace_back();
             nr = IdentCount();
             entries.push_back(nr);
-            if (files_[static_cast<size_t>(f)].firstIdent == 0) files_[static_cast<size_t>(f)].firstIdent = nr;
+            if (files_[static_cast<size_t>(f)].firstIdent == 0)
+                files_[static_cast<size_t>(f)].firstIdent = nr;
         }
         Ident& ident = idents_[static_cast<size_t>(nr)];
         ident.name = std::move(key);
@@ -416,7 +420,8 @@ SuperCv::LineResult SuperCv::ReadTypeLine(SudReader& reader, int32_t p) {
         const int32_t f = FindFileOfPath(path);
         if (f == 0) return LineResult::Skipped;
         ++lookupSteps_;
-        const auto [found, added] = typeByKey_.emplace(Key(f, CaseFold::LowerText(key), kind), TypeCount() + 1);
+        const auto [found, added] =
+            typeByKey_.emplace(Key(f, CaseFold::LowerText(key), kind), TypeCount() + 1);
         if (added) types_.emplace_back();
         Type& type = types_[static_cast<size_t>(found->second)];
         type.name = std::move(key);
@@ -460,7 +465,8 @@ bool SuperCv::LoadSuperDazavaz(const std::u16string& path) {
             loaded = true;
         }
         if (!loaded)
-            ErrorBox(u"No projects found. File may not be a super project file." + std::u16string(kCrLf) + path);
+            ErrorBox(u"No projects found. File may not be a super project file." + std::u16string(kCrLf) +
+                     path);
     }
     EndBatch();
     return loaded && definition_.hasData;
@@ -471,8 +477,8 @@ void SuperCv::OpenSuperDazavaz() {
     request.title = u"Open super project";
     request.filter = std::u16string(kDefinitionFilter);
     request.defaultExtension = u"sup";
-    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::FileMustExist | FileDialogFlags::PathMustExist |
-                    FileDialogFlags::DontAddToRecent;
+    request.flags = FileDialogFlags::HideReadOnly | FileDialogFlags::FileMustExist |
+                    FileDialogFlags::PathMustExist | FileDialogFlags::DontAddToRecent;
     const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return;
     if (LoadSuperDazavaz(path))
@@ -505,7 +511,8 @@ bool SuperCv::SaveSuperDazavazAs() {
     request.title = u"Save super project";
     request.filter = std::u16string(kDefinitionFilter);
     request.defaultExtension = u"sup";
-    request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist;
+    request.flags =
+        FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly | FileDialogFlags::PathMustExist;
     const std::u16string path = TheHost().Prompts().FileDialog(request).path;
     if (path.empty()) return false;
     definition_.filename = path;

@@ -146,8 +146,14 @@ class SuperCv {
     // ---- The window's File commands and the entry points of the program's start.
     void FileNew();
     void FileOpen();
-    void FileSave() { Busy busy(window_); SaveSuperCv(); }
-    void FileSaveAs() { Busy busy(window_); SaveSuperDazavazAs(); }
+    void FileSave() {
+        Busy busy(window_);
+        SaveSuperCv();
+    }
+    void FileSaveAs() {
+        Busy busy(window_);
+        SaveSuperDazavazAs();
+    }
     void FileRecent(const std::u16string& path);
     void LoadSUP(const std::u16string& path);
     void LoadSUD(const std::u16string& path);

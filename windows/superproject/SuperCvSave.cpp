@@ -96,8 +96,9 @@ bool WriteDazavazData(SudOutput& out, bool MarkExposedDead) {
             const ProcRecord& proc = procs[p];
             const std::u16string key =
                 ModulePrefix(f, proc.VBModuleNr) + ProcModule::GetDisplayName(p, false, false);
-            ok = out.WriteLine(Join({SudFile::TextField(key), SudFile::BoolField(IsLive(proc.Dead, MarkExposedDead)),
-                                     SudFile::IntField(proc.CallerCount)}));
+            ok = out.WriteLine(
+                Join({SudFile::TextField(key), SudFile::BoolField(IsLive(proc.Dead, MarkExposedDead)),
+                      SudFile::IntField(proc.CallerCount)}));
         }
         ok = ok && out.WriteLine(SudFile::kEndFile);
     }
@@ -110,9 +111,10 @@ bool WriteDazavazData(SudOutput& out, bool MarkExposedDead) {
         const IdentRecord& ident = idents[i];
         const std::u16string key = ModulePrefix(ident.FileNr, ident.VBModuleNr) + ident.Name + ident.TypeChar;
         const std::u16string path = files.IsValid(ident.FileNr) ? files[ident.FileNr].Path : u"";
-        ok = out.WriteLine(Join({SudFile::TextField(key), SudFile::BoolField(ident.IsConst), SudFile::TextField(path),
-                                 SudFile::BoolField(IsLive(ident.LivenessState, MarkExposedDead)),
-                                 SudFile::BoolField(!DeadCode::IsDead(ident.LivenessState, false))}));
+        ok = out.WriteLine(
+            Join({SudFile::TextField(key), SudFile::BoolField(ident.IsConst), SudFile::TextField(path),
+                  SudFile::BoolField(IsLive(ident.LivenessState, MarkExposedDead)),
+                  SudFile::BoolField(!DeadCode::IsDead(ident.LivenessState, false))}));
     }
     if (!out.WriteLine(SudFile::kEndIdents) || !ok) return false;
 
@@ -130,8 +132,9 @@ bool WriteDazavazData(SudOutput& out, bool MarkExposedDead) {
 bool SaveDazavazData(std::u16string_view filename, std::optional<bool> MarkExposedDead) {
     UserPrompts& prompts = TheHost().Prompts();
     if (AnalysisState().AnalysisPhase < 2) {
-        prompts.MsgBox(u"Analyze a project and let the analysis to complete before saving it for Super Codrovan.",
-                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, Title());
+        prompts.MsgBox(
+            u"Analyze a project and let the analysis to complete before saving it for Super Codrovan.",
+            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, Title());
         return false;
     }
     std::u16string path(filename);
@@ -151,7 +154,8 @@ bool SaveDazavazData(std::u16string_view filename, std::optional<bool> MarkExpos
         markDead = *MarkExposedDead;
     } else if (Scope::AnyDazavazExposes()) {
         const MsgBoxResult answer = prompts.MsgBox(
-            u"This analysis found code that is exposed to other projects. If this code is not in use, would you "
+            u"This analysis found code that is exposed to other projects. If this code is not in use, would "
+            u"you "
             u"like to mark it dead?",
             MsgBoxButtons::vbYesNoCancel, MsgBoxIcon::vbQuestion, Title());
         if (answer == MsgBoxResult::vbCancel) return false;
@@ -160,14 +164,15 @@ bool SaveDazavazData(std::u16string_view filename, std::optional<bool> MarkExpos
 
     SudFileOutput out;
     if (!out.Create(path)) {
-        prompts.MsgBox(SudFile::ErrorDescription(out.Error()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
-                       Title());
+        prompts.MsgBox(SudFile::ErrorDescription(out.Error()), MsgBoxButtons::vbOKOnly,
+                       MsgBoxIcon::vbExclamation, Title());
         return false;
     }
     if (!WriteDazavazData(out, markDead) || !out.Commit()) {
         const int error = out.Error();
         out.Abandon();
-        prompts.MsgBox(SudFile::ErrorDescription(error), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, Title());
+        prompts.MsgBox(SudFile::ErrorDescription(error), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                       Title());
         return false;
     }
     return true;

@@ -174,10 +174,11 @@ bool Archive::MakeZip(std::u16string_view zipFilename) {
         }
     }
     if (!leftOut.empty())
-        TheHost().Prompts().MsgBox(u"These files are left out of the archive: another entry has the same name "
-                                   u"in another letter case." +
-                                       leftOut,
-                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
+        TheHost().Prompts().MsgBox(
+            u"These files are left out of the archive: another entry has the same name "
+            u"in another letter case." +
+                leftOut,
+            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
     // A fresh archive: the old one goes to the Trash, so no stale entries stay in it.
     const std::string native = Filename::ToNativePath(zipFilename);
     if (anyChecked && Filename::FileExists(zipFilename) && !Trash::MoveToTrash(native)) {

@@ -1,7 +1,5 @@
 // The HTML report device: new files through the facade, reports appended to existing files,
 // site pages and archive parts driven directly, each page read back by html5lib.
-#include "devices/formats/CHTML.h"
-
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/formats/CHTML.h"
 #include "devices/formats/HTMLCSS.h"
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/tests/HtmlReader.h"
@@ -99,28 +98,33 @@ TEST_F(HTMLTest, ANewReport) {
     // The built-in Normal style sheet, then the alignment rules, in the head.
     const size_t headEnd = html.find("</HEAD>");
     EXPECT_LT(html.find("<STYLE>\r\n/** Codrovan v"), headEnd);
-    EXPECT_THAT(html, HasSubstr("<STYLE>\r\nTABLE#TBL1 TR>*:nth-child(2) {text-align:center}\r\n"
-                                "TABLE#TBL2 TR>*:nth-child(2) {text-align:right}\r\n</STYLE>\r\n</HEAD>\r\n"));
-    EXPECT_THAT(html, HasSubstr("<TABLE ID=\"TBL1\">\r\n <COLGROUP>\r\n  <COL STYLE=\"width:7.7em\"/>\r\n"
-                                "  <COL STYLE=\"width:7.0em\"/>\r\n </COLGROUP>\r\n <TR>\r\n  <TH>Name</TH>\r\n"));
+    EXPECT_THAT(html,
+                HasSubstr("<STYLE>\r\nTABLE#TBL1 TR>*:nth-child(2) {text-align:center}\r\n"
+                          "TABLE#TBL2 TR>*:nth-child(2) {text-align:right}\r\n</STYLE>\r\n</HEAD>\r\n"));
+    EXPECT_THAT(html,
+                HasSubstr("<TABLE ID=\"TBL1\">\r\n <COLGROUP>\r\n  <COL STYLE=\"width:7.7em\"/>\r\n"
+                          "  <COL STYLE=\"width:7.0em\"/>\r\n </COLGROUP>\r\n <TR>\r\n  <TH>Name</TH>\r\n"));
     EXPECT_THAT(html, HasSubstr("  <TD>&#160;a&#160; b</TD>\r\n  <TD>Do_<WBR/>It</TD>\r\n </TR>\r\n"));
     EXPECT_THAT(html, HasSubstr("<TABLE ID=\"TBL2\">"));
     // A code block is only escaped; a table or a heading in it closes and reopens it.
     EXPECT_THAT(html, HasSubstr("<PRE CLASS=\"code\"><CODE>  If a &lt; b_c Then\r\n</CODE></PRE>\r\n"
                                 "<TABLE ID=\"TBL3\">"));
-    EXPECT_THAT(html, HasSubstr("</TABLE>\r\n<PRE CLASS=\"code\"><CODE></CODE></PRE>\r\n<H2>Next_<WBR/>part</H2>"
-                                "\r\n<PRE CLASS=\"code\"><CODE>End If\r\n</CODE></PRE>"));
+    EXPECT_THAT(html,
+                HasSubstr("</TABLE>\r\n<PRE CLASS=\"code\"><CODE></CODE></PRE>\r\n<H2>Next_<WBR/>part</H2>"
+                          "\r\n<PRE CLASS=\"code\"><CODE>End If\r\n</CODE></PRE>"));
     EXPECT_THAT(html, HasSubstr("&#160; two&#160; blanks_<WBR/><BR/>\r\n"));
     // The end text in its colour, the product name linked.
-    EXPECT_THAT(html, HasSubstr("<HR/>\r\n<SPAN STYLE=\"color:#365F91\"><SPAN STYLE='font-size:smaller'>Report by "
-                                "<A HREF=\"https://www.codrovan.example/\" TARGET=\"_blank\"><SPAN "
-                                "STYLE=\"color:#365F91\">Codrovan</SPAN></A>&#160;v10<BR/>\r\n</SPAN></SPAN>"));
+    EXPECT_THAT(html,
+                HasSubstr("<HR/>\r\n<SPAN STYLE=\"color:#365F91\"><SPAN STYLE='font-size:smaller'>Report by "
+                          "<A HREF=\"https://www.codrovan.example/\" TARGET=\"_blank\"><SPAN "
+                          "STYLE=\"color:#365F91\">Codrovan</SPAN></A>&#160;v10<BR/>\r\n</SPAN></SPAN>"));
     EXPECT_TRUE(html.ends_with("\r\n</ARTICLE>\r\n</BODY></HTML>\r\n"));
     EXPECT_EQ(Count(html, "<ARTICLE>"), 1u);
 
     const std::string read = ReadHtml(temp.Native("new.html"), {"--text", "td", "--text", "h1"});
     EXPECT_THAT(read, HasSubstr(kClean));
-    EXPECT_THAT(read, HasSubstr("text td: \"\xC2\xA0" "a\xC2\xA0 b\"\n"));
+    EXPECT_THAT(read, HasSubstr("text td: \"\xC2\xA0"
+                                "a\xC2\xA0 b\"\n"));
     EXPECT_THAT(read, HasSubstr("text td: \"Do_It\"\n"));
     EXPECT_THAT(read, HasSubstr("text h1: \"Sizes <&> " + dash + " Billing\"\n"));
 }
@@ -162,19 +166,22 @@ TEST_F(HTMLTest, FormattingAndColoursByStyle) {
         ASSERT_NE(table, std::string::npos);
         const std::string body = html.substr(html.find("<BODY>"));
         if (c.colours) {
-            EXPECT_THAT(body, HasSubstr("<SPAN STYLE=\"color:#F00\"><SPAN TITLE=\"a &quot;tip&quot;\">red</SPAN>"
-                                        "<A HREF=\"#T1\"><SPAN STYLE=\"color:#F00\">link</SPAN></A></SPAN><BR/>"));
+            EXPECT_THAT(body,
+                        HasSubstr("<SPAN STYLE=\"color:#F00\"><SPAN TITLE=\"a &quot;tip&quot;\">red</SPAN>"
+                                  "<A HREF=\"#T1\"><SPAN STYLE=\"color:#F00\">link</SPAN></A></SPAN><BR/>"));
             EXPECT_THAT(body, HasSubstr("  <TD><I><B><SPAN STYLE=\"color:#00F\"></SPAN></B></I></TD>\r\n"
                                         "  <TD><I><B><SPAN STYLE=\"color:#00F\">v</SPAN></B></I></TD>\r\n"));
         } else {
             // Monochrome writes no colour at all.
             EXPECT_THAT(body, Not(HasSubstr("color:")));
-            EXPECT_THAT(body, HasSubstr("<SPAN TITLE=\"a &quot;tip&quot;\">red</SPAN><A HREF=\"#T1\">link</A><BR/>"));
+            EXPECT_THAT(
+                body, HasSubstr("<SPAN TITLE=\"a &quot;tip&quot;\">red</SPAN><A HREF=\"#T1\">link</A><BR/>"));
             EXPECT_THAT(body, HasSubstr("  <TD><I><B></B></I></TD>\r\n  <TD><I><B>v</B></I></TD>\r\n"));
         }
         // Bold and italics inside a table write nothing; an empty row gets a blank in each cell.
         EXPECT_EQ(html.find("<B>", table), html.find("<TD><I><B>", table) + 7);
-        EXPECT_THAT(html, HasSubstr(std::string("&#160;") + (c.colours ? "</SPAN>" : "") + "</B></I></TD>\r\n"));
+        EXPECT_THAT(html,
+                    HasSubstr(std::string("&#160;") + (c.colours ? "</SPAN>" : "") + "</B></I></TD>\r\n"));
         EXPECT_THAT(body, HasSubstr("<SPAN ID=\"T1\"></SPAN><S>gone</S><BR/>"));
         EXPECT_THAT(ReadHtml(temp.Native(name)), HasSubstr(kClean));
     }
@@ -238,7 +245,8 @@ TEST_F(HTMLTest, StyleSheetKinds) {
         StdOutModule::PrintLine(u"x");
         StdOutModule::EndReport();
         const std::string html = temp.Read(name);
-        EXPECT_THAT(html, HasSubstr("<META HTTP-EQUIV=\"X-UA-Compatible\" CONTENT=\"IE=edge\"/>\r\n" + c.element));
+        EXPECT_THAT(html,
+                    HasSubstr("<META HTTP-EQUIV=\"X-UA-Compatible\" CONTENT=\"IE=edge\"/>\r\n" + c.element));
         EXPECT_EQ(Count(html, "<STYLE>"), c.type == 1 ? 1u : 0u);
     }
     const std::string read = ReadHtml(temp.Native("css2.html"), {"--attr", "link", "href"});
@@ -254,8 +262,8 @@ TEST_F(HTMLTest, AttributeValuesComeBackAsTheyWere) {
     StdOutModule::InternalLink(u"x", u"go", u"", u"a\"b<c", u"t\"t");
     StdOutModule::PrintPart();
     StdOutModule::EndReport();
-    std::string read = ReadHtml(temp.Native("names.html"), {"--attr", "span", "id", "--attr", "a", "href",
-                                                            "--attr", "a", "title"});
+    std::string read = ReadHtml(temp.Native("names.html"),
+                                {"--attr", "span", "id", "--attr", "a", "href", "--attr", "a", "title"});
     EXPECT_THAT(read, HasSubstr(kClean));
     EXPECT_THAT(read, HasSubstr("attr span id: \"a\\\"b<c\"\n"));
     EXPECT_THAT(read, HasSubstr("attr a href: \"#a\\\"b<c\"\n"));
@@ -284,10 +292,11 @@ TEST_F(HTMLTest, TheLogoOnlyOnSitePagesAndArchivePartsWithBuiltInStylesButColorf
         int32_t filetype, style, cssType;
         bool logo;
     };
-    const Case cases[] = {{1, 1, 0, true}, {2, 0, 0, true}, {1, 2, 0, false},
+    const Case cases[] = {{1, 1, 0, true},  {2, 0, 0, true},  {1, 2, 0, false},
                           {2, 1, 1, false}, {1, 1, 2, false}, {0, 1, 0, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.filetype) + "/" + std::to_string(c.style) + "/" + std::to_string(c.cssType));
+        SCOPED_TRACE(std::to_string(c.filetype) + "/" + std::to_string(c.style) + "/" +
+                     std::to_string(c.cssType));
         StyleSheetSettings css = HTMLCSS::LoadSettings();
         css.Style = c.style;
         css.CSSType = c.cssType;
@@ -303,9 +312,11 @@ TEST_F(HTMLTest, TheLogoOnlyOnSitePagesAndArchivePartsWithBuiltInStylesButColorf
         const std::string html = SaveDirect(page, "logo.html");
         EXPECT_EQ(Count(html, "ALT=\"Codrovan\""), c.logo ? 1u : 0u);
         if (c.logo) {
-            EXPECT_THAT(html, HasSubstr("\r\n<A HREF=\"https://www.codrovan.example/\" TARGET=\"_blank\">"
-                                        "<IMG SRC=\"codrovan.gif\" ALT=\"Codrovan\" WIDTH=\"48\" HEIGHT=\"48\" "
-                                        "BORDER=\"0\" ALIGN=\"RIGHT\" STYLE=\"margin-right:-8px;\" /></A><H1>Sizes</H1>"));
+            EXPECT_THAT(
+                html,
+                HasSubstr("\r\n<A HREF=\"https://www.codrovan.example/\" TARGET=\"_blank\">"
+                          "<IMG SRC=\"codrovan.gif\" ALT=\"Codrovan\" WIDTH=\"48\" HEIGHT=\"48\" "
+                          "BORDER=\"0\" ALIGN=\"RIGHT\" STYLE=\"margin-right:-8px;\" /></A><H1>Sizes</H1>"));
         }
         if (c.filetype == 0) {
             EXPECT_THAT(html, HasSubstr("<SPAN ID=\"Sizes\"></SPAN>"));
@@ -313,7 +324,8 @@ TEST_F(HTMLTest, TheLogoOnlyOnSitePagesAndArchivePartsWithBuiltInStylesButColorf
         } else {
             EXPECT_EQ(page.GetURL(), u"Sizes.html");
             EXPECT_THAT(html, HasSubstr("<TITLE>All &lt;sizes&gt;</TITLE>\r\n"));
-            EXPECT_EQ(Count(html, "<META NAME=\"keywords\" CONTENT=\"size;count\"/>"), c.filetype == 1 ? 1u : 0u);
+            EXPECT_EQ(Count(html, "<META NAME=\"keywords\" CONTENT=\"size;count\"/>"),
+                      c.filetype == 1 ? 1u : 0u);
             EXPECT_THAT(html, HasSubstr(c.cssType == 2 ? "<LINK REL=\"stylesheet\" HREF=\"\"/>"
                                                        : "<LINK REL=\"stylesheet\" HREF=\"report.css\"/>"));
         }
@@ -361,8 +373,12 @@ TEST_F(HTMLTest, AReportIsAppendedBeforeTheClosingTagsInTheFilesEncoding) {
         size_t kept;  // bytes of the old file before the new part
         std::string omega;
     };
-    const std::string ansi = "<html><head><title>Old</title></head><body><p>Gr\xF6\xDF" "e</p>\r\n";
-    const std::string utf8 = "\xEF\xBB\xBF<html><head><title>Old</title></head><body><p>Gr\xC3\xB6\xC3\x9F" "e</p>\n";
+    const std::string ansi =
+        "<html><head><title>Old</title></head><body><p>Gr\xF6\xDF"
+        "e</p>\r\n";
+    const std::string utf8 =
+        "\xEF\xBB\xBF<html><head><title>Old</title></head><body><p>Gr\xC3\xB6\xC3\x9F"
+        "e</p>\n";
     const Case cases[] = {
         {"ANSI", ansi + "</BODY></html>\r\n  ", ansi.size(), "&#937;"},
         {"UTF-8", utf8 + "</body>\n</HTML>", utf8.size(), "\xCE\xA9"},
@@ -384,19 +400,22 @@ TEST_F(HTMLTest, AReportIsAppendedBeforeTheClosingTagsInTheFilesEncoding) {
         const std::string html = temp.Read("old.html");
         EXPECT_EQ(html.substr(0, c.kept), c.old.substr(0, c.kept));
         const std::string added = html.substr(c.kept);
-        EXPECT_EQ(added.rfind("\r\n<!-- New report appended to file -->\r\n<HR/>\r\n<ARTICLE>\r\n", 0), 0u) << added;
+        EXPECT_EQ(added.rfind("\r\n<!-- New report appended to file -->\r\n<HR/>\r\n<ARTICLE>\r\n", 0), 0u)
+            << added;
         // The old head stays the only one; the alignment rules end the new body.
         EXPECT_THAT(added, Not(HasSubstr("<HEAD>")));
         EXPECT_THAT(added, Not(HasSubstr("CHARSET")));
         EXPECT_THAT(added, Not(HasSubstr("<TITLE>")));  // a title goes to the new head, which is not written
-        EXPECT_THAT(added, HasSubstr("  <TD>" + c.omega + (c.omega == "&#937;" ? " \xE9" : " \xC3\xA9") + "</TD>"));
+        EXPECT_THAT(added,
+                    HasSubstr("  <TD>" + c.omega + (c.omega == "&#937;" ? " \xE9" : " \xC3\xA9") + "</TD>"));
         EXPECT_THAT(added, ::testing::ContainsRegex("<STYLE>\r\nTABLE#TBL[0-9A-F]+ TR>\\*:nth-child\\(1\\) "
-                                                  "\\{text-align:right\\}\r\n</STYLE>\r\n\r\n</ARTICLE>\r\n"
-                                                  "</BODY></HTML>\r\n$"));
+                                                    "\\{text-align:right\\}\r\n</STYLE>\r\n\r\n</ARTICLE>\r\n"
+                                                    "</BODY></HTML>\r\n$"));
         EXPECT_EQ(Count(html, "\xEF\xBB\xBF"), c.omega == "&#937;" ? 0u : 1u);
         const std::string read =
-            ReadHtml(temp.Native("old.html"), c.omega == "&#937;" ? std::vector<std::string>{"--encoding", "windows-1252"}
-                                                                  : std::vector<std::string>{});
+            ReadHtml(temp.Native("old.html"), c.omega == "&#937;"
+                                                  ? std::vector<std::string>{"--encoding", "windows-1252"}
+                                                  : std::vector<std::string>{});
         // A file without the closing pair gets the new part after its "</body>", where it stays.
         if (c.kept < c.old.size()) {
             EXPECT_THAT(read, HasSubstr(kClean));
@@ -449,7 +468,7 @@ TEST_F(HTMLTest, AFileThatCannotBeOpenedIsNotCreated) {
 
 TEST_F(HTMLTest, StyleSheetFilesOfASite) {
     StyleSheetSettings css = HTMLCSS::LoadSettings();
-    ASSERT_TRUE(CHTML::WriteStyleSheet(temp.File("") , css));
+    ASSERT_TRUE(CHTML::WriteStyleSheet(temp.File(""), css));
     EXPECT_EQ(temp.Read("report.css"), ToUtf8(css.CSSText) + "\r\n");
     temp.Write("mine.css", "P {}\r\n");
     css.CSSType = 1;

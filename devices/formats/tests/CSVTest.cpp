@@ -115,9 +115,10 @@ TEST_F(CSVReportTest, TitleHeadingsAndLines) {
     StdOutModule::InternalLink(u"T1", u"linked");
     StdOutModule::PrintPart();
     StdOutModule::EndReport();
-    EXPECT_EQ(Bytes(),
-              Readable("*** PROBLEM REPORT ***\r\nInventory\r\n\r\nfirst\r\n\r\n*** SECTION ***\r\n\r\nSUB\r\n\r\n"
-                       "plain\r\n--\r\n--\r\n\"Lines\",\"1234\"\r\nlinked\r\n\r\n\r\n"));
+    EXPECT_EQ(
+        Bytes(),
+        Readable("*** PROBLEM REPORT ***\r\nInventory\r\n\r\nfirst\r\n\r\n*** SECTION ***\r\n\r\nSUB\r\n\r\n"
+                 "plain\r\n--\r\n--\r\n\"Lines\",\"1234\"\r\nlinked\r\n\r\n\r\n"));
 }
 
 TEST_F(CSVReportTest, FirstHeadingOfAFileAndOfAnExistingOne) {
@@ -152,7 +153,9 @@ TEST_F(CSVReportTest, Utf8WithItsMarkAndTheLineEndsOfTheSetting) {
     Start("ansi.csv");
     StdOutModule::PrintLine(u"caf\u00e9");
     StdOutModule::EndReport();
-    EXPECT_EQ(Bytes(), "\xEF\xBB\xBF" "caf\xC3\xA9\n\n\n");
+    EXPECT_EQ(Bytes(),
+              "\xEF\xBB\xBF"
+              "caf\xC3\xA9\n\n\n");
     ASSERT_TRUE(PROFILE32::WriteSetting(u"Options", u"ReportCRLF", true));
     Start("wide.csv");
     StdOutModule::PrintLine(u"\u03a9");

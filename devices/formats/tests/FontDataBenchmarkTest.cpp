@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <utility>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/formats/FontData.h"
@@ -31,8 +31,8 @@ TEST(FontDataBenchmark, TextWidthsPerSecond) {
         for (const std::u16string& w : words) total += font.TextWidth(w);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double widths = static_cast<double>(rounds) * words.size();
-    std::printf("FontData.TextWidth: %.0f widths in %.3f s, %.0f widths a second (checksum %lld)\n", widths, seconds,
-                widths / seconds, static_cast<long long>(total));
+    std::printf("FontData.TextWidth: %.0f widths in %.3f s, %.0f widths a second (checksum %lld)\n", widths,
+                seconds, widths / seconds, static_cast<long long>(total));
     EXPECT_GT(total, 0);
 }
 

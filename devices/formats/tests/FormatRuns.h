@@ -59,7 +59,8 @@ inline std::string CheckFormatRuns(std::u16string_view text, const std::vector<F
     std::vector<std::u16string_view> lines;
     for (size_t start = 0;;) {
         const size_t end = text.find(u"\r\n", start);
-        lines.push_back(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+        lines.push_back(
+            text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
         if (end == std::u16string_view::npos) break;
         start = end + 2;
     }
@@ -67,11 +68,18 @@ inline std::string CheckFormatRuns(std::u16string_view text, const std::vector<F
     size_t lastEnd = 0;
     for (size_t n = 0; n < runs.size(); ++n) {
         const FormatRun& run = runs[n];
-        const std::string where = "run " + std::to_string(n + 1) + " (line " + std::to_string(run.line) + ", column " +
-                                  std::to_string(run.column) + "): ";
+        const std::string where = "run " + std::to_string(n + 1) + " (line " + std::to_string(run.line) +
+                                  ", column " + std::to_string(run.column) + "): ";
         switch (run.runClass) {
-            case 1: case 4: case 11: case 23: case 24: case 25: break;
-            default: return where + "unknown class " + std::to_string(run.runClass);
+            case 1:
+            case 4:
+            case 11:
+            case 23:
+            case 24:
+            case 25:
+                break;
+            default:
+                return where + "unknown class " + std::to_string(run.runClass);
         }
         if (run.text.empty()) return where + "empty";
         if (run.line < 1 || static_cast<size_t>(run.line) > lines.size()) return where + "no such line";

@@ -32,18 +32,29 @@ std::u16string LargeProject(size_t bytes) {
         "<Project ToolsVersion=\"15.0\" xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n";
     for (int n = 0; text.size() < bytes; ++n) {
         const std::string i = std::to_string(n);
-        text += "  <!-- Group " + i + ": generated forms and their designers,\r\n"
+        text += "  <!-- Group " + i +
+                ": generated forms and their designers,\r\n"
                 "       kept in the order of the menu. -->\r\n"
                 "  <ItemGroup Condition=\" '$(Configuration)|$(Platform)' == 'Debug|AnyCPU' \">\r\n"
-                "    <Compile Include=\"Forms\\Form" + i + ".vb\">\r\n"
+                "    <Compile Include=\"Forms\\Form" +
+                i +
+                ".vb\">\r\n"
                 "      <SubType>Form</SubType>\r\n"
                 "    </Compile>\r\n"
-                "    <Compile Include=\"Forms\\Form" + i + ".Designer.vb\">\r\n"
-                "      <DependentUpon>Form" + i + ".vb</DependentUpon>\r\n"
+                "    <Compile Include=\"Forms\\Form" +
+                i +
+                ".Designer.vb\">\r\n"
+                "      <DependentUpon>Form" +
+                i +
+                ".vb</DependentUpon>\r\n"
                 "    </Compile>\r\n"
-                "    <Reference Include=\"Vendor.Grid" + i + ", Version=4.2.0.0, Culture=neutral,\r\n"
+                "    <Reference Include=\"Vendor.Grid" +
+                i +
+                ", Version=4.2.0.0, Culture=neutral,\r\n"
                 "               PublicKeyToken=0123456789abcdef\">\r\n"
-                "      <HintPath>..\\lib\\Vendor.Grid" + i + ".dll</HintPath><Private>False</Private>\r\n"
+                "      <HintPath>..\\lib\\Vendor.Grid" +
+                i +
+                ".dll</HintPath><Private>False</Private>\r\n"
                 "    </Reference>\r\n"
                 "  </ItemGroup>\r\n";
     }

@@ -85,21 +85,25 @@ TEST(FormatterTest, IniFixtureColoursEachKindOfLine) {
 }
 
 TEST(FormatterTest, SolutionLinesGiveHeaderKeysAndValues) {
-    ExpectRuns(FormatKind::SLN,
-               {
-                   // The first non-empty line is the header, whatever it holds.
-                   {u"\r\nA = b", {{u"A = b", 1, 2, kComment}}},
-                   {u"H\r\n# note\r\n  #indented",
-                    {{u"H", 1, 1, kComment}, {u"# note", 1, 2, kComment}, {u"  #indented", 1, 3, kComment}}},
-                   {u"H\r\nKey = value", {{u"H", 1, 1, kComment}, {u"Key ", 1, 2, kKey}, {u"=", 5, 2, kMarkup},
-                                           {u" value", 6, 2, kValue}}},
-                   // Nothing after "=": no value run. A ")" before the "(" is no pair.
-                   {u"H\r\na)(b=", {{u"H", 1, 1, kComment}, {u"a)(b", 1, 2, kKey}, {u"=", 5, 2, kMarkup}}},
-                   // Parentheses after the "=" do not count.
-                   {u"H\r\nk = f(x)", {{u"H", 1, 1, kComment}, {u"k ", 1, 2, kKey}, {u"=", 3, 2, kMarkup},
-                                        {u" f(x)", 4, 2, kValue}}},
-                   {u"H\r\n=x\r\nEndProject", {{u"H", 1, 1, kComment}}},
-               });
+    ExpectRuns(
+        FormatKind::SLN,
+        {
+            // The first non-empty line is the header, whatever it holds.
+            {u"\r\nA = b", {{u"A = b", 1, 2, kComment}}},
+            {u"H\r\n# note\r\n  #indented",
+             {{u"H", 1, 1, kComment}, {u"# note", 1, 2, kComment}, {u"  #indented", 1, 3, kComment}}},
+            {u"H\r\nKey = value",
+             {{u"H", 1, 1, kComment},
+              {u"Key ", 1, 2, kKey},
+              {u"=", 5, 2, kMarkup},
+              {u" value", 6, 2, kValue}}},
+            // Nothing after "=": no value run. A ")" before the "(" is no pair.
+            {u"H\r\na)(b=", {{u"H", 1, 1, kComment}, {u"a)(b", 1, 2, kKey}, {u"=", 5, 2, kMarkup}}},
+            // Parentheses after the "=" do not count.
+            {u"H\r\nk = f(x)",
+             {{u"H", 1, 1, kComment}, {u"k ", 1, 2, kKey}, {u"=", 3, 2, kMarkup}, {u" f(x)", 4, 2, kValue}}},
+            {u"H\r\n=x\r\nEndProject", {{u"H", 1, 1, kComment}}},
+        });
 }
 
 TEST(FormatterTest, SolutionFixtureColoursProjectsAndSections) {
@@ -111,60 +115,94 @@ TEST(FormatterTest, SolutionFixtureColoursProjectsAndSections) {
     EXPECT_EQ(OnLine(runs, 2),
               (Runs{{u"Microsoft Visual Studio Solution File, Format Version 12.00", 1, 2, kComment}}));
     EXPECT_EQ(OnLine(runs, 3), (Runs{{u"# Visual Studio Version 17", 1, 3, kComment}}));
-    EXPECT_EQ(OnLine(runs, 4), (Runs{{u"VisualStudioVersion ", 1, 4, kKey}, {u"=", 21, 4, kMarkup},
+    EXPECT_EQ(OnLine(runs, 4), (Runs{{u"VisualStudioVersion ", 1, 4, kKey},
+                                     {u"=", 21, 4, kMarkup},
                                      {u" 17.5.33516.290", 22, 4, kValue}}));
     EXPECT_EQ(OnLine(runs, 6),
               (Runs{{u"Project(\"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}\") ", 1, 6, kSection},
                     {u"=", 51, 6, kMarkup},
-                    {u" \"Ledger\", \"Ledger\\Ledger.vbproj\", \"{3C1D0F52-7A43-4E0B-9B8C-2F6E51A4D7C9}\"", 52, 6,
-                     kValue}}));
+                    {u" \"Ledger\", \"Ledger\\Ledger.vbproj\", \"{3C1D0F52-7A43-4E0B-9B8C-2F6E51A4D7C9}\"",
+                     52, 6, kValue}}));
     EXPECT_EQ(OnLine(runs, 7), Runs{});  // EndProject
     EXPECT_EQ(OnLine(runs, 9), (Runs{{u"    ProjectSection(ProjectDependencies) ", 1, 9, kSection},
-                                     {u"=", 41, 9, kMarkup}, {u" postProject", 42, 9, kValue}}));
+                                     {u"=", 41, 9, kMarkup},
+                                     {u" postProject", 42, 9, kValue}}));
     EXPECT_EQ(OnLine(runs, 12), Runs{});  // Global
-    EXPECT_EQ(OnLine(runs, 13), (Runs{{u"    GlobalSection(SolutionConfigurationPlatforms) ", 1, 13, kSection},
-                                      {u"=", 51, 13, kMarkup}, {u" preSolution", 52, 13, kValue}}));
+    EXPECT_EQ(OnLine(runs, 13),
+              (Runs{{u"    GlobalSection(SolutionConfigurationPlatforms) ", 1, 13, kSection},
+                    {u"=", 51, 13, kMarkup},
+                    {u" preSolution", 52, 13, kValue}}));
     // "Debug|Any CPU" holds no parentheses.
     EXPECT_EQ(OnLine(runs, 14)[0], (FormatRun{u"        Debug|Any CPU ", 1, 14, kKey}));
-    EXPECT_EQ(OnLine(runs, 28), (Runs{{u"        HideSolutionNode ", 1, 28, kKey}, {u"=", 26, 28, kMarkup},
+    EXPECT_EQ(OnLine(runs, 28), (Runs{{u"        HideSolutionNode ", 1, 28, kKey},
+                                      {u"=", 26, 28, kMarkup},
                                       {u" FALSE", 27, 28, kValue}}));
     EXPECT_EQ(OnLine(runs, 33), Runs{});  // EndGlobal
     EXPECT_EQ(OnLine(runs, 32), Runs{});  // EndGlobalSection
 }
 
 TEST(FormatterTest, TaggedLinesGiveTagsNamesAttributesAndValues) {
-    ExpectRuns(FormatKind::Tagged,
-               {
-                   {u"<a href=\"x\">t</a>",
-                    {{u"<", 1, 1, kMarkup}, {u"a", 2, 1, kValue}, {u" href", 3, 1, kAttribute}, {u"=", 8, 1, kMarkup},
-                     {u"\"x\"", 9, 1, kMarkup}, {u">", 12, 1, kMarkup}, {u"</", 14, 1, kMarkup}, {u"a", 16, 1, kValue},
-                     {u">", 17, 1, kMarkup}}},
-                   // "<?" and "<!" stay together; "?" and "/" inside a tag stand alone.
-                   {u"<?xml version=\"1.0\"?>",
-                    {{u"<?", 1, 1, kMarkup}, {u"xml", 3, 1, kValue}, {u" version", 6, 1, kAttribute},
-                     {u"=", 14, 1, kMarkup}, {u"\"1.0\"", 15, 1, kMarkup}, {u"?", 20, 1, kMarkup},
-                     {u">", 21, 1, kMarkup}}},
-                   {u"<!DOCTYPE html>",
-                    {{u"<!", 1, 1, kMarkup}, {u"DOCTYPE", 3, 1, kValue}, {u" html", 10, 1, kAttribute},
-                     {u">", 15, 1, kMarkup}}},
-                   {u"<br/>", {{u"<", 1, 1, kMarkup}, {u"br", 2, 1, kValue}, {u"/", 4, 1, kMarkup}, {u">", 5, 1, kMarkup}}},
-                   // Bare values; "%" ends one.
-                   {u"<td width=100% align=left>",
-                    {{u"<", 1, 1, kMarkup}, {u"td", 2, 1, kValue}, {u" width", 4, 1, kAttribute}, {u"=", 10, 1, kMarkup},
-                     {u"100", 11, 1, kMarkup}, {u"%", 14, 1, kMarkup}, {u" align", 15, 1, kAttribute},
-                     {u"=", 21, 1, kMarkup}, {u"left", 22, 1, kMarkup}, {u">", 26, 1, kMarkup}}},
-                   // ">" inside a quoted value, and ">" in text, change nothing.
-                   {u"x > y <a title=\"1 > 0\">",
-                    {{u"<", 7, 1, kMarkup}, {u"a", 8, 1, kValue}, {u" title", 9, 1, kAttribute}, {u"=", 15, 1, kMarkup},
-                     {u"\"1 > 0\"", 16, 1, kMarkup}, {u">", 23, 1, kMarkup}}},
-                   // A tag right after the end of a comment.
-                   {u"<!-- note --><p>",
-                    {{u"<!--", 1, 1, kMarkup}, {u" note ", 5, 1, kComment}, {u"-->", 11, 1, kMarkup},
-                     {u"<", 14, 1, kMarkup}, {u"p", 15, 1, kValue}, {u">", 16, 1, kMarkup}}},
-                   {u"<!---->", {{u"<!--", 1, 1, kMarkup}, {u"-->", 5, 1, kMarkup}}},
-                   {u"plain text", {}},
-                   {u"", {}},
-               });
+    ExpectRuns(
+        FormatKind::Tagged,
+        {
+            {u"<a href=\"x\">t</a>",
+             {{u"<", 1, 1, kMarkup},
+              {u"a", 2, 1, kValue},
+              {u" href", 3, 1, kAttribute},
+              {u"=", 8, 1, kMarkup},
+              {u"\"x\"", 9, 1, kMarkup},
+              {u">", 12, 1, kMarkup},
+              {u"</", 14, 1, kMarkup},
+              {u"a", 16, 1, kValue},
+              {u">", 17, 1, kMarkup}}},
+            // "<?" and "<!" stay together; "?" and "/" inside a tag stand alone.
+            {u"<?xml version=\"1.0\"?>",
+             {{u"<?", 1, 1, kMarkup},
+              {u"xml", 3, 1, kValue},
+              {u" version", 6, 1, kAttribute},
+              {u"=", 14, 1, kMarkup},
+              {u"\"1.0\"", 15, 1, kMarkup},
+              {u"?", 20, 1, kMarkup},
+              {u">", 21, 1, kMarkup}}},
+            {u"<!DOCTYPE html>",
+             {{u"<!", 1, 1, kMarkup},
+              {u"DOCTYPE", 3, 1, kValue},
+              {u" html", 10, 1, kAttribute},
+              {u">", 15, 1, kMarkup}}},
+            {u"<br/>",
+             {{u"<", 1, 1, kMarkup}, {u"br", 2, 1, kValue}, {u"/", 4, 1, kMarkup}, {u">", 5, 1, kMarkup}}},
+            // Bare values; "%" ends one.
+            {u"<td width=100% align=left>",
+             {{u"<", 1, 1, kMarkup},
+              {u"td", 2, 1, kValue},
+              {u" width", 4, 1, kAttribute},
+              {u"=", 10, 1, kMarkup},
+              {u"100", 11, 1, kMarkup},
+              {u"%", 14, 1, kMarkup},
+              {u" align", 15, 1, kAttribute},
+              {u"=", 21, 1, kMarkup},
+              {u"left", 22, 1, kMarkup},
+              {u">", 26, 1, kMarkup}}},
+            // ">" inside a quoted value, and ">" in text, change nothing.
+            {u"x > y <a title=\"1 > 0\">",
+             {{u"<", 7, 1, kMarkup},
+              {u"a", 8, 1, kValue},
+              {u" title", 9, 1, kAttribute},
+              {u"=", 15, 1, kMarkup},
+              {u"\"1 > 0\"", 16, 1, kMarkup},
+              {u">", 23, 1, kMarkup}}},
+            // A tag right after the end of a comment.
+            {u"<!-- note --><p>",
+             {{u"<!--", 1, 1, kMarkup},
+              {u" note ", 5, 1, kComment},
+              {u"-->", 11, 1, kMarkup},
+              {u"<", 14, 1, kMarkup},
+              {u"p", 15, 1, kValue},
+              {u">", 16, 1, kMarkup}}},
+            {u"<!---->", {{u"<!--", 1, 1, kMarkup}, {u"-->", 5, 1, kMarkup}}},
+            {u"plain text", {}},
+            {u"", {}},
+        });
 }
 
 TEST(FormatterTest, TaggedConstructsOverSeveralLinesGiveOneRunPerLine) {
@@ -172,23 +210,47 @@ TEST(FormatterTest, TaggedConstructsOverSeveralLinesGiveOneRunPerLine) {
                {
                    // A comment over three lines, then a tag.
                    {u"<!-- a\r\nb\r\nc --><p>",
-                    {{u"<!--", 1, 1, kMarkup}, {u" a", 5, 1, kComment}, {u"b", 1, 2, kComment}, {u"c ", 1, 3, kComment},
-                     {u"-->", 3, 3, kMarkup}, {u"<", 6, 3, kMarkup}, {u"p", 7, 3, kValue}, {u">", 8, 3, kMarkup}}},
+                    {{u"<!--", 1, 1, kMarkup},
+                     {u" a", 5, 1, kComment},
+                     {u"b", 1, 2, kComment},
+                     {u"c ", 1, 3, kComment},
+                     {u"-->", 3, 3, kMarkup},
+                     {u"<", 6, 3, kMarkup},
+                     {u"p", 7, 3, kValue},
+                     {u">", 8, 3, kMarkup}}},
                    // A quoted value over two lines ends at the first quote of the next line.
                    {u"<a t=\"x\r\ny\" z>",
-                    {{u"<", 1, 1, kMarkup}, {u"a", 2, 1, kValue}, {u" t", 3, 1, kAttribute}, {u"=", 5, 1, kMarkup},
-                     {u"\"x", 6, 1, kMarkup}, {u"y", 1, 2, kMarkup}, {u"\"", 2, 2, kMarkup}, {u" z", 3, 2, kAttribute},
+                    {{u"<", 1, 1, kMarkup},
+                     {u"a", 2, 1, kValue},
+                     {u" t", 3, 1, kAttribute},
+                     {u"=", 5, 1, kMarkup},
+                     {u"\"x", 6, 1, kMarkup},
+                     {u"y", 1, 2, kMarkup},
+                     {u"\"", 2, 2, kMarkup},
+                     {u" z", 3, 2, kAttribute},
                      {u">", 5, 2, kMarkup}}},
                    // A tag whose attributes go on on the next line.
                    {u"<Reference\r\n  Include=\"x\">",
-                    {{u"<", 1, 1, kMarkup}, {u"Reference", 2, 1, kValue}, {u"  Include", 1, 2, kAttribute},
-                     {u"=", 10, 2, kMarkup}, {u"\"x\"", 11, 2, kMarkup}, {u">", 14, 2, kMarkup}}},
+                    {{u"<", 1, 1, kMarkup},
+                     {u"Reference", 2, 1, kValue},
+                     {u"  Include", 1, 2, kAttribute},
+                     {u"=", 10, 2, kMarkup},
+                     {u"\"x\"", 11, 2, kMarkup},
+                     {u">", 14, 2, kMarkup}}},
                    // Unclosed: the comment or value runs to the end of the text, one run per line.
                    {u"<!-- a\r\n\r\nb\r\nc",
-                    {{u"<!--", 1, 1, kMarkup}, {u" a", 5, 1, kComment}, {u"b", 1, 3, kComment}, {u"c", 1, 4, kComment}}},
+                    {{u"<!--", 1, 1, kMarkup},
+                     {u" a", 5, 1, kComment},
+                     {u"b", 1, 3, kComment},
+                     {u"c", 1, 4, kComment}}},
                    {u"<a t=\"x\r\ny>\r\nz",
-                    {{u"<", 1, 1, kMarkup}, {u"a", 2, 1, kValue}, {u" t", 3, 1, kAttribute}, {u"=", 5, 1, kMarkup},
-                     {u"\"x", 6, 1, kMarkup}, {u"y>", 1, 2, kMarkup}, {u"z", 1, 3, kMarkup}}},
+                    {{u"<", 1, 1, kMarkup},
+                     {u"a", 2, 1, kValue},
+                     {u" t", 3, 1, kAttribute},
+                     {u"=", 5, 1, kMarkup},
+                     {u"\"x", 6, 1, kMarkup},
+                     {u"y>", 1, 2, kMarkup},
+                     {u"z", 1, 3, kMarkup}}},
                    // Only CR LF ends a line: a lone line feed is a character of its line.
                    {u"<a\n>", {{u"<", 1, 1, kMarkup}, {u"a\n", 2, 1, kValue}, {u">", 4, 1, kMarkup}}},
                });
@@ -199,9 +261,11 @@ TEST(FormatterTest, ProjectFileFixtureColoursCommentAndQuotedValueOverLines) {
     const Runs runs = FormatRuns(FormatKind::Tagged, text);
     ASSERT_EQ(CheckFormatRuns(text, runs), "");
     EXPECT_EQ(OnLine(runs, 1).front(), (FormatRun{u"<?", 1, 1, kMarkup}));
-    EXPECT_EQ(OnLine(runs, 15), (Runs{{u"<!--", 3, 15, kMarkup},
-                                      {u" Release builds sign the assembly with the key that is", 7, 15, kComment}}));
-    EXPECT_EQ(OnLine(runs, 16), (Runs{{u"       kept outside the repository; read the build notes", 1, 16, kComment}}));
+    EXPECT_EQ(OnLine(runs, 15),
+              (Runs{{u"<!--", 3, 15, kMarkup},
+                    {u" Release builds sign the assembly with the key that is", 7, 15, kComment}}));
+    EXPECT_EQ(OnLine(runs, 16),
+              (Runs{{u"       kept outside the repository; read the build notes", 1, 16, kComment}}));
     EXPECT_EQ(OnLine(runs, 17), (Runs{{u"       before changing the output path. ", 1, 17, kComment},
                                       {u"-->", 41, 17, kMarkup}}));
     EXPECT_EQ(OnLine(runs, 28).back(),
@@ -232,10 +296,15 @@ TEST(FormatterTest, PageFixtureColoursDeclarationsEndTagsAndTagAfterComment) {
                                      {u" ", 98, 6, kAttribute},
                                      {u"/", 99, 6, kMarkup},
                                      {u">", 100, 6, kMarkup}}));
-    EXPECT_EQ(OnLine(runs, 7), (Runs{{u"</", 1, 7, kMarkup}, {u"head", 3, 7, kValue}, {u">", 7, 7, kMarkup}}));
+    EXPECT_EQ(OnLine(runs, 7),
+              (Runs{{u"</", 1, 7, kMarkup}, {u"head", 3, 7, kValue}, {u">", 7, 7, kMarkup}}));
     // The text between tags keeps the normal colour, also its non-ASCII letters.
-    EXPECT_EQ(OnLine(runs, 9), (Runs{{u"<", 1, 9, kMarkup}, {u"h1", 2, 9, kValue}, {u">", 4, 9, kMarkup},
-                                     {u"</", 20, 9, kMarkup}, {u"h1", 22, 9, kValue}, {u">", 24, 9, kMarkup}}));
+    EXPECT_EQ(OnLine(runs, 9), (Runs{{u"<", 1, 9, kMarkup},
+                                     {u"h1", 2, 9, kValue},
+                                     {u">", 4, 9, kMarkup},
+                                     {u"</", 20, 9, kMarkup},
+                                     {u"h1", 22, 9, kValue},
+                                     {u">", 24, 9, kMarkup}}));
     // A comment whose markers stand on lines of their own.
     EXPECT_EQ(OnLine(runs, 12), (Runs{{u"<!--", 1, 12, kMarkup}}));
     EXPECT_EQ(OnLine(runs, 13), (Runs{{u"  The footer is added by the build.", 1, 13, kComment}}));
@@ -247,8 +316,8 @@ TEST(FormatterTest, PageFixtureColoursDeclarationsEndTagsAndTagAfterComment) {
 TEST(FormatterTest, EveryRunOfEveryFixtureLiesInItsLineInTextOrder) {
     for (const char* name : {"Billing.ini", "Ledger.sln", "Ledger.vbproj", "Help.htm"}) {
         const std::u16string loaded = Fixture(name);
-        const std::u16string raw =
-            ExtFileread::ReadTextFile(FromUtf8(std::string(CODROVAN_FIXTURES) + "/formatter/" + name), 0, 1252);
+        const std::u16string raw = ExtFileread::ReadTextFile(
+            FromUtf8(std::string(CODROVAN_FIXTURES) + "/formatter/" + name), 0, 1252);
         for (const std::u16string* text : {&loaded, &raw}) {
             for (FormatKind kind : {FormatKind::INI, FormatKind::SLN, FormatKind::Tagged}) {
                 const Runs runs = FormatRuns(kind, *text);

@@ -31,13 +31,15 @@ double WriteLines(TempFolder& temp, int lines, const std::string& name) {
         StdOutModule::TablePrint(false, {u"Procedure_" + n + u" <x>", n});
     }
     StdOutModule::TableEnd();
-    for (int i = 0; i < lines; ++i) StdOutModule::PrintLine(u"  Line " + FromUtf8(std::to_string(i)) + u" of text");
+    for (int i = 0; i < lines; ++i)
+        StdOutModule::PrintLine(u"  Line " + FromUtf8(std::to_string(i)) + u" of text");
     StdOutModule::EndReport();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string html = temp.Read(name);
     EXPECT_GT(html.size(), 2 * 1048576u);
     EXPECT_TRUE(html.ends_with("</BODY></HTML>\r\n"));
-    EXPECT_NE(html.find("  <TD>Procedure_<WBR/>" + std::to_string(lines - 1) + " &lt;x&gt;</TD>"), std::string::npos);
+    EXPECT_NE(html.find("  <TD>Procedure_<WBR/>" + std::to_string(lines - 1) + " &lt;x&gt;</TD>"),
+              std::string::npos);
     return seconds;
 }
 
@@ -47,8 +49,8 @@ TEST_F(ReportTest, BenchmarkLargeHTMLReport) {
     constexpr int kLines = 100000;
     const double one = WriteLines(temp, kLines, "big.html");
     const double two = WriteLines(temp, 2 * kLines, "bigger.html");
-    std::printf("[ html     ] %d rows + lines in %.3f s: %.0f lines/s; %d in %.3f s: %.0f lines/s\n", kLines, one,
-                one > 0 ? 2 * kLines / one : 0.0, 2 * kLines, two, two > 0 ? 4 * kLines / two : 0.0);
+    std::printf("[ html     ] %d rows + lines in %.3f s: %.0f lines/s; %d in %.3f s: %.0f lines/s\n", kLines,
+                one, one > 0 ? 2 * kLines / one : 0.0, 2 * kLines, two, two > 0 ? 4 * kLines / two : 0.0);
     EXPECT_LT(two, 3.0 * one);
 }
 

@@ -1,12 +1,11 @@
 // The HTML settings and the style sheets built from the templates.
-#include "devices/formats/HTMLCSS.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "devices/formats/CHTML.h"
+#include "devices/formats/HTMLCSS.h"
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "platform/Utf.h"
@@ -33,8 +32,11 @@ TEST_F(HTMLCSSTest, TheBuiltInTemplatesAreTheDataFiles) {
     const char* names[] = {"Monochrome", "Normal", "Colorful"};
     for (int32_t style = 0; style < 3; ++style) {
         const std::string file = ReadSource(std::string("devices/formats/data/css/") + names[style] + ".css");
-        EXPECT_EQ(HTMLCSS::BuiltInTemplate(style), file) << names[style] << ": run devices/formats/data/embed.py";
-        EXPECT_EQ(file.rfind("/** ##APP## report CSS. Style: " + std::string(names[style]) + ". **/\r\n\r\n", 0), 0u);
+        EXPECT_EQ(HTMLCSS::BuiltInTemplate(style), file)
+            << names[style] << ": run devices/formats/data/embed.py";
+        EXPECT_EQ(
+            file.rfind("/** ##APP## report CSS. Style: " + std::string(names[style]) + ". **/\r\n\r\n", 0),
+            0u);
         EXPECT_TRUE(file.ends_with("\r\n/** End **/\r\n"));
         // Every line ends with CR LF and every placeholder has the ";" of its declaration on its line.
         EXPECT_EQ(file.find('\n'), file.find("\r\n") + 1);
@@ -54,10 +56,12 @@ TEST_F(HTMLCSSTest, WithoutStoredSettingsTheNormalTemplateWithTheDefaults) {
     const std::u16string first =
         u"/** Codrovan v" + std::u16string(ProgramInfo::kVersion) + u" report CSS. Style: Normal. **/\r\n";
     EXPECT_EQ(s.CSSText.rfind(first, 0), 0u);
-    EXPECT_NE(s.CSSText.find(u"BODY, TABLE {\r\n  font-family: Verdana,Arial,sans-serif;\r\n  font-size:   9pt;\r\n"),
+    EXPECT_NE(s.CSSText.find(
+                  u"BODY, TABLE {\r\n  font-family: Verdana,Arial,sans-serif;\r\n  font-size:   9pt;\r\n"),
               std::u16string::npos);
-    EXPECT_NE(s.CSSText.find(u"  font-family: 'Courier New',monospace;\r\n  font-size:   9pt;\r\n  margin: 0;"),
-              std::u16string::npos);
+    EXPECT_NE(
+        s.CSSText.find(u"  font-family: 'Courier New',monospace;\r\n  font-size:   9pt;\r\n  margin: 0;"),
+        std::u16string::npos);
     EXPECT_EQ(s.CSSText.find(u"##"), std::u16string::npos);
 }
 

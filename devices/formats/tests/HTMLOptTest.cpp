@@ -160,7 +160,8 @@ TEST_F(HTMLOptTest, TheFormShowsAndSavesTheSettings) {
          "Reports will use the selected font and color settings (built-in CSS settings)."},
         {"optCSS(1)", "&Embed file", "Advanced: Copy an external custom .css file into HTML reports."},
         {"optCSS(2)", "&Link file",
-         "Advanced: Link to an external custom .css file. All reports will share the same .css file, allowing "
+         "Advanced: Link to an external custom .css file. All reports will share the same .css file, "
+         "allowing "
          "centralized style control."},
         {"CopyClip", "&CSS to Clipboard",
          "Copy the built-in CSS code to the Clipboard for building an external custom .css file."},
@@ -173,8 +174,9 @@ TEST_F(HTMLOptTest, TheFormShowsAndSavesTheSettings) {
         EXPECT_EQ(button->text(), QString::fromUtf8(c.text));
         EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.tip));
     }
-    EXPECT_EQ(linkBox->toolTip(), QStringLiteral("Relative path+filename or URL to a .css file. This is the HREF "
-                                                 "parameter of the <LINK> tag."));
+    EXPECT_EQ(linkBox->toolTip(),
+              QStringLiteral("Relative path+filename or URL to a .css file. This is the HREF "
+                             "parameter of the <LINK> tag."));
     EXPECT_EQ(embedBox->toolTip(),
               QStringLiteral("Select a CSS file whose contents are copied to each HTML report."));
     struct List {

@@ -1,7 +1,7 @@
 // The HTML text routines.
-#include "devices/formats/HTMLRoutines.h"
-
 #include <gtest/gtest.h>
+
+#include "devices/formats/HTMLRoutines.h"
 
 namespace codrovan {
 namespace {

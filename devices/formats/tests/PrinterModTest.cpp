@@ -27,12 +27,11 @@ TEST_F(LocalePaperTest, PaperOfTheLocaleInTwips) {
         double width, height;
     };
     const Case cases[] = {
-        {{216, 279, 2}, false, 12240, 15840},  // Letter
-        {{216, 356, 2}, false, 12240, 20160},  // Legal
-        {{297, 420, 1}, false, 16838, 23811},  // A3
-        {{297, 420, 1}, true, 11906, 16838},   // A4 instead
-        {{210, 297, 1}, false, 11906, 16838},
-        {{0, 0, 0}, false, 11906, 16838},  // unreadable: A4
+        {{216, 279, 2}, false, 12240, 15840},                                    // Letter
+        {{216, 356, 2}, false, 12240, 20160},                                    // Legal
+        {{297, 420, 1}, false, 16838, 23811},                                    // A3
+        {{297, 420, 1}, true, 11906, 16838},                                     // A4 instead
+        {{210, 297, 1}, false, 11906, 16838}, {{0, 0, 0}, false, 11906, 16838},  // unreadable: A4
     };
     for (const Case& c : cases) {
         LocaleNumbers::SetPaper(c.locale);

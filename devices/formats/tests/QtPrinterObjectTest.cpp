@@ -41,7 +41,8 @@ TEST(QtPrinterObjectTest, PrintWrappedFillsPagesThatPdftotextReads) {
     read.start(QStringLiteral("pdftotext"), {QString::fromStdString(path), QStringLiteral("-")});
     ASSERT_TRUE(read.waitForFinished(30000));
     const QString words = QString::fromUtf8(read.readAllStandardOutput());
-    EXPECT_TRUE(words.contains(QStringLiteral("Line B of a long text that wraps."))) << words.left(300).toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Line B of a long text that wraps.")))
+        << words.left(300).toStdString();
     EXPECT_EQ(words.count(QStringLiteral("wraps.")), 150);
 }
 

@@ -67,38 +67,43 @@ bool HTMLOpt::Edit(QWidget* owner) {
 }
 
 HTMLOpt::HTMLOpt(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("HTMLOpt"));
     setWindowTitle(QStringLiteral("HTML report options"));
     setModal(true);
 
     auto* intro = new QLabel(
-        QStringLiteral("Customize HTML and MHT report files with these settings. You may also write a custom CSS file."),
+        QStringLiteral(
+            "Customize HTML and MHT report files with these settings. You may also write a custom CSS file."),
         this);
     intro->setWordWrap(true);
     optCSS_[0] = new QRadioButton(QStringLiteral("Built-in &options"), this);
     optCSS_[0]->setToolTip(
         QStringLiteral("Reports will use the selected font and color settings (built-in CSS settings)."));
-    fontNormal_ = List("FontNormal", HTMLOptController::FontNormalList(), true,
-                       "Comma-separated list of fonts in CSS syntax. Font names containing a space must be enclosed "
-                       "in 'single quotation marks'.",
-                       this);
-    fontFixed_ = List("FontFixed", HTMLOptController::FontFixedList(), true,
-                      "Comma-separated list of monospace fonts in CSS syntax. Font names containing a space must be "
-                      "enclosed in 'single quotation marks'.",
-                      this);
+    fontNormal_ =
+        List("FontNormal", HTMLOptController::FontNormalList(), true,
+             "Comma-separated list of fonts in CSS syntax. Font names containing a space must be enclosed "
+             "in 'single quotation marks'.",
+             this);
+    fontFixed_ =
+        List("FontFixed", HTMLOptController::FontFixedList(), true,
+             "Comma-separated list of monospace fonts in CSS syntax. Font names containing a space must be "
+             "enclosed in 'single quotation marks'.",
+             this);
     fSize_ = List("fSize", HTMLOptController::SizeList(), false,
                   "Font size in points. The size affects both the normal and the fixed font.", this);
     style_ = List("Style", HTMLOptController::StyleList(), false, "Color style", this);
-    auto* copyClip = Button("CopyClip", "&CSS to Clipboard",
-                            "Copy the built-in CSS code to the Clipboard for building an external custom .css file.",
-                            this);
+    auto* copyClip = Button(
+        "CopyClip", "&CSS to Clipboard",
+        "Copy the built-in CSS code to the Clipboard for building an external custom .css file.", this);
     auto* customLabel = new QLabel(QStringLiteral("Custom CSS:"), this);
     optCSS_[1] = new QRadioButton(QStringLiteral("&Embed file"), this);
     optCSS_[1]->setToolTip(QStringLiteral("Advanced: Copy an external custom .css file into HTML reports."));
     optCSS_[2] = new QRadioButton(QStringLiteral("&Link file"), this);
-    optCSS_[2]->setToolTip(QStringLiteral("Advanced: Link to an external custom .css file. All reports will share the "
-                                          "same .css file, allowing centralized style control."));
+    optCSS_[2]->setToolTip(
+        QStringLiteral("Advanced: Link to an external custom .css file. All reports will share the "
+                       "same .css file, allowing centralized style control."));
     for (int i = 0; i < 3; ++i) optCSS_[i]->setObjectName(QStringLiteral("optCSS(%1)").arg(i));
     QPushButton* btnFile[3] = {};
     for (int i = 1; i <= 2; ++i) {
@@ -107,7 +112,8 @@ HTMLOpt::HTMLOpt(QWidget* owner)
         btnFile[i] = Button(i == 1 ? "btnFile(1)" : "btnFile(2)", "...", nullptr, this);
         connect(btnFile[i], &QPushButton::clicked, this, [this, i] { Browse(i); });
     }
-    cssFilename_[1]->setToolTip(QStringLiteral("Select a CSS file whose contents are copied to each HTML report."));
+    cssFilename_[1]->setToolTip(
+        QStringLiteral("Select a CSS file whose contents are copied to each HTML report."));
     cssFilename_[2]->setToolTip(QStringLiteral(
         "Relative path+filename or URL to a .css file. This is the HREF parameter of the <LINK> tag."));
     // Grey: the box shows the chosen file but takes no typing.

@@ -96,7 +96,8 @@ bool PrintSetup::eventFilter(QObject* watched, QEvent* event) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const QString text = key->text();
             // Printable keys other than digits and "." are swallowed; editing keys pass.
-            if (text.size() == 1 && text[0].isPrint() && !PrintSetupModel::AcceptsCharacter(text[0].unicode())) {
+            if (text.size() == 1 && text[0].isPrint() &&
+                !PrintSetupModel::AcceptsCharacter(text[0].unicode())) {
                 QApplication::beep();
                 return true;
             }
@@ -108,7 +109,8 @@ bool PrintSetup::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PrintSetup::Confirm() {
-    for (int margin = 0; margin < 4; ++margin) model_.SetText(margin, boxes_[margin]->text().toStdU16String());
+    for (int margin = 0; margin < 4; ++margin)
+        model_.SetText(margin, boxes_[margin]->text().toStdU16String());
     model_.Store();
     accept();
 }
@@ -121,7 +123,8 @@ void PrintSetup::ResetMargins() {
 void PrintSetup::ChoosePrinter() {
     Hourglass hourglass;
     PrintDialog::Instance().ShowPrintSetupDialog();
-    for (int margin = 0; margin < 4; ++margin) model_.SetText(margin, boxes_[margin]->text().toStdU16String());
+    for (int margin = 0; margin < 4; ++margin)
+        model_.SetText(margin, boxes_[margin]->text().toStdU16String());
     model_.CheckAll();
     ShowMargins();
     setWindowTitle(Q(model_.Caption()));

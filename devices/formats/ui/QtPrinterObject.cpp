@@ -44,7 +44,8 @@ void QtPrinterObject::Print(std::u16string_view text) {
     const double tpp = TwipsPerPixel();
     if (!painter_.isActive() || tpp <= 0) return;
     const QFontMetricsF metrics(font_, &printer_);
-    painter_.drawText(QPointF(x_ / tpp, y_ / tpp + metrics.ascent()), QString::fromStdU16String(std::u16string(text)));
+    painter_.drawText(QPointF(x_ / tpp, y_ / tpp + metrics.ascent()),
+                      QString::fromStdU16String(std::u16string(text)));
     x_ += TextWidth(text);
 }
 

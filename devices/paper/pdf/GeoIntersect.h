@@ -3,8 +3,8 @@
 
 namespace codrovan::GeoIntersect {
 
-inline bool SegmentMeetsRect(double x1, double y1, double x2, double y2, double left, double top, double right,
-                             double bottom) {
+inline bool SegmentMeetsRect(double x1, double y1, double x2, double y2, double left, double top,
+                             double right, double bottom) {
     // The side of the segment's line on which a point lies.
     auto side = [&](double px, double py) {
         double f = (y2 - y1) * px + (x1 - x2) * py + (y1 * x2 - y2 * x1);

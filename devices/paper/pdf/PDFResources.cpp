@@ -15,8 +15,12 @@ std::string_view Load(int32_t number) {
     return BuiltIn(number);
 }
 
-ScopedUnavailable::ScopedUnavailable(int32_t number) : number_(number) { Unavailable().insert(number); }
+ScopedUnavailable::ScopedUnavailable(int32_t number) : number_(number) {
+    Unavailable().insert(number);
+}
 
-ScopedUnavailable::~ScopedUnavailable() { Unavailable().erase(number_); }
+ScopedUnavailable::~ScopedUnavailable() {
+    Unavailable().erase(number_);
+}
 
 }  // namespace codrovan::PDFResources

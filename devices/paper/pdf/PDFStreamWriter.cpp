@@ -26,7 +26,9 @@ constexpr int kWinAnsiCodePage = 1252;
 
 PDFStreamWriter::PDFStreamWriter() : buffer_(kInitialCapacity) {}
 
-PDFStreamWriter::~PDFStreamWriter() { DiscardTemporary(); }
+PDFStreamWriter::~PDFStreamWriter() {
+    DiscardTemporary();
+}
 
 void PDFStreamWriter::DiscardTemporary() {
     save_.reset();

@@ -25,14 +25,18 @@ constexpr double kMaxPageSize = 14400;  // the largest page side PDF 1.3 viewers
 // of a page writes its width even when it is 0.
 constexpr int64_t kNoWidth = std::numeric_limits<int64_t>::min();
 
-std::u16string Ascii16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Ascii16(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 void Line(std::string& buffer, std::string_view text) {
     buffer.append(text);
     buffer.append("\r\n");
 }
 
-std::string Ref(int64_t n) { return std::to_string(n) + " 0 R"; }
+std::string Ref(int64_t n) {
+    return std::to_string(n) + " 0 R";
+}
 
 // VB's RGB(): each component is clamped to 0..255.
 int32_t RGBNumber(const std::array<int, 3>& rgb) {
@@ -40,7 +44,9 @@ int32_t RGBNumber(const std::array<int, 3>& rgb) {
     return c(rgb[0]) + 256 * c(rgb[1]) + 65536 * c(rgb[2]);
 }
 
-VBError TypeMismatch(const char* source) { return VBError(13, source, "Type mismatch"); }
+VBError TypeMismatch(const char* source) {
+    return VBError(13, source, "Type mismatch");
+}
 
 }  // namespace
 
@@ -76,7 +82,8 @@ void PDFWriter::SetWatermark(std::u16string_view sWatermark) {
 
 void PDFWriter::SetZoomMode(double pZoomMode) {
     double z = std::floor(pZoomMode);
-    if (!std::isfinite(z) || z < std::numeric_limits<int32_t>::min() || z > std::numeric_limits<int32_t>::max()) {
+    if (!std::isfinite(z) || z < std::numeric_limits<int32_t>::min() ||
+        z > std::numeric_limits<int32_t>::max()) {
         throw VBError(6, "PDFWriter.ZoomMode", "Overflow");
     }
     zoomMode_ = static_cast<int32_t>(z);
@@ -92,7 +99,8 @@ void PDFWriter::SetZoomMode(std::u16string_view pZoomMode) {
     bool numeric = !trimmed.empty() && stop == trimmed.c_str() + trimmed.size() && std::isfinite(value) &&
                    trimmed.find_first_of("xXpPnN") == std::string::npos;
     if (!numeric) {
-        Message(u"Incorrect Zoom Mode : " + std::u16string(pZoomMode) + u".\r\nFocus will be set to full-page zoom",
+        Message(u"Incorrect Zoom Mode : " + std::u16string(pZoomMode) +
+                    u".\r\nFocus will be set to full-page zoom",
                 u"Zoom Mode");
         zoomMode_ = 0;
         return;
@@ -113,30 +121,49 @@ void PDFWriter::SetLayoutMode(int32_t pLayoutMode) {
 
 void PDFWriter::SetUnit(int32_t newUnit) {
     switch (newUnit) {
-    case 0: scaleFactor_ = 1; return;
-    case 1: scaleFactor_ = 72.0 / 25.4; return;
-    case 2: scaleFactor_ = 72.0 / 2.54; return;
-    default:
-        Message(u"Incorrect Unit of Measure : " + Ascii16(std::to_string(newUnit)) + u".\r\nUsing centimeter ",
-                u"Error in measurement unit");
-        scaleFactor_ = 72.0 / 2.54;
+        case 0:
+            scaleFactor_ = 1;
+            return;
+        case 1:
+            scaleFactor_ = 72.0 / 25.4;
+            return;
+        case 2:
+            scaleFactor_ = 72.0 / 2.54;
+            return;
+        default:
+            Message(u"Incorrect Unit of Measure : " + Ascii16(std::to_string(newUnit)) +
+                        u".\r\nUsing centimeter ",
+                    u"Error in measurement unit");
+            scaleFactor_ = 72.0 / 2.54;
     }
 }
 
-void PDFWriter::SetPageWidth(double inPageWidth) { pageWidths_[pageSizeSlot_ - 1] = std::min(inPageWidth, kMaxPageSize); }
+void PDFWriter::SetPageWidth(double inPageWidth) {
+    pageWidths_[pageSizeSlot_ - 1] = std::min(inPageWidth, kMaxPageSize);
+}
 
 void PDFWriter::SetPageHeight(double inPageHeight) {
     pageHeights_[pageSizeSlot_ - 1] = std::min(inPageHeight, kMaxPageSize);
 }
 
 namespace {
-int32_t WholeMargin(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+int32_t WholeMargin(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
 }  // namespace
 
-void PDFWriter::SetLeftMargin(double v) { leftMargin_ = WholeMargin(v); }
-void PDFWriter::SetRightMargin(double v) { rightMargin_ = WholeMargin(v); }
-void PDFWriter::SetTopMargin(double v) { topMargin_ = WholeMargin(v); }
-void PDFWriter::SetBottomMargin(double v) { bottomMargin_ = WholeMargin(v); }
+void PDFWriter::SetLeftMargin(double v) {
+    leftMargin_ = WholeMargin(v);
+}
+void PDFWriter::SetRightMargin(double v) {
+    rightMargin_ = WholeMargin(v);
+}
+void PDFWriter::SetTopMargin(double v) {
+    topMargin_ = WholeMargin(v);
+}
+void PDFWriter::SetBottomMargin(double v) {
+    bottomMargin_ = WholeMargin(v);
+}
 
 void PDFWriter::SetMargins(int32_t& inLeft, int32_t& inTop, int32_t& inRight, int32_t& inBottom) {
     if (inRight == -1) inRight = inLeft;
@@ -205,7 +232,8 @@ void PDFWriter::EndPage(bool deleteIfEmpty) {
 }
 
 bool PDFWriter::IsEmptyPage() const {
-    return stream_->Length() + static_cast<int64_t>(objectBuffer_.size()) == pageStartLength_ && drawBuffer_.empty();
+    return stream_->Length() + static_cast<int64_t>(objectBuffer_.size()) == pageStartLength_ &&
+           drawBuffer_.empty();
 }
 
 bool PDFWriter::EndDoc() {
@@ -246,7 +274,9 @@ bool PDFWriter::EndDoc() {
 
 // ---- File structure ----
 
-void PDFWriter::WriteHeader() { stream_->WriteBytes(std::string_view("%PDF-1.3\r\n%\xB5\xB5\xB5\xB5\r\n", 17)); }
+void PDFWriter::WriteHeader() {
+    stream_->WriteBytes(std::string_view("%PDF-1.3\r\n%\xB5\xB5\xB5\xB5\r\n", 17));
+}
 
 void PDFWriter::RecordObjectOffset() {
     if (objectCount_ == 0) return;
@@ -287,7 +317,8 @@ void PDFWriter::EndPageContent() {
     Line(head, "<</Length " + std::to_string(length) + ">>");
     Line(head, "stream");
     fileStream_->WriteBytes(head);
-    if (count > 0) fileStream_->WriteBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), count));
+    if (count > 0)
+        fileStream_->WriteBytes(std::string_view(reinterpret_cast<const char*>(bytes.data()), count));
     stream_ = std::move(fileStream_);
     stream_->WriteBytes("endstream\r\nendobj\r\n\r\n");
 }
@@ -323,7 +354,8 @@ void PDFWriter::WriteResources() {
     Line(t, "<< /ProcSet [ /PDF /Text /ImageC]");
     if (!images_.empty()) {
         Line(t, "/XObject << ");
-        for (int32_t i = 1; i <= ImageCount(); ++i) Line(t, ResourceName("I", i) + " " + Ref(resourcesObject_ + i));
+        for (int32_t i = 1; i <= ImageCount(); ++i)
+            Line(t, ResourceName("I", i) + " " + Ref(resourcesObject_ + i));
         Line(t, ">>");
     }
     bool anyFont = std::any_of(fontResources_.begin(), fontResources_.end(),
@@ -334,7 +366,8 @@ void PDFWriter::WriteResources() {
             const PDFFontResource& r = fontResources_[i - 1];
             // A used face that got no font object (neither TrueType nor outline) is left out: a
             // reference to it would make the file invalid.
-            if (r.Used && r.ObjectNumber != 0) Line(t, ResourceName("F", i) + " " + Ref(r.ObjectNumber) + " ");
+            if (r.Used && r.ObjectNumber != 0)
+                Line(t, ResourceName("F", i) + " " + Ref(r.ObjectNumber) + " ");
         }
         Line(t, ">>");
     }
@@ -356,9 +389,11 @@ void PDFWriter::WritePageObject(int32_t page) {
     Line(t, std::to_string(objectCount_) + " 0 obj");
     Line(t, "<< /Type/Page");
     Line(t, "/Parent " + Ref(pagesObject_));
-    Line(t, "/MediaBox [0 0 " + FormatNumber(pageWidths_[slot], 1) + " " + FormatNumber(pageHeights_[slot], 1) + "]");
+    Line(t, "/MediaBox [0 0 " + FormatNumber(pageWidths_[slot], 1) + " " +
+                FormatNumber(pageHeights_[slot], 1) + "]");
     Line(t, "/Resources " + Ref(resourcesObject_));
-    if (static_cast<size_t>(page) <= pageLinks_.size() && !pageLinks_[page - 1].empty()) Line(t, AnnotationLine(page));
+    if (static_cast<size_t>(page) <= pageLinks_.size() && !pageLinks_[page - 1].empty())
+        Line(t, AnnotationLine(page));
     Line(t, "/Contents " + Ref(page));
     Line(t, ">>");
     Line(t, "endobj");
@@ -381,8 +416,8 @@ void PDFWriter::WriteInfo() {
         Line(t, ")");
     }
     DateTimeParts now = ReportClock::Now();
-    std::string d = PdfDate(now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second,
-                            DateFunc::GetUTCOffset(now));
+    std::string d =
+        PdfDate(now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second, DateFunc::GetUTCOffset(now));
     Line(t, "/CreationDate (D:" + d + ")");
     Line(t, "/ModDate (D:" + d + ")");
     Line(t, ">>");
@@ -400,17 +435,31 @@ void PDFWriter::WriteCatalog() {
     if (!pageLabelNums_.empty()) Line(t, "/PageLabels <</Nums [" + pageLabelNums_ + "] >>");
     int64_t first = pageObjects_.empty() ? 0 : pageObjects_[0];
     switch (zoomMode_) {
-    case 0: Line(t, "/OpenAction [0 /Fit]"); break;
-    case 1: Line(t, "/OpenAction [" + Ref(first) + " /FitH null]"); break;
-    case 2: Line(t, "/OpenAction [" + Ref(first) + " /XYZ null null 1]"); break;
-    default:
-        Line(t, "/OpenAction [" + Ref(first) + " /XYZ null null " + FormatNumber(zoomMode_ / 100.0, 3) + "]");
+        case 0:
+            Line(t, "/OpenAction [0 /Fit]");
+            break;
+        case 1:
+            Line(t, "/OpenAction [" + Ref(first) + " /FitH null]");
+            break;
+        case 2:
+            Line(t, "/OpenAction [" + Ref(first) + " /XYZ null null 1]");
+            break;
+        default:
+            Line(t, "/OpenAction [" + Ref(first) + " /XYZ null null " + FormatNumber(zoomMode_ / 100.0, 3) +
+                        "]");
     }
     switch (layoutMode_) {
-    case 0: Line(t, "/PageLayout /SinglePage"); break;
-    case 1: Line(t, "/PageLayout /OneColumn"); break;
-    case 2: Line(t, "/PageLayout /TwoColumnLeft"); break;
-    default: break;
+        case 0:
+            Line(t, "/PageLayout /SinglePage");
+            break;
+        case 1:
+            Line(t, "/PageLayout /OneColumn");
+            break;
+        case 2:
+            Line(t, "/PageLayout /TwoColumnLeft");
+            break;
+        default:
+            break;
     }
     if (useThumbs_) Line(t, "/PageMode /UseThumbs");
     if (useOutlines_) {
@@ -421,9 +470,9 @@ void PDFWriter::WriteCatalog() {
     if (hasViewerPreferences_) {
         Line(t, "/ViewerPreferences<<");
         std::string digits = std::to_string(viewerPreferences_);
-        const std::pair<char, const char*> prefs[] = {{'2', "/HideMenubar true"},     {'1', "/HideToolbar true"},
-                                                      {'3', "/HideWindowUI true"},    {'6', "/DisplayDocTitle true"},
-                                                      {'5', "/CenterWindow true"},    {'4', "/FitWindow true"}};
+        const std::pair<char, const char*> prefs[] = {
+            {'2', "/HideMenubar true"},     {'1', "/HideToolbar true"},  {'3', "/HideWindowUI true"},
+            {'6', "/DisplayDocTitle true"}, {'5', "/CenterWindow true"}, {'4', "/FitWindow true"}};
         for (const auto& [digit, line] : prefs) {
             if (digits.find(digit) != std::string::npos) Line(t, line);
         }
@@ -501,11 +550,12 @@ std::string PDFWriter::PadOffset(std::string_view text) {
     return out;
 }
 
-std::string PDFWriter::PdfDate(int year, int month, int day, int hour, int minute, int second, int utcOffsetMinutes) {
+std::string PDFWriter::PdfDate(int year, int month, int day, int hour, int minute, int second,
+                               int utcOffsetMinutes) {
     char buffer[64];
     int offset = std::abs(utcOffsetMinutes);
-    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d%02d%c%02d'%02d'", year, month, day, hour, minute,
-                  second, utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    std::snprintf(buffer, sizeof buffer, "%04d%02d%02d%02d%02d%02d%c%02d'%02d'", year, month, day, hour,
+                  minute, second, utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
     return buffer;
 }
 
@@ -675,7 +725,8 @@ void PDFWriter::LoadStandardMetrics() {
 
 void PDFWriter::ReadMetricsRecord(std::string_view bytes, size_t& position, PDFWidthTable& table) {
     auto u16 = [&](size_t at) {
-        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
+        return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1])
+                                                                           << 8);
     };
     if (bytes.size() < 34 || position > bytes.size() - 34) {
         position = bytes.size();
@@ -715,13 +766,17 @@ bool PDFWriter::LoadGlyphNames() {
         start = end + 2;
         size_t semicolon = line.find(';');
         // A name of several code points ("XXXX XXXX"), a blank line and the closing NUL are skipped.
-        if (semicolon == std::string_view::npos || line.find(';', semicolon + 1) != std::string_view::npos) continue;
+        if (semicolon == std::string_view::npos || line.find(';', semicolon + 1) != std::string_view::npos)
+            continue;
         std::string_view hex = line.substr(semicolon + 1);
         if (hex.size() != 4) continue;
         unsigned code = 0;
         bool valid = true;
         for (char c : hex) {
-            int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            int digit = c >= '0' && c <= '9'   ? c - '0'
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                               : -1;
             if (digit < 0) valid = false;
             code = code * 16 + static_cast<unsigned>(std::max(digit, 0));
         }
@@ -730,7 +785,8 @@ bool PDFWriter::LoadGlyphNames() {
         // The shortest name of a code point wins; among equally long ones the first.
         if (stored.empty() || stored.size() > semicolon) stored = std::string(line.substr(0, semicolon));
     }
-    for (unsigned code = 0; code < 65536; ++code) hasGlyphName_[code] = !GetGlyphName(static_cast<char16_t>(code)).empty();
+    for (unsigned code = 0; code < 65536; ++code)
+        hasGlyphName_[code] = !GetGlyphName(static_cast<char16_t>(code)).empty();
     return true;
 }
 
@@ -759,8 +815,8 @@ void PDFWriter::RegisterStandardFonts() {
     for (const Row& row : kRows) AddFontResource(row.face, row.baseFont, row.bold, row.italic, true, 0);
 }
 
-void PDFWriter::AddFontResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic,
-                                bool isStandard, int32_t block) {
+void PDFWriter::AddFontResource(std::u16string_view faceName, std::string_view baseFont, bool bold,
+                                bool italic, bool isStandard, int32_t block) {
     PDFFontResource r;
     r.FaceName = faceName;
     r.BaseFont = baseFont;
@@ -817,7 +873,8 @@ void PDFWriter::SetBuiltinFont(int32_t builtinFont, double fontSize, int32_t sty
     std::string family = kFamilies[builtinFont];
     SetStyleFlags(style);
     if (family == "Times") {
-        baseFontName_ = italic_ ? (bold_ ? "Times-BoldItalic" : "Times-Italic") : (bold_ ? "Times-Bold" : "Times-Roman");
+        baseFontName_ =
+            italic_ ? (bold_ ? "Times-BoldItalic" : "Times-Italic") : (bold_ ? "Times-Bold" : "Times-Roman");
     } else {
         baseFontName_ = family + (italic_ ? (bold_ ? "-BoldOblique" : "-Oblique") : (bold_ ? "-Bold" : ""));
     }
@@ -886,20 +943,20 @@ std::array<int, 3> PDFWriter::ParseHTMLColor(std::u16string_view text) {
 void PDFWriter::SetColor(ColorTarget target, const std::array<int, 3>& rgb) {
     int32_t number = RGBNumber(rgb);
     switch (target) {
-    case ColorTarget::Text:
-        if (number == textColor_) return;
-        textColor_ = number;
-        textColorOp_ = ColorOperator(rgb, 0);
-        break;
-    case ColorTarget::Draw:
-        gradientOn_ = false;
-        drawColor_ = number;
-        drawColorOp_ = ColorOperator(rgb, 1);
-        break;
-    case ColorTarget::Line:
-        lineColor_ = number;
-        lineColorOp_ = ColorOperator(rgb, 2);
-        break;
+        case ColorTarget::Text:
+            if (number == textColor_) return;
+            textColor_ = number;
+            textColorOp_ = ColorOperator(rgb, 0);
+            break;
+        case ColorTarget::Draw:
+            gradientOn_ = false;
+            drawColor_ = number;
+            drawColorOp_ = ColorOperator(rgb, 1);
+            break;
+        case ColorTarget::Line:
+            lineColor_ = number;
+            lineColorOp_ = ColorOperator(rgb, 2);
+            break;
     }
 }
 
@@ -916,15 +973,33 @@ void PDFWriter::SetColorText(ColorTarget target, std::u16string_view text) {
     SetColor(target, ParseHTMLColor(text));
 }
 
-void PDFWriter::SetTextColor(double gColor) { SetColor(ColorTarget::Text, ColorToRGB(gColor)); }
-void PDFWriter::SetTextColor(std::u16string_view gColor) { SetColorText(ColorTarget::Text, gColor); }
-void PDFWriter::SetTextColor(const std::array<int, 3>& gColor) { SetColor(ColorTarget::Text, gColor); }
-void PDFWriter::SetLineColor(double gColor) { SetColor(ColorTarget::Line, ColorToRGB(gColor)); }
-void PDFWriter::SetLineColor(std::u16string_view gColor) { SetColorText(ColorTarget::Line, gColor); }
-void PDFWriter::SetLineColor(const std::array<int, 3>& gColor) { SetColor(ColorTarget::Line, gColor); }
-void PDFWriter::SetDrawColor(double gColor) { SetColor(ColorTarget::Draw, ColorToRGB(gColor)); }
-void PDFWriter::SetDrawColor(std::u16string_view gColor) { SetColorText(ColorTarget::Draw, gColor); }
-void PDFWriter::SetDrawColor(const std::array<int, 3>& gColor) { SetColor(ColorTarget::Draw, gColor); }
+void PDFWriter::SetTextColor(double gColor) {
+    SetColor(ColorTarget::Text, ColorToRGB(gColor));
+}
+void PDFWriter::SetTextColor(std::u16string_view gColor) {
+    SetColorText(ColorTarget::Text, gColor);
+}
+void PDFWriter::SetTextColor(const std::array<int, 3>& gColor) {
+    SetColor(ColorTarget::Text, gColor);
+}
+void PDFWriter::SetLineColor(double gColor) {
+    SetColor(ColorTarget::Line, ColorToRGB(gColor));
+}
+void PDFWriter::SetLineColor(std::u16string_view gColor) {
+    SetColorText(ColorTarget::Line, gColor);
+}
+void PDFWriter::SetLineColor(const std::array<int, 3>& gColor) {
+    SetColor(ColorTarget::Line, gColor);
+}
+void PDFWriter::SetDrawColor(double gColor) {
+    SetColor(ColorTarget::Draw, ColorToRGB(gColor));
+}
+void PDFWriter::SetDrawColor(std::u16string_view gColor) {
+    SetColorText(ColorTarget::Draw, gColor);
+}
+void PDFWriter::SetDrawColor(const std::array<int, 3>& gColor) {
+    SetColor(ColorTarget::Draw, gColor);
+}
 
 // ---- Line styles and lines ----
 
@@ -932,11 +1007,21 @@ std::string PDFWriter::LineStyleOperators(int32_t style) const {
     auto f = [this](double d) { return std::to_string(static_cast<int64_t>(std::floor(d * scaleFactor_))); };
     std::string dash;
     switch (style) {
-    case 1: dash = "[" + f(16) + " " + f(8) + "] 0 d"; break;
-    case 2: dash = "[0 " + FormatNumber(3 * lineWidth_ * scaleFactor_, 1) + "] 0 d"; break;
-    case 3: dash = "[" + f(8) + " " + f(7) + " " + f(2) + " " + f(7) + "] 0 d"; break;
-    case 4: dash = "[" + f(8) + " " + f(4) + " " + f(2) + " " + f(4) + " " + f(2) + " " + f(4) + "] 0 d"; break;
-    default: dash = "[] 0 d"; break;
+        case 1:
+            dash = "[" + f(16) + " " + f(8) + "] 0 d";
+            break;
+        case 2:
+            dash = "[0 " + FormatNumber(3 * lineWidth_ * scaleFactor_, 1) + "] 0 d";
+            break;
+        case 3:
+            dash = "[" + f(8) + " " + f(7) + " " + f(2) + " " + f(7) + "] 0 d";
+            break;
+        case 4:
+            dash = "[" + f(8) + " " + f(4) + " " + f(2) + " " + f(4) + " " + f(2) + " " + f(4) + "] 0 d";
+            break;
+        default:
+            dash = "[] 0 d";
+            break;
     }
     // Dashes and dots always get round caps; only solid lines take the chosen cap.
     return dash + (style == 0 ? " " + std::to_string(lineCapStyle_) + " J" : " 1 J");

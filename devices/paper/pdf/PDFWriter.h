@@ -144,9 +144,13 @@ class PDFWriter {
     double TextHeight() const { return verticalScale_ * textHeightBase_ / 100; }
     // Degrees counter-clockwise, for the next text object only.
     void SetRotation(double pAngle) { textRotation_ = -pAngle; }
-    void SetTextHorizontalScale(double scalePerc) { horizontalScale_ = std::nearbyint(scalePerc * 10000) / 10000; }
+    void SetTextHorizontalScale(double scalePerc) {
+        horizontalScale_ = std::nearbyint(scalePerc * 10000) / 10000;
+    }
     double TextHorizontalScale() const { return horizontalScale_; }
-    void SetTextVerticalScale(double scalePerc) { verticalScale_ = std::nearbyint(scalePerc * 10000) / 10000; }
+    void SetTextVerticalScale(double scalePerc) {
+        verticalScale_ = std::nearbyint(scalePerc * 10000) / 10000;
+    }
     double TextVerticalScale() const { return verticalScale_; }
     void TextOutRotated(double x, double y, std::u16string_view text, int32_t degrees);
     // The codes of a Unicode character in the Symbol and ZapfDingbats encodings; 0 for none.
@@ -209,10 +213,14 @@ class PDFWriter {
     void DrawEllipse(double x, double y, double rx, double ry = 0, std::u16string_view urlLink = {});
     void DrawPolygon(const std::vector<double>& coords);
     template <class... T>
-    void DrawPolygon(double x0, T... rest) { DrawPolygon(std::vector<double>{x0, static_cast<double>(rest)...}); }
+    void DrawPolygon(double x0, T... rest) {
+        DrawPolygon(std::vector<double>{x0, static_cast<double>(rest)...});
+    }
     void DrawPolyline(const std::vector<double>& coords);
     template <class... T>
-    void DrawPolyline(double x0, T... rest) { DrawPolyline(std::vector<double>{x0, static_cast<double>(rest)...}); }
+    void DrawPolyline(double x0, T... rest) {
+        DrawPolyline(std::vector<double>{x0, static_cast<double>(rest)...});
+    }
     void DrawLosange(double x, double y, double width, double height);
     // A start point, then groups of two control points and an end point; pairs left over after
     // the last group are joined by straight lines.
@@ -234,10 +242,12 @@ class PDFWriter {
     int32_t PrepareImage(std::string_view jpegData, bool interpolate = true);
     int32_t PrepareGrayscaleBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, int32_t bpp,
                                    bool interpolate = true);
-    int32_t PrepareMaskBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, bool interpolate = true);
+    int32_t PrepareMaskBitmap(std::string_view data, int32_t widthPx, int32_t heightPx,
+                              bool interpolate = true);
     // (x, y) is the lower left corner; a size of 0 keeps the image's proportions, both 0 one pixel
     // per point. A number that names no image raises subscript out of range (9).
-    void AddImageRef(int32_t imageNr, double x, double y, double w, double h, std::u16string_view urlLink = {});
+    void AddImageRef(int32_t imageNr, double x, double y, double w, double h,
+                     std::u16string_view urlLink = {});
     struct PDFImage {
         int32_t Width = 0, Height = 0;
         std::string ColorSpace;
@@ -302,7 +312,8 @@ class PDFWriter {
     std::string TrueTypeBaseFont(std::u16string_view face, int32_t style) const;
     void AddTrueTypeResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic);
     int32_t CloneFontResource(int32_t source, int32_t block);
-    std::string BuildFontDescriptor(int32_t resource, const FontData& f, std::string_view baseFont, bool withWidths);
+    std::string BuildFontDescriptor(int32_t resource, const FontData& f, std::string_view baseFont,
+                                    bool withWidths);
     void MeasureWinAnsiWidths(int32_t resource, const FontData& f, int32_t average);
     void MeasureWidths(int32_t table, const FontData& f, int32_t from, int32_t to);
     int32_t WidthOf(int32_t table, char16_t code) const;
@@ -345,7 +356,8 @@ class PDFWriter {
     void AddLinkRecord(double x, double y, double w, double h, std::u16string_view target);
     void AddAreaLink(std::u16string_view target, std::string_view kind, double x, double y);
     std::string PreparePaint(double x1, double y1, double x2, double y2);
-    std::string GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2, double y2) const;
+    std::string GradientPatternText(int32_t color1, int32_t color2, double x1, double y1, double x2,
+                                    double y2) const;
     void WritePatternObject();
     void WriteImageObject(int32_t n);
     void MoveTo(double x, double y);
@@ -411,7 +423,7 @@ class PDFWriter {
         int32_t Page = 0;
         int32_t Parent = -1, First = -1, Last = -1, Next = -1, Prev = -1;
     };
-    std::vector<std::vector<LinkRecord>> pageLinks_;  // by page - 1
+    std::vector<std::vector<LinkRecord>> pageLinks_;      // by page - 1
     std::unordered_map<std::u16string, Anchor> anchors_;  // by lower-case name
     std::vector<Bookmark> bookmarks_;
     int64_t outlineRoot_ = 0;

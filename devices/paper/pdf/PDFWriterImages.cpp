@@ -17,14 +17,18 @@ void Line(std::string& buffer, std::string_view text) {
     buffer.append("\r\n");
 }
 
-std::u16string Ascii16(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+std::u16string Ascii16(std::string_view ascii) {
+    return std::u16string(ascii.begin(), ascii.end());
+}
 
 void Warn(std::string_view text) {
     TheHost().Prompts().MsgBox(Ascii16(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
                                std::u16string(ProgramInfo::kTitle));
 }
 
-VBError SubscriptOutOfRange(const char* source) { return VBError(9, source, "Subscript out of range"); }
+VBError SubscriptOutOfRange(const char* source) {
+    return VBError(9, source, "Subscript out of range");
+}
 
 // Bytes of the data by 1-based position; a position past the data is the caller's error 9, so a
 // damaged file never makes the reader look beyond what it holds.
@@ -80,7 +84,10 @@ bool PDFWriter::ReadJPEGHeader(std::string_view data, PDFImage& image) {
             image.Height = static_cast<int32_t>(bytes.Word(p + 5));
             image.Width = static_cast<int32_t>(bytes.Word(p + 7));
             components = bytes.Byte(p + 9);
-            image.ColorSpace = components == 1 ? "DeviceGray" : components == 3 ? "DeviceRGB" : components == 4 ? "DeviceCMYK" : "";
+            image.ColorSpace = components == 1   ? "DeviceGray"
+                               : components == 3 ? "DeviceRGB"
+                               : components == 4 ? "DeviceCMYK"
+                                                 : "";
         } else if (m == "FFDA") {
             break;
         }
@@ -90,7 +97,9 @@ bool PDFWriter::ReadJPEGHeader(std::string_view data, PDFImage& image) {
     // 0, and PDF has no colour space for other component counts: such data is refused here
     // instead of failing when the image is placed or written.
     if (image.Width <= 0 || image.Height <= 0) {
-        Warn("Cannot add image to PDF. Unsupported JPEG format: no baseline, extended or progressive frame found.");
+        Warn(
+            "Cannot add image to PDF. Unsupported JPEG format: no baseline, extended or progressive frame "
+            "found.");
         return false;
     }
     if (image.ColorSpace.empty()) {
@@ -112,8 +121,8 @@ int32_t PDFWriter::PrepareImage(std::string_view jpegData, bool interpolate) {
     return ImageCount();
 }
 
-int32_t PDFWriter::PrepareGrayscaleBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, int32_t bpp,
-                                          bool interpolate) {
+int32_t PDFWriter::PrepareGrayscaleBitmap(std::string_view data, int32_t widthPx, int32_t heightPx,
+                                          int32_t bpp, bool interpolate) {
     PDFImage image;
     image.Data = std::string(data);
     image.Width = widthPx;
@@ -125,7 +134,8 @@ int32_t PDFWriter::PrepareGrayscaleBitmap(std::string_view data, int32_t widthPx
     return ImageCount();
 }
 
-int32_t PDFWriter::PrepareMaskBitmap(std::string_view data, int32_t widthPx, int32_t heightPx, bool interpolate) {
+int32_t PDFWriter::PrepareMaskBitmap(std::string_view data, int32_t widthPx, int32_t heightPx,
+                                     bool interpolate) {
     PDFImage image;
     image.Data = std::string(data);
     image.Width = widthPx;
@@ -137,7 +147,8 @@ int32_t PDFWriter::PrepareMaskBitmap(std::string_view data, int32_t widthPx, int
     return ImageCount();
 }
 
-void PDFWriter::AddImageRef(int32_t imageNr, double x, double y, double w, double h, std::u16string_view urlLink) {
+void PDFWriter::AddImageRef(int32_t imageNr, double x, double y, double w, double h,
+                            std::u16string_view urlLink) {
     if (imageNr < 1 || imageNr > ImageCount()) throw SubscriptOutOfRange("PDFWriter.AddImageRef");
     const PDFImage& image = images_[imageNr - 1];
     const double k = scaleFactor_;
@@ -152,8 +163,9 @@ void PDFWriter::AddImageRef(int32_t imageNr, double x, double y, double w, doubl
     if (h == 0) h = image.Height * w / image.Width;
     if (image.ImageMask) SelectDrawColor();
     Line(drawBuffer_, "q");
-    Line(drawBuffer_, FormatNumber(w * k, 1) + " 0 0 " + FormatNumber(h * k, 1) + " " + FormatNumber(x * k, 1) + " " +
-                          FormatNumber(PdfY(y), 1) + " cm " + ResourceName("I", imageNr) + " Do Q");
+    Line(drawBuffer_, FormatNumber(w * k, 1) + " 0 0 " + FormatNumber(h * k, 1) + " " +
+                          FormatNumber(x * k, 1) + " " + FormatNumber(PdfY(y), 1) + " cm " +
+                          ResourceName("I", imageNr) + " Do Q");
     lastImageWidth_ = w;
     lastImageHeight_ = h;
     AddAreaLink(urlLink, "IMAGE", x, y);

@@ -16,7 +16,9 @@ void Line(std::string& buffer, std::string_view text) {
     buffer.append("\r\n");
 }
 
-std::string Ref(int64_t n) { return std::to_string(n) + " 0 R"; }
+std::string Ref(int64_t n) {
+    return std::to_string(n) + " 0 R";
+}
 
 std::string AnsiBytes(std::u16string_view text) {
     if (text.empty()) return {};
@@ -122,13 +124,15 @@ std::string PDFWriter::AnnotationLine(int32_t page) const {
     for (const LinkRecord& r : pageLinks_[page - 1]) {
         if (r.Target.empty()) continue;
         any = true;
-        t += "<</Type/Annot/Subtype/Link/Rect [" + FormatNumber(r.Left, 1) + " " + FormatNumber(r.Top, 1) + " " +
-             FormatNumber(r.Left + r.Width, 1) + " " + FormatNumber(r.Top - r.Height, 1) + "] /Border [0 0 0] ";
+        t += "<</Type/Annot/Subtype/Link/Rect [" + FormatNumber(r.Left, 1) + " " + FormatNumber(r.Top, 1) +
+             " " + FormatNumber(r.Left + r.Width, 1) + " " + FormatNumber(r.Top - r.Height, 1) +
+             "] /Border [0 0 0] ";
         if (r.Target.front() == u'#') {
             // The anchor is looked up by its name as given; escaping is only for writing.
             auto found = anchors_.find(CaseFold::LowerText(std::u16string_view(r.Target).substr(1)));
             if (found != anchors_.end()) {
-                t += "/Dest [" + pageRef(found->second.PageIndex) + " /XYZ null " + found->second.YText + " 0]>>";
+                t += "/Dest [" + pageRef(found->second.PageIndex) + " /XYZ null " + found->second.YText +
+                     " 0]>>";
             } else {
                 t += "/Dest [" + pageRef(0) + " /XYZ null 0 0] >>";
             }
@@ -155,12 +159,23 @@ void PDFWriter::SetBookmark(std::u16string_view title, int32_t iLevel, double y)
 void PDFWriter::SetPageLabels(int32_t style, std::u16string_view prefix, int32_t firstNum) {
     std::string stylePart;
     switch (style) {
-    case 1: stylePart = "/S /R"; break;
-    case 2: stylePart = "/S /r"; break;
-    case 3: stylePart = "/S /A"; break;
-    case 4: stylePart = "/S /a"; break;
-    case 5: break;
-    default: stylePart = "/S /D"; break;
+        case 1:
+            stylePart = "/S /R";
+            break;
+        case 2:
+            stylePart = "/S /r";
+            break;
+        case 3:
+            stylePart = "/S /A";
+            break;
+        case 4:
+            stylePart = "/S /a";
+            break;
+        case 5:
+            break;
+        default:
+            stylePart = "/S /D";
+            break;
     }
     std::string prefixPart = prefix.empty() ? std::string() : "/P (" + AnsiBytes(EscapeText(prefix)) + ")";
     std::string startPart = firstNum == 1 ? std::string() : "/St " + std::to_string(firstNum);

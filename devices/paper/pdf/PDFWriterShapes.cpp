@@ -16,9 +16,13 @@ void Line(std::string& buffer, std::string_view text) {
     buffer.append("\r\n");
 }
 
-std::string N(double v) { return PDFWriter::FormatNumber(v, 1); }
+std::string N(double v) {
+    return PDFWriter::FormatNumber(v, 1);
+}
 
-std::string Pair(double x, double y) { return N(x) + " " + N(y); }
+std::string Pair(double x, double y) {
+    return N(x) + " " + N(y);
+}
 
 constexpr double kWhite = 16777215;
 
@@ -45,12 +49,13 @@ std::string PDFWriter::GradientPatternText(int32_t color1, int32_t color2, doubl
                                            double y2) const {
     auto rgbText = [](int32_t color) {
         std::array<int, 3> rgb = ColorToRGB(color);
-        return ColorComponentText(rgb[0]) + " " + ColorComponentText(rgb[1]) + " " + ColorComponentText(rgb[2]);
+        return ColorComponentText(rgb[0]) + " " + ColorComponentText(rgb[1]) + " " +
+               ColorComponentText(rgb[2]);
     };
     return "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [" +
            Pair(x1 * scaleFactor_, PdfY(y1)) + " " + Pair(x2 * scaleFactor_, PdfY(y2)) +
-           "] /Extend [true true]\r\n/Function << /FunctionType 2 /Domain [0 1] /C0 [" + rgbText(color1) + "] /C1 [" +
-           rgbText(color2) + "] /N 1 >> >> >>";
+           "] /Extend [true true]\r\n/Function << /FunctionType 2 /Domain [0 1] /C0 [" + rgbText(color1) +
+           "] /C1 [" + rgbText(color2) + "] /N 1 >> >> >>";
 }
 
 void PDFWriter::WritePatternObject() {
@@ -68,11 +73,13 @@ void PDFWriter::WritePatternObject() {
 std::string PDFWriter::PreparePaint(double x1, double y1, double x2, double y2) {
     if (gradientOn_ && drawMode_ != 0) {
         const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, theta = gradientAngle_ * 0.017453292519943278;
-        const double dx = std::abs(x1 - x2) * std::cos(theta) / 2, dy = std::abs(y1 - y2) * std::sin(theta) / 2;
+        const double dx = std::abs(x1 - x2) * std::cos(theta) / 2,
+                     dy = std::abs(y1 - y2) * std::sin(theta) / 2;
         const int32_t n = ++patternCount_;
-        patternList_ += "/P" + std::to_string(n) + " " +
-                        GradientPatternText(gradientColor1_, gradientColor2_, cx - dx, cy - dy, cx + dx, cy + dy) +
-                        "\r\n";
+        patternList_ +=
+            "/P" + std::to_string(n) + " " +
+            GradientPatternText(gradientColor1_, gradientColor2_, cx - dx, cy - dy, cx + dx, cy + dy) +
+            "\r\n";
         Line(drawBuffer_, "/Pattern cs /P" + std::to_string(n) + " scn ");
         // The fill colour is the pattern now: the next text or fill colour is written again.
         lastFillOp_.clear();
@@ -84,26 +91,35 @@ std::string PDFWriter::PreparePaint(double x1, double y1, double x2, double y2) 
         return {};
     }
     switch (drawMode_) {
-    case 0: SelectLineColor(); return "s";
-    case 1: SelectDrawColor(); return "h f";
-    case 2:
-        SelectDrawColor();
-        SelectLineColor();
-        return "b";
-    default: return {};
+        case 0:
+            SelectLineColor();
+            return "s";
+        case 1:
+            SelectDrawColor();
+            return "h f";
+        case 2:
+            SelectDrawColor();
+            SelectLineColor();
+            return "b";
+        default:
+            return {};
     }
 }
 
-void PDFWriter::MoveTo(double x, double y) { Line(drawBuffer_, Pair(x * scaleFactor_, PdfY(y)) + " m"); }
+void PDFWriter::MoveTo(double x, double y) {
+    Line(drawBuffer_, Pair(x * scaleFactor_, PdfY(y)) + " m");
+}
 
-void PDFWriter::LineTo(double x, double y) { Line(drawBuffer_, Pair(x * scaleFactor_, PdfY(y)) + " l"); }
+void PDFWriter::LineTo(double x, double y) {
+    Line(drawBuffer_, Pair(x * scaleFactor_, PdfY(y)) + " l");
+}
 
 bool PDFWriter::IsPathVisible(const std::vector<double>& coords, bool closed) const {
     size_t n = coords.size() / 2;
     double right = PageWidth() / scaleFactor_, bottom = PageHeight() / scaleFactor_;
     auto meets = [&](size_t i, size_t j) {
-        return GeoIntersect::SegmentMeetsRect(coords[2 * i], coords[2 * i + 1], coords[2 * j], coords[2 * j + 1], 0, 0,
-                                              right, bottom);
+        return GeoIntersect::SegmentMeetsRect(coords[2 * i], coords[2 * i + 1], coords[2 * j],
+                                              coords[2 * j + 1], 0, 0, right, bottom);
     };
     for (size_t i = 0; i + 1 < n; ++i) {
         if (meets(i, i + 1)) return true;
@@ -255,13 +271,15 @@ void PDFWriter::DrawWavyRectangle(double x, double y, double w, double h, int32_
     curveOr(right, r - t * wp / 5, tp - hp / 4, r + t * wp / 5, bt + hp / 4, r, bt);
     curveOr(bottom, r - wp / 4, bt + t * hp / 5, l + wp / 4, bt - t * hp / 5, l, bt);
     // A straight left side is closed by the painting operator.
-    if (left) Line(drawBuffer_, CurveOperator(l + t * wp / 5, bt + hp / 4, l - t * wp / 5, tp - hp / 4, l, tp));
+    if (left)
+        Line(drawBuffer_, CurveOperator(l + t * wp / 5, bt + hp / 4, l - t * wp / 5, tp - hp / 4, l, tp));
     Line(drawBuffer_, op);
     currentX_ = x;
     currentY_ = y + h;
 }
 
-void PDFWriter::DrawRoundedRectangle(double x, double y, double w, double h, double roundSize, int32_t style) {
+void PDFWriter::DrawRoundedRectangle(double x, double y, double w, double h, double roundSize,
+                                     int32_t style) {
     const double k = scaleFactor_;
     const double L = x * k, R = (x + w) * k, T = PdfY(y), B = T - h * k;
     auto sgn = [](double v) { return v > 0 ? 1.0 : v < 0 ? -1.0 : 0.0; };
@@ -290,19 +308,30 @@ void PDFWriter::DrawRoundedRectangle(double x, double y, double w, double h, dou
     m(L, T - ry);
     // Top left.
     switch (style) {
-    case 0: c(L, T - e, L + d, T, L + rx, T); break;
-    case 1: case 5: c(L, T - ry, L, T, L + rx, T); break;
-    case 2: case 7: m(L, T); break;
-    case 3:
-        m(L + rx, T - ry);
-        c(L + rx, T - ry, L + rx, T, L, T);
-        break;
-    case 4: l(L + rx, T); break;
-    case 8:
-        m(L, T);
-        c(L, T, L, T - ry, L + rx, T - ry);
-        break;
-    default: break;
+        case 0:
+            c(L, T - e, L + d, T, L + rx, T);
+            break;
+        case 1:
+        case 5:
+            c(L, T - ry, L, T, L + rx, T);
+            break;
+        case 2:
+        case 7:
+            m(L, T);
+            break;
+        case 3:
+            m(L + rx, T - ry);
+            c(L + rx, T - ry, L + rx, T, L, T);
+            break;
+        case 4:
+            l(L + rx, T);
+            break;
+        case 8:
+            m(L, T);
+            c(L, T, L, T - ry, L + rx, T - ry);
+            break;
+        default:
+            break;
     }
     if (style != 8) l(R - rx, T);
     if (other) {
@@ -313,14 +342,22 @@ void PDFWriter::DrawRoundedRectangle(double x, double y, double w, double h, dou
     }
     // Top right and the right side.
     switch (style) {
-    case 0:
-        c(R - d, T, R, T - e, R, T - ry);
-        l(R, B + ry);
-        break;
-    case 6: l(R, T - ry); break;
-    case 7: l(R, T); break;
-    case 8: c(R, T - ry, R, T, R, T); break;
-    default: c(R, T, R, T - ry, R, T - ry); break;  // 1 to 5
+        case 0:
+            c(R - d, T, R, T - e, R, T - ry);
+            l(R, B + ry);
+            break;
+        case 6:
+            l(R, T - ry);
+            break;
+        case 7:
+            l(R, T);
+            break;
+        case 8:
+            c(R, T - ry, R, T, R, T);
+            break;
+        default:
+            c(R, T, R, T - ry, R, T - ry);
+            break;  // 1 to 5
     }
     // Bottom right.
     if (style == 0) {
@@ -333,21 +370,27 @@ void PDFWriter::DrawRoundedRectangle(double x, double y, double w, double h, dou
     }
     // Bottom left and the left side.
     switch (style) {
-    case 0:
-        l(L + rx, B);
-        c(L + d, B, L, B + e, L, B + ry);
-        break;
-    case 1:
-        l(L + rx, B);
-        c(L, B, L, B + ry, L, B + ry);
-        break;
-    case 2: l(L, B); break;
-    case 3:
-        l(L, B);
-        c(L, B, L + rx, B, L + rx, B + ry);
-        break;
-    case 4: l(L + rx, B); break;
-    default: c(L, B, L, B + ry, L, B + ry); break;  // 5 to 8
+        case 0:
+            l(L + rx, B);
+            c(L + d, B, L, B + e, L, B + ry);
+            break;
+        case 1:
+            l(L + rx, B);
+            c(L, B, L, B + ry, L, B + ry);
+            break;
+        case 2:
+            l(L, B);
+            break;
+        case 3:
+            l(L, B);
+            c(L, B, L + rx, B, L + rx, B + ry);
+            break;
+        case 4:
+            l(L + rx, B);
+            break;
+        default:
+            c(L, B, L, B + ry, L, B + ry);
+            break;  // 5 to 8
     }
     Line(drawBuffer_, op);
     currentX_ = x;

@@ -27,9 +27,13 @@ bool InWinAnsiHigh(char16_t c) {
 }
 
 // Descriptor numbers are whole: the integer part rounded down.
-std::string Whole(double v) { return std::to_string(static_cast<int64_t>(std::floor(v))); }
+std::string Whole(double v) {
+    return std::to_string(static_cast<int64_t>(std::floor(v)));
+}
 
-bool IsSerifStyle(int32_t v) { return v >= 2 && v <= 10; }
+bool IsSerifStyle(int32_t v) {
+    return v >= 2 && v <= 10;
+}
 
 }  // namespace
 
@@ -113,7 +117,8 @@ std::string PDFWriter::TrueTypeBaseFont(std::u16string_view face, int32_t style)
     return name;
 }
 
-void PDFWriter::AddTrueTypeResource(std::u16string_view faceName, std::string_view baseFont, bool bold, bool italic) {
+void PDFWriter::AddTrueTypeResource(std::u16string_view faceName, std::string_view baseFont, bool bold,
+                                    bool italic) {
     PDFFontResource r;
     r.FaceName = faceName;
     r.BaseFont = baseFont;
@@ -145,13 +150,19 @@ std::string PDFWriter::BuildFontDescriptor(int32_t resource, const FontData& f, 
         if (fontResources_[resource - 1].Italic) flags += 64;
         bool serif = false;
         switch (f.Family()) {
-        case 16: serif = true; break;
-        case 32: serif = false; break;
-        case 64:
-            serif = IsSerifStyle(m.PanoseSerifStyle);
-            flags += 8;
-            break;
-        default: serif = IsSerifStyle(m.PanoseSerifStyle); break;
+            case 16:
+                serif = true;
+                break;
+            case 32:
+                serif = false;
+                break;
+            case 64:
+                serif = IsSerifStyle(m.PanoseSerifStyle);
+                flags += 8;
+                break;
+            default:
+                serif = IsSerifStyle(m.PanoseSerifStyle);
+                break;
         }
         if (serif) flags += 2;
         Line(t, "/Flags " + std::to_string(flags));
@@ -177,9 +188,9 @@ void PDFWriter::MeasureWinAnsiWidths(int32_t resource, const FontData& f, int32_
     t.DefaultWidth = static_cast<uint16_t>(std::clamp(average, 0, 65535));
     t.Widths.assign(65536, t.DefaultWidth);
     static const std::pair<int32_t, int32_t> kRanges[] = {
-        {32, 126},     {160, 255},   {8211, 8212}, {8224, 8226}, {8230, 8230}, {8240, 8240}, {8249, 8249},
-        {8216, 8218},  {8220, 8222}, {8250, 8250}, {8482, 8482}, {8364, 8364}, {338, 339},   {352, 353},
-        {376, 376},    {381, 382},   {402, 402},   {710, 710},   {732, 732}};
+        {32, 126},    {160, 255},   {8211, 8212}, {8224, 8226}, {8230, 8230}, {8240, 8240}, {8249, 8249},
+        {8216, 8218}, {8220, 8222}, {8250, 8250}, {8482, 8482}, {8364, 8364}, {338, 339},   {352, 353},
+        {376, 376},   {381, 382},   {402, 402},   {710, 710},   {732, 732}};
     for (const auto& [from, to] : kRanges) MeasureWidths(table, f, from, to);
 }
 
@@ -319,7 +330,8 @@ void PDFWriter::SetFontEx(std::u16string_view fontName, double fontSize, int32_t
         if (name == u"Times" || name == u"Times New Roman") return SetBuiltinFont(2, fontSize, style);
         if (name == u"Courier" || name == u"Courier New") return SetBuiltinFont(1, fontSize, style);
         if (name == u"Symbol") return SetBuiltinFont(3, fontSize, style & ~3);
-        if (name == u"Zapf Dingbats" || name == u"ZapfDingbats") return SetBuiltinFont(4, fontSize, style & ~3);
+        if (name == u"Zapf Dingbats" || name == u"ZapfDingbats")
+            return SetBuiltinFont(4, fontSize, style & ~3);
         if (charSet == 1) {
             // The default character set stands for "any face will do": a standard family of the
             // face's kind.
@@ -371,24 +383,27 @@ FontObject PDFWriter::GetFont() const {
 
 int32_t PDFWriter::SymbolCode(char16_t c) {
     static const std::pair<char16_t, uint8_t> kPairs[] = {
-        {0x0391, 65},  {0x0392, 66},  {0x0393, 71},  {0x0394, 68},  {0x0395, 69},  {0x0396, 90},  {0x0397, 72},
-        {0x0398, 81},  {0x0399, 73},  {0x039A, 75},  {0x039B, 76},  {0x039C, 77},  {0x039D, 78},  {0x039E, 88},
-        {0x039F, 79},  {0x03A0, 80},  {0x03A1, 82},  {0x03A3, 83},  {0x03A4, 84},  {0x03A5, 85},  {0x03A6, 70},
-        {0x03A7, 67},  {0x03A8, 89},  {0x03A9, 87},  {0x03B1, 97},  {0x03B2, 98},  {0x03B3, 103}, {0x03B4, 100},
-        {0x03B5, 101}, {0x03B6, 122}, {0x03B7, 104}, {0x03B8, 113}, {0x03B9, 105}, {0x03BA, 107}, {0x03BB, 108},
-        {0x03BC, 109}, {0x03BD, 110}, {0x03BE, 120}, {0x03BF, 111}, {0x03C0, 112}, {0x03C1, 114}, {0x03C2, 86},
-        {0x03C3, 115}, {0x03C4, 116}, {0x03C5, 117}, {0x03C6, 102}, {0x03C7, 99},  {0x03C8, 121}, {0x03C9, 119},
-        {0x03D1, 74},  {0x03D2, 161}, {0x03D5, 106}, {0x03D6, 118}, {0x2022, 183}, {0x2026, 188}, {0x2032, 162},
-        {0x2033, 178}, {0x203E, 96},  {0x2044, 164}, {0x2111, 193}, {0x2118, 195}, {0x211C, 194}, {0x2126, 87},
-        {0x2135, 192}, {0x2190, 172}, {0x2191, 173}, {0x2192, 174}, {0x2193, 175}, {0x2194, 171}, {0x21B5, 191},
-        {0x21D0, 220}, {0x21D1, 221}, {0x21D2, 222}, {0x21D3, 223}, {0x21D4, 219}, {0x2200, 34},  {0x2202, 182},
-        {0x2203, 36},  {0x2205, 198}, {0x2206, 68},  {0x2207, 209}, {0x2208, 206}, {0x2209, 207}, {0x220B, 39},
-        {0x220F, 213}, {0x2211, 229}, {0x2215, 164}, {0x221A, 214}, {0x221D, 181}, {0x221E, 165}, {0x2220, 208},
-        {0x2227, 217}, {0x2228, 218}, {0x2229, 199}, {0x222A, 200}, {0x222B, 242}, {0x2234, 92},  {0x2245, 64},
-        {0x2248, 187}, {0x2260, 185}, {0x2261, 186}, {0x2264, 163}, {0x2265, 179}, {0x2282, 204}, {0x2283, 201},
-        {0x2284, 203}, {0x2286, 205}, {0x2287, 202}, {0x2295, 197}, {0x2297, 196}, {0x22A5, 94},  {0x22C5, 215},
-        {0x2308, 233}, {0x2309, 249}, {0x230A, 235}, {0x230B, 251}, {0x2320, 243}, {0x2321, 245}, {0x2329, 225},
-        {0x232A, 241}, {0x25CA, 224}, {0x2660, 170}, {0x2663, 167}, {0x2665, 169}, {0x2666, 168}};
+        {0x0391, 65},  {0x0392, 66},  {0x0393, 71},  {0x0394, 68},  {0x0395, 69},  {0x0396, 90},
+        {0x0397, 72},  {0x0398, 81},  {0x0399, 73},  {0x039A, 75},  {0x039B, 76},  {0x039C, 77},
+        {0x039D, 78},  {0x039E, 88},  {0x039F, 79},  {0x03A0, 80},  {0x03A1, 82},  {0x03A3, 83},
+        {0x03A4, 84},  {0x03A5, 85},  {0x03A6, 70},  {0x03A7, 67},  {0x03A8, 89},  {0x03A9, 87},
+        {0x03B1, 97},  {0x03B2, 98},  {0x03B3, 103}, {0x03B4, 100}, {0x03B5, 101}, {0x03B6, 122},
+        {0x03B7, 104}, {0x03B8, 113}, {0x03B9, 105}, {0x03BA, 107}, {0x03BB, 108}, {0x03BC, 109},
+        {0x03BD, 110}, {0x03BE, 120}, {0x03BF, 111}, {0x03C0, 112}, {0x03C1, 114}, {0x03C2, 86},
+        {0x03C3, 115}, {0x03C4, 116}, {0x03C5, 117}, {0x03C6, 102}, {0x03C7, 99},  {0x03C8, 121},
+        {0x03C9, 119}, {0x03D1, 74},  {0x03D2, 161}, {0x03D5, 106}, {0x03D6, 118}, {0x2022, 183},
+        {0x2026, 188}, {0x2032, 162}, {0x2033, 178}, {0x203E, 96},  {0x2044, 164}, {0x2111, 193},
+        {0x2118, 195}, {0x211C, 194}, {0x2126, 87},  {0x2135, 192}, {0x2190, 172}, {0x2191, 173},
+        {0x2192, 174}, {0x2193, 175}, {0x2194, 171}, {0x21B5, 191}, {0x21D0, 220}, {0x21D1, 221},
+        {0x21D2, 222}, {0x21D3, 223}, {0x21D4, 219}, {0x2200, 34},  {0x2202, 182}, {0x2203, 36},
+        {0x2205, 198}, {0x2206, 68},  {0x2207, 209}, {0x2208, 206}, {0x2209, 207}, {0x220B, 39},
+        {0x220F, 213}, {0x2211, 229}, {0x2215, 164}, {0x221A, 214}, {0x221D, 181}, {0x221E, 165},
+        {0x2220, 208}, {0x2227, 217}, {0x2228, 218}, {0x2229, 199}, {0x222A, 200}, {0x222B, 242},
+        {0x2234, 92},  {0x2245, 64},  {0x2248, 187}, {0x2260, 185}, {0x2261, 186}, {0x2264, 163},
+        {0x2265, 179}, {0x2282, 204}, {0x2283, 201}, {0x2284, 203}, {0x2286, 205}, {0x2287, 202},
+        {0x2295, 197}, {0x2297, 196}, {0x22A5, 94},  {0x22C5, 215}, {0x2308, 233}, {0x2309, 249},
+        {0x230A, 235}, {0x230B, 251}, {0x2320, 243}, {0x2321, 245}, {0x2329, 225}, {0x232A, 241},
+        {0x25CA, 224}, {0x2660, 170}, {0x2663, 167}, {0x2665, 169}, {0x2666, 168}};
     auto found = std::lower_bound(std::begin(kPairs), std::end(kPairs), c,
                                   [](const auto& pair, char16_t v) { return pair.first < v; });
     return found != std::end(kPairs) && found->first == c ? found->second : 0;
@@ -402,17 +417,38 @@ int32_t PDFWriter::DingbatsCode(char16_t c) {
         for (int code = 33; code <= 126; ++code) {
             int u = 0x2700 + (code - 32);
             switch (code) {
-            case 37: u = 0x260E; break;
-            case 42: u = 0x261B; break;
-            case 43: u = 0x261E; break;
-            case 72: u = 0x2605; break;
-            case 108: u = 0x25CF; break;
-            case 110: u = 0x25A0; break;
-            case 115: u = 0x25B2; break;
-            case 116: u = 0x25BC; break;
-            case 117: u = 0x25C6; break;
-            case 119: u = 0x25D7; break;
-            default: break;
+                case 37:
+                    u = 0x260E;
+                    break;
+                case 42:
+                    u = 0x261B;
+                    break;
+                case 43:
+                    u = 0x261E;
+                    break;
+                case 72:
+                    u = 0x2605;
+                    break;
+                case 108:
+                    u = 0x25CF;
+                    break;
+                case 110:
+                    u = 0x25A0;
+                    break;
+                case 115:
+                    u = 0x25B2;
+                    break;
+                case 116:
+                    u = 0x25BC;
+                    break;
+                case 117:
+                    u = 0x25C6;
+                    break;
+                case 119:
+                    u = 0x25D7;
+                    break;
+                default:
+                    break;
             }
             put(code, u);
         }
@@ -438,7 +474,9 @@ int32_t PDFWriter::DingbatsCode(char16_t c) {
 
 // ---- Text output ----
 
-void PDFWriter::TextOut(std::u16string_view text, double x, double y) { WriteTextRun(text, x, y, 0); }
+void PDFWriter::TextOut(std::u16string_view text, double x, double y) {
+    WriteTextRun(text, x, y, 0);
+}
 
 void PDFWriter::TextOutRotated(double x, double y, std::u16string_view text, int32_t degrees) {
     SetRotation(degrees);
@@ -557,8 +595,8 @@ void PDFWriter::WriteTextRun(std::u16string_view text, double x, double y, int32
                 WriteTextMatrix(x, y);
                 textRotation_ = 0;
             } else {
-                Line(drawBuffer_, "BT " + FormatNumber((leftMargin_ + x) * k, 1) + " " + FormatNumber(PdfY(y), 1) +
-                                      " Td");
+                Line(drawBuffer_,
+                     "BT " + FormatNumber((leftMargin_ + x) * k, 1) + " " + FormatNumber(PdfY(y), 1) + " Td");
             }
             if (scaled) Line(drawBuffer_, FormatNumber(horizontalScale_, 1) + " Tz");
             stream_->WriteBytes(objectBuffer_);
@@ -579,8 +617,8 @@ void PDFWriter::WriteTextMatrix(double x, double y) {
     double a = textRotation_ * 0.017453292519943278;
     double c = std::cos(a), s = std::sin(a);
     Line(drawBuffer_, FormatNumber(c, 5) + " " + FormatNumber(-s, 5) + " " + FormatNumber(s, 5) + " " +
-                          FormatNumber(c, 5) + " " + FormatNumber(x * scaleFactor_, 1) + " " + FormatNumber(PdfY(y), 1) +
-                          " Tm");
+                          FormatNumber(c, 5) + " " + FormatNumber(x * scaleFactor_, 1) + " " +
+                          FormatNumber(PdfY(y), 1) + " Tm");
 }
 
 std::string PDFWriter::EncodeRun(std::u16string_view text, int32_t kind, int32_t block, int32_t resource) {
@@ -612,8 +650,9 @@ double PDFWriter::TextWidth(std::u16string_view text, std::string_view fontName,
     size_t start = 0;
     for (;;) {
         size_t end = text.find(u"\r\n", start);
-        units = std::max(units, TextWidthUnits(text.substr(start, end == std::u16string_view::npos ? end : end - start),
-                                               name));
+        units = std::max(
+            units,
+            TextWidthUnits(text.substr(start, end == std::u16string_view::npos ? end : end - start), name));
         if (end == std::u16string_view::npos) break;
         start = end + 2;
     }
@@ -657,7 +696,8 @@ void PDFWriter::StrikeOutRun(std::u16string_view text, double x, double y) {
     DrawStrikeOut(text, x, y, p, t);
 }
 
-void PDFWriter::DrawStrikeOut(std::u16string_view text, double x, double y, double position, double thickness) {
+void PDFWriter::DrawStrikeOut(std::u16string_view text, double x, double y, double position,
+                              double thickness) {
     const double k = scaleFactor_;
     double length = TextWidth(text);
     std::string savedColor = lineColorOp_, savedStyleOp = lineStyleOp_;

@@ -11,7 +11,9 @@ namespace codrovan {
 RTLizer::RTLizer() = default;
 RTLizer::~RTLizer() = default;
 
-bool RTLizer::Available(const FontObject&) const { return true; }
+bool RTLizer::Available(const FontObject&) const {
+    return true;
+}
 
 std::u16string RTLizer::LogicalToVisual(std::u16string_view text, const FontObject& font) {
     if (text.empty()) return {};
@@ -53,7 +55,8 @@ bool RTLizer::Reorder(std::u16string& text) {
     chars.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t c = text[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
@@ -66,7 +69,8 @@ bool RTLizer::Reorder(std::u16string& text) {
     fribidi_get_bidi_types(chars.data(), length, types.data());
     fribidi_get_bracket_types(chars.data(), length, types.data(), brackets.data());
     FriBidiParType direction = FRIBIDI_PAR_ON;
-    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction, levels.data()) == 0)
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), length, &direction,
+                                            levels.data()) == 0)
         return false;
     if (fribidi_reorder_line(FRIBIDI_FLAGS_DEFAULT & ~FRIBIDI_FLAG_SHAPE_MIRRORING, types.data(), length, 0,
                              direction, levels.data(), chars.data(), nullptr) == 0)

@@ -50,7 +50,7 @@ bool TTInfo::ReadName(std::string_view table) {
     // Only the records whose strings lie inside the table are kept.
     for (size_t i = 0; i < held; ++i) {
         const size_t at = 6 + i * 12;
-        NameRecord r{Get16(table, at), Get16(table, at + 2), Get16(table, at + 4),
+        NameRecord r{Get16(table, at),     Get16(table, at + 2), Get16(table, at + 4),
                      Get16(table, at + 6), Get16(table, at + 8), Get16(table, at + 10)};
         std::u16string text;
         const size_t start = storage + r.Offset;
@@ -62,9 +62,11 @@ bool TTInfo::ReadName(std::string_view table) {
                 text = Text::StrConvLocale(bytes, StrConvConversion::Unicode, 0);
             } else if (r.PlatformID == 2 && r.EncodingID != 1) {
                 text = WideChar::BytesToString(
-                    28591, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+                    28591,
+                    std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
             } else if (r.PlatformID == 0 || r.PlatformID == 3 || r.PlatformID == 2) {
-                for (size_t b = 0; b + 1 < bytes.size(); b += 2) text.push_back(static_cast<char16_t>(Get16(bytes, b)));
+                for (size_t b = 0; b + 1 < bytes.size(); b += 2)
+                    text.push_back(static_cast<char16_t>(Get16(bytes, b)));
             }
         }
         nameRecords_.push_back(r);
@@ -121,7 +123,8 @@ std::u16string TTInfo::GetName(uint16_t nameID) const {
     return result;
 }
 
-int32_t TTInfo::GetCharSetInfo(std::vector<int32_t>& charsets, std::vector<std::u16string>& charSetNames) const {
+int32_t TTInfo::GetCharSetInfo(std::vector<int32_t>& charsets,
+                               std::vector<std::u16string>& charSetNames) const {
     return CharSetInfo::CharsetsFromFontSignature(CodePageRange1, CodePageRange2, charsets, charSetNames);
 }
 

@@ -183,7 +183,8 @@ TEST_F(VariableChecksTest, TheCheckStageFindsWhatItsFilterKeeps) {
     const int32_t mod = tables.Module(u"Module1", bas);
     tables.Declarations(mod);
     IdentMod::AddIdent(mod, u"D", u"mShape", u"", u"", u"Object", false, 3, true, u"");
-    const int32_t sub = tables.Proc(mod, u"Fill", {.declText = u"(shape As Object, count As Long)", .line = 5});
+    const int32_t sub =
+        tables.Proc(mod, u"Fill", {.declText = u"(shape As Object, count As Long)", .line = 5});
     LocalIdents()[Procs()[sub].FirstParamNr + 1].OutputState = 0;
     Local(sub, u"n", u"Long", PassingMode::None);
     const int32_t kinds[] = {Rules::GenericVariableType, Rules::GenericParameterType,

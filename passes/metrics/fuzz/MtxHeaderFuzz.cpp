@@ -49,8 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         after.compare(MtxFormat::kHeaderSize, std::string::npos, before, MtxFormat::kHeaderSize) != 0)
         std::abort();
     const auto* bytes = reinterpret_cast<const uint8_t*>(after.data());
-    const MtxHeader header = MtxFormat::UnpackHeader(std::span<const uint8_t, MtxFormat::kHeaderSize>(
-        bytes, MtxFormat::kHeaderSize));
+    const MtxHeader header = MtxFormat::UnpackHeader(
+        std::span<const uint8_t, MtxFormat::kHeaderSize>(bytes, MtxFormat::kHeaderSize));
     if (!MtxFormat::DigestMatches(header, after.size())) std::abort();
     return 0;
 }

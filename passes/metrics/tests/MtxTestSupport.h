@@ -64,9 +64,9 @@ inline int ReadBack(const std::string& file, const std::string& expectedJson) {
     const std::string expectFile =
         std::string(tmp && *tmp ? tmp : "/tmp") + "/mtx-expected-" + std::to_string(::getpid()) + ".json";
     std::ofstream(expectFile, std::ios::binary) << expectedJson;
-    const std::string command = "python3 " +
-                                ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/mtxdump.py") +
-                                " " + ShellQuote(file) + " --expect @" + ShellQuote(expectFile);
+    const std::string command =
+        "python3 " + ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/mtxdump.py") +
+        " " + ShellQuote(file) + " --expect @" + ShellQuote(expectFile);
     const int status = std::system(command.c_str());
     std::remove(expectFile.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -39,7 +39,8 @@ TEST(CodeStats, OneSeriesGathersEveryCall) {
 TEST(CodeStats, SplitLinesGiveTheSameValues) {
     const std::u16string text = u"Sub A()\r\n\r\n    x = 1  \r\n   \r\n\tEnd Sub";
     const std::vector<std::u16string_view> views = {u"Sub A()", u"", u"    x = 1  ", u"   ", u"\tEnd Sub"};
-    EXPECT_EQ(Values(*CodeStats::Indentations(views, nullptr)), Values(*CodeStats::Indentations(text, nullptr)));
+    EXPECT_EQ(Values(*CodeStats::Indentations(views, nullptr)),
+              Values(*CodeStats::Indentations(text, nullptr)));
     EXPECT_EQ(Values(*CodeStats::LineLengths(views, nullptr, false)), (std::vector<double>{7, 0, 9, 0, 8}));
     EXPECT_EQ(Values(*CodeStats::LineLengths(views, nullptr, true)), (std::vector<double>{7, 0, 5, 0, 8}));
 }

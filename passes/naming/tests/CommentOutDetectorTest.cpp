@@ -220,14 +220,14 @@ TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {
 TEST_F(CommentOutTest, DocumentationHeadingsProseAndMarkers) {
     Open(VBVersionCode::VB6, u"Sub Main()\r\n    Refresh\r\nEnd Sub\r\n");
     const std::pair<std::u16string_view, Classification> cases[] = {
-        {u"'@example", Classification::ClearlyNotCode},               // a start character
-        {u"'```vb", Classification::ClearlyNotCode},                  // a start character
-        {u"'   Dim total As Long", Classification::Code},             // a code beginning
-        {u"'   total = Sum(1, 2)", Classification::Code},             // " = " in code position
-        {u"'Ilot", Classification::NotCode},                          // no test says code
-        {u"'Refresh", Classification::Code},                          // a line of the project
-        {u"' alias for GetUser()", Classification::Code},             // a call with parentheses
-        {u"' chaine = \"HEADER\"", Classification::Code},             // " = " in code position
+        {u"'@example", Classification::ClearlyNotCode},                             // a start character
+        {u"'```vb", Classification::ClearlyNotCode},                                // a start character
+        {u"'   Dim total As Long", Classification::Code},                           // a code beginning
+        {u"'   total = Sum(1, 2)", Classification::Code},                           // " = " in code position
+        {u"'Ilot", Classification::NotCode},                                        // no test says code
+        {u"'Refresh", Classification::Code},                                        // a line of the project
+        {u"' alias for GetUser()", Classification::Code},                           // a call with parentheses
+        {u"' chaine = \"HEADER\"", Classification::Code},                           // " = " in code position
         {u"' la chaine vaut toujours \"HEADER\"", Classification::ClearlyNotCode},  // four words
     };
     for (const auto& [comment, expected] : cases)

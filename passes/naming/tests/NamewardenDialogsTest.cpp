@@ -70,7 +70,8 @@ void SelectText(QListWidget& list, const QString& text) {
 
 void Grab(QWidget& window, const char* name) {
     window.adjustSize();
-    EXPECT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath(std::string("namedlg-") + name + ".png"))));
+    EXPECT_TRUE(window.grab().save(
+        QString::fromStdString(testing::TestTempPath(std::string("namedlg-") + name + ".png"))));
 }
 
 void PressKey(QWidget& target, int key, Qt::KeyboardModifiers modifiers) {

@@ -105,9 +105,10 @@ TEST_F(ErrorMessageDialogTest, ShowsTheErrorLines) {
     // What the user sees, for a look by eye.
     QImage image = dialog.grab().toImage();
     EXPECT_EQ(image.size(), QSize(482, 270));
-    const QString png = std::getenv("CODROVAN_GRAB_DIR")
-                            ? QString::fromUtf8(std::getenv("CODROVAN_GRAB_DIR")) + QStringLiteral("/ErrorMessageDialog.png")
-                            : QString::fromStdString(TestTempPath("ErrorMessageDialog.png"));
+    const QString png =
+        std::getenv("CODROVAN_GRAB_DIR")
+            ? QString::fromUtf8(std::getenv("CODROVAN_GRAB_DIR")) + QStringLiteral("/ErrorMessageDialog.png")
+            : QString::fromStdString(TestTempPath("ErrorMessageDialog.png"));
     EXPECT_TRUE(image.save(png));
 }
 

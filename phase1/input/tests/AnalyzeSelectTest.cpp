@@ -81,7 +81,8 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
             list->item(1)->setCheckState(Qt::Unchecked);
             EXPECT_EQ(label->text(), QStringLiteral("&Source code files\n(2/3 selected)"));
             EXPECT_TRUE(Child<QLabel>(window, "lblPartial")->isVisible());
-            ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect.png"))));
+            ASSERT_TRUE(window.grab().save(
+                QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect.png"))));
             Child<QPushButton>(window, "bAnalyze")->click();
         });
         EXPECT_TRUE(window.Display());
@@ -111,8 +112,8 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
 
 TEST_F(AnalyzeSelectTest, AllDefaultsRemoveTheStoredSection) {
     Billing b = LoadBilling();
-    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"NotFile1",
-                         Fixture("Main.bas")));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()),
+                                     u"NotFile1", Fixture("Main.bas")));
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         EXPECT_EQ(Child<QListWidget>(window, "ChooseFiles")->item(2)->checkState(), Qt::Unchecked);
@@ -130,8 +131,8 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
     LoadBilling(VBVersionCode::VB2010);
     AddReports();
     AnalysisState().BuildConfigurations = {u"Debug|Any CPU", u"Release|Any CPU"};
-    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()), u"DLLs",
-                         u"False"));
+    EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), AnalysisOptions::GetOptionsKey(settings.Store()),
+                                     u"DLLs", u"False"));
     AnalyzeSelect window(services, settings.Store());
     WhenShown([&] {
         auto* combo = Child<QComboBox>(window, "cboConfig");
@@ -145,7 +146,8 @@ TEST_F(AnalyzeSelectTest, StoredConfigurationMissingFromTheListSelectsTheSecond)
         EXPECT_GT(combo->width(), combo->fontMetrics().horizontalAdvance(QStringLiteral("Release|Any CPU")));
         EXPECT_TRUE(Child<QPushButton>(window, "bDependencies")->isVisible());
         Child<QPushButton>(window, "bDependencies")->click();
-        ASSERT_TRUE(window.grab().save(QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect-configs.png"))));
+        ASSERT_TRUE(window.grab().save(
+            QString::fromStdString(testing::TestTempPath("filesel-AnalyzeSelect-configs.png"))));
         Child<QPushButton>(window, "bAnalyze")->click();
     });
     EXPECT_TRUE(window.Display());

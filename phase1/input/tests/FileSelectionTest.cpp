@@ -138,7 +138,7 @@ TEST_F(FileSelectionTest, DefaultsKeepASectionThatHoldsProblemExclusions) {
         s->StoreChoices();
     }
     EXPECT_TRUE(PROFILE32::WriteText(settings.Store(), u"AnalysisOptions\\1\\Problems", u"ExcludeFile1",
-                         Fixture("Main.bas")));
+                                     Fixture("Main.bas")));
     auto s = Open();
     s->Source.SelectAll();
     s->Lib.SelectAll();

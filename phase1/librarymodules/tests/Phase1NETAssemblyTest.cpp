@@ -14,7 +14,8 @@
 namespace codrovan {
 namespace {
 
-const std::string kFixtures = std::string(CODROVAN_SOURCE_ROOT) + "/readers/binaries/tests/fixtures/assemblies";
+const std::string kFixtures =
+    std::string(CODROVAN_SOURCE_ROOT) + "/readers/binaries/tests/fixtures/assemblies";
 
 AsmoryType Type(std::u16string fullName, AsmoryTypeKind kind = AsmoryTypeKind::Class) {
     AsmoryType type;

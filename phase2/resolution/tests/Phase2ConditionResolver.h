@@ -10,11 +10,12 @@
 namespace codrovan::testing {
 
 inline void ResolveConditionsThrough(Phase2Services& services) {
-    EvalWithPhase2::SetResolverFactory([&services](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
-        auto resolver = std::make_unique<Phase2>(services);
-        resolver->InitIConstant(type, nr, structNr, nonConstants);
-        return std::unique_ptr<IConstant>(std::move(resolver));
-    });
+    EvalWithPhase2::SetResolverFactory(
+        [&services](int32_t type, int32_t nr, int32_t structNr, bool nonConstants) {
+            auto resolver = std::make_unique<Phase2>(services);
+            resolver->InitIConstant(type, nr, structNr, nonConstants);
+            return std::unique_ptr<IConstant>(std::move(resolver));
+        });
 }
 
 }  // namespace codrovan::testing

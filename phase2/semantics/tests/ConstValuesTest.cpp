@@ -72,7 +72,8 @@ TEST(ConstValues, MissingFilesGiveNoMatches) {
 
 TEST(ConstValues, ProgramListIsBuiltInAndMatchesTheDataFiles) {
     for (const char* name : {"constant.txt", "constant2.txt"}) {
-        std::ifstream in(std::string(CODROVAN_SOURCE_ROOT) + "/phase2/semantics/data/" + name, std::ios::binary);
+        std::ifstream in(std::string(CODROVAN_SOURCE_ROOT) + "/phase2/semantics/data/" + name,
+                         std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         ASSERT_FALSE(bytes.empty()) << name;
         EXPECT_EQ(std::string(ConstValues::BuiltInList(name)), bytes)

@@ -1,11 +1,10 @@
-#include "platform/graphviz/GraphvizDrawing.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/graphviz/GraphvizDrawing.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 
 namespace codrovan {
@@ -17,7 +16,8 @@ using Kind = GraphvizDrawingOp::Kind;
 const char* kDot =
     "digraph D {\r\n"
     "  node [fontsize=8,fontname=\"Arial\",style=filled,fillcolor=floralwhite,shape=box];\r\n"
-    "  subgraph cluster1 { label=\"Group\"; color=red; 1 [label=\"modMain\",color=forestgreen]; { rank=same; 1; } }\r\n"
+    "  subgraph cluster1 { label=\"Group\"; color=red; 1 [label=\"modMain\",color=forestgreen]; { rank=same; "
+    "1; } }\r\n"
     "  2 [label=\"Caf\xC3\xA9\",color=\"#102030\",shape=ellipse];\r\n"
     "  1->2 [style=dashed,label=\"calls\"];\r\n"
     "}";
@@ -62,12 +62,14 @@ TEST(GraphvizDrawingTest, ReadsShapesTextsAndColoursInPaintingOrder) {
 TEST(GraphvizDrawingTest, TextThatIsNoLaidOutGraphGivesNothing) {
     GraphvizDrawing drawing;
     drawing.Width = 5;
-    for (const char* text : {"", "digraph {", "digraph { a -> b }", "digraph { bb=\"0,0,10,10\"; _draw_=\"P 2 x\"; }"}) {
+    for (const char* text :
+         {"", "digraph {", "digraph { a -> b }", "digraph { bb=\"0,0,10,10\"; _draw_=\"P 2 x\"; }"}) {
         EXPECT_FALSE(ParseXDotDrawing(text, drawing)) << text;
         EXPECT_EQ(drawing.Width, 0);
         EXPECT_TRUE(drawing.Ops.empty());
     }
-    ASSERT_TRUE(ParseXDotDrawing("digraph { bb=\"10,20,110,70\"; _draw_=\"c 9 -#fffffe00 p 2 10 20 110 70 \"; }", drawing));
+    ASSERT_TRUE(ParseXDotDrawing(
+        "digraph { bb=\"10,20,110,70\"; _draw_=\"c 9 -#fffffe00 p 2 10 20 110 70 \"; }", drawing));
     EXPECT_EQ(drawing.Width, 100);
     EXPECT_EQ(drawing.Height, 50);
     ASSERT_EQ(drawing.Ops.size(), 3u);

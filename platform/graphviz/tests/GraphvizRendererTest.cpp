@@ -1,5 +1,3 @@
-#include "platform/graphviz/GraphvizRenderer.h"
-
 #include <fcntl.h>
 #include <graphviz/cgraph.h>
 #include <graphviz/xdot.h>
@@ -17,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/TestTemp.h"
 
 extern char** environ;
@@ -32,9 +31,13 @@ const char* kDot =
     "    1->2;\r\n"
     "}";
 
-std::string AsText(const std::vector<std::uint8_t>& data) { return std::string(data.begin(), data.end()); }
+std::string AsText(const std::vector<std::uint8_t>& data) {
+    return std::string(data.begin(), data.end());
+}
 
-std::string Cwd() { return std::filesystem::current_path().string(); }
+std::string Cwd() {
+    return std::filesystem::current_path().string();
+}
 
 // Runs a program and gives its exit code and what it printed on both streams.
 std::pair<int, std::string> RunProgram(std::vector<std::string> args) {
@@ -51,7 +54,8 @@ std::pair<int, std::string> RunProgram(std::vector<std::string> args) {
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) ::waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     std::ifstream in(out, std::ios::binary);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(std::istreambuf_iterator<char>(in), {})};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            std::string(std::istreambuf_iterator<char>(in), {})};
 }
 
 // What the code under test writes to the standard error stream while `work` runs.
@@ -168,7 +172,8 @@ TEST(GraphvizRenderer, ASyntaxErrorGivesNothingAndGraphvizText) {
     const std::string folder = Cwd();
     std::vector<std::uint8_t> data{1};
     bool ok = true;
-    const std::string written = StandardErrorOf([&] { ok = renderer->Render("digraph {\n a -> ;\n}", "png", data); });
+    const std::string written =
+        StandardErrorOf([&] { ok = renderer->Render("digraph {\n a -> ;\n}", "png", data); });
     EXPECT_FALSE(ok);
     EXPECT_TRUE(data.empty());
     EXPECT_EQ(written, "");

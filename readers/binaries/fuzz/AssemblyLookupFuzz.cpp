@@ -26,8 +26,8 @@ std::string SafeName(std::string_view text) {
     std::string name;
     for (const char c : text) {
         if (name.size() >= 64) break;
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-            c == '-')
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+            c == '_' || c == '-')
             name += c;
     }
     return name.find_first_not_of('.') == std::string::npos ? "x" : name;
@@ -70,7 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     AsmoryLocator locator;
     locator.Initialize(vbVersion, frameworkVersion, frameworkIdentifier);
-    locator.Locate(FromUtf8(reference), hint.empty() ? u"" : fuzz::Scratch().U16("hint/" + hint), targetFramework);
+    locator.Locate(FromUtf8(reference), hint.empty() ? u"" : fuzz::Scratch().U16("hint/" + hint),
+                   targetFramework);
     locator.Locate(FromUtf8(reference), u"", targetFramework);
     return 0;
 }

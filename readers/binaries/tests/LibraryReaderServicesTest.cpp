@@ -62,9 +62,9 @@ TEST(LibraryReaderServices, RegisteredTypeLibrariesNameTheFilesOfAProject) {
 
     Recorder recorder;
     ProjFileReader reader(recorder, libraries);
-    ASSERT_TRUE(reader.Read(
-        FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/readers/projects/tests/fixtures/classic/Ledger/Ledger.vbp"),
-        true, true));
+    ASSERT_TRUE(reader.Read(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                     "/readers/projects/tests/fixtures/classic/Ledger/Ledger.vbp"),
+                            true, true));
     const Added* comctl = recorder.Find(u"/MSCOMCTL.OCX");
     ASSERT_TRUE(comctl);
     EXPECT_EQ(comctl->filename, dir.U16("System32/MSCOMCTL.OCX"));

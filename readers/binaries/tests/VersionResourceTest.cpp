@@ -1,11 +1,10 @@
-#include "readers/binaries/VersionResource.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "readers/binaries/VersionResource.h"
 #include "tables/Tables.h"
 
 namespace codrovan {
@@ -100,8 +99,10 @@ TEST(VersionResourceTest, FixtureLibrariesGiveTheirTextsAndImageData) {
 }
 
 TEST(VersionResourceTest, TheTranslationPicksTheStringTable) {
-    const Node english{u"040904B0", {}, true, {String(u"FileDescription", u"English"), String(u"LegalCopyright", u"(c)")}};
-    const Node german{u"040704b0", {}, true, {String(u"FileDescription", u"Deutsch"), String(u"Comments", u"Hinweis")}};
+    const Node english{
+        u"040904B0", {}, true, {String(u"FileDescription", u"English"), String(u"LegalCopyright", u"(c)")}};
+    const Node german{
+        u"040704b0", {}, true, {String(u"FileDescription", u"Deutsch"), String(u"Comments", u"Hinweis")}};
     struct Case {
         std::string translation;
         const char16_t* description;
@@ -112,7 +113,8 @@ TEST(VersionResourceTest, TheTranslationPicksTheStringTable) {
         {std::string(), u"English"},                       // no translation
     };
     for (const Case& c : cases) {
-        const VersionResource::VersionTexts texts = VersionResource::ReadVersionTexts(Resource({english, german}, c.translation));
+        const VersionResource::VersionTexts texts =
+            VersionResource::ReadVersionTexts(Resource({english, german}, c.translation));
         EXPECT_EQ(texts.FileDescription, c.description);
     }
     const VersionResource::VersionTexts texts =
@@ -122,11 +124,13 @@ TEST(VersionResourceTest, TheTranslationPicksTheStringTable) {
 }
 
 TEST(VersionResourceTest, DamagedResourcesGiveEmptyTexts) {
-    const Node table{u"040904B0", {}, true, {String(u"FileDescription", u"Whole"), String(u"FileVersion", u"1.2")}};
+    const Node table{
+        u"040904B0", {}, true, {String(u"FileDescription", u"Whole"), String(u"FileVersion", u"1.2")}};
     const std::string whole = Resource({table}, std::string("\x09\x04\xB0\x04", 4));
     ASSERT_EQ(VersionResource::ReadVersionTexts(whole).FileDescription, u"Whole");
     // Every cut, and every block length set to 0 or beyond its parent, stays inside the bytes.
-    for (size_t size = 0; size < whole.size(); ++size) (void)VersionResource::ReadVersionTexts(whole.substr(0, size));
+    for (size_t size = 0; size < whole.size(); ++size)
+        (void)VersionResource::ReadVersionTexts(whole.substr(0, size));
     for (size_t at = 0; at + 1 < whole.size(); at += 2) {
         for (const uint16_t value : {0, 1, 6, 0xFFFF}) {
             std::string damaged = whole;

@@ -43,8 +43,8 @@ class ModuleDiagramsTest : public ReportTest {
     }
     int32_t Proc(int32_t module, const char16_t* name, std::u16string modifiers, const char16_t* decl = u"()",
                  PropertyKind property = PropertyKind::None, bool isFunction = false) {
-        const int32_t p = tables.Proc(module, name, {.modifiers = std::move(modifiers), .declText = decl,
-                                                      .isFunction = isFunction});
+        const int32_t p = tables.Proc(
+            module, name, {.modifiers = std::move(modifiers), .declText = decl, .isFunction = isFunction});
         Procs()[p].PropertyKind = property;
         return p;
     }
@@ -85,8 +85,8 @@ TEST_F(ModuleDiagramsTest, PropertiesSortingSharedAndParameterStyles) {
     tables.Ident(m, u"Count", u"BH", u"Long");
     Proc(m, u"Name", u"B", u"() As String", PropertyKind::Get);
     Proc(m, u"Name", u"B", u"(ByVal Value As String)", PropertyKind::Let);
-    Proc(m, u"Load", u"B", u"(ByVal FileName As String, Optional ByVal Flags As Long) As Boolean", PropertyKind::None,
-         true);
+    Proc(m, u"Load", u"B", u"(ByVal FileName As String, Optional ByVal Flags As Long) As Boolean",
+         PropertyKind::None, true);
     Proc(m, u"load", u"B", u"()");
     Proc(m, u"Create", u"BH", u"() As Customer", PropertyKind::None, true);
     tables.BuildLogModules();
@@ -130,8 +130,9 @@ TEST_F(ModuleDiagramsTest, PropertiesSortingSharedAndParameterStyles) {
         calls.clear();
         ReportModuleDiag::ReportModuleDiagrams(c.params, c.type);
         S rows = Rows();
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const std::string& r) { return r == "TableEnd"; }),
-                   rows.end());
+        rows.erase(
+            std::remove_if(rows.begin(), rows.end(), [](const std::string& r) { return r == "TableEnd"; }),
+            rows.end());
         S expected = c.rows;
         for (std::string& r : expected)
             if (r == "TableStart") r.clear();
@@ -142,7 +143,8 @@ TEST_F(ModuleDiagramsTest, PropertiesSortingSharedAndParameterStyles) {
     // Parameter names in style 2.
     calls.clear();
     ReportModuleDiag::ReportModuleDiagrams(2, 12);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "TablePrint(0|Function|Load(in:FileName, [in:Flags]) As Boolean)"),
+    EXPECT_NE(std::find(calls.begin(), calls.end(),
+                        "TablePrint(0|Function|Load(in:FileName, [in:Flags]) As Boolean)"),
               calls.end());
 }
 
@@ -192,7 +194,8 @@ TEST_F(ModuleDiagramsTest, NetPropertiesNestedClassesAndExposure) {
     const int32_t net = tables.Project(u"Lib", u"/src/Lib.vbproj", {.version = VBVersionCode::VB2010});
     const int32_t file = tables.File(u"/src/Lib.vb", FileKind::CodeFile, net, VBVersionCode::VB2010);
     const int32_t outer = tables.Module(u"Outer", file, {.kind = ModuleKind::Class, .modifiers = u"B"});
-    const int32_t zeta = tables.Module(u"Zeta", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
+    const int32_t zeta =
+        tables.Module(u"Zeta", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
     tables.Module(u"Alpha", file, {.kind = ModuleKind::Class, .parent = outer, .modifiers = u"B"});
     tables.Module(u"Deep", file, {.kind = ModuleKind::Class, .parent = zeta, .modifiers = u"B"});
     Proc(outer, u"Total", u"B2", u"() As Integer", PropertyKind::NetProperty);
@@ -204,15 +207,18 @@ TEST_F(ModuleDiagramsTest, NetPropertiesNestedClassesAndExposure) {
     S headings, kinds;
     for (const std::string& c : calls) {
         if (c.starts_with("Heading(2|")) headings.push_back(c);
-        if (c.starts_with("PrintLine(Defines ") || c.find("Property|") != std::string::npos) kinds.push_back(c);
+        if (c.starts_with("PrintLine(Defines ") || c.find("Property|") != std::string::npos)
+            kinds.push_back(c);
     }
     // The module, then its nested classes by qualified name; the deeper one only as Zeta's line.
-    EXPECT_EQ(headings, (S{"Heading(2|Class Outer)", "Heading(2|Class Outer.Alpha)", "Heading(2|Class Outer.Zeta)"}));
+    EXPECT_EQ(headings,
+              (S{"Heading(2|Class Outer)", "Heading(2|Class Outer.Alpha)", "Heading(2|Class Outer.Zeta)"}));
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TablePrint(0|ReadOnly Property|Total())"), 1)
         << ::testing::PrintToString(kinds);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TablePrint(0|WriteOnly Property|Target())"), 1);
     EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "TablePrint(0|Property|Label())"), 1);
-    EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(), [](const std::string& k) { return k.starts_with("PrintLine(Defines "); }),
+    EXPECT_EQ(std::count_if(kinds.begin(), kinds.end(),
+                            [](const std::string& k) { return k.starts_with("PrintLine(Defines "); }),
               3);
 
     // A standard EXE exposes nothing: the external types write no module section at all.
@@ -224,7 +230,8 @@ TEST_F(ModuleDiagramsTest, NetPropertiesNestedClassesAndExposure) {
     for (const int32_t type : {0, 3, 4, 5}) {
         calls.clear();
         ReportModuleDiag::ReportModuleDiagrams(1, type);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Heading(2|Class Customer)"), type == 0 ? 1 : 0) << type;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "Heading(2|Class Customer)"), type == 0 ? 1 : 0)
+            << type;
     }
 }
 

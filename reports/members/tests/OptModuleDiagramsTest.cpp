@@ -52,7 +52,8 @@ TEST_F(OptModuleDiagramsTest, AfterPhaseOneTheCompleteAnalysisTypesAreOffAndASto
         std::vector<int32_t> off;
         for (int32_t t = 0; t <= 16; ++t)
             if (!controller.State().Enabled[static_cast<size_t>(t)]) off.push_back(t);
-        const std::vector<int32_t> expected = c.phase == 1 ? std::vector<int32_t>{1, 2, 4, 5, 16} : std::vector<int32_t>{};
+        const std::vector<int32_t> expected =
+            c.phase == 1 ? std::vector<int32_t>{1, 2, 4, 5, 16} : std::vector<int32_t>{};
         EXPECT_EQ(off, expected);
     }
     // A double-click on a type the analysis does not allow runs nothing.

@@ -1,12 +1,11 @@
 #include "reports/members/ui/OptModuleDiagrams.h"
 
-#include <algorithm>
-
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 #include "toolkit/widgets/Hourglass.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -23,10 +22,10 @@ struct Place {
     int left, top;
 };
 constexpr int kLeft = 180, kRight = 3360;
-constexpr Place kTypePlaces[] = {{kLeft, 420},  {kLeft, 780},  {kLeft, 1140}, {kRight, 420},  {kRight, 780},
-                                 {kRight, 1140}, {kLeft, 1920}, {kLeft, 2280}, {kLeft, 2640}, {kLeft, 3000},
-                                 {kLeft, 3360}, {kRight, 1920}, {kRight, 2280}, {kRight, 2640}, {kRight, 3000},
-                                 {kRight, 3360}, {kRight, 3720}};
+constexpr Place kTypePlaces[] = {
+    {kLeft, 420},   {kLeft, 780},   {kLeft, 1140},  {kRight, 420},  {kRight, 780}, {kRight, 1140},
+    {kLeft, 1920},  {kLeft, 2280},  {kLeft, 2640},  {kLeft, 3000},  {kLeft, 3360}, {kRight, 1920},
+    {kRight, 2280}, {kRight, 2640}, {kRight, 3000}, {kRight, 3360}, {kRight, 3720}};
 
 }  // namespace
 
@@ -37,7 +36,8 @@ void OptModuleDiagrams::Choose(QWidget* owner) {
 }
 
 OptModuleDiagrams::OptModuleDiagrams(QWidget* owner, OptModuleDiagramsController::Runner runner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint),
       controller_(std::move(runner)) {
     setObjectName(QStringLiteral("OptModuleDiagrams"));
     setWindowTitle(Q(OptModuleDiagramsController::kTitle));
@@ -50,8 +50,8 @@ OptModuleDiagrams::OptModuleDiagrams(QWidget* owner, OptModuleDiagramsController
         label->setFont(font);
         return label;
     };
-    QLabel* const headings[] = {heading("Procedures and variables"), heading("Data (variables and properties)"),
-                                heading("Procedures")};
+    QLabel* const headings[] = {heading("Procedures and variables"),
+                                heading("Data (variables and properties)"), heading("Procedures")};
     for (ModuleDiagramType t = 0; t <= kLastModuleDiagramType; ++t) {
         auto* button = new QRadioButton(Q(OptModuleDiagramsController::TypeCaption(t)), this);
         button->setObjectName(QStringLiteral("Type(%1)").arg(t));
@@ -62,7 +62,8 @@ OptModuleDiagrams::OptModuleDiagrams(QWidget* owner, OptModuleDiagramsController
 
     cboParamStyle_ = new QComboBox(this);
     cboParamStyle_->setObjectName(QStringLiteral("cboParamStyle"));
-    for (MemberParamStyle s = 0; s <= 2; ++s) cboParamStyle_->addItem(Q(OptModuleDiagramsController::ParamStyleCaption(s)));
+    for (MemberParamStyle s = 0; s <= 2; ++s)
+        cboParamStyle_->addItem(Q(OptModuleDiagramsController::ParamStyleCaption(s)));
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
@@ -86,7 +87,8 @@ OptModuleDiagrams::OptModuleDiagrams(QWidget* owner, OptModuleDiagramsController
     }
     const int gap = px(kLeft);
     const int right = std::max(px(kRight), px(kLeft) + leftWidth + gap);
-    const int formWidth = std::max(px(6150), right + std::max(rightWidth, px(1155) + px(4740 - kRight)) + gap);
+    const int formWidth =
+        std::max(px(6150), right + std::max(rightWidth, px(1155) + px(4740 - kRight)) + gap);
     const auto column = [&](int left) { return left == kLeft ? px(kLeft) : right; };
     headings[0]->setGeometry(px(kLeft), py(120), leftWidth, headings[0]->sizeHint().height());
     headings[1]->setGeometry(px(kLeft), py(1620), leftWidth, headings[1]->sizeHint().height());
@@ -94,7 +96,8 @@ OptModuleDiagrams::OptModuleDiagrams(QWidget* owner, OptModuleDiagramsController
     for (ModuleDiagramType t = 0; t <= kLastModuleDiagramType; ++t)
         type_[t]->setGeometry(column(kTypePlaces[t].left), py(kTypePlaces[t].top),
                               kTypePlaces[t].left == kLeft ? leftWidth : rightWidth, py(315));
-    cboParamStyle_->setGeometry(px(kLeft), py(4440), px(2955), std::max(py(315), cboParamStyle_->sizeHint().height()));
+    cboParamStyle_->setGeometry(px(kLeft), py(4440), px(2955),
+                                std::max(py(315), cboParamStyle_->sizeHint().height()));
     ok->setGeometry(right, py(4440), px(1155), py(375));
     cancel->setGeometry(right + px(4740 - kRight), py(4440), px(1155), py(375));
     setFixedSize(formWidth, py(5010));
@@ -103,7 +106,8 @@ OptModuleDiagrams::OptModuleDiagrams(QWidget* owner, OptModuleDiagramsController
     controller_.Load();
     const auto& state = controller_.State();
     cboParamStyle_->setCurrentIndex(state.ParamStyle);
-    for (ModuleDiagramType t = 0; t <= kLastModuleDiagramType; ++t) type_[t]->setEnabled(state.Enabled[static_cast<size_t>(t)]);
+    for (ModuleDiagramType t = 0; t <= kLastModuleDiagramType; ++t)
+        type_[t]->setEnabled(state.Enabled[static_cast<size_t>(t)]);
     type_[state.Type]->setChecked(true);
 }
 

@@ -17,8 +17,7 @@ class OptModuleDiagrams final : public QDialog {
     // Shows the dialog modally, centred over its owner, and runs the report chosen.
     static void Choose(QWidget* owner = nullptr);
 
-    explicit OptModuleDiagrams(QWidget* owner = nullptr,
-                               OptModuleDiagramsController::Runner runner = {});
+    explicit OptModuleDiagrams(QWidget* owner = nullptr, OptModuleDiagramsController::Runner runner = {});
 
     // OK: hides the dialog, stores the choices, writes the report and closes.
     void RunReport();

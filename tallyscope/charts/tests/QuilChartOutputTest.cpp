@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tallyscope/charts/tests/QuilChartInside.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ReadBack.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/drawing/Bitmap.h"
 
@@ -38,12 +40,6 @@ RunResult RunCommand(const std::string& command) {
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
     r.status = ::pclose(pipe);
     return r;
-}
-
-std::string PictureSize(const std::string& file) {
-    return RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                      "'); im.load(); print(im.format, im.size)\" 2>&1")
-        .out;
 }
 
 std::string ReadText(const std::string& file) {
@@ -93,9 +89,37 @@ TEST(QuilChartOutput, ADrawnChartSavesPicturesThatOtherProgramsRead) {
     EXPECT_EQ(metafile->Title(), u"Lines of code");
     EXPECT_NE(metafile->Description().find(u"Tallyscope"), std::u16string::npos);
 
+    // The smallest mode the picture allows (four bits, run-length compressed here) and the same
+    // four bits uncompressed, as an independent reader decodes them: the same pixels, which show
+    // the chart that was drawn.
     const std::string bmp = testing::TestTempPath("chart.bmp");
     ASSERT_TRUE(chart.SaveBMP(FromUtf8(bmp), 0, 450));
-    EXPECT_EQ(PictureSize(bmp), "BMP (450, 336)\n");
+    const std::string plain = testing::TestTempPath("chart4.bmp");
+    ASSERT_TRUE(chart.SaveBMP(FromUtf8(plain), 4, 450));
+    const testing::ReadBackPicture smallest = testing::ReadBackPixels(bmp);
+    const testing::ReadBackPicture uncompressed = testing::ReadBackPixels(plain);
+    ASSERT_EQ(smallest.error, "");
+    ASSERT_EQ(uncompressed.error, "");
+    EXPECT_EQ(smallest.width, 450);
+    EXPECT_EQ(smallest.height, 336);
+    EXPECT_TRUE(smallest.pixels == uncompressed.pixels) << "the compressed picture decodes to other pixels";
+    // White paper with black texts and axes; the limit line red (0x0000FF is blue-green-red) across
+    // most of the plot's width on one row; both series' bars as wide filled areas.
+    EXPECT_EQ(smallest.At(449, 335), 0xFFFFFFu);
+    EXPECT_GT(smallest.Count(0x000000), 500u);
+    EXPECT_GT(smallest.Count(0xFF0000), 300u);
+    int limitRow = -1;
+    for (int y = 0; y < smallest.height && limitRow < 0; ++y) {
+        int red = 0;
+        for (int x = 0; x < smallest.width; ++x) red += smallest.At(x, y) == 0xFF0000;
+        if (red > smallest.width / 2) limitRow = y;
+    }
+    EXPECT_GT(limitRow, smallest.height / 4) << "no row of the picture holds the limit line";
+    std::map<uint32_t, size_t> colours;
+    for (uint32_t p : smallest.pixels) ++colours[p];
+    size_t largeAreas = 0;
+    for (const auto& [rgb, count] : colours) largeAreas += rgb != 0xFFFFFF && count > 5000;
+    EXPECT_EQ(largeAreas, 2u) << "two series give two filled colours";
 
     std::unique_ptr<Bitmap> bitmap = chart.GetBitmap(0, 450);
     ASSERT_NE(bitmap, nullptr);
@@ -103,7 +127,7 @@ TEST(QuilChartOutput, ADrawnChartSavesPicturesThatOtherProgramsRead) {
     EXPECT_EQ(bitmap->Height(), 336);
     const std::string fromBitmap = testing::TestTempPath("bitmap.bmp");
     ASSERT_TRUE(bitmap->Save(FromUtf8(fromBitmap)));
-    EXPECT_EQ(PictureSize(fromBitmap), "BMP (450, 336)\n");
+    EXPECT_TRUE(testing::ReadBackPixels(fromBitmap).pixels == smallest.pixels);
 
     const std::string emf = testing::TestTempPath("chart.emf");
     ASSERT_TRUE(chart.GetMetafile()->SaveEMF(FromUtf8(emf)));
@@ -126,10 +150,14 @@ TEST(QuilChartOutput, ADrawnChartSavesPicturesThatOtherProgramsRead) {
     chart.Display(*target.hDC(), 0, 0, 399, 399);
     const std::string played = testing::TestTempPath("played.bmp");
     ASSERT_TRUE(target.Save(FromUtf8(played)));
-    RunResult box = RunCommand(
-        "/usr/bin/python3 -c \"from PIL import Image, ImageOps; im = Image.open('" + played +
-        "').convert('RGB'); b = ImageOps.invert(im).getbbox(); print(b is not None and b[3] <= 300)\"");
-    EXPECT_EQ(box.out, "True\n");
+    const testing::ReadBackPicture target400 = testing::ReadBackPixels(played);
+    ASSERT_EQ(target400.error, "");
+    int lowest = -1;
+    for (int y = 0; y < target400.height; ++y)
+        for (int x = 0; x < target400.width; ++x)
+            if (target400.At(x, y) != 0xFFFFFF) lowest = y;
+    EXPECT_GE(lowest, 200) << "nothing drawn";
+    EXPECT_LE(lowest, 300) << "the picture was stretched to the square";
 
     // A square pie canvas gives a square bitmap.
     QuilChart pie;

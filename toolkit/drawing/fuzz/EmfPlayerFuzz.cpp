@@ -12,7 +12,9 @@
 
 // Fontconfig keeps the patterns of each new font request in caches of its own that it never frees;
 // they are not the player's, and the leak check must not stop at them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -14,7 +14,9 @@
 
 // Fontconfig keeps the patterns of each new font request in caches of its own that it never frees;
 // they are not the reader's, and the leak check must not stop at them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -24,7 +26,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codrovan::fuzz::BindFuzzHost();
-    codrovan::WinMetafileHandle wmf = codrovan::WinMetafile::FromBytes(std::vector<uint8_t>(data, data + size));
+    codrovan::WinMetafileHandle wmf =
+        codrovan::WinMetafile::FromBytes(std::vector<uint8_t>(data, data + size));
     if (!wmf) return 0;
     codrovan::EnhMetafileHandle emf = codrovan::WMF2EMF::ConvertWMFToEMF(wmf, nullptr, 2000, 1500);
     if (!emf) return 0;

@@ -20,7 +20,8 @@ TEST(BitmapBenchmark, SavesLargeBitmaps) {
         // Stripes give the encoder runs and literal groups both.
         std::vector<uint8_t> data;
         int32_t perLine = b.GetBits(data);
-        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i / 7) % 5 == 0 ? i % 251 : 3);
+        for (size_t i = 0; i < data.size(); ++i)
+            data[i] = static_cast<uint8_t>((i / 7) % 5 == 0 ? i % 251 : 3);
         ASSERT_TRUE(b.SetBits(data, perLine));
         std::string file = testing::TestTempPath("big" + std::to_string(mode) + ".bmp");
         auto start = testing::BenchmarkClock::now();

@@ -1,7 +1,4 @@
-#include "toolkit/drawing/Bitmap.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +8,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/DIBColorInfo.h"
 #include "toolkit/drawing/Metafile.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
@@ -26,9 +24,11 @@ namespace fs = std::filesystem;
 std::string Pillow(const std::string& file, const std::vector<std::pair<int, int>>& points) {
     std::string list;
     for (auto [x, y] : points) list += "(" + std::to_string(x) + "," + std::to_string(y) + "),";
-    RunResult r = RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                             "'); print(im.format, im.size, im.info.get('compression')); im = im.convert('RGB'); "
-                             "print(*[im.getpixel(p) for p in [" + list + "]])\" 2>&1");
+    RunResult r =
+        RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
+                   "'); print(im.format, im.size, im.info.get('compression')); im = im.convert('RGB'); "
+                   "print(*[im.getpixel(p) for p in [" +
+                   list + "]])\" 2>&1");
     return r.out;
 }
 
@@ -44,7 +44,9 @@ void Rectangle(Bitmap& b, int32_t color, double x1, double y1, double x2, double
     b.hDC()->DeleteObject(brush);
 }
 
-std::string Temp(const std::string& name) { return testing::TestTempPath(name); }
+std::string Temp(const std::string& name) {
+    return testing::TestTempPath(name);
+}
 
 TEST(BitmapTest, UnsupportedModesNameTheMode) {
     for (int mode : {0, 2, -1, 33}) {
@@ -81,8 +83,10 @@ TEST(BitmapTest, RleModesSaveCompressedFilesReadersDecode) {
                   "BMP (21, 10) " + std::to_string(c.compression) +
                       "\n(255, 255, 255) (255, 0, 0) (255, 0, 0) (255, 255, 255) (0, 0, 255) (0, 0, 255) "
                       "(255, 255, 255) (255, 255, 255)\n");
-        RunResult id = RunCommand("/usr/bin/identify -format '%[compression] %[pixel:p{3,2}] %[pixel:p{19,9}] "
-                                  "%[pixel:p{20,9}]' '" + file + "'");
+        RunResult id = RunCommand(
+            "/usr/bin/identify -format '%[compression] %[pixel:p{3,2}] %[pixel:p{19,9}] "
+            "%[pixel:p{20,9}]' '" +
+            file + "'");
         EXPECT_EQ(id.status, 0);
         EXPECT_EQ(id.out, std::string(c.identify) + " srgb(255,0,0) srgb(0,0,255) srgb(255,255,255)");
     }
@@ -253,7 +257,8 @@ TEST(BitmapTest, FailedWriteKeepsTheOldFileAndLeavesNoPartOne) {
     EXPECT_EQ(prompts.Prompts()[0].title, u"Codrovan");
     EXPECT_EQ(prompts.Prompts()[0].icon, MsgBoxIcon::vbExclamation);
     EXPECT_EQ(prompts.Prompts()[0].text.substr(0, 11), u"Error #61 s");
-    EXPECT_NE(prompts.Prompts()[0].text.find(u" saving bitmap " + FromUtf8(file) + u": "), std::u16string::npos);
+    EXPECT_NE(prompts.Prompts()[0].text.find(u" saving bitmap " + FromUtf8(file) + u": "),
+              std::u16string::npos);
 }
 
 TEST(BitmapTest, EveryDepthSavesWhatPillowReads) {

@@ -1,11 +1,10 @@
-#include "toolkit/drawing/DeviceContext.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontInfo>
 
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/DIBColorInfo.h"
+#include "toolkit/drawing/DeviceContext.h"
 #include "toolkit/drawing/RasterContext.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
 

@@ -1,9 +1,8 @@
-#include "toolkit/drawing/EnhMetafile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "toolkit/drawing/EnhMetafile.h"
 #include "toolkit/drawing/Picture.h"
 #include "toolkit/drawing/RasterContext.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
@@ -33,8 +32,9 @@ TEST(EnhMetafileTest, PlaysLibuemfFixtureWithInkWhereDrawn) {
         int x, y;
         QRgb color;
     };
-    for (const Ink& ink : {Ink{100, 10, qRgb(255, 0, 0)}, Ink{35, 30, qRgb(0, 0, 255)}, Ink{60, 45, qRgb(0, 0, 255)},
-                           Ink{120, 40, qRgb(0, 128, 0)}, Ink{150, 110, qRgb(255, 255, 0)}}) {
+    for (const Ink& ink :
+         {Ink{100, 10, qRgb(255, 0, 0)}, Ink{35, 30, qRgb(0, 0, 255)}, Ink{60, 45, qRgb(0, 0, 255)},
+          Ink{120, 40, qRgb(0, 128, 0)}, Ink{150, 110, qRgb(255, 255, 0)}}) {
         EXPECT_EQ(image.pixel(ink.x, ink.y) & 0xFFFFFF, ink.color & 0xFFFFFF) << ink.x << "," << ink.y;
     }
     // Curve and text: some black ink in their boxes, none outside the drawing's shapes.
@@ -81,7 +81,8 @@ TEST(EnhMetafileTest, RecordedDrawingPlaysInMappingModes) {
 
 TEST(EnhMetafileTest, HostileFilesPlayWithoutHarm) {
     // The fuzz target's seeds: the fixtures and hand-made broken files.
-    std::filesystem::path seeds = std::filesystem::path(CODROVAN_SOURCE_ROOT) / "toolkit/drawing/fuzz/seeds/EmfPlayerFuzz";
+    std::filesystem::path seeds =
+        std::filesystem::path(CODROVAN_SOURCE_ROOT) / "toolkit/drawing/fuzz/seeds/EmfPlayerFuzz";
     size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
         SCOPED_TRACE(entry.path().string());

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <dirent.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -27,14 +26,16 @@ std::string Out(const std::string& name) {
 }
 
 // An 8-bit picture with the colour table given, the indices line by line from the top.
-StdPicture IndexedPicture(int32_t w, int32_t h, const std::vector<int32_t>& table, const std::vector<uint8_t>& indices) {
+StdPicture IndexedPicture(int32_t w, int32_t h, const std::vector<int32_t>& table,
+                          const std::vector<uint8_t>& indices) {
     ColorCollection colors;
     for (int32_t c : table) colors.Add(c);
     Bitmap b;
     EXPECT_TRUE(b.Create(w, h, 8, &colors));
     BitmapHandle handle = b.GetHandle();
     for (int32_t y = 0; y < h; ++y) {
-        for (int32_t x = 0; x < w; ++x) handle->SetRaw(x, handle->MemoryLine(y), indices[static_cast<size_t>(y * w + x)]);
+        for (int32_t x = 0; x < w; ++x)
+            handle->SetRaw(x, handle->MemoryLine(y), indices[static_cast<size_t>(y * w + x)]);
     }
     return Picture::FromBitmap(handle);
 }
@@ -65,8 +66,10 @@ GifFile Saved(const StdPicture& picture, const std::string& name, const std::u16
 
 // The picture as Pillow decodes it: 0xRRGGBB per pixel from the top left.
 std::vector<uint32_t> PillowPixels(const std::string& path) {
-    RunResult r = RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                             "print(im.convert('RGB').tobytes().hex())\" '" + path + "'");
+    RunResult r = RunCommand(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+        "print(im.convert('RGB').tobytes().hex())\" '" +
+        path + "'");
     std::vector<uint32_t> out;
     for (size_t i = 0; i + 6 <= r.out.size() && r.out[i] != '\n'; i += 6) {
         out.push_back(static_cast<uint32_t>(std::stoul(r.out.substr(i, 6), nullptr, 16)));
@@ -92,7 +95,8 @@ TEST(GIFSaverTest, InterlacedRowOrder) {
     EXPECT_EQ(rows, (std::vector<int32_t>{0, 4, 2, 1, 3}));
     rows.clear();
     for (int32_t i = 1; i <= 20; ++i) rows.push_back(InterlacedRow(i, 20));
-    EXPECT_EQ(rows, (std::vector<int32_t>{0, 8, 16, 4, 12, 2, 6, 10, 14, 18, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19}));
+    EXPECT_EQ(rows,
+              (std::vector<int32_t>{0, 8, 16, 4, 12, 2, 6, 10, 14, 18, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19}));
     EXPECT_EQ(InterlacedRow(1, 1), 0);
 }
 
@@ -115,7 +119,8 @@ TEST(GIFSaverTest, TwoColoursAreOneBitCodedAsTwo) {
 }
 
 TEST(GIFSaverTest, FiveColoursTakeThreeBitsAndRepeatTheFirst) {
-    const std::vector<int32_t> table{RGB(10, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(250, 250, 0), RGB(90, 90, 90)};
+    const std::vector<int32_t> table{RGB(10, 0, 0), RGB(0, 200, 0), RGB(0, 0, 200), RGB(250, 250, 0),
+                                     RGB(90, 90, 90)};
     std::vector<uint8_t> indices(10 * 3);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 5);
     const GifFile gif = Saved(IndexedPicture(10, 3, table, indices), "five.gif");
@@ -139,8 +144,9 @@ TEST(GIFSaverTest, PillowDecodesEveryShape) {
     };
     // 64 x 40 of a full 8-bit table; a noisy true-colour 200 x 200 that runs the table full; the
     // smallest shapes.
-    for (const Case& c : {Case{"table64x40.gif", 64, 40, false}, Case{"noisy200.gif", 200, 200, true},
-                          Case{"one.gif", 1, 1, false}, Case{"row.gif", 37, 1, false}, Case{"rows5.gif", 6, 5, false}}) {
+    for (const Case& c :
+         {Case{"table64x40.gif", 64, 40, false}, Case{"noisy200.gif", 200, 200, true},
+          Case{"one.gif", 1, 1, false}, Case{"row.gif", 37, 1, false}, Case{"rows5.gif", 6, 5, false}}) {
         StdPicture picture;
         std::vector<uint32_t> expected;
         uint32_t seed = 99;
@@ -201,17 +207,23 @@ TEST(GIFSaverTest, MetafileColoursGetTheBackgroundFirst) {
 
     ColorCollection again;
     again.Add(RGB(255, 0, 0));
-    gif = Saved(Drawing(std::u16string(u"Codrovan\0Diagram\0\0", 18)), "transparent.gif", u"", &again, RGB(0, 255, 0));
+    gif = Saved(Drawing(std::u16string(u"Codrovan\0Diagram\0\0", 18)), "transparent.gif", u"", &again,
+                RGB(0, 255, 0));
     EXPECT_EQ(again.Items(), (std::vector<int32_t>{RGB(0, 255, 0), RGB(255, 0, 0)}));
     EXPECT_EQ(gif.version, "GIF89a");
     ASSERT_GE(gif.extensions.size(), 2u);
     EXPECT_EQ(gif.extensions[0].label, 0xF9);
-    EXPECT_EQ(gif.extensions[0].data, (std::vector<uint8_t>{0x09, 0, 0, static_cast<uint8_t>(std::find(gif.colorTable.begin(), gif.colorTable.end(), 0x00FF00u) - gif.colorTable.begin())}));
+    EXPECT_EQ(gif.extensions[0].data,
+              (std::vector<uint8_t>{
+                  0x09, 0, 0,
+                  static_cast<uint8_t>(std::find(gif.colorTable.begin(), gif.colorTable.end(), 0x00FF00u) -
+                                       gif.colorTable.begin())}));
     EXPECT_EQ(gif.comments, std::vector<std::string>{"Codrovan\r\nDiagram"});
 }
 
 TEST(GIFSaverTest, HeaderFollowsTransparencyAndComment) {
-    const StdPicture picture = IndexedPicture(4, 2, {RGB(0, 0, 0), RGB(0, 128, 255)}, {0, 1, 1, 0, 1, 0, 0, 1});
+    const StdPicture picture =
+        IndexedPicture(4, 2, {RGB(0, 0, 0), RGB(0, 128, 255)}, {0, 1, 1, 0, 1, 0, 0, 1});
     GifFile gif = Saved(picture, "plain.gif");
     EXPECT_EQ(gif.version, "GIF87a");
     EXPECT_TRUE(gif.extensions.empty());
@@ -246,7 +258,8 @@ TEST(GIFSaverTest, DataOfExactly255BytesMakeOneSubBlock) {
         seed = seed * 1103515245u + 12345u;
         i = static_cast<uint8_t>(seed >> 16 & 1);
     }
-    for (int32_t y = 0; y < h; ++y) indices.insert(indices.end(), noise.begin() + y * 40, noise.begin() + y * 40 + w);
+    for (int32_t y = 0; y < h; ++y)
+        indices.insert(indices.end(), noise.begin() + y * 40, noise.begin() + y * 40 + w);
     const GifFile gif = Saved(IndexedPicture(w, h, {0, 0xFFFFFF}, indices), "exact.gif");
     EXPECT_EQ(gif.dataBlocks, std::vector<size_t>{255});
     EXPECT_EQ(PillowPixels(Out("exact.gif")), DecodedColours(gif));
@@ -280,8 +293,8 @@ TEST(GIFSaverTest, ProgressAndSaveWhileBusy) {
 
 TEST(GIFSaverTest, FailuresBeforeTheFirstRowRaise) {
     const StdPicture picture = IndexedPicture(2, 12, {0, 0xFFFFFF}, std::vector<uint8_t>(24, 0));
-    for (const StdPicture& bad : {Picture::OfType(PictureType::Icon, 100, 100), Picture::OfType(PictureType::None, 0, 0),
-                                  StdPicture()}) {
+    for (const StdPicture& bad : {Picture::OfType(PictureType::Icon, 100, 100),
+                                  Picture::OfType(PictureType::None, 0, 0), StdPicture()}) {
         GIFSaver saver;
         EXPECT_THROW(saver.Save(bad, FromUtf8(Out("bad.gif")), 8, u"", nullptr), VBError);
         EXPECT_FALSE(saver.Save(picture, FromUtf8(Out("bad.gif")), 8, u"", nullptr));  // spent

@@ -19,7 +19,8 @@ using imaging_test::RunResult;
 
 std::string CopyOf(const std::string& name, const std::string& as) {
     const std::string path = testing::TestTempPath(as);
-    std::filesystem::copy_file(Fixture("labels/" + name), path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Fixture("labels/" + name), path,
+                               std::filesystem::copy_options::overwrite_existing);
     return path;
 }
 

@@ -20,7 +20,7 @@ struct GifFile {
     std::string version;
     int width = 0, height = 0;
     uint8_t packed = 0;
-    std::vector<uint32_t> colorTable;  // 0xRRGGBB
+    std::vector<uint32_t> colorTable;      // 0xRRGGBB
     std::vector<GifExtension> extensions;  // in file order, before and after the image
     int extensionsBeforeImage = 0;
     int imageWidth = 0, imageHeight = 0;
@@ -49,7 +49,8 @@ inline GifFile ReadGif(const std::vector<uint8_t>& f) {
     if (g.packed & 0x80) {
         size_t n = size_t{1} << ((g.packed & 7) + 1);
         if (!need(3 * n)) return g.error = "short table", g;
-        for (size_t i = 0; i < n; ++i) g.colorTable.push_back(f[at + 3 * i] << 16 | f[at + 3 * i + 1] << 8 | f[at + 3 * i + 2]);
+        for (size_t i = 0; i < n; ++i)
+            g.colorTable.push_back(f[at + 3 * i] << 16 | f[at + 3 * i + 1] << 8 | f[at + 3 * i + 2]);
         at += 3 * n;
     }
     auto subBlocks = [&](std::vector<size_t>& sizes, std::vector<uint8_t>& data) {
@@ -139,14 +140,16 @@ inline GifFile ReadGif(const std::vector<uint8_t>& f) {
             if (g.imagePacked & 0x40) {
                 for (int start : {0, 4, 2, 1}) {
                     const int step = start == 0 ? 8 : start == 4 ? 8 : start == 2 ? 4 : 2;
-                    for (size_t r = static_cast<size_t>(start); r < h; r += static_cast<size_t>(step)) g.rowOrder.push_back(static_cast<int>(r));
+                    for (size_t r = static_cast<size_t>(start); r < h; r += static_cast<size_t>(step))
+                        g.rowOrder.push_back(static_cast<int>(r));
                 }
             } else {
                 for (size_t r = 0; r < h; ++r) g.rowOrder.push_back(static_cast<int>(r));
             }
             g.indices.assign(w * h, 0);
             for (size_t i = 0; i < h; ++i) {
-                std::copy_n(pixels.begin() + static_cast<long>(i * w), w, g.indices.begin() + static_cast<long>(g.rowOrder[i] * w));
+                std::copy_n(pixels.begin() + static_cast<long>(i * w), w,
+                            g.indices.begin() + static_cast<long>(g.rowOrder[i] * w));
             }
         } else {
             return g.error = "unknown block", g;

@@ -106,6 +106,8 @@ inline std::vector<Record> OfType(const std::vector<Record>& records, uint32_t t
     return out;
 }
 
-inline std::string Fixture(const std::string& name) { return std::string(CODROVAN_FIXTURES) + "/" + name; }
+inline std::string Fixture(const std::string& name) {
+    return std::string(CODROVAN_FIXTURES) + "/" + name;
+}
 
 }  // namespace codrovan::imaging_test

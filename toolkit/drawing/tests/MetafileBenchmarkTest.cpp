@@ -55,10 +55,11 @@ Figures Measure(int shapes) {
 TEST(MetafileBenchmark, RecordsAndPlaysInLinearTime) {
     Figures small = Measure(10000);
     Figures large = Measure(100000);
-    std::printf("metafile: 10,000 shapes record %.3f s play %.3f s (%zu records); 100,000 record %.3f s "
-                "play %.3f s (%zu records); ratios %.1f and %.1f\n",
-                small.record, small.play, small.records, large.record, large.play, large.records,
-                large.record / small.record, large.play / small.play);
+    std::printf(
+        "metafile: 10,000 shapes record %.3f s play %.3f s (%zu records); 100,000 record %.3f s "
+        "play %.3f s (%zu records); ratios %.1f and %.1f\n",
+        small.record, small.play, small.records, large.record, large.play, large.records,
+        large.record / small.record, large.play / small.play);
     EXPECT_NEAR(static_cast<double>(large.records) / small.records, 10.0, 0.5);
 }
 

@@ -1,6 +1,7 @@
 // Output of large drawings: the conversion to a Windows metafile of 10,000 and 100,000 records, the
-// conversion of such metafiles back to enhanced ones, and MakeBitmap at 1000 x 750 and 4000 x 3000. Prints the seconds so that a step worse than linear
-// shows in the ratios; asserts only on what was written, never on time.
+// conversion of such metafiles back to enhanced ones, and MakeBitmap at 1000 x 750 and 4000 x 3000. Prints
+// the seconds so that a step worse than linear shows in the ratios; asserts only on what was written, never
+// on time.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -36,7 +37,8 @@ TEST(MetafileOutputBenchmark, ConversionAndBitmapsInLinearTime) {
     for (int count : {10000, 100000}) {
         std::unique_ptr<Metafile> m = Lines(count);
         auto start = testing::BenchmarkClock::now();
-        std::vector<uint8_t> wmf = WmfRecorder::FromEnhMetafile(*m->Drawing(), EmfRecorder::ReferenceScreen());
+        std::vector<uint8_t> wmf =
+            WmfRecorder::FromEnhMetafile(*m->Drawing(), EmfRecorder::ReferenceScreen());
         seconds[i] = testing::SecondsSince(start);
         bytes[i] = wmf.size();
         EXPECT_GT(wmf.size(), static_cast<size_t>(count) * 20);
@@ -51,10 +53,11 @@ TEST(MetafileOutputBenchmark, ConversionAndBitmapsInLinearTime) {
     double largeSeconds = testing::SecondsSince(start);
     ASSERT_NE(large, nullptr);
     EXPECT_EQ(large->Width(), 4000);
-    std::printf("wmf conversion: 10,000 lines %.3f s (%zu bytes), 100,000 lines %.3f s (%zu bytes), ratio %.1f; "
-                "MakeBitmap 1000x750 %.3f s, 4000x3000 %.3f s, ratio %.1f (16 times the pixels)\n",
-                seconds[0], bytes[0], seconds[1], bytes[1], seconds[1] / seconds[0], smallSeconds, largeSeconds,
-                largeSeconds / smallSeconds);
+    std::printf(
+        "wmf conversion: 10,000 lines %.3f s (%zu bytes), 100,000 lines %.3f s (%zu bytes), ratio %.1f; "
+        "MakeBitmap 1000x750 %.3f s, 4000x3000 %.3f s, ratio %.1f (16 times the pixels)\n",
+        seconds[0], bytes[0], seconds[1], bytes[1], seconds[1] / seconds[0], smallSeconds, largeSeconds,
+        largeSeconds / smallSeconds);
 }
 
 TEST(MetafileOutputBenchmark, WindowsMetafilesReadInLinearTime) {
@@ -63,8 +66,8 @@ TEST(MetafileOutputBenchmark, WindowsMetafilesReadInLinearTime) {
     int i = 0;
     for (int count : {10000, 100000}) {
         std::unique_ptr<Metafile> m = Lines(count);
-        WinMetafileHandle wmf =
-            WinMetafile::FromBytes(WmfRecorder::FromEnhMetafile(*m->Drawing(), EmfRecorder::ReferenceScreen()));
+        WinMetafileHandle wmf = WinMetafile::FromBytes(
+            WmfRecorder::FromEnhMetafile(*m->Drawing(), EmfRecorder::ReferenceScreen()));
         ASSERT_NE(wmf, nullptr);
         auto start = testing::BenchmarkClock::now();
         EnhMetafileHandle emf = WMF2EMF::ConvertWMFToEMF(wmf, nullptr, 40000, 30000);
@@ -74,8 +77,9 @@ TEST(MetafileOutputBenchmark, WindowsMetafilesReadInLinearTime) {
         EXPECT_GT(records[i], static_cast<size_t>(count));
         ++i;
     }
-    std::printf("wmf reading: 10,000 lines %.3f s (%zu records), 100,000 lines %.3f s (%zu records), ratio %.1f\n",
-                seconds[0], records[0], seconds[1], records[1], seconds[1] / seconds[0]);
+    std::printf(
+        "wmf reading: 10,000 lines %.3f s (%zu records), 100,000 lines %.3f s (%zu records), ratio %.1f\n",
+        seconds[0], records[0], seconds[1], records[1], seconds[1] / seconds[0]);
 }
 
 }  // namespace

@@ -25,7 +25,9 @@ namespace {
 using namespace imaging_test;
 namespace fs = std::filesystem;
 
-std::string Temp(const std::string& name) { return testing::TestTempPath(name); }
+std::string Temp(const std::string& name) {
+    return testing::TestTempPath(name);
+}
 
 Prompt Warning(std::u16string text) {
     return Prompt::Message(u"Codrovan", std::move(text), MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly);
@@ -51,7 +53,9 @@ std::string TrashFile(const std::string& name) {
     return data ? std::string(data) + "/Trash/files/" + name : std::string();
 }
 
-uint16_t Word(const EMF2WMF::PlaceableHeader& h, size_t at) { return static_cast<uint16_t>(h[at] | h[at + 1] << 8); }
+uint16_t Word(const EMF2WMF::PlaceableHeader& h, size_t at) {
+    return static_cast<uint16_t>(h[at] | h[at + 1] << 8);
+}
 
 TEST(MetafileOutputTest, PlaceableHeaderTable) {
     struct Case {
@@ -86,11 +90,13 @@ TEST(MetafileOutputTest, PlaceableHeaderTable) {
         for (size_t i = 0; i < 20; i += 2) sum ^= Word(h, i);
         EXPECT_EQ(Word(h, 20), sum);
     }
-    EXPECT_EQ(Word([] {
-                  EMF2WMF::PlaceableHeader h{};
-                  EMF2WMF::BuildPlaceableHeader({0, 0, 10000, 10000}, 1, 1, h);
-                  return h;
-              }(), 20),
+    EXPECT_EQ(Word(
+                  [] {
+                      EMF2WMF::PlaceableHeader h{};
+                      EMF2WMF::BuildPlaceableHeader({0, 0, 10000, 10000}, 1, 1, h);
+                      return h;
+                  }(),
+                  20),
               0xCDD7 ^ 0x9AC6 ^ 5669 ^ 5669 ^ 1440);
 
     ScriptedPrompts prompts;
@@ -99,9 +105,9 @@ TEST(MetafileOutputTest, PlaceableHeaderTable) {
     EXPECT_FALSE(EMF2WMF::BuildPlaceableHeader({0, 0, 1000000, 10}, 100, 1, h));
     // A product beyond 32 bits is the arithmetic overflow of the format's integers.
     EXPECT_FALSE(EMF2WMF::BuildPlaceableHeader({0, 0, 2000000, 10}, 1, 1, h));
-    prompts.ExpectPrompts(
-        {Warning(u"Cannot save placeable metafile. Image is too large for the file format. (0,0)-(1000000,10),100,1"),
-         Warning(u"Error #6 saving placeable metafile: Overflow")});
+    prompts.ExpectPrompts({Warning(u"Cannot save placeable metafile. Image is too large for the file format. "
+                                   u"(0,0)-(1000000,10),100,1"),
+                           Warning(u"Error #6 saving placeable metafile: Overflow")});
 }
 
 TEST(MetafileOutputTest, DescriptionAndScaledCopies) {
@@ -161,8 +167,8 @@ TEST(MetafileOutputTest, SizesAndPlaying) {
     m.Play(*b.hDC(), 0, 0, 100, 100, false);
     std::string file = Temp("played.bmp");
     ASSERT_TRUE(b.Save(FromUtf8(file)));
-    RunResult r = RunCommand("/usr/bin/python3 -c \"from PIL import Image, ImageOps; im = Image.open('" + file +
-                             "').convert('RGB'); print(ImageOps.invert(im).getbbox())\"");
+    RunResult r = RunCommand("/usr/bin/python3 -c \"from PIL import Image, ImageOps; im = Image.open('" +
+                             file + "').convert('RGB'); print(ImageOps.invert(im).getbbox())\"");
     EXPECT_EQ(r.out, "(0, 0, 101, 51)\n");
 
     std::unique_ptr<Bitmap> made = m.MakeBitmap(200, 0);
@@ -205,7 +211,10 @@ TEST(MetafileOutputTest, SavingGoesThroughTheTrashAndNeverLeavesAPartialFile) {
     EXPECT_EQ(ReadBytes(TrashFile("other.emf")), (std::vector<uint8_t>{'x'}));
 
     ScriptedPrompts prompts;
-    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    prompts.Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK);
     fs::path cwd = fs::current_path();
     fs::current_path(testing::TestTempFolder());
     EXPECT_FALSE(m.SaveEMF(u"relative.emf"));
@@ -290,22 +299,24 @@ namespace {
 // What Pillow reads of a placeable metafile, and our own walk of its records: every record size
 // adds up to the file, the last record is EOF, and the functions in order.
 std::string ReadPlaceable(const std::string& file) {
-    RunResult r = RunCommand(
-        "/usr/bin/python3 - '" + file + "' <<'PY'\n"
-        "import struct, sys\n"
-        "from PIL import Image\n"
-        "im = Image.open(sys.argv[1])\n"
-        "print(im.format, im.info.get('wmf_bbox'), getattr(im, '_inch', None), im.size)\n"
-        "b = open(sys.argv[1], 'rb').read()[22:]\n"
-        "t, hs, v, size, objs, maxr, _ = struct.unpack('<HHHIHIH', b[:18])\n"
-        "at, funcs = 18, []\n"
-        "while at < len(b):\n"
-        "    n, f = struct.unpack('<IH', b[at:at + 6])\n"
-        "    assert n >= 3 and n <= maxr, (n, maxr)\n"
-        "    funcs.append(f)\n"
-        "    at += 2 * n\n"
-        "print(size * 2 == len(b), at == len(b), funcs[-1] == 0, b'Gr\\xfc\\xdfe \\x80' in b, ' '.join('%04X' % f for f in sorted(set(funcs))))\n"
-        "PY\n");
+    RunResult r =
+        RunCommand("/usr/bin/python3 - '" + file +
+                   "' <<'PY'\n"
+                   "import struct, sys\n"
+                   "from PIL import Image\n"
+                   "im = Image.open(sys.argv[1])\n"
+                   "print(im.format, im.info.get('wmf_bbox'), getattr(im, '_inch', None), im.size)\n"
+                   "b = open(sys.argv[1], 'rb').read()[22:]\n"
+                   "t, hs, v, size, objs, maxr, _ = struct.unpack('<HHHIHIH', b[:18])\n"
+                   "at, funcs = 18, []\n"
+                   "while at < len(b):\n"
+                   "    n, f = struct.unpack('<IH', b[at:at + 6])\n"
+                   "    assert n >= 3 and n <= maxr, (n, maxr)\n"
+                   "    funcs.append(f)\n"
+                   "    at += 2 * n\n"
+                   "print(size * 2 == len(b), at == len(b), funcs[-1] == 0, b'Gr\\xfc\\xdfe \\x80' in b, ' "
+                   "'.join('%04X' % f for f in sorted(set(funcs))))\n"
+                   "PY\n");
     return r.out;
 }
 
@@ -324,9 +335,10 @@ TEST(MetafileOutputTest, PlaceableMetafileFilesReadersOpen) {
     ASSERT_TRUE(m.SavePlaceableWMF(FromUtf8(file)));
     EXPECT_EQ(ReadBytes(TrashFile("drawing.wmf")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     // Text in the ANSI code page; the Bézier flattened into a polyline.
-    EXPECT_EQ(ReadPlaceable(file), "WMF (0, 0, 5669, 5669) 1440 (283, 283)\n"
-                                   "True True True True 0000 001E 0102 0103 0106 0127 012D 012E 01F0 020B 020C 0213 "
-                                   "0214 02FA 02FC 0324 0325 0418 081A 0A32\n");
+    EXPECT_EQ(ReadPlaceable(file),
+              "WMF (0, 0, 5669, 5669) 1440 (283, 283)\n"
+              "True True True True 0000 001E 0102 0103 0106 0127 012D 012E 01F0 020B 020C 0213 "
+              "0214 02FA 02FC 0324 0325 0418 081A 0A32\n");
     ExpectWmf2svgReads(file);
 
     // The diagram window's scale, and a relative name refused before anything is converted.
@@ -338,8 +350,9 @@ TEST(MetafileOutputTest, PlaceableMetafileFilesReadersOpen) {
     prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(m.SavePlaceableWMF(u"relative.wmf"));
     EXPECT_FALSE(EMF2WMF::SaveEMFHandletoPlaceableWMF(nullptr, FromUtf8(wide), 1, nullptr));
-    prompts.ExpectPrompts({Warning(u"Cannot overwrite file relative.wmf"),
-                           Warning(u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.")});
+    prompts.ExpectPrompts(
+        {Warning(u"Cannot overwrite file relative.wmf"),
+         Warning(u"Call to GetEnhMetaFileHeader failed in EMF2WMF.SaveEMFHandletoPlaceableWMF_Scale.")});
 }
 
 }  // namespace
@@ -386,7 +399,8 @@ TEST(MetafileOutputTest, ClipboardHoldsMetafilePictureAndBitmap) {
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(none.CopyToClipboard());
-    prompts.ExpectPrompts({Warning(u"Error in Metafile.CopyToClipboard: Cannot get a copy of metafile for the clipboard.")});
+    prompts.ExpectPrompts(
+        {Warning(u"Error in Metafile.CopyToClipboard: Cannot get a copy of metafile for the clipboard.")});
 }
 
 }  // namespace
@@ -398,8 +412,10 @@ namespace {
 // A printer whose one page is an image: A4 at 50 dpi with quarter-inch edges, each call recorded.
 class ImagePrinter final : public PrintContext {
   public:
-    ImagePrinter() : caps_(DeviceCaps::Printer(50, 50, 210, 297, 6.35, 6.35, 24)),
-                     page_(caps_.HorzRes, caps_.VertRes, QImage::Format_RGB32), context_(page_, caps_) {
+    ImagePrinter()
+        : caps_(DeviceCaps::Printer(50, 50, 210, 297, 6.35, 6.35, 24)),
+          page_(caps_.HorzRes, caps_.VertRes, QImage::Format_RGB32),
+          context_(page_, caps_) {
         page_.fill(Qt::white);
     }
     DeviceContext& Context() override { return context_; }
@@ -449,9 +465,11 @@ TEST(MetafileOutputTest, PrintOutCentresNarrowDrawingsAndFitsWideOnes) {
         Metafile m;
         Draw(m, 100, 50);
         ASSERT_TRUE(m.PrintOut(&printer));
-        EXPECT_EQ(printer.calls, (std::vector<std::string>{"StartDoc App - Title", "StartPage", "EndPage", "EndDoc"}));
+        EXPECT_EQ(printer.calls,
+                  (std::vector<std::string>{"StartDoc App - Title", "StartPage", "EndPage", "EndDoc"}));
         const int32_t pageX = printer.Caps().HorzRes;
-        const int32_t pw = static_cast<int32_t>(std::nearbyint(float(pageX) / float(printer.Caps().HorzSizeMM) * 100));
+        const int32_t pw =
+            static_cast<int32_t>(std::nearbyint(float(pageX) / float(printer.Caps().HorzSizeMM) * 100));
         std::vector<int> ink = printer.Ink();
         EXPECT_NEAR(ink[0], (pageX - pw) / 2, 1);
         // The fitted box is inclusive (ph - 1 high, twice that wide) and a fill leaves out its edges.
@@ -502,7 +520,8 @@ TEST(MetafileOutputTest, PrintOutCentresNarrowDrawingsAndFitsWideOnes) {
         EXPECT_EQ(printer.calls, (std::vector<std::string>{"StartDoc App - Title"}));
         EXPECT_EQ(printer.Ink()[2], -1);
         ASSERT_EQ(prompts.Prompts().size(), 1u);
-        EXPECT_EQ(prompts.Prompts()[0].text, u"Error #5: " + DLLError::ErrorText(EIO) + u"\r\nFailed to start print job");
+        EXPECT_EQ(prompts.Prompts()[0].text,
+                  u"Error #5: " + DLLError::ErrorText(EIO) + u"\r\nFailed to start print job");
         prompts.ExpectPrompts(prompts.Prompts());
     }
 }

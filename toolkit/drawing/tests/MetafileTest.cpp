@@ -1,5 +1,3 @@
-#include "toolkit/drawing/Metafile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <regex>
 
+#include "toolkit/drawing/Metafile.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
 #include "vbruntime/Colors.h"
 
@@ -46,10 +45,11 @@ TEST(MetafileTest, CreateWritesFrameDescriptionAndKeepsTitleAndMode) {
     // Pillow derives its resolution from the bounds and the frame: the frame it reads is ours.
     std::string file = testing::TestTempPath("create.emf");
     WriteBytes(file, m.Drawing()->Bytes());
-    RunResult r = RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                       "'); d = im.info['dpi']; d = d if isinstance(d, tuple) else (d, d); "
-                       "print(im.format, round(2540.0 * (" + std::to_string(h.bounds.right) + " - " +
-                       std::to_string(h.bounds.top) + ") / d[0]))\"");
+    RunResult r =
+        RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
+                   "'); d = im.info['dpi']; d = d if isinstance(d, tuple) else (d, d); "
+                   "print(im.format, round(2540.0 * (" +
+                   std::to_string(h.bounds.right) + " - " + std::to_string(h.bounds.top) + ") / d[0]))\"");
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "WMF 10000\n");
 }
@@ -88,26 +88,47 @@ struct VertexCase {
 
 TEST(MetafileTest, VerticesReadBackFromRecords) {
     const std::vector<VertexCase> cases = {
-        {"polygon 4 in 2:1 box", [](Metafile& m) { m.DrawPolygon(0, 0, 200, 100, 4); }, Emr::Polyline,
+        {"polygon 4 in 2:1 box",
+         [](Metafile& m) { m.DrawPolygon(0, 0, 200, 100, 4); },
+         Emr::Polyline,
          {{100, 100}, {0, 50}, {100, 0}, {200, 50}}},
-        {"arrowhead", [](Metafile& m) { m.DrawArrowHead(0, 0, 100, 0, 0xFF, false, 1); }, Emr::Polygon,
+        {"arrowhead",
+         [](Metafile& m) { m.DrawArrowHead(0, 0, 100, 0, 0xFF, false, 1); },
+         Emr::Polygon,
          {{100, 0}, {61, -10}, {61, 10}}},
-        {"arrowhead from x2 y2", [](Metafile& m) { m.DrawArrowHead(0, 0, 100, 0, 0xFF, true, 1); }, Emr::Polygon,
+        {"arrowhead from x2 y2",
+         [](Metafile& m) { m.DrawArrowHead(0, 0, 100, 0, 0xFF, true, 1); },
+         Emr::Polygon,
          {{127, 0}, {88, -10}, {88, 10}}},
-        {"arrowhead without length", [](Metafile& m) { m.DrawArrowHead(100, 0, 100, 0, 0xFF, false, 1); },
-         Emr::Polygon, {{100, 0}, {61, -10}, {61, 10}}},
+        {"arrowhead without length",
+         [](Metafile& m) { m.DrawArrowHead(100, 0, 100, 0, 0xFF, false, 1); },
+         Emr::Polygon,
+         {{100, 0}, {61, -10}, {61, 10}}},
         {"bezier arrow from n-4",
-         [](Metafile& m) { m.DrawBezier({0, 100, 50, 50, 100, 0, 100, 0}, 0xFF, 1.0, 1); }, Emr::Polygon,
+         [](Metafile& m) {
+             m.DrawBezier({0, 100, 50, 50, 100, 0, 100, 0}, 0xFF, 1.0, 1);
+         },
+         Emr::Polygon,
          {{100, 0}, {65, 20}, {80, 35}}},
-        {"diamond", [](Metafile& m) { m.DrawDiamond(0, 0, 100, 60); }, Emr::Polyline,
+        {"diamond",
+         [](Metafile& m) { m.DrawDiamond(0, 0, 100, 60); },
+         Emr::Polyline,
          {{0, 30}, {50, 60}, {100, 30}, {50, 0}}},
-        {"hexagon", [](Metafile& m) { m.DrawHexagon(0, 0, 100, 60); }, Emr::Polyline,
+        {"hexagon",
+         [](Metafile& m) { m.DrawHexagon(0, 0, 100, 60); },
+         Emr::Polyline,
          {{0, 30}, {25, 0}, {75, 0}, {100, 30}, {75, 60}, {25, 60}}},
-        {"house", [](Metafile& m) { m.DrawInvHouse(0, 0, 90, 60); }, Emr::Polyline,
+        {"house",
+         [](Metafile& m) { m.DrawInvHouse(0, 0, 90, 60); },
+         Emr::Polyline,
          {{0, 60}, {0, 20}, {45, 0}, {90, 20}, {90, 60}}},
-        {"parallelogram inner", [](Metafile& m) { m.DrawParallelogram(0, 0, 100, 60, 0xFF, true); }, Emr::Polygon,
+        {"parallelogram inner",
+         [](Metafile& m) { m.DrawParallelogram(0, 0, 100, 60, 0xFF, true); },
+         Emr::Polygon,
          {{20, 51}, {94, 51}, {80, 9}, {6, 9}}},
-        {"parallelogram outer", [](Metafile& m) { m.DrawParallelogram(0, 0, 100, 60, 0xFF, true); }, Emr::Polyline,
+        {"parallelogram outer",
+         [](Metafile& m) { m.DrawParallelogram(0, 0, 100, 60, 0xFF, true); },
+         Emr::Polyline,
          {{20, 60}, {100, 60}, {80, 0}, {0, 0}}},
     };
     for (const VertexCase& c : cases) {
@@ -142,10 +163,10 @@ TEST(MetafileTest, LinePropertiesMakeOnePenUntilReady) {
     m.DrawLine(0, 0, 10, 10);
     std::vector<Record> first = Recorded(m);
     ASSERT_EQ(OfType(first, Emr::ExtCreatePen).size(), 1u);
-    EXPECT_EQ(OfType(first, Emr::ExtCreatePen)[0].I32(32), 2);                 // width
-    EXPECT_EQ(OfType(first, Emr::ExtCreatePen)[0].I32(40), 0xFF);              // colour
-    EXPECT_EQ(OfType(first, Emr::ExtCreatePen)[0].I32(28), 0x10000);           // geometric, round caps
-    EXPECT_EQ(OfType(first, Emr::DeleteObject).size(), 1u);                    // Ready released it
+    EXPECT_EQ(OfType(first, Emr::ExtCreatePen)[0].I32(32), 2);        // width
+    EXPECT_EQ(OfType(first, Emr::ExtCreatePen)[0].I32(40), 0xFF);     // colour
+    EXPECT_EQ(OfType(first, Emr::ExtCreatePen)[0].I32(28), 0x10000);  // geometric, round caps
+    EXPECT_EQ(OfType(first, Emr::DeleteObject).size(), 1u);           // Ready released it
     ASSERT_TRUE(m.Create(50, 50, false, u"A", u"T", 2));
     m.SetLineProperties(2, 0xFF);
     EXPECT_EQ(OfType(Recorded(m), Emr::ExtCreatePen).size(), 1u);
@@ -245,7 +266,8 @@ TEST(MetafileTest, Emf2svgConvertsRecordedDrawingAtRecordedCoordinates) {
     // The line's two ends and the ellipse's centre, where they were recorded (the reference screen is
     // 96 dpi; the converter scales by the frame, within a pixel).
     std::smatch match;
-    ASSERT_TRUE(std::regex_search(r.out, match, std::regex(R"re(M ([0-9.]+),([0-9.]+) L ([0-9.]+),([0-9.]+) )re")));
+    ASSERT_TRUE(
+        std::regex_search(r.out, match, std::regex(R"re(M ([0-9.]+),([0-9.]+) L ([0-9.]+),([0-9.]+) )re")));
     EXPECT_NEAR(std::stod(match[1]), 10, 1);
     EXPECT_NEAR(std::stod(match[2]), 10, 1);
     EXPECT_NEAR(std::stod(match[3]), 190, 2);
@@ -267,7 +289,8 @@ TEST(MetafileTest, DrawEmfOfFixtureConverts) {
     EXPECT_EQ(OfType(r, Emr::ExtTextOutW).size(), 1u);
     std::string emf = testing::TestTempPath("drawemf.emf");
     WriteBytes(emf, m.Drawing()->Bytes());
-    RunResult c = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + testing::TestTempPath("drawemf.svg") + "'");
+    RunResult c =
+        RunCommand("emf2svg-conv -i '" + emf + "' -o '" + testing::TestTempPath("drawemf.svg") + "'");
     EXPECT_EQ(c.status, 0);
 }
 

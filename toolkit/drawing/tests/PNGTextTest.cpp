@@ -20,7 +20,8 @@ using imaging_test::RunResult;
 // A private copy of a label fixture.
 std::string CopyOf(const std::string& name, const std::string& as) {
     const std::string path = testing::TestTempPath(as);
-    std::filesystem::copy_file(Fixture("labels/" + name), path, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Fixture("labels/" + name), path,
+                               std::filesystem::copy_options::overwrite_existing);
     return path;
 }
 
@@ -80,11 +81,16 @@ TEST(PNGTextTest, ChunksAsWrittenAndReadersSeeThem) {
         expected.insert(expected.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
         expected.insert(expected.end(), type.begin(), type.end());
         expected.insert(expected.end(), data.begin(), data.end());
-        expected.insert(expected.end(), {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)});
+        expected.insert(expected.end(),
+                        {uint8_t(crc >> 24), uint8_t(crc >> 16), uint8_t(crc >> 8), uint8_t(crc)});
     };
     // CRCs from zlib.crc32 over type and data.
     chunk("tEXt", Bytes(std::string("Title\0Caf\xE9", 10)), 0xA0999C44);
-    chunk("iTXt", Bytes(std::string("Description\0\0\0\0\0" "5 \xE2\x82\xAC\nnext\nlast", 31)), 0x7E91FFD5);
+    chunk("iTXt",
+          Bytes(std::string("Description\0\0\0\0\0"
+                            "5 \xE2\x82\xAC\nnext\nlast",
+                            31)),
+          0x7E91FFD5);
     chunk("tEXt", Bytes(std::string("Software\0a\nb", 12)), 0x05DA7CAE);
     chunk("tIME", {0x07, 0xE8, 3, 9, 17, 5, 42}, 0xB743F2C1);
     chunk("zzZz", {}, 0x8C245F9E);
@@ -94,13 +100,15 @@ TEST(PNGTextTest, ChunksAsWrittenAndReadersSeeThem) {
 
     RunResult check = RunCommand("pngcheck -v -t '" + path + "' 2>&1");
     EXPECT_EQ(check.status, 0) << check.out;
-    for (const char* shown : {"keyword: Title\n    Caf", "keyword: Description", "keyword: Software\n    a\n    b\n"}) {
+    for (const char* shown :
+         {"keyword: Title\n    Caf", "keyword: Description", "keyword: Software\n    a\n    b\n"}) {
         EXPECT_NE(check.out.find(shown), std::string::npos) << shown << "\n" << check.out;
     }
     EXPECT_NE(check.out.find("9 Mar 2024"), std::string::npos) << check.out;
-    RunResult pil = RunCommand("/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-                               "im.load(); print(ascii(im.text['Title']), ascii(im.text['Description']))\" '" +
-                               path + "'");
+    RunResult pil = RunCommand(
+        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+        "im.load(); print(ascii(im.text['Title']), ascii(im.text['Description']))\" '" +
+        path + "'");
     EXPECT_EQ(pil.out, "'Caf\\xe9' '5 \\u20ac\\nnext\\nlast'\n");
 }
 

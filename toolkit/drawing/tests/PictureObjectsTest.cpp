@@ -26,7 +26,9 @@ namespace fs = std::filesystem;
 // Colours as the program writes them: red in the lowest byte.
 constexpr int32_t kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000, kYellow = 0x00FFFF, kWhite = 0xFFFFFF;
 
-std::string Temp(const std::string& name) { return testing::TestTempPath(name); }
+std::string Temp(const std::string& name) {
+    return testing::TestTempPath(name);
+}
 
 StdPicture IconFixture(const std::string& name) {
     IconHandle icon = Icon::FromFile(ReadBytes(std::string(CODROVAN_FIXTURES) + "/icons/" + name));
@@ -46,8 +48,9 @@ StdPicture Line(const std::vector<int32_t>& colors) {
     b.Create(static_cast<int32_t>(colors.size()), 1, 24);
     for (size_t x = 0; x < colors.size(); ++x) {
         int32_t c = colors[x];
-        b.hDC()->Bitmap()->SetPixelRgb(static_cast<int32_t>(x), 0,
-                                       static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
+        b.hDC()->Bitmap()->SetPixelRgb(
+            static_cast<int32_t>(x), 0,
+            static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
     }
     return b.GetStdPicture();
 }
@@ -76,12 +79,15 @@ TEST(PictureObjectsTest, IconFilesGiveTheEntryNearestTheSize) {
         int32_t size, width, depth;
         bool color;
     };
-    const Case cases[] = {{"colour.ico", 32, 32, 32, true}, {"colour.ico", 16, 16, 32, true},
-                          {"palette.ico", 32, 16, 4, true}, {"png.ico", 32, 32, 32, true},
+    const Case cases[] = {{"colour.ico", 32, 32, 32, true},
+                          {"colour.ico", 16, 16, 32, true},
+                          {"palette.ico", 32, 16, 4, true},
+                          {"png.ico", 32, 32, 32, true},
                           {"mono.ico", 32, 16, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.size));
-        IconHandle icon = Icon::FromFile(ReadBytes(std::string(CODROVAN_FIXTURES) + "/icons/" + c.file), c.size);
+        IconHandle icon =
+            Icon::FromFile(ReadBytes(std::string(CODROVAN_FIXTURES) + "/icons/" + c.file), c.size);
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(icon->Width(), c.width);
         EXPECT_EQ(icon->Height(), c.width);
@@ -99,7 +105,8 @@ TEST(PictureObjectsTest, IconFilesGiveTheEntryNearestTheSize) {
     std::vector<uint8_t> wide = palette;
     wide[22 + 4] = 0x01;  // the entry's info header claims a width of 257
     wide[22 + 5] = 0x01;
-    for (const std::vector<uint8_t>& bad : {std::vector<uint8_t>{}, std::vector<uint8_t>{0, 0, 1, 0, 0xFF, 0xFF}, cut, wide}) {
+    for (const std::vector<uint8_t>& bad :
+         {std::vector<uint8_t>{}, std::vector<uint8_t>{0, 0, 1, 0, 0xFF, 0xFF}, cut, wide}) {
         EXPECT_EQ(Icon::FromFile(bad), nullptr);
     }
 }
@@ -150,7 +157,8 @@ TEST(PictureObjectsTest, IconOverAColourShowsTheColourWhereTransparent) {
         StdPicture drawn = Ico2Bmp::IconToPicture(icon, c.back);
         ASSERT_NE(drawn, nullptr);
         EXPECT_EQ(drawn->Bitmap()->BitsPerPixel(), c.depth);
-        for (auto [at, color] : c.pixels) EXPECT_EQ(PixelOf(drawn, at.first, at.second), color) << at.first << "," << at.second;
+        for (auto [at, color] : c.pixels)
+            EXPECT_EQ(PixelOf(drawn, at.first, at.second), color) << at.first << "," << at.second;
     }
     // The inspector describes the icon's colour image; a bitmap cannot be made from an icon.
     StdPictInfo info;
@@ -184,8 +192,9 @@ TEST(PictureObjectsTest, TintKeepsTheKeyColourAndSpreadsLightness) {
 
 TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     auto pillow = [](const std::string& file) {
-        return Python("from PIL import Image; im = Image.open('" + file +
-                      "'); print(im.format, im.size, im.info.get('compression'), sorted(im.info.get('sizes', [])))");
+        return Python(
+            "from PIL import Image; im = Image.open('" + file +
+            "'); print(im.format, im.size, im.info.get('compression'), sorted(im.info.get('sizes', [])))");
     };
     // 24 bits: a plain BMP; 8 bits with 200 table colours: RLE8; 4 bits with 16: RLE4.
     ColorCollection many;
@@ -221,13 +230,15 @@ TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     BitmapHandle color, mask;
     ASSERT_TRUE(IconFixture("palette.ico")->Icon()->GetIconInfo(color, mask));
     std::string made = Temp("made.ico");
-    ASSERT_TRUE(StdPict::SavePictureFile(StdPict::IconToPicture(Icon::FromBitmaps(color, mask)), FromUtf8(made)));
+    ASSERT_TRUE(
+        StdPict::SavePictureFile(StdPict::IconToPicture(Icon::FromBitmaps(color, mask)), FromUtf8(made)));
     EXPECT_EQ(Python("from PIL import Image; im = Image.open('" + made +
                      "').convert('RGBA'); print(im.size, im.getpixel((0, 0))[3], im.getpixel((3, 8)))"),
               "(16, 16) 0 (255, 255, 0, 255)\n");
     std::string mono = Temp("mono.ico");
     ASSERT_TRUE(IconFixture("mono.ico")->Icon()->GetIconInfo(color, mask));
-    ASSERT_TRUE(StdPict::SavePictureFile(StdPict::IconToPicture(Icon::FromBitmaps(nullptr, mask)), FromUtf8(mono)));
+    ASSERT_TRUE(
+        StdPict::SavePictureFile(StdPict::IconToPicture(Icon::FromBitmaps(nullptr, mask)), FromUtf8(mono)));
     EXPECT_EQ(ReadBytes(mono), ReadBytes(std::string(CODROVAN_FIXTURES) + "/icons/mono.ico"));
     // An enhanced metafile as an EMF file.
     Metafile m;
@@ -255,7 +266,9 @@ TEST(PictureObjectsTest, SavePictureAsAsksAndTells) {
     prompts.ExpectPrompts({Prompt::Save(u"", u"")});
     // A cancelled dialog writes nothing.
     const fs::path folder = testing::TestTempFolder();
-    const auto files = [&] { return std::distance(fs::directory_iterator(folder), fs::directory_iterator()); };
+    const auto files = [&] {
+        return std::distance(fs::directory_iterator(folder), fs::directory_iterator());
+    };
     const auto before = files();
     prompts.AnswerFile(u"");
     StdPictSave::SavePictureAs(IconFixture("png.ico"));
@@ -266,8 +279,8 @@ TEST(PictureObjectsTest, SavePictureAsAsksAndTells) {
     prompts.AnswerFile(FromUtf8(ok)).Answer(MsgBoxResult::vbOK);
     StdPictSave::SavePictureAs(IconFixture("png.ico"));
     prompts.ExpectPrompts({Prompt::Save(u"", u"Icon (*.ico)|*.ico"),
-                           Prompt::Message(u"Codrovan", u"Picture saved as " + FromUtf8(ok), MsgBoxIcon::vbInformation,
-                                           MsgBoxButtons::vbOKOnly)});
+                           Prompt::Message(u"Codrovan", u"Picture saved as " + FromUtf8(ok),
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(ReadBytes(ok), ReadBytes(std::string(CODROVAN_FIXTURES) + "/icons/png.ico"));
 
     const std::u16string missing = FromUtf8(Temp("no-folder/picked.bmp"));

@@ -21,7 +21,8 @@ TEST(ScalePictBenchmark, ShrinksALargeTrueColourPictureToAThird) {
         for (int32_t x = 0; x < 4000; ++x) {
             seed = seed * 1103515245u + 12345u;
             const uint32_t noise = seed >> 28;
-            handle->SetRaw(x, y, ((x * 255 / 3999 + noise) & 0xFF) << 16 | (y * 255 / 2999) << 8 | (noise * 16));
+            handle->SetRaw(x, y,
+                           ((x * 255 / 3999 + noise) & 0xFF) << 16 | (y * 255 / 2999) << 8 | (noise * 16));
         }
     }
     const StdPicture picture = Picture::FromBitmap(handle);

@@ -55,22 +55,32 @@ StdPicture Grey(int32_t w, int32_t h, const std::function<uint32_t(int32_t, int3
 }
 
 // Mostly white, mostly black and photographic (every pixel a colour of its own) content.
-uint32_t MostlyWhite(int32_t x, int32_t y) { return (x + y) % 10 == 0 ? kBlack : kWhite; }
-uint32_t MostlyBlack(int32_t x, int32_t y) { return (x + y) % 10 == 0 ? kWhite : kBlack; }
-uint32_t Photo(int32_t x, int32_t y) { return static_cast<uint32_t>((x * 7 % 200 + 20) << 16 | (y * 5 % 200 + 30) << 8 | 90); }
-uint32_t GreyOf(uint32_t rgb) { return rgb & 0xFF; }
+uint32_t MostlyWhite(int32_t x, int32_t y) {
+    return (x + y) % 10 == 0 ? kBlack : kWhite;
+}
+uint32_t MostlyBlack(int32_t x, int32_t y) {
+    return (x + y) % 10 == 0 ? kWhite : kBlack;
+}
+uint32_t Photo(int32_t x, int32_t y) {
+    return static_cast<uint32_t>((x * 7 % 200 + 20) << 16 | (y * 5 % 200 + 30) << 8 | 90);
+}
+uint32_t GreyOf(uint32_t rgb) {
+    return rgb & 0xFF;
+}
 
 // An enhanced metafile picture of the pixel size: a red rectangle over its left half.
 StdPicture Drawing(int32_t w, int32_t h) {
-    EmfRecorder rec(EmfRecorder::ReferenceScreen(), {0, 0, Picture::PixelsToHimetric(w), Picture::PixelsToHimetric(h)},
-                    u"");
+    EmfRecorder rec(EmfRecorder::ReferenceScreen(),
+                    {0, 0, Picture::PixelsToHimetric(w), Picture::PixelsToHimetric(h)}, u"");
     rec.SelectObject(rec.CreateBrush({BrushStyle::Solid, 0x0000FF}));
     rec.SelectObject(DeviceContext::GetStockObject(StockObject::NullPen));
     rec.Rectangle(0, 0, w / 2, h);
     return Picture::FromEnhMetafile(rec.Close());
 }
 
-std::string StubFolder(const char* name) { return std::string(ZOOMLET_STUB_FOLDERS) + "/" + name; }
+std::string StubFolder(const char* name) {
+    return std::string(ZOOMLET_STUB_FOLDERS) + "/" + name;
+}
 
 std::string EmptyFolder(const std::string& name) {
     const std::string folder = testing::TestTempPath(name);
@@ -134,21 +144,23 @@ TEST(StretchModes, MergeTheSourcePixelsByTheMode) {
         {{kBlack, kWhite}, 4, StretchMode::Halftone, {kBlack, kBlack, kWhite, kWhite}},
     };
     for (const Case& c : cases) {
-        StdPicture source = TrueColor(static_cast<int32_t>(c.line.size()), 1, [&](int32_t x, int32_t) { return c.line[x]; });
+        StdPicture source =
+            TrueColor(static_cast<int32_t>(c.line.size()), 1, [&](int32_t x, int32_t) { return c.line[x]; });
         MemoryContext from;
         ASSERT_TRUE(from.SelectBitmap(source->Bitmap()));
         Bitmap target;
         target.Create(c.width, 1, 24);
         EXPECT_EQ(target.hDC()->SetStretchBltMode(c.mode), StretchMode::BlackOnWhite);
-        ASSERT_TRUE(StretchBlt(*target.hDC(), 0, 0, c.width, 1, from, 0, 0, static_cast<int32_t>(c.line.size()), 1,
-                               kSrcCopy));
+        ASSERT_TRUE(StretchBlt(*target.hDC(), 0, 0, c.width, 1, from, 0, 0,
+                               static_cast<int32_t>(c.line.size()), 1, kSrcCopy));
         for (int32_t x = 0; x < c.width; ++x) {
             const uint32_t got = target.hDC()->Bitmap()->PixelRgb(x, 0);
             if (c.mode == StretchMode::Halftone && c.expected[x] == grey191) {
                 EXPECT_NEAR(static_cast<int>(got & 0xFF), 191, 1);
                 EXPECT_EQ(got, (got & 0xFF) * 0x010101) << "a grey";
             } else {
-                EXPECT_EQ(got, c.expected[x]) << "mode " << static_cast<int>(c.mode) << " width " << c.width << " x " << x;
+                EXPECT_EQ(got, c.expected[x])
+                    << "mode " << static_cast<int>(c.mode) << " width " << c.width << " x " << x;
             }
         }
     }
@@ -266,7 +278,8 @@ TEST_F(ScalePictTest, TheDepthFitsTheFreeMemory) {
         Memory::SetAvailableMemory(c.available);
         StdPicture r = ScalePict::ScalePicture(c.grey ? grey : colour, 100, 50, nullptr, 0, c.colorMode);
         ASSERT_TRUE(r) << c.available;
-        EXPECT_EQ(r->Bitmap()->BitsPerPixel(), c.depth) << c.available << " grey " << c.grey << " mode " << c.colorMode;
+        EXPECT_EQ(r->Bitmap()->BitsPerPixel(), c.depth)
+            << c.available << " grey " << c.grey << " mode " << c.colorMode;
         EXPECT_EQ(ScalePict::State().lastDepth, c.depth);
     }
 }
@@ -287,7 +300,8 @@ TEST_F(ScalePictTest, TheOneBitDestinationEndsWhiteAndBlack) {
 TEST_F(ScalePictTest, EightBitDestinationsGetTheSourcesPalette) {
     // Four colours (the rest of the table repeats the first).
     ColorCollection four;
-    for (int32_t c : {Colors::RGB(255, 0, 0), Colors::RGB(0, 128, 0), Colors::RGB(0, 0, 255), Colors::RGB(10, 20, 30)})
+    for (int32_t c :
+         {Colors::RGB(255, 0, 0), Colors::RGB(0, 128, 0), Colors::RGB(0, 0, 255), Colors::RGB(10, 20, 30)})
         four.Add(c);
     Bitmap b;
     b.Create(8, 8, 4, &four);
@@ -296,8 +310,8 @@ TEST_F(ScalePictTest, EightBitDestinationsGetTheSourcesPalette) {
     // 4 colours, 31 greys, then 256 \ 36 = 7 rounds of tints.
     ASSERT_EQ(palette->Count(), 4 + 31 + 7 * 4);
     for (int32_t i = 1; i <= 4; ++i) EXPECT_EQ(palette->Item(i), four.Item(i));
-    EXPECT_EQ(palette->Item(5), Colors::RGB(8, 8, 8));       // 1/32 of 255 = 7.97
-    EXPECT_EQ(palette->Item(8), Colors::RGB(32, 32, 32));    // 4/32 of 255 = 31.875
+    EXPECT_EQ(palette->Item(5), Colors::RGB(8, 8, 8));         // 1/32 of 255 = 7.97
+    EXPECT_EQ(palette->Item(8), Colors::RGB(32, 32, 32));      // 4/32 of 255 = 31.875
     EXPECT_EQ(palette->Item(20), Colors::RGB(128, 128, 128));  // 16/32 of 255 = 127.5, halves to even
     EXPECT_EQ(palette->Item(35), Colors::RGB(247, 247, 247));
     // The first tint: red one part to white seven parts; the last round: seven parts to one.
@@ -360,8 +374,9 @@ TEST_F(ScalePictTest, StretchModeTable) {
     };
     for (const Case& c : cases) {
         WinVersion::SetWindowsVersion(c.version);
-        StdPicture source = c.grey ? Grey(60, 40, [&](int32_t x, int32_t y) { return GreyOf(c.content(x, y)); })
-                                   : TrueColor(60, 40, c.content);
+        StdPicture source = c.grey
+                                ? Grey(60, 40, [&](int32_t x, int32_t y) { return GreyOf(c.content(x, y)); })
+                                : TrueColor(60, 40, c.content);
         MemoryContext sourceDC;
         ASSERT_TRUE(sourceDC.SelectBitmap(source->Bitmap()));
         ScalePict::State().lastDepth = c.depth;
@@ -369,7 +384,8 @@ TEST_F(ScalePictTest, StretchModeTable) {
         destination.SetStretchBltMode(Halftone);
         ScalePict::SetStretchMode(destination, sourceDC, source, c.choice);
         EXPECT_EQ(destination.GetStretchBltMode(), c.expected)
-            << "version " << c.version << " depth " << c.depth << " grey " << c.grey << " choice " << c.choice;
+            << "version " << c.version << " depth " << c.depth << " grey " << c.grey << " choice "
+            << c.choice;
     }
     // The override wins everywhere.
     ScalePict::State().stretchModeOverride = static_cast<uint8_t>(BlackOnWhite);
@@ -411,7 +427,8 @@ TEST_F(ScalePictTest, ToneSamplingOfPictures) {
     EXPECT_EQ(ScalePict::DetectMonoStretchMode(dc, 0, 0), StretchMode::Halftone);
     // A third grey, the rest white: other pixels above a fifth of the black and white ones give
     // halftone, though white outnumbers the rest.
-    StdPicture fifth = TrueColor(100, 100, [](int32_t x, int32_t y) { return (x + y) % 3 == 0 ? 0x808080u : kWhite; });
+    StdPicture fifth =
+        TrueColor(100, 100, [](int32_t x, int32_t y) { return (x + y) % 3 == 0 ? 0x808080u : kWhite; });
     MemoryContext fifthDC;
     ASSERT_TRUE(fifthDC.SelectBitmap(fifth->Bitmap()));
     EXPECT_EQ(ScalePict::DetectMonoStretchMode(fifthDC, 100, 100), StretchMode::Halftone);
@@ -472,7 +489,8 @@ TEST_F(ScalePictTest, OtherFailuresSplitIntoTwoPassesOnlyOn95To98) {
     EXPECT_FALSE(ScalePict::ScalePicture(source, 20, 10, nullptr, 0, 0));
     EXPECT_EQ(calls.size(), 1u);
     // An icon has no bitmap to stretch from.
-    EXPECT_FALSE(ScalePict::ScalePicture(Picture::OfType(PictureType::Icon, 846, 846), 20, 10, nullptr, 0, 0));
+    EXPECT_FALSE(
+        ScalePict::ScalePicture(Picture::OfType(PictureType::Icon, 846, 846), 20, 10, nullptr, 0, 0));
 }
 
 TEST_F(ScalePictTest, TheScalingLibraryBeforeWindows2000) {

@@ -26,9 +26,13 @@ using namespace imaging_test;
 constexpr int32_t kRed = 0x0000FF, kGreen = 0x008000, kWhite = 0xFFFFFF, kBlue = 0xFF0000, kYellow = 0x00FFFF,
                   kFuchsia = 0xFF00FF, kBlack = 0;
 
-std::string Temp(const std::string& name) { return testing::TestTempPath(name); }
+std::string Temp(const std::string& name) {
+    return testing::TestTempPath(name);
+}
 
-std::vector<uint8_t> Shapes() { return ReadBytes(std::string(CODROVAN_FIXTURES) + "/uemf/shapes.wmf"); }
+std::vector<uint8_t> Shapes() {
+    return ReadBytes(std::string(CODROVAN_FIXTURES) + "/uemf/shapes.wmf");
+}
 
 // The picture played into a 24-bit bitmap of the size on white.
 StdPicture Played(const StdPicture& picture, int32_t width, int32_t height) {
@@ -48,7 +52,8 @@ void Put16(std::vector<uint8_t>& out, uint16_t v) {
 }
 
 // A metafile of the given records (function, parameter words), with a header of `objects` slots.
-std::vector<uint8_t> Wmf(const std::vector<std::pair<uint16_t, std::vector<uint16_t>>>& records, uint16_t objects = 4) {
+std::vector<uint8_t> Wmf(const std::vector<std::pair<uint16_t, std::vector<uint16_t>>>& records,
+                         uint16_t objects = 4) {
     std::vector<uint8_t> out;
     for (uint16_t w : {1, 9, 0x0300, 0, 0, 0, 0, 0, 0}) Put16(out, w);
     out[10] = static_cast<uint8_t>(objects);
@@ -77,7 +82,7 @@ TEST(WmfReaderTest, ForeignMetafilePlaysIntoABitmap) {
     const struct {
         int x, y;
         int32_t color;
-    } pixels[] = {{100, 10, kRed},   {35, 30, kRed},    {60, 45, kRed},    {120, 40, kGreen},
+    } pixels[] = {{100, 10, kRed},    {35, 30, kRed},  {60, 45, kRed},   {120, 40, kGreen},
                   {150, 110, kGreen}, {150, 80, kRed}, {5, 140, kWhite}, {190, 60, kWhite}};
     for (const auto& p : pixels) EXPECT_EQ(PixelOf(shown, p.x, p.y), p.color) << p.x << "," << p.y;
     // The enhanced metafile keeps the picture's size and is a file another reader converts.
@@ -140,7 +145,6 @@ TEST(WmfReaderTest, PlayingLeavesTheContextAsItWas) {
     EXPECT_FALSE(dc.GetObject(2, leftover));
 }
 
-
 using Records = std::vector<std::pair<uint16_t, std::vector<uint16_t>>>;
 
 std::vector<uint16_t> Words(std::initializer_list<uint16_t> head, const std::vector<uint8_t>& tail) {
@@ -168,7 +172,9 @@ std::vector<uint8_t> PackedBitmap(int32_t width, int32_t height, uint16_t bits, 
 }
 
 // 0x00RRGGBB colours as COLORREF words.
-std::vector<uint16_t> ColorWords(uint32_t bgr) { return {static_cast<uint16_t>(bgr & 0xFFFF), static_cast<uint16_t>(bgr >> 16)}; }
+std::vector<uint16_t> ColorWords(uint32_t bgr) {
+    return {static_cast<uint16_t>(bgr & 0xFFFF), static_cast<uint16_t>(bgr >> 16)};
+}
 
 std::vector<uint16_t> Join(std::vector<uint16_t> a, const std::vector<uint16_t>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -188,17 +194,28 @@ TEST(WmfReaderTest, BitmapRegionClippingAndArcRecordsPlay) {
         int x, y;
         int32_t color;
     } pixels[] = {
-        {"rounded rectangle", 35, 30, kBlue},  {"rounded corner", 11, 11, kWhite},
-        {"arc top", 100, 10, kRed},             {"arc not filled", 100, 40, kWhite},
-        {"arc lower half", 100, 69, kWhite},    {"chord", 165, 25, kGreen},
-        {"below the chord", 165, 50, kWhite},   {"bitmap top left", 20, 80, kBlue},
-        {"bitmap top right", 40, 80, kYellow},  {"bitmap bottom left", 20, 100, kRed},
-        {"bitmap bottom right", 40, 100, kGreen}, {"block transfer left", 70, 80, kBlack},
-        {"block transfer right", 90, 80, kFuchsia}, {"region left", 135, 90, kRed},
-        {"between the spans", 155, 90, kWhite}, {"region right", 175, 90, kRed},
-        {"inside the clip", 30, 130, kGreen},   {"left of the clip", 5, 130, kWhite},
-        {"right of the clip", 80, 130, kWhite}, {"above the clip", 30, 117, kWhite},
-        {"outside the exclusion", 155, 130, kBlue}, {"excluded", 170, 130, kWhite},
+        {"rounded rectangle", 35, 30, kBlue},
+        {"rounded corner", 11, 11, kWhite},
+        {"arc top", 100, 10, kRed},
+        {"arc not filled", 100, 40, kWhite},
+        {"arc lower half", 100, 69, kWhite},
+        {"chord", 165, 25, kGreen},
+        {"below the chord", 165, 50, kWhite},
+        {"bitmap top left", 20, 80, kBlue},
+        {"bitmap top right", 40, 80, kYellow},
+        {"bitmap bottom left", 20, 100, kRed},
+        {"bitmap bottom right", 40, 100, kGreen},
+        {"block transfer left", 70, 80, kBlack},
+        {"block transfer right", 90, 80, kFuchsia},
+        {"region left", 135, 90, kRed},
+        {"between the spans", 155, 90, kWhite},
+        {"region right", 175, 90, kRed},
+        {"inside the clip", 30, 130, kGreen},
+        {"left of the clip", 5, 130, kWhite},
+        {"right of the clip", 80, 130, kWhite},
+        {"above the clip", 30, 117, kWhite},
+        {"outside the exclusion", 155, 130, kBlue},
+        {"excluded", 170, 130, kWhite},
         {"clip gone after restore", 185, 137, kBlue},
     };
     for (const auto& p : pixels) EXPECT_EQ(PixelOf(shown, p.x, p.y), p.color) << p.what;
@@ -243,7 +260,8 @@ TEST(WmfReaderTest, EachNewRecordDrawsTheSameDirectlyAndConverted) {
         return std::vector<uint16_t>{0, 6, 0, 0, 34, 1, 2, l, t, r, b, 2, t, b, l, r, 2};
     };
     const std::vector<uint8_t> red1x1 = PackedBitmap(1, 1, 24, 0, {}, {0, 0, 255, 0});
-    const std::vector<uint8_t> twoByTwo = PackedBitmap(2, 2, 24, 0, {}, {0, 0, 255, 0, 128, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0});
+    const std::vector<uint8_t> twoByTwo =
+        PackedBitmap(2, 2, 24, 0, {}, {0, 0, 255, 0, 128, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0});
     const struct Case {
         const char* name;
         Records records;
@@ -251,50 +269,130 @@ TEST(WmfReaderTest, EachNewRecordDrawsTheSameDirectlyAndConverted) {
         int32_t color;
     } cases[] = {
         {"offset clipping region",
-         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x0416, {5, 5, 0, 0}},
-          {0x0220, {10, 10}}, {0x041B, {20, 20, 0, 0}}},
-         12, 12, kRed},
+         {{0x02FA, nullPen},
+          {0x012D, {0}},
+          {0x02FC, redBrush},
+          {0x012D, {1}},
+          {0x0416, {5, 5, 0, 0}},
+          {0x0220, {10, 10}},
+          {0x041B, {20, 20, 0, 0}}},
+         12,
+         12,
+         kRed},
         {"offset clipping region leaves its old place",
-         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x0416, {5, 5, 0, 0}},
-          {0x0220, {10, 10}}, {0x041B, {20, 20, 0, 0}}},
-         2, 2, kWhite},
+         {{0x02FA, nullPen},
+          {0x012D, {0}},
+          {0x02FC, redBrush},
+          {0x012D, {1}},
+          {0x0416, {5, 5, 0, 0}},
+          {0x0220, {10, 10}},
+          {0x041B, {20, 20, 0, 0}}},
+         2,
+         2,
+         kWhite},
         {"selected clipping region",
-         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x06FF, region(5, 5, 10, 10)},
-          {0x012C, {2}}, {0x041B, {20, 20, 0, 0}}},
-         15, 15, kWhite},
+         {{0x02FA, nullPen},
+          {0x012D, {0}},
+          {0x02FC, redBrush},
+          {0x012D, {1}},
+          {0x06FF, region(5, 5, 10, 10)},
+          {0x012C, {2}},
+          {0x041B, {20, 20, 0, 0}}},
+         15,
+         15,
+         kWhite},
         {"region selected as an object clips",
-         {{0x02FA, nullPen}, {0x012D, {0}}, {0x02FC, redBrush}, {0x012D, {1}}, {0x06FF, region(5, 5, 10, 10)},
-          {0x012D, {2}}, {0x041B, {20, 20, 0, 0}}},
-         7, 7, kRed},
+         {{0x02FA, nullPen},
+          {0x012D, {0}},
+          {0x02FC, redBrush},
+          {0x012D, {1}},
+          {0x06FF, region(5, 5, 10, 10)},
+          {0x012D, {2}},
+          {0x041B, {20, 20, 0, 0}}},
+         7,
+         7,
+         kRed},
         {"inverted region", {{0x06FF, region(0, 0, 10, 20)}, {0x012A, {0}}}, 5, 5, kBlack},
-        {"painted region", {{0x02FC, redBrush}, {0x012D, {0}}, {0x06FF, region(0, 0, 10, 20)}, {0x012B, {1}}}, 5, 5, kRed},
+        {"painted region",
+         {{0x02FC, redBrush}, {0x012D, {0}}, {0x06FF, region(0, 0, 10, 20)}, {0x012B, {1}}},
+         5,
+         5,
+         kRed},
         {"framed region edge",
-         {{0x02FC, redBrush}, {0x06FF, region(2, 2, 18, 18)}, {0x0429, {1, 0, 2, 2}}}, 17, 10, kRed},
+         {{0x02FC, redBrush}, {0x06FF, region(2, 2, 18, 18)}, {0x0429, {1, 0, 2, 2}}},
+         17,
+         10,
+         kRed},
         {"framed region inside",
-         {{0x02FC, redBrush}, {0x06FF, region(2, 2, 18, 18)}, {0x0429, {1, 0, 2, 2}}}, 10, 10, kWhite},
-        {"pattern copy", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061D, {0x0021, 0x00F0, 10, 10, 5, 5}}}, 7, 7, kRed},
-        {"blackness without a bitmap", {{0x0B23, {0x0042, 0x0000, 4, 4, 0, 0, 0, 10, 10, 5, 5}}}, 7, 7, kBlack},
+         {{0x02FC, redBrush}, {0x06FF, region(2, 2, 18, 18)}, {0x0429, {1, 0, 2, 2}}},
+         10,
+         10,
+         kWhite},
+        {"pattern copy",
+         {{0x02FC, redBrush}, {0x012D, {0}}, {0x061D, {0x0021, 0x00F0, 10, 10, 5, 5}}},
+         7,
+         7,
+         kRed},
+        {"blackness without a bitmap",
+         {{0x0B23, {0x0042, 0x0000, 4, 4, 0, 0, 0, 10, 10, 5, 5}}},
+         7,
+         7,
+         kBlack},
         {"inverted destination", {{0x0940, {0x0009, 0x0055, 0, 0, 0, 10, 10, 5, 5}}}, 7, 7, kBlack},
         {"bitmap block transfer draws the bitmap's size only",
-         {{0x0940, Words({0x0020, 0x00CC, 0, 0, 20, 20, 0, 0}, red1x1)}}, 0, 0, kRed},
-        {"bitmap block transfer beyond the bitmap", {{0x0940, Words({0x0020, 0x00CC, 0, 0, 20, 20, 0, 0}, red1x1)}}, 5, 5, kWhite},
+         {{0x0940, Words({0x0020, 0x00CC, 0, 0, 20, 20, 0, 0}, red1x1)}},
+         0,
+         0,
+         kRed},
+        {"bitmap block transfer beyond the bitmap",
+         {{0x0940, Words({0x0020, 0x00CC, 0, 0, 20, 20, 0, 0}, red1x1)}},
+         5,
+         5,
+         kWhite},
         {"bitmap to device", {{0x0D33, Words({0, 2, 0, 0, 0, 2, 2, 4, 4}, twoByTwo)}}, 4, 4, kBlue},
-        {"bitmap to device bottom line", {{0x0D33, Words({0, 2, 0, 0, 0, 2, 2, 4, 4}, twoByTwo)}}, 5, 5, kGreen},
-        {"inverted stretched bitmap", {{0x0F43, Words({0x0008, 0x0033, 0, 1, 1, 0, 0, 20, 20, 0, 0}, red1x1)}}, 10, 10, 0xFFFF00},
+        {"bitmap to device bottom line",
+         {{0x0D33, Words({0, 2, 0, 0, 0, 2, 2, 4, 4}, twoByTwo)}},
+         5,
+         5,
+         kGreen},
+        {"inverted stretched bitmap",
+         {{0x0F43, Words({0x0008, 0x0033, 0, 1, 1, 0, 0, 20, 20, 0, 0}, red1x1)}},
+         10,
+         10,
+         0xFFFF00},
         {"1-bit device bitmap",
-         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}}, 1, 0, kWhite},
+         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}},
+         1,
+         0,
+         kWhite},
         {"1-bit device bitmap, black bit",
-         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}}, 6, 0, kBlack},
-        {"1-bit device bitmap, second line", {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}},
-         1, 1, kBlack},
+         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}},
+         6,
+         0,
+         kBlack},
+        {"1-bit device bitmap, second line",
+         {{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 1, 8, 2, 2, 0x0101, 0x00F0, 0x000F}}},
+         1,
+         1,
+         kBlack},
         {"RLE8 bitmap",
          {{0x0B41, Words({0x0020, 0x00CC, 1, 4, 0, 0, 10, 20, 0, 0},
                          PackedBitmap(4, 1, 8, 1, {0xFF0000, 0x0000FF}, {2, 0, 2, 1, 0, 1}))}},
-         15, 5, kBlue},
+         15,
+         5,
+         kBlue},
         {"pixel", {{0x041F, {0x00FF, 0x0000, 7, 7}}}, 7, 7, kRed},
         {"beside the pixel", {{0x041F, {0x00FF, 0x0000, 7, 7}}}, 8, 7, kWhite},
-        {"rounded rectangle corner", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}}, 0, 0, kWhite},
-        {"rounded rectangle middle", {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}}, 10, 1, kRed},
+        {"rounded rectangle corner",
+         {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}},
+         0,
+         0,
+         kWhite},
+        {"rounded rectangle middle",
+         {{0x02FC, redBrush}, {0x012D, {0}}, {0x061C, {10, 10, 20, 20, 0, 0}}},
+         10,
+         1,
+         kRed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -333,27 +431,48 @@ TEST(WmfReaderTest, BrokenMetafilesStopCleanly) {
         {"polygon of 65535 points in 2", Wmf({{0x0324, {0xFFFF, 1, 1}}, {0x0213, {5, 5}}}), 2},
         {"polypolygon of 65535 polygons", Wmf({{0x0538, {0xFFFF, 3, 0, 0}}}), 1},
         {"text longer than its record", Wmf({{0x0521, {0xFFFF, 0x4141}}, {0x0A32, {0, 0, 0x7FFF, 6, 0}}}), 2},
-        {"objects beyond the table", Wmf({{0x02FA, {0, 1, 0, 0, 0}}, {0x012D, {0xFFFF}}, {0x01F0, {9}}}, 0), 3},
-        {"deep saves", Wmf(std::vector<std::pair<uint16_t, std::vector<uint16_t>>>(3000, {0x001E, {}})), 3000},
-        {"region of 65535 scans in 2 words", Wmf({{0x06FF, {0, 6, 0, 0, 34, 0xFFFF, 4, 0, 0, 9, 9, 0xFFFF, 0, 9}},
-                                                   {0x0228, {0, 0}}, {0x012C, {0}}}), 3},
+        {"objects beyond the table", Wmf({{0x02FA, {0, 1, 0, 0, 0}}, {0x012D, {0xFFFF}}, {0x01F0, {9}}}, 0),
+         3},
+        {"deep saves", Wmf(std::vector<std::pair<uint16_t, std::vector<uint16_t>>>(3000, {0x001E, {}})),
+         3000},
+        {"region of 65535 scans in 2 words",
+         Wmf({{0x06FF, {0, 6, 0, 0, 34, 0xFFFF, 4, 0, 0, 9, 9, 0xFFFF, 0, 9}},
+              {0x0228, {0, 0}},
+              {0x012C, {0}}}),
+         3},
         {"bitmap of 30000 x 30000 pixels in 4 bytes",
-         Wmf({{0x0F43, Words({0x0020, 0x00CC, 0, 1, 1, 0, 0, 9, 9, 0, 0}, PackedBitmap(30000, 30000, 24, 0, {}, {1, 2, 3, 4}))}}), 1},
-        {"run-length bitmap of 2^30 pixels in 2 bytes",
-         Wmf({{0x0B41, Words({0x0020, 0x00CC, 1, 1, 0, 0, 9, 9, 0, 0}, PackedBitmap(32768, 32768, 8, 1, {}, {0, 1}))}}), 1},
-        {"colour table of 2^31 entries",
-         Wmf({{0x0940, Words({0x0020, 0x00CC, 0, 0, 1, 1, 0, 0}, [] {
-                  std::vector<uint8_t> b = PackedBitmap(1, 1, 8, 0, {}, {0, 0, 0, 0});
-                  b[32] = 0, b[33] = 0, b[34] = 0, b[35] = 0x80;
-                  return b;
-              }())}}),
+         Wmf({{0x0F43, Words({0x0020, 0x00CC, 0, 1, 1, 0, 0, 9, 9, 0, 0},
+                             PackedBitmap(30000, 30000, 24, 0, {}, {1, 2, 3, 4}))}}),
          1},
-        {"device bitmap larger than its record", Wmf({{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 0, 0x7FFF, 0x7FFF, 0x1000, 0x1801}}}), 1},
-        {"framed region of a huge stroke", Wmf({{0x02FC, {0, 0, 0, 0}}, {0x06FF, {0, 6, 0, 0, 34, 1, 2, 0, 0, 9, 9, 2, 0, 9, 0, 9, 2}},
-                                                {0x0429, {1, 0, 0x7FFF, 0x7FFF}}}), 3},
-        {"exclusions at the far coordinates", Wmf({{0x0415, {0x7FFF, 0x7FFF, 0x8000, 0x8000}}, {0x0220, {0x7FFF, 0x7FFF}},
-                                                   {0x0416, {0x7FFF, 0x7FFF, 0x8000, 0x8000}}}), 3},
-        {"arcs of no size", Wmf({{0x0817, {0, 0, 0, 0, 0, 0, 0, 0}}, {0x0830, {0, 0, 0, 0, 5, 5, 5, 5}}, {0x061C, {0x7FFF, 0x7FFF, 0, 0, 0, 0}}}), 3},
+        {"run-length bitmap of 2^30 pixels in 2 bytes",
+         Wmf({{0x0B41, Words({0x0020, 0x00CC, 1, 1, 0, 0, 9, 9, 0, 0},
+                             PackedBitmap(32768, 32768, 8, 1, {}, {0, 1}))}}),
+         1},
+        {"colour table of 2^31 entries",
+         Wmf({{0x0940, Words({0x0020, 0x00CC, 0, 0, 1, 1, 0, 0},
+                             [] {
+                                 std::vector<uint8_t> b = PackedBitmap(1, 1, 8, 0, {}, {0, 0, 0, 0});
+                                 b[32] = 0, b[33] = 0, b[34] = 0, b[35] = 0x80;
+                                 return b;
+                             }())}}),
+         1},
+        {"device bitmap larger than its record",
+         Wmf({{0x0922, {0x0020, 0x00CC, 0, 0, 2, 8, 0, 0, 0, 0x7FFF, 0x7FFF, 0x1000, 0x1801}}}), 1},
+        {"framed region of a huge stroke",
+         Wmf({{0x02FC, {0, 0, 0, 0}},
+              {0x06FF, {0, 6, 0, 0, 34, 1, 2, 0, 0, 9, 9, 2, 0, 9, 0, 9, 2}},
+              {0x0429, {1, 0, 0x7FFF, 0x7FFF}}}),
+         3},
+        {"exclusions at the far coordinates",
+         Wmf({{0x0415, {0x7FFF, 0x7FFF, 0x8000, 0x8000}},
+              {0x0220, {0x7FFF, 0x7FFF}},
+              {0x0416, {0x7FFF, 0x7FFF, 0x8000, 0x8000}}}),
+         3},
+        {"arcs of no size",
+         Wmf({{0x0817, {0, 0, 0, 0, 0, 0, 0, 0}},
+              {0x0830, {0, 0, 0, 0, 5, 5, 5, 5}},
+              {0x061C, {0x7FFF, 0x7FFF, 0, 0, 0, 0}}}),
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,7 +15,7 @@ TEST(clsCRCTest, CheckValuesOfEveryNamedAlgorithm) {
         uint32_t check;
     };
     // The published check values over "123456789".
-    const Case cases[] = {{0, 0x29B1}, {1, 0x906E}, {2, 0xBB3D}, {3, 0x31C3},
+    const Case cases[] = {{0, 0x29B1}, {1, 0x906E},   {2, 0xBB3D},    {3, 0x31C3},
                           {4, 0x2189}, {6, 0x21CF02}, {7, 0xCBF43926}};
     for (const Case& c : cases) {
         clsCRC crc;

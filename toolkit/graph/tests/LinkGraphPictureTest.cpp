@@ -21,6 +21,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ReadBack.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -316,6 +317,7 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
     int32_t width = 0, height = 0;
     ASSERT_TRUE(natural.GetSize(width, height));
     const std::string size = std::to_string(width) + " " + std::to_string(height);
+    std::vector<testing::ReadBackPicture> rasters;  // the BMP, the compressed BMP and the GIF
     for (int type = 1; type <= 6; ++type) {
         SCOPED_TRACE(type);
         const std::string path = testing::TestTempPath("saved" + std::to_string(type));
@@ -344,11 +346,13 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
             }
             case 3:
                 EXPECT_EQ(Output(pillow + "'" + path + "'"), "BMP " + size + " 0\n");
+                rasters.push_back(testing::ReadBackPixels(path));
                 break;
             case 4: {
                 // Few colours in large runs: 8 or 4 bits, run-length compressed (1 RLE8, 2 RLE4).
                 const std::string out = Output(pillow + "'" + path + "'");
                 EXPECT_TRUE(out == "BMP " + size + " 1\n" || out == "BMP " + size + " 2\n") << out;
+                rasters.push_back(testing::ReadBackPixels(path));
                 break;
             }
             case 5: {
@@ -363,12 +367,24 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
                 const std::string comment = "Codrovan - Procedure call tree";
                 EXPECT_NE(std::search(bytes.begin(), bytes.end(), comment.begin(), comment.end()),
                           bytes.end());
+                rasters.push_back(testing::ReadBackPixels(path));
                 break;
             }
             default:
                 EXPECT_FALSE(std::filesystem::exists(path));
         }
     }
+    // The three raster files decode to the same pixels, of the drawing's size: white paper, the
+    // frames and texts of the nine nodes in black.
+    ASSERT_EQ(rasters.size(), 3u);
+    for (const testing::ReadBackPicture& raster : rasters) {
+        ASSERT_EQ(raster.error, "");
+        EXPECT_EQ(raster.width, width);
+        EXPECT_EQ(raster.height, height);
+        EXPECT_TRUE(raster.pixels == rasters[0].pixels) << "a compressed picture decodes to other pixels";
+    }
+    EXPECT_EQ(rasters[0].At(0, 0), 0xFFFFFFu);
+    EXPECT_GT(rasters[0].Count(0x000000), static_cast<size_t>(width + height));
 }
 
 // A printer that records its job, refuses it, or fails with an error of its own.

@@ -84,13 +84,16 @@ TEST(GaugeControl, WorkingBarAndIdleCaption) {
     // 0.5^1.5 x 100 + 1 = 36.36: the bar to column 35, the shadow line at 36, then the background.
     EXPECT_FLOAT_EQ(gauge.BarEnd(50, 102), static_cast<float>(std::pow(0.5, 1.5) * 100 + 1));
     const auto bar = gauge.Plan(0, true, 102, 20, 14);
-    EXPECT_EQ(bar, (std::vector<GaugePaintOp>{Box(1, 1, 35, 18, 0x5EAEFF), Box(36, 1, 36, 18, GaugeControl::kButtonShadow),
+    EXPECT_EQ(bar, (std::vector<GaugePaintOp>{Box(1, 1, 35, 18, 0x5EAEFF),
+                                              Box(36, 1, 36, 18, GaugeControl::kButtonShadow),
                                               Box(37, 1, 100, 18, GaugeControl::kWindowBackground)}));
     EXPECT_EQ(gauge.Plan(0, false, 102, 20, 14).size(), 7u);  // with the frame
     EXPECT_EQ(gauge.Plan(100, true, 102, 20, 14),
-              (std::vector<GaugePaintOp>{Box(1, 1, 101, 18, 0x5EAEFF), Box(100, 1, 101, 18, GaugeControl::kWindowBackground)}));
+              (std::vector<GaugePaintOp>{Box(1, 1, 101, 18, 0x5EAEFF),
+                                         Box(100, 1, 101, 18, GaugeControl::kWindowBackground)}));
     // Empty (Value 0, and a negative Value, whose ratio is held at 0): the whole inside in the background.
-    const std::vector<GaugePaintOp> empty{Box(1, 1, 1, 18, 0x5EAEFF), Box(1, 1, 100, 18, GaugeControl::kWindowBackground)};
+    const std::vector<GaugePaintOp> empty{Box(1, 1, 1, 18, 0x5EAEFF),
+                                          Box(1, 1, 100, 18, GaugeControl::kWindowBackground)};
     gauge.Value(0);
     EXPECT_EQ(gauge.Plan(0, true, 102, 20, 14), empty);
     EXPECT_EQ(gauge.Plan(-40, true, 102, 20, 14), empty);

@@ -146,7 +146,8 @@ TEST(GaugeFormLogic, BarFractionAndTheInterface) {
     form.Value(1);  // smaller: cleared first
     form.Draw(0, true);
     EXPECT_EQ(form.Value(), 0);
-    EXPECT_EQ(window.log, (std::vector<std::string>{"Fill 0.50", "Clear", "Fill 0.25", "Clear", "Fill 0.00"}));
+    EXPECT_EQ(window.log,
+              (std::vector<std::string>{"Fill 0.50", "Clear", "Fill 0.25", "Clear", "Fill 0.00"}));
     form.Caption(u"ignored");
     EXPECT_EQ(form.Caption(), u"Please wait...");
     EXPECT_FALSE(form.Working());

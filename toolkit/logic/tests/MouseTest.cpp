@@ -53,7 +53,10 @@ TEST(Mouse, WheelStepsBecomeEvents) {
         {{60, 60}, 0, 0, 3, {"Wheeled(1, 0, 0)", "Scroll(0, -3, False)"}},
         {{40, 40, 40}, 0, 0, 3, {"Wheeled(1, 0, 0)", "Scroll(0, -3, False)"}},
         {{60, -60}, 0, 0, 3, {}},
-        {{180, 60}, 0, 0, 3,
+        {{180, 60},
+         0,
+         0,
+         3,
          {"Wheeled(1, 0, 0)", "Scroll(0, -3, False)", "Wheeled(1, 0, 0)", "Scroll(0, -3, False)"}},
         {{-119}, 0, 0, 3, {}},
     };
@@ -76,7 +79,7 @@ TEST(Mouse, CarryKeepsWhatMadeNoStep) {
     mouse.Wheel(-50, 0, 0);
     EXPECT_EQ(mouse.Carry(), -60);
     EXPECT_EQ(events.Log, (std::vector<std::string>{"Wheeled(1, 0, 0)", "Scroll(0, -3, False)",
-                                                     "Wheeled(-2, 0, 0)", "Scroll(0, 6, False)"}));
+                                                    "Wheeled(-2, 0, 0)", "Scroll(0, 6, False)"}));
     // Huge deltas and line counts stop at the 32-bit limit instead of overflowing.
     Mouse big(&events, [] { return 32767; });
     big.Wheel(INT32_MIN, 0, 0);
@@ -90,9 +93,8 @@ TEST(Mouse, BackAndForwardButtons) {
     EXPECT_TRUE(mouse.AppCommand(Mouse::kBrowserForward));
     EXPECT_FALSE(mouse.AppCommand(3));
     EXPECT_FALSE(mouse.AppCommand(0));
-    EXPECT_EQ(events.Log,
-              (std::vector<std::string>{"BackwardForwardClick(-1)", "BackwardForwardMove(-1)",
-                                        "BackwardForwardClick(1)", "BackwardForwardMove(1)"}));
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"BackwardForwardClick(-1)", "BackwardForwardMove(-1)",
+                                                    "BackwardForwardClick(1)", "BackwardForwardMove(1)"}));
     Mouse silent;  // no receiver: nothing to raise, nothing breaks
     silent.Wheel(120, 0, 0);
     EXPECT_TRUE(silent.AppCommand(1));
@@ -102,7 +104,7 @@ TEST(Keyboard, ContextMenuKey) {
     const struct {
         int16_t key, shift;
         bool expected;
-    } cases[] = {{93, 0, true}, {93, 4, true}, {121, 1, true}, {121, 3, true},
+    } cases[] = {{93, 0, true},   {93, 4, true},   {121, 1, true},  {121, 3, true},
                  {121, 0, false}, {121, 2, false}, {120, 1, false}, {0, 1, false}};
     for (const auto& c : cases)
         EXPECT_EQ(Keyboard::IsContextMenuKey(c.key, c.shift), c.expected) << c.key << " " << c.shift;
@@ -112,9 +114,8 @@ TEST(Keyboard, VirtualKeyOfCharacterOnTheUsLayout) {
     const struct {
         char character;
         uint8_t key, shift;
-    } cases[] = {{'+', 187, 1}, {'-', 189, 0}, {'a', 65, 0}, {'Z', 90, 1}, {'7', 55, 0},
-                 {'!', 49, 1},  {' ', 32, 0},  {'\r', 13, 0}, {'\x01', 65, 2}, {'\x7f', 0, 0},
-                 {'\0', 0, 0}};
+    } cases[] = {{'+', 187, 1}, {'-', 189, 0}, {'a', 65, 0},    {'Z', 90, 1},   {'7', 55, 0}, {'!', 49, 1},
+                 {' ', 32, 0},  {'\r', 13, 0}, {'\x01', 65, 2}, {'\x7f', 0, 0}, {'\0', 0, 0}};
     for (const auto& c : cases) {
         uint8_t shift = 99;
         EXPECT_EQ(Keyboard::GetVirtualKey(static_cast<uint8_t>(c.character), shift), c.key)

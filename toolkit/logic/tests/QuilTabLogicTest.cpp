@@ -135,9 +135,12 @@ TEST(QuilTabLogic, ClientAreaAndExtents) {
         float left, top, width, height;
     } cases[] = {
         {0, true, 750, 15, 2235, 2220},  // column: "ProcsWW" 49 px = 735 twips, plus the border line
-        {0, false, 735, 0, 2265, 2250}, {1, true, 15, 315, 2970, 1935},  // row: padding 6 px, "W" 13 px, (1 +
-                                                                         // 1) px
-        {1, false, 0, 300, 3000, 1950}, {2, true, 15, 15, 2970, 1935},  {2, false, 0, 0, 3000, 1950},
+        {0, false, 735, 0, 2265, 2250},
+        {1, true, 15, 315, 2970, 1935},  // row: padding 6 px, "W" 13 px, (1 +
+                                         // 1) px
+        {1, false, 0, 300, 3000, 1950},
+        {2, true, 15, 15, 2970, 1935},
+        {2, false, 0, 0, 3000, 1950},
     };
     for (const auto& c : cases) {
         FixedSurface surface;

@@ -86,7 +86,8 @@ TEST(StatusBarLogic, PanelGeometry) {
         {20, true, 80, false, 0, {88, 54, 58, 16}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StatusBarLogic::Panels(c.w, c.gaugeVisible, c.gaugeRight, c.upShown, c.upLeft, 4), c.expected)
+        EXPECT_EQ(StatusBarLogic::Panels(c.w, c.gaugeVisible, c.gaugeRight, c.upShown, c.upLeft, 4),
+                  c.expected)
             << c.w;
 }
 

@@ -127,11 +127,8 @@ TEST(PrintDialogTest, PrintDialogOffersARangeOnlyForPagesOfOneOrMore) {
         int32_t minAfter, maxAfter;
     };
     const Case cases[] = {
-        {0, 0, false, 0, 0, 0, 0},
-        {1, 0, false, 0, 0, 1, 0},
-        {0, 12, false, 0, 0, 0, 12},
-        {1, 12, true, 3, 5, 3, 5},
-        {1, 12, true, 0, 0, 1, 12},  // all pages printed: the range stays
+        {0, 0, false, 0, 0, 0, 0}, {1, 0, false, 0, 0, 1, 0},  {0, 12, false, 0, 0, 0, 12},
+        {1, 12, true, 3, 5, 3, 5}, {1, 12, true, 0, 0, 1, 12},  // all pages printed: the range stays
         {4, 9, true, 2, 2, 2, 2},
     };
     for (const Case& c : cases) {
@@ -225,7 +222,8 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
         EXPECT_FALSE(dialog.ShowPrintSetupDialog());
         EXPECT_FALSE(dialog.ShowPageSetupDialog());
         const std::string digits = std::to_string(c.code);
-        const std::u16string tail = std::u16string(u" dialog box:\r\n") + c.reason + u"\r\nExtended error code #" +
+        const std::u16string tail = std::u16string(u" dialog box:\r\n") + c.reason +
+                                    u"\r\nExtended error code #" +
                                     std::u16string(digits.begin(), digits.end());
         prompts.ExpectPrompts({
             Prompt::Message(u"", u"Error with the Print" + tail, MsgBoxIcon::vbExclamation,

@@ -31,9 +31,9 @@ std::string RunTool(const QString& program, const QStringList& arguments) {
 // The inked columns of the page rendered at 50 dpi: first and last.
 std::pair<int, int> InkedColumns(const std::string& pdf) {
     std::string png = pdf + "-page";
-    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
-                                     QStringLiteral("-singlefile"), QString::fromStdString(pdf),
-                                     QString::fromStdString(png)});
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"),
+             QStringLiteral("-singlefile"), QString::fromStdString(pdf), QString::fromStdString(png)});
     QImage page(QString::fromStdString(png + ".png"));
     int first = -1, last = -1;
     for (int x = 0; x < page.width(); ++x) {

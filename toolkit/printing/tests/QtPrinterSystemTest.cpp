@@ -80,7 +80,8 @@ TEST(QtPrinterSystemTest, LandscapeJobGivesALandscapeA4Page) {
     const std::string info = PdfInfo(path);
     EXPECT_TRUE(std::regex_search(info, std::regex("Pages: +1\n"))) << info;
     // Landscape: the A4 sheet lies on its side (poppler rounds to whole points).
-    EXPECT_TRUE(std::regex_search(info, std::regex("Page size: +(841\\.89|842) x (595\\.276|595) pts \\(A4\\)")))
+    EXPECT_TRUE(
+        std::regex_search(info, std::regex("Page size: +(841\\.89|842) x (595\\.276|595) pts \\(A4\\)")))
         << info;
     EXPECT_TRUE(std::regex_search(info, std::regex("Page rot: +0\n"))) << info;
 }
@@ -185,12 +186,14 @@ TEST(QtPrinterSystemTest, PrinterListIsTheCupsQueues) {
     const bool answered = scheduler.waitForFinished(10000);
     const QString state = QString::fromUtf8(scheduler.readAllStandardOutput());
     if (!answered || !state.contains(QStringLiteral("scheduler is running")))
-        GTEST_SKIP() << "no CUPS scheduler answers lpstat (cups-client) here: the printer list is not compared";
+        GTEST_SKIP()
+            << "no CUPS scheduler answers lpstat (cups-client) here: the printer list is not compared";
     QProcess queues;
     queues.start(QStringLiteral("lpstat"), {QStringLiteral("-e")});
     ASSERT_TRUE(queues.waitForFinished(10000));
     std::vector<std::u16string> expected;
-    for (const QString& line : QString::fromUtf8(queues.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& line :
+         QString::fromUtf8(queues.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
         expected.push_back(line.trimmed().toStdU16String());
     QtPrinterSystem system;
     std::vector<std::u16string> listed;

@@ -12,7 +12,9 @@ QtPrintContext::~QtPrintContext() {
     if (job_) AbortDoc();
 }
 
-DeviceContext& QtPrintContext::Context() { return job_ ? static_cast<DeviceContext&>(*job_) : idle_; }
+DeviceContext& QtPrintContext::Context() {
+    return job_ ? static_cast<DeviceContext&>(*job_) : idle_;
+}
 
 int32_t QtPrintContext::StartDoc(const std::u16string& docName) {
     if (job_) return 0;

@@ -51,7 +51,7 @@ void QtPrinterSystem::ApplyMode(QPrinter& printer, const PrinterMode& mode) {
     const QPageSize::PageSizeId id = QPageSize::id(mode.PaperSize);
     if (id != QPageSize::Custom) printer.setPageSize(QPageSize(id));
     printer.setPageOrientation(mode.Orientation == PrinterOrientation::Landscape ? QPageLayout::Landscape
-                                                                                  : QPageLayout::Portrait);
+                                                                                 : QPageLayout::Portrait);
     printer.setColorMode(mode.Color == PrinterColor::Monochrome ? QPrinter::GrayScale : QPrinter::Color);
 }
 
@@ -141,7 +141,8 @@ std::optional<PrinterMode> QtPrinterSystem::DefaultMode(const PrinterInfo& print
     return ModeOf(*device);
 }
 
-std::unique_ptr<PrinterContext> QtPrinterSystem::CreateContext(const PrinterInfo& printer, const PrinterMode& mode) {
+std::unique_ptr<PrinterContext> QtPrinterSystem::CreateContext(const PrinterInfo& printer,
+                                                               const PrinterMode& mode) {
     auto device = NewPrinter(printer);
     if (!device) return nullptr;
     ApplyMode(*device, mode);

@@ -35,7 +35,8 @@ class QtPrinterSystem : public PrinterSystem {
     std::optional<PrinterInfo> DefaultPrinter() override;
     void SetDefaultPrinter(const PrinterInfo& printer) override;
     std::optional<PrinterMode> DefaultMode(const PrinterInfo& printer) override;
-    std::unique_ptr<PrinterContext> CreateContext(const PrinterInfo& printer, const PrinterMode& mode) override;
+    std::unique_ptr<PrinterContext> CreateContext(const PrinterInfo& printer,
+                                                  const PrinterMode& mode) override;
     std::vector<PaperName> Papers(const PrinterInfo& printer, const PrinterMode& mode) override;
     PrinterDialogAnswer ShowDialog(const PrinterDialogRequest& request) override;
 

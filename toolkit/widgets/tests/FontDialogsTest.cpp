@@ -153,7 +153,8 @@ TEST_F(FontDialogsTest, RolesOnControlsAndThroughThePicker) {
         double size;
     } const cases[] = {{u"12", 10, 10}, {u"8", 10, 8}, {u"12", 0, 12}};
     for (const Case& c : cases) {
-        EXPECT_TRUE(PROFILE32::WriteSetting(FontSettings::Section(1), u"DefaultSize", std::u16string(c.stored)));
+        EXPECT_TRUE(
+            PROFILE32::WriteSetting(FontSettings::Section(1), u"DefaultSize", std::u16string(c.stored)));
         QLabel control;
         QFont bold = control.font();
         bold.setBold(true);

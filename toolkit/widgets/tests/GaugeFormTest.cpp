@@ -20,7 +20,8 @@ TEST(GaugeForm, WorkRunsInsideAndEachCancelStopsIt) {
         {"click", [](GaugeForm& f) { QTest::mouseClick(f.CancelButton(), Qt::LeftButton); }},
         {"Enter", [](GaugeForm& f) { QTest::keyClick(f.CancelButton(), Qt::Key_Return); }},
         {"Esc", [](GaugeForm& f) { QTest::keyClick(f.CancelButton(), Qt::Key_Escape); }},
-        {"Ctrl+Break", [](GaugeForm& f) { QTest::keyClick(f.CancelButton(), Qt::Key_Pause, Qt::ControlModifier); }},
+        {"Ctrl+Break",
+         [](GaugeForm& f) { QTest::keyClick(f.CancelButton(), Qt::Key_Pause, Qt::ControlModifier); }},
     };
     for (const auto& [name, cancel] : cancels) {
         GaugeForm form;
@@ -49,8 +50,11 @@ TEST(GaugeForm, WorkRunsInsideAndEachCancelStopsIt) {
         EXPECT_FALSE(form.isVisible()) << name;
         // 5 of 10 drawn: the bar's left half in the bar colour, the rest clear.
         const QImage& bar = form.BarImage();
-        EXPECT_EQ(bar.pixelColor(bar.width() / 2 - 2, 5), QuilGaugeWidget::ToQColor(GaugeFormLogic::kBarColor)) << name;
-        EXPECT_EQ(bar.pixelColor(bar.width() / 2 + 2, 5), QuilGaugeWidget::ToQColor(logic.BackColor())) << name;
+        EXPECT_EQ(bar.pixelColor(bar.width() / 2 - 2, 5),
+                  QuilGaugeWidget::ToQColor(GaugeFormLogic::kBarColor))
+            << name;
+        EXPECT_EQ(bar.pixelColor(bar.width() / 2 + 2, 5), QuilGaugeWidget::ToQColor(logic.BackColor()))
+            << name;
     }
 }
 
@@ -60,17 +64,28 @@ TEST(GaugeForm, KeyMapOfTheViews) {
         int key;
         Qt::KeyboardModifiers modifiers;
         int16_t code;
-    } cases[] = {{Qt::Key_Backspace, {}, 8},       {Qt::Key_Backtab, Qt::ShiftModifier, 9},
-                 {Qt::Key_Pause, {}, 19},          {Qt::Key_Pause, Qt::ControlModifier, 3},
-                 {Qt::Key_Cancel, {}, 3},          {Qt::Key_PageUp, {}, 33},
-                 {Qt::Key_Down, {}, 40},           {Qt::Key_Insert, {}, 45},
-                 {Qt::Key_Delete, {}, 46},         {Qt::Key_7, {}, 55},
-                 {Qt::Key_Q, {}, 81},              {Qt::Key_Menu, {}, 93},
-                 {Qt::Key_F1, {}, 112},            {Qt::Key_F24, {}, 135},
-                 {Qt::Key_Minus, Qt::KeypadModifier, 109}, {Qt::Key_Minus, {}, 189},
-                 {Qt::Key_Plus, Qt::KeypadModifier, 107},  {Qt::Key_Plus, {}, 187},
-                 {Qt::Key_5, Qt::KeypadModifier, 101},     {Qt::Key_Clear, Qt::KeypadModifier, 12},
-                 {Qt::Key_Asterisk, Qt::KeypadModifier, 106}, {Qt::Key_Slash, Qt::KeypadModifier, 111}};
+    } cases[] = {{Qt::Key_Backspace, {}, 8},
+                 {Qt::Key_Backtab, Qt::ShiftModifier, 9},
+                 {Qt::Key_Pause, {}, 19},
+                 {Qt::Key_Pause, Qt::ControlModifier, 3},
+                 {Qt::Key_Cancel, {}, 3},
+                 {Qt::Key_PageUp, {}, 33},
+                 {Qt::Key_Down, {}, 40},
+                 {Qt::Key_Insert, {}, 45},
+                 {Qt::Key_Delete, {}, 46},
+                 {Qt::Key_7, {}, 55},
+                 {Qt::Key_Q, {}, 81},
+                 {Qt::Key_Menu, {}, 93},
+                 {Qt::Key_F1, {}, 112},
+                 {Qt::Key_F24, {}, 135},
+                 {Qt::Key_Minus, Qt::KeypadModifier, 109},
+                 {Qt::Key_Minus, {}, 189},
+                 {Qt::Key_Plus, Qt::KeypadModifier, 107},
+                 {Qt::Key_Plus, {}, 187},
+                 {Qt::Key_5, Qt::KeypadModifier, 101},
+                 {Qt::Key_Clear, Qt::KeypadModifier, 12},
+                 {Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+                 {Qt::Key_Slash, Qt::KeypadModifier, 111}};
     for (const auto& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
         EXPECT_EQ(KeyMap::VirtualKey(event), c.code) << c.key;

@@ -23,8 +23,7 @@ QImage Picture16() {
     QImage picture(16, 16, QImage::Format_RGB32);
     picture.fill(Win(kMask));
     for (int y = 6; y < 10; ++y)
-        for (int x = 6; x < 10; ++x)
-            picture.setPixelColor(x, y, Qt::red);
+        for (int x = 6; x < 10; ++x) picture.setPixelColor(x, y, Qt::red);
     return picture;
 }
 
@@ -64,8 +63,7 @@ TEST(HoverButtonTest, HighlightDrawnOnTheKeptImage) {
         ASSERT_EQ(drawing.size(), QSize(22, 22));
         // The lower part of the gradient starts in the highlight colour at row (22 - 2) / 3.
         EXPECT_EQ(drawing.pixelColor(19, 6), Win(c.highlight)) << std::hex << c.back;
-        for (int x = 2; x <= 19; ++x)
-            EXPECT_EQ(drawing.pixelColor(x, 1), QColor(Qt::white)) << x;
+        for (int x = 2; x <= 19; ++x) EXPECT_EQ(drawing.pixelColor(x, 1), QColor(Qt::white)) << x;
         const QColor back = Win(Colors::SysColorToRGB(c.back));
         for (QPoint corner : {QPoint(0, 0), QPoint(21, 0), QPoint(0, 21), QPoint(21, 21)})
             EXPECT_EQ(drawing.pixelColor(corner), back);

@@ -23,8 +23,8 @@ TEST(LinkLabelLogicTest, CaptionPlacement) {
     LinkLabelLogic logic;
     const struct {
         int alignment, inner, label, left;
-    } cases[] = {{0, 100, 40, 0}, {1, 100, 40, 60}, {2, 100, 40, 30}, {2, 101, 40, 30},
-                 {1, 30, 40, -10}, {2, 30, 40, -5}, {0, 30, 40, 0}};
+    } cases[] = {{0, 100, 40, 0},  {1, 100, 40, 60}, {2, 100, 40, 30}, {2, 101, 40, 30},
+                 {1, 30, 40, -10}, {2, 30, 40, -5},  {0, 30, 40, 0}};
     for (const auto& c : cases) {
         logic.Alignment = c.alignment;
         EXPECT_EQ(logic.LabelLeft(c.inner, c.label), c.left) << c.alignment << " " << c.inner;
@@ -53,10 +53,11 @@ TEST(LinkLabelLogicTest, ClicksRaiseClickThenOpenTheAddress) {
     prompts.Answer(MsgBoxResult::vbOK);
     launcher.FailWith(ENOENT);
     logic.ClickLabel();
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
-                                           u"Cannot execute command or open file:\r\nhttps://example.org/help\r\n\r\n" +
-                                               FromUtf8(std::strerror(ENOENT)),
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan",
+                         u"Cannot execute command or open file:\r\nhttps://example.org/help\r\n\r\n" +
+                             FromUtf8(std::strerror(ENOENT)),
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(order.size(), 4u);
 }
 

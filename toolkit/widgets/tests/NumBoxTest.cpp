@@ -27,10 +27,17 @@ TEST(NumBoxLogicTest, TextsBetween6And14) {
         int32_t value;
         std::optional<int32_t> onLeave;
     } cases[] = {
-        {u"3", false, 3, 6},     {u"6", true, 6, std::nullopt},   {u"14", true, 14, std::nullopt},
-        {u"15", false, 15, 14},  {u"12.5", false, 12, std::nullopt}, {u"13.5", false, 14, std::nullopt},
-        {u"12-3", true, 12, std::nullopt}, {u"", false, 0, 6},    {u"Text1", false, 0, 6},
-        {u"  9x", false, 9, std::nullopt}, {u"-", false, 0, 6},
+        {u"3", false, 3, 6},
+        {u"6", true, 6, std::nullopt},
+        {u"14", true, 14, std::nullopt},
+        {u"15", false, 15, 14},
+        {u"12.5", false, 12, std::nullopt},
+        {u"13.5", false, 14, std::nullopt},
+        {u"12-3", true, 12, std::nullopt},
+        {u"", false, 0, 6},
+        {u"Text1", false, 0, 6},
+        {u"  9x", false, 9, std::nullopt},
+        {u"-", false, 0, 6},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(logic.IsValid(c.text), c.valid) << ToUtf8(std::u16string_view(c.text));
@@ -54,8 +61,7 @@ TEST(NumBoxLogicTest, LimitsKeysAndLength) {
     EXPECT_EQ(logic.FilterKey(u'-'), 0);
     for (char16_t key : {char16_t(8), char16_t(9), char16_t(10), char16_t(13), char16_t(27), u'0', u'9'})
         EXPECT_EQ(logic.FilterKey(key), key);
-    for (char16_t key : {u'a', u'.', u' ', u'+'})
-        EXPECT_EQ(logic.FilterKey(key), 0);
+    for (char16_t key : {u'a', u'.', u' ', u'+'}) EXPECT_EQ(logic.FilterKey(key), 0);
     EXPECT_EQ(NumBoxLogic::ValueText(-42), u"-42");
     EXPECT_EQ(NumBoxLogic::ValueOfText(u"99999999999"), INT32_MAX);
 }
@@ -108,7 +114,8 @@ TEST(EditControlsTest, LikePatternsComboAndReadOnly) {
     const struct {
         const char16_t* pattern;
         bool valid;
-    } cases[] = {{u"[a-", false}, {u"*x*", true}, {u"[z-a]", false}, {u"[!0-9]", true}, {u"", true}, {u"[a", false}};
+    } cases[] = {{u"[a-", false},   {u"*x*", true}, {u"[z-a]", false},
+                 {u"[!0-9]", true}, {u"", true},    {u"[a", false}};
     for (const auto& c : cases)
         EXPECT_EQ(LikeLib::IsValidLikePattern(c.pattern), c.valid) << ToUtf8(std::u16string_view(c.pattern));
 

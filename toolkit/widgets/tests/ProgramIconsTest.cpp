@@ -28,8 +28,11 @@ TEST(ProgramIcons, EveryWindowsResourceIsThereInThreeSizes) {
         Program program;
         int resource;
     };
-    const Case cases[] = {{Program::Analyzer, 101}, {Program::Analyzer, 102}, {Program::Analyzer, 104},
-                          {Program::Tallyscope, 2}, {Program::Plugvale, 101}};
+    const Case cases[] = {{Program::Analyzer, 101},
+                          {Program::Analyzer, 102},
+                          {Program::Analyzer, 104},
+                          {Program::Tallyscope, 2},
+                          {Program::Plugvale, 101}};
     std::vector<QImage> seen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resource);
@@ -51,7 +54,8 @@ TEST(ProgramIcons, EveryWindowsResourceIsThereInThreeSizes) {
 TEST(ProgramIcons, AResourceTheProgramDoesNotCarryIsAnInternalError) {
     testing_qt::App();
     for (const auto& [program, resource] :
-         {std::pair{Program::Analyzer, 2}, std::pair{Program::Tallyscope, 101}, std::pair{Program::Plugvale, 104}}) {
+         {std::pair{Program::Analyzer, 2}, std::pair{Program::Tallyscope, 101},
+          std::pair{Program::Plugvale, 104}}) {
         try {
             IconLib::ProgramIcon(program, resource);
             ADD_FAILURE() << resource;

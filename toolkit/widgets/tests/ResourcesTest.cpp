@@ -42,7 +42,8 @@ TEST(ResourcesTest, SeverityPicturesAreReadableGifs) {
     testing_qt::App();
     if (!QImageReader::supportedImageFormats().contains("gif")) GTEST_SKIP() << "no GIF reader in this Qt";
     for (int number = 101; number <= 104; ++number) {
-        const QImage picture(QStringLiteral(CODROVAN_SOURCE_ROOT "/toolkit/widgets/pictures/%1.gif").arg(number));
+        const QImage picture(
+            QStringLiteral(CODROVAN_SOURCE_ROOT "/toolkit/widgets/pictures/%1.gif").arg(number));
         ASSERT_EQ(picture.size(), QSize(13, 13)) << number;
         EXPECT_GT(qAlpha(picture.pixel(6, 6)), 0) << number;
     }

@@ -19,9 +19,9 @@ TEST(ScaleIconBitmapTest, FactorGrowsInWholeStepsAbove144Dpi) {
     const struct {
         double dpi;
         int factor;
-    } cases[] = {{96, 1}, {120, 1}, {144, 1}, {145, 2}, {192, 2}, {216, 2}, {217, 3}, {288, 3}, {312, 3}, {313, 4}};
-    for (const auto& c : cases)
-        EXPECT_EQ(ScaleIconBitmap::ScaleFactorForDpi(c.dpi), c.factor) << c.dpi;
+    } cases[] = {{96, 1},  {120, 1}, {144, 1}, {145, 2}, {192, 2},
+                 {216, 2}, {217, 3}, {288, 3}, {312, 3}, {313, 4}};
+    for (const auto& c : cases) EXPECT_EQ(ScaleIconBitmap::ScaleFactorForDpi(c.dpi), c.factor) << c.dpi;
 }
 
 TEST(ZuzavezoTest, LogoIndexFollowsThePercentOfNormalResolution) {
@@ -29,13 +29,13 @@ TEST(ZuzavezoTest, LogoIndexFollowsThePercentOfNormalResolution) {
         double dpi;
         int index;
     } cases[] = {{96, 0}, {120, 0}, {143, 0}, {144, 1}, {191, 1}, {192, 2}, {287, 2}, {288, 3}, {400, 3}};
-    for (const auto& c : cases)
-        EXPECT_EQ(Zuzavezo::LogoIndexForDpi(c.dpi), c.index) << c.dpi;
+    for (const auto& c : cases) EXPECT_EQ(Zuzavezo::LogoIndexForDpi(c.dpi), c.index) << c.dpi;
 }
 
 // The 16 x 16 icon with transparent pixels that the imaging tests keep.
 StdPicture PaletteIcon() {
-    std::ifstream in(CODROVAN_SOURCE_ROOT "/toolkit/drawing/tests/fixtures/icons/palette.ico", std::ios::binary);
+    std::ifstream in(CODROVAN_SOURCE_ROOT "/toolkit/drawing/tests/fixtures/icons/palette.ico",
+                     std::ios::binary);
     const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return StdPict::IconToPicture(Icon::FromFile(bytes, 16));
 }

@@ -1,13 +1,13 @@
 // Scroll bars sized by the program, system icons in picture boxes, the hand pointer and the
 // administrator question.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
-#include <unistd.h>
 
 #include "testsupport/QtTestApp.h"
 #include "toolkit/widgets/Cursor.h"
@@ -36,8 +36,9 @@ TEST(ScrollBarLibTest, SizedBarsAreNeverThinnerThan17Pixels) {
     EXPECT_EQ(vertical.size(), QSize(ScrollBarLib::SizedThickness(ScrollBarLib::SystemThickness()), 80));
     EXPECT_FLOAT_EQ(ScrollBarLib::GetScrollBarWidth(ScaleConvert::kPixels),
                     static_cast<float>(ScrollBarLib::SystemThickness()));
-    EXPECT_FLOAT_EQ(ScrollBarLib::GetScrollBarHeight(ScaleConvert::kTwips),
-                    static_cast<float>(ScrollBarLib::SystemThickness() * ScaleConvert::ScreenTwipsPerPixelY()));
+    EXPECT_FLOAT_EQ(
+        ScrollBarLib::GetScrollBarHeight(ScaleConvert::kTwips),
+        static_cast<float>(ScrollBarLib::SystemThickness() * ScaleConvert::ScreenTwipsPerPixelY()));
 }
 
 TEST(IconLibTest, IconsAreCentredOrStretchedOverASmallerBox) {
@@ -63,8 +64,7 @@ TEST(IconLibTest, DrawSystemIconPaintsOnlyKnownIcons) {
     EXPECT_EQ(image.pixelColor(0, 0), back);
     bool drawn = false;
     for (int y = 8; y < 40 && !drawn; ++y)
-        for (int x = 8; x < 40 && !drawn; ++x)
-            drawn = image.pixelColor(x, y) != back;
+        for (int x = 8; x < 40 && !drawn; ++x) drawn = image.pixelColor(x, y) != back;
     EXPECT_TRUE(drawn);
 }
 
@@ -85,8 +85,7 @@ TEST(TabStripSupportTest, AControlFitsThePageAreaOfTheStrip) {
 }
 
 TEST(CursorTest, OldSystemsWithoutAHandGetTheUpArrow) {
-    for (int version : {1, 4, 5})
-        EXPECT_EQ(Cursor::HandCursorFor(version), Cursor::kIdcUpArrow) << version;
+    for (int version : {1, 4, 5}) EXPECT_EQ(Cursor::HandCursorFor(version), Cursor::kIdcUpArrow) << version;
     for (int version : {2, 3, 6, 7, 9, WinVersion::kLater})
         EXPECT_EQ(Cursor::HandCursorFor(version), Cursor::kIdcHand) << version;
     testing_qt::App();

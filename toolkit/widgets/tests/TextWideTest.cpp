@@ -29,8 +29,7 @@ TEST(TextWideTest, MeasuresAndDrawsEveryUtf16UnitInsideTheClip) {
     bool inside = false, outside = false;
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 200; ++x)
-            if (image.pixelColor(x, y) != QColor(Qt::white))
-                (x < 10 ? inside : outside) = true;
+            if (image.pixelColor(x, y) != QColor(Qt::white)) (x < 10 ? inside : outside) = true;
     EXPECT_TRUE(inside);
     EXPECT_FALSE(outside);
 }

@@ -114,8 +114,8 @@ TEST_F(VISUALFXTest, AWindowNotShownYetIsPlacedWithTheFrameItWillGet) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(framed.get()));
     const QRect outer = framed->frameGeometry(), inner = framed->geometry();
     ASSERT_NE(outer, inner) << "the platform gives its windows no frame";
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
     auto placed = Window(0, 0, 3000, 1500);
     EXPECT_EQ(VISUALFX::ExpectedFrame(*placed), frame);
     EXPECT_EQ(VISUALFX::ExpectedFrame(*framed), QMargins());  // on screen: its own frame counts

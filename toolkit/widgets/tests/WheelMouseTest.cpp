@@ -21,13 +21,19 @@ class Recorder : public MouseEvents {
   public:
     std::vector<std::string> Log;
     void Wheeled(int32_t s, int32_t b, int32_t k) override {
-        Log.push_back("Wheeled(" + std::to_string(s) + ", " + std::to_string(b) + ", " + std::to_string(k) + ")");
+        Log.push_back("Wheeled(" + std::to_string(s) + ", " + std::to_string(b) + ", " + std::to_string(k) +
+                      ")");
     }
     void Zoom(int32_t s) override { Log.push_back("Zoom(" + std::to_string(s) + ")"); }
-    void BackwardForwardMove(int32_t s) override { Log.push_back("BackwardForwardMove(" + std::to_string(s) + ")"); }
-    void BackwardForwardClick(int32_t s) override { Log.push_back("BackwardForwardClick(" + std::to_string(s) + ")"); }
+    void BackwardForwardMove(int32_t s) override {
+        Log.push_back("BackwardForwardMove(" + std::to_string(s) + ")");
+    }
+    void BackwardForwardClick(int32_t s) override {
+        Log.push_back("BackwardForwardClick(" + std::to_string(s) + ")");
+    }
     void Scroll(int32_t x, int32_t y, bool page) override {
-        Log.push_back("Scroll(" + std::to_string(x) + ", " + std::to_string(y) + ", " + (page ? "True" : "False") + ")");
+        Log.push_back("Scroll(" + std::to_string(x) + ", " + std::to_string(y) + ", " +
+                      (page ? "True" : "False") + ")");
     }
 };
 
@@ -69,8 +75,8 @@ class WheelMouseTest : public ::testing::Test {
         return event.isAccepted();
     }
     static void SendButton(QWidget* w, Qt::MouseButton button) {
-        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), button,
-                          button, {});
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))),
+                          button, button, {});
         QApplication::sendEvent(w, &event);
     }
 
@@ -89,10 +95,11 @@ TEST_F(WheelMouseTest, WheelOnTheHostAndItsControls) {
     SendWheel(host.get(), -120, {20, 20}, Qt::ControlModifier);
     SendWheel(host.get(), 60);
     SendWheel(host.get(), 60);
-    EXPECT_EQ(events.Log, (std::vector<std::string>{
-                              "Wheeled(1, 0, 0)", "Scroll(0, -3, False)", "Wheeled(-1, 0, 0)", "Scroll(0, 3, False)",
-                              "Wheeled(2, 1, 1)", "BackwardForwardMove(-2)", "Scroll(-6, 0, False)",
-                              "Wheeled(-1, 0, 2)", "Zoom(1)", "Wheeled(1, 0, 0)", "Scroll(0, -3, False)"}));
+    EXPECT_EQ(events.Log,
+              (std::vector<std::string>{"Wheeled(1, 0, 0)", "Scroll(0, -3, False)", "Wheeled(-1, 0, 0)",
+                                        "Scroll(0, 3, False)", "Wheeled(2, 1, 1)", "BackwardForwardMove(-2)",
+                                        "Scroll(-6, 0, False)", "Wheeled(-1, 0, 2)", "Zoom(1)",
+                                        "Wheeled(1, 0, 0)", "Scroll(0, -3, False)"}));
     EXPECT_EQ(host->wheels + area->wheels + other->wheels, 0);
 
     events.Log.clear();
@@ -101,8 +108,8 @@ TEST_F(WheelMouseTest, WheelOnTheHostAndItsControls) {
     WheelMouse::SetPageMode(false);
     QApplication::setWheelScrollLines(5);
     SendWheel(host.get(), 120);
-    EXPECT_EQ(events.Log, (std::vector<std::string>{"Wheeled(1, 0, 0)", "Scroll(0, -1, True)", "Wheeled(1, 0, 0)",
-                                                     "Scroll(0, -5, False)"}));
+    EXPECT_EQ(events.Log, (std::vector<std::string>{"Wheeled(1, 0, 0)", "Scroll(0, -1, True)",
+                                                    "Wheeled(1, 0, 0)", "Scroll(0, -5, False)"}));
     WheelMouse::Terminate(mouse);
 }
 
@@ -127,7 +134,7 @@ TEST_F(WheelMouseTest, BackAndForwardButtonsAreConsumed) {
     SendButton(host.get(), Qt::ForwardButton);
     SendButton(host.get(), Qt::LeftButton);
     EXPECT_EQ(events.Log, (std::vector<std::string>{"BackwardForwardClick(-1)", "BackwardForwardMove(-1)",
-                                                     "BackwardForwardClick(1)", "BackwardForwardMove(1)"}));
+                                                    "BackwardForwardClick(1)", "BackwardForwardMove(1)"}));
     EXPECT_EQ(other->presses, 0);
     EXPECT_EQ(host->presses, 1);
     WheelMouse::Terminate(mouse);

@@ -2,8 +2,8 @@
 // offscreen.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -227,8 +227,8 @@ TEST_F(AutoFixOptionsTest, TypedDestinationIsTakenWhenItIsAnEmptyFolder) {
             EXPECT_TRUE(form.Logic().Ok);
             EXPECT_EQ(form.Logic().Result().Destination, c.typed + u"/");
         } else {
-            prompts.ExpectPrompts(
-                {Prompt::Message(u"Codrovan", c.refusal, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+            prompts.ExpectPrompts({Prompt::Message(u"Codrovan", c.refusal, MsgBoxIcon::vbExclamation,
+                                                   MsgBoxButtons::vbOKOnly)});
             EXPECT_FALSE(form.Logic().Ok);
         }
     }

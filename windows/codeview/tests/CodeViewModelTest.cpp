@@ -21,7 +21,8 @@
 namespace codrovan {
 namespace {
 
-const std::string kHyper = CODROVAN_SOURCE_ROOT "/phase2/resolution/tests/fixtures/hypertext/Classic/Hyper.vbp";
+const std::string kHyper =
+    CODROVAN_SOURCE_ROOT "/phase2/resolution/tests/fixtures/hypertext/Classic/Hyper.vbp";
 
 std::u16string WriteFile(const std::string& name, const std::string& bytes) {
     const std::string path = testing::TestTempPath(name);

@@ -21,7 +21,8 @@ namespace codrovan {
 namespace {
 
 std::u16string Fixture(std::string_view rel) {
-    return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/readers/binaries/tests/fixtures/" + std::string(rel));
+    return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/readers/binaries/tests/fixtures/" +
+                    std::string(rel));
 }
 
 std::vector<std::u16string> Lines(const Lib2Hypertext& view) {

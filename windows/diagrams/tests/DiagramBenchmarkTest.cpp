@@ -63,7 +63,8 @@ struct CallsProject {
         modLogModule::BuildLogModules();
         for (int m = 0; m < kModules; ++m) {
             for (int p = 0; p < kProcsPerModule; ++p) {
-                Procs()[procs[m][p]].Callees = {procs[m][(p + 1) % kProcsPerModule], procs[(m + 1) % kModules][p]};
+                Procs()[procs[m][p]].Callees = {procs[m][(p + 1) % kProcsPerModule],
+                                                procs[(m + 1) % kModules][p]};
             }
         }
         ProcModule::BuildCallerLists();
@@ -92,9 +93,10 @@ TEST(DiagramBenchmark, LayoutAndRenderingOfAThousandLinks) {
     std::vector<std::uint8_t> xdot;
     ASSERT_TRUE(WGVSupport_Config::GetDOT()->Render(ToUtf8(text), "xdot", xdot));
     const double laidOut = testing::SecondsSince(start);
-    std::printf("style 12: %d procedures, %d links, 50 blocks: layout and PNG picture %.2f s (%d x %d pixels), "
-                "layout and xdot %.2f s\n",
-                nodes, links, pictured, width, height, laidOut);
+    std::printf(
+        "style 12: %d procedures, %d links, 50 blocks: layout and PNG picture %.2f s (%d x %d pixels), "
+        "layout and xdot %.2f s\n",
+        nodes, links, pictured, width, height, laidOut);
 }
 
 // Saving the diagram of 1000 links in each picture format (each a layout and a rendering of its own).
@@ -106,14 +108,16 @@ TEST(DiagramBenchmark, SavingAThousandLinksInEveryFormat) {
         const std::u16string text = project.diagram.MakeDotText(format == 5);
         const std::string path = testing::TestTempPath(std::string("thousand.") + kExtensions[format]);
         const auto start = testing::BenchmarkClock::now();
-        ASSERT_TRUE(WGVSaver().Save(text, FromUtf8(path), format, u"Calls", u"Calls", u"Codrovan v10.3.02")) << format;
+        ASSERT_TRUE(WGVSaver().Save(text, FromUtf8(path), format, u"Calls", u"Calls", u"Codrovan v10.3.02"))
+            << format;
         const double seconds = testing::SecondsSince(start);
         std::FILE* file = std::fopen(path.c_str(), "rb");
         ASSERT_NE(file, nullptr);
         std::fseek(file, 0, SEEK_END);
         const long bytes = std::ftell(file);
         std::fclose(file);
-        std::printf("style 12, 1000 links, saved as %s: %.2f s, %ld bytes\n", kExtensions[format], seconds, bytes);
+        std::printf("style 12, 1000 links, saved as %s: %.2f s, %ld bytes\n", kExtensions[format], seconds,
+                    bytes);
     }
 }
 
@@ -154,7 +158,8 @@ TEST(DiagramBenchmark, ProcedureCallsGroupedByModule) {
     modLogModule::BuildLogModules();
     for (int m = 0; m < kModules; ++m) {
         for (int p = 0; p < kProcsPerModule; ++p) {
-            Procs()[procs[m][p]].Callees = {procs[m][(p + 1) % kProcsPerModule], procs[(m + 1) % kModules][p]};
+            Procs()[procs[m][p]].Callees = {procs[m][(p + 1) % kProcsPerModule],
+                                            procs[(m + 1) % kModules][p]};
         }
     }
     ProcModule::BuildCallerLists();
@@ -173,8 +178,9 @@ TEST(DiagramBenchmark, ProcedureCallsGroupedByModule) {
     const double written = testing::SecondsSince(writeStart);
     std::int32_t nodes = 0, links = 0;
     diagram.CountSelection(nodes, links);
-    std::printf("style 12: %d procedures, %d links, %d blocks: graph %.3f s, DOT text %.3f s, %zu characters\n",
-                nodes, links, analysis.LogModuleCount(), built, written, text.size());
+    std::printf(
+        "style 12: %d procedures, %d links, %d blocks: graph %.3f s, DOT text %.3f s, %zu characters\n",
+        nodes, links, analysis.LogModuleCount(), built, written, text.size());
     EXPECT_EQ(nodes, kModules * kProcsPerModule);
     EXPECT_EQ(links, 2 * kModules * kProcsPerModule);
 }

@@ -1,7 +1,5 @@
 // The styles built from tables filled as the analysis leaves them: two projects, a project
 // without a project file, files that use each other, and procedures that call each other.
-#include "windows/diagrams/DiagramStyles.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +9,7 @@
 #include "tables/ProcModule.h"
 #include "tables/modLogModule.h"
 #include "tables/tests/TableBuilder.h"
+#include "windows/diagrams/DiagramStyles.h"
 
 namespace codrovan {
 namespace {
@@ -85,8 +84,8 @@ TEST_F(DiagramStylesTest, FileDependenciesGoIntoOneBlockPerProject) {
     const std::string ids = std::to_string(a) + "; " + std::to_string(b);
     EXPECT_NE(dot.find("    { rank=same; " + ids + "; }\r\n"), std::string::npos);
     EXPECT_EQ(Edges(0), "    " + std::to_string(a) + "->" + std::to_string(b) +
-                            " [dir=both,arrowtail=empty,color=red,weight=10];\r\n    " + std::to_string(a) + "->" +
-                            std::to_string(c) + ";\r\n}");
+                            " [dir=both,arrowtail=empty,color=red,weight=10];\r\n    " + std::to_string(a) +
+                            "->" + std::to_string(c) + ";\r\n}");
     // Cross-project links only: the pair within the first project goes.
     EXPECT_EQ(Edges(0, true), "    " + std::to_string(a) + "->" + std::to_string(c) + ";\r\n}");
     // Nothing is in the diagram when it is built; then every item is.
@@ -113,8 +112,8 @@ TEST_F(DiagramStylesTest, CircularGroupsAreFoundOrReported) {
 
 TEST_F(DiagramStylesTest, ProcedureCallStyles) {
     const std::string run = std::to_string(pa), again = std::to_string(pa2), far = std::to_string(pc);
-    EXPECT_EQ(Edges(11), "    " + run + "->" + run + ";\r\n    " + run + "->" + again + ";\r\n    " + run + "->" + far +
-                             ";\r\n}");
+    EXPECT_EQ(Edges(11), "    " + run + "->" + run + ";\r\n    " + run + "->" + again + ";\r\n    " + run +
+                             "->" + far + ";\r\n}");
     EXPECT_EQ(Edges(13), "    " + run + "->" + far + ";\r\n}");
     EXPECT_NE(Dot(11).find("    " + run + " [label=\"A\\n.Run\",color=black];"), std::string::npos);
 }
@@ -123,10 +122,13 @@ TEST_F(DiagramStylesTest, AProjectWithoutProjectFileIsItsOwnNode) {
     const std::int32_t folder = tb.Project(u"Loose", u"/src/loose", {.withFileEntry = false});
     const std::int32_t d = tb.File(u"/src/loose/D.bas", FileKind::Module, folder);
     const std::string dot = Dot(15);
-    EXPECT_NE(dot.find("    -" + std::to_string(folder) + " [label=\"Loose\",color=black];"), std::string::npos);
-    EXPECT_NE(dot.find("    -" + std::to_string(folder) + "->" + std::to_string(d) + ";\r\n"), std::string::npos);
-    EXPECT_NE(dot.find("    " + std::to_string(Projs()[first].ProjFileNr) + "->" + std::to_string(a) + ";\r\n"),
+    EXPECT_NE(dot.find("    -" + std::to_string(folder) + " [label=\"Loose\",color=black];"),
               std::string::npos);
+    EXPECT_NE(dot.find("    -" + std::to_string(folder) + "->" + std::to_string(d) + ";\r\n"),
+              std::string::npos);
+    EXPECT_NE(
+        dot.find("    " + std::to_string(Projs()[first].ProjFileNr) + "->" + std::to_string(a) + ";\r\n"),
+        std::string::npos);
 }
 
 TEST_F(DiagramStylesTest, EmptyStartListsGiveAnEmptyGraph) {

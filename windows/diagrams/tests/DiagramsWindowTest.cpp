@@ -74,7 +74,9 @@ TEST(DiagramsWindow, TheWidgetsMirrorTheModel) {
             topics.push_back(topic);
             return true;
         }
-        bool ShowContext(const std::u16string&, std::int32_t, const std::u16string&) override { return false; }
+        bool ShowContext(const std::u16string&, std::int32_t, const std::u16string&) override {
+            return false;
+        }
     } help;
     {
         TestHost::Use<htmlhelp::HelpViewer> helpInUse(TestHost::Instance().helpViewer_, help);

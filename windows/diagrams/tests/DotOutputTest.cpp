@@ -1,5 +1,3 @@
-#include "windows/diagrams/DotOutput.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "platform/Utf.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "toolkit/printing/PrintDialog.h"
+#include "windows/diagrams/DotOutput.h"
 
 namespace codrovan {
 namespace {
@@ -69,7 +68,8 @@ TEST(DotOutput, NodeAttributesFollowTheStyle) {
         {15, ",color=black"},
         {-1, ",color=black"},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToUtf8(DotOutput::DotNodeAttributes(c.style)), c.attributes) << c.style;
+    for (const Case& c : cases)
+        EXPECT_EQ(ToUtf8(DotOutput::DotNodeAttributes(c.style)), c.attributes) << c.style;
 }
 
 class DotPageSize : public ::testing::Test {

@@ -1,5 +1,3 @@
-#include "windows/diagrams/EnterpriseDiagram.h"
-
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -17,6 +15,7 @@
 #include "platform/Utf.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/TestTemp.h"
+#include "windows/diagrams/EnterpriseDiagram.h"
 
 extern char** environ;
 
@@ -261,16 +260,18 @@ TEST(EnterpriseDiagram, ATitleWithAQuoteStaysOneComment) {
     d.diagram.StyleIndex = 17;
     d.diagram.StartEntryText = u"Module1.Walk(Optional s As String = \"x\";image=\"/etc/passwd\") [2]";
     const std::string dot = d.Dot();
-    EXPECT_NE(dot.find("  comment=\"Codrovan v10.3.02 diagram - Recursion Module1.Walk(Optional s As String = "
-                       "\\\"x\\\";image=\\\"/etc/passwd\\\") [2]\";\r\n"),
-              std::string::npos);
+    EXPECT_NE(
+        dot.find("  comment=\"Codrovan v10.3.02 diagram - Recursion Module1.Walk(Optional s As String = "
+                 "\\\"x\\\";image=\\\"/etc/passwd\\\") [2]\";\r\n"),
+        std::string::npos);
 }
 
 TEST(EnterpriseDiagram, OnlyThePostScriptVariantHasASizeLine) {
     LocaleNumbers::SetPaper(LocaleNumbers::LocalePaper{210, 297, 1});
     Diagram d;
     d.Add('A');
-    EXPECT_NE(d.Dot(true).find("\r\n  size=\" 7.27, 10.69\";compress=auto;    rankdir=LR;\r\n"), std::string::npos);
+    EXPECT_NE(d.Dot(true).find("\r\n  size=\" 7.27, 10.69\";compress=auto;    rankdir=LR;\r\n"),
+              std::string::npos);
     EXPECT_EQ(d.Dot(false).find("  size="), std::string::npos);
     LocaleNumbers::SetPaper(std::nullopt);
 }
@@ -300,8 +301,8 @@ double PostScriptPageWidth(const std::string& dot) {
     const std::string text(ps.begin(), ps.end());
     const size_t box = text.find("%%PageBoundingBox: ");
     double left = 0, bottom = 0, right = 0, top = 0;
-    if (box == std::string::npos ||
-        std::sscanf(text.c_str() + box, "%%%%PageBoundingBox: %lf %lf %lf %lf", &left, &bottom, &right, &top) != 4)
+    if (box == std::string::npos || std::sscanf(text.c_str() + box, "%%%%PageBoundingBox: %lf %lf %lf %lf",
+                                                &left, &bottom, &right, &top) != 4)
         return 0;
     return right - left;
 }
@@ -313,7 +314,8 @@ TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
     // The child process that runs a case runs this body again: it finds the locales of its parent.
     const char* inherited = std::getenv("LOCPATH");
     const std::string folder = inherited != nullptr ? inherited : testing::TestTempPath("locales");
-    if (inherited == nullptr && (!CompileLocale(folder, "en_GB", "UTF-8") || !CompileLocale(folder, "en_US", "UTF-8")))
+    if (inherited == nullptr &&
+        (!CompileLocale(folder, "en_GB", "UTF-8") || !CompileLocale(folder, "en_US", "UTF-8")))
         GTEST_SKIP() << "no locale sources or localedef (Debian's locales package)";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
@@ -339,10 +341,12 @@ TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
             {
                 Diagram d;
                 for (char name = 'A'; name <= 'Z'; ++name) d.Add(name);
-                for (char name = 'A'; name < 'Z'; ++name) d.Edges(std::string{name, static_cast<char>(name + 1)});
+                for (char name = 'A'; name < 'Z'; ++name)
+                    d.Edges(std::string{name, static_cast<char>(name + 1)});
                 const std::string dot = d.Dot(true);
                 const double width = PostScriptPageWidth(dot);
-                const bool ok = dot.find(c.line) != std::string::npos && dot.find("  size=") == dot.rfind("  size=") &&
+                const bool ok = dot.find(c.line) != std::string::npos &&
+                                dot.find("  size=") == dot.rfind("  size=") &&
                                 d.Dot(false).find("  size=") == std::string::npos && width > c.points - 2 &&
                                 width <= c.points + 1;
                 if (!ok) std::fprintf(stderr, "%s\nwidth %g\n", dot.c_str(), width);
@@ -353,8 +357,10 @@ TEST(EnterpriseDiagram, ThePostScriptSizeLineFollowsThePaperOfTheUserLocale) {
     }
     ::unsetenv("LC_PAPER");
     ::unsetenv("LOCPATH");
-    if (hadAsan) ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
-    else ::unsetenv("ASAN_OPTIONS");
+    if (hadAsan)
+        ::setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
+    else
+        ::unsetenv("ASAN_OPTIONS");
 }
 
 TEST(EnterpriseDiagram, AnEmptyDiagramGivesTheHeaderAndEmptyBlocks) {
@@ -362,9 +368,10 @@ TEST(EnterpriseDiagram, AnEmptyDiagramGivesTheHeaderAndEmptyBlocks) {
     EXPECT_EQ(d.Dot(), kHeader + "    rankdir=LR;\r\n\r\n}");
     d.diagram.StyleIndex = 12;
     d.analysis.modules = {u"Module1"};
-    EXPECT_EQ(d.Dot(), ToUtf8(d.diagram.DotHeader(false)) +
-                           "\r\n  subgraph cluster1 {\r\n  label=\"Module1\";\r\n  fontsize=8;fontname=\"Arial\";\r\n"
-                           "  fontcolor=black;\r\n  color=blue;\r\n    }\r\n\r\n\r\n}");
+    EXPECT_EQ(d.Dot(),
+              ToUtf8(d.diagram.DotHeader(false)) +
+                  "\r\n  subgraph cluster1 {\r\n  label=\"Module1\";\r\n  fontsize=8;fontname=\"Arial\";\r\n"
+                  "  fontcolor=black;\r\n  color=blue;\r\n    }\r\n\r\n\r\n}");
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <functional>
 
 #include "testsupport/QtTestApp.h"
@@ -15,7 +15,9 @@
 namespace codrovan {
 namespace {
 
-std::u16string U(const QString& text) { return text.toStdU16String(); }
+std::u16string U(const QString& text) {
+    return text.toStdU16String();
+}
 
 // Runs the action once the next modal loop runs.
 void WhenShown(std::function<void()> action) {
@@ -40,7 +42,8 @@ TEST(GraphvizWindows, TheSetupPromptNamesWhatIsMissing) {
     EXPECT_TRUE(setup.Display({"layout dot", "format png"}));
     WhenShown([&] { setup.CancelButton()->click(); });
     EXPECT_FALSE(setup.Display({"format gif"}));
-    EXPECT_EQ(U(setup.Label()->text()), u"The Graphviz library is not installed correctly. It lacks: format gif.");
+    EXPECT_EQ(U(setup.Label()->text()),
+              u"The Graphviz library is not installed correctly. It lacks: format gif.");
     // Esc gives up as "Cancel" does.
     WhenShown([&] { setup.reject(); });
     EXPECT_FALSE(setup.Display({"format gif"}));
@@ -64,8 +67,8 @@ TEST(GraphvizWindows, TheConfigurationWindowChecksTheDiagramsAndExits) {
         config.ExitButton()->click();
     });
     EXPECT_EQ(config.exec(), QDialog::Rejected);
-    prompts.ExpectPrompts({Prompt::Message(u"", u"Enterprise Diagrams configuration ok.", MsgBoxIcon::vbInformation,
-                                           MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"", u"Enterprise Diagrams configuration ok.",
+                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ struct RecordingPrompts final : UserPrompts {
     std::u16string FolderDialog(const FolderDialogRequest&) override { std::abort(); }
     std::string Describe() const {
         std::string text;
-        for (const MessageBoxRequest& m : messages) text += std::to_string(static_cast<int>(m.icon)) + " " + ToUtf8(m.text) + "\n";
+        for (const MessageBoxRequest& m : messages)
+            text += std::to_string(static_cast<int>(m.icon)) + " " + ToUtf8(m.text) + "\n";
         return text;
     }
 };
@@ -86,7 +87,9 @@ std::pair<int, std::string> RunProgram(std::vector<std::string> args) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out)};
 }
 
-void WriteFile(const std::string& path, const std::string& data) { std::ofstream(path, std::ios::binary) << data; }
+void WriteFile(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary) << data;
+}
 
 std::u16string Dot() {
     const std::string dot = ReadFile(std::string(CODROVAN_FIXTURES) + "/golden/Calls/12.dot");
@@ -104,7 +107,8 @@ std::string Folder(const std::string& name) {
 
 std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -133,8 +137,10 @@ class WGVSaverTest : public ::testing::Test {
     }
     void TearDown() override {
         ReportClock::Set(std::nullopt);
-        if (hadTz_) ::setenv("TZ", savedTz_.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (hadTz_)
+            ::setenv("TZ", savedTz_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 
@@ -148,7 +154,8 @@ TEST_F(WGVSaverTest, PngCarriesTextAndTimeChunksBeforeIEND) {
     const std::string folder = Folder("png");
     const std::string path = folder + "/d.png";
     WriteFile(path, "old");
-    ASSERT_TRUE(WGVSaver().Save(Dot(), FromUtf8(path), 1, u"Calls \u03A9", u"Title \u03A9", kApp)) << prompts.Describe();
+    ASSERT_TRUE(WGVSaver().Save(Dot(), FromUtf8(path), 1, u"Calls \u03A9", u"Title \u03A9", kApp))
+        << prompts.Describe();
     EXPECT_TRUE(prompts.messages.empty()) << prompts.Describe();
     const std::string png = ReadFile(path);
     ASSERT_GT(png.size(), 8u);
@@ -163,12 +170,15 @@ TEST_F(WGVSaverTest, PngCarriesTextAndTimeChunksBeforeIEND) {
     const std::vector<std::pair<std::string, std::string>> labels(chunks.end() - 6, chunks.end());
     // iTXt: keyword, NUL, no compression (flag and method), empty language and translation.
     const std::string itxt = std::string("\0\0\0\0\0", 5);
-    EXPECT_EQ(labels[0], (std::pair<std::string, std::string>{"iTXt", "Description" + itxt + "Calls \xCE\xA9"}));
+    EXPECT_EQ(labels[0],
+              (std::pair<std::string, std::string>{"iTXt", "Description" + itxt + "Calls \xCE\xA9"}));
     EXPECT_EQ(labels[1], (std::pair<std::string, std::string>{"iTXt", "Title" + itxt + "Title \xCE\xA9"}));
-    EXPECT_EQ(labels[2], (std::pair<std::string, std::string>{"tEXt", std::string("Software\0Codrovan v10.3.02", 26)}));
+    EXPECT_EQ(labels[2],
+              (std::pair<std::string, std::string>{"tEXt", std::string("Software\0Codrovan v10.3.02", 26)}));
     EXPECT_EQ(labels[3], (std::pair<std::string, std::string>{
                              "tEXt", std::string("Creation Time\0", 14) + "17 Dec 2026 08:30:00 +0100"}));
-    EXPECT_EQ(labels[4], (std::pair<std::string, std::string>{"tIME", std::string("\x07\xEA\x0C\x11\x07\x1E\x00", 7)}));
+    EXPECT_EQ(labels[4],
+              (std::pair<std::string, std::string>{"tIME", std::string("\x07\xEA\x0C\x11\x07\x1E\x00", 7)}));
     EXPECT_EQ(labels[5].first, "IEND");
     const auto [exitCode, said] = RunProgram({"pngcheck", "-v", "-t", path});
     EXPECT_EQ(exitCode, 0) << said;
@@ -207,13 +217,14 @@ TEST_F(WGVSaverTest, MetafilesCarryTheDescriptionAndEveryLabel) {
     EXPECT_TRUE(prompts.messages.empty()) << prompts.Describe();
     const std::string emf = ReadFile(folder + "/d.emf");
     ASSERT_GT(emf.size(), 108u);
-    EXPECT_EQ(U32(emf, 0, false), 1u);            // the header record
+    EXPECT_EQ(U32(emf, 0, false), 1u);  // the header record
     EXPECT_EQ(emf.substr(40, 4), " EMF");
     const uint32_t count = U32(emf, 60, false), offset = U32(emf, 64, false);
     ASSERT_LE(offset + 2 * count, emf.size());
     std::u16string description;
     for (uint32_t i = 0; i < count; ++i)
-        description += static_cast<char16_t>(static_cast<uint8_t>(emf[offset + 2 * i]) | static_cast<uint8_t>(emf[offset + 2 * i + 1]) << 8);
+        description += static_cast<char16_t>(static_cast<uint8_t>(emf[offset + 2 * i]) |
+                                             static_cast<uint8_t>(emf[offset + 2 * i + 1]) << 8);
     EXPECT_EQ(description, kApp + std::u16string(1, u'\0') + u"Calls" + std::u16string(2, u'\0'));
     // One text record per label Graphviz laid out.
     std::unique_ptr<GraphvizRenderer> renderer = GraphvizRenderer::Create();
@@ -234,9 +245,12 @@ TEST_F(WGVSaverTest, MetafilesCarryTheDescriptionAndEveryLabel) {
     ASSERT_GT(wmf.size(), 40u);
     EXPECT_EQ(U32(wmf, 0, false), 0x9AC6CDD7u);  // placeable
     // At one and a half times the metafile's size: the box in units per inch against the frame.
-    const auto i16 = [&wmf](size_t at) { return static_cast<int16_t>(static_cast<uint8_t>(wmf[at]) | static_cast<uint8_t>(wmf[at + 1]) << 8); };
+    const auto i16 = [&wmf](size_t at) {
+        return static_cast<int16_t>(static_cast<uint8_t>(wmf[at]) | static_cast<uint8_t>(wmf[at + 1]) << 8);
+    };
     const double wmfWidth = (i16(10) - i16(6)) * 2540.0 / i16(14);
-    const double emfWidth = static_cast<int32_t>(U32(emf, 32, false)) - static_cast<int32_t>(U32(emf, 24, false));
+    const double emfWidth =
+        static_cast<int32_t>(U32(emf, 32, false)) - static_cast<int32_t>(U32(emf, 24, false));
     EXPECT_NEAR(wmfWidth / emfWidth, 1.5, 0.02) << wmfWidth << " " << emfWidth;
 }
 
@@ -247,9 +261,15 @@ TEST_F(WGVSaverTest, PostScriptHeaderNamesTheProgramDateAndTitle) {
     EXPECT_TRUE(prompts.messages.empty()) << prompts.Describe();
     const std::string ps = ReadFile(folder + "/d.ps");
     const double now = *DateFunc::DateToSerial({2026, 12, 17, 8, 30, 0});
-    const std::string date = ToUtf8(VBBuiltins::FormatDate(now, u"Long Date") + u" " + VBBuiltins::FormatDate(now, u"Short Time"));
-    EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0\n%%Creator: Codrovan v10.3.02 - graphviz version " + GraphvizRenderer::Version(), 0), 0u) << ps.substr(0, 300);
-    EXPECT_NE(ps.find("\n%%CreationDate: " + date + "\n%%Title: Calls diagram\n"), std::string::npos) << ps.substr(0, 300);
+    const std::string date =
+        ToUtf8(VBBuiltins::FormatDate(now, u"Long Date") + u" " + VBBuiltins::FormatDate(now, u"Short Time"));
+    EXPECT_EQ(ps.rfind("%!PS-Adobe-3.0\n%%Creator: Codrovan v10.3.02 - graphviz version " +
+                           GraphvizRenderer::Version(),
+                       0),
+              0u)
+        << ps.substr(0, 300);
+    EXPECT_NE(ps.find("\n%%CreationDate: " + date + "\n%%Title: Calls diagram\n"), std::string::npos)
+        << ps.substr(0, 300);
     EXPECT_NE(ps.find("\n%%EndComments\n"), std::string::npos);
     EXPECT_EQ(ps.find('\r'), std::string::npos);
 }
@@ -280,9 +300,12 @@ TEST_F(WGVSaverTest, ARenderingThatFailsIsReportedOnceAndWritesNothing) {
         RecordingPrompts prompts;
         const std::string path = folder + "/d" + std::to_string(format);
         WriteFile(path, "old");
-        EXPECT_FALSE(WGVSaver().Save(u"digraph {\r\n  a -> ;\r\n}", FromUtf8(path), format, u"T", u"T", kApp)) << format;
+        EXPECT_FALSE(WGVSaver().Save(u"digraph {\r\n  a -> ;\r\n}", FromUtf8(path), format, u"T", u"T", kApp))
+            << format;
         ASSERT_EQ(prompts.messages.size(), 1u) << format << prompts.Describe();
-        EXPECT_EQ(prompts.messages[0].text.rfind(u"Graphviz could not draw the diagram.\r\n\r\nError: syntax error in line 2", 0), 0u);
+        EXPECT_EQ(prompts.messages[0].text.rfind(
+                      u"Graphviz could not draw the diagram.\r\n\r\nError: syntax error in line 2", 0),
+                  0u);
         EXPECT_EQ(ReadFile(path), "old");
     }
     EXPECT_EQ(Entries(folder).size(), 6u);
@@ -305,7 +328,8 @@ int SaveWithoutPlugins(const std::string& folder) {
     setup.answer = true;
     ok = ok && !WGVSaver().Save(dot, FromUtf8(folder + "/d1"), 1, u"T", u"T", kApp);
     ok = ok && prompts.messages.size() == 1 && prompts.messages[0].text == WGVSupport_Config::kCannotRetrieve;
-    ok = ok && WGVSaver().Save(dot, FromUtf8(folder + "/d.dot"), 6, u"T", u"T", kApp) && ReadFile(folder + "/d.dot") == ToUtf8(dot);
+    ok = ok && WGVSaver().Save(dot, FromUtf8(folder + "/d.dot"), 6, u"T", u"T", kApp) &&
+         ReadFile(folder + "/d.dot") == ToUtf8(dot);
     ok = ok && Entries(folder).size() == 7;
     if (!ok) std::fprintf(stderr, "shown %d, messages:\n%s", setup.shown, prompts.Describe().c_str());
     return ok ? 0 : 1;

@@ -55,9 +55,12 @@ struct ScriptedSetup final : GraphvizSetupPrompt {
     }
 };
 
-const std::vector<std::string> kAllMissing = {"layout dot", "format png", "format gif", "format ps", "format xdot"};
+const std::vector<std::string> kAllMissing = {"layout dot", "format png", "format gif", "format ps",
+                                              "format xdot"};
 
-std::string Cwd() { return std::filesystem::current_path().string(); }
+std::string Cwd() {
+    return std::filesystem::current_path().string();
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -94,7 +97,8 @@ int WithoutPlugins(int scenario) {
     switch (scenario) {
         case 0:  // "Cancel": none, and no message.
             setup.answers = {false};
-            ok = WGVSupport_Config::GetDOT() == nullptr && setup.shown.size() == 1 && setup.shown[0] == kAllMissing;
+            ok = WGVSupport_Config::GetDOT() == nullptr && setup.shown.size() == 1 &&
+                 setup.shown[0] == kAllMissing;
             break;
         case 1:  // "&Skip": one more attempt, then the message once.
             setup.answers = {true};
@@ -113,16 +117,18 @@ int WithoutPlugins(int scenario) {
             break;
         case 4:  // "/REGWINGRAPHVIZ".
             ok = !WGVSupport_Config::RegisterWinGraphviz();
-            expected.push_back({u"The Graphviz library is not installed correctly. It lacks: layout dot, format png, "
-                                u"format gif, format ps, format xdot.",
-                                u"", MsgBoxIcon::vbCritical});
+            expected.push_back(
+                {u"The Graphviz library is not installed correctly. It lacks: layout dot, format png, "
+                 u"format gif, format ps, format xdot.",
+                 u"", MsgBoxIcon::vbCritical});
             break;
         default:
             break;
     }
     bool sameMessages = prompts.messages.size() == expected.size();
     for (size_t i = 0; sameMessages && i < expected.size(); ++i) {
-        sameMessages = prompts.messages[i].text == expected[i].text && prompts.messages[i].icon == expected[i].icon &&
+        sameMessages = prompts.messages[i].text == expected[i].text &&
+                       prompts.messages[i].icon == expected[i].icon &&
                        prompts.messages[i].buttons == MsgBoxButtons::vbOKOnly;
     }
     if (!ok || !sameMessages || Cwd() != folder) {
@@ -205,8 +211,9 @@ TEST(WGVSupportConfig, TheCheckAndTheConfigurationWindowReportTheLibrary) {
     ScopedUserPrompts installedPrompts(prompts);
     EXPECT_TRUE(WGVSupport_Config::RegisterWinGraphviz());
     EXPECT_TRUE(ConfigModel::EnterpriseDiagrams());
-    EXPECT_EQ(prompts.Describe(), "64 The Graphviz library is installed correctly.\n"
-                                  "64 Enterprise Diagrams configuration ok.\n");
+    EXPECT_EQ(prompts.Describe(),
+              "64 The Graphviz library is installed correctly.\n"
+              "64 Enterprise Diagrams configuration ok.\n");
     EXPECT_EQ(ConfigModel::StatusText(0), u"(Running as root)");
     EXPECT_EQ(ConfigModel::StatusText(1000), u"(Running as a normal user)");
     EXPECT_EQ(WGVSetupModel({"layout dot", "format png"}).LabelText(),

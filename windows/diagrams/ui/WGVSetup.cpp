@@ -17,8 +17,8 @@ QString Q(std::u16string_view text) {
 }  // namespace
 
 WGVSetup::WGVSetup(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                         Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("WGVSetup"));
     setWindowTitle(Q(WGVSetupModel::kCaption));
     setModal(true);
@@ -26,7 +26,8 @@ WGVSetup::WGVSetup(QWidget* owner)
     auto* warning = new QLabel(this);
     warning->setObjectName(QStringLiteral("Warning"));
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    warning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
+    warning->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(iconSize, iconSize));
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("Label"));
     label_->setTextFormat(Qt::PlainText);

@@ -38,9 +38,9 @@ TEST(GraphavelForm, OpensOnAProcedureAndDrawsItsGraph) {
     testing_qt::App();
     InstallAnalysisServices();
     UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(
-                  FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/toolkit/graph/tests/fixtures/Calls/Calls.vbp"),
-                  false, host),
+    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                                "/toolkit/graph/tests/fixtures/Calls/Calls.vbp"),
+                                       false, host),
               AnalysisStartResult::Completed);
     GraphOptions::Current() = GraphOptions{};
     GraphavelWindow::AboutShown() = true;

@@ -1,4 +1,3 @@
-#include "toolkit/dialogs/HtmlHelp.h"
 #include "windows/graphs/ui/GraphavelForm.h"
 
 #include <QAction>
@@ -12,6 +11,7 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/AboutAddIn.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/graph/ui/LinkGraphWidget.h"

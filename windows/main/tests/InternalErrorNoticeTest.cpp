@@ -1,6 +1,6 @@
-#include "windows/main/InternalErrorNotice.h"
-
 #include <gtest/gtest.h>
+
+#include "windows/main/InternalErrorNotice.h"
 
 namespace codrovan {
 namespace {
@@ -20,9 +20,10 @@ TEST(InternalErrorNotice, ShowsEachPlaceOnceInOneBoxPerBurst) {
     EXPECT_EQ(notice.TakeText(), u"");
     EXPECT_FALSE(notice.Add({"Namewarden.RunSubPass", "gauge failed"}));
     EXPECT_TRUE(notice.Add({"LibInfo.WalkType", "walk failed"}));
-    EXPECT_EQ(notice.TakeText(), u"The program met an internal error:\r\n"
-                                 u"Internal error in LibInfo.WalkType: walk failed\r\n\r\n"
-                                 u"What it shows may be incomplete.");
+    EXPECT_EQ(notice.TakeText(),
+              u"The program met an internal error:\r\n"
+              u"Internal error in LibInfo.WalkType: walk failed\r\n\r\n"
+              u"What it shows may be incomplete.");
 }
 
 }  // namespace

@@ -167,7 +167,9 @@ class MainNamewardenHost final : public NamewardenHost {
         return NamewardenSelect::Display(selected, owner_);
     }
     bool ProblemStoreExists() override { return Problems::Exists(); }
-    bool NamewardenEnabled() override { return Problems::Exists() && Problems::Current().NamewardenEnabled(); }
+    bool NamewardenEnabled() override {
+        return Problems::Exists() && Problems::Current().NamewardenEnabled();
+    }
     void ShowProblemOptions() override {
         if (panel_) panel_->Options();
     }
@@ -548,7 +550,8 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
             // The windows that are open take the fonts chosen.
             try {
                 UpdateFonts();
-                if (constants_ && constants_->isVisible()) static_cast<ConstantAnalysis*>(constants_.data())->UpdateFonts();
+                if (constants_ && constants_->isVisible())
+                    static_cast<ConstantAnalysis*>(constants_.data())->UpdateFonts();
                 if (Find* find = Find::Loaded(); find && find->isVisible()) find->UpdateFonts();
             } catch (...) {
                 InternalError::PassOverInHandler("DazavazCommands.RunCommand");

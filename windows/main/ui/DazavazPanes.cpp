@@ -1,6 +1,5 @@
 // The main window's current view on screen: the panes and windows that DazavazView drives, the
 // tree's popup menus, the call-tree and metrics commands and the tutorial window.
-#include "toolkit/dialogs/HtmlHelp.h"
 #include "windows/main/ui/DazavazPanes.h"
 
 #include <QAction>
@@ -16,6 +15,7 @@
 #include "reports/documentation/Tomesmith.h"
 #include "tables/CodeAtLine.h"
 #include "tables/Tables.h"
+#include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/widgets/CvStatusBar.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/ProgramVersions.h"

@@ -212,7 +212,8 @@ TEST_F(ProbViewTest, FirstTabCountsTheListedProblems) {
 TEST_F(ProbViewTest, NrFitsSixDigitsAndCommentKeepsItsWidthAfterHideAndShow) {
     QTreeView& list = view->List();
     const QFontMetrics metrics(list.font());
-    EXPECT_GT(list.columnWidth(0), list.iconSize().width() + metrics.horizontalAdvance(QStringLiteral("100000")));
+    EXPECT_GT(list.columnWidth(0),
+              list.iconSize().width() + metrics.horizontalAdvance(QStringLiteral("100000")));
     view->resize(1000, 260);
     view->show();
     QApplication::processEvents();

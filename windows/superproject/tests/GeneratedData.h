@@ -8,7 +8,8 @@
 
 namespace codrovan::testing {
 
-inline void WriteGeneratedSud(const std::string& path, int32_t p, int32_t files, int32_t procs, int32_t idents) {
+inline void WriteGeneratedSud(const std::string& path, int32_t p, int32_t files, int32_t procs,
+                              int32_t idents) {
     std::string text = "Super Dazavaz v1.4\r\nProject" + std::to_string(p) + "\r\n#2026-12-18 10:00:00#\r\n" +
                        std::to_string(files) + "," + std::to_string(files * procs) + "," +
                        std::to_string(files * idents) + "," + std::to_string(files) + "\r\n#START FILES\r\n";
@@ -17,8 +18,8 @@ inline void WriteGeneratedSud(const std::string& path, int32_t p, int32_t files,
         text += "\"" + name + ".bas\",\"" + name + "\",100,80,10,10\r\n";
         for (int32_t n = 1; n <= procs; ++n) {
             const int32_t shown = n % 7 == 0 ? n - 1 : n;
-            text += "\"Proc" + std::to_string(shown) + "\"," + ((f + n) % (p + 1) == 0 ? "#FALSE#" : "#TRUE#") +
-                    "," + std::to_string(n % 3) + "\r\n";
+            text += "\"Proc" + std::to_string(shown) + "\"," +
+                    ((f + n) % (p + 1) == 0 ? "#FALSE#" : "#TRUE#") + "," + std::to_string(n % 3) + "\r\n";
         }
         text += "#END FILE\r\n";
     }
@@ -29,8 +30,8 @@ inline void WriteGeneratedSud(const std::string& path, int32_t p, int32_t files,
                     std::to_string(f) + ".bas\",#TRUE#," + (n % 2 == 0 ? "#TRUE#" : "#FALSE#") + "\r\n";
     text += "#END IDENTS\r\n";
     for (int32_t f = 1; f <= files; ++f)
-        text += "\"Record" + std::to_string(f) + "\",1,\"/src/P" + std::to_string(p) + "/Module" + std::to_string(f) +
-                ".bas\",#TRUE#\r\n";
+        text += "\"Record" + std::to_string(f) + "\",1,\"/src/P" + std::to_string(p) + "/Module" +
+                std::to_string(f) + ".bas\",#TRUE#\r\n";
     std::ofstream(path, std::ios::binary) << text;
 }
 

@@ -1,5 +1,3 @@
-#include "windows/superproject/SudFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +11,7 @@
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "windows/superproject/SudFile.h"
 
 namespace codrovan {
 namespace {
@@ -58,7 +57,8 @@ TEST(SudFileTest, FieldConversions) {
         EXPECT_EQ(e.Description(), "Type mismatch");
     }
     EXPECT_THROW(SudReader::ToInt(u"2000000000000"), VBError);
-    for (const std::u16string_view bad : {u"#2026-02-30#", u"2026-03-01", u"#2026-3-1#", u"#2026-03-01 24:00:00#"}) {
+    for (const std::u16string_view bad :
+         {u"#2026-02-30#", u"2026-03-01", u"#2026-3-1#", u"#2026-03-01 24:00:00#"}) {
         EXPECT_THROW(SudReader::ToDate(bad), VBError) << ToUtf8(bad);
     }
 }
@@ -75,8 +75,9 @@ TEST(SudFileTest, FieldsAsRead) {
     const SudData::File& module = data.files[0];
     EXPECT_EQ(module.name, u"Module1.bas");
     EXPECT_EQ(module.displayName, u"Shop.Module1");
-    EXPECT_EQ((std::vector<int32_t>{module.lines, module.codeLines, module.commentLines, module.whitespaceLines}),
-              (std::vector<int32_t>{20, 12, 3, 5}));
+    EXPECT_EQ(
+        (std::vector<int32_t>{module.lines, module.codeLines, module.commentLines, module.whitespaceLines}),
+        (std::vector<int32_t>{20, 12, 3, 5}));
     ASSERT_EQ(module.procs.size(), 2u);
     EXPECT_EQ(module.procs[0].key, u"Main");
     EXPECT_TRUE(module.procs[0].live);
@@ -108,16 +109,19 @@ TEST(SudFileTest, ReadRules) {
     const std::vector<Case> cases = {
         {"Fields.sud", {}, true, {2, 3, 2, 1}},
         {"Version13.sud",
-         {Prompt::Message(u"Super Codrovan", u"Cannot load data file %PATH%\r\nUnsupported file version: Super Dazavaz v1.3",
+         {Prompt::Message(u"Super Codrovan",
+                          u"Cannot load data file %PATH%\r\nUnsupported file version: Super Dazavaz v1.3",
                           MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)},
          false,
          {0, 0, 0, 0}},
         {"LowerCase.sud",
-         {Prompt::Message(u"Super Codrovan", notSud + u"%PATH%", MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)},
+         {Prompt::Message(u"Super Codrovan", notSud + u"%PATH%", MsgBoxIcon::vbCritical,
+                          MsgBoxButtons::vbOKOnly)},
          false,
          {0, 0, 0, 0}},
         {"Version140.sud",
-         {Prompt::Message(u"Super Codrovan", notSud + u"%PATH%", MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)},
+         {Prompt::Message(u"Super Codrovan", notSud + u"%PATH%", MsgBoxIcon::vbCritical,
+                          MsgBoxButtons::vbOKOnly)},
          false,
          {0, 0, 0, 0}},
         // The end of the file ends any section without a word.
@@ -162,7 +166,8 @@ TEST(SudFileTest, ReadRules) {
         EXPECT_EQ(data.accepted, c.accepted);
         size_t procs = 0;
         for (const auto& file : data.files) procs += file.procs.size();
-        EXPECT_EQ((std::vector<size_t>{data.files.size(), procs, data.idents.size(), data.types.size()}), c.entries);
+        EXPECT_EQ((std::vector<size_t>{data.files.size(), procs, data.idents.size(), data.types.size()}),
+                  c.entries);
         EXPECT_EQ(data.readError.empty(), c.prompts.empty() || !c.accepted);
     }
 }

@@ -28,7 +28,8 @@ using testing::TableBuilder;
 using testing::TestTempPath;
 
 constexpr std::u16string_view kQuestion =
-    u"This analysis found code that is exposed to other projects. If this code is not in use, would you like to "
+    u"This analysis found code that is exposed to other projects. If this code is not in use, would you like "
+    u"to "
     u"mark it dead?";
 
 std::string Bytes(const std::string& path) {
@@ -108,7 +109,8 @@ class SuperCvSaveTest : public ::testing::Test {
         const int32_t typelib = tb.File(u"/lib/Parts.tlb", FileKind::LibraryReferenced, a);
         Files()[typelib].CodeParsed = false;
         Files()[typelib].IsBinary = true;
-        tb.Ident(tb.Module(u"PartsLib", typelib, {.kind = ModuleKind::COMTypeLibrary}), u"MaxParts", u"B", u"Long", true);
+        tb.Ident(tb.Module(u"PartsLib", typelib, {.kind = ModuleKind::COMTypeLibrary}), u"MaxParts", u"B",
+                 u"Long", true);
         tb.Struct(u"PartColour", StructKind::Enum, 2, typelib);
         tb.Struct(u"Address", StructKind::Type, 1, person, personMod);
         Structs()[Structs().Count()].LivenessState = 3;  // dead
@@ -197,7 +199,8 @@ TEST_F(SuperCvSaveTest, ExposureQuestion) {
         if (!c.written) continue;
         const std::vector<std::string> lines = Lines(target);
         EXPECT_EQ(LineOf(lines, "\"Reset\""), c.reset);
-        EXPECT_EQ(LineOf(lines, "\"Total\""), std::string("\"Total\",#FALSE#,\"/src/B/Library.cls\",") + c.total);
+        EXPECT_EQ(LineOf(lines, "\"Total\""),
+                  std::string("\"Total\",#FALSE#,\"/src/B/Library.cls\",") + c.total);
     }
     // Without a project that exposes code nobody is asked.
     Projs()[dll].Type = DazavazType::WindowsExe;
@@ -213,7 +216,8 @@ TEST_F(SuperCvSaveTest, RefusedBeforeTheAnalysisCompleted) {
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(SuperCvSave::SaveDazavazData(FromUtf8(target), false));
     prompts.ExpectPrompts({Prompt::Message(
-        u"Codrovan", u"Analyze a project and let the analysis to complete before saving it for Super Codrovan.",
+        u"Codrovan",
+        u"Analyze a project and let the analysis to complete before saving it for Super Codrovan.",
         MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     EXPECT_FALSE(fs::exists(target));
 }
@@ -222,7 +226,8 @@ TEST_F(SuperCvSaveTest, AsksForTheNameAndACancelledDialogWritesNothing) {
     ScriptedPrompts prompts;
     prompts.AnswerFile(u"");
     EXPECT_FALSE(SuperCvSave::SaveDazavazData(u"", false));
-    prompts.ExpectPrompts({Prompt::Save(u"Save super project data as", u"Project data (*.sud)|*.sud|All files|*.*")});
+    prompts.ExpectPrompts(
+        {Prompt::Save(u"Save super project data as", u"Project data (*.sud)|*.sud|All files|*.*")});
 
     prompts.AnswerFile(FromUtf8(target));
     EXPECT_TRUE(SuperCvSave::SaveDazavazData(u"", false));
@@ -259,7 +264,8 @@ TEST_F(SuperCvSaveTest, WriteStopsAtTheFailingLine) {
         FailingOutput out(c.failAt);
         EXPECT_FALSE(SuperCvSave::WriteDazavazData(out, false));
         ASSERT_GE(out.lines.size(), c.tail.size());
-        EXPECT_EQ(std::vector<std::string>(out.lines.end() - static_cast<ptrdiff_t>(c.tail.size()), out.lines.end()),
+        EXPECT_EQ(std::vector<std::string>(out.lines.end() - static_cast<ptrdiff_t>(c.tail.size()),
+                                           out.lines.end()),
                   c.tail);
     }
 }
@@ -281,7 +287,8 @@ TEST_F(SuperCvSaveTest, FailedWriteKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_FALSE(written);
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Disk full", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"Disk full", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(Bytes(target), old);
     for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
@@ -298,8 +305,8 @@ TEST_F(SuperCvSaveTest, UnwritableFolderKeepsTheOldFile) {
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(SuperCvSave::SaveDazavazData(FromUtf8(path), false));
     ::chmod(folder.c_str(), 0700);
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Codrovan", u"Permission denied", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Permission denied", MsgBoxIcon::vbExclamation,
+                                           MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(Bytes(path), "old");
 }
 

@@ -1,5 +1,3 @@
-#include "windows/superproject/SuperCv.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +14,7 @@
 #include "testsupport/RecordingGauge.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "windows/superproject/SuperCv.h"
 #include "windows/superproject/tests/GeneratedData.h"
 
 namespace codrovan {
@@ -168,8 +167,9 @@ TEST_F(SuperCvTest, FilesOfTheSamePathAreShared) {
 
 TEST_F(SuperCvTest, ProcessingDrivesTheWindow) {
     Add(Data("B.sud"));
-    const std::vector<std::string> expected = {"Normal",          "StopButton on", "Loading Loading file B.sud",
-                                               "RefreshProjectList", "Loading ",    "StopButton off"};
+    const std::vector<std::string> expected = {
+        "Normal",   "StopButton on", "Loading Loading file B.sud", "RefreshProjectList",
+        "Loading ", "StopButton off"};
     EXPECT_EQ(window.calls, expected);
     const std::vector<std::string>& gauge = window.gauge.Calls();
     ASSERT_GE(gauge.size(), 4u);
@@ -212,7 +212,8 @@ TEST_F(SuperCvTest, AtMostAHundredProjects) {
     prompts.Answer(MsgBoxResult::vbOK);
     cv.LoadDazavaz(paths[100]);
     prompts.ExpectPrompts({Prompt::Message(
-        u"Super Codrovan", u"You have reached the maximum number of projects (100). Cannot load more .sud files.",
+        u"Super Codrovan",
+        u"You have reached the maximum number of projects (100). Cannot load more .sud files.",
         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(cv.StopNow);
     EXPECT_EQ(cv.DazavazCount(), 100);
@@ -343,18 +344,25 @@ TEST_F(SuperCvTest, SavingANewSuperProjectAsksForANameOnce) {
     // Saved again: no dialog.
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_TRUE(cv.SaveSuperCv());
-    prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"Super project definition saved as " + FromUtf8(sup),
-                                           MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Super Codrovan", u"Super project definition saved as " + FromUtf8(sup),
+                         MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST_F(SuperCvTest, OpeningADefinition) {
     const std::string folder = Folder();
     const std::string sup = folder + "/Twice.sup";
     // B listed twice, A between, and a data file that is gone.
-    { std::ofstream(sup, std::ios::binary) << kData << "B.sud\r\n" << kData << "A.sud\r\n" << folder << "/gone.sud\r\n" << kData << "B.sud\r\n"; }
+    {
+        std::ofstream(sup, std::ios::binary) << kData << "B.sud\r\n"
+                                             << kData << "A.sud\r\n"
+                                             << folder << "/gone.sud\r\n"
+                                             << kData << "B.sud\r\n";
+    }
     prompts.AnswerFile(FromUtf8(sup));
     cv.FileOpen();
-    prompts.ExpectPrompts({Prompt::Open(u"Open super project", u"Super project (*.sup)|*.sup|All files|*.*")});
+    prompts.ExpectPrompts(
+        {Prompt::Open(u"Open super project", u"Super project (*.sup)|*.sup|All files|*.*")});
     ASSERT_EQ(cv.DazavazCount(), 2);
     EXPECT_EQ(cv.DazavazAt(1).title, u"A");
     EXPECT_EQ(cv.DazavazAt(2).title, u"B");
@@ -383,8 +391,9 @@ TEST_F(SuperCvTest, DefinitionWhoseDataFilesAreGone) {
     window.recent = {FromUtf8(folder + "/none.sup")};
     prompts.Answer(MsgBoxResult::vbOK);
     cv.FileRecent(FromUtf8(folder + "/none.sup"));
-    prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"File not found:\r\n" + FromUtf8(folder + "/none.sup"),
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Super Codrovan", u"File not found:\r\n" + FromUtf8(folder + "/none.sup"),
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(window.recent.empty());
     // A definition named on the command line that cannot be read: its error, an empty super project
     // under the new name.
@@ -392,8 +401,8 @@ TEST_F(SuperCvTest, DefinitionWhoseDataFilesAreGone) {
     window.recent = {missing};
     prompts.Answer(MsgBoxResult::vbOK);
     cv.LoadSUP(missing);
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Super Codrovan", u"File not found", MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"Super Codrovan", u"File not found", MsgBoxIcon::vbExclamation,
+                                           MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(window.recent.empty());
     EXPECT_EQ(window.caption, u"Super Codrovan missing.sup");
 }
@@ -450,9 +459,10 @@ TEST_F(SuperCvTest, FailedWriteKeepsTheOldDefinitionAndTheModifiedFlag) {
         prompts.Answer(MsgBoxResult::vbOK);
         EXPECT_FALSE(cv.SaveSuperDazavazAs());
         ::chmod(folder.c_str(), 0700);
-        prompts.ExpectPrompts({Prompt::Save(u"Save super project", u"Super project (*.sup)|*.sup|All files|*.*"),
-                               Prompt::Message(u"Super Codrovan", u"Permission denied", MsgBoxIcon::vbExclamation,
-                                               MsgBoxButtons::vbOKOnly)});
+        prompts.ExpectPrompts(
+            {Prompt::Save(u"Save super project", u"Super project (*.sup)|*.sup|All files|*.*"),
+             Prompt::Message(u"Super Codrovan", u"Permission denied", MsgBoxIcon::vbExclamation,
+                             MsgBoxButtons::vbOKOnly)});
         EXPECT_EQ(Bytes(sup), kData + "A.sud\r\n");
         EXPECT_TRUE(cv.Modified());
     }

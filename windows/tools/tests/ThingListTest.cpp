@@ -41,9 +41,9 @@ class ThingListTest : public ReportTest {
         ScriptedPrompts quiet;
         InstallAnalysisServices();
         UnattendedAnalysisHost host;
-        ASSERT_EQ(Analysis1::StartAnalysis(
-                      FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/windows/tools/tests/fixtures/things/Lib.vbp"),
-                      false, host),
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                                    "/windows/tools/tests/fixtures/things/Lib.vbp"),
+                                           false, host),
                   AnalysisStartResult::Completed);
         calls.clear();
         logic.Show = [this](int32_t event, int32_t nr) { events.push_back({event, nr}); };

@@ -47,10 +47,11 @@ class FileProcInfoTest : public ::testing::Test {
         treeCalls.clear();
         CallTreeMaker() = [](int style, int direction) { return new RecordingTree(style, direction); };
         UnattendedAnalysisHost analysisHost;
-        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
-                                                    "/windows/trees/tests/fixtures/ModuleInfoVB6/ModuleInfo.vbp"),
-                                           false, analysisHost),
-                  AnalysisStartResult::Completed);
+        ASSERT_EQ(
+            Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                              "/windows/trees/tests/fixtures/ModuleInfoVB6/ModuleInfo.vbp"),
+                                     false, analysisHost),
+            AnalysisStartResult::Completed);
         for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
             if (Procs()[nr].Name == u"Bump") bump = nr;
         ASSERT_GT(bump, 0);

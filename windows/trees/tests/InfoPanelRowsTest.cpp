@@ -25,9 +25,9 @@ class InfoPanelRowsTest : public ::testing::Test {
     void TearDown() override { AnalysisState() = AnalysisStateRecord(); }
     void Analyse(const char* relative) {
         UnattendedAnalysisHost analysisHost;
-        ASSERT_EQ(Analysis1::StartAnalysis(
-                      FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/windows/trees/tests/fixtures/" + relative),
-                      false, analysisHost),
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                                    "/windows/trees/tests/fixtures/" + relative),
+                                           false, analysisHost),
                   AnalysisStartResult::Completed);
     }
     static int32_t File(std::string_view name) {

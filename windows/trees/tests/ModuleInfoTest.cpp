@@ -65,9 +65,9 @@ class ModuleInfoTest : public ReportTest {
     }
     void Analyse(const char* relative) {
         UnattendedAnalysisHost analysisHost;
-        ASSERT_EQ(Analysis1::StartAnalysis(
-                      FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/windows/trees/tests/fixtures/" + relative),
-                      false, analysisHost),
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(std::string(CODROVAN_SOURCE_ROOT) +
+                                                    "/windows/trees/tests/fixtures/" + relative),
+                                           false, analysisHost),
                   AnalysisStartResult::Completed);
         ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
     }

@@ -211,11 +211,9 @@ TEST_F(ProjDepsTest, ViewOnlyReportWithCtrlR) {
     EXPECT_NE(report.find(u"\nDependencies\n"), std::u16string::npos);
     EXPECT_NE(report.find(u"\nREFERRED BY\n~~~~~~~~~~~\n\nBilling\n"), std::u16string::npos);
     EXPECT_NE(report.find(u"\nReports\n<- Billing\n"), std::u16string::npos);
-    EXPECT_NE(report.find(u"\nREFERS TO\n~~~~~~~~~\n\nBilling\n-> Reports\n"),
+    EXPECT_NE(report.find(u"\nREFERS TO\n~~~~~~~~~\n\nBilling\n-> Reports\n"), std::u16string::npos);
+    EXPECT_NE(report.find(u"\n\nDependencies listed as defined in project(s). Actual calls may not exist."),
               std::u16string::npos);
-    EXPECT_NE(
-        report.find(u"\n\nDependencies listed as defined in project(s). Actual calls may not exist."),
-        std::u16string::npos);
 }
 
 TEST_F(ProjDepsTest, ReportButtonInViewOnlyMode) {

@@ -29,10 +29,10 @@ int Width(const PDFWriter& w, int32_t table, int32_t signedCode) {
 TEST(PDFFontMetricsTest, WidthTablesOfTheStandardFonts) {
     PDFWriter w;
     ASSERT_EQ(w.WidthTableCount(), 14);
-    const char* const names[] = {"Courier-Bold", "Courier-BoldOblique", "Courier-Oblique", "Courier",
-                                 "Helvetica-Bold", "Helvetica-BoldOblique", "Helvetica-Oblique", "Helvetica",
-                                 "Symbol", "Times-Bold", "Times-BoldItalic", "Times-Italic", "Times-Roman",
-                                 "ZapfDingbats"};
+    const char* const names[] = {
+        "Courier-Bold",          "Courier-BoldOblique", "Courier-Oblique", "Courier",     "Helvetica-Bold",
+        "Helvetica-BoldOblique", "Helvetica-Oblique",   "Helvetica",       "Symbol",      "Times-Bold",
+        "Times-BoldItalic",      "Times-Italic",        "Times-Roman",     "ZapfDingbats"};
     for (int i = 1; i <= 14; ++i) EXPECT_EQ(w.WidthTables()[i].Name, names[i - 1]);
     struct Case {
         int32_t table;
@@ -40,15 +40,16 @@ TEST(PDFFontMetricsTest, WidthTablesOfTheStandardFonts) {
         int width;
     };
     const Case cases[] = {
-        {8, 32, 278},    {8, 34, 355},  {8, 65, 667},   {8, 8364, 556}, {8, 39, 191},    {8, 96, 333},
-        {8, 160, 278},   {8, 0x2019, 222}, {8, 0x0416, 600}, {8, -1279, 500}, {5, 65, 722}, {13, 32, 250},
-        {13, 34, 408},   {13, 160, 250}, {9, 32, 250},  {9, 34, 713},   {9, 160, 750},   {14, 32, 278},
-        {14, 33, 974},   {14, 160, 600},
+        {8, 32, 278}, {8, 34, 355},  {8, 65, 667},     {8, 8364, 556},   {8, 39, 191},
+        {8, 96, 333}, {8, 160, 278}, {8, 0x2019, 222}, {8, 0x0416, 600}, {8, -1279, 500},
+        {5, 65, 722}, {13, 32, 250}, {13, 34, 408},    {13, 160, 250},   {9, 32, 250},
+        {9, 34, 713}, {9, 160, 750}, {14, 32, 278},    {14, 33, 974},    {14, 160, 600},
     };
     for (const Case& c : cases) EXPECT_EQ(Width(w, c.table, c.code), c.width) << c.table << " " << c.code;
     EXPECT_EQ(Width(w, 8, 0xFB01), 500);
     for (int table = 1; table <= 4; ++table) {
-        for (int code = 0; code < 65536; ++code) ASSERT_EQ(Width(w, table, code), 600) << table << " " << code;
+        for (int code = 0; code < 65536; ++code)
+            ASSERT_EQ(Width(w, table, code), 600) << table << " " << code;
     }
     // Resources point at their tables by BaseFont.
     EXPECT_EQ(w.FontResource(5).WidthTable, 8);
@@ -63,10 +64,10 @@ TEST(PDFFontMetricsTest, GlyphNamesTakeTheShortestName) {
         const char* name;
     };
     const Case cases[] = {
-        {0x0020, "space"},     {0x00A0, "nbspace"},    {0x00AD, "sfthyphen"}, {0x0410, "Acyrillic"},
-        {0x03A9, "Omegagreek"}, {0x2126, "Ohm"},     {0x0627, "afii57415"}, {0x20AC, "Euro"},
-        {0x4E00, "uni4E00"},   {0x0007, "controlBEL"}, {0x0378, "uni0378"},    {0xD800, ""},          {0xDFFF, ""},
-        {0xFB01, "fi"},
+        {0x0020, "space"},      {0x00A0, "nbspace"},    {0x00AD, "sfthyphen"}, {0x0410, "Acyrillic"},
+        {0x03A9, "Omegagreek"}, {0x2126, "Ohm"},        {0x0627, "afii57415"}, {0x20AC, "Euro"},
+        {0x4E00, "uni4E00"},    {0x0007, "controlBEL"}, {0x0378, "uni0378"},   {0xD800, ""},
+        {0xDFFF, ""},           {0xFB01, "fi"},
     };
     for (const Case& c : cases) EXPECT_EQ(w.GetGlyphName(c.code), c.name) << static_cast<int>(c.code);
     EXPECT_TRUE(w.HasGlyphName(0x4E00));

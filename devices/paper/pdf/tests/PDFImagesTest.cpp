@@ -16,9 +16,13 @@ namespace {
 
 using testing::TestTempPath;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
-std::string Fixture(const std::string& name) { return pdftest::ReadAll(std::string(CODROVAN_FIXTURES) + "/" + name); }
+std::string Fixture(const std::string& name) {
+    return pdftest::ReadAll(std::string(CODROVAN_FIXTURES) + "/" + name);
+}
 
 std::string Draw(const std::function<void(PDFWriter&)>& body) {
     PDFWriter w;
@@ -75,18 +79,22 @@ TEST(PDFImagesTest, RefusedData) {
     const std::pair<std::string, std::u16string> cases[] = {
         {good.substr(0, 99), u"Cannot add image to PDF. Not in JPEG format."},
         {marker, u"Cannot add image to PDF. Invalid JPEG marker. Expecting FFD8, found 4701"},
-        {density, u"Cannot add image to PDF file. Invalid image resolution: 3. Valid resolution is: 0, 1, 2."},
+        {density,
+         u"Cannot add image to PDF file. Invalid image resolution: 3. Valid resolution is: 0, 1, 2."},
         // Arithmetic coding keeps the size 0: refused when prepared, not divided by later.
         {Fixture("arithmetic.jpg"),
-         u"Cannot add image to PDF. Unsupported JPEG format: no baseline, extended or progressive frame found."},
-        {components, u"Cannot add image to PDF. Invalid number of color components: 2. Valid numbers are: 1, 3, 4."},
+         u"Cannot add image to PDF. Unsupported JPEG format: no baseline, extended or progressive frame "
+         u"found."},
+        {components,
+         u"Cannot add image to PDF. Invalid number of color components: 2. Valid numbers are: 1, 3, 4."},
     };
     for (const auto& [data, text] : cases) {
         ScriptedPrompts prompts;
         prompts.Answer(MsgBoxResult::vbOK);
         PDFWriter w;
         EXPECT_EQ(w.PrepareImage(data), 0);
-        prompts.ExpectPrompts({Prompt::Message(u"Codrovan", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"Codrovan", text, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
         // The next image prepared still gets number 1.
         EXPECT_EQ(w.PrepareImage(good), 1);
         EXPECT_EQ(w.ImageCount(), 1);
@@ -173,12 +181,17 @@ TEST(PDFImagesTest, DocumentWithImages) {
     EXPECT_TRUE(std::regex_search(list.output, jpegRow)) << list.output;
     std::string pdf = pdftest::ReadAll(file);
     // The data once, unchanged, with its exact length and a line break before endstream.
-    EXPECT_TRUE(Contains(pdf, "/Length " + std::to_string(jpeg.size()) + ">>\r\nstream\r\n" + jpeg + "\r\nendstream\r\n"));
-    EXPECT_TRUE(Contains(pdf, "<</Type/XObject/Subtype/Image\r\n/Name/I1\r\n/Filter [/DCTDecode]\r\n/Width 200\r\n"
-                              "/Height 100\r\n/BitsPerComponent 8\r\n/ColorSpace/DeviceRGB\r\n/Interpolate true\r\n"));
-    EXPECT_TRUE(Contains(pdf, "/Name/I2\r\n/Width 8\r\n/Height 8\r\n/BitsPerComponent 1\r\n/ImageMask true\r\n"));
+    EXPECT_TRUE(Contains(
+        pdf, "/Length " + std::to_string(jpeg.size()) + ">>\r\nstream\r\n" + jpeg + "\r\nendstream\r\n"));
+    EXPECT_TRUE(
+        Contains(pdf,
+                 "<</Type/XObject/Subtype/Image\r\n/Name/I1\r\n/Filter [/DCTDecode]\r\n/Width 200\r\n"
+                 "/Height 100\r\n/BitsPerComponent 8\r\n/ColorSpace/DeviceRGB\r\n/Interpolate true\r\n"));
+    EXPECT_TRUE(
+        Contains(pdf, "/Name/I2\r\n/Width 8\r\n/Height 8\r\n/BitsPerComponent 1\r\n/ImageMask true\r\n"));
     // The links cover the images: from the bottom edge y up by the image height.
-    EXPECT_TRUE(Contains(pdf, "/Rect [10 821.9 210 721.9] /Border [0 0 0] /A <</S /URI /URI (https://example.org/picture)"))
+    EXPECT_TRUE(Contains(
+        pdf, "/Rect [10 821.9 210 721.9] /Border [0 0 0] /A <</S /URI /URI (https://example.org/picture)"))
         << pdf;
     EXPECT_TRUE(Contains(pdf, "/Rect [10 591.9 110 541.9] /Border [0 0 0] /Dest [")) << pdf;
     // Every link names a page object (the image objects come before the pages).
@@ -189,13 +202,14 @@ TEST(PDFImagesTest, DocumentWithImages) {
     EXPECT_TRUE(Contains(pdf, "\r\n" + kid[1].str() + " 0 obj\r\n<< /Type/Page\r\n")) << pdf;
     // The mask renders red: the middle of its square, read back from a rendering at 72 dpi.
     std::string prefix = TestTempPath("images-page");
-    pdftest::RunResult render = pdftest::Run({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", file, prefix});
+    pdftest::RunResult render =
+        pdftest::Run({"pdftoppm", "-r", "72", "-f", "1", "-l", "1", "-png", file, prefix});
     EXPECT_EQ(render.exitCode, 0) << render.output;
-    pdftest::RunResult pixel = pdftest::Run(
-        {"/usr/bin/python3", "-c",
-         "import sys\nfrom PIL import Image\nimage = Image.open(sys.argv[1]).convert('RGB')\n"
-         "print(*image.getpixel((350, 350)))",
-         prefix + "-1.png"});
+    pdftest::RunResult pixel =
+        pdftest::Run({"/usr/bin/python3", "-c",
+                      "import sys\nfrom PIL import Image\nimage = Image.open(sys.argv[1]).convert('RGB')\n"
+                      "print(*image.getpixel((350, 350)))",
+                      prefix + "-1.png"});
     EXPECT_EQ(pixel.output, "255 0 0\n");
 }
 

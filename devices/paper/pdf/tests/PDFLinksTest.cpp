@@ -14,7 +14,9 @@ namespace {
 
 using testing::TestTempPath;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // Reads a file back with qpdf --json and prints its navigation in page indexes and outline
 // entry indexes: one line per link ("page uri TARGET" or "page dest PAGE TOP", PAGE "BAD" when
@@ -97,24 +99,27 @@ TEST(PDFLinksTest, EscapeText) {
 
 TEST(PDFLinksTest, LinksResolveToPageObjects) {
     std::string pdf;
-    std::string nav = WriteDocument("links.pdf", 0, [](PDFWriter& w) {
-        // Added before its anchor, in other letter case.
-        w.Link(50, 100, u"Introduction", u"#Intro");
-        w.Link(50, 150, u"Paren", u"http://example.org/a(b)");
-        // An empty target takes the link text.
-        w.Link(50, 200, u"http://example.org/text", u"");
-        w.Link(50, 250, u"Nowhere", u"#missing");
-        w.Link(50, 300, u"Paren anchor", u"#a(b");
-        NextPage(w);
-        w.TextOut(u"Intro", 50, 100);
-        w.AddAnchor(u"intro", 700);
-        w.AddAnchor(u"a(b", 650);
-        NextPage(w);
-        w.TextOut(u"Three", 50, 100);
-        // A second anchor of one name is ignored: the first one stays.
-        w.AddAnchor(u"INTRO", 300);
-        w.Link(50, 150, u"Back", u"#intro");
-    }, &pdf);
+    std::string nav = WriteDocument(
+        "links.pdf", 0,
+        [](PDFWriter& w) {
+            // Added before its anchor, in other letter case.
+            w.Link(50, 100, u"Introduction", u"#Intro");
+            w.Link(50, 150, u"Paren", u"http://example.org/a(b)");
+            // An empty target takes the link text.
+            w.Link(50, 200, u"http://example.org/text", u"");
+            w.Link(50, 250, u"Nowhere", u"#missing");
+            w.Link(50, 300, u"Paren anchor", u"#a(b");
+            NextPage(w);
+            w.TextOut(u"Intro", 50, 100);
+            w.AddAnchor(u"intro", 700);
+            w.AddAnchor(u"a(b", 650);
+            NextPage(w);
+            w.TextOut(u"Three", 50, 100);
+            // A second anchor of one name is ignored: the first one stays.
+            w.AddAnchor(u"INTRO", 300);
+            w.Link(50, 150, u"Back", u"#intro");
+        },
+        &pdf);
     EXPECT_EQ(nav,
               "0 dest 1 700\n"
               "0 uri http://example.org/a(b)\n"
@@ -139,10 +144,13 @@ TEST(PDFLinksTest, TextLinkAreaRisesByTheFontSize) {
     };
     for (Case c : {Case{0, 1.0}, Case{2, 72 / 2.54}}) {
         std::string pdf;
-        WriteDocument("rect" + std::to_string(c.unit) + ".pdf", c.unit, [](PDFWriter& w) {
-            w.SetLeftMargin(1);
-            w.Link(2, 10, u"Link text", u"http://example.org");
-        }, &pdf);
+        WriteDocument(
+            "rect" + std::to_string(c.unit) + ".pdf", c.unit,
+            [](PDFWriter& w) {
+                w.SetLeftMargin(1);
+                w.Link(2, 10, u"Link text", u"http://example.org");
+            },
+            &pdf);
         std::smatch m;
         ASSERT_TRUE(std::regex_search(pdf, m, std::regex(R"(/Rect \[(\S+) (\S+) (\S+) (\S+)\])"))) << pdf;
         double left = std::stod(m[1]), top = std::stod(m[2]), right = std::stod(m[3]), top2 = std::stod(m[4]);
@@ -160,10 +168,13 @@ TEST(PDFLinksTest, TextLinkAreaRisesByTheFontSize) {
 
 TEST(PDFLinksTest, LinkUnderlinesOnlyItsText) {
     std::string pdf;
-    WriteDocument("underline.pdf", 0, [](PDFWriter& w) {
-        w.Link(10, 100, u"Linked", u"#x");
-        w.TextOut(u"Plain", 10, 200);
-    }, &pdf);
+    WriteDocument(
+        "underline.pdf", 0,
+        [](PDFWriter& w) {
+            w.Link(10, 100, u"Linked", u"#x");
+            w.TextOut(u"Plain", 10, 200);
+        },
+        &pdf);
     size_t link = pdf.find("(Linked) Tj");
     size_t plain = pdf.find("(Plain) Tj");
     ASSERT_NE(plain, std::string::npos);
@@ -217,7 +228,8 @@ TEST(PDFLinksTest, OutlineTree) {
             for (size_t i = 0; i < c.levels.size(); ++i) {
                 if (i == 2) NextPage(w);
                 w.TextOut(u"x", 10, 10);
-                w.SetBookmark(u"B" + FromUtf8(std::to_string(i)), c.levels[i], 100 + 10.0 * static_cast<double>(i));
+                w.SetBookmark(u"B" + FromUtf8(std::to_string(i)), c.levels[i],
+                              100 + 10.0 * static_cast<double>(i));
             }
         });
         EXPECT_EQ(nav, c.expected);
@@ -226,10 +238,13 @@ TEST(PDFLinksTest, OutlineTree) {
 
 TEST(PDFLinksTest, BookmarkTakesTheCurrentPositionAndSetsTheOutlineMode) {
     std::string pdf;
-    std::string nav = WriteDocument("bookmarky.pdf", 1, [](PDFWriter& w) {
-        w.DrawLine(10, 20, 30, 40);
-        w.SetBookmark(u"Stück (1)", 0);
-    }, &pdf);
+    std::string nav = WriteDocument(
+        "bookmarky.pdf", 1,
+        [](PDFWriter& w) {
+            w.DrawLine(10, 20, 30, 40);
+            w.SetBookmark(u"Stück (1)", 0);
+        },
+        &pdf);
     EXPECT_TRUE(Contains(nav, "entry 0 Stück (1) Parent=root page 0 728.5\n")) << nav;
     EXPECT_TRUE(Contains(pdf, "/PageMode /UseOutlines")) << pdf;
 }
@@ -257,14 +272,17 @@ TEST(PDFLinksTest, PageLabels) {
         EXPECT_EQ(w.PageLabelNums(), c.entry) << c.style;
     }
     std::string pdf;
-    std::string nav = WriteDocument("labels.pdf", 0, [](PDFWriter& w) {
-        w.SetPageLabels(5, u"Cover", 1);
-        for (int page = 1; page <= 3; ++page) {
-            w.TextOut(u"page", 10, 10);
-            if (page == 3) w.SetPageLabels(2, u"", 1);
-            if (page < 3) NextPage(w);
-        }
-    }, &pdf);
+    std::string nav = WriteDocument(
+        "labels.pdf", 0,
+        [](PDFWriter& w) {
+            w.SetPageLabels(5, u"Cover", 1);
+            for (int page = 1; page <= 3; ++page) {
+                w.TextOut(u"page", 10, 10);
+                if (page == 3) w.SetPageLabels(2, u"", 1);
+                if (page < 3) NextPage(w);
+            }
+        },
+        &pdf);
     EXPECT_TRUE(Contains(pdf, "/PageLabels <</Nums [\r\n0 << /P (Cover) >>\r\n2 <</S /r  >>] >>")) << pdf;
     // qpdf fills in the default start 1 the file leaves out.
     EXPECT_EQ(nav, "label 0 {\"/P\": \"u:Cover\", \"/St\": 1}\nlabel 2 {\"/S\": \"/r\", \"/St\": 1}\n");

@@ -16,7 +16,9 @@ namespace {
 
 using testing::TestTempPath;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -45,13 +47,15 @@ TEST(PDFShapesTest, RectangleByDrawMode) {
         {7, "10 821.9 100 -50 re \r\n"},
     };
     for (const auto& [mode, expected] : cases) {
-        std::string out = Draw([&](PDFWriter& w) {
-            w.DrawRectangle(10, 20, 100, 50);
-            // The text colour becomes white; the position the bottom left corner.
-            EXPECT_EQ(w.TextColor(), 0xFFFFFF);
-            EXPECT_EQ(w.GetX(), 10);
-            EXPECT_EQ(w.GetY(), 70);
-        }, mode);
+        std::string out = Draw(
+            [&](PDFWriter& w) {
+                w.DrawRectangle(10, 20, 100, 50);
+                // The text colour becomes white; the position the bottom left corner.
+                EXPECT_EQ(w.TextColor(), 0xFFFFFF);
+                EXPECT_EQ(w.GetX(), 10);
+                EXPECT_EQ(w.GetY(), 70);
+            },
+            mode);
         EXPECT_EQ(out, expected) << mode;
     }
 }
@@ -98,14 +102,14 @@ TEST(PDFShapesTest, GeoIntersectSegmentMeetsRect) {
         bool meets;
     };
     const Case cases[] = {
-        {5, 5, 6, 6, true},        // inside
-        {-5, 5, 15, 5, true},      // across
-        {-5, -5, -1, 20, false},   // left of it
-        {11, 0, 20, 5, false},     // right of it
-        {0, 11, 10, 12, false},    // below it
-        {-5, 4, 4, -5, false},     // the line passes by the corner
-        {-5, 6, 6, -5, true},      // the line cuts the corner
-        {0, 0, 0, 0, true},        // a point on the corner
+        {5, 5, 6, 6, true},       // inside
+        {-5, 5, 15, 5, true},     // across
+        {-5, -5, -1, 20, false},  // left of it
+        {11, 0, 20, 5, false},    // right of it
+        {0, 11, 10, 12, false},   // below it
+        {-5, 4, 4, -5, false},    // the line passes by the corner
+        {-5, 6, 6, -5, true},     // the line cuts the corner
+        {0, 0, 0, 0, true},       // a point on the corner
     };
     for (const Case& c : cases) {
         EXPECT_EQ(GeoIntersect::SegmentMeetsRect(c.x1, c.y1, c.x2, c.y2, 0, 0, 10, 10), c.meets)
@@ -165,9 +169,10 @@ TEST(PDFShapesTest, RoundedRectangle) {
         EXPECT_EQ(w.GetX(), 0);
         EXPECT_EQ(w.GetY(), 10);
     });
-    EXPECT_EQ(round,
-              "0 836.9 m\r\n0 839.6 4.5 841.9 10 841.9 c\r\n10 841.9 l\r\n15.5 841.9 20 839.6 20 836.9 c\r\n"
-              "20 836.9 l\r\n20 834.1 15.5 831.9 10 831.9 c\r\n10 831.9 l\r\n4.5 831.9 0 834.1 0 836.9 c\r\ns\r\n");
+    EXPECT_EQ(
+        round,
+        "0 836.9 m\r\n0 839.6 4.5 841.9 10 841.9 c\r\n10 841.9 l\r\n15.5 841.9 20 839.6 20 836.9 c\r\n"
+        "20 836.9 l\r\n20 834.1 15.5 831.9 10 831.9 c\r\n10 831.9 l\r\n4.5 831.9 0 834.1 0 836.9 c\r\ns\r\n");
     EXPECT_EQ(Draw([](PDFWriter& w) { w.DrawRoundedRectangle(0, 0, 20, 10, 5, 9); }),
               "0 836.9 m\r\n15 841.9 l\r\ns\r\n");
     // Every style closes its path with the painting operator and writes numbers only.
@@ -206,7 +211,8 @@ TEST(PDFShapesTest, ShapesPageRendersAndLinksCoverTheirArea) {
     EXPECT_TRUE(render.output.empty()) << render.output;
     std::string pdf = pdftest::ReadAll(file);
     // The rectangle's link: left at x + 5, as wide as the rectangle, one font size high.
-    EXPECT_TRUE(Contains(pdf, "/Rect [55 751.9 255 741.9] /Border [0 0 0] /A <</S /URI /URI (https://example.org/rect)>>>>"))
+    EXPECT_TRUE(Contains(
+        pdf, "/Rect [55 751.9 255 741.9] /Border [0 0 0] /A <</S /URI /URI (https://example.org/rect)>>>>"))
         << pdf;
     EXPECT_TRUE(Contains(pdf, "/URI (https://example.org/ellipse)")) << pdf;
 }
@@ -256,17 +262,21 @@ TEST(PDFShapesTest, GradientFill) {
         w.AddAnchor(u"a", 500);
         w.Link(10, 400, u"Go", u"#a");
     });
-    EXPECT_TRUE(Contains(pdf, "/P1 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
-                              "/Coords [0 816.9 100 816.9] /Extend [true true]\r\n"
-                              "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>\r\n"
-                              "/P2 "))
+    EXPECT_TRUE(
+        Contains(pdf,
+                 "/P1 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                 "/Coords [0 816.9 100 816.9] /Extend [true true]\r\n"
+                 "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>\r\n"
+                 "/P2 "))
         << pdf;
-    EXPECT_TRUE(Contains(pdf, "/Pattern cs /P1 scn \r\n[] 0 d 1 J\r\n.567 w\r\n0 841.9 100 -50 re h f\r\n")) << pdf;
+    EXPECT_TRUE(Contains(pdf, "/Pattern cs /P1 scn \r\n[] 0 d 1 J\r\n.567 w\r\n0 841.9 100 -50 re h f\r\n"))
+        << pdf;
     EXPECT_EQ(Count(pdf, "0 0 .502 rg\r\n"), 2u) << pdf;
     EXPECT_TRUE(Contains(pdf, "200 841.9 100 -50 re s\r\n")) << pdf;
     // 45 degrees on a square of side 100 centred at (250, 250): the axis ends 35.4 from the centre.
-    EXPECT_TRUE(Contains(pdf, "/P3 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
-                              "/Coords [214.6 627.2 285.4 556.5]"))
+    EXPECT_TRUE(Contains(pdf,
+                         "/P3 << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+                         "/Coords [214.6 627.2 285.4 556.5]"))
         << pdf;
     EXPECT_TRUE(Contains(pdf, "/Pattern cs /P3 scn \r\n200 641.9 100 -100 re b\r\n")) << pdf;
     EXPECT_TRUE(Contains(pdf, "0 1 0 rg\r\n300 541.9 10 -10 re b\r\n")) << pdf;

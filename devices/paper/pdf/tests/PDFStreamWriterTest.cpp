@@ -1,10 +1,9 @@
-#include "devices/paper/pdf/PDFStreamWriter.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
+#include "devices/paper/pdf/PDFStreamWriter.h"
 #include "devices/paper/pdf/tests/PdfTestTools.h"
 #include "platform/Utf.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -85,8 +84,8 @@ TEST(PDFStreamWriterTest, RefusedPathsShowTheirMessages) {
         EXPECT_FALSE(s.Create(c.path));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Requests().size(), 1u);
-        EXPECT_EQ(prompts.Prompts()[0], Prompt::Message(u"", c.message, MsgBoxIcon::vbExclamation,
-                                                        MsgBoxButtons::vbOKOnly));
+        EXPECT_EQ(prompts.Prompts()[0],
+                  Prompt::Message(u"", c.message, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly));
     }
 }
 
@@ -104,7 +103,8 @@ TEST(PDFStreamWriterTest, AFailedWriteKeepsTheOldFileAndIsReported) {
     EXPECT_EQ(ReadAll(path), "previous report");
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text.rfind(u"Error #", 0), 0u);
-    EXPECT_NE(prompts.Prompts()[0].text.find(u" creating file " + FromUtf8(path) + u"\r\n"), std::u16string::npos);
+    EXPECT_NE(prompts.Prompts()[0].text.find(u" creating file " + FromUtf8(path) + u"\r\n"),
+              std::u16string::npos);
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(TestTempFolder()))
         files += entry.path().filename().string().find("stream-full") != std::string::npos ? 1 : 0;

@@ -19,7 +19,9 @@ using testing::TestTempPath;
 
 const bool kFixtureFonts = testing::UseFixtureFonts();
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -77,8 +79,9 @@ TEST(PDFTextTest, ARunWritesFontColourAndPosition) {
     EXPECT_TRUE(Contains(pdf, "(x\\0127) Tj ET"));
     EXPECT_TRUE(Contains(pdf, "(a?b) Tj ET"));
     EXPECT_TRUE(Contains(pdf, "/Font << \r\n/F5 2 0 R \r\n>>"));
-    EXPECT_TRUE(Contains(pdf, "<</Type/Font/Subtype/Type1\r\n/Name/F5\r\n/BaseFont/Helvetica\r\n"
-                              "/Encoding/WinAnsiEncoding\r\n>>"));
+    EXPECT_TRUE(Contains(pdf,
+                         "<</Type/Font/Subtype/Type1\r\n/Name/F5\r\n/BaseFont/Helvetica\r\n"
+                         "/Encoding/WinAnsiEncoding\r\n>>"));
 }
 
 TEST(PDFTextTest, LinesBlanksRotationAndScale) {
@@ -149,7 +152,9 @@ TEST(PDFTextTest, UnderlineAndStrikeOutDrawLinesInTheTextColour) {
     });
     // Underline of Liberation Sans: -33 thousandths, 73 thick; strike-out 259 thick 50.
     EXPECT_TRUE(Contains(pdf, "1 0 0 rg\r\n[] 0 d 1 J\r\n1 0 0 RG\r\n.73 w\r\n10 741.6 m\r\n" +
-                                  PDFWriter::FormatNumber(10 + 2.557 * 10, 1) + " 741.6 l\r\nS\r\nBT 10 741.9 Td")) << pdf;
+                                  PDFWriter::FormatNumber(10 + 2.557 * 10, 1) +
+                                  " 741.6 l\r\nS\r\nBT 10 741.9 Td"))
+        << pdf;
     EXPECT_TRUE(Contains(pdf, ".5 w\r\n10 644.5 m\r\n"));
     EXPECT_EQ(Count(pdf, "BT"), 1u);
 }
@@ -315,8 +320,7 @@ TEST(PDFFontSelectionTest, LatinCyrillicAndGreekInATrueTypeFont) {
     EXPECT_TRUE(Contains(pdf, "/FirstChar 22 /LastChar 49\r\n"));
     EXPECT_EQ(Count(pdf, "/FontDescriptor "), 3u);
     std::string text = pdftest::Run({"pdftotext", path, "-"}).output;
-    EXPECT_TRUE(Contains(text, ToUtf8(u"Abc \u0416\u0430\u0431\u0430 \u03B1\u03B2\u03B3")))
-        << text;
+    EXPECT_TRUE(Contains(text, ToUtf8(u"Abc \u0416\u0430\u0431\u0430 \u03B1\u03B2\u03B3"))) << text;
 }
 
 }  // namespace
@@ -353,7 +357,8 @@ TEST(PDFRightToLeftTest, ArabicInNotoSansArabic) {
         "noto-arabic.pdf",
         [](PDFWriter& w) {
             w.SetFontEx(u"Noto Sans Arabic", 12, 0, 178);
-            ASSERT_EQ(w.FaceName(), u"Noto Sans Arabic") << "fonts-noto-core is installed by tools/install-deps";
+            ASSERT_EQ(w.FaceName(), u"Noto Sans Arabic")
+                << "fonts-noto-core is installed by tools/install-deps";
             w.TextOutEx(u"\u0628\u0644\u0627", 10, 10);
         },
         &path);
@@ -380,7 +385,7 @@ TEST(PDFFontSelectionTest, BaseFontNamesOfFaceFiles) {
         const char* baseFont;
     };
     const Case cases[] = {
-        {u"My Font", 2, "MyFont,Bold"},                            // no PostScript name
+        {u"My Font", 2, "MyFont,Bold"},  // no PostScript name
         {u"My Font", 3, "MyFont,BoldItalic"},
         {u"Codrovan Boldonly", 3, "CodrovanBoldonly-Bold,Italic"},  // only a bold face
         {u"Codrovan Boldonly", 2, "CodrovanBoldonly-Bold"},

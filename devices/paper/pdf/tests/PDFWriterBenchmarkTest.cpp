@@ -46,9 +46,10 @@ TEST(PDFWriterBenchmark, ThousandPagesOfLines) {
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("PDF writer: 1000 pages %.3f s, 2000 pages %.3f s (ratio %.2f), %zu and %zu bytes, peak RSS %ld MB\n",
-                best1000, best2000, best2000 / best1000, pdftest::ReadAll(small).size(),
-                pdftest::ReadAll(large).size(), usage.ru_maxrss / 1024);
+    std::printf(
+        "PDF writer: 1000 pages %.3f s, 2000 pages %.3f s (ratio %.2f), %zu and %zu bytes, peak RSS %ld MB\n",
+        best1000, best2000, best2000 / best1000, pdftest::ReadAll(small).size(),
+        pdftest::ReadAll(large).size(), usage.ru_maxrss / 1024);
     EXPECT_EQ(pdftest::Run({"qpdf", "--check", large}).exitCode, 0);
 }
 
@@ -65,26 +66,27 @@ double WriteTextDocument(int pages, const std::string& path) {
         for (int line = 0; line < 50; ++line) {
             double y = 40 + line * 15;
             switch (line % 5) {
-            case 0:
-                w.SetFontEx(u"Arial", 10, line % 2 == 0 ? 0 : 2, 0);
-                w.TextOutEx(u"Private Sub Form_Load() ' line " + FromUtf8(std::to_string(line)), 40, y);
-                break;
-            case 1:
-                w.SetFontEx(u"DejaVu Sans", 10, 0, 0);
-                w.TextOutEx(u"\u041F\u0440\u0438\u0432\u0435\u0442 \u03B1\u03B2\u03B3 text \u2713", 40, y);
-                break;
-            case 2:
-                w.SetFontEx(u"DejaVu Sans", 10, 0, 177);
-                w.TextOutEx(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD 123", 40, y);
-                break;
-            case 3:
-                w.SetFontEx(u"DejaVu Sans", 10, 0, 178);
-                w.TextOutEx(u"\u0628\u0627\u0628 \u0644\u0627 \u0645\u0631\u062D\u0628\u0627", 40, y);
-                break;
-            default:
-                w.SetFontEx(u"Courier New", 9, 4, 0);
-                w.TextOutEx(u"    Dim x As Long\r\n    x = 1", 40, y);
-                break;
+                case 0:
+                    w.SetFontEx(u"Arial", 10, line % 2 == 0 ? 0 : 2, 0);
+                    w.TextOutEx(u"Private Sub Form_Load() ' line " + FromUtf8(std::to_string(line)), 40, y);
+                    break;
+                case 1:
+                    w.SetFontEx(u"DejaVu Sans", 10, 0, 0);
+                    w.TextOutEx(u"\u041F\u0440\u0438\u0432\u0435\u0442 \u03B1\u03B2\u03B3 text \u2713", 40,
+                                y);
+                    break;
+                case 2:
+                    w.SetFontEx(u"DejaVu Sans", 10, 0, 177);
+                    w.TextOutEx(u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD 123", 40, y);
+                    break;
+                case 3:
+                    w.SetFontEx(u"DejaVu Sans", 10, 0, 178);
+                    w.TextOutEx(u"\u0628\u0627\u0628 \u0644\u0627 \u0645\u0631\u062D\u0628\u0627", 40, y);
+                    break;
+                default:
+                    w.SetFontEx(u"Courier New", 9, 4, 0);
+                    w.TextOutEx(u"    Dim x As Long\r\n    x = 1", 40, y);
+                    break;
             }
         }
         w.EndPage(false);
@@ -103,9 +105,10 @@ TEST(PDFWriterBenchmark, ThousandPagesOfMixedScriptText) {
     }
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
-    std::printf("PDF text: 1000 pages %.3f s, 2000 pages %.3f s (ratio %.2f), %zu and %zu bytes, peak RSS %ld MB\n",
-                best1000, best2000, best2000 / best1000, pdftest::ReadAll(small).size(),
-                pdftest::ReadAll(large).size(), usage.ru_maxrss / 1024);
+    std::printf(
+        "PDF text: 1000 pages %.3f s, 2000 pages %.3f s (ratio %.2f), %zu and %zu bytes, peak RSS %ld MB\n",
+        best1000, best2000, best2000 / best1000, pdftest::ReadAll(small).size(),
+        pdftest::ReadAll(large).size(), usage.ru_maxrss / 1024);
     EXPECT_EQ(pdftest::Run({"qpdf", "--check", large}).exitCode, 0);
 }
 

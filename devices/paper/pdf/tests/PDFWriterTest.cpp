@@ -1,9 +1,8 @@
-#include "devices/paper/pdf/PDFWriter.h"
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
+#include "devices/paper/pdf/PDFWriter.h"
 #include "devices/paper/pdf/tests/PdfTestTools.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -18,7 +17,9 @@ namespace {
 using pdftest::ReadAll;
 using testing::TestTempPath;
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // The value pdfinfo prints for a key ("Pages", "Page    2 size"), without the padding.
 std::string Field(const std::string& output, const std::string& key) {
@@ -55,8 +56,8 @@ TEST(PDFWriterTest, OnePageWithoutFontsHasSixObjectsInOrder) {
     for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), object); it != std::sregex_iterator(); ++it)
         objects.emplace_back(std::stoi((*it)[1]), static_cast<size_t>(it->position()));
     ASSERT_EQ(objects.size(), 6u);
-    const char* kinds[] = {"<</Length", "<< /Type /Pages", "<< /ProcSet", "<< /Type/Page", "/CreationDate",
-                           "<</Type/Catalog"};
+    const char* kinds[] = {"<</Length",     "<< /Type /Pages", "<< /ProcSet",
+                           "<< /Type/Page", "/CreationDate",   "<</Type/Catalog"};
     for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(objects[i].first, static_cast<int>(i) + 1);
         EXPECT_TRUE(Contains(pdf.substr(objects[i].second, 300), kinds[i])) << i;
@@ -116,7 +117,10 @@ TEST(PDFWriterTest, PageSizesMarginsAndZoom) {
 TEST(PDFWriterTest, BadSettingsShowTheirMessagesAndFallBack) {
     ScriptedPrompts prompts;
     ScopedUserPrompts scoped(prompts);
-    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
+    prompts.Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK)
+        .Answer(MsgBoxResult::vbOK);
     PDFWriter w;
     w.SetUnit(0);
     w.SetUnit(5);
@@ -135,7 +139,8 @@ TEST(PDFWriterTest, BadSettingsShowTheirMessagesAndFallBack) {
                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly),
         Prompt::Message(u"Zoom Mode", u"Incorrect Zoom Mode : abc.\r\nFocus will be set to full-page zoom",
                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly),
-        Prompt::Message(u"", u"Invalid HTML color set ff8000.", MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly),
+        Prompt::Message(u"", u"Invalid HTML color set ff8000.", MsgBoxIcon::vbCritical,
+                        MsgBoxButtons::vbOKOnly),
     });
 }
 
@@ -205,12 +210,20 @@ TEST(PDFWriterTest, CatalogEntries) {
     };
     const Case cases[] = {
         {1, 0, -1, {"/OpenAction [4 0 R /FitH null]", "/PageLayout /SinglePage"}},
-        {2, 1, 0, {"/OpenAction [4 0 R /XYZ null null 1]", "/PageLayout /OneColumn", "/ViewerPreferences<<\r\n>>"}},
-        {100, 2, 125,
+        {2,
+         1,
+         0,
+         {"/OpenAction [4 0 R /XYZ null null 1]", "/PageLayout /OneColumn", "/ViewerPreferences<<\r\n>>"}},
+        {100,
+         2,
+         125,
          {"/OpenAction [4 0 R /XYZ null null 1]", "/PageLayout /TwoColumnLeft",
           "/ViewerPreferences<<\r\n/HideMenubar true\r\n/HideToolbar true\r\n/CenterWindow true\r\n>>"}},
-        {150, 3, 3460, {"/OpenAction [4 0 R /XYZ null null 1.5]",
-                        "/ViewerPreferences<<\r\n/HideWindowUI true\r\n/DisplayDocTitle true\r\n/FitWindow true\r\n>>"}},
+        {150,
+         3,
+         3460,
+         {"/OpenAction [4 0 R /XYZ null null 1.5]",
+          "/ViewerPreferences<<\r\n/HideWindowUI true\r\n/DisplayDocTitle true\r\n/FitWindow true\r\n>>"}},
     };
     int index = 0;
     for (const auto& c : cases) {
@@ -236,12 +249,21 @@ TEST(PDFWriterTest, CatalogEntries) {
 
 TEST(PDFWriterTest, NumbersAndNames) {
     const std::tuple<double, int, const char*> numbers[] = {
-        {12, 1, "12"},      {0, 1, "0"},         {0.5, 1, ".5"},  {-0.5, 1, "-.5"}, {841.889763779527, 1, "841.9"},
-        {14400, 1, "14400"}, {0.25, 3, ".25"},   {1.5, 3, "1.5"}, {2.5, 0, "2"},    {0.04, 1, "0"},
+        {12, 1, "12"},
+        {0, 1, "0"},
+        {0.5, 1, ".5"},
+        {-0.5, 1, "-.5"},
+        {841.889763779527, 1, "841.9"},
+        {14400, 1, "14400"},
+        {0.25, 3, ".25"},
+        {1.5, 3, "1.5"},
+        {2.5, 0, "2"},
+        {0.04, 1, "0"},
         {1.96, 1, "2"},
     };
-    for (auto [value, decimals, text] : numbers) EXPECT_EQ(PDFWriter::FormatNumber(value, decimals), text) << value;
-    const std::pair<int64_t, const char*> names[] = {{37, "/F11"}, {1, "/F1"}, {35, "/Fz"}, {36, "/F10"},
+    for (auto [value, decimals, text] : numbers)
+        EXPECT_EQ(PDFWriter::FormatNumber(value, decimals), text) << value;
+    const std::pair<int64_t, const char*> names[] = {{37, "/F11"},   {1, "/F1"}, {35, "/Fz"}, {36, "/F10"},
                                                      {1295, "/Fzz"}, {0, "/F0"}, {-3, "/F-3"}};
     for (auto [n, text] : names) EXPECT_EQ(PDFWriter::ResourceName("F", n), text);
     EXPECT_EQ(PDFWriter::EscapeName(u"Times New Roman"), "Times#20New#20Roman");
@@ -326,14 +348,16 @@ TEST(PDFWriterTest, LineStylesWidthsAndLines) {
     lines.BeginDoc();
     lines.SetLineColor(std::array<int, 3>{255, 128, 0});
     lines.DrawLine(10, 20, 110, 20);
-    EXPECT_EQ(lines.DrawBuffer(), "[] 0 d 1 J\r\n1 .502 0 RG\r\n.567 w\r\n10 821.9 m\r\n110 821.9 l\r\nS\r\n");
+    EXPECT_EQ(lines.DrawBuffer(),
+              "[] 0 d 1 J\r\n1 .502 0 RG\r\n.567 w\r\n10 821.9 m\r\n110 821.9 l\r\nS\r\n");
     EXPECT_EQ(lines.GetX(), 110);
     EXPECT_EQ(lines.GetY(), 20);
     // The same state writes nothing again; a repeated colour rebuilds the same operator.
     lines.SetLineColor(std::array<int, 3>{255, 128, 0});
     lines.DrawLineVer(5, 5, 10);
     EXPECT_TRUE(lines.DrawBuffer().ends_with("S\r\n5 836.9 m\r\n5 826.9 l\r\nS\r\n"));
-    const std::pair<double, const char*> widths[] = {{0.0004, ".0004 w"}, {0.00004, "0 w"}, {2, "2 w"}, {0, "0 w"}};
+    const std::pair<double, const char*> widths[] = {
+        {0.0004, ".0004 w"}, {0.00004, "0 w"}, {2, "2 w"}, {0, "0 w"}};
     for (auto [width, text] : widths) {
         lines.SetLineWidth(width);
         lines.DrawLineHor(1, 1, 1);

@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     info.InitFromTables(bytes.substr(0, nameLength), bytes.substr(nameLength));
     for (std::u16string (TTInfo::*name)() const :
          {&TTInfo::Copyright, &TTInfo::FamilyName, &TTInfo::SubFamilyName, &TTInfo::UniqueIdentifier,
-          &TTInfo::Fullname, &TTInfo::VersionString, &TTInfo::PostscriptName, &TTInfo::Trademark, &TTInfo::Vendor,
-          &TTInfo::Designer, &TTInfo::Description, &TTInfo::VendorURL, &TTInfo::DesignerURL, &TTInfo::License,
-          &TTInfo::LicenseURL})
+          &TTInfo::Fullname, &TTInfo::VersionString, &TTInfo::PostscriptName, &TTInfo::Trademark,
+          &TTInfo::Vendor, &TTInfo::Designer, &TTInfo::Description, &TTInfo::VendorURL, &TTInfo::DesignerURL,
+          &TTInfo::License, &TTInfo::LicenseURL})
         (void)(info.*name)();
     (void)(info.Bold() || info.Italic() || info.StrikeOut() || info.Underlined());
     std::vector<int32_t> pages;

@@ -1,7 +1,6 @@
-#include "devices/paper/typesetting/Arabic.h"
-
 #include <gtest/gtest.h>
 
+#include "devices/paper/typesetting/Arabic.h"
 #include "devices/paper/typesetting/RTLizer.h"
 #include "devices/paper/typesetting/SymbolConversion.h"
 
@@ -14,16 +13,16 @@ TEST(ArabicTest, LettersTakeTheirJoinedForms) {
         std::u16string shaped;
     };
     const Case cases[] = {
-        {u"\u0628\u0627\u0628", u"\uFE91\uFE8E\u0628"},        // beh alef beh: the last beh is alone
-        {u"\u0628\u0628\u0628", u"\uFE91\uFE92\uFE90"},        // initial, medial, final
-        {u"\u0644\u0627", u"\uFEFB"},                           // lam alef at the start of a word
-        {u"\u0628\u0644\u0627", u"\uFE91\uFEFC"},               // after a joining letter
-        {u"\u0644\u064E\u0627", u"\uFEFB\u064E"},               // the fatha follows the ligature
-        {u"\u0644\u0622", u"\uFEF5"},                           // alef with madda
-        {u"\u0628\u0621\u0628", u"\u0628\u0621\u0628"},        // hamza never joins
-        {u"\u0628\u064E\u0628", u"\uFE91\u064E\uFE90"},        // a mark between two letters
-        {u"\u06BA\u0628", u"\u06BA\uFE90"},                    // noon ghunna has no joined initial form
-        {u"\u0628\u0627 \u0628", u"\uFE91\uFE8E \u0628"},     // a blank breaks the word
+        {u"\u0628\u0627\u0628", u"\uFE91\uFE8E\u0628"},    // beh alef beh: the last beh is alone
+        {u"\u0628\u0628\u0628", u"\uFE91\uFE92\uFE90"},    // initial, medial, final
+        {u"\u0644\u0627", u"\uFEFB"},                      // lam alef at the start of a word
+        {u"\u0628\u0644\u0627", u"\uFE91\uFEFC"},          // after a joining letter
+        {u"\u0644\u064E\u0627", u"\uFEFB\u064E"},          // the fatha follows the ligature
+        {u"\u0644\u0622", u"\uFEF5"},                      // alef with madda
+        {u"\u0628\u0621\u0628", u"\u0628\u0621\u0628"},    // hamza never joins
+        {u"\u0628\u064E\u0628", u"\uFE91\u064E\uFE90"},    // a mark between two letters
+        {u"\u06BA\u0628", u"\u06BA\uFE90"},                // noon ghunna has no joined initial form
+        {u"\u0628\u0627 \u0628", u"\uFE91\uFE8E \u0628"},  // a blank breaks the word
         {u"abc\t\r\n", u"abc\t\r\n"},
         {u"", u""},
     };
@@ -69,12 +68,14 @@ TEST(RTLizerTest, OnlyRightToLeftFontsAreReordered) {
     EXPECT_FALSE(rtl.Required(FontObject{u"DejaVu Sans", 10, 400, false, false, false, 0}));
     if (!RTLizer::CanReorder()) {
         // A failed reordering leaves logical order: Arabic shaped, Hebrew as it was.
-        EXPECT_EQ(rtl.LogicalToVisual_FontData(u"\u05E9\u05DC\u05D5\u05DD", &hebrew), u"\u05E9\u05DC\u05D5\u05DD");
+        EXPECT_EQ(rtl.LogicalToVisual_FontData(u"\u05E9\u05DC\u05D5\u05DD", &hebrew),
+                  u"\u05E9\u05DC\u05D5\u05DD");
         EXPECT_EQ(rtl.LogicalToVisual_FontData(u"\u0628\u0627\u0628", &arabic), u"\uFE91\uFE8E\u0628");
         GTEST_SKIP() << "built without fribidi: no reordering";
     }
     // Hebrew is reordered, not shaped; a number inside keeps its digits left to right.
-    EXPECT_EQ(rtl.LogicalToVisual_FontData(u"\u05E9\u05DC\u05D5\u05DD 12", &hebrew), u"12 \u05DD\u05D5\u05DC\u05E9");
+    EXPECT_EQ(rtl.LogicalToVisual_FontData(u"\u05E9\u05DC\u05D5\u05DD 12", &hebrew),
+              u"12 \u05DD\u05D5\u05DC\u05E9");
     EXPECT_EQ(rtl.LogicalToVisual(u"\u05D0\u05D1", hebrewObject), u"\u05D1\u05D0");
     // Arabic is shaped, then reordered.
     EXPECT_EQ(rtl.LogicalToVisual_FontData(u"\u0628\u0627\u0628", &arabic), u"\u0628\uFE8E\uFE91");

@@ -22,7 +22,8 @@ class FixtureFontsEnvironment : public ::testing::Environment {
         out << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
             << "<fontconfig>\n  <cachedir>" << TestTempPath("fontconfig-cache") << "</cachedir>\n"
             << "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-            << "  <dir>" CODROVAN_SOURCE_ROOT "/devices/paper/typesetting/tests/fixtures/fonts</dir>\n</fontconfig>\n";
+            << "  <dir>" CODROVAN_SOURCE_ROOT
+               "/devices/paper/typesetting/tests/fixtures/fonts</dir>\n</fontconfig>\n";
         out.close();
         ::setenv("FONTCONFIG_FILE", conf.c_str(), 1);
     }

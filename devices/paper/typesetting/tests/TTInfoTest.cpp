@@ -1,8 +1,7 @@
-#include "devices/paper/typesetting/TTInfo.h"
-
 #include <gtest/gtest.h>
 
 #include "devices/formats/FontData.h"
+#include "devices/paper/typesetting/TTInfo.h"
 #include "devices/paper/typesetting/tests/FixtureFonts.h"
 #include "platform/LocaleNames.h"
 #include "vbruntime/CodepageLib.h"
@@ -26,7 +25,8 @@ TEST(TTInfoTest, NamesFollowTheSystemLanguage) {
         const char16_t* family;
     };
     // The naming table keeps its records sorted: the German ones come first.
-    const Case cases[] = {{"de_DE.UTF-8", u"Codrovan Namen"}, {"en_US.UTF-8", u"Codrovan Names"},
+    const Case cases[] = {{"de_DE.UTF-8", u"Codrovan Namen"},
+                          {"en_US.UTF-8", u"Codrovan Names"},
                           {"fr_FR.UTF-8", u"Codrovan Namen"}};
     for (const Case& c : cases) {
         TTInfo info;
@@ -101,7 +101,9 @@ TEST(TTInfoTest, DamagedFontFiles) {
     EXPECT_EQ(outside.PostscriptName(), u"");
 }
 
-std::string Be16(uint16_t v) { return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; }
+std::string Be16(uint16_t v) {
+    return {static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+}
 
 // A naming table of records (platform, encoding, language, name, length, offset) and storage.
 std::string NameTable(const std::vector<std::array<uint16_t, 6>>& records, const std::string& storage) {
@@ -114,17 +116,17 @@ std::string NameTable(const std::vector<std::array<uint16_t, 6>>& records, const
 
 TEST(TTInfoTest, DamagedTables) {
     const std::string storage = std::string("\0A\0b", 4) + "Mac";
-    std::string name = NameTable({{3, 1, 0x409, 1, 4, 0},       // "Ab"
-                                  {3, 1, 0x409, 4, 4, 60000},   // outside the table: skipped
-                                  {1, 0, 0, 6, 3, 4},           // "Mac"
-                                  {3, 1, 0x409, 6, 200, 0},     // longer than the table
-                                  {2, 0, 0, 9, 3, 4},           // ISO 8859-1
-                                  {7, 0, 0, 10, 3, 4}},         // an unknown platform
+    std::string name = NameTable({{3, 1, 0x409, 1, 4, 0},      // "Ab"
+                                  {3, 1, 0x409, 4, 4, 60000},  // outside the table: skipped
+                                  {1, 0, 0, 6, 3, 4},          // "Mac"
+                                  {3, 1, 0x409, 6, 200, 0},    // longer than the table
+                                  {2, 0, 0, 9, 3, 4},          // ISO 8859-1
+                                  {7, 0, 0, 10, 3, 4}},        // an unknown platform
                                  storage);
     std::string os2(86, '\0');
-    os2[1] = 1;        // version 1
-    os2[63] = 0x21;    // bold italic
-    os2[81] = 1;       // code page 1252
+    os2[1] = 1;      // version 1
+    os2[63] = 0x21;  // bold italic
+    os2[81] = 1;     // code page 1252
     TTInfo info;
     info.SystemLanguage = 0x0409;
     EXPECT_TRUE(info.InitFromTables(name, os2));
