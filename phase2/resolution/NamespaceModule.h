@@ -28,7 +28,7 @@ struct NamespaceRecord {
     // (NamespaceModule::QualifiedName spells it): nested namespaces would otherwise hold names
     // whose length grows with their depth, once per level.
     int32_t QualifiedNameNr = 0;
-    std::u16string Name;           // the last part, as first written
+    std::u16string Name;  // the last part, as first written
     std::vector<NamespacePlace> Places;
     int32_t Parent = 0;  // the enclosing namespace, 0 at the top
     int32_t PlaceCount() const { return static_cast<int32_t>(Places.size()); }
