@@ -43,7 +43,7 @@ class PlacementWindow {
     virtual bool MaxButton() const = 0;
     virtual bool MinButton() const = 0;
     // The work area of the monitor nearest to the rectangle (the whole primary screen without
-    // monitors).
+    // monitors), less the window's frame: the stored rectangle is the client area.
     virtual Rect NearestWorkArea(const Rect& rect) const = 0;
 };
 

@@ -1,7 +1,10 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 
+#include <QStyle>
+
 #include "toolkit/widgets/Monitor.h"
 #include "toolkit/widgets/Screens.h"
+#include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan::CoordSave {
 namespace {
@@ -11,6 +14,22 @@ bool HasButton(const QWidget& form, Qt::WindowType hint) {
     // Without customised hints a main window has both buttons and a dialog neither.
     if (!(flags & Qt::CustomizeWindowHint)) return (flags & Qt::WindowType_Mask) == Qt::Window;
     return flags.testFlag(hint);
+}
+
+// The frame around the window's client rectangle, which is what is stored and restored: its own
+// once it has one, else the one it is going to get (that of a framed window on screen), else,
+// before any window was shown, a title bar of the style's height. Without it a window restored at
+// the top of the screen keeps its client area there and its title bar lands above the screen.
+QMargins FrameAround(const QWidget& form) {
+    if (!form.isWindow() || (form.windowFlags() & Qt::FramelessWindowHint)) return {};
+    const QRect outer = form.frameGeometry(), inner = form.geometry();
+    if (outer != inner)
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    if (form.isVisible()) return {};  // on screen without a frame: none comes
+    const QMargins expected = VISUALFX::ExpectedFrame(form);
+    if (!expected.isNull()) return expected;
+    return {0, form.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &form), 0, 0};
 }
 
 }  // namespace
@@ -70,7 +89,10 @@ Rect WidgetPlacement::NearestWorkArea(const Rect& rect) const {
                        static_cast<float>((rect.Right - rect.Left + 1) * tppX),
                        static_cast<float>((rect.Bottom - rect.Top + 1) * tppY));
     monitor.UseTwips(false);
-    return {monitor.Left(), monitor.Top(), monitor.Right(), monitor.Bottom()};
+    // The client rectangle is kept where its frame fits on the work area too.
+    const QMargins frame = FrameAround(form_);
+    return {monitor.Left() + frame.left(), monitor.Top() + frame.top(), monitor.Right() - frame.right(),
+            monitor.Bottom() - frame.bottom()};
 }
 
 void SaveWindowPlacement(QWidget& form, std::int16_t instance) {
