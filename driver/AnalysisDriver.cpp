@@ -90,7 +90,7 @@ struct ErrorInfo {
 };
 
 // Runs fn and answers an error with the analysis error box: Retry runs it again (after
-// beforeRetry), Ignore goes on, Abort returns False.
+// beforeRetry), Ignore goes on, Abort returns False. Out of memory passes on to end the analysis.
 template <class Fn>
 bool RunStep(const std::u16string& step, Fn&& fn, const std::function<void()>& beforeRetry = {}) {
     for (;;) {
@@ -99,7 +99,9 @@ bool RunStep(const std::u16string& step, Fn&& fn, const std::function<void()>& b
             fn();
             return true;
         } catch (...) {
-            // A VB error or out of memory is the step's; anything else is also an internal error.
+            // Out of memory is no step's to retry or ignore: it ends the analysis with its message
+            // (StartAnalysis). A VB error is the step's; anything else is also an internal error.
+            InternalError::RethrowOutOfMemory();
             const InternalError::Caught caught = InternalError::Translate();
             if (caught.Internal) InternalError::LogCurrent(ToUtf8(u"AnalysisDriver." + step));
             error = {caught.Number, FromUtf8(caught.Description)};
@@ -616,7 +618,9 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
             RunPhase2Files(gauge, gaugeStep);
             return;
         } catch (...) {
-            // A VB error or out of memory is phase 2's; anything else is also an internal error.
+            // Out of memory ends the analysis with its message (StartAnalysis), never a Retry. A VB
+            // error is phase 2's; anything else is also an internal error.
+            InternalError::RethrowOutOfMemory();
             const InternalError::Caught caught = InternalError::Translate();
             if (caught.Internal) InternalError::LogCurrent("AnalysisDriver.RunPhase2");
             error = {caught.Number, FromUtf8(caught.Description)};

@@ -2,8 +2,8 @@
 // What the program start needs of the subsystems around it: the main window, the settings, the
 // usage counters, and services of the GUI toolkit, the problem store, the naming standards, the
 // configuration window and the super project window. Each is a small interface; the program
-// installs the real ones, tests install recording fakes. The defaults of StartupServices do
-// nothing where the subsystem does not exist yet.
+// installs the real ones, tests install recording fakes. Every service is pure virtual: a root that
+// leaves one out does not compile, so no step of the start can quietly do nothing.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -112,19 +112,18 @@ class StartupServices {
     virtual StartupSettings& Settings() = 0;
     virtual UsageCounters& Usage() = 0;
 
-    // GUI toolkit: the general and code-view options (default: loaded from the settings into the
-    // program's options); the tip of the day; the tutorial; the tab-aligned message window
-    // (default: a message box of the plain text).
-    virtual void LoadOptions();
+    // GUI toolkit: the general and code-view options, loaded from the settings into the program's
+    // options; the tip of the day; the tutorial; the tab-aligned message window.
+    virtual void LoadOptions() = 0;
     // The stored choice whether the tip of the day opens at start-up.
-    virtual bool TipOfTheDayShowAtStartup(bool defaultValue) { return defaultValue; }
-    virtual void ShowTipOfTheDay() {}
+    virtual bool TipOfTheDayShowAtStartup(bool defaultValue) = 0;
+    virtual void ShowTipOfTheDay() = 0;
     // Binds the tutorial window to the main window's tutorial menu item and shows it modeless.
-    virtual void ShowTutorial(MainWindowHost& owner) {}
-    virtual void ShowTabMessage(const TabMessage& message);
+    virtual void ShowTutorial(MainWindowHost& owner) = 0;
+    virtual void ShowTabMessage(const TabMessage& message) = 0;
     // The start-up failure dialog for an error about a missing run-time file, modal; the program
-    // ends after it. Default: the error only.
-    virtual void ShowErrorStarting(const std::u16string& description) {}
+    // ends after it.
+    virtual void ShowErrorStarting(const std::u16string& description) = 0;
     // The orderly end of the program when its start-up ends early (a missing run-time file, a
     // failing step cancelled): every window closed, what the program holds released, the options
     // saved.
@@ -132,27 +131,27 @@ class StartupServices {
 
     // Problem detection: the program-wide problem store, and importing a problem filter file
     // through a fresh store object.
-    virtual void CreateProblemStore() {}
-    virtual void ImportProblemFilter(const std::u16string& path) {}
+    virtual void CreateProblemStore() = 0;
+    virtual void ImportProblemFilter(const std::u16string& path) = 0;
 
     // Naming standards: load a ".std" file (false: nothing loaded, the loader reported why) and
     // save the loaded standard under a name (false: not saved, the user was told why).
-    virtual bool LoadNamingStandard(const std::u16string& path) { return false; }
-    virtual bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) { return false; }
+    virtual bool LoadNamingStandard(const std::u16string& path) = 0;
+    virtual bool SaveNamingStandard(const std::u16string& name, bool ignoreIncompatibility) = 0;
 
     // The configuration window, shown modally by "/CONFIG".
-    virtual void ShowConfigWindow() {}
+    virtual void ShowConfigWindow() = 0;
     // "/REGWINGRAPHVIZ": the diagrams' check of the Graphviz library, which reports its outcome.
-    virtual void RegisterWinGraphviz() {}
+    virtual void RegisterWinGraphviz() = 0;
 
     // The super project window: started with the main window as owner, then given a definition
     // (".sup") or one data file (".sud").
-    virtual void StartSuperProject(MainWindowHost& owner) {}
-    virtual void LoadSuperProjectDefinition(const std::u16string& path) {}
-    virtual void LoadSuperProjectData(const std::u16string& path) {}
+    virtual void StartSuperProject(MainWindowHost& owner) = 0;
+    virtual void LoadSuperProjectDefinition(const std::u16string& path) = 0;
+    virtual void LoadSuperProjectData(const std::u16string& path) = 0;
 
     // The display symbols for the code page.
-    virtual void InitSymbols() {}
+    virtual void InitSymbols() = 0;
 };
 
 }  // namespace codrovan

@@ -246,6 +246,20 @@ TEST_F(AnalysisDriverPhase2Test, AStopDuringAFileEndsTheLoopAfterIt) {
     EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 
+// Out of memory in the file loop of phase 2 leaves it at once, with no Retry box: the start of the
+// analysis ends it with its message.
+TEST_F(AnalysisDriverPhase2Test, OutOfMemoryLeavesThePhaseWithoutItsErrorBox) {
+    ScopedYieldHook starved([&]() -> bool {
+        if (window.Shows(u"Phase 2/2 m3.bas")) throw std::bad_alloc();
+        return false;
+    });
+    AnalysisState().Phase2Queue = {m[2], 0, m[1], m[3], m[4]};
+    EXPECT_THROW(ANALYSIS2::RunPhase2(&gauge, 5), std::bad_alloc);
+    prompts.ExpectPrompts({});
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 1);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
+}
+
 TEST_F(AnalysisDriverPhase2Test, FinalStepsShowEndWithOneDotFewerPerStep) {
     const auto graphs = BuildGraphs();
     ASSERT_FALSE(graphs.empty());
@@ -441,18 +455,21 @@ class FixtureHost : public AnalysisHost {
     NoAnalysisProgress noProgress_;
 };
 
+// The group's projects read as their modules modOne.bas and modTwo.bas, where they are.
+bool ReadFixtureModules(int32_t projNr, VBVersionCode) {
+    const std::u16string dir = Filename::GetDirectory(Projs()[projNr].ProjFilename) + u"/";
+    for (const char16_t* name : {u"modOne.bas", u"modTwo.bas"}) {
+        if (!Filename::FileExists(dir + name)) continue;
+        const int32_t f = FileModule::AddFile(dir + name, FileKind::Module);
+        Files()[f].VBVersion = VBVersionCode::VB6;
+        Files()[f].Selected = true;
+        ProjModule::AddFileToDazavaz(f, projNr);
+    }
+    return true;
+}
+
 TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
-    ProjFileServicesOf().ReadDazavaz = [](int32_t projNr, VBVersionCode) {
-        const std::u16string dir = Filename::GetDirectory(Projs()[projNr].ProjFilename) + u"/";
-        for (const char16_t* name : {u"modOne.bas", u"modTwo.bas"}) {
-            if (!Filename::FileExists(dir + name)) continue;
-            const int32_t f = FileModule::AddFile(dir + name, FileKind::Module);
-            Files()[f].VBVersion = VBVersionCode::VB6;
-            Files()[f].Selected = true;
-            ProjModule::AddFileToDazavaz(f, projNr);
-        }
-        return true;
-    };
+    ProjFileServicesOf().ReadDazavaz = ReadFixtureModules;
     FixtureHost host;
     std::vector<int32_t> counts;
     for (int run = 0; run < 2; ++run) {
@@ -488,6 +505,28 @@ TEST_F(AnalysisDriverTest, OutOfMemoryEndsTheAnalysisWithItsError) {
               u"An error occurred during analysis phase 1. Error #7: Out of memory");
     EXPECT_EQ(Files().Count(), 0);
     EXPECT_FALSE(AnalysisState().AnalysisRunning);
+}
+
+// Out of memory in a named step is no error of the step to retry or ignore: the analysis ends with
+// its message and an OK button only, and no step after it runs.
+TEST_F(AnalysisDriverTest, OutOfMemoryInAStepEndsTheAnalysisWithoutRetry) {
+    ProjFileServicesOf().ReadDazavaz = ReadFixtureModules;
+    int lookUps = 0;
+    DriverServicesOf().SetPhase2LookUp = [&](bool) {
+        ++lookUps;
+        throw std::bad_alloc();
+    };
+    FixtureHost host;
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),
+              AnalysisStartResult::NotCompleted);
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"Codrovan", u"An error occurred during analysis phase 1. Error #7: Out of memory",
+                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    EXPECT_EQ(lookUps, 1);
+    EXPECT_EQ(Files().Count(), 0);
+    EXPECT_FALSE(AnalysisState().AnalysisRunning);
+    EXPECT_FALSE(AnalysisState().AnalysisCompleted);
 }
 
 }  // namespace

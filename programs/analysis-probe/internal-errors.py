@@ -3,7 +3,9 @@
 quietly missing finding: the probe built with the test doubles (programs/faults) throws inside the
 condition evaluator, a naming pass and a type library reader of the fixture Faults, one at a time
 (CODROVAN_FAULTS). Each run lists the one internal error with its place and exits 4; the run
-without a double lists none, exits 0 and has the findings the doubles take away.
+without a double lists none, exits 0 and has the findings the doubles take away. A condition the
+evaluator cannot read (a VB error of the resolver) is no internal error: the run counts it under
+"passed_over", one more than the plain run.
 
 Arguments: the analysis-probe-faults program, the Faults.vbp fixture."""
 import json
@@ -38,6 +40,8 @@ code, plain = run("")
 if plain is not None:
     if code != 0 or plain["internal_errors"]:
         failures.append(f"plain: exit {code}, internal errors {plain['internal_errors']}")
+    if not isinstance(plain.get("passed_over"), int):
+        failures.append(f"plain: no count of what was passed over: {plain.get('passed_over')!r}")
     if (308, 8, "Condition always False at run-time - FaultyFlag") not in texts(plain):
         failures.append(f"plain: no run-time condition finding: {texts(plain)}")
     if not any(rule == 56 for rule, _, _ in texts(plain)):
@@ -58,6 +62,18 @@ for faults, where, text in cases:
     # The analysis itself ends as usual: its own errors are none.
     if document["errors"]:
         failures.append(f"{faults}: analysis errors {document['errors']}")
+
+# A condition the evaluator cannot read (a VB error, not a fault) is passed over as the flow review
+# is told to: no internal error, no finding for it, and one more failure counted beside them.
+code, unreadable = run("unreadable")
+if unreadable is not None and plain is not None:
+    if code != 0 or unreadable["internal_errors"]:
+        failures.append(f"unreadable: exit {code}, internal errors {unreadable['internal_errors']}")
+    if unreadable.get("passed_over") != plain.get("passed_over", 0) + 1:
+        failures.append(f"unreadable: passed over {unreadable.get('passed_over')!r}, "
+                        f"plain {plain.get('passed_over')!r}")
+    if (308, 8, "Condition always False at run-time - FaultyFlag") in texts(unreadable):
+        failures.append("unreadable: the condition it could not read was still found")
 
 for failure in failures:
     print("FAIL:", failure)

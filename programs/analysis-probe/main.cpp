@@ -3,7 +3,8 @@
 // are ignored (the analysis goes on), questions get their default, a missing or unusable project
 // of a group or solution is skipped; every file is selected with the build configuration the file
 // selection offers first (UnattendedAnalysisHost). Every message shown is listed under "errors",
-// every internal error recorded under "internal_errors" (and the run then exits 4).
+// every internal error recorded under "internal_errors" (and the run then exits 4), beside it under
+// "passed_over" the count of failures that handlers told to go on passed over.
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
 // with the median times. Several FILE-OR-FOLDERs are analysed one after the other in one process,
@@ -1071,14 +1072,17 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
     return out + "]}\n";
 }
 
-// The internal errors recorded from the first'th on: faults of the program, which no test accepts.
-std::string InternalErrorsJson(int first) {
+// The internal errors recorded from the first'th on: faults of the program, which no test accepts;
+// beside them the failures that handlers told to go on passed over since passedOverBefore were
+// counted (no fault, but what the run did not read).
+std::string InternalErrorsJson(int first, int passedOverBefore) {
     std::string out = ",\n \"internal_errors\": [";
     const std::vector<InternalError::Entry> entries = InternalError::Recorded(first);
     for (size_t i = 0; i < entries.size(); ++i)
         out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"where\": " + Json(FromUtf8(entries[i].Where)) +
                ", \"text\": " + Json(FromUtf8(entries[i].Text)) + "}";
-    return out + "]";
+    return out +
+           "],\n \"passed_over\": " + std::to_string(InternalError::PassedOverCount() - passedOverBefore);
 }
 
 // An enterprise diagram request: the style indexes, the start-list entry of the cohesion and
@@ -1791,6 +1795,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
     // files of a later input replace those of an earlier one of the same name.
     auto analyse = [&](const std::u16string& input, std::string& out) -> int {
         const int firstInternalError = InternalError::Count();
+        const int passedOverBefore = InternalError::PassedOverCount();
         std::vector<double> phase1Times, phase2Times, totalTimes;
         AnalysisStartResult started = AnalysisStartResult::NotCompleted;
         for (int run = 0; run < runs; ++run) {
@@ -1871,7 +1876,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
         if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
         if (things) out.insert(out.size() - 2, ThingsJson(*things));
         if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
-        out.insert(out.size() - 2, InternalErrorsJson(firstInternalError));
+        out.insert(out.size() - 2, InternalErrorsJson(firstInternalError, passedOverBefore));
         const bool allWritten = std::all_of(written.begin(), written.end(),
                                             [](const WrittenReport& r) { return r.error.empty(); });
         return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone &&

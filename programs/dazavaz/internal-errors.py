@@ -2,11 +2,11 @@
 """Internal errors through the real program, under a virtual X display (xvfb-run -a): the analyzer
 built with the test doubles (programs/faults) analyses the fixture Faults with the three doubles
 armed (CODROVAN_FAULTS: the condition evaluator, a naming pass and a type library reader throw).
-The window shows its user a box titled "Internal error", and the program's record on standard
-error names the three places.
+The window shows its user a box titled "Internal error" for each of the three places, and the
+program's record on standard error names them.
 
 Arguments: the dazavaz-faults program, the Faults.vbp fixture, a settings file whose filter
-enables the naming rule, a folder for the screenshot."""
+enables the naming rule, a folder for the screenshots."""
 import os
 import shutil
 import subprocess
@@ -36,7 +36,7 @@ def run(faults):
                     XDG_RUNTIME_DIR=folders["run"], HOME=folders["home"])
     xdotool = driver.xdotool
     log = os.path.join(out, f"internal-errors-{faults}.txt")
-    boxes = 0
+    boxes = []
     with open(log, "w") as errors:
         proc = subprocess.Popen([program, project], env=driver.env, stdout=subprocess.DEVNULL, stderr=errors)
         try:
@@ -47,21 +47,22 @@ def run(faults):
             # The file selection: Analyze, its default button.
             xdotool("key", "Return")
             # Each box is closed with its OK button (Return); the analysis goes on behind it.
+            # The key goes to the focused box through the X test extension: a key sent to a window
+            # (key --window) reached the boxes that opened after it too and closed them unseen.
             while True:
-                box = driver.wait_for("Internal error", 60 if boxes == 0 else 6)
+                box = driver.wait_for("Internal error", 60 if not boxes else 20)
                 if not box:
                     break
-                boxes += 1
                 time.sleep(1)
-                if boxes == 1:
-                    subprocess.run(["import", "-window", "root", os.path.join(out, f"internal-errors-{faults}.png")],
-                                   env=driver.env)
+                boxes.append(box)
+                subprocess.run(["import", "-window", "root",
+                                os.path.join(out, f"internal-errors-{faults}-{len(boxes)}.png")], env=driver.env)
                 xdotool("windowactivate", "--sync", box)
-                xdotool("key", "--window", box, "Return")
+                xdotool("key", "Return")
                 time.sleep(2)
-                if boxes > 3:
+                if len(boxes) > 3:
                     break
-            if boxes == 0:
+            if not boxes:
                 subprocess.run(["import", "-window", "root", os.path.join(out, f"internal-errors-{faults}.png")],
                                env=driver.env)
             if not driver.wait_for("Codrovan.* - Faults", 20):
@@ -73,9 +74,11 @@ def run(faults):
 
 
 boxes, recorded = run(",".join(places))
-# The first fault opens the box; what came with it joins it.
-if boxes < 1:
-    failures.append("no internal error box")
+# The faults come in three stages of the analysis (a type library read in phase 1, the flow review
+# of phase 2, a naming pass after it), with the window's events let in between: each place's first
+# fault opens a box of its own, one after the other.
+if len(boxes) != len(places):
+    failures.append(f"{len(boxes)} internal error box(es) for {len(places)} places (screenshots in {out})")
 for faults, place in places.items():
     if f"Internal error in {place}: test double:" not in recorded:
         failures.append(f"{faults}: no internal error of {place} recorded: {recorded[-1500:]}")
@@ -84,4 +87,4 @@ for failure in failures:
     print("FAIL:", failure)
 if failures:
     sys.exit(1)
-print(boxes, "internal error box(es); each double's fault recorded with its place")
+print(len(boxes), "internal error boxes, one per place; each double's fault recorded with its place")

@@ -13,6 +13,7 @@
 #include "phase1/AnalysisProgress.h"
 #include "phase2/resolution/Phase2.h"
 #include "platform/QuilGauge.h"
+#include "platform/VBError.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "vbruntime/TextView.h"
 
@@ -30,17 +31,21 @@ bool Named(std::string_view list, std::string_view name) {
     return false;
 }
 
-// The real phase-2 resolver, except for one name.
+// The real phase-2 resolver, except for one name: a fault of the program, or (unreadable) a VB
+// error of a name it cannot read.
 class FaultyResolver final : public IConstant {
   public:
-    FaultyResolver(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants)
-        : real_(CurrentPhase2Services()), nonConstants_(nonConstants) {
+    FaultyResolver(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants,
+                   bool unreadable)
+        : real_(CurrentPhase2Services()), nonConstants_(nonConstants), unreadable_(unreadable) {
         real_.InitIConstant(locationType, locationNr, structNr, nonConstants);
     }
     Variant ResolveValue(std::u16string_view name) override {
         // Only the evaluator of run-time conditions asks for variables too.
-        if (nonConstants_ && TextView::EqualsNoCase(name, u"FaultyFlag"))
+        if (nonConstants_ && TextView::EqualsNoCase(name, u"FaultyFlag")) {
+            if (unreadable_) throw VBError(13, "FaultyResolver.ResolveValue", "Type mismatch");
             throw std::out_of_range("test double: the resolver failed on FaultyFlag");
+        }
         return real_.ResolveValue(name);
     }
     void WriteResolutionKey(std::u16string_view name, std::u16string& key) const override {
@@ -50,12 +55,14 @@ class FaultyResolver final : public IConstant {
   private:
     Phase2 real_;
     bool nonConstants_;
+    bool unreadable_;
 };
 
-void InstallFaultyResolver() {
-    EvalWithPhase2::SetResolverFactory([](int32_t locationType, int32_t locationNr, int32_t structNr,
-                                          bool nonConstants) -> std::unique_ptr<IConstant> {
-        return std::make_unique<FaultyResolver>(locationType, locationNr, structNr, nonConstants);
+void InstallFaultyResolver(bool unreadable) {
+    EvalWithPhase2::SetResolverFactory([unreadable](int32_t locationType, int32_t locationNr,
+                                                    int32_t structNr,
+                                                    bool nonConstants) -> std::unique_ptr<IConstant> {
+        return std::make_unique<FaultyResolver>(locationType, locationNr, structNr, nonConstants, unreadable);
     });
 }
 
@@ -130,13 +137,14 @@ void ArmFromEnvironment() {
             if (addFile) addFile(fileNr);
         };
     }
-    if (Named(faults, "condition")) {
+    if (Named(faults, "condition") || Named(faults, "unreadable")) {
         // The resolvers are made per analysis: the double replaces them once phase 1 has read the
         // files, before the code flow is reviewed.
+        const bool unreadable = !Named(faults, "condition");
         auto lookUp = driver.SetPhase2LookUp;
-        driver.SetPhase2LookUp = [lookUp](bool final) {
+        driver.SetPhase2LookUp = [lookUp, unreadable](bool final) {
             if (lookUp) lookUp(final);
-            InstallFaultyResolver();
+            InstallFaultyResolver(unreadable);
         };
     }
     if (Named(faults, "naming")) {

@@ -349,7 +349,7 @@ TEST_F(InitTest, TwoStartsOnAnEmptySettingsFolderKeepHistoryAndCounter) {
         SettingsStore store(file);  // a new process each time
         StoredStartupSettings settings(store);
         StoredUsageCounters usage(store);
-        class Services final : public StartupServices {
+        class Services final : public RecordingServices {
           public:
             Services(StartupSettings& s, UsageCounters& u, MainWindowHost& m) : s_(s), u_(u), m_(m) {}
             MainWindowHost& MainWindow() override { return m_; }

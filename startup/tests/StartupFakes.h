@@ -137,16 +137,12 @@ class FakeMainWindow final : public MainWindowHost {
     VBError failError_{0, "", ""};
 };
 
-class FakeServices final : public StartupServices {
+// Every service of the start recorded in a log; the main window, the settings and the usage
+// counters come from the class that derives.
+class RecordingServices : public StartupServices {
   public:
-    FakeServices() : usage(settings), main(log) {}
-
-    MainWindowHost& MainWindow() override { return main; }
-    StartupSettings& Settings() override { return settings; }
-    UsageCounters& Usage() override { return usage; }
-
     void LoadOptions() override { log.push_back("LoadOptions"); }
-    bool TipOfTheDayShowAtStartup(bool defaultValue) override { return tipAtStartup; }
+    bool TipOfTheDayShowAtStartup(bool) override { return tipAtStartup; }
     void ShowTipOfTheDay() override { log.push_back("TipOfTheDay"); }
     void ShowTutorial(MainWindowHost&) override { log.push_back("Tutorial"); }
     void ShowTabMessage(const TabMessage& message) override { tabMessages.push_back(message); }
@@ -182,6 +178,16 @@ class FakeServices final : public StartupServices {
     bool standardSaves = true;
     bool tipAtStartup = false;
     bool standardLoads = true;
+};
+
+class FakeServices final : public RecordingServices {
+  public:
+    FakeServices() : usage(settings), main(log) {}
+
+    MainWindowHost& MainWindow() override { return main; }
+    StartupSettings& Settings() override { return settings; }
+    UsageCounters& Usage() override { return usage; }
+
     MemorySettings settings;
     MemoryUsage usage;
     FakeMainWindow main;

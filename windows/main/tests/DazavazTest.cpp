@@ -89,13 +89,15 @@ class QtEnvironment final : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-// Services around the real main window, with settings in memory.
-class WindowServices final : public StartupServices {
+// Services around the real main window, with settings in memory; the options load as in the
+// program, the other subsystems' services are recorded.
+class WindowServices final : public RecordingServices {
   public:
     WindowServices() : usage(settings) {}
     MainWindowHost& MainWindow() override { return window; }
     StartupSettings& Settings() override { return settings; }
     UsageCounters& Usage() override { return usage; }
+    void LoadOptions() override { OptionsModule::LoadOptions(); }
     void EndProgram(bool forced) override { DazavazMainModule::EndProgram(forced, ReleaseAnalyzerData); }
     void ShowTutorial(MainWindowHost& owner) override {
         owner.HelpTutorialMenuItem().Checked(true);

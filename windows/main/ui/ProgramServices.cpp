@@ -12,6 +12,7 @@
 #include "reports/ReportHost.h"
 #include "startup/StoredSettings.h"
 #include "toolkit/logic/GaugeForms.h"
+#include "toolkit/logic/OptionsModule.h"
 #include "toolkit/widgets/ProgramEnd.h"
 #include "toolkit/widgets/StartupDialogs.h"
 #include "toolkit/widgets/TipOfTheDay.h"
@@ -31,6 +32,10 @@ ProgramServices::ProgramServices(SettingsStore& store)
 }
 
 ProgramServices::~ProgramServices() {}
+
+void ProgramServices::LoadOptions() {
+    OptionsModule::LoadOptions();
+}
 
 void ProgramServices::ShowConfigWindow() {
     Config window;

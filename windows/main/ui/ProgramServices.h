@@ -1,7 +1,6 @@
 #pragma once
 // The services the program start uses in the running program: the main window (Dazavaz), the settings
-// store of the user, the usage counters and the Qt message windows. Services of subsystems that
-// do not exist yet keep the do-nothing defaults of StartupServices.
+// store of the user, the usage counters, the Qt message windows and the subsystems the start calls.
 #include <memory>
 
 #include "startup/StartupServices.h"
@@ -21,6 +20,8 @@ class ProgramServices final : public StartupServices {
     MainWindowHost& MainWindow() override { return main_; }
     StartupSettings& Settings() override { return *settings_; }
     UsageCounters& Usage() override { return *usage_; }
+    // The general and code-view options, from the user's settings.
+    void LoadOptions() override;
     void ShowTabMessage(const TabMessage& message) override;
     // The tip of the day at start-up: the stored choice, and the window, modal.
     bool TipOfTheDayShowAtStartup(bool defaultValue) override;
