@@ -401,6 +401,9 @@ class Phase2 : public IConstant {
     // Handles, RaiseEvent, AddHandler, AddressOf), and the use of its return value; a discarded
     // value is reported when reportDiscarded is set. True when it was reported.
     bool RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember, bool reportDiscarded = true);
+    // CallByName with a constant member name calls every class member of that name the call
+    // type admits; lineRest is the text after the word CallByName.
+    void RecordCallByName(std::u16string_view lineRest);
     // A call from a procedure body into another physical module counts for the caller's module.
     void CountCrossModuleCall(int32_t procNr);
     // A variable assigned on this line the result of an API procedure returning a handle is

@@ -99,6 +99,15 @@ CASES = {
         "absent": [(310, "modTimer.bas", None, r"VBA7|Win64")],
         "compiled": [("modTimer", "Tick", True), ("modTimer", "Wide64", False)],
     },
+    # CallByName with a constant name calls the member of that name its call type chooses.
+    "callbyname": {
+        "project": "CallByName/Doors.vbp",
+        "present": [(1, "Door.cls", 9, r""), (1, "Door.cls", 17, r"")],
+        "absent": [(1, "Door.cls", 5, r""), (1, "Door.cls", 13, r"")],
+        "procs_dead": [("Door", "Shut")],
+        "procs_live": [("Door", "Swing")],
+        "callers": [("Door", "Swing", 1)],
+    },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
         "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
