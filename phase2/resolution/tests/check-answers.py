@@ -108,6 +108,13 @@ CASES = {
         "procs_live": [("Door", "Swing")],
         "callers": [("Door", "Swing", 1)],
     },
+    # A multi-line lambda's statements are its own: a Dim after a lambda, or first in one, is no
+    # variable declared in code; a Dim after a statement of its own body still is.
+    "lambdas": {
+        "project": "NetLambdas/NetLambdas.vbproj",
+        "present": [(150, "Program.vb", line, r"") for line in (11, 19, 22, 34)],
+        "absent": [(150, "Program.vb", line, r"") for line in (9, 20, 31)],
+    },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
         "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
