@@ -16,6 +16,7 @@ class AnalysisCompCondTables : public CompCondTables {
     int32_t DazavazFileNr(int16_t projNr) const override;
     bool IsVBADazavaz(int16_t projNr) const override;
     double VBAVersion(int16_t projNr) const override;
+    bool HoldsVBA7Code(int16_t projNr) const override;
     int32_t Bitness(int16_t projNr) const override;
     void SetBitness(int16_t projNr, int32_t bitness) override;
 };

@@ -176,12 +176,16 @@ void CompCond::AddBuiltInConstants(int16_t projNr) {
     if (version < 5 || version > 7) return;
     AddBuiltinConstant(u"Win32", Variant::FromBoolean(true), projNr);
     AddBuiltinConstant(u"Win16", Variant::FromBoolean(false), projNr);
-    if (tables_.IsVBADazavaz(projNr)) {
+    // Code that declares with PtrSafe or uses LongPtr is VBA 7 code, whatever the project file
+    // says or when there is none: such a folder or project compiles as VBA 7.
+    const bool vbaProject = tables_.IsVBADazavaz(projNr);
+    const bool vba7 = (vbaProject && tables_.VBAVersion(projNr) >= 7.0) || tables_.HoldsVBA7Code(projNr);
+    if (vbaProject || vba7) {
         AddBuiltinConstant(u"Vba6", Variant::FromBoolean(true), projNr);
         // VBA itself defines Mac and, from VBA 7, Win64; code read here is taken as 32-bit Windows
         // code, as Win32 True says.
         AddBuiltinConstant(u"Mac", Variant::FromBoolean(false), projNr);
-        if (tables_.VBAVersion(projNr) >= 7.0) {
+        if (vba7) {
             AddBuiltinConstant(u"Vba7", Variant::FromBoolean(true), projNr);
             AddBuiltinConstant(u"Win64", Variant::FromBoolean(false), projNr);
         }

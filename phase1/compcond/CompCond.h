@@ -79,6 +79,9 @@ class CompCondTables {
     virtual int32_t DazavazFileNr(int16_t projNr) const = 0;
     virtual bool IsVBADazavaz(int16_t projNr) const = 0;
     virtual double VBAVersion(int16_t projNr) const = 0;
+    // True when the project is a VBA project without a VBA version of 7 or a folder of loose
+    // files, and its code is VBA 7 code: a line declares with PtrSafe or uses LongPtr.
+    virtual bool HoldsVBA7Code(int16_t projNr) const = 0;
     virtual int32_t Bitness(int16_t projNr) const = 0;
     virtual void SetBitness(int16_t projNr, int32_t bitness) = 0;
 };

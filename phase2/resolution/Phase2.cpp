@@ -384,6 +384,7 @@ void Phase2::HandleDirectiveLine() {
 
 void Phase2::OnDeclarationLine() {
     ExecutableSeen = false;
+    lambdaOuterExecutable_.clear();
     if (ProcNr != 0 && ProcModule::HasBody(ProcNr)) {
         EndUncommentedRun();
         CodeFlow = services_.NewCodeFlow();
@@ -422,11 +423,21 @@ void Phase2::HandleCodeLine() {
     LineText = lowerLine_;
     LineLength = static_cast<int32_t>(LineText.size());
     LineDeclares = false;
+    const size_t lambdasBefore = lambdaOuterExecutable_.size();
     const bool statement = AnalyzeStatement();
-    if (statement && ProcNr != 0 && !ExecutableSeen && !LineDeclares) {
+    // A line that opened a lambda is a statement of the body around it; the line that closed one
+    // ("End Sub)") ends a statement the opening line already counted.
+    const bool opened = lambdaOuterExecutable_.size() > lambdasBefore;
+    const bool closed = lambdaOuterExecutable_.size() < lambdasBefore;
+    const bool seen = opened ? lambdaOuterExecutable_[lambdasBefore] : ExecutableSeen;
+    if (statement && !closed && ProcNr != 0 && !seen && !LineDeclares) {
         const ProcRecord& proc = Procs()[ProcNr];
-        if (LineNr > DeclarationLineOf(proc) && !proc.IsDeclarations && ProcModule::HasBody(ProcNr))
-            ExecutableSeen = true;
+        if (LineNr > DeclarationLineOf(proc) && !proc.IsDeclarations && ProcModule::HasBody(ProcNr)) {
+            if (opened)
+                lambdaOuterExecutable_[lambdasBefore] = true;
+            else
+                ExecutableSeen = true;
+        }
     }
     CountLine(kCodeLine);
 }

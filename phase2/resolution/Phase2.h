@@ -401,6 +401,9 @@ class Phase2 : public IConstant {
     // Handles, RaiseEvent, AddHandler, AddressOf), and the use of its return value; a discarded
     // value is reported when reportDiscarded is set. True when it was reported.
     bool RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember, bool reportDiscarded = true);
+    // CallByName with a constant member name calls every class member of that name the call
+    // type admits; lineRest is the text after the word CallByName.
+    void RecordCallByName(std::u16string_view lineRest);
     // A call from a procedure body into another physical module counts for the caller's module.
     void CountCrossModuleCall(int32_t procNr);
     // A variable assigned on this line the result of an API procedure returning a handle is
@@ -512,6 +515,8 @@ class Phase2 : public IConstant {
     bool LineTextIsPostDotted() const { return IsPostDotted(LineText, VBVersion); }
     // Pushes the scope of a lambda's parameters; keyword 85 Iterator, 313 Sub, 314 Function.
     bool EnterLambda(int32_t lineNr, int32_t keywordNr);
+    // The end of a multi-line lambda: the body around it goes on with its own statements.
+    void LeaveLambda();
     // With right after New (VB 2008 and later): the object initializer opens, its class's members
     // become With scopes and the first member is assigned. False when the With is none.
     bool OpenObjectInitializer();
@@ -579,6 +584,9 @@ class Phase2 : public IConstant {
     int32_t SingleLineIfCount = 0;
     bool MultipleStatementsReported = false;
     bool ExecutableSeen = false;
+    // The ExecutableSeen of the bodies around each open multi-line lambda, innermost last: a
+    // lambda's statements are its own, and the line that opens one counts for the body around it.
+    std::vector<bool> lambdaOuterExecutable_;
     bool LineDeclares = false;
     std::shared_ptr<CodeFlowGraph> CodeFlow;
     std::u16string_view LastToken;  // the token handed to a token handler

@@ -652,9 +652,10 @@ void Phase2Flow::End(Phase2& walk) {
     }
     if (word == u"sub"sv || word == u"function"sv) {
         if (proc != nullptr) ++proc->STMTd;
-        if (walk.ScopeCount > 0 && walk.Scope(walk.ScopeCount).ScopeType == 15)
+        if (walk.ScopeCount > 0 && walk.Scope(walk.ScopeCount).ScopeType == 15) {
             walk.PopScope();
-        else
+            walk.LeaveLambda();
+        } else
             walk.CodeFlow->EndProcedure(walk.LineNr);
         return;
     }

@@ -28,6 +28,7 @@ namespace codrovan {
 
 using TextView::EqualsNoCase;
 using TextView::LTrim;
+using TextView::Trim;
 
 namespace {
 
@@ -117,6 +118,51 @@ void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf
         partnerNr = RecordCallCandidates(procNr, f, constructorMode, isVirtual, notDefault, 0);
     }
     BeginBuiltinCall(partnerNr, f);
+}
+
+void Phase2::RecordCallByName(std::u16string_view lineRest) {
+    // CallByName object, "Name", CallType[, arguments], with or without parentheses: the
+    // arguments split at the commas outside parentheses and string literals.
+    std::u16string_view rest = LTrim(lineRest);
+    if (!rest.empty() && rest[0] == u'(') rest.remove_prefix(1);
+    std::vector<std::u16string_view> arguments;
+    int32_t depth = 0;
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i < rest.size() && arguments.size() < 3; ++i) {
+        const char16_t c = rest[i];
+        if (c == u'"') quoted = !quoted;
+        if (quoted) continue;
+        if (c == u'(') ++depth;
+        if (c == u')' && --depth < 0) {
+            arguments.push_back(Trim(rest.substr(start, i - start)));
+            break;
+        }
+        if (c == u',' && depth == 0) {
+            arguments.push_back(Trim(rest.substr(start, i - start)));
+            start = i + 1;
+        } else if (i + 1 == rest.size()) {
+            arguments.push_back(Trim(rest.substr(start)));
+        }
+    }
+    if (arguments.size() < 3) return;
+    const std::u16string_view literal = arguments[1];
+    if (literal.size() < 3 || literal.front() != u'"' || literal.back() != u'"') return;
+    const std::u16string_view name = literal.substr(1, literal.size() - 2);
+    if (name.find(u'"') != std::u16string_view::npos) return;
+    // The call type chooses the kind of member: VbGet (2), VbLet (4), VbSet (8), else a method.
+    const std::u16string_view callType = arguments[2];
+    PropertyKind wanted = PropertyKind::None;
+    if (callType == u"vbget" || callType == u"2") wanted = PropertyKind::Get;
+    if (callType == u"vblet" || callType == u"4") wanted = PropertyKind::Let;
+    if (callType == u"vbset" || callType == u"8") wanted = PropertyKind::Set;
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.PropertyKind != wanted || !TextView::EqualsNoCase(proc.Name, name)) continue;
+        // The member belongs to an object: a standard module's procedure is never called so.
+        if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].Kind == FileKind::Module) continue;
+        RecordProcedureUse(procNr, kCall, false, false);
+    }
 }
 
 int32_t Phase2::RecordCallCandidates(int32_t procNr, bool followedByMember, int32_t constructorMode,

@@ -204,8 +204,19 @@ bool Phase2::EnterLambda(int32_t lineNr, int32_t keywordNr) {
         if (VBVersion >= 11) kind = 2;
     }
     if (kind == 0 || ContextKind != 3) return false;
-    AddScope(lineNr, VBParseShared::IsMultiLineLambda(LineText, kind, VBVersion) ? 15 : 14, false);
+    const bool multiLine = VBParseShared::IsMultiLineLambda(LineText, kind, VBVersion);
+    AddScope(lineNr, multiLine ? 15 : 14, false);
+    if (multiLine) {
+        lambdaOuterExecutable_.push_back(ExecutableSeen);
+        ExecutableSeen = false;
+    }
     return true;
+}
+
+void Phase2::LeaveLambda() {
+    if (lambdaOuterExecutable_.empty()) return;
+    ExecutableSeen = lambdaOuterExecutable_.back();
+    lambdaOuterExecutable_.pop_back();
 }
 
 }  // namespace codrovan

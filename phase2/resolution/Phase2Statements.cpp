@@ -323,6 +323,9 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
             }
         }
     }
+    // CallByName d, "Swing", VbMethod calls Swing as surely as d.Swing does.
+    if (!bracketed && !dotted && TextView::EqualsNoCase(word, u"callbyname") && !IsInDeclarations())
+        RecordCallByName(LineText);
     locatedWord_ = {};
     // A statement keyword is no assignment target: what follows it is read (If x = 1, Do While
     // x = 1), unless the keyword says it is assigned.

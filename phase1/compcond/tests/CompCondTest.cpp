@@ -26,6 +26,7 @@ class FakeTables : public CompCondTables {
         bool vba = false;
         double vbaVersion = 0;
         int32_t bitness = 0;
+        bool vba7Code = false;
     };
     struct File {
         int16_t projNr = 0;
@@ -55,6 +56,7 @@ class FakeTables : public CompCondTables {
     int32_t DazavazFileNr(int16_t projNr) const override { return projects.at(projNr - 1).fileNr; }
     bool IsVBADazavaz(int16_t projNr) const override { return projects.at(projNr - 1).vba; }
     double VBAVersion(int16_t projNr) const override { return projects.at(projNr - 1).vbaVersion; }
+    bool HoldsVBA7Code(int16_t projNr) const override { return projects.at(projNr - 1).vba7Code; }
     int32_t Bitness(int16_t projNr) const override { return projects.at(projNr - 1).bitness; }
     void SetBitness(int16_t projNr, int32_t bitness) override { Proj(projNr).bitness = bitness; }
 
@@ -177,8 +179,11 @@ TEST_F(CompCondTest, BuiltInConstantsByProjectKind) {
     tables.Proj(vba6).vbaVersion = 6.5;
     tables.Proj(vba7).vba = true;
     tables.Proj(vba7).vbaVersion = 7.1;
+    // Modules exported from a workbook and read as a folder: their PtrSafe makes them VBA 7 code.
+    int16_t exported = tables.AddDazavaz(6, u"Exported/");
+    tables.Proj(exported).vba7Code = true;
     CompCond& cc = Make();
-    for (int16_t p : {vb3, vb5, vb6, vba6, vba7}) cc.AddBuiltInConstants(p);
+    for (int16_t p : {vb3, vb5, vb6, vba6, vba7, exported}) cc.AddBuiltInConstants(p);
     auto names = [&](int16_t projNr) {
         std::vector<std::u16string> result;
         for (const auto& c : cc.Constants())
@@ -193,11 +198,12 @@ TEST_F(CompCondTest, BuiltInConstantsByProjectKind) {
               (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True", u"Mac=False"}));
     EXPECT_EQ(names(vba7), (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True",
                                                         u"Mac=False", u"Vba7=True", u"Win64=False"}));
+    EXPECT_EQ(names(exported), names(vba7));
     EXPECT_EQ(cc.GetName(1), u"CODROVAN");
     EXPECT_EQ(cc.Constants()[1].Kind, CompilerConstantKind::AnalysisConstant);
     EXPECT_EQ(cc.GetName(0), u"");
     EXPECT_EQ(cc.GetName(1000), u"");
-    EXPECT_EQ(cc.Count(CompilerConstantKind::BuiltIn), 15);
+    EXPECT_EQ(cc.Count(CompilerConstantKind::BuiltIn), 21);
     EXPECT_EQ(tables.Proj(vb5).bitness, 32);
     EXPECT_EQ(tables.Proj(vba7).bitness, 32);  // Win64 False sets no bitness
 }

@@ -83,6 +83,38 @@ CASES = {
         "present": [(89, "frmLines.frm", None, r"linDiagonal")],
         "absent": [(89, None, None, r"linRule|linPost")],
     },
+    # Each project of a group sees its own compiler constants: the VB6 server does not see the
+    # Win64 of the VBA 7 workbook beside it.
+    "groupconstants": {
+        "project": "GroupConstants/Group.vbg",
+        "present": [(310, "modServer.bas", 4, r"Win64")],
+        "absent": [(310, "modBook.bas", None, r"")],
+        "compiled": [("modBook", "Plain32", True), ("modBook", "Wide64", False), ("modServer", "Wide64", False)],
+    },
+    # Modules of a workbook read as a folder: PtrSafe and LongPtr make them VBA 7 code, with VBA7
+    # True and Win64 False; a name no VBA defines is still undefined.
+    "loosevba7": {
+        "project": "GroupConstants/Loose",
+        "present": [(310, "modTimer.bas", 22, r"Win65")],
+        "absent": [(310, "modTimer.bas", None, r"VBA7|Win64")],
+        "compiled": [("modTimer", "Tick", True), ("modTimer", "Wide64", False)],
+    },
+    # CallByName with a constant name calls the member of that name its call type chooses.
+    "callbyname": {
+        "project": "CallByName/Doors.vbp",
+        "present": [(1, "Door.cls", 9, r""), (1, "Door.cls", 17, r"")],
+        "absent": [(1, "Door.cls", 5, r""), (1, "Door.cls", 13, r"")],
+        "procs_dead": [("Door", "Shut")],
+        "procs_live": [("Door", "Swing")],
+        "callers": [("Door", "Swing", 1)],
+    },
+    # A multi-line lambda's statements are its own: a Dim after a lambda, or first in one, is no
+    # variable declared in code; a Dim after a statement of its own body still is.
+    "lambdas": {
+        "project": "NetLambdas/NetLambdas.vbproj",
+        "present": [(150, "Program.vb", line, r"") for line in (11, 19, 22, 34)],
+        "absent": [(150, "Program.vb", line, r"") for line in (9, 20, 31)],
+    },
     "labels": {
         "project": "LabelJumps/LabelJumps.vbp",
         "present": [(1, "modTidy.bas", 3, r""), (1, "modTidy.bas", 11, r""), (1, "modTidy.bas", 15, r"")],
@@ -168,6 +200,10 @@ def check(probe, fixtures, key):
         found = [p for p in procedures if p["module"] == module and p["name"] == name and p["line"] == line]
         if len(found) != 1 or (found[0]["callers"] > 0) != reached:
             failures.append("%s.%s in line %d should %sbe called" % (module, name, line, "" if reached else "not "))
+    # (module, name, whether the branch that holds the procedure is compiled)
+    for module, name, compiled in case.get("compiled", []):
+        if any(p["module"] == module and p["name"] == name for p in procedures) != compiled:
+            failures.append("%s.%s should %sbe compiled" % (module, name, "" if compiled else "not "))
     for wanted, dead in (("procs_live", False), ("procs_dead", True)):
         for module, name in case.get(wanted, []):
             found = [p for p in procedures if p["module"] == module and p["name"] == name]
