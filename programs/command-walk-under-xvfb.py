@@ -44,6 +44,13 @@ ANALYZER_SKIPS = {
     "mEnterpriseKVRun": "starts Tallyscope, walked on its own below",
     "hbMetrovan": "starts Tallyscope, walked on its own below",
 }
+# A command whose caption ends in "..." opens a window, and so do these; the few that open none
+# here, with the reason.
+OPENS_A_WINDOW = {"mHelpAbout"}
+OPENS_NOTHING = {
+    "mEnterpriseRunMacro": "enabled but does nothing: there is no macro engine",
+    "File associations...": "Plugvale's file type association dialog is not built",
+}
 # Tallyscope's File > Exit is "mFileClose"; Plugvale's, without a name, goes by its caption.
 VIEWER_SKIPS = {"mFileClose": "ends the program", "Exit": "ends the program"}
 
@@ -96,6 +103,23 @@ def check_steps(label, steps, failures):
             failures.append(f"{label} {name}: {title!r} says {text!r}")
         if not title.startswith("menu ") and icon != "icon":
             failures.append(f"{label} {name}: the window {title!r} has no icon")
+    for s in steps:
+        if s[0] == "KEY":
+            failures.append(f"{label} {s[1]}: a key from the display ({s[3] if len(s) > 3 else ''}) reached "
+                            f"{s[2]!r}: the walk presses none")
+        if s[0] == "GONE":
+            print(f"  {s[1]}: {s[2]!r} closed before the walk closed it")
+    # The commands that should have opened a window and opened none.
+    caption_of, opened_by = {}, set()
+    for s in steps:
+        if s[0] == "RUN":
+            caption_of[s[1]] = s[2] if len(s) > 2 else ""
+        elif s[0] == "OPEN":
+            opened_by.add(s[1])
+    for name, caption in caption_of.items():
+        if (caption.endswith("...") or name in OPENS_A_WINDOW) and name not in OPENS_NOTHING \
+                and name not in opened_by:
+            failures.append(f"{label} {name}: {caption!r} opened no window")
     if ran == 0:
         failures.append(f"{label}: no command ran")
 
@@ -147,6 +171,10 @@ def main():
                     subprocess.run(["xdotool", "windowactivate", found[0]], capture_output=True, env=env)
                     time.sleep(1.0)
                     subprocess.run(["xdotool", "key", "--window", found[0], "Return"], capture_output=True, env=env)
+                    # The dialog closes on the press; a Return the display still holds down would
+                    # go on repeating into every dialog the walk opens and close it by its default
+                    # button before the walk sees it.
+                    subprocess.run(["xdotool", "keyup", "Return"], capture_output=True, env=env)
                     return
                 time.sleep(0.5)
 

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -31,7 +34,7 @@ struct Command {
     QPointer<HoverButton> button;  // or a toolbar button
 };
 
-class Walk {
+class Walk : public QObject {
   public:
     Walk(const QString& logPath, QString after, QStringList first, QStringList skip, QString files)
         : log_(logPath),
@@ -43,6 +46,31 @@ class Walk {
         QObject::connect(&guard_, &QTimer::timeout, [this] { Sweep(); });
         QObject::connect(&wait_, &QTimer::timeout, [this] { StartWhenReady(); });
         wait_.start(500);
+        qApp->installEventFilter(this);
+    }
+
+    // A window is written down when it shows, so one that goes again before the next sweep is
+    // still seen; one that goes without the walk closing it is written down as GONE. A key from
+    // the display reaching a window the walk opened is written down as KEY: the walk presses no
+    // key, so one that does (a key left repeating by a test's input, say) would close dialogs by
+    // their default button before the walk sees them.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (current_.isEmpty() || !watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::KeyPress && event->spontaneous() &&
+            recorded_.contains(widget->window()) && event != lastKey_) {
+            // A key travels up from the focused widget to its window: written down once.
+            lastKey_ = event;
+            const auto* key = static_cast<QKeyEvent*>(event);
+            Write({QStringLiteral("KEY"), current_, widget->window()->windowTitle(),
+                   QKeySequence(key->key()).toString() +
+                       (key->isAutoRepeat() ? QStringLiteral(" (repeated)") : QString())});
+        }
+        if (!widget->isWindow() || widget == main_ || before_.contains(widget)) return false;
+        if (event->type() == QEvent::Show && widget->windowType() != Qt::ToolTip) Record(widget);
+        if (event->type() == QEvent::Hide && recorded_.contains(widget) && !closing_.contains(widget))
+            Write({QStringLiteral("GONE"), current_, widget->windowTitle()});
+        return false;
     }
 
   private:
@@ -50,6 +78,7 @@ class Walk {
         QStringList clean;
         for (QString field : fields)
             clean << field.replace(QLatin1Char('\t'), QLatin1Char(' '))
+                         .replace(QLatin1Char('\r'), QLatin1Char(' '))
                          .replace(QLatin1Char('\n'), QLatin1Char(' '));
         log_.write((clean.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
         log_.flush();
@@ -165,6 +194,7 @@ class Walk {
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->isVisible()) before_.insert(top);
         recorded_.clear();
+        closing_.clear();
         const QStringList filesBefore = Files();
         guard_.start(250);
         trigger();
@@ -176,6 +206,7 @@ class Walk {
         for (const QString& file : Files())
             if (!filesBefore.contains(file)) Write({QStringLiteral("FILE"), name, file});
         Write({QStringLiteral("DONE"), name});
+        current_.clear();
     }
 
     // The files of the folder the reports go to.
@@ -208,19 +239,30 @@ class Walk {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (!top->isVisible() || top == main_ || before_.contains(top)) continue;
             if (top->windowType() == Qt::ToolTip) continue;
-            const QString title =
-                qobject_cast<QMenu*>(top) ? QStringLiteral("menu ") + top->objectName() : top->windowTitle();
-            if (!recorded_.contains(top)) {
-                recorded_.insert(top);
-                Write({QStringLiteral("OPEN"), current_, title, TextOf(top),
-                       top->windowIcon().isNull() ? QStringLiteral("no icon") : QStringLiteral("icon")});
-            }
-            if (title.startsWith(QStringLiteral("Please wait"))) continue;
+            Record(top);
+            if (Title(top).startsWith(QStringLiteral("Please wait"))) continue;
+            closing_.insert(top);
             if (auto* dialog = qobject_cast<QDialog*>(top))
                 dialog->reject();
             else
                 top->close();
         }
+    }
+
+    static QString Title(QWidget* top) {
+        return qobject_cast<QMenu*>(top) ? QStringLiteral("menu ") + top->objectName() : top->windowTitle();
+    }
+
+    void Record(QWidget* top) {
+        if (recorded_.contains(top)) return;
+        recorded_.insert(top);
+        // A window freed within the step may give its address to the next one.
+        connect(top, &QObject::destroyed, this, [this, top] {
+            recorded_.remove(top);
+            closing_.remove(top);
+        });
+        Write({QStringLiteral("OPEN"), current_, Title(top), TextOf(top),
+               top->windowIcon().isNull() ? QStringLiteral("no icon") : QStringLiteral("icon")});
     }
 
     QFile log_;
@@ -230,7 +272,8 @@ class Walk {
     QPointer<QMainWindow> main_;
     std::vector<Command> commands_;
     QTimer wait_, guard_;
-    QSet<QWidget*> before_, recorded_;
+    QSet<QWidget*> before_, recorded_, closing_;
+    const QEvent* lastKey_ = nullptr;
     QString current_;
 };
 

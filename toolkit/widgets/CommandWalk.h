@@ -16,8 +16,10 @@
 //                                one or replace what the walk works on
 //   CODROVAN_COMMAND_WALK_FILES  the folder the reports go to: the files a command added are named
 // The lines: "RUN name caption", "OPEN name title text icon" for a window or box it opened,
-// "FILE name path" for a file it wrote, "DONE name", "SKIP name caption", "OFF name caption" for a
-// command that is disabled when its turn comes, and "END" when the walk is over.
+// "FILE name path" for a file it wrote, "GONE name title" for a window that went before the walk
+// closed it, "KEY name title key" for a key from the display that reached one, "DONE name", "SKIP name
+// caption", "OFF name caption" for a command that is disabled when its turn comes, and "END" when the walk is
+// over.
 
 namespace codrovan::CommandWalk {
 

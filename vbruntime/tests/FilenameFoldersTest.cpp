@@ -94,16 +94,70 @@ TEST(FilenameFoldersTest, UniqueFilenames) {
     EXPECT_EQ(FilenameMaker::GetUniqueFilename(u"/" + std::u16string(300, u'x'), u"n", u"tmp", 0), u"");
 }
 
-TEST(FilenameFoldersTest, CodepageNamesAndShellOpen) {
+TEST(FilenameFoldersTest, CodepageNames) {
     EXPECT_EQ(CodepageLib::CodepageName(1252), u"1252 (ANSI - Latin I)");
     EXPECT_EQ(CodepageLib::CodepageName(12345), u"UNKNOWN");
+}
+
+// The verbs the desktop can follow start what they name; a file's properties are shown by its
+// folder in the file manager; a failure says so with the file and the reason.
+TEST(FilenameFoldersTest, ShellExecuteFileFollowsTheVerb) {
+    const std::string help = testing::TestTempPath("help/codrovan.chm");
+    fs::create_directories(fs::path(help).parent_path());
+    std::ofstream(help) << "x";
+    const std::u16string missing = Temp("help/gone.chm");
+    struct Case {
+        std::u16string file, verb, parameters;
+        std::vector<std::string> started;  // empty: nothing starts
+        std::u16string warning;            // empty: none
+    };
+    const std::vector<Case> cases = {
+        {u"/tmp", u"open", u"", {"xdg-open", "/tmp"}, u""},
+        {u"/tmp", u"", u"", {"xdg-open", "/tmp"}, u""},
+        {FromUtf8(help), u"properties", u"", {"xdg-open", fs::path(help).parent_path().string()}, u""},
+        {missing,
+         u"properties",
+         u"",
+         {},
+         u"Cannot execute command or open file:\r\n" + missing + u"\r\n\r\nFile not found."},
+        {missing,
+         u"",
+         u"",
+         {},
+         u"Cannot execute command or open file:\r\n" + missing + u"\r\n\r\nFile not found."},
+        {u"/tmp",
+         u"print",
+         u"",
+         {},
+         u"Cannot execute command or open file:\r\n/tmp\r\n\r\nNo application is associated with this "
+         u"operation."},
+        {Temp("Setup.EXE"),
+         u"",
+         u"",
+         {},
+         u"Cannot execute program:\r\n" + Temp("Setup.EXE") + u"\r\n\r\nFile not found."},
+        {u"vettomat", u"", u"/quiet", {"vettomat", "/quiet"}, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.file + u" " + c.verb));
+        RecordingLauncher launcher;
+        ScriptedPrompts prompts;
+        if (!c.warning.empty()) prompts.Answer(MsgBoxResult::vbOK);
+        EXPECT_EQ(ShellAPI::ShellExecuteFile(c.file, true, c.verb, c.parameters), c.warning.empty());
+        if (c.started.empty())
+            EXPECT_TRUE(launcher.Calls().empty());
+        else
+            EXPECT_EQ(launcher.Calls(), (std::vector<RecordingLauncher::Call>{{c.started, ""}}));
+        if (c.warning.empty())
+            prompts.ExpectPrompts({});
+        else
+            prompts.ExpectPrompts({Warning(c.warning)});
+    }
+    // Without showErrors a failure is quiet.
     RecordingLauncher launcher;
-    EXPECT_TRUE(ShellAPI::ShellExecuteFile(u"/tmp", true, u"open"));
-    EXPECT_EQ(launcher.Calls().back().argv, (std::vector<std::string>{"xdg-open", "/tmp"}));
     ScriptedPrompts prompts;
-    prompts.Answer(MsgBoxResult::vbOK);
-    EXPECT_FALSE(ShellAPI::ShellExecuteFile(u"/tmp", true, u"properties"));
-    prompts.ExpectPrompts({Warning(u"/tmp\r\nNo application is associated with this operation.")});
+    EXPECT_FALSE(ShellAPI::ShellExecuteFile(missing, false, u"properties"));
+    prompts.ExpectPrompts({});
 }
 
 }  // namespace
