@@ -473,12 +473,20 @@ LogModInfos LogModInfo::NestedLogModInfos() const {
 ProjInfos LogModInfo::ProjInfos() const {
     codrovan::ProjInfos result;
     if (!LogModules().IsValid(nr_)) return result;
-    // One pass over the physical modules of this module collects the projects of their files.
+    // The projects of the files of this module's physical modules: from the index of the module's
+    // files once the modules are read (dead code asks this for every procedure), else from one
+    // pass over the physical modules.
     std::vector<bool> member(static_cast<size_t>(Projs().Count()) + 1, false);
-    for (const VBModuleRecord& module : VBModules()) {
-        if (module.LogModule != nr_ || !Files().IsValid(module.File)) continue;
-        for (int32_t projNr : Files()[module.File].ProjNrs)
+    auto addFile = [&](int32_t fileNr) {
+        if (!Files().IsValid(fileNr)) return;
+        for (int32_t projNr : Files()[fileNr].ProjNrs)
             if (projNr > 0 && projNr <= Projs().Count()) member[static_cast<size_t>(projNr)] = true;
+    };
+    if (const std::vector<int32_t>* files = modLogModule::IndexedModuleFiles(nr_)) {
+        for (const int32_t fileNr : *files) addFile(fileNr);
+    } else {
+        for (const VBModuleRecord& module : VBModules())
+            if (module.LogModule == nr_) addFile(module.File);
     }
     for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr)
         if (member[static_cast<size_t>(projNr)]) result.Add(projNr);
