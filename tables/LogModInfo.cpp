@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
 #include "tables/IdentInfos.h"
@@ -963,11 +964,27 @@ ScopeLevel LogModInfo::GetMaxConstructorScope(bool allowShared) const {
     return best;
 }
 
+namespace {
+struct InstanceConstructorSearch {
+    int64_t steps = 0;
+};
+}  // namespace
+
 bool LogModInfo::HasInstanceConstructor() const {
     if (!Rec().IsNet) return false;
-    for (const ProcRecord& proc : Procs())
-        if (proc.LogModuleNr == nr_ && proc.Role == ProcRole::Constructor) return true;
+    // The module's own procedures, not every procedure of the analysis (the checks ask this for
+    // every class). BuildLogModules lists them once phase 1 has read every procedure: only phase 1
+    // adds procedures, and nothing moves one to another module after.
+    int64_t& steps = AnalysisContext::Current().Part<InstanceConstructorSearch>().steps;
+    for (const int32_t procNr : Rec().ProcList) {
+        ++steps;
+        if (Procs().IsValid(procNr) && Procs()[procNr].Role == ProcRole::Constructor) return true;
+    }
     return false;
+}
+
+int64_t LogModInfo::InstanceConstructorSteps() {
+    return AnalysisContext::Current().Part<InstanceConstructorSearch>().steps;
 }
 
 bool LogModInfo::HasOnlyPrivateConstructors() const {

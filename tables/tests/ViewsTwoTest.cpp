@@ -626,6 +626,24 @@ TEST(ImplementorsIndexTest, EveryMemberAskedGrowsWithTheReferences) {
               (std::vector<int32_t>{shapes.implementors[1], shapes.implementors[0]}));
 }
 
+// Whether each class has an instance constructor is asked of its own procedures: four times the
+// classes, four times the procedures looked at.
+TEST(ImplementorsIndexTest, InstanceConstructorsOfEveryClassGrowWithTheProcedures) {
+    auto stepsFor = [](int count) {
+        TableBuilder tb;
+        const ImplementedShapes shapes = BuildImplementedShapes(tb, count);
+        const int64_t before = LogModInfo::InstanceConstructorSteps();
+        for (const int32_t cls : shapes.classes)
+            EXPECT_TRUE(LogModInfo(tb.LogOf(cls)).HasInstanceConstructor());
+        for (const int32_t member : shapes.members)
+            EXPECT_FALSE(LogModInfo(Procs()[member].LogModuleNr).HasInstanceConstructor());
+        return LogModInfo::InstanceConstructorSteps() - before;
+    };
+    const int64_t small = stepsFor(100), large = stepsFor(400);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large, 5 * small);
+}
+
 TEST_F(ViewsTwoTest, PrivateConstructorsAndNestedTypes) {
     const int32_t factory = NetClass(u"Factory");
     const int32_t ctor = tb_.Proc(factory, u"New", ProcSpec{.modifiers = u"P", .declText = u"()"});
