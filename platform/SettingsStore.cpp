@@ -37,6 +37,9 @@ struct SettingsStore::Content {
     struct Section {
         std::u16string name;
         std::vector<std::pair<std::u16string, std::u16string>> values;
+        // Folded name -> position in values: a section of many keys is read and indexed by
+        // lookups, never by a scan of its values for each key.
+        std::unordered_map<std::u16string, size_t> positions;
     };
     bool bom = false;
     std::string lineEnd = "\n";  // of the lines a change adds: the file's first line end
@@ -44,8 +47,10 @@ struct SettingsStore::Content {
     // What the lines say, derived from them after each change.
     std::vector<Section> sections;
     std::unordered_map<std::u16string, size_t> index;  // folded name -> position in sections
+    std::int64_t steps = 0;                            // of reading and indexing the file
 
-    void Reindex();
+    // Returns the steps it took: one for each line and each name looked up.
+    std::int64_t Reindex();
     const Section* Find(std::u16string_view name) const {
         auto it = index.find(FoldCase(name));
         return it == index.end() ? nullptr : &sections[it->second];
@@ -274,29 +279,31 @@ std::u16string SettingsStore::FoldCase(std::u16string_view text) {
 }
 
 // A name given twice in a section has its first place and its last value, as two writes would.
-void SettingsStore::Content::Reindex() {
+std::int64_t SettingsStore::Content::Reindex() {
     sections.clear();
     index.clear();
+    std::int64_t steps = 0;
     Section* current = nullptr;
     for (const auto& line : lines) {
+        ++steps;
         ParsedLine parsed = ParseLine(line.text);
         if (parsed.kind == ParsedLine::Other) continue;
         const std::u16string& sectionName =
             parsed.kind == ParsedLine::Header ? parsed.section : std::u16string();
         if (parsed.kind == ParsedLine::Header || current == nullptr) {
             auto [it, added] = index.emplace(FoldCase(sectionName), sections.size());
-            if (added) sections.push_back({sectionName, {}});
+            if (added) sections.push_back({sectionName, {}, {}});
             current = &sections[it->second];
             if (parsed.kind == ParsedLine::Header) continue;
         }
-        const std::u16string folded = FoldCase(parsed.name);
-        auto same = std::find_if(current->values.begin(), current->values.end(),
-                                 [&](const auto& nv) { return FoldCase(nv.first) == folded; });
-        if (same != current->values.end())
-            same->second = std::move(parsed.value);
-        else
+        ++steps;
+        auto [at, added] = current->positions.emplace(FoldCase(parsed.name), current->values.size());
+        if (added)
             current->values.emplace_back(std::move(parsed.name), std::move(parsed.value));
+        else
+            current->values[at->second].second = std::move(parsed.value);
     }
+    return steps;
 }
 
 namespace {
@@ -328,7 +335,7 @@ std::shared_ptr<SettingsStore::Content> Parse(std::string_view bytes) {
         content->lines.push_back({std::string(line), std::move(lineEnd)});
         pos = end == std::string_view::npos ? bytes.size() : end + 1;
     }
-    content->Reindex();
+    content->steps = content->Reindex();
     return content;
 }
 
@@ -402,6 +409,7 @@ std::shared_ptr<const SettingsStore::Content> SettingsStore::Current() const {
     }
     cache_ = Parse(bytes);
     cacheStamp_ = stamp;
+    steps_ += cache_->steps;
     return cache_;
 }
 
@@ -424,7 +432,7 @@ void SettingsStore::Modify(const char* operation, Change&& change) {
     // Under the lock the file on disk is the truth: start from it, never from an older copy.
     auto content = std::make_shared<Content>(*Current());
     if (!change(*content)) return;
-    content->Reindex();
+    steps_ += content->Reindex();
     // The settings are the user's own: a new file is readable by nobody else.
     if (const int err = SaveFileAtomically(path_, Serialize(*content), 0600); err != 0)
         throw VBError::FromErrno(err, source, path_);
@@ -436,10 +444,10 @@ std::optional<std::u16string> SettingsStore::Read(std::u16string_view section,
     auto content = Current();
     const Content::Section* s = content->Find(NormalizeSection(section));
     if (s == nullptr) return std::nullopt;
-    const std::u16string folded = FoldCase(name);
-    for (const auto& [n, v] : s->values)
-        if (FoldCase(n) == folded) return v;
-    return std::nullopt;
+    ++steps_;
+    const auto it = s->positions.find(FoldCase(name));
+    if (it == s->positions.end()) return std::nullopt;
+    return s->values[it->second].second;
 }
 
 namespace {
@@ -566,20 +574,23 @@ void SettingsStore::ReplaceTree(
     // The sections as they will be, each once, in the order given.
     std::vector<std::pair<std::u16string, std::vector<std::pair<std::u16string, std::u16string>>>> tree;
     std::unordered_map<std::u16string, size_t> treeIndex;
+    std::vector<std::unordered_map<std::u16string, size_t>> treePositions;  // per section: name -> value
     for (const auto& [relative, values] : sections) {
         const std::u16string sub = NormalizeSection(relative);
         const std::u16string path = sub.empty() ? root : root + u"\\" + sub;
         auto [it, added] = treeIndex.emplace(FoldCase(path), tree.size());
-        if (added) tree.push_back({path, {}});
+        if (added) {
+            tree.push_back({path, {}});
+            treePositions.emplace_back();
+        }
         auto& target = tree[it->second].second;
+        auto& positions = treePositions[it->second];
         for (const auto& [name, value] : values) {
-            const std::u16string key = FoldCase(name);
-            auto same = std::find_if(target.begin(), target.end(),
-                                     [&](const auto& nv) { return FoldCase(nv.first) == key; });
-            if (same != target.end())
-                same->second = value;
-            else
+            auto [at, addedName] = positions.emplace(FoldCase(name), target.size());
+            if (addedName)
                 target.emplace_back(name, value);
+            else
+                target[at->second].second = value;
         }
     }
     Modify("ReplaceTree", [&](Content& content) {

@@ -6,6 +6,7 @@
 // without regard to letter case, as registry keys do. Every change is written atomically
 // (temporary file, fsync, rename) under a lock, so neither a crash nor a second process
 // leaves a torn file; reads see changes other processes made.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,9 @@ class SettingsStore {
     std::vector<std::pair<std::u16string, std::u16string>> ReadSection(std::u16string_view section) const;
 
     const std::string& FilePath() const { return path_; }
+    // The work done so far: a step for each line read and indexed and each name looked up, so
+    // that a test can see how reads and changes grow with the size of a section.
+    std::int64_t Steps() const { return steps_.load(); }
 
     // Letter-case folding used for names and section paths (ASCII and Latin-1 letters).
     static std::u16string FoldCase(std::u16string_view text);
@@ -82,6 +86,7 @@ class SettingsStore {
     mutable std::mutex mutex_;
     mutable std::shared_ptr<const Content> cache_;
     mutable Stamp cacheStamp_;
+    mutable std::atomic<std::int64_t> steps_{0};
 };
 
 }  // namespace codrovan

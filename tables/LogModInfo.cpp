@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
 #include "tables/IdentInfos.h"
@@ -473,12 +474,20 @@ LogModInfos LogModInfo::NestedLogModInfos() const {
 ProjInfos LogModInfo::ProjInfos() const {
     codrovan::ProjInfos result;
     if (!LogModules().IsValid(nr_)) return result;
-    // One pass over the physical modules of this module collects the projects of their files.
+    // The projects of the files of this module's physical modules: from the index of the module's
+    // files once the modules are read (dead code asks this for every procedure), else from one
+    // pass over the physical modules.
     std::vector<bool> member(static_cast<size_t>(Projs().Count()) + 1, false);
-    for (const VBModuleRecord& module : VBModules()) {
-        if (module.LogModule != nr_ || !Files().IsValid(module.File)) continue;
-        for (int32_t projNr : Files()[module.File].ProjNrs)
+    auto addFile = [&](int32_t fileNr) {
+        if (!Files().IsValid(fileNr)) return;
+        for (int32_t projNr : Files()[fileNr].ProjNrs)
             if (projNr > 0 && projNr <= Projs().Count()) member[static_cast<size_t>(projNr)] = true;
+    };
+    if (const std::vector<int32_t>* files = modLogModule::IndexedModuleFiles(nr_)) {
+        for (const int32_t fileNr : *files) addFile(fileNr);
+    } else {
+        for (const VBModuleRecord& module : VBModules())
+            if (module.LogModule == nr_) addFile(module.File);
     }
     for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr)
         if (member[static_cast<size_t>(projNr)]) result.Add(projNr);
@@ -955,11 +964,27 @@ ScopeLevel LogModInfo::GetMaxConstructorScope(bool allowShared) const {
     return best;
 }
 
+namespace {
+struct InstanceConstructorSearch {
+    int64_t steps = 0;
+};
+}  // namespace
+
 bool LogModInfo::HasInstanceConstructor() const {
     if (!Rec().IsNet) return false;
-    for (const ProcRecord& proc : Procs())
-        if (proc.LogModuleNr == nr_ && proc.Role == ProcRole::Constructor) return true;
+    // The module's own procedures, not every procedure of the analysis (the checks ask this for
+    // every class). BuildLogModules lists them once phase 1 has read every procedure: only phase 1
+    // adds procedures, and nothing moves one to another module after.
+    int64_t& steps = AnalysisContext::Current().Part<InstanceConstructorSearch>().steps;
+    for (const int32_t procNr : Rec().ProcList) {
+        ++steps;
+        if (Procs().IsValid(procNr) && Procs()[procNr].Role == ProcRole::Constructor) return true;
+    }
     return false;
+}
+
+int64_t LogModInfo::InstanceConstructorSteps() {
+    return AnalysisContext::Current().Part<InstanceConstructorSearch>().steps;
 }
 
 bool LogModInfo::HasOnlyPrivateConstructors() const {

@@ -188,6 +188,8 @@ class LogModInfo {
     // Constructors.
     ScopeLevel GetMaxConstructorScope(bool allowShared) const;
     bool HasInstanceConstructor() const;
+    // The procedures HasInstanceConstructor looked at in this analysis: a growth test counts them.
+    static int64_t InstanceConstructorSteps();
     bool HasOnlyPrivateConstructors() const;
     bool CanInstantiate() const;
     std::optional<ProcInfo> InitializeEventInfo() const;

@@ -12,6 +12,7 @@
 #include "tables/TypeRefInfo.h"
 #include "tables/Types.h"
 #include "tables/ViewServices.h"
+#include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/modLogModule.h"
 #include "vbruntime/TextView.h"
@@ -628,12 +629,8 @@ std::vector<int32_t> ProcInfo::FindImplementors(bool includeOverrides) const {
     bool anyNet = false;
     for (const ProjRecord& proj : Projs()) anyNet = anyNet || IsNetVersion(proj.VBVersion);
     if (!anyNet) return found;
-    const XRefTable& refs = XRefs();
     const PropertyKind kind = Rec().PropertyKind;
-    for (int32_t r = 1; r <= refs.Count(); ++r) {
-        const XRefRecord& ref = refs[r];
-        if (ref.Kind != 25 || ref.TargetKind != 5 || ref.TargetNr != nr_) continue;
-        int32_t procNr = ref.ProcNr;
+    for (int32_t procNr : XRefModule::ImplementingProcs(nr_)) {
         if (kind != PropertyKind::None)
             procNr = ProcModule::GetPropertyAccessor(procNr, kind, kind == PropertyKind::NetProperty);
         found.push_back(procNr);

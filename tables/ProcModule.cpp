@@ -613,9 +613,7 @@ bool HasSameSignature(int32_t a, int32_t b, bool strict) {
         if (!LocalIdents().IsValid(na) || !LocalIdents().IsValid(nb)) return false;
         const IdentRecord& pa = LocalIdents()[na];
         const IdentRecord& pb = LocalIdents()[nb];
-        if (!TextView::EqualsNoCase(Types::NormalizeNetTypeName(ParamTypeText(pa)),
-                                    Types::NormalizeNetTypeName(ParamTypeText(pb))))
-            return false;
+        if (!Types::TypeNamesEqual(ParamTypeText(pa), ParamTypeText(pb))) return false;
         if (pa.IsArray != pb.IsArray || !TextView::EqualsNoCase(ParamArraySuffix(pa), ParamArraySuffix(pb)))
             return false;
         if (strict && (pa.IsOptional != pb.IsOptional || pa.IsParamArray != pb.IsParamArray)) return false;

@@ -5,6 +5,7 @@
 #include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
 #include "tables/TablesGeneration.h"
+#include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/modLogModule.h"
 
@@ -52,6 +53,7 @@ AnalysisTables& AnalysisTables::MakeCurrent() {
 
 void ResetAnalysisTables() {
     modLogModule::DropModuleFileIndex();
+    XRefModule::DropImplementsIndex();
     Idents().Reset();
     LocalIdents().Reset();
     XRefs().Reset();

@@ -329,12 +329,22 @@ std::u16string RemoveNullableMark(std::u16string_view name, VBVersionCode versio
     return out;
 }
 
-std::u16string NormalizeNetTypeName(std::u16string_view name) {
-    std::u16string_view n = name;
-    bool nullable = !n.empty() && n.back() == u'?';
-    if (nullable) n.remove_suffix(1);
+namespace {
+
+// The normal name as a view into the name or a constant, without a string made for it: the
+// comparison of overload candidates asks for it for every parameter of every candidate of every
+// call.
+struct NetTypeNameView {
+    std::u16string_view core;
+    bool nullable = false;
+};
+
+NetTypeNameView NormalNetTypeName(std::u16string_view n) {
+    NetTypeNameView view;
+    view.nullable = !n.empty() && n.back() == u'?';
+    if (view.nullable) n.remove_suffix(1);
     if (StartsWithNoCase(n, u"System.")) n.remove_prefix(7);
-    static const std::array<std::pair<std::u16string_view, std::u16string_view>, 6> map = {{
+    static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 6> map = {{
         {u"int16", u"Short"},
         {u"int32", u"Integer"},
         {u"int64", u"Long"},
@@ -342,17 +352,30 @@ std::u16string NormalizeNetTypeName(std::u16string_view name) {
         {u"uint32", u"UInteger"},
         {u"uint64", u"ULong"},
     }};
-    std::u16string out(n);
-    std::u16string lower = Lower(n);
-    for (const auto& [from, to] : map)
-        if (lower == from) out = std::u16string(to);
-    if (nullable) out += u'?';
+    view.core = n;
+    if (n.size() == 5 || n.size() == 6)
+        for (const auto& [from, to] : map)
+            if (EqualsNoCase(n, from)) view.core = to;
+    return view;
+}
+
+}  // namespace
+
+std::u16string NormalizeNetTypeName(std::u16string_view name) {
+    const NetTypeNameView view = NormalNetTypeName(name);
+    std::u16string out;
+    out.reserve(view.core.size() + (view.nullable ? 1 : 0));
+    out = view.core;
+    if (view.nullable) out += u'?';
     return out;
 }
 
 bool TypeNamesEqual(std::u16string_view a, std::u16string_view b) {
     if (EqualsNoCase(a, b)) return true;
-    return EqualsNoCase(NormalizeNetTypeName(a), NormalizeNetTypeName(b));
+    // The normal names are the cores with a "?" for a nullable type; a core never ends in "?"
+    // when its name had none, so two normal names are equal when both parts are.
+    const NetTypeNameView x = NormalNetTypeName(a), y = NormalNetTypeName(b);
+    return x.nullable == y.nullable && EqualsNoCase(x.core, y.core);
 }
 
 std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode version) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
@@ -682,8 +683,80 @@ void ResolveByRefPasses() {
     });
 }
 
+namespace {
+
+// (implemented member, implementing procedure) of every Implements reference to a procedure,
+// ordered by member and, for one member, by reference number. Built over the references of the
+// current analysis: it belongs to their context.
+struct ImplementsIndex {
+    bool built = false;
+    int32_t refCount = 0;  // the references it was built over
+    std::vector<std::pair<int32_t, int32_t>> entries;
+    int64_t steps = 0;
+};
+
+ImplementsIndex& TheImplementsIndex() {
+    return AnalysisContext::Current().Part<ImplementsIndex>();
+}
+
+bool IsProcImplements(const XRefRecord& e) {
+    return e.Kind == kind(ReferenceKind::Implements) && e.TargetKind == target(TargetKind::Proc);
+}
+
+bool MemberBefore(const std::pair<int32_t, int32_t>& entry, int32_t memberNr) {
+    return entry.first < memberNr;
+}
+
+}  // namespace
+
+void IndexImplementsReferences() {
+    ImplementsIndex& index = TheImplementsIndex();
+    const XRefTable& refs = XRefs();
+    index.entries.clear();
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
+        ++index.steps;
+        if (IsProcImplements(e)) index.entries.emplace_back(e.TargetNr, e.ProcNr);
+    });
+    // Stable: the procedures of one member stay in reference order, the order of the pass.
+    std::stable_sort(index.entries.begin(), index.entries.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    index.refCount = refs.Count();
+    index.built = true;
+}
+
+void DropImplementsIndex() {
+    TheImplementsIndex() = ImplementsIndex();
+}
+
+std::vector<int32_t> ImplementingProcs(int32_t memberProcNr) {
+    ImplementsIndex& index = TheImplementsIndex();
+    const XRefTable& refs = XRefs();
+    std::vector<int32_t> procs;
+    if (index.built && index.refCount == refs.Count()) {
+        auto it = std::lower_bound(index.entries.begin(), index.entries.end(), memberProcNr, MemberBefore);
+        ++index.steps;
+        for (; it != index.entries.end() && it->first == memberProcNr; ++it) {
+            ++index.steps;
+            procs.push_back(it->second);
+        }
+        return procs;
+    }
+    refs.ForEach([&](int32_t, const XRefRecord& e) {
+        ++index.steps;
+        if (IsProcImplements(e) && e.TargetNr == memberProcNr) procs.push_back(e.ProcNr);
+    });
+    return procs;
+}
+
+int64_t ImplementsSteps() {
+    return TheImplementsIndex().steps;
+}
+
 void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     XRefTable& refs = XRefs();
+    // Phase 2 has recorded every reference: the implementors of interface members, which the
+    // parameter directions below and the dead-code pass ask for each member, are indexed now.
+    IndexImplementsReferences();
     ProcTable& procs = Procs();
     FileTable& files = Files();
     // The entries of a procedure and of a file are contiguous: the record of the run in hand is

@@ -123,6 +123,20 @@ int32_t CountReferencesTo(int32_t targetKind, int32_t targetNr, bool stopAtFirst
 // types, then parameter directions (the step the caller supplies, which works on the callee lists
 // and counters just made) and the final kind of ByRef passes.
 void ProcessXRefs(const std::function<void()>& analyzeParameterDirections);
+// The Implements references of procedures (VB.NET's Implements clause: kind Implements, target
+// a procedure), indexed by the member they implement. ProcessXRefs builds the index first thing,
+// once phase 2 has recorded every reference; no reference is added or dropped after that, and the
+// later passes change the kind only of ByRef passes and of handle releases, never into or out of
+// Implements. ResetAnalysisTables drops it.
+void IndexImplementsReferences();
+void DropImplementsIndex();
+// The referring procedures of the Implements references to the member, in reference order: from
+// the index while the table holds the references it was built over, else (tables a test fills by
+// hand, before ProcessXRefs) by one pass over every reference.
+std::vector<int32_t> ImplementingProcs(int32_t memberProcNr);
+// The references looked at by the index and the passes above since the analysis began: a growth
+// test counts them.
+int64_t ImplementsSteps();
 // Adds the call edge once; a caller 0 only marks the callee as called from module-level code.
 void AddCallee(int32_t callerNr, int32_t calleeNr);
 void AddCallsFromXRefs();

@@ -433,11 +433,18 @@ void DropModuleFileIndex() {
     FileIndex() = ModuleFileIndex();
 }
 
+const std::vector<int32_t>* IndexedModuleFiles(int32_t logModuleNr) {
+    if (!Valid(logModuleNr)) return nullptr;
+    const ModuleFileIndex& index = FileIndex();
+    if (!index.built || index.vbModules != VBModules().Count() || index.logModules != LogModules().Count())
+        return nullptr;
+    return &index.files[static_cast<size_t>(logModuleNr)];
+}
+
 bool IsInDazavaz(int32_t logModuleNr, int32_t projNr) {
     if (!Valid(logModuleNr)) return false;
-    const ModuleFileIndex& index = FileIndex();
-    if (index.built && index.vbModules == VBModules().Count() && index.logModules == LogModules().Count()) {
-        for (const int32_t file : index.files[static_cast<size_t>(logModuleNr)])
+    if (const std::vector<int32_t>* files = IndexedModuleFiles(logModuleNr)) {
+        for (const int32_t file : *files)
             if (FileModule::IsInDazavaz(file, projNr)) return true;
         return false;
     }

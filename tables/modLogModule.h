@@ -43,6 +43,9 @@ bool IsInDazavaz(int32_t logModuleNr, int32_t projNr);
 // of another size) drops the index.
 void IndexModuleFiles();
 void DropModuleFileIndex();
+// The files of the logical module's physical modules (each once, in module order) from that
+// index; null when it is not built or the tables changed size since.
+const std::vector<int32_t>* IndexedModuleFiles(int32_t logModuleNr);
 int32_t FirstProc(int32_t logModuleNr);
 int32_t LastProc(int32_t logModuleNr);
 int32_t FindDefaultProcedureNr(int32_t logModuleNr);

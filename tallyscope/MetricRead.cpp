@@ -141,6 +141,7 @@ void MetricRead::AddRecord(const std::u16string& path, const MtxHeader& header, 
     record.FileTime = FileTimeOf(path);
     records_.push_back(std::move(record));
     byPath_.emplace(path, RecordCount());
+    available_.clear();
 }
 
 int32_t MetricRead::FindRecord(std::u16string_view path) const {
@@ -177,6 +178,7 @@ void MetricRead::SortRecords() {
                std::tie(b.ProjectKey, b.TimeStamp, b.SaveDate, b.FileTime);
     });
     RebuildIndex();
+    available_.clear();
 }
 
 void MetricRead::StorePath(std::u16string_view folder) {
@@ -221,6 +223,7 @@ bool MetricRead::OpenDatabase2(int32_t dbNumber) {
 void MetricRead::CloseCurrent() {
     currentReader_.reset();
     ready_ = false;
+    available_.clear();
 }
 
 bool MetricRead::OpenRecordFile(const std::u16string& path) {
@@ -236,6 +239,7 @@ bool MetricRead::OpenRecordFile(const std::u16string& path) {
     }
     currentReader_ = std::move(reader);
     ready_ = true;
+    available_.clear();
     return true;
 }
 
@@ -320,6 +324,7 @@ void MetricRead::SelectRecords(int32_t mode, int32_t chosen) {
     std::u16string proj;
     if (chosen >= 1 && chosen <= RecordCount()) proj = records_[static_cast<size_t>(chosen - 1)].ProjectKey;
     selectedCount_ = 0;
+    available_.clear();
     bool include = false, summaryOnly = false;
     for (DatabaseRecord& record : records_) {
         bool open = record.Reader != nullptr;
@@ -494,16 +499,37 @@ bool MetricRead::MetricAvailable(int32_t metricNr) {
 }
 
 // Formulas refer to other metrics; the depth bounds a definition that would refer to itself.
+// A page asks for every metric it shows, and a formula for each of its operands over every row:
+// each answer is kept until the rows or the database change, so that a metric is looked up once
+// per row however many formulas name it. An answer cut short by the depth is not kept, since the
+// same metric asked from nearer the top may go deeper.
 bool MetricRead::Available(int32_t metricId, int depth) {
     if (metricId == 1001) return dataMode_ >= 1 && dataMode_ <= 5;
-    if (!ready_ || depth > 16) return false;
-    if (dataMode_ == 0) {
-        if (currentReader_ == nullptr) return definitions_.MetricSupported(metricId);
-        return MetricInDatabase(metricId, *currentReader_, depth);
+    if (!ready_) return false;
+    if (depth > 16) {
+        depthCut_ = true;
+        return false;
     }
-    for (const int32_t nr : Rows())
-        if (MetricInDatabase(metricId, *records_[static_cast<size_t>(nr - 1)].Reader, depth)) return true;
-    return false;
+    if (const auto kept = available_.find(metricId); kept != available_.end()) return kept->second;
+    const bool cutBefore = depthCut_;
+    depthCut_ = false;
+    bool available = false;
+    if (dataMode_ == 0) {
+        ++availabilitySteps_;
+        available = currentReader_ == nullptr ? definitions_.MetricSupported(metricId)
+                                              : MetricInDatabase(metricId, *currentReader_, depth);
+    } else {
+        for (const int32_t nr : Rows()) {
+            ++availabilitySteps_;
+            if (MetricInDatabase(metricId, *records_[static_cast<size_t>(nr - 1)].Reader, depth)) {
+                available = true;
+                break;
+            }
+        }
+    }
+    if (!depthCut_) available_.emplace(metricId, available);
+    depthCut_ = depthCut_ || cutBefore;
+    return available;
 }
 
 bool MetricRead::MetricInDatabase(int32_t metricId, MTXRead& reader, int depth) {

@@ -112,6 +112,8 @@ class MetricRead {
     CStats GetValues(int32_t metricNr);
     double GetSingleValue(int32_t metricNr);
     bool MetricAvailable(int32_t metricNr);
+    // The rows looked at for availability so far (one per metric and row), for tests of growth.
+    int64_t AvailabilitySteps() const { return availabilitySteps_; }
     // 1-based arrays: element 0 is unused.
     void GetRowHeaders(std::vector<std::u16string>& rowHeader, int32_t metricClass,
                        std::vector<int32_t>& rowSortIndex);
@@ -149,6 +151,10 @@ class MetricRead {
     int32_t dataClass_ = 0;
     std::u16string compareItemName_;
     int32_t selectedCount_ = 0;
+    // Metric id -> available in the current rows; emptied whenever the rows or the database change.
+    std::unordered_map<int32_t, bool> available_;
+    bool depthCut_ = false;
+    int64_t availabilitySteps_ = 0;
 };
 
 }  // namespace codrovan

@@ -10,7 +10,17 @@ physical lines of the source files that phase 1 reads), the
 analysis seconds the probe reports, lines a second, the peak memory of the process and that peak
 per million lines; each row after the first gives its ratio to the first (lines, seconds, memory),
 so that a cost that grows faster than the size shows. Each FILE (a real project) gets a row of
-its own, without ratios. Nothing is compared against a limit: the figures are for reading."""
+its own, without ratios.
+
+The fixed cost is the peak memory of the probe on a project of one short module, measured first;
+each row gives its peak per million lines above that cost too. Where the peer parsers are
+installed (the timing script and its set-up beside the project folder, shared/peers, and their
+packages under $PEERS_ENV, by default peers-env beside the shared folder), the same source files
+are parsed by the peer of their language (VB.NET files by the VB.NET grammar, the files of a
+VB 3-6 project by the VB6 grammar, the others by the VBA grammar) in the same run, and each row
+gives the peer's seconds and the ratio of the peer's seconds to the analysis seconds (above 1:
+the complete analysis is faster than the peer's syntax-only parse). Nothing is compared against a
+limit: the figures are for reading."""
 import argparse
 import json
 import os
@@ -57,6 +67,75 @@ def count_lines_apart(probe, project):
     return int(out)
 
 
+# The shared folder lies beside the project folder (or beside the folder of a work tree of it).
+PEERS = next((p for p in (os.path.join(os.path.dirname(ROOT), "shared", "peers"),
+                          os.path.join(os.path.dirname(os.path.dirname(ROOT)), "shared", "peers"))
+              if os.path.isdir(p)), os.path.join(os.path.dirname(ROOT), "shared", "peers"))
+# Where the set-up script installs them unless told otherwise: beside the shared folder.
+PEERS_ENV = os.environ.get("PEERS_ENV", os.path.join(os.path.dirname(os.path.dirname(PEERS)), "peers-env"))
+# grammar -> (runtime folder under PEERS_ENV, grammar module, decoding)
+GRAMMARS = {"vb6": ("vba", "./vb6-addon", "cp1252"), "vba": ("vba", "tree-sitter-vba", "cp1252"),
+            "vbnet": ("vbnet", "tree-sitter-vb-dotnet", "utf8")}
+
+
+def peer_installed():
+    return (os.path.isfile(os.path.join(PEERS, "ts-parse.js")) and
+            all(os.path.isdir(os.path.join(PEERS_ENV, env, "node_modules")) for env, _, _ in GRAMMARS.values()))
+
+
+def source_files(probe, project):
+    """The source files phase 1 reads, by the peer grammar of their language."""
+    listing = json.loads(subprocess.run([probe, "--phase1", project], check=True, capture_output=True,
+                                        env=private_environment()).stdout)
+    versions = {n + 1: p.get("vbversion", 0) for n, p in enumerate(listing.get("projects", []))}
+    files = {name: [] for name in GRAMMARS}
+    for file in listing["files"]:
+        path = file["path"]
+        if file.get("lines", 0) <= 0 or not os.path.isfile(path):
+            continue
+        if path.lower().endswith(".vb"):
+            files["vbnet"].append(path)
+        elif 3 <= versions.get(file.get("project", 0), 0) <= 6:
+            files["vb6"].append(path)
+        else:
+            files["vba"].append(path)
+    return files
+
+
+def source_files_apart(probe, project):
+    """source_files in a Python process of its own, for the reason count_lines_apart gives."""
+    out = subprocess.run([sys.executable, os.path.abspath(__file__), "--source-files", probe, project],
+                         check=True, capture_output=True, text=True).stdout
+    return json.loads(out)
+
+
+def peer_seconds(files):
+    """Seconds of the peers' timed passes over the files, each grammar on its own files."""
+    total = 0.0
+    for name, paths in files.items():
+        if not paths:
+            continue
+        env, grammar, decode = GRAMMARS[name]
+        with tempfile.NamedTemporaryFile("w", suffix=".list", delete=False, dir=_SCRATCH.name) as listing:
+            listing.write("".join(p + "\n" for p in paths))
+        out = subprocess.run(["node", os.path.join(PEERS, "ts-parse.js"), "--env", os.path.join(PEERS_ENV, env),
+                              "--grammar", grammar, "--decode", decode, listing.name],
+                             check=True, capture_output=True, text=True, cwd=PEERS).stdout
+        total += json.loads(out)["seconds"]
+    return total
+
+
+def fixed_cost(probe):
+    """Peak KB of the probe on a project of one short module: what any analysis costs."""
+    folder = os.path.join(_SCRATCH.name, "fixed")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Fixed.vbp"), "wb") as f:
+        f.write(b'Type=Exe\r\nModule=Main; Main.bas\r\nName="Fixed"\r\n')
+    with open(os.path.join(folder, "Main.bas"), "wb") as f:
+        f.write(b'Attribute VB_Name = "Main"\r\nOption Explicit\r\n\r\nSub Main()\r\nEnd Sub\r\n')
+    return measure(probe, os.path.join(folder, "Fixed.vbp"))[1]
+
+
 def generated(folder, lines):
     project = os.path.join(folder, f"bench-{lines}", "Bench.vbp")
     if not os.path.exists(project):
@@ -83,6 +162,9 @@ def main():
     if len(sys.argv) == 4 and sys.argv[1] == "--count-lines":
         print(count_lines(sys.argv[2], sys.argv[3]))
         return 0
+    if len(sys.argv) == 4 and sys.argv[1] == "--source-files":
+        print(json.dumps(source_files(sys.argv[2], sys.argv[3])))
+        return 0
     parser = argparse.ArgumentParser()
     parser.add_argument("probe")
     parser.add_argument("folder")
@@ -91,8 +173,13 @@ def main():
     args = parser.parse_args()
     sizes = args.lines or [100_000, 500_000, 2_000_000]
 
+    fixed_mb = fixed_cost(args.probe) / 1024
+    peer = peer_installed()
+    print(f"fixed cost: {fixed_mb:.0f} MB at peak (a project of one short module)")
+    if not peer:
+        print(f"peer parsers not installed ({PEERS}/setup-env.sh, PEERS_ENV={PEERS_ENV}): no peer column")
     print(f"{'project':<40} {'lines':>10} {'seconds':>8} {'lines/s':>9} {'peak MB':>8} "
-          f"{'MB/Mline':>9}  ratio to first (lines, time, memory)")
+          f"{'MB/Mline':>9} {'above':>6} {'peer s':>7} {'x peer':>6}  ratio to first (lines, time, memory)")
     first = None
     rows = [(f"generated {n:,}", generated(args.folder, n), True) for n in sizes]
     rows += [(os.path.basename(p), p, False) for p in args.project]
@@ -102,6 +189,11 @@ def main():
         peak_mb = peak_kb / 1024
         rate = lines / seconds if seconds > 0 else float("inf")
         per_million = peak_mb * 1_000_000 / lines if lines else 0
+        above = (peak_mb - fixed_mb) * 1_000_000 / lines if lines else 0
+        peer_cells = f"{'-':>7} {'-':>6}"
+        if peer:
+            peer_s = peer_seconds(source_files_apart(args.probe, project))
+            peer_cells = f"{peer_s:>7.2f} {peer_s / seconds if seconds > 0 else 0:>6.2f}"
         ratio = ""
         if scaled:
             if first is None:
@@ -110,7 +202,7 @@ def main():
                 ratio = (f"x{lines / first[0]:.2f}, x{seconds / first[1]:.2f}, "
                          f"x{peak_mb / first[2]:.2f}")
         print(f"{name[:40]:<40} {lines:>10,} {seconds:>8.2f} {rate:>9,.0f} {peak_mb:>8.0f} "
-              f"{per_million:>9.0f}  {ratio}", flush=True)
+              f"{per_million:>9.0f} {above:>6.0f} {peer_cells}  {ratio}", flush=True)
     return 0
 
 

@@ -8,6 +8,7 @@
 #include "phase1/AnalysisProgress.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "tables/CtrlMod.h"
+#include "tables/ExposureMemo.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcInfos.h"
@@ -15,6 +16,7 @@
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/Types.h"
+#include "tables/ViewServices.h"
 #include "tables/XRefTable.h"
 #include "tables/modLogModule.h"
 #include "tables/rules/RuleNumbers.h"
@@ -428,13 +430,21 @@ void SetEventStates() {
 }
 
 void SetExposedStates(const DeadCodeServices& services) {
+    // Whether a scope of a module is exposed reads only the projects and modules, which this pass
+    // leaves as they are: asked once per module and scope, not for every procedure (each answer
+    // takes a pass over the physical modules).
+    ExposureMemo exposedScopes([](int32_t vbModuleNr, ScopeLevel scope) {
+        return ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
+    });
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
         int32_t& state = Procs()[procNr].Dead;
         // Only these states change: the exposure of the others need not be asked.
         if (state != kDead && state != kImplementedNotExecuted && state != kCallersAllDead &&
             state != kMayExecute)
             continue;
-        if (!ProcInfo(procNr).IsExposed() && !VBARoutines::IsVBAMacro(procNr)) continue;
+        const ProcRecord& proc = Procs()[procNr];
+        if (!exposedScopes.IsExposed(proc.VBModuleNr, proc.Scope) && !VBARoutines::IsVBAMacro(procNr))
+            continue;
         if (state == kDead || state == kImplementedNotExecuted) {
             state = kDeadButExposed;
             MarkCalleesMayExecute(procNr, services);

@@ -1,7 +1,9 @@
 // Filling the name lookup table that phase 2 asks for every word: every element of the analysis
 // tables under its name, at each place (project, file, module, control, namespace, record) from
 // which it can be reached, with the kind of visibility it has there.
+#include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "phase2/resolution/NamespaceModule.h"
@@ -105,6 +107,19 @@ class Builder {
   private:
     bool Stopped() const { return options_.StopRequested && options_.StopRequested(); }
 
+    // The projects, in order, that see a member of this scope in a module. The answer reads only
+    // the projects, files and modules, which the build leaves as they are: it is worked out once
+    // per module and scope, not for every member by every project.
+    const std::vector<int32_t>& VisibleProjects(int32_t vbModuleNr, ScopeLevel scope) {
+        const uint64_t key =
+            (static_cast<uint64_t>(static_cast<uint32_t>(vbModuleNr)) << 8) | static_cast<uint8_t>(scope);
+        auto [it, added] = visibleIn_.try_emplace(key);
+        if (added)
+            for (int32_t p = 1; p <= Projs().Count(); ++p)
+                if (IsVisibleInDazavaz(p, vbModuleNr, scope)) it->second.push_back(p);
+        return it->second;
+    }
+
     void Add(std::u16string_view name, int32_t locationNr, int16_t scope, int16_t dataRefType,
              int32_t refNr) {
         table_.AddName(name, locationNr, scope, dataRefType, refNr);
@@ -128,10 +143,8 @@ class Builder {
         for (int32_t i = 1; i <= Idents().Count(); ++i) {
             const IdentRecord& ident = Idents()[i];
             if (!AddToNamespaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
-                for (int32_t p = 1; p <= Projs().Count(); ++p)
-                    if (IsVisibleInDazavaz(p, ident.VBModuleNr, ident.Scope))
-                        Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent,
-                            i);
+                for (const int32_t p : VisibleProjects(ident.VBModuleNr, ident.Scope))
+                    Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent, i);
             }
             Add(ident.Name, LogModuleOf(ident.VBModuleNr), kModuleMember, kIdent, i);
         }
@@ -228,12 +241,11 @@ class Builder {
             const int16_t type = isEvent ? kEvent : kProcedure;
             if (!AddToNamespaces(proc.Name, proc.FileNr, proc.VBModuleNr, type, n) &&
                 !(isEvent && onlyClassic_)) {
-                for (int32_t p = 1; p <= Projs().Count(); ++p)
-                    if (IsVisibleInDazavaz(p, proc.VBModuleNr, proc.Scope))
-                        Add(proc.Name, p,
-                            InProject(proc.FileNr, p) && HoldsParsedSource(proc.FileNr) ? kProjectOwn
-                                                                                        : kProjectVisible,
-                            type, n);
+                for (const int32_t p : VisibleProjects(proc.VBModuleNr, proc.Scope))
+                    Add(proc.Name, p,
+                        InProject(proc.FileNr, p) && HoldsParsedSource(proc.FileNr) ? kProjectOwn
+                                                                                    : kProjectVisible,
+                        type, n);
             }
             Add(proc.Name, proc.LogModuleNr, kModuleMember, type, n);
         }
@@ -393,6 +405,7 @@ class Builder {
     bool isFinal_;
     const Phase2LookUpOptions& options_;
     bool onlyClassic_ = true;
+    std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
 };
 
 bool IsTypeVisibleAt(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel, int32_t depth) {

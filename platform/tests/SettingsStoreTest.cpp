@@ -358,3 +358,47 @@ TEST(SettingsStorePath, OneStorePerApplication) {
 
 }  // namespace
 }  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// A filter import stores a section of hundreds of keys and reads each one back: the store must
+// grow with the keys, not with their square, and read the unchanged file only once.
+TEST_F(SettingsStoreTest, ReadingEveryKeyOfALargeSectionGrowsLinearly) {
+    auto stepsFor = [&](int keys) {
+        std::filesystem::remove_all(dir_ + "/codrovan");
+        SettingsStore store(path_);
+        std::vector<std::pair<std::u16string, std::u16string>> values;
+        for (int k = 0; k < keys; ++k) values.emplace_back(u"Enabled" + FromUtf8(std::to_string(k)), u"True");
+        store.ReplaceSection(u"Options\\Filters\\UserFilter1", values);
+        for (int k = 0; k < keys; ++k)
+            EXPECT_EQ(store.Read(u"options\\filters\\userfilter1", u"ENABLED" + FromUtf8(std::to_string(k))),
+                      u"True");
+        for (int k = 0; k < keys; ++k)
+            EXPECT_EQ(store.Read(u"Options\\Filters\\UserFilter1", u"Limit1"), std::nullopt);
+        return store.Steps();
+    };
+    const std::int64_t small = stepsFor(400);
+    const std::int64_t large = stepsFor(1600);
+    EXPECT_GT(small, 400);
+    // Four times the keys: four times the steps (a scan per read would take sixteen).
+    EXPECT_LE(large, 5 * small);
+    // The file is parsed once for the change and once when read, whatever the number of reads.
+    EXPECT_LE(large, 4 * 1600 + 3 * 1600 + 100);
+}
+
+// Names given twice keep their first place and last value, in a hand-written file as in a tree.
+TEST_F(SettingsStoreTest, NamesGivenTwiceKeepFirstPlaceAndLastValue) {
+    using Values = std::vector<std::pair<std::u16string, std::u16string>>;
+    std::filesystem::create_directories(dir_ + "/codrovan");
+    std::ofstream(path_, std::ios::binary) << "[A]\r\nx=1\r\ny=2\r\nX=3\r\n";
+    SettingsStore store(path_);
+    EXPECT_EQ(store.ReadSection(u"A"), (Values{{u"x", u"3"}, {u"y", u"2"}}));
+    EXPECT_EQ(store.Read(u"a", u"X"), u"3");
+    store.ReplaceTree(u"T", {{u"", {{u"p", u"1"}, {u"q", u"2"}, {u"P", u"3"}}}, {u"Sub", {{u"r", u"4"}}}});
+    EXPECT_EQ(store.ReadSection(u"T"), (Values{{u"p", u"3"}, {u"q", u"2"}}));
+    EXPECT_EQ(store.Read(u"T\\sub", u"R"), u"4");
+}
+
+}  // namespace
+}  // namespace codrovan

@@ -234,6 +234,42 @@ TEST_F(CatalogueTest, DerivedValuesRowHeadersAndRows) {
     EXPECT_EQ(read->GridRowToMTXDatabase(3), 3);
 }
 
+// A page asks whether each metric is there; a formula asks it of its operands for every row. With
+// an operand in the last database only and another in none, looking at every row for each operand
+// again from each row would grow with the square of the rows: each answer is kept instead, until
+// the rows change.
+TEST_F(CatalogueTest, AvailabilityGrowsWithTheRowsNotTheirSquare) {
+    auto stepsFor = [&](int n) {
+        const std::string folder = "avail" + std::to_string(n);
+        for (int i = 0; i < n; ++i) {
+            Db db{.name = folder + "/" + std::to_string(i) + ".mtx",
+                  .project = u"P" + FromUtf8(std::to_string(100 + i)) + u".vbp"};
+            if (i == n - 1) db.classes = {{0, {u"P"}, {{kLines, {10}}}}, {3, {u"a"}, {{4080, {1}}}}};
+            Save(db);
+        }
+        settings_.DeleteSection(u"Databases");
+        AddSearchFolder(folder);
+        auto read = Open();
+        read->SetDataMode(7, 0, 0);
+        EXPECT_EQ(read->SelectedCount(), n);
+        for (int again = 0; again < 3; ++again) {
+            EXPECT_FALSE(read->MetricAvailable(1622));
+            EXPECT_TRUE(read->MetricAvailable(4080));
+            EXPECT_TRUE(read->MetricAvailable(kLines));
+        }
+        // Other rows, other answers: the project of the first record alone has no 4080.
+        read->SetDataMode(1, 1, 0);
+        EXPECT_EQ(read->SelectedCount(), 1);
+        EXPECT_FALSE(read->MetricAvailable(4080));
+        EXPECT_TRUE(read->MetricAvailable(kLines));
+        return read->AvailabilitySteps();
+    };
+    const int64_t small = stepsFor(8);
+    const int64_t large = stepsFor(32);
+    EXPECT_LE(small, 5 * 8);
+    EXPECT_LE(large, 5 * small);
+}
+
 TEST_F(CatalogueTest, LocateListsFoldersAndCombos) {
     Save({.name = "new/old.mtx", .title = u"Old ", .code = Serial(2024, 5, 1)});
     Save({.name = "new/x.mtx", .title = u"New", .code = Serial(2024, 5, 6)});

@@ -7,7 +7,9 @@
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
+#include "tables/LogModInfo.h"
 #include "tables/ProcModule.h"
+#include "tables/ProjInfos.h"
 #include "tables/ProjModule.h"
 #include "tables/Services.h"
 #include "tables/StructMod.h"
@@ -99,6 +101,40 @@ TEST_F(LogModuleTest, PartialClassesMergeFromVB2005WithTheUserPartAsMain) {
         EXPECT_EQ(Procs()[2].LogModuleNr, 1);
         EXPECT_TRUE(modLogModule::IsForm(1));
     }
+}
+
+// The projects of a module come from the index of its files once the modules are read: the same
+// projects, in the same order, as the pass over every physical module gives; a table that grew
+// since the index was made is asked the long way again.
+TEST_F(LogModuleTest, ProjectsOfAModuleAreTheSameFromTheIndexOfItsFiles) {
+    const int32_t p1 = Proj(VBVersionCode::VB2005, u"P1");
+    const int32_t p2 = Proj(VBVersionCode::VB2005, u"P2");
+    const int32_t p3 = Proj(VBVersionCode::VB2005, u"P3");
+    const int32_t user = File(p2, u"/app/Form1.vb", FileKind::CodeFile);
+    const int32_t designer = File(p2, u"/app/Form1.Designer.vb", FileKind::CodeFileGenerated);
+    ProjModule::AddFileToDazavaz(designer, p1);
+    const int32_t other = File(p3, u"/app/Other.vb", FileKind::CodeFile);
+    Module(user, u"Form1", ModuleKind::Class, u"B");
+    Module(designer, u"Form1", ModuleKind::Class, u"\u00BD");
+    Module(other, u"Other", ModuleKind::Class, u"B");
+    modLogModule::BuildLogModules();
+    auto projects = [] {
+        std::vector<std::vector<int32_t>> all;
+        for (int32_t l = 1; l <= LogModules().Count(); ++l) {
+            std::vector<int32_t> nrs;
+            for (const ProjInfo& proj : LogModInfo(l).ProjInfos()) nrs.push_back(proj.Nr());
+            all.push_back(nrs);
+        }
+        return all;
+    };
+    const auto scanned = projects();
+    EXPECT_EQ(modLogModule::IndexedModuleFiles(1), nullptr);
+    modLogModule::IndexModuleFiles();
+    ASSERT_NE(modLogModule::IndexedModuleFiles(1), nullptr);
+    EXPECT_EQ(projects(), scanned);
+    EXPECT_EQ(scanned, (std::vector<std::vector<int32_t>>{{p1, p2}, {p3}}));
+    Module(other, u"Third", ModuleKind::Class, u"B");
+    EXPECT_EQ(modLogModule::IndexedModuleFiles(1), nullptr);
 }
 
 TEST_F(LogModuleTest, PartialClassesOfVB2003StayTwo) {

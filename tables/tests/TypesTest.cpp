@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "tables/DefType.h"
 #include "tables/FileModule.h"
@@ -126,6 +127,17 @@ TEST(Types, TypeNames) {
     EXPECT_EQ(Types::NormalizeNetTypeName(u"System.String"), u"String");
     EXPECT_TRUE(Types::TypeNamesEqual(u"system.int16", u"SHORT"));
     EXPECT_FALSE(Types::TypeNamesEqual(u"Int16", u"Integer"));
+    // The comparison agrees with comparing the normal names, nullable marks included.
+    const std::u16string_view names[] = {
+        u"Int32",   u"System.Int32?", u"integer?", u"INTEGER", u"System.String",
+        u"string",  u"UInt64",        u"ULong?",   u"ulong",   u"System.",
+        u"Int32??", u"Integer?",      u"?",        u"",        u"system.uint16"};
+    for (const std::u16string_view a : names)
+        for (const std::u16string_view b : names)
+            EXPECT_EQ(Types::TypeNamesEqual(a, b), CaseFold::EqualsNoCase(Types::NormalizeNetTypeName(a),
+                                                                          Types::NormalizeNetTypeName(b)) ||
+                                                       CaseFold::EqualsNoCase(a, b))
+                << ToUtf8(a) << " / " << ToUtf8(b);
     EXPECT_TRUE(Types::IsNullableType(u"Integer?", V::VB2008));
     EXPECT_FALSE(Types::IsNullableType(u"Integer", V::VB2008));
     EXPECT_EQ(Types::RemoveNullableMark(u"Integer?()", V::VB2008), u"Integer()");

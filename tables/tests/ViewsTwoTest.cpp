@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/Utf.h"
 #include "tables/IdentInfo.h"
 #include "tables/IdentInfos.h"
 #include "tables/LocalIdentMod.h"
@@ -13,6 +14,7 @@
 #include "tables/ProcInfos.h"
 #include "tables/ReadWriteInfo.h"
 #include "tables/TypeRefInfo.h"
+#include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/modLogModule.h"
 #include "tables/modVBModule.h"
@@ -554,6 +556,92 @@ TEST_F(ViewsTwoTest, WithEventsOfADerivedType) {
     EXPECT_TRUE(LogModInfo(tb_.LogOf(base)).IsUsedInWithEvents());
     EXPECT_TRUE(LogModInfo(tb_.LogOf(derived)).IsUsedInWithEvents());
     EXPECT_FALSE(LogModInfo(tb_.LogOf(other)).IsUsedInWithEvents());
+}
+
+// Interfaces of one member, each implemented by a class of its own that has a constructor after
+// a few other procedures; the implementations are the Implements references phase 2 records.
+struct ImplementedShapes {
+    std::vector<int32_t> members, implementors, classes;
+};
+
+ImplementedShapes BuildImplementedShapes(TableBuilder& tb, int count) {
+    const int32_t proj = tb.Project(u"App", u"/src/App.vbproj", codrovan::testing::ProjSpec{.version = kNet});
+    const int32_t file = tb.File(u"/src/Shapes.vb", FileKind::CodeFile, proj, kNet);
+    ImplementedShapes shapes;
+    std::vector<int32_t> ctors;
+    for (int i = 0; i < count; ++i) {
+        const std::u16string n = FromUtf8(std::to_string(i));
+        const int32_t iface = tb.Module(u"IShape" + n, file, ModuleSpec{.kind = ModuleKind::Interface});
+        shapes.members.push_back(
+            tb.Proc(iface, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true}));
+        const int32_t cls = tb.Module(u"Shape" + n, file, ModuleSpec{.kind = ModuleKind::Class});
+        shapes.classes.push_back(cls);
+        shapes.implementors.push_back(
+            tb.Proc(cls, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true}));
+        tb.Proc(cls, u"Scale", ProcSpec{.declText = u"()"});
+        ctors.push_back(tb.Proc(cls, u"New", ProcSpec{.declText = u"()"}));
+    }
+    tb.BuildLogModules();
+    for (int i = 0; i < count; ++i) {
+        Procs()[ctors[static_cast<size_t>(i)]].Role = ProcRole::Constructor;
+        LogModules()[Procs()[shapes.members[static_cast<size_t>(i)]].LogModuleNr].IsImplemented = true;
+        const int32_t impl = shapes.implementors[static_cast<size_t>(i)];
+        XRefs().Append(XRefRecord{25, file, Procs()[impl].VBModuleNr, impl, 1,
+                                  shapes.members[static_cast<size_t>(i)], 5, 0});
+        XRefs().Append(XRefRecord{15, file, Procs()[impl].VBModuleNr, impl, 2,
+                                  shapes.members[static_cast<size_t>(i)], 5, 0});
+    }
+    return shapes;
+}
+
+// The implementors of every interface member come from the index of the Implements references
+// once it is built, the same as the pass over every reference gives: four times the members take
+// about four times the references looked at (the pass per member took sixteen).
+TEST(ImplementorsIndexTest, EveryMemberAskedGrowsWithTheReferences) {
+    auto stepsFor = [](int count, bool indexed) {
+        TableBuilder tb;
+        const ImplementedShapes shapes = BuildImplementedShapes(tb, count);
+        std::vector<std::vector<int32_t>> scanned;
+        for (const int32_t member : shapes.members)
+            scanned.push_back(ProcInfo(member).FindImplementors(false));
+        // The index's own pass over the references counts too.
+        const int64_t before = XRefModule::ImplementsSteps();
+        if (indexed) XRefModule::IndexImplementsReferences();
+        for (size_t i = 0; i < shapes.members.size(); ++i) {
+            const std::vector<int32_t> found = ProcInfo(shapes.members[i]).FindImplementors(false);
+            EXPECT_EQ(found, std::vector<int32_t>{shapes.implementors[i]});
+            EXPECT_EQ(found, scanned[i]);
+        }
+        return XRefModule::ImplementsSteps() - before;
+    };
+    const int64_t small = stepsFor(100, true), large = stepsFor(400, true);
+    EXPECT_LE(large, 5 * small);
+    EXPECT_GE(stepsFor(400, false), 10 * stepsFor(100, false));
+    // A reference added after the index was built is not missed: the table is passed over again.
+    TableBuilder tb;
+    const ImplementedShapes shapes = BuildImplementedShapes(tb, 2);
+    XRefModule::IndexImplementsReferences();
+    XRefs().Append(XRefRecord{25, 1, 0, shapes.implementors[0], 3, shapes.members[1], 5, 0});
+    EXPECT_EQ(ProcInfo(shapes.members[1]).FindImplementors(false),
+              (std::vector<int32_t>{shapes.implementors[1], shapes.implementors[0]}));
+}
+
+// Whether each class has an instance constructor is asked of its own procedures: four times the
+// classes, four times the procedures looked at.
+TEST(ImplementorsIndexTest, InstanceConstructorsOfEveryClassGrowWithTheProcedures) {
+    auto stepsFor = [](int count) {
+        TableBuilder tb;
+        const ImplementedShapes shapes = BuildImplementedShapes(tb, count);
+        const int64_t before = LogModInfo::InstanceConstructorSteps();
+        for (const int32_t cls : shapes.classes)
+            EXPECT_TRUE(LogModInfo(tb.LogOf(cls)).HasInstanceConstructor());
+        for (const int32_t member : shapes.members)
+            EXPECT_FALSE(LogModInfo(Procs()[member].LogModuleNr).HasInstanceConstructor());
+        return LogModInfo::InstanceConstructorSteps() - before;
+    };
+    const int64_t small = stepsFor(100), large = stepsFor(400);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large, 5 * small);
 }
 
 TEST_F(ViewsTwoTest, PrivateConstructorsAndNestedTypes) {
