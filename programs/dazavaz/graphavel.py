@@ -31,13 +31,22 @@ try:
     # The file selection: Analyze; then the Graphavel button of the toolbar.
     xdotool("mousemove", "821", "569", "click", "1")
     time.sleep(8)
-    xdotool("mousemove", "407", "35", "click", "1")
-    # The first opening shows the about box first (modal); Return closes it.
-    time.sleep(4)
+    # The first opening shows the about box first (modal); Return closes it. The box is a titled
+    # dialog a window manager frames and keeps above its owner. On a loaded machine the analysis may
+    # still run when the button is first clicked, which the busy window ignores: click again until
+    # the box is there (a click on the main window does nothing while the modal box is up).
+    about = ""
+    deadline = time.monotonic() + 60
+    while not about and time.monotonic() < deadline:
+        xdotool("mousemove", "407", "35", "click", "1")
+        for _ in range(10):
+            time.sleep(0.5)
+            about = xdotool("search", "--name", "^About Graphavel$")
+            if about:
+                break
     subprocess.run(["import", "-window", "root", os.path.join(out, "graphavel-about.png")], env=env)
     assert not xdotool("search", "--name", "Graphavel - "), "graph window before the about box"
-    # The box is a titled dialog a window manager frames and keeps above its owner.
-    assert xdotool("search", "--name", "^About Graphavel$"), "no titled about box"
+    assert about, "no titled about box"
     xdotool("key", "Return")
     window = wait_for("Graphavel - File dependency tree", 15)
     assert window, "no graph window"
