@@ -28,8 +28,15 @@ try:
     main = wait_for("Codrovan")
     assert main, "no main window"
     time.sleep(3)
+    # Where the window lies: with no window manager a placement keeps room for a title bar above it.
+    geometry = dict(line.split("=", 1) for line in xdotool("getwindowgeometry", "--shell", main))
+    left, top = int(geometry["X"]), int(geometry["Y"])
+
+    def click(x, y):
+        xdotool("mousemove", str(left + x), str(top + y), "click", "1")
+
     # The file selection: Analyze; then the Graphavel button of the toolbar.
-    xdotool("mousemove", "821", "569", "click", "1")
+    click(821, 569)
     time.sleep(8)
     # The first opening shows the about box first (modal); Return closes it. The box is a titled
     # dialog a window manager frames and keeps above its owner. On a loaded machine the analysis may
@@ -38,7 +45,7 @@ try:
     about = ""
     deadline = time.monotonic() + 60
     while not about and time.monotonic() < deadline:
-        xdotool("mousemove", "407", "35", "click", "1")
+        click(407, 35)
         for _ in range(10):
             time.sleep(0.5)
             about = xdotool("search", "--name", "^About Graphavel$")
