@@ -31,7 +31,8 @@ constexpr struct {
 // A source file as phase 1 leaves it: loaded and parsed.
 int32_t AddParsedFile(std::string_view name, std::string_view bytes, int32_t projNr) {
     const int32_t fileNr = fuzz::AddSourceFile(name, bytes, projNr);
-    FileModule::LoadFileContents(fileNr);
+    // The scratch file was just written; a file it cannot load stays empty, which the checks take.
+    (void)FileModule::LoadFileContents(fileNr);
     FileRecord& file = Files()[fileNr];
     file.CodeParsed = true;
     file.CodeStartPos = 1;

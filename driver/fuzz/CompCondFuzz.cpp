@@ -14,6 +14,7 @@
 #include "phase1/AnalysisProgress.h"
 #include "phase1/compcond/AnalysisCompCondTables.h"
 #include "phase1/compcond/CompCond.h"
+#include "phase1/tests/ContinueAfterErrors.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/Utf.h"
 #include "tables/fuzz/FuzzTables.h"
@@ -28,8 +29,11 @@ struct Wiring {
     RecordingProblemStore problems;
     // The reader runs alone, outside a started analysis: nobody watches it.
     NoAnalysisProgress unwatched;
+    // A damaged line is an analysis error, which the reader shows and then goes on, as the probe does.
+    ContinueAfterErrors errors;
 
     Wiring() {
+        fuzz::BindFuzzHost().analysisErrors = &errors;
         AnalysisSetupOptions options;
         options.Problems = &problems;
         InstallAnalysisServices(options);
