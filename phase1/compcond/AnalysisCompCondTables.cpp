@@ -1,11 +1,13 @@
 #include "phase1/compcond/AnalysisCompCondTables.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "vbruntime/ExtFileread.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 
@@ -94,6 +96,12 @@ bool AnalysisCompCondTables::HoldsVBA7Code(int16_t projNr) const {
             file.ProjNr != projNr)
             continue;
         if (!FileModule::IsCodeKind(file.Kind) || !IsClassicVersion(file.VBVersion)) continue;
+        // What the analysis itself never reads, this look ahead does not read either: a module that
+        // is no regular file (a device or a pipe would block) and one past the cap of the input.
+        if (file.Missing) continue;
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(Filename::ToNativePath(file.Path), sizeError);
+        if (sizeError || static_cast<int64_t>(size) > FileTable::kMaxContentBytes) continue;
         if (FileHoldsVBA7Words(file.Path)) return true;
     }
     return false;
