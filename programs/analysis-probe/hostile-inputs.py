@@ -198,7 +198,7 @@ def outside_modules(w, config):
         texts = [e["text"] for e in document.get("errors", [])]
         note = "File read from outside the project folder: "
         read = sorted(t[len(note):] for t in texts if t.startswith(note))
-        if read != ["/etc/passwd", os.path.join(outside, "Shared.bas")]:
+        if read != sorted(["/etc/passwd", os.path.join(outside, "Shared.bas")]):
             return "files read from outside listed as %s: %s" % (read, texts)
         if not any(t.startswith("Cannot read " + os.path.join(outside, "Big.bas")) for t in texts):
             return "the oversized file not refused: %s" % texts
