@@ -279,9 +279,6 @@ class SingleByteUnits {
         return old;
     }
     friend bool operator==(const SingleByteUnits& a, const SingleByteUnits& b) { return a.at_ == b.at_; }
-    friend difference_type operator-(const SingleByteUnits& a, const SingleByteUnits& b) {
-        return a.at_ - b.at_;
-    }
 
   private:
     const unsigned char* at_ = nullptr;

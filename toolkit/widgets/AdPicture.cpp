@@ -26,8 +26,9 @@ constexpr const char16_t* kDescriptions[5] = {
     u"Understand spaghetti code written by others.",
     u"Improve your project by removing bad code with automated code review.",
     u"Document with reports, print-outs and diagrams.",
-    u"Codrovan reads Visual Basic source code: classic VB 3.0, 4.0, 5.0 and 6.0 and VB.NET 2002, 2003, 2005, "
-    u"2008, 2010, 2012 and 2013. Office VBA - requires Plugvale",
+    // One description split over two lines: the brackets tell the compiler the joining is meant.
+    (u"Codrovan reads Visual Basic source code: classic VB 3.0, 4.0, 5.0 and 6.0 and VB.NET 2002, 2003, "
+     u"2005, 2008, 2010, 2012 and 2013. Office VBA - requires Plugvale"),
 };
 
 const QColor kLightOrange(255, 224, 192);

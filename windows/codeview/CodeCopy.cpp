@@ -16,7 +16,6 @@ namespace codrovan {
 namespace {
 
 constexpr std::u16string_view kCrLf = u"\r\n";
-constexpr int32_t kLineNumberType = 18;
 
 std::u16string Num(int64_t n) {
     const std::string s = std::to_string(n);

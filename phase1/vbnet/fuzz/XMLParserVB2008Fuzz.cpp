@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetAnalysisTables();
     const int32_t fileNr = fuzz::AddSourceFile("Source.vb", input.Rest(),
                                                fuzz::AddProject(static_cast<VBVersionCode>(vbVersion)));
-    FileModule::LoadFileContents(fileNr);
+    // The text is the fuzz input itself, in memory: loading it cannot fail.
+    (void)FileModule::LoadFileContents(fileNr);
     const std::u16string_view text = Files()[fileNr].Contents;
 
     std::u16string logical;
