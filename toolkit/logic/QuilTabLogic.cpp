@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwctype>
 
 #include "platform/VBError.h"
 #include "vbruntime/Colors.h"
@@ -242,6 +243,47 @@ void QuilTabLogic::TabCaption(int32_t index, std::u16string_view caption) {
     if (index < 1 || index > kMaxTabs) return;
     captions_[index - 1] = caption;
     Changed(u"TabCaption");
+}
+
+QuilTabLogic::MarkedCaption QuilTabLogic::SplitAccessKey(std::u16string_view marked) {
+    MarkedCaption caption;
+    for (size_t i = 0; i < marked.size(); ++i) {
+        if (marked[i] == u'&' && i + 1 < marked.size()) {
+            ++i;
+            if (marked[i] != u'&' && caption.accessKey < 0)
+                caption.accessKey = static_cast<int32_t>(caption.text.size());
+        }
+        caption.text += marked[i];
+    }
+    return caption;
+}
+
+int32_t QuilTabLogic::TabAccessKey(int32_t index) const {
+    return index >= 1 && index <= kMaxTabs ? accessKeys_[index - 1] : -1;
+}
+void QuilTabLogic::TabAccessKey(int32_t index, int32_t position) {
+    if (index < 1 || index > kMaxTabs) return;
+    accessKeys_[index - 1] = position < 0 ? -1 : position;
+    DrawControl();
+}
+
+int32_t QuilTabLogic::TabOfAccessKey(char16_t key) const {
+    const auto lower = [](char16_t c) { return std::towlower(static_cast<wint_t>(c)); };
+    if (key == 0 || key == u' ') return 0;
+    for (int32_t tab = 1; tab <= tabCount_; ++tab) {
+        const int32_t at = accessKeys_[tab - 1];
+        const std::u16string& caption = captions_[tab - 1];
+        if (at >= 0 && static_cast<size_t>(at) < caption.size() && lower(caption[at]) == lower(key))
+            return tab;
+    }
+    return 0;
+}
+
+bool QuilTabLogic::AccessKeyPressed(char16_t key) {
+    const int32_t tab = TabOfAccessKey(key);
+    if (tab == 0) return false;
+    SelectedTab(tab);
+    return true;
 }
 
 void QuilTabLogic::TabCount(int32_t count) {
@@ -623,6 +665,9 @@ void QuilTabLogic::PlanTab(int32_t n, bool hot, std::vector<TabPaintOp>& ops) co
     label.x1 = tx, label.y1 = ty, label.text = text, label.bold = bold, label.underline = hot;
     label.clipLeft = tx, label.clipTop = ty, label.clipRight = tx + textWidth;
     label.clipBottom = std::min(ty + textHeight, bottomLimit);
+    // A caption cut before its access key shows no mark.
+    const int32_t key = accessKeys_[n - 1];
+    if (key >= 0 && static_cast<size_t>(key) < text.size()) label.accessKey = key;
     label.color =
         hot ? kWhite : (selectedTabBold_ || selected ? foreColor_ : Blend(foreColor_, kCaptionGrey));
     ops.push_back(label);

@@ -26,6 +26,8 @@ struct TabPaintOp {
     std::u16string text;
     bool bold = false, underline = false;
     int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    // The character of a text underlined as its tab's access key; -1 none.
+    int32_t accessKey = -1;
     bool operator==(const TabPaintOp&) const = default;
 };
 
@@ -69,6 +71,20 @@ class QuilTabLogic {
     // Tabs 1..30; other indexes read empty and are not stored.
     std::u16string TabCaption(int32_t index) const;
     void TabCaption(int32_t index, std::u16string_view caption);
+    // A caption written with an access key: "&" marks the key's character, "&&" shows one "&".
+    struct MarkedCaption {
+        std::u16string text;     // as shown
+        int32_t accessKey = -1;  // the key's character in text, -1 none
+    };
+    static MarkedCaption SplitAccessKey(std::u16string_view marked);
+    // The character of tab index's caption drawn underlined as its access key (-1 none); the
+    // strip of a dialog takes it from its marked caption. Not persisted.
+    int32_t TabAccessKey(int32_t index) const;
+    void TabAccessKey(int32_t index, int32_t position);
+    // The first tab whose access key is the key, letters compared lower-cased; 0 none.
+    int32_t TabOfAccessKey(char16_t key) const;
+    // Alt with a key: selects the tab of that access key; false when no tab has it.
+    bool AccessKeyPressed(char16_t key);
     int32_t TabCount() const { return tabCount_; }
     // Outside 1..30 ignored; SelectedTab is left as it is.
     void TabCount(int32_t count);
@@ -170,6 +186,12 @@ class QuilTabLogic {
 
     TabSurface* surface_ = nullptr;
     std::array<std::u16string, kMaxTabs> captions_;
+    std::array<int32_t, kMaxTabs> accessKeys_ = Unmarked();
+    static std::array<int32_t, kMaxTabs> Unmarked() {
+        std::array<int32_t, kMaxTabs> keys;
+        keys.fill(-1);
+        return keys;
+    }
     int32_t tabCount_ = 4, selectedTab_ = 1;
     uint32_t backColor_ = 0x80000005u, foreColor_ = 0x80000012u;
     uint32_t tabColor_ = 0x8000000Fu, tabBehindColor_ = 0x8000000Fu, selectedTabColor_ = 0x8000000Fu;

@@ -2,8 +2,10 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcutEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -83,8 +85,49 @@ void QuilTab::SetCaptions(const std::vector<std::u16string>& captions) {
     const bool disabled = logic_.RefreshDisabled();
     logic_.RefreshDisabled(true);
     logic_.TabCount(static_cast<int32_t>(captions.size()));
-    for (size_t i = 0; i < captions.size(); ++i) logic_.TabCaption(static_cast<int32_t>(i + 1), captions[i]);
+    for (size_t i = 0; i < captions.size(); ++i) SetTabCaption(static_cast<int32_t>(i + 1), captions[i]);
     logic_.RefreshDisabled(disabled);
+}
+
+void QuilTab::SetTabCaption(int32_t tab, std::u16string_view caption) {
+    if (!accessKeys_) {
+        logic_.TabCaption(tab, caption);
+        return;
+    }
+    const QuilTabLogic::MarkedCaption marked = QuilTabLogic::SplitAccessKey(caption);
+    const bool disabled = logic_.RefreshDisabled();
+    logic_.RefreshDisabled(true);
+    logic_.TabCaption(tab, marked.text);
+    logic_.TabAccessKey(tab, marked.accessKey);
+    logic_.RefreshDisabled(disabled);
+    GrabAccessKeys();
+}
+
+void QuilTab::GrabAccessKeys() {
+    for (int id : shortcutIds_) releaseShortcut(id);
+    shortcutIds_.clear();
+    for (int32_t tab = 1; tab <= QuilTabLogic::kMaxTabs; ++tab) {
+        const int32_t at = logic_.TabAccessKey(tab);
+        const std::u16string caption = logic_.TabCaption(tab);
+        if (at < 0 || static_cast<size_t>(at) >= caption.size()) continue;
+        const QKeySequence key = QKeySequence::mnemonic(QStringLiteral("&") + QChar(caption[at]));
+        if (!key.isEmpty()) shortcutIds_.push_back(grabShortcut(key));
+    }
+}
+
+bool QuilTab::event(QEvent* event) {
+    if (event->type() == QEvent::Shortcut) {
+        const auto* shortcut = static_cast<QShortcutEvent*>(event);
+        const QString keys = shortcut->key().toString(QKeySequence::PortableText);
+        // "Alt+O": the character after the modifier names the tab.
+        const QString character = keys.section(QLatin1Char('+'), -1);
+        if (character.size() == 1 && logic_.AccessKeyPressed(character.at(0).unicode())) {
+            // As a tab strip of the window system, the strip takes the focus with its tab.
+            setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 QRect QuilTab::ClientRect() const {
@@ -140,9 +183,23 @@ void QuilTab::Paint(const std::vector<TabPaintOp>& ops) {
                 if (op.clipRight > op.clipLeft && op.clipBottom > op.clipTop) {
                     painter.setFont(FontOf(op.bold, op.underline));
                     painter.setPen(color);
-                    TextWide::TextOutClipped(painter, op.text, op.x1, op.y1,
-                                             QRect(op.clipLeft, op.clipTop, op.clipRight - op.clipLeft,
-                                                   op.clipBottom - op.clipTop));
+                    const QRect clip(op.clipLeft, op.clipTop, op.clipRight - op.clipLeft,
+                                     op.clipBottom - op.clipTop);
+                    TextWide::TextOutClipped(painter, op.text, op.x1, op.y1, clip);
+                    if (op.accessKey >= 0 && static_cast<size_t>(op.accessKey) < op.text.size()) {
+                        // The access key's underline, where the font puts its own.
+                        const QFontMetrics metrics(painter.font());
+                        const std::u16string_view text(op.text);
+                        const int32_t left =
+                            op.x1 + TextWide::TextWidth(painter, text.substr(0, size_t(op.accessKey)));
+                        const int32_t width =
+                            TextWide::TextWidth(painter, text.substr(size_t(op.accessKey), 1));
+                        const int32_t top = op.y1 + metrics.ascent() + metrics.underlinePos();
+                        painter.save();
+                        painter.setClipRect(clip, Qt::IntersectClip);
+                        painter.fillRect(left, top, width, std::max(1, int(metrics.lineWidth())), color);
+                        painter.restore();
+                    }
                 }
                 break;
             case TabPaintOp::FocusRect:

@@ -17,14 +17,22 @@ class QuilTab final : public QWidget, private TabSurface {
 
     QuilTabLogic& Logic() { return logic_; }
     const QuilTabLogic& Logic() const { return logic_; }
+    // Captions given from now on mark their access key with "&" ("&&" shows one "&"), as the
+    // tab strips of dialogs have them: the key's character is drawn underlined and Alt with it
+    // selects the tab. Without it a caption is drawn as it stands (the panels' strips).
+    void ShowAccessKeys(bool on) { accessKeys_ = on; }
+    bool ShowsAccessKeys() const { return accessKeys_; }
     // Sets the captions and with them the number of tabs.
     void SetCaptions(const std::vector<std::u16string>& captions);
+    // Sets the caption of tab 1..30.
+    void SetTabCaption(int32_t tab, std::u16string_view caption);
     // The client area in pixels of this widget.
     QRect ClientRect() const;
     // The drawing as it stands.
     const QImage& Buffer() const { return buffer_; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -44,6 +52,11 @@ class QuilTab final : public QWidget, private TabSurface {
     void Paint(const std::vector<TabPaintOp>& ops) override;
     void CaptureMouse(bool on) override;
     QFont FontOf(bool bold, bool underline) const;
+    // The Alt shortcuts of the tabs' access keys, grabbed again whenever a caption changes.
+    void GrabAccessKeys();
+
+    bool accessKeys_ = false;
+    std::vector<int> shortcutIds_;
 
     QuilTabLogic logic_;
     QImage buffer_;

@@ -4,20 +4,6 @@
 #include <QStackedWidget>
 
 namespace codrovan {
-namespace {
-
-// The caption without its access-key marker ("&&" stands for one "&").
-std::u16string Shown(const QString& caption) {
-    std::u16string text;
-    const std::u16string raw = caption.toStdU16String();
-    for (size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == u'&' && i + 1 < raw.size()) ++i;
-        text += raw[i];
-    }
-    return text;
-}
-
-}  // namespace
 
 QuilTabPages::QuilTabPages(int32_t style, QWidget* parent) : QWidget(parent) {
     bar_ = new QuilTab(style, this);
@@ -36,7 +22,7 @@ void QuilTabPages::AddPage(const QString& caption, QWidget* page) {
     logic.RefreshDisabled(true);
     // A new control holds four tabs: the first page makes it one.
     logic.TabCount(pages_->count());
-    logic.TabCaption(pages_->count(), Shown(caption));
+    bar_->SetTabCaption(pages_->count(), caption.toStdU16String());
     logic.RefreshDisabled(disabled);
     PlacePages();
 }
@@ -58,7 +44,7 @@ QString QuilTabPages::TabText(int index) const {
 }
 
 void QuilTabPages::SetTabText(int index, const QString& caption) {
-    bar_->Logic().TabCaption(index + 1, Shown(caption));
+    bar_->SetTabCaption(index + 1, caption.toStdU16String());
 }
 
 QWidget* QuilTabPages::Page(int index) const {

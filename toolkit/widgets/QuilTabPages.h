@@ -15,7 +15,8 @@ class QuilTabPages : public QWidget {
     Q_OBJECT
   public:
     explicit QuilTabPages(int32_t style = QuilTabLogic::kAtTop, QWidget* parent = nullptr);
-    // Adds a tab with the caption and the page under it; an access-key "&" is not shown.
+    // Adds a tab with the caption and the page under it; the caption marks an access key with "&"
+    // when the strip shows access keys (Bar()->ShowAccessKeys), else it is shown as it stands.
     void AddPage(const QString& caption, QWidget* page);
     // Tab indexes from 0, as the hosts count their pages.
     int CurrentIndex() const;

@@ -278,12 +278,9 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
     tabs_ = new QuilTab(QuilTabLogic::kAtTop, this);
     tabs_->setObjectName(QStringLiteral("Tabs"));
     tabs_->Logic().BorderLine(false);
+    tabs_->ShowAccessKeys(true);
     std::vector<std::u16string> captions;
-    for (const Tab& tab : kTabs) {
-        std::u16string caption(tab.caption);
-        std::erase(caption, u'&');  // the strip shows no access keys
-        captions.push_back(std::move(caption));
-    }
+    for (const Tab& tab : kTabs) captions.emplace_back(tab.caption);
     tabs_->SetCaptions(captions);
     pages_ = new QStackedWidget(this);
     pages_->setFrameShape(QFrame::StyledPanel);

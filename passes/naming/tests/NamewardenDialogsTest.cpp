@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -394,6 +395,16 @@ TEST_F(NamewardenDialogsTest, TheEditorKeepsItsRules) {
         PressKey(*editor.MainList(0), Qt::Key_Tab, Qt::ControlModifier);
         EXPECT_EQ(editor.Tabs()->CurrentIndex(), 1);
         EXPECT_EQ(editor.HelpContext(), 662);
+        // Alt with a tab's access key selects it: "M&odules", "&Ignore".
+        EXPECT_EQ(editor.Tabs()->TabText(3), QStringLiteral("Modules"));
+        QApplication::setActiveWindow(&editor);  // shortcuts reach the active window only
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+        QTest::keyClick(editor.MainList(1), Qt::Key_O, Qt::AltModifier);
+        EXPECT_EQ(editor.Tabs()->CurrentIndex(), 3);
+        QTest::keyClick(editor.MainList(3), Qt::Key_I, Qt::AltModifier);
+        EXPECT_EQ(editor.Tabs()->CurrentIndex(), 5);
+        Grab(editor, "config-ignore-by-alt");
+        editor.Tabs()->SetCurrentIndex(1);
 
         // "Check scope" off: the order is type and name only, and the scope options are off.
         auto* chkScope = Child<QCheckBox>(editor, "chkScope");

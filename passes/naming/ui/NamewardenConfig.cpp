@@ -155,6 +155,7 @@ NamewardenConfig::NamewardenConfig(QWidget* owner)
     setObjectName(QStringLiteral("NamewardenConfig"));
     setWindowTitle(QString::fromLatin1(kCaption));
     tabs_ = new QuilTabPages(QuilTabLogic::kAtTop, this);
+    tabs_->Bar()->ShowAccessKeys(true);
     const char* tabs[] = {"&Scopes", "&Types", "&Controls", "M&odules", "S&pecial"};
     for (int kind = 0; kind < kRecordPages; ++kind)
         tabs_->AddPage(QString::fromLatin1(tabs[kind]), RecordPage(kind));

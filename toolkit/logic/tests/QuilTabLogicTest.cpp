@@ -274,5 +274,76 @@ TEST(QuilTabLogic, HoverOfAFlatColumnAndRefreshDisabled) {
     EXPECT_EQ(surface.paints.size(), 1u);
 }
 
+TEST(QuilTabLogic, AccessKeysOfMarkedCaptions) {
+    struct Case {
+        std::u16string marked, text;
+        int32_t key;
+    };
+    const Case cases[] = {
+        {u"&Dead", u"Dead", 0},       {u"Style &1", u"Style 1", 6},
+        {u"Cl&asses", u"Classes", 2}, {u"Save && E&xit", u"Save & Exit", 8},
+        {u"A&&B", u"A&B", -1},        {u"Plain", u"Plain", -1},
+        {u"End&", u"End&", -1},       {u"&A&B", u"AB", 0},
+    };
+    for (const Case& c : cases) {
+        const QuilTabLogic::MarkedCaption caption = QuilTabLogic::SplitAccessKey(c.marked);
+        EXPECT_EQ(caption.text, c.text);
+        EXPECT_EQ(caption.accessKey, c.key) << std::string(c.marked.begin(), c.marked.end());
+    }
+}
+
+TEST(QuilTabLogic, AltKeySelectsTheTabAndItsCharacterIsMarked) {
+    FixedSurface surface;
+    QuilTabLogic tab(QuilTabLogic::kAtTop, &surface);
+    surface.width = 400;
+    SetCaptions(tab, {u"Scopes", u"Modules", u"Ignore", u"Misc"});
+    tab.TabAccessKey(1, 0);
+    tab.TabAccessKey(2, 1);  // M&odules
+    tab.TabAccessKey(3, 0);
+    tab.TabAccessKey(4, 0);
+    std::vector<int32_t> selected;
+    tab.TabSelectedEvent = [&](int32_t n) { selected.push_back(n); };
+    EXPECT_EQ(tab.TabOfAccessKey(u'O'), 2);
+    EXPECT_EQ(tab.TabOfAccessKey(u'm'), 4);  // the "M" of Modules is no key
+    EXPECT_TRUE(tab.AccessKeyPressed(u'i'));
+    EXPECT_FALSE(tab.AccessKeyPressed(u'x'));
+    EXPECT_TRUE(tab.AccessKeyPressed(u'O'));
+    EXPECT_EQ(selected, (std::vector<int32_t>{3, 2}));
+
+    surface.paints.clear();
+    tab.Refresh();
+    ASSERT_EQ(surface.paints.size(), 1u);
+    std::vector<std::pair<std::u16string, int32_t>> marks;
+    for (const TabPaintOp& op : surface.paints[0])
+        if (op.kind == TabPaintOp::Text) marks.emplace_back(op.text, op.accessKey);
+    EXPECT_EQ(marks, (std::vector<std::pair<std::u16string, int32_t>>{
+                         {u"Scopes", 0}, {u"Modules", 1}, {u"Ignore", 0}, {u"Misc", 0}}));
+    // A strip without marks (the panels' own) draws none and selects nothing by Alt.
+    QuilTabLogic plain(QuilTabLogic::kAtTop, &surface);
+    SetCaptions(plain, {u"Problems", u"File"});
+    EXPECT_EQ(plain.TabOfAccessKey(u'f'), 0);
+    surface.paints.clear();
+    plain.Refresh();
+    for (const TabPaintOp& op : surface.paints[0]) EXPECT_EQ(op.accessKey, -1);
+}
+
+TEST(QuilTabLogic, ACaptionCutBeforeItsAccessKeyShowsNoMark) {
+    FixedSurface surface;
+    surface.width = 60;
+    QuilTabLogic tab(QuilTabLogic::kAtTop, &surface);
+    SetCaptions(tab, {u"Functionality"});
+    tab.TabAccessKey(1, 12);  // the last character, cut away in a narrow strip
+    surface.paints.clear();
+    tab.Refresh();
+    bool sawText = false;
+    for (const TabPaintOp& op : surface.paints[0])
+        if (op.kind == TabPaintOp::Text) {
+            sawText = true;
+            EXPECT_LT(op.text.size(), 13u);
+            EXPECT_EQ(op.accessKey, -1);
+        }
+    EXPECT_TRUE(sawText);
+}
+
 }  // namespace
 }  // namespace codrovan

@@ -2,6 +2,7 @@
 // places to read come from the control's own drawing plan.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
@@ -221,6 +222,78 @@ TEST(QuilTab, PropertyPage) {
     EXPECT_EQ(tab->Logic().TabCount(), 5);
     EXPECT_EQ(tab->Logic().TabCaption(3), u"New");
     EXPECT_EQ(tab->Logic().TabCaption(4), u"Third");
+}
+
+// A dialog's strip: "&" marks the access key, drawn as an underline below its character only,
+// and Alt with it selects the tab and gives the strip the focus.
+TEST(QuilTab, AccessKeysUnderlinedAndReachedByAlt) {
+    testing_qt::App();
+    QFont font(QStringLiteral("DejaVu Sans"), 8);
+    font.setStyleStrategy(QFont::NoAntialias);
+    const auto make = [&](bool keys, const std::vector<std::u16string>& captions) {
+        auto tab = std::make_unique<QuilTab>(QuilTabLogic::kAtTop);
+        tab->setFont(font);
+        tab->resize(400, 120);
+        tab->ShowAccessKeys(keys);
+        tab->SetCaptions(captions);
+        return tab;
+    };
+    auto marked = make(true, {u"&Dead", u"Cl&asses", u"A&&B"});
+    auto plain = make(false, {u"Dead", u"Classes", u"A&B"});
+    EXPECT_EQ(marked->Logic().TabCaption(2), u"Classes");
+    EXPECT_EQ(marked->Logic().TabCaption(3), u"A&B");
+    EXPECT_EQ(marked->Logic().TabAccessKey(2), 2);
+    EXPECT_EQ(marked->Logic().TabAccessKey(3), -1);
+    const QImage withKeys = Grab(*marked), without = Grab(*plain);
+    ASSERT_EQ(withKeys.size(), without.size());
+    // Where the two pictures differ: one underline per marked caption, under its key character.
+    const auto under = [&](int32_t n, bool bold) {
+        const TabPaintOp text = CaptionOf(*marked, n);
+        QFont f = font;
+        f.setBold(bold);
+        const QFontMetrics metrics(f);
+        const QString shown = QString::fromStdU16String(text.text);
+        const int left = text.x1 + metrics.horizontalAdvance(shown.left(text.accessKey));
+        return QRect(left, text.y1 + metrics.ascent() + metrics.underlinePos(),
+                     metrics.horizontalAdvance(shown.mid(text.accessKey, 1)), 1);
+    };
+    const QRect d = under(1, true), a = under(2, false);
+    int inD = 0, inA = 0, elsewhere = 0;
+    for (int y = 0; y < withKeys.height(); ++y)
+        for (int x = 0; x < withKeys.width(); ++x) {
+            if (withKeys.pixel(x, y) == without.pixel(x, y)) continue;
+            if (d.contains(x, y))
+                ++inD;
+            else if (a.contains(x, y))
+                ++inA;
+            else
+                ++elsewhere;
+        }
+    EXPECT_EQ(inD, d.width());
+    EXPECT_EQ(inA, a.width());
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(withKeys.pixel(d.left(), d.top()), qRgb(0, 0, 0));
+
+    // Alt+A selects "Cl&asses"; Alt+B names no tab ("&&" is no key) and changes nothing.
+    QWidget window;
+    window.resize(420, 140);
+    marked->setParent(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 125);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    std::vector<int32_t> selected;
+    marked->Logic().TabSelectedEvent = [&](int32_t n) { selected.push_back(n); };
+    QTest::keyClick(other, Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(marked->Logic().SelectedTab(), 2);
+    EXPECT_TRUE(marked->hasFocus());
+    QTest::keyClick(marked.get(), Qt::Key_B, Qt::AltModifier);
+    QTest::keyClick(marked.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(selected, (std::vector<int32_t>{2, 1}));
+    marked->setParent(nullptr);
+    marked.reset();
 }
 
 }  // namespace

@@ -13,11 +13,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "driver/AnalysisSetup.h"
+#include "passes/metrics/ui/Metrics.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ui/AnalyzeSelect.h"
 #include "platform/SettingsStore.h"
@@ -39,11 +42,15 @@
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/IconLib.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "vbruntime/PROFILE32.h"
 #include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/problemlist/ProblemListModel.h"
+#include "windows/tools/Images.h"
+#include "windows/tools/ui/IconList.h"
+#include "windows/tools/ui/ProgramMetricsImages.h"
 #include "windows/trees/ui/CallTree.h"
 #include "windows/trees/ui/DazavazTreePane.h"
 #include "windows/trees/ui/ProjDeps.h"
@@ -401,6 +408,64 @@ TEST_F(DazavazWindowTest, TheSelectionsDependenciesButtonOpensTheEditableDepende
     EXPECT_TRUE(overSelection);
     EXPECT_TRUE(editable);
     EXPECT_GE(projects, 2);
+    window.Widget()->close();
+}
+
+// View > Metrics lists each procedure and file with its own icon of the program's list, and View >
+// Dependencies opens the project dependency window with the project tree's icons.
+TEST_F(DazavazWindowTest, TheMetricsAndDependencyWindowsShowTheItemsIcons) {
+    ScriptedPrompts prompts;
+    Dazavaz window;
+    window.Load();
+    window.Show();
+    AcceptSelection();
+    ASSERT_EQ(window.StartAnalysis(Fixture("Inventory/Inventory.vbg")), 3);
+    // No minimum: every procedure and file of the small project is listed.
+    Metrics::ForgetLimits();
+    for (const char16_t* metric : {u"1", u"10"})
+        PROFILE32::StoreSetting(Metrics::kLimitsSection, metric, u"0");
+    window.Action(QStringLiteral("mMetrics"))->trigger();
+    auto* metrics = window.Widget()->findChild<Metrics*>();
+    ASSERT_NE(metrics, nullptr);
+    auto* list = metrics->findChild<QTreeWidget*>();
+    ASSERT_NE(list, nullptr);
+    const auto icons = [&](bool files) {
+        std::set<qint64> distinct;
+        EXPECT_GT(list->topLevelItemCount(), 1);
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = list->topLevelItem(i);
+            const int32_t nr = row->data(0, Qt::UserRole).toInt();
+            const int32_t slot = files ? Images::GetFileImage(nr) : Images::GetProcImage(nr);
+            EXPECT_EQ(row->icon(0).cacheKey(), Images::IconOfSlot(slot).cacheKey())
+                << row->text(0).toStdString();
+            distinct.insert(row->icon(0).cacheKey());
+        }
+        return distinct.size();
+    };
+    EXPECT_EQ(metrics->CurrentMetric(), 1);
+    EXPECT_GE(icons(false), 2u);  // subs and functions, public and private, differ
+    metrics->ShowList(10);
+    EXPECT_GE(icons(true), 2u);  // forms, modules and classes differ
+    metrics->close();
+    PROFILE32::DeleteSetting(Metrics::kLimitsSection);
+    Metrics::ForgetLimits();
+
+    bool opened = false, sameIcons = false;
+    QTimer::singleShot(0, [&] {
+        auto* deps = qobject_cast<ProjDeps*>(QApplication::activeModalWidget());
+        if (!deps) return;
+        opened = true;
+        const QModelIndex first = deps->TreeForward()->model()->index(0, 0);
+        const QIcon shown = first.data(Qt::DecorationRole).value<QIcon>();
+        const QList<QIcon>& program = Images::ProgramIcons();
+        sameIcons = !shown.isNull() && std::any_of(program.begin(), program.end(), [&](const QIcon& icon) {
+            return icon.cacheKey() == shown.cacheKey();
+        });
+        deps->reject();
+    });
+    window.Action(QStringLiteral("mViewDependencies"))->trigger();
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(sameIcons);
     window.Widget()->close();
 }
 

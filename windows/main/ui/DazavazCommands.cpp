@@ -463,7 +463,7 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
         case C::Dependencies: {
             if (state.AnalysisPhase < 1) return;
             ProjDeps deps(Widget());
-            deps.View(3, false);
+            deps.View(3, false, tree_ ? tree_->GetImageList() : QList<QIcon>());
             return;
         }
         case C::Duplicates:

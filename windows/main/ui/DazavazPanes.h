@@ -17,6 +17,7 @@
 #include "windows/main/ui/DazavazCallTree.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/tools/ui/FRXFormWindow.h"
+#include "windows/tools/ui/ProgramMetricsImages.h"
 #include "windows/trees/ui/DazavazTreePane.h"
 
 namespace codrovan {
@@ -149,24 +150,10 @@ class Dazavaz::ViewWindows final : public DazavazViewWindows {
     }
 
   private:
-    // The tree's pictures for the metrics window's rows.
-    class Images final : public MetricsImages {
-      public:
-        explicit Images(Dazavaz& main) : main_(main) {}
-        QIcon GetFileImage(int32_t) override { return Picture(1); }
-        QIcon GetProcImage(int32_t) override { return Picture(0); }
-
-      private:
-        QIcon Picture(int index) {
-            if (!main_.tree_) return {};
-            const QList<QIcon>& list = main_.tree_->GetImageList();
-            return index < list.size() ? list[index] : QIcon();
-        }
-        Dazavaz& main_;
-    };
     Dazavaz& main_;
     QPointer<Metrics> metrics_;
-    Images images_{main_};
+    // Each row's own icon: the file's or the procedure's slot of the program's icon list.
+    Images::ProgramMetricsImages images_;
 };
 
 }  // namespace codrovan

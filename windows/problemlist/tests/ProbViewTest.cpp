@@ -344,6 +344,12 @@ TEST_F(ProbViewTest, TabsFollowTheShownCodeAndTheCollapsedState) {
     view->UpdateCurrentView(file, module, parse);
     EXPECT_EQ(Caption(2), QStringLiteral("File Parser.bas"));
     EXPECT_EQ(Caption(4), QStringLiteral("Function Parse"));
+    // The panel's tabs draw their captions as they stand: an "&" of a file name is no access key.
+    const int32_t both = tables.File(u"/src/Save&Load.bas", FileKind::Module, 1);
+    view->UpdateCurrentView(both, 0, 0);
+    EXPECT_EQ(Caption(2), QStringLiteral("File Save&Load.bas"));
+    EXPECT_EQ(view->Tabs().Bar()->Logic().TabAccessKey(2), -1);
+    view->UpdateCurrentView(file, module, parse);
     view->GotoCallTrees();
     EXPECT_EQ(view->SelectedTab(), 4);
     view->UpdateCurrentView(file, module, tables.Declarations(module));

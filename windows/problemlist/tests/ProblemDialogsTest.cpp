@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -337,6 +338,14 @@ TEST_F(ProblemDialogsTest, EditorRulesBetweenControls) {
         EXPECT_EQ(editor.HelpTopic(), 617);
         ASSERT_NE(pages, nullptr);
         EXPECT_EQ(pages->currentIndex(), 10);
+        // The tabs show their access keys: Alt with one selects its tab and page.
+        EXPECT_EQ(tabs->TabCaption(6), u"Classes");
+        EXPECT_EQ(tabs->TabAccessKey(6), 2);
+        QTest::keyClick(Box("cProcDead"), Qt::Key_A, Qt::AltModifier);
+        EXPECT_EQ(tabs->SelectedTab(), 6);
+        EXPECT_EQ(pages->currentIndex(), 5);
+        QTest::keyClick(Child<QuilTab>(editor, "Tabs"), Qt::Key_2, Qt::AltModifier);
+        EXPECT_EQ(pages->currentIndex(), 3);
 
         // Ctrl and "+" enlarge the text up to 18 points, Ctrl and "-" shrink it down to 4.
         for (int i = 0; i < 15; ++i) Key(Line("tFilterName"), Qt::Key_Plus, Qt::ControlModifier);

@@ -98,6 +98,26 @@ TEST(IconListTest, BuiltListHasEverySlotAndScales) {
     EXPECT_EQ(scaled[0].size(), QSize(32, 32));
     // The mask colour is transparent.
     EXPECT_EQ(qAlpha(scaled[0].toImage().pixel(0, 0)), 0);
+    // Each pixel becomes a 2 x 2 block of its colour; only the mask colour is transparent.
+    for (int slot : {0, 45, 88}) {
+        const QImage from = built[slot].convertToFormat(QImage::Format_RGB32);
+        const QImage to = scaled[slot].toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(to.size(), QSize(32, 32)) << slot;
+        int opaque = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb source = from.pixel(x / 2, y / 2) | 0xFF000000u;
+                if (source == kMask) {
+                    EXPECT_EQ(qAlpha(to.pixel(x, y)), 0) << slot << " " << x << "," << y;
+                } else {
+                    ++opaque;
+                    EXPECT_EQ(to.pixel(x, y), source) << slot << " " << x << "," << y;
+                }
+            }
+        EXPECT_GT(opaque, 0) << slot;
+    }
+    EXPECT_TRUE(scaled[44].isNull());
+    EXPECT_EQ(Images::ScaledPixmaps(built, kMask, 1)[45].toImage().pixel(1, 1), qRgb(170, 0, 0));
     EXPECT_EQ(Images::ProgramIcons().size(), 142);
     EXPECT_TRUE(Images::IconOfSlot(0).isNull());
     EXPECT_FALSE(Images::IconOfSlot(142).isNull());

@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "toolkit/widgets/ScaleIconBitmap.h"
+#include "toolkit/drawing/Dib.h"
+#include "toolkit/drawing/Picture.h"
+#include "toolkit/drawing/RasterContext.h"
+#include "toolkit/widgets/ImageListSupport.h"
 #include "vbruntime/Colors.h"
 #include "windows/tools/Images.h"
 
@@ -160,20 +163,52 @@ QList<QImage> BuildImageList(const QList<QImage>& source, QRgb maskColor) {
     return target;
 }
 
+namespace {
+
+// A picture as a 32-bit bitmap picture, as the toolkit's image lists hold them.
+StdPicture BitmapPicture(const QImage& image) {
+    if (image.isNull()) return nullptr;
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    BitmapInfo info;
+    info.header.biWidth = rgb.width();
+    info.header.biHeight = -rgb.height();
+    info.header.biBitCount = 32;
+    const BitmapHandle section = DibSection::Create(info);
+    if (!section) return nullptr;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            section->SetPixelRgb(x, section->MemoryLine(y), line[x] & 0xFFFFFFu);
+    }
+    return Picture::FromBitmap(section);
+}
+
+}  // namespace
+
 QList<QPixmap> ScaledPixmaps(const QList<QImage>& pictures, QRgb maskColor, int scale) {
-    if (scale <= 0) scale = ScaleIconBitmap::GetScaleFactor();
+    // The built list is enlarged by the toolkit's scaling copy of image lists, picture by picture,
+    // and the mask colour is the list's transparent one.
+    ImageList built, shown;
+    built.UseMaskColor = true;
+    built.MaskColor = ToColorValue(maskColor);
+    for (const QImage& picture : pictures)
+        built.Images.emplace_back(std::u16string(), BitmapPicture(picture));
+    shown.UseMaskColor = built.UseMaskColor;
+    shown.MaskColor = built.MaskColor;
+    ImageListSupport::CopyScaled(built, shown, scale);
     QList<QPixmap> pixmaps;
-    pixmaps.reserve(pictures.size());
-    for (const QImage& picture : pictures) {
-        QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    pixmaps.reserve(static_cast<qsizetype>(shown.Images.size()));
+    for (const auto& [key, picture] : shown.Images) {
+        if (!picture || !picture->Bitmap()) {
+            pixmaps.append(QPixmap());
+            continue;
+        }
+        QImage argb = RasterContext::ImageOf(*picture->Bitmap()).convertToFormat(QImage::Format_ARGB32);
         for (int y = 0; y < argb.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
             for (int x = 0; x < argb.width(); ++x)
                 if ((line[x] | 0xFF000000u) == (maskColor | 0xFF000000u)) line[x] = 0;
         }
-        if (scale > 1 && !argb.isNull())
-            argb = argb.scaled(argb.width() * scale, argb.height() * scale, Qt::IgnoreAspectRatio,
-                               Qt::FastTransformation);
         pixmaps.append(QPixmap::fromImage(argb));
     }
     return pixmaps;

@@ -30,7 +30,7 @@ QImage MakeFaded(const QImage& picture, QRgb maskColor);
 // One picture per slot of the source: stored slots as they are, made slots marked from their base.
 QList<QImage> BuildImageList(const QList<QImage>& source, QRgb maskColor);
 // The pictures as icons with the mask colour transparent, enlarged by a whole factor (0: the
-// screen's icon scale factor) with the nearest pixel so that they stay sharp.
+// screen's icon scale factor) by the image lists' scaling copy (ImageListSupport::CopyScaled).
 QList<QPixmap> ScaledPixmaps(const QList<QImage>& pictures, QRgb maskColor, int scale);
 QList<QIcon> ToIcons(const QList<QPixmap>& pixmaps);
 
