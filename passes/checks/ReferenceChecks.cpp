@@ -56,7 +56,11 @@ void CheckReferences() {
     refs.ForEach([&](int32_t, const XRefRecord& ref) {
         const auto kind = static_cast<ReferenceKind>(ref.Kind);
         const auto target = static_cast<TargetKind>(ref.TargetKind);
-        if (kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) {
+        // A variable given to a member of an unknown object (no receiving parameter) may be
+        // written, but nothing says it is passed ByRef.
+        const bool unknownCallee = kind == ReferenceKind::PassByRefPossibleWrite && ref.ExtraNr == 0;
+        if ((kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) &&
+            !unknownCallee) {
             const ProblemRefType refType = RefTypeOfTargetKind(ref.TargetKind);
             if (refType != ProblemRefType::None)
                 RaisePassByRef(Problems::Current(),

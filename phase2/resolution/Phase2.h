@@ -73,6 +73,9 @@ struct BlockFlowState {
 
 // One entry of the scope stack or of the parse-context stack.
 struct ScopeEntry {
+    // The Number of an unknown context (scope type 7 or 8) whose object is declared with a type
+    // that no library of the analysis defines (one this machine lacks): its members are called.
+    static constexpr int32_t kUndefinedType = 1;
     int32_t Number = 0;
     int32_t ScopeType = 0;
     bool IsParseContext = false;
@@ -122,8 +125,12 @@ struct StatementFlags {
 // The argument list being read: saved with the parse context when a parenthesis opens, so that
 // the arguments of a nested call do not disturb the list around them.
 struct ArgumentState {
+    // Outside the keyword numbers: the call of a member whose object's type is not known (a
+    // library that is not on this machine), whose parameters are not known either.
+    static constexpr int32_t kUnknownMemberCall = 1000;
     int32_t InArgumentList = 0;  // 1 the list of a call, 2 a parenthesised list of no call
     int32_t CalledProcNr = 0;    // the procedure, or minus the keyword of a built-in statement
+                                 // (or minus kUnknownMemberCall: a member of an unknown object)
     int32_t ArgumentIndex = 0;   // from 0; -1 after a named argument
     int32_t NamedParameterNr = 0;
     bool ArgumentIsExpression = false;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int32_t kWrite = 1, kRead = 2, kReadNothing = 3, kWriteRead = 4, kReadWrite = 5, kInstantiate = 7,
                   kInstantiateObject = 8, kClear = 9, kReadPass = 11, kPassByRef = 12, kPassWritten = 13,
-                  kAddress = 24, kUse = 29;
+                  kPassPossibleWrite = 14, kAddress = 24, kUse = 29;
 constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStructEntry = 4;
 // Built-in statements and functions whose arguments the table of passing kinds names.
 constexpr int32_t kVarPtr = 46, kGet = 72, kFileGet = 73, kLineInput = 74, kInput = 75, kMid = 76, kPut = 77,
@@ -384,6 +384,10 @@ int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByM
             return kAddress;
         case kIsNothing:
             return index == 0 ? kReadNothing : kRead;
+        case ArgumentState::kUnknownMemberCall:
+            // VB passes a variable by reference unless the parameter says ByVal, and nothing
+            // says what this member does with it: it may write it.
+            return kPassPossibleWrite;
         default:
             return kRead;
     }

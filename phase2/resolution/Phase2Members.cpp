@@ -6,6 +6,7 @@
 // whose type is a class may belong to the class's default member; the word's own parentheses
 // (array indexes, call arguments) are used up first.
 #include <algorithm>
+#include <array>
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -39,6 +40,17 @@ int32_t IdentArrayParentheses(const IdentRecord& ident) {
         ident.IsConst,
         Files().IsValid(ident.FileNr) ? static_cast<int32_t>(Files()[ident.FileNr].VBVersion) : 6};
     return ArrayTypes::CountArrayParentheses(ArrayTypes::GetIdentArraySuffix(array));
+}
+
+// A variable or function declared with a type name that names no intrinsic type and that
+// nothing of the analysis defines: a class of a type library this machine does not have.
+bool HasUndefinedType(std::u16string_view typeName, int32_t typeRefNr) {
+    if (typeName.empty() || typeRefNr >= 1 || Phase2::IntrinsicTypeCode(typeName) != 0) return false;
+    static constexpr std::array<std::u16string_view, 6> kClassic = {u"currency", u"variant",  u"object",
+                                                                    u"any",      u"longlong", u"longptr"};
+    const std::u16string_view name = TextView::Trim(typeName);
+    return std::none_of(kClassic.begin(), kClassic.end(),
+                        [&](std::u16string_view word) { return TextView::EqualsNoCase(name, word); });
 }
 
 LocationKind LocationOf(int32_t contextKind) {
@@ -121,6 +133,8 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     if (followedByMember) {
         if (targetKind == 9) {
             PushControlContext(number, false);
+        } else if (HasUndefinedType(typeName, refNr)) {
+            AddScope(ScopeEntry::kUndefinedType, 7, true);
         } else if (refKind < 0) {
             AddScope(0, 7, true);
         } else if (refNr < 1 && elementParentheses() == 0 && IntrinsicTypeCode(typeName) > 0 &&
@@ -237,7 +251,10 @@ void Phase2::OpenWithScopes() {
         case 5: {
             const IdentTable& table = awsType == 3 ? Idents() : LocalIdents();
             if (!table.IsValid(awsIdent)) return;
-            PushTypeContext(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr, false, 0);
+            if (HasUndefinedType(table[awsIdent].TypeName, table[awsIdent].TypeRefNr))
+                AddScope(ScopeEntry::kUndefinedType, 8, false);
+            else
+                PushTypeContext(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr, false, 0);
             if (IsRecordTypeRef(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr)) {
                 withIdent = awsIdent;
                 withLocal = awsType == 5;

@@ -241,13 +241,15 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             return true;
         }
         case 7:
-            awsType = 0;
-            if (f) AddScope(0, 7, true);
-            return true;
         case 8:
-            if (!dotted) return false;
+            if (entry.ScopeType == 8 && !dotted) return false;
             awsType = 0;
-            if (f) AddScope(0, 7, true);
+            // A member of an object whose declared type is not known is called: what it does
+            // with a variable it is given is not known either.
+            if (f)
+                AddScope(entry.Number == ScopeEntry::kUndefinedType ? entry.Number : 0, 7, true);
+            else if (entry.Number == ScopeEntry::kUndefinedType)
+                BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             return true;
         case 9:
             if (!names.LookUp(kModuleMember, entry.Number, ref, type, kEvent)) return false;

@@ -16,7 +16,7 @@ namespace codrovan::ParamPassing {
 
 namespace {
 
-constexpr int32_t kRead = 2, kPassByRefReadOnly = 12, kAddress = 24;
+constexpr int32_t kRead = 2, kPassByRefReadOnly = 12, kPassPossibleWrite = 14, kAddress = 24;
 constexpr int32_t kTargetLocal = 2, kTargetStructEntry = 4;
 constexpr int32_t kVB2005 = 10;
 constexpr int32_t kAttributeIn = 1, kAttributeOut = 2;
@@ -152,15 +152,16 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
         to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
     }
     // VarPtr, StrPtr and ObjPtr count as writes of their argument, whose address code may write
-    // through; only the other writes are sure to.
+    // through, and so does passing it to a member of an unknown object; only the other writes
+    // are sure to.
     std::vector<int32_t> addressed(static_cast<size_t>(std::max(last - first + 1, 0)), 0);
     bool written = false;
     for (int32_t l = first; l <= last; ++l)
         written = written || (IsByRef(LocalIdents()[l].Passing) && LocalIdents()[l].WriteCount > 0);
     for (int32_t x = written ? from : to + 1; x <= to; ++x) {
         const XRefRecord& ref = XRefs()[x];
-        if (ref.ProcNr == procNr && ref.Kind == kAddress && ref.TargetKind == kTargetLocal &&
-            ref.TargetNr >= first && ref.TargetNr <= last)
+        if (ref.ProcNr == procNr && (ref.Kind == kAddress || ref.Kind == kPassPossibleWrite) &&
+            ref.TargetKind == kTargetLocal && ref.TargetNr >= first && ref.TargetNr <= last)
             ++addressed[static_cast<size_t>(ref.TargetNr - first)];
     }
     bool open = false;

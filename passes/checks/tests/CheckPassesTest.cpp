@@ -505,7 +505,9 @@ TEST_F(ReferenceChecksTest, CallsAndPassing) {
     Ref(ReferenceKind::PassByRefWrittenTo, caller, 34, TargetKind::Ident, amount, total);
     Ref(ReferenceKind::ReadPass, caller, 35, TargetKind::Ident, amount, count);
     Ref(ReferenceKind::Write, fill, 21, TargetKind::LocalIdent, count);
-    Ref(ReferenceKind::PassByRefPossibleWrite, fill, 22, TargetKind::LocalIdent, count);
+    Ref(ReferenceKind::PassByRefPossibleWrite, fill, 22, TargetKind::LocalIdent, count, total);
+    // Given to a member of an unknown object: no receiving parameter, nothing says it is ByRef.
+    Ref(ReferenceKind::PassByRefPossibleWrite, fill, 23, TargetKind::LocalIdent, count);
     CheckPasses::CheckReferences();
 
     EXPECT_EQ(Of(Rules::EventHandlerCalledDirectly),

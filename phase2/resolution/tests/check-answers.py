@@ -68,6 +68,18 @@ CASES = {
         # (module, name, first line with the leading comment, line of the declaration)
         "declared": [("modRelay", "Relay", 22, 23), ("modRelay", "Forward", 27, 27), ("modSteps", "Run", 8, 9)],
     },
+    # A member of an object whose declared type no library of the analysis defines (IPicture,
+    # with the OLE Automation library missing) may write the variables it is given, also through
+    # a With block; a variable nobody writes and a ByRef parameter that is written stay reported.
+    "unknownmembers": {
+        "project": "UnknownMembers/UnknownMembers.vbp",
+        "present": [(192, "modPicture.bas", 9, r"never"), (192, "modPicture.bas", 31, r"unset"),
+                    (197, "modPicture.bas", 40, r"Value"), (309, "modPicture.bas", 40, r"Value"),
+                    (195, "modPicture.bas", 33, r"drawn")],
+        # Nothing says the unknown member takes them ByRef: no "Pass ByRef" either.
+        "absent": [(192, None, None, r"BytesWritten|drawn|total"), (198, None, None, r"Size"),
+                   (197, None, None, r"Size"), (309, None, None, r"Size"), (195, None, None, r"BytesWritten|Size")],
+    },
     "modulenames": {
         "project": "ModuleNames/ModuleNames.vbp",
         "present": [(192, "modGame.bas", 4, r"Npcs - 1 read,"), (1, "Npcs.bas", 11, r""),
