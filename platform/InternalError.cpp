@@ -69,6 +69,12 @@ Caught Translate() {
     return caught;
 }
 
+Caught TranslateAndLog(std::string_view where) {
+    Caught caught = Translate();
+    if (caught.Internal) Add({std::string(where), caught.Text});
+    return caught;
+}
+
 void RethrowOutOfMemory() {
     try {
         throw;

@@ -31,6 +31,10 @@ struct Caught {
     bool OutOfMemory = false;
 };
 Caught Translate();
+// Translate() for a handler that goes on with the number and description it caught: a fault of the
+// program (Internal) is recorded as an internal error of where as well, so that its own text goes
+// to the record and the user sees "Internal error".
+Caught TranslateAndLog(std::string_view where);
 
 // Inside a catch block: rethrows the exception being handled when it is out of memory, so that a
 // handler that goes on after other failures never swallows it.

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -51,9 +52,11 @@ void LoadStep(std::u16string_view name, Step&& step) {
     } catch (const VBError& error) {
         number = error.Number();
         description = FromUtf8(error.Description());
-    } catch (const std::exception& error) {
-        number = 5;
-        description = FromUtf8(error.what());
+    } catch (const std::exception&) {
+        // Out of memory is the error 7 it is; a fault of the program is recorded as well.
+        const InternalError::Caught caught = InternalError::TranslateAndLog("ExporterMainForm.Load");
+        number = caught.Number;
+        description = FromUtf8(caught.Description);
     }
     TheHost().Prompts().MsgBox(
         u"Error #" + FromUtf8(std::to_string(number)) + u" " + std::u16string(name) + u":\r\n" + description,

@@ -36,18 +36,9 @@ namespace {
 using TextView::Number;
 
 // The description of the failure being handled.
+// A fault of the program is recorded as an internal error and described as "Internal error".
 std::u16string DescribeCurrent() {
-    try {
-        throw;
-    } catch (const VBError& error) {
-        return FromUtf8(error.Description());
-    } catch (const std::bad_alloc&) {
-        return u"Out of memory";
-    } catch (const std::exception& error) {
-        return FromUtf8(error.what());
-    } catch (...) {
-        return u"Unknown error";
-    }
+    return FromUtf8(InternalError::TranslateAndLog("DesignQualityReport.Step").Description);
 }
 
 // Where users send a report that shows an error block; a setting, the maker's address by default.
@@ -104,7 +95,7 @@ class Steps {
             StdOutModule::PrintLine(request);
             StdOutModule::PrintLine(stars);
         } catch (...) {
-            InternalError::LogCurrent("DesignQualityReport.PrintError");
+            InternalError::PassOver("DesignQualityReport.PrintError");
         }
         return TheHost().Prompts().MsgBox(u"An error occurred with " + step_ + u". " + request,
                                           MsgBoxButtons::vbOKCancel, MsgBoxIcon::vbExclamation,

@@ -17,6 +17,7 @@
 #include "phase1/compcond/CompCond.h"
 #include "phase2/semantics/Scope.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -66,18 +67,9 @@ bool IsParsed(int32_t fileNr) {
 }
 
 // The description of the failure being handled, as the error message gives it.
+// A fault of the program is recorded as an internal error and described as "Internal error".
 std::u16string DescribeCurrent() {
-    try {
-        throw;
-    } catch (const VBError& error) {
-        return FromUtf8(error.Description());
-    } catch (const std::bad_alloc&) {
-        return u"Out of memory";
-    } catch (const std::exception& error) {
-        return FromUtf8(error.what());
-    } catch (...) {
-        return u"Unknown error";
-    }
+    return FromUtf8(InternalError::TranslateAndLog("SummaryReport.Step").Description);
 }
 
 // The user answered No: the report goes straight to its end.

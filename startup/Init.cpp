@@ -238,8 +238,8 @@ StartOutcome Main(const std::vector<std::u16string>& arguments, StartupServices&
     try {
         SetHelpFile(environment);
     } catch (...) {
-        // The program starts without its help file.
-        InternalError::LogCurrent("Init.SetHelpFile");
+        // Errors here are ignored: the program starts without its help file.
+        InternalError::PassOver("Init.SetHelpFile");
     }
     StartupState& state = StartupState::Current();
     state.AnalysisDepth = 2;

@@ -721,7 +721,7 @@ bool CHTML::StartDoc(std::u16string_view ReportFilename, bool KillOld) {
         if (ready) body_.AppendLine(u"<ARTICLE>");
     } catch (...) {
         // Nothing inside the start fails the report but the file itself.
-        InternalError::LogCurrent("CHTML.StartDoc");
+        InternalError::PassOver("CHTML.StartDoc");
     }
     return ready;
 }

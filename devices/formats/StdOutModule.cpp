@@ -123,9 +123,10 @@ std::u16string NotAvailable(DeviceClass cls) {
     }
 }
 
-std::u16string ErrorText(const std::exception& e) {
-    if (const auto* vb = dynamic_cast<const VBError*>(&e)) return FromUtf8(vb->Description());
-    return FromUtf8(e.what());
+// The description of the error being handled; a fault of the program is recorded as an internal
+// error of where and described as "Internal error".
+std::u16string CurrentErrorText(std::string_view where) {
+    return FromUtf8(InternalError::TranslateAndLog(where).Description);
 }
 
 // The host's TOC page count for a new screen device.
@@ -303,8 +304,10 @@ void SetStdOutDevice(ReportDevice NewDevice, ReportFileType FileType, std::u16st
         if (s.host) s.host->DeviceSelect(NewDevice);
         s.deviceCode = NewDevice;
     } catch (...) {
-        // A failing host handler must not leave the selection locked.
-        InternalError::LogCurrent("StdOutModule.SetStdOutDevice");
+        // Errors inside are ignored; a failing host handler must not leave the selection locked,
+        // out of memory included.
+        s.selectionGuard = false;
+        InternalError::PassOver("StdOutModule.SetStdOutDevice");
     }
     s.selectionGuard = false;
 }
@@ -450,8 +453,8 @@ void StartFile(std::u16string_view TopicName) {
         std::optional<std::u16string> caught;
         try {
             failed = !StartFileDevice(TopicName);
-        } catch (const std::exception& e) {
-            caught = ErrorText(e);
+        } catch (const std::exception&) {
+            caught = CurrentErrorText("StdOutModule.StartFileDevice");
         }
         if (failed) {
             ReportMessages::Warning(u"Cannot create file for output:\r\n" + s.fileName + kCrLf + kCrLf +
@@ -561,9 +564,10 @@ void FinishFile() {
                 } else {
                     html->Save(s.mht->GetFileNr(), true);
                 }
-            } catch (const std::exception& e) {
+            } catch (const std::exception&) {
                 ReportMessages::Warning(u"Cannot create file for output:\r\n" + s.fileName + kCrLf +
-                                        ErrorText(e) + kCrLf + u"Redirecting to display.");
+                                        CurrentErrorText("StdOutModule.SaveMHT") + kCrLf +
+                                        u"Redirecting to display.");
             }
         }
     }

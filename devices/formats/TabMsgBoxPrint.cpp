@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -31,9 +32,11 @@ void PrintAndTell(const std::function<void()>& job, std::u16string_view caption)
     } catch (const std::bad_alloc&) {
         number = 7;
         description = u"Out of memory";
-    } catch (const std::exception& error) {
-        number = 51;
-        description = FromUtf8(error.what());
+    } catch (const std::exception&) {
+        // A fault of the program is recorded with its own text; the box says "Internal error".
+        const InternalError::Caught caught = InternalError::TranslateAndLog("TabMsgBoxPrint.Print");
+        number = caught.Number;
+        description = FromUtf8(caught.Description);
     }
     const std::u16string title(ProgramInfo::kTitle);
     if (number == 0) {

@@ -223,7 +223,8 @@ std::u16string DefaultViewerCommand(int32_t Kind) {
         return Registry::GetKeyDefaultValue(fileClass + u"\\shell\\" + verb + u"\\command",
                                             RootKey::HKEY_CLASSES_ROOT);
     } catch (...) {
-        InternalError::LogCurrent("Viewer.DefaultViewerCommand");
+        // Errors give no command.
+        InternalError::PassOver("Viewer.DefaultViewerCommand");
         return {};
     }
 }
@@ -238,7 +239,7 @@ void ShowSettings(ViewerSettingsForm& Form) {
             Form.SetEditorFile(kind, config.UseDefault ? DefaultViewerCommand(kind) : config.Program);
         } catch (...) {
             // A row the form cannot show stays as it is.
-            InternalError::LogCurrent("Viewer.ShowSettings");
+            InternalError::PassOver("Viewer.ShowSettings");
         }
     }
 }
@@ -255,7 +256,7 @@ void TakeSettings(ViewerSettingsForm& Form) {
         SaveSettings();
     } catch (...) {
         // The options dialog closes whatever the settings store says.
-        InternalError::LogCurrent("Viewer.TakeSettings");
+        InternalError::PassOver("Viewer.TakeSettings");
     }
 }
 

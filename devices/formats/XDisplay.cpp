@@ -359,15 +359,17 @@ void XDisplay::DisplayDoc() {
     TheHost().ReportWindow().ShowReport(shared_from_this());
 }
 
-void XDisplay::CopyClip() {
+std::u16string XDisplay::CopyClip() {
     try {
         const std::string rtf = RTF::ToAnsi(XMessageToRTF(false));
         const std::u16string text = GetPlainText().Value();
         TheHost().TheClipboard().SetItems({{"text/rtf", rtf}, {"text/plain;charset=utf-8", ToUtf8(text)}});
     } catch (...) {
-        // Copying never interrupts the user.
-        InternalError::LogCurrent("XDisplay.CopyClip");
+        // Copying goes on past its errors; the one left pending is the caller's to show. Out of
+        // memory is the error 7 it is, a fault of the program is recorded as well.
+        return FromUtf8(InternalError::TranslateAndLog("XDisplay.CopyClip").Description);
     }
+    return {};
 }
 
 // ---- Plain text ----

@@ -98,8 +98,9 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     void SetTOCMinPages(uint8_t Minimum) { tocMinPages_ = Minimum; }
     // Shows the document in the report window (VBError 51 when the program has no report window).
     void DisplayDoc();
-    // Copies the report to the clipboard; errors are ignored.
-    void CopyClip();
+    // Copies the report to the clipboard; the steps go on past errors, and the description of the
+    // error that stopped a step is returned for the caller to show (empty when copied).
+    [[nodiscard]] std::u16string CopyClip();
 
     // The document: lines 1..LineCount() (after a text spill, the lines still held).
     int32_t LineCount() const { return static_cast<int32_t>(lines_.size()); }

@@ -81,7 +81,8 @@ int32_t XDisplay::PaintGDI(ReportCanvas& Canvas, int32_t FirstLine, int32_t HScr
             }
         }
     } catch (...) {
-        InternalError::LogCurrent("XDisplay.PaintGDI");
+        // Every step of painting ignores errors; a fault of the program is recorded all the same.
+        InternalError::PassOverInHandler("XDisplay.PaintGDI");
     }
     return visited;
 }

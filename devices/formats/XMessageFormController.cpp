@@ -250,8 +250,14 @@ void XMessageFormController::Print() {
 
 void XMessageFormController::Copy() {
     if (!document_) return;
-    BusyScope busy(host_);
-    document_->CopyClip();
+    std::u16string pending;
+    {
+        BusyScope busy(host_);
+        pending = document_->CopyClip();
+    }
+    if (!pending.empty())
+        TheHost().Prompts().MsgBox(pending, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   StdOutModule::ReportTexts().CopyCaption);
 }
 
 }  // namespace codrovan

@@ -59,14 +59,15 @@ void Notify(const std::u16string& text, MsgBoxIcon icon = MsgBoxIcon::vbExclamat
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));
 }
 
-std::u16string ErrorText(const std::exception& e) {
-    const auto* vb = dynamic_cast<const VBError*>(&e);
-    return FromUtf8(vb ? vb->Description() : e.what());
-}
-
-int32_t ErrorNumber(const std::exception& e) {
-    const auto* vb = dynamic_cast<const VBError*>(&e);
-    return vb ? vb->Number() : 5;
+// The error being handled as the filter boxes show it: a fault of the program is recorded as an
+// internal error of where and shows as error 51 "Internal error", out of memory as error 7.
+struct ShownError {
+    int32_t number;
+    std::u16string text;
+};
+ShownError CurrentError(std::string_view where) {
+    const InternalError::Caught caught = InternalError::TranslateAndLog(where);
+    return {caught.Number, FromUtf8(caught.Description)};
 }
 
 // One more than a decimal number given as text, as text, however many digits it has.
@@ -520,10 +521,10 @@ void Problems::FilterExport(int32_t filterNr) {
         for (const auto& [name, value] : SettingsStore::Instance().ReadSection(FilterSection(filter.Key)))
             ini.Set(kFileFilterSection, name, value);
         ini.Save(path);
-    } catch (const std::exception& e) {
-        Notify(u"Could not export filter to " + path + kCrLf + ErrorText(e));
-        Notify(u"Error #" + Num(ErrorNumber(e)) + u" exporting filter to file " + path + u":" + kCrLf +
-                   ErrorText(e),
+    } catch (const std::exception&) {
+        const ShownError e = CurrentError("ProblemFilters.FilterExport");
+        Notify(u"Could not export filter to " + path + kCrLf + e.text);
+        Notify(u"Error #" + Num(e.number) + u" exporting filter to file " + path + u":" + kCrLf + e.text,
                MsgBoxIcon::vbCritical);
         return;
     }
@@ -610,13 +611,14 @@ int32_t Problems::FilterImport(std::u16string_view importFilename) {
     try {
         settings.ReplaceSection(FilterSection(key), values);
         settings.Write(kUserFilters, key, name);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
+        const ShownError e = CurrentError("ProblemFilters.FilterImport");
         try {
             settings.DeleteSection(FilterSection(key));
         } catch (...) {
             InternalError::PassOver("ProblemFilters.FilterImport");
         }
-        Notify(u"Error #" + Num(ErrorNumber(e)) + u" importing filter: " + ErrorText(e) + kCrLf + path);
+        Notify(u"Error #" + Num(e.number) + u" importing filter: " + e.text + kCrLf + path);
         return 0;
     }
 

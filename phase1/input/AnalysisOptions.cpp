@@ -77,7 +77,7 @@ void ClearOptionValues(std::u16string_view section, bool removeEmptySet, Setting
         for (const std::u16string& name : doomed) store.DeleteValue(section, name);
     } catch (...) {
         // A value that cannot be deleted ends the clearing; the user is not asked.
-        InternalError::LogCurrent("AnalysisOptions.ClearOptionValues");
+        InternalError::PassOver("AnalysisOptions.ClearOptionValues");
     }
 }
 

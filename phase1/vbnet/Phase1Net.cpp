@@ -8,6 +8,7 @@
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/CaseFold.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
@@ -94,8 +95,10 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
     }
 }
 
-VBError AsVBError(const std::exception& e) {
-    return VBError(5, "Phase1Net.Analyze", e.what());
+// The analysis error of a fault of the program on a line: error 51, recorded as an internal error.
+VBError CurrentFaultAsVBError() {
+    const InternalError::Caught caught = InternalError::TranslateAndLog("Phase1Net.Analyze");
+    return VBError(caught.Number, "Phase1Net.Analyze", caught.Description);
 }
 
 }  // namespace
@@ -191,10 +194,11 @@ void Phase1Net::LineLoop() {
                        skipRestOfFile_;
         } catch (const std::bad_alloc&) {
             throw;  // out of memory ends the analysis (the driver reports it), not the line
-        } catch (const std::exception& e) {
-            skipRest = services_.HandleAnalysisError(AsVBError(e), kPhase, FileNr, OpenProc, LineNr,
-                                                     currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||
-                       skipRestOfFile_;
+        } catch (const std::exception&) {
+            skipRest =
+                services_.HandleAnalysisError(CurrentFaultAsVBError(), kPhase, FileNr, OpenProc, LineNr,
+                                              currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||
+                skipRestOfFile_;
         }
         if (skipRest) break;
         services_.YieldToMessageLoop();

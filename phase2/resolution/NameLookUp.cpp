@@ -15,6 +15,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/TempFiles.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -224,16 +225,11 @@ struct Failure {
     std::string description;
 };
 
-Failure CurrentFailure() {
-    try {
-        throw;
-    } catch (const VBError& e) {
-        return {e.Number(), e.Description()};
-    } catch (const std::bad_alloc&) {
-        return {7, "Out of memory"};
-    } catch (const std::exception& e) {
-        return {51, e.what()};
-    }
+// The failure being handled; a fault of the program is recorded as an internal error of where and
+// passes on as error 51 "Internal error".
+Failure CurrentFailure(std::string_view where) {
+    const InternalError::Caught caught = InternalError::TranslateAndLog(where);
+    return {caught.Number, caught.Description};
 }
 
 // A run file holds records of a fixed head (the length of the name, SeqNr, LocationNr, Scope,
@@ -706,7 +702,7 @@ void NameLookUp::Raw_Save() {
     } catch (const std::bad_alloc&) {
         throw;  // out of memory ends the analysis with its own message
     } catch (...) {
-        const Failure failure = CurrentFailure();
+        const Failure failure = CurrentFailure("NameLookUp.Raw_Save");
         throw VBError(failure.number, "NameLookUp.Raw_Save",
                       failure.description + kCrLf + "NameLookUp failed to create a temporary file." + kCrLf +
                           "File name: " + (path.empty() ? "dazavaz-r-*.tmp" : path));
@@ -747,7 +743,7 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
     } catch (const std::bad_alloc&) {
         throw;  // out of memory ends the analysis with its own message
     } catch (...) {
-        const Failure failure = CurrentFailure();
+        const Failure failure = CurrentFailure("NameLookUp.Raw_Merge");
         throw VBError(failure.number, "NameLookUp.Raw_Merge",
                       failure.description + kCrLf + "Error " + step + " in Raw_Merge");
     }
@@ -861,7 +857,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
     } catch (const std::bad_alloc&) {
         throw;  // out of memory ends the analysis with its own message
     } catch (...) {
-        const Failure failure = CurrentFailure();
+        const Failure failure = CurrentFailure("NameLookUp.CombineRawData_TempFile");
         throw VBError(failure.number, "NameLookUp.CombineRawData_TempFile",
                       failure.description + kCrLf + "Error " + step + "." + kCrLf +
                           "Failed to create name lookup table.");

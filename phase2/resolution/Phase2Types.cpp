@@ -15,6 +15,7 @@
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/TypeInference.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tables/DefType.h"
@@ -44,11 +45,18 @@ int32_t GenericObjectType(std::u16string_view lowerName) {
     return 0;
 }
 
-std::u16string ErrorText(const std::exception& error) {
-    if (const auto* vb = dynamic_cast<const VBError*>(&error))
-        return U16("Error #" + std::to_string(vb->Number()) + ": ") + FromUtf8(vb->Description()) + u" - " +
-               FromUtf8(vb->Source());
-    return FromUtf8(error.what());
+// The error being handled as the resolution errors list it; a fault of the program is recorded as an
+// internal error of where and listed as error 51 "Internal error".
+std::u16string CurrentErrorText(std::string_view where) {
+    try {
+        throw;
+    } catch (const VBError& vb) {
+        return U16("Error #" + std::to_string(vb.Number()) + ": ") + FromUtf8(vb.Description()) + u" - " +
+               FromUtf8(vb.Source());
+    } catch (...) {
+        const InternalError::Caught caught = InternalError::TranslateAndLog(where);
+        return U16("Error #" + std::to_string(caught.Number) + ": ") + FromUtf8(caught.Description);
+    }
 }
 
 }  // namespace
@@ -105,8 +113,9 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
         }
     } catch (const std::bad_alloc&) {
         throw;  // out of memory ends the analysis, not the resolution of one name
-    } catch (const std::exception& error) {
-        resolutionErrors_.push_back(ErrorText(error) + u" in RTN: " + std::u16string(typeName));
+    } catch (const std::exception&) {
+        resolutionErrors_.push_back(CurrentErrorText("Phase2.ResolveTypeName") + u" in RTN: " +
+                                    std::u16string(typeName));
     }
     LineText = {};
     return result;
@@ -214,9 +223,10 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
             if (destType != 0 && targetResolved) targetResolved(destType, destNr, LineText);
         } catch (const std::bad_alloc&) {
             throw;  // out of memory ends the analysis, not the resolution of one name
-        } catch (const std::exception& caught) {
+        } catch (const std::exception&) {
             // The walk goes on past a failing step; the error is reported once at the end.
-            if (error.empty()) error = ErrorText(caught);
+            const std::u16string text = CurrentErrorText("Phase2.ResolveTargets");
+            if (error.empty()) error = text;
         }
     }
     if (!error.empty()) resolutionErrors_.push_back(error + u" in ResolveTargets");

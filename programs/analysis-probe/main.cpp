@@ -608,8 +608,10 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
             page.RunSelected(select);
     } catch (const VBError& e) {
         messages.push_back(FromUtf8(e.Description()));
-    } catch (const std::exception& e) {
-        messages.push_back(FromUtf8(e.what()));
+    } catch (const std::exception&) {
+        // A fault of the program is listed under "internal_errors" as well; out of memory ends the run.
+        InternalError::RethrowOutOfMemory();
+        messages.push_back(FromUtf8(InternalError::TranslateAndLog("AnalysisProbe.Report").Description));
     }
     prompts.reportMessages = nullptr;
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
@@ -772,8 +774,10 @@ WrittenReport WriteCodePDF(const std::u16string& out, int32_t columns, ProbeProm
         }
     } catch (const VBError& e) {
         messages.push_back(FromUtf8(e.Description()));
-    } catch (const std::exception& e) {
-        messages.push_back(FromUtf8(e.what()));
+    } catch (const std::exception&) {
+        // A fault of the program is listed under "internal_errors" as well; out of memory ends the run.
+        InternalError::RethrowOutOfMemory();
+        messages.push_back(FromUtf8(InternalError::TranslateAndLog("AnalysisProbe.PrintCode").Description));
     }
     prompts.reportMessages = nullptr;
     struct stat st {};

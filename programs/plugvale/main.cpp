@@ -7,6 +7,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -191,9 +192,11 @@ int main(int argc, char** argv) {
     } catch (const VBError& error) {
         prompts.MsgBox(Exporter::ShowingMainFormError(error.Number(), FromUtf8(error.Description())),
                        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
-    } catch (const std::exception& error) {
-        prompts.MsgBox(Exporter::ShowingMainFormError(5, FromUtf8(error.what())), MsgBoxButtons::vbOKOnly,
-                       MsgBoxIcon::vbCritical, u"");
+    } catch (const std::exception&) {
+        // A fault of the program is recorded with its own text; the box says "Internal error".
+        const InternalError::Caught caught = InternalError::TranslateAndLog("Plugvale.ShowMainForm");
+        prompts.MsgBox(Exporter::ShowingMainFormError(caught.Number, FromUtf8(caught.Description)),
+                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");
     }
 
     const std::u16string analyzer =

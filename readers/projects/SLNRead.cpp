@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -204,10 +205,13 @@ bool SLNRead::ParseSolution() {
                         solutionFilename_ + kCrLf + FromUtf8(error.Description()),
                     MsgBoxIcon::vbCritical);
         return false;
-    } catch (const std::exception& error) {
-        ShowMessage(
-            u"Error #5 reading solution file:" + kCrLf + solutionFilename_ + kCrLf + FromUtf8(error.what()),
-            MsgBoxIcon::vbCritical);
+    } catch (const std::exception&) {
+        // Out of memory ends the analysis; a fault of the program is recorded and shown as error 51.
+        InternalError::RethrowOutOfMemory();
+        const InternalError::Caught caught = InternalError::TranslateAndLog("SLNRead.Read");
+        ShowMessage(u"Error #" + U16(std::to_string(caught.Number)) + u" reading solution file:" + kCrLf +
+                        solutionFilename_ + kCrLf + FromUtf8(caught.Description),
+                    MsgBoxIcon::vbCritical);
         return false;
     }
     return true;

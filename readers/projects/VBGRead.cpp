@@ -1,6 +1,7 @@
 #include "readers/projects/VBGRead.h"
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -74,8 +75,11 @@ bool VBGRead::Parse() {
     } catch (const VBError& error) {
         ShowCritical(OpeningError(error.Number(), groupFilename_, FromUtf8(error.Description())));
         return false;
-    } catch (const std::exception& error) {
-        ShowCritical(OpeningError(5, groupFilename_, FromUtf8(error.what())));
+    } catch (const std::exception&) {
+        // Out of memory ends the analysis; a fault of the program is recorded and shown as error 51.
+        InternalError::RethrowOutOfMemory();
+        const InternalError::Caught caught = InternalError::TranslateAndLog("VBGRead.Read");
+        ShowCritical(OpeningError(caught.Number, groupFilename_, FromUtf8(caught.Description)));
         return false;
     }
     return true;

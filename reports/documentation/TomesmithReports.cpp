@@ -8,6 +8,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "passes/problems/Problems.h"
 #include "phase1/input/ChooseFiles.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "reports/ReportPages.h"
@@ -36,11 +37,6 @@ bool EveryProjectVB6() {
     for (const ProjRecord& proj : Projs())
         if (proj.VBVersion != VBVersionCode::VB6) return false;
     return true;
-}
-
-std::u16string ErrorDescription(const std::exception& e) {
-    if (const auto* vb = dynamic_cast<const VBError*>(&e)) return FromUtf8(vb->Description());
-    return FromUtf8(e.what());
 }
 
 // Switches the open-in-viewer flag off while the pages are written, and back however the series
@@ -82,11 +78,14 @@ void Tomesmith::RunReportPage(const std::u16string& key, const std::u16string& t
     BeginReportPage(key, title);
     try {
         report();
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
         // One report's fault costs its own page, not the site: the page says what went wrong and
-        // the series goes on.
+        // the series goes on. Out of memory ends the series; a fault of the program is recorded.
+        InternalError::RethrowOutOfMemory();
+        const std::u16string description =
+            FromUtf8(InternalError::TranslateAndLog("Tomesmith.RunReportPage").Description);
         if (!StdOutModule::ReportFileOpen()) StdOutModule::StartReport(0, true);
-        StdOutModule::PrintLine(u"Error: this report could not be written. " + ErrorDescription(e));
+        StdOutModule::PrintLine(u"Error: this report could not be written. " + description);
         StdOutModule::EndReport(false);
     }
 }

@@ -10,6 +10,7 @@
 #include <random>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -478,9 +479,12 @@ StdPicture CallScaleBitmap(const BitmapHandle& bitmap, int32_t width, int32_t he
             } catch (const VBError& e) {
                 error = e.Number();
                 description = FromUtf8(e.Description());
-            } catch (const std::exception& e) {
-                error = 51;
-                description = FromUtf8(e.what());
+            } catch (const std::exception&) {
+                // Out of memory is no failure of the library; a fault of the program is recorded.
+                InternalError::RethrowOutOfMemory();
+                const InternalError::Caught caught = InternalError::TranslateAndLog("ScalePict.Scale");
+                error = caught.Number;
+                description = FromUtf8(caught.Description);
             }
         }
     }

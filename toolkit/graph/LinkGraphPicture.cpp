@@ -297,8 +297,12 @@ bool LinkGraph::PrintOutHDC(PrintContext* hDC, const std::u16string& Header, con
         Warn(u"Error " + FromUtf8(std::to_string(e.Number())) + u" occurred printing the graph: " +
                  FromUtf8(e.Description()),
              u"Cannot print");
-    } catch (const std::exception& e) {
-        Warn(u"Error 5 occurred printing the graph: " + FromUtf8(e.what()), u"Cannot print");
+    } catch (const std::exception&) {
+        // Out of memory is the error 7 it is; a fault of the program is recorded as well.
+        const InternalError::Caught caught = InternalError::TranslateAndLog("LinkGraph.PrintGraph");
+        Warn(u"Error " + FromUtf8(std::to_string(caught.Number)) + u" occurred printing the graph: " +
+                 FromUtf8(caught.Description),
+             u"Cannot print");
     }
     return false;
 }

@@ -71,8 +71,9 @@ void FileList::SaveList() {
     try {
         store_.ReplaceSection(section_, values);
     } catch (...) {
-        // The list goes on in memory; the next change tries to store it again.
-        InternalError::LogCurrent("FileList.Save");
+        // A store that cannot be written keeps the list in memory; the next change tries to store
+        // it again.
+        InternalError::PassOver("FileList.Save");
     }
 }
 

@@ -157,6 +157,10 @@ bool AutoFixOptionsLogic::Accept() {
         if (!Filename::IsAbsolutePath(Destination) || !Filename::DirectoryExists(Destination))
             return refuse(Destination + u" is not a directory.");
         if (!Filename::DirectoryHasNoFiles(Destination)) return refuse(u"Directory not empty.");
+        // A folder of an earlier run holds its projects' folders only: taken, the run would find its
+        // output names taken and stop before writing anything.
+        if (!Filename::DirectoryHasNoSubdirs(Destination))
+            return refuse(u"Directory " + Destination + u" has sub-directories.");
     }
     if (Chooser.SelectedCount() == 0) {
         warn(u"Select files to process.");

@@ -74,7 +74,9 @@ Bookmarks::~Bookmarks() {
     try {
         Save();
     } catch (...) {
-        InternalError::LogCurrent("Bookmarks.Save");
+        // A settings store that cannot be written loses the changes of this session only, as any
+        // setting stored in passing does.
+        InternalError::PassOverInHandler("Bookmarks.Save");
     }
 }
 

@@ -149,8 +149,12 @@ void GraphavelWindow::ShowGraphavel() {
             if (error.empty())
                 error = u"Error #" + FromUtf8(std::to_string(e.Number())) + u" opening Graphavel: " +
                         FromUtf8(e.Description());
-        } catch (const std::exception& e) {
-            if (error.empty()) error = u"Error #5 opening Graphavel: " + FromUtf8(e.what());
+        } catch (const std::exception&) {
+            const InternalError::Caught caught =
+                InternalError::TranslateAndLog("GraphavelWindow.ShowGraphavel");
+            if (error.empty())
+                error = u"Error #" + FromUtf8(std::to_string(caught.Number)) + u" opening Graphavel: " +
+                        FromUtf8(caught.Description);
         }
     };
     bool stop = false;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "devices/formats/PrinterMod.h"
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "toolkit/drawing/Ico2Bmp.h"
 #include "toolkit/drawing/Rounding.h"
@@ -126,9 +127,11 @@ void PreviewModel::Display(bool MultiPage, const std::u16string& AppTitleVersion
         site_.Message(u"Error #" + Num(e.Number()) + u" in Preview.Display\r\n" + Utf16(e.Description()) +
                           u"\r\nStatus: " + status,
                       PreviewIcon::Critical);
-    } catch (const std::exception& e) {
+    } catch (const std::exception&) {
+        const InternalError::Caught caught = InternalError::TranslateAndLog("Preview.Display");
         site_.SetHourglass(false);
-        site_.Message(u"Error #5 in Preview.Display\r\n" + Utf16(e.what()) + u"\r\nStatus: " + status,
+        site_.Message(u"Error #" + Num(caught.Number) + u" in Preview.Display\r\n" +
+                          Utf16(caught.Description) + u"\r\nStatus: " + status,
                       PreviewIcon::Critical);
     }
     picture_ = nullptr;

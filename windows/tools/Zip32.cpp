@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/Host.h"
+#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -112,9 +113,11 @@ bool Zip32::MakeZipFile() {
         prompts.MsgBox(u"Error #" + FromUtf8(std::to_string(error.Number())) + u" in MakeZipFile: " +
                            FromUtf8(error.Description()),
                        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
-    } catch (const std::exception& error) {
-        prompts.MsgBox(u"Error #5 in MakeZipFile: " + FromUtf8(error.what()), MsgBoxButtons::vbOKOnly,
-                       MsgBoxIcon::vbExclamation, {});
+    } catch (const std::exception&) {
+        const InternalError::Caught caught = InternalError::TranslateAndLog("Zip32.MakeZipFile");
+        prompts.MsgBox(u"Error #" + FromUtf8(std::to_string(caught.Number)) + u" in MakeZipFile: " +
+                           FromUtf8(caught.Description),
+                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, {});
     }
     return result;
 }

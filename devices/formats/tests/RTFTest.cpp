@@ -298,7 +298,7 @@ TEST_F(RTFTest, CopyingPutsRTFAndPlainText) {
     ASSERT_TRUE(doc);
     MemoryClipboard clipboard;
     ScopedClipboard useClipboard(clipboard);
-    doc->CopyClip();
+    EXPECT_EQ(doc->CopyClip(), u"");
     const std::vector<ClipboardItem> items = clipboard.Items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].mimeType, "text/rtf");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "devices/formats/tests/TempFolder.h"
 #include "platform/CodePage.h"
+#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "vbruntime/PROFILE32.h"
 #include "vbruntime/ReportSink.h"
@@ -509,6 +513,55 @@ TEST_F(ReportTest, TheHourglassLastsFromTheStartOfAReportOrDocumentToItsEnd) {
     EXPECT_EQ(screen.restored, 1);
     StdOutModule::EndReport(true);
     EXPECT_EQ(screen.restored, 2);
+}
+
+// The selection ignores the errors of the host's handler: a VB error is passed over, a fault of the
+// program is recorded, out of memory passes on; none leaves the selection locked.
+TEST_F(ReportTest, SelectionGoesOnPastTheHostsErrorsButNotPastOutOfMemory) {
+    struct FailingHost final : CStdOutEvents {
+        std::function<void()> fail;
+        std::vector<int32_t> selected;
+        void OnDeviceSelect(ReportDevice device) override {
+            selected.push_back(static_cast<int32_t>(device));
+            if (fail) fail();
+        }
+    } failing;
+    CStdOut failingOut{&failing};
+    StdOutModule::InitStdOut(&failingOut);
+    // The fixture's host again before the failing one goes.
+    struct Restore {
+        CStdOut& out;
+        ~Restore() { StdOutModule::InitStdOut(&out); }
+    } restore{stdOut};
+    struct Case {
+        std::function<void()> fail;
+        int passedOver, recorded;
+        bool throws;
+    };
+    const Case cases[] = {
+        {[] { throw VBError(70, "Host.DeviceSelect", "Permission denied"); }, 1, 0, false},
+        {[] { throw std::out_of_range("vector::_M_range_check"); }, 0, 1, false},
+        {[] { throw std::bad_alloc(); }, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        failing.fail = c.fail;
+        const int passed = InternalError::PassedOverCount(), recorded = InternalError::Count();
+        if (c.throws)
+            EXPECT_THROW(StdOutModule::SetStdOutDevice(ReportDevice::Printer, ReportFileType::Text, u""),
+                         std::bad_alloc);
+        else
+            StdOutModule::SetStdOutDevice(ReportDevice::Printer, ReportFileType::Text, u"");
+        EXPECT_EQ(InternalError::PassedOverCount() - passed, c.passedOver);
+        EXPECT_EQ(InternalError::Count() - recorded, c.recorded);
+        if (c.recorded == 1) {
+            EXPECT_EQ(InternalError::Recorded(recorded)[0].Where, "StdOutModule.SetStdOutDevice");
+        }
+        // The next selection is heard: the guard was let go.
+        failing.fail = nullptr;
+        failing.selected.clear();
+        StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+        EXPECT_EQ(failing.selected, std::vector<int32_t>{static_cast<int32_t>(ReportDevice::Display)});
+    }
 }
 
 }  // namespace

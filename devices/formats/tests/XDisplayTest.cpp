@@ -192,7 +192,7 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     EXPECT_EQ(screen.shown.size(), 2u);
     MemoryClipboard clipboard;
     ScopedClipboard useClipboard(clipboard);
-    screen.shown[0]->CopyClip();
+    EXPECT_EQ(screen.shown[0]->CopyClip(), u"");
     const std::vector<ClipboardItem> items = clipboard.Items();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].mimeType, "text/rtf");

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,11 @@
 #include "devices/formats/XDisplay.h"
 #include "devices/formats/XMessageFormController.h"
 #include "devices/formats/tests/TempFolder.h"
+#include "platform/Clipboard.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
 
@@ -261,6 +265,62 @@ TEST(XMessageFormControllerTest, PrintingWithoutTheServiceIsAnInternalError) {
     } catch (const VBError& e) {
         EXPECT_EQ(e.Number(), 51);
     }
+}
+
+// A clipboard that refuses the report: with a VB error of its own, with a fault of the program.
+class FailingClipboard final : public Clipboard {
+  public:
+    explicit FailingClipboard(bool fault) : fault_(fault) {}
+    void SetItems(const std::vector<ClipboardItem>&) override {
+        if (fault_) throw std::out_of_range("basic_string::substr");
+        throw VBError(521, "Clipboard.SetItems", "Can't open Clipboard");
+    }
+    std::vector<ClipboardItem> Items() const override { return {}; }
+
+  private:
+    bool fault_;
+};
+
+// The copy goes on past its errors and the error left pending shows afterwards in a warning box
+// titled as the copy button: the VB error's description, or "Internal error" for a fault of the
+// program, which is recorded with its place and its own text (never shown to the user).
+TEST(XMessageFormControllerTest, CopyShowsTheErrorLeftPending) {
+    StdOutModule::InitTexts();
+    struct Case {
+        bool fault;
+        std::u16string shown;
+        int recorded;
+    };
+    for (const Case& c : {Case{false, u"Can't open Clipboard", 0}, Case{true, u"Internal error", 1}}) {
+        RecordingHost host;
+        XMessageFormController form(host);
+        form.SetUp(Document(3));
+        FailingClipboard clipboard(c.fault);
+        ScopedClipboard useClipboard(clipboard);
+        ScriptedPrompts prompts;
+        prompts.Answer(MsgBoxResult::vbOK);
+        const int before = InternalError::Count();
+        form.Copy();
+        prompts.ExpectPrompts(
+            {Prompt::Message(u"Copy (Ctrl+C)", c.shown, MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+        const std::vector<InternalError::Entry> recorded = InternalError::Recorded(before);
+        ASSERT_EQ(static_cast<int>(recorded.size()), c.recorded);
+        if (c.fault) {
+            EXPECT_EQ(recorded[0].Where, "XDisplay.CopyClip");
+            EXPECT_EQ(recorded[0].Text, "basic_string::substr");
+        }
+        EXPECT_EQ(host.calls, (std::vector<std::string>{"busy", "idle"}));
+    }
+    // A copy that works shows nothing.
+    RecordingHost host;
+    XMessageFormController form(host);
+    form.SetUp(Document(3));
+    MemoryClipboard clipboard;
+    ScopedClipboard useClipboard(clipboard);
+    ScriptedPrompts prompts;
+    form.Copy();
+    prompts.ExpectPrompts({});
+    EXPECT_EQ(clipboard.Puts(), 1);
 }
 
 }  // namespace

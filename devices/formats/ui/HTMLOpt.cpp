@@ -183,7 +183,7 @@ void HTMLOpt::FromState() {
         cssFilename_[1]->setText(Q(c.EmbedFile));
         cssFilename_[2]->setText(Q(c.LinkFile));
     } catch (...) {
-        InternalError::LogCurrent("HTMLOpt.Load");
+        InternalError::PassOverInHandler("HTMLOpt.Load");
     }
 }
 

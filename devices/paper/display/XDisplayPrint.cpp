@@ -226,8 +226,10 @@ bool SavePDF(XDisplay& Document, std::u16string_view Filename, bool ShowSuccess)
     } catch (const VBError& e) {
         pending = U16(std::to_string(e.Number())) + u" saving report to " + std::u16string(Filename) +
                   u":\r\n" + FromUtf8(e.Description());
-    } catch (const std::exception& e) {
-        pending = u"7 saving report to " + std::u16string(Filename) + u":\r\n" + FromUtf8(e.what());
+    } catch (const std::exception&) {
+        const InternalError::Caught caught = InternalError::TranslateAndLog("XDisplay.SavePDF");
+        pending = U16(std::to_string(caught.Number)) + u" saving report to " + std::u16string(Filename) +
+                  u":\r\n" + FromUtf8(caught.Description);
     }
     // A job that failed half-way leaves the table of contents off the document on screen.
     Document.RemoveTOC();
@@ -254,7 +256,7 @@ void PrintReport(XDisplay& Document, bool ShowPrintDialog) {
         PrintDocument(Document, *printer);
     } catch (...) {
         // Printing from the window ends silently on errors.
-        InternalError::LogCurrent("XDisplay.PrintReport");
+        InternalError::PassOver("XDisplay.PrintReport");
     }
     Document.RemoveTOC();
 }

@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "phase1/tests/TestPhase1Services.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
+#include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
@@ -25,12 +27,15 @@ class TestReader : public Phase1Net {
   public:
     using Phase1Net::Phase1Net;
     int32_t failOnLine = 0;
+    // A line on which the reader itself fails, as a bug would.
+    int32_t faultOnLine = 0;
     std::vector<int32_t> variableLines;
 
   protected:
     void ParseVariableLine(std::u16string_view line) override {
         variableLines.push_back(LineNr);
         if (LineNr == failOnLine) throw VBError(13, "Test", "Type mismatch");
+        if (LineNr == faultOnLine) throw std::out_of_range("basic_string::substr");
         Phase1Net::ParseVariableLine(line);
     }
 };
@@ -536,6 +541,26 @@ TEST_F(Phase1NetTest, ContinueAfterErrorReadsTheRest) {
     ASSERT_EQ(services_.errors.size(), 1u);
     EXPECT_EQ(reader.variableLines, (std::vector<int32_t>{2, 3}));
     EXPECT_EQ(VBModules()[1].LastLine, 4);
+}
+
+// A fault of the reader on a line is that line's analysis error 51 "Internal error" and an internal
+// error of the reader with the exception's own text, which the user's message never carries.
+TEST_F(Phase1NetTest, FaultOnALineIsAnInternalError) {
+    const int32_t proj = Project(VBVersionCode::VB2008);
+    const int32_t file =
+        Source("Fault.vb", "Class C\n    Private x As Integer\n    Private y As Integer\nEnd Class\n", proj);
+    TestReader reader(services_);
+    reader.faultOnLine = 2;
+    const int before = InternalError::Count();
+    Analyze(reader, file);
+    ASSERT_EQ(services_.errors.size(), 1u);
+    EXPECT_EQ(services_.errors[0].number, 51);
+    EXPECT_EQ(services_.errors[0].lineNr, 2);
+    const std::vector<InternalError::Entry> recorded = InternalError::Recorded(before);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].Where, "Phase1Net.Analyze");
+    EXPECT_EQ(recorded[0].Text, "basic_string::substr");
+    EXPECT_EQ(reader.variableLines, (std::vector<int32_t>{2, 3}));
 }
 
 TEST_F(Phase1NetTest, ErrorOnLastLineIsReportedWithThatLine) {

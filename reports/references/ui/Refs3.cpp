@@ -12,8 +12,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "platform/InternalError.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
+#include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
@@ -188,19 +188,11 @@ void Refs3::CopyResults() {
 }
 
 void Refs3::TabularReport() {
-    try {
-        logic_.TabularReport();
-    } catch (...) {
-        InternalError::LogCurrent("Refs3.TabularReport");
-    }
+    RunCommand([this] { logic_.TabularReport(); }, "Refs3.TabularReport");
 }
 
 void Refs3::SourceReport() {
-    try {
-        logic_.SourceReport();
-    } catch (...) {
-        InternalError::LogCurrent("Refs3.SourceReport");
-    }
+    RunCommand([this] { logic_.SourceReport(); }, "Refs3.SourceReport");
 }
 
 void Refs3::ShowPopup(bool atMouse) {

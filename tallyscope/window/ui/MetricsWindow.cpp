@@ -35,6 +35,7 @@
 #include "toolkit/dialogs/CoordSave.h"
 #include "toolkit/dialogs/ui/ListSelect.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
+#include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/Hourglass.h"
 #include "toolkit/widgets/KeyMap.h"
 #include "toolkit/widgets/TabStripSupport.h"
@@ -491,6 +492,10 @@ void MetricsWindow::Run(const std::function<void()>& command) {
     } catch (const VBError& error) {
         TheHost().Prompts().MsgBox(FromUtf8(error.what()), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
                                    u"");
+    } catch (...) {
+        // Nothing else may leave a window's command either: out of memory shows as error 7, a fault
+        // of the program is recorded as an internal error.
+        ReportCurrentCommandError("MetricsWindow.Command");
     }
 }
 

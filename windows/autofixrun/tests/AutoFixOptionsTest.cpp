@@ -203,12 +203,16 @@ TEST_F(AutoFixOptionsTest, TypedDestinationIsTakenWhenItIsAnEmptyFolder) {
     std::filesystem::create_directories(root + "/empty");
     std::filesystem::create_directories(root + "/full");
     std::ofstream(root + "/full/A.bas") << "x";
+    // What an earlier run of a project group left: no file of its own, a folder per project.
+    std::filesystem::create_directories(root + "/earlier/App");
+    std::ofstream(root + "/earlier/App/App.vbp") << "x";
     const std::u16string base = FromUtf8(root);
     struct Case {
         std::u16string typed, refusal;
     };
     const Case cases[] = {{base + u"/empty", u""},
                           {base + u"/full", u"Directory not empty."},
+                          {base + u"/earlier", u"Directory " + base + u"/earlier has sub-directories."},
                           {base + u"/missing", base + u"/missing is not a directory."},
                           {u"relative/out", u"relative/out is not a directory."}};
     for (const Case& c : cases) {

@@ -87,7 +87,8 @@ class Host final : public AutoFixCommandHost {
     explicit Host(std::u16string destination) : destination_(std::move(destination)) {}
     bool DisplayOptions(AutoFixSettings& settings) override {
         options.LoadSettings();
-        options.Prepare(destination_);
+        options.Prepare(typed ? u"" : destination_);
+        if (typed) options.DestinationTyped(destination_);
         if (!options.Accept()) return false;
         settings = options.Result();
         return true;
@@ -101,6 +102,8 @@ class Host final : public AutoFixCommandHost {
     QuilGauge* Gauge() override { return nullptr; }
     void CloseProgress() override { ++closes; }
     AutoFixOptionsLogic options;
+    // The destination typed into the dialog's box instead of chosen with the folder picker.
+    bool typed = false;
     int32_t progressMax = 0, unloads = 0, closes = 0;
 
   private:
@@ -449,6 +452,24 @@ TEST_F(AutoFixRunTest, ProjectLineInAnotherLetterCaseStays) {
     ASSERT_TRUE(Run(0, 1));
     EXPECT_EQ(Output("App.vbp"), CrLf("Type=Exe\nModule=Tools; TOOLS.BAS\nName=\"App\"\n"));
     EXPECT_TRUE(fs::exists(dest / "Tools.bas"));
+}
+
+// A typed destination that holds an earlier run's project folders and no file of its own is refused
+// as the folder picker refuses it: taken, the run stopped before writing anything with "Internal
+// error in autofix, making filenames" for the first output name already there.
+TEST_F(AutoFixRunTest, TypedDestinationOfAnEarlierRunIsRefused) {
+    Write(source / "Lib" / "Tools.bas", CrLf("Attribute VB_Name = \"Tools\"\nSub Main()\nEnd Sub\n"));
+    Write(source / "App" / "App.vbp", CrLf("Type=Exe\nModule=Tools; ..\\Lib\\Tools.bas\nName=\"App\"\n"));
+    Analyze(source / "App" / "App.vbp");
+    ASSERT_TRUE(Run(0, 1));
+    ASSERT_TRUE(fs::exists(dest / "App" / "App.vbp"));
+    ASSERT_TRUE(fs::exists(dest / "Lib" / "Tools.bas"));
+    prompts.boxes.clear();
+    Host host(FromUtf8(dest.string()));
+    host.typed = true;
+    fixer.AutoFix(host);
+    EXPECT_EQ(prompts.Texts(),
+              std::vector<std::string>{"Directory " + dest.string() + " has sub-directories."});
 }
 
 // A failing step in the line loop keeps the line as it was and fails the file.

@@ -87,9 +87,10 @@ QColor FromBGR(uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
-std::u16string DescriptionOf(const std::exception& e) {
-    if (const auto* vb = dynamic_cast<const VBError*>(&e)) return FromUtf8(vb->Description());
-    return FromUtf8(e.what());
+// The description of the error being handled; a fault of the program is recorded as an internal
+// error of where and described as "Internal error". Painting and copying go on (they must not throw).
+std::u16string CurrentDescription(std::string_view where) {
+    return FromUtf8(InternalError::TranslateAndLog(where).Description);
 }
 
 // The margin as the problem marks draw on it, in pixels.
@@ -481,15 +482,16 @@ void CodeViewWidget::PaintCode() {
             }
             lastPaintRows_ = model_->RowsRead() - readBefore;
         }
-    } catch (const std::exception& e) {
-        error = u"Error in PaintCode: " + DescriptionOf(e);
+    } catch (const std::exception&) {
+        error = u"Error in PaintCode: " + CurrentDescription("CodeView.PaintCode");
     }
     try {
         if (!cleared) code_.Cls();
         PaintHyperMargin();
         code_.SetBold(false);
-    } catch (const std::exception& e) {
-        if (error.empty()) error = u"Error in PaintCode: " + DescriptionOf(e);
+    } catch (const std::exception&) {
+        const std::u16string description = CurrentDescription("CodeView.PaintMargin");
+        if (error.empty()) error = u"Error in PaintCode: " + description;
     }
     paintError_ = error;
     if (!error.empty()) {
@@ -962,8 +964,8 @@ void CodeViewWidget::PutOnClipboard(bool selectionOnly) {
     auto step = [&](auto&& put) {
         try {
             put();
-        } catch (const std::exception& e) {
-            error = DescriptionOf(e);
+        } catch (const std::exception&) {
+            error = CurrentDescription("CodeView.PutOnClipboard");
         }
     };
     step([&] { TheHost().TheClipboard().SetItems({}); });

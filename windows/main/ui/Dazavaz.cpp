@@ -353,11 +353,13 @@ void Dazavaz::Load() {
                 TheHost().Prompts().MsgBox(
                     DazavazState::LoadErrorText(error.Number(), FromUtf8(error.Description()), step),
                     MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
-        } catch (const std::exception& error) {
+        } catch (const std::exception&) {
+            // A fault of the program is recorded with its own text; the box says "Internal error".
+            const InternalError::Caught caught = InternalError::TranslateAndLog("Dazavaz.Load");
             if (step != 5)
-                TheHost().Prompts().MsgBox(DazavazState::LoadErrorText(51, FromUtf8(error.what()), step),
-                                           MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                           std::u16string(ProgramInfo::kTitle));
+                TheHost().Prompts().MsgBox(
+                    DazavazState::LoadErrorText(caught.Number, FromUtf8(caught.Description), step),
+                    MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, std::u16string(ProgramInfo::kTitle));
         }
     }
 }

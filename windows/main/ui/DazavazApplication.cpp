@@ -7,9 +7,9 @@ namespace codrovan {
 bool DazavazApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& error) {
+    } catch (...) {
         // The last stop of an error that no command caught: the program goes on.
-        ReportCommandError(error);
+        ReportCurrentCommandError("DazavazApplication.notify");
     }
     return false;
 }

@@ -13,9 +13,9 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include "platform/InternalError.h"
 #include "platform/VBError.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
+#include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/ListViewFunc.h"
@@ -171,19 +171,11 @@ void Refs::ViewReference() {
 }
 
 void Refs::TabularReport() {
-    try {
-        logic_.TabularReport();
-    } catch (...) {
-        InternalError::LogCurrent("Refs.TabularReport");
-    }
+    RunCommand([this] { logic_.TabularReport(); }, "Refs.TabularReport");
 }
 
 void Refs::SourceReport() {
-    try {
-        logic_.SourceReport();
-    } catch (...) {
-        InternalError::LogCurrent("Refs.SourceReport");
-    }
+    RunCommand([this] { logic_.SourceReport(); }, "Refs.SourceReport");
 }
 
 void Refs::CopyList() {

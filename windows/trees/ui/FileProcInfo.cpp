@@ -13,10 +13,10 @@
 
 #include "phase1/AnalysisState.h"
 #include "platform/CaseFold.h"
-#include "platform/InternalError.h"
 #include "tables/ReferencesOpener.h"
 #include "tables/Tables.h"
 #include "toolkit/logic/Keyboard.h"
+#include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/ListViewFunc.h"
 #include "toolkit/widgets/QuilTab.h"
@@ -82,11 +82,7 @@ int16_t MenuKeyCode(const QKeyEvent& key) {
 
 template <class F>
 void Guarded(const char* where, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        InternalError::LogCurrent(where);
-    }
+    RunCommand(std::forward<F>(f), where);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include <QStandardItemModel>
 #include <QTreeView>
 
-#include "platform/InternalError.h"
 #include "reports/DataReports.h"
 #include "toolkit/logic/Keyboard.h"
+#include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/ListViewFunc.h"
 #include "toolkit/widgets/QuilTab.h"
@@ -29,11 +29,7 @@ int Px(double twips) {
 // Runs a user action; an error of the analysis tables ends the action, not the panel.
 template <class F>
 void Guarded(const char* where, F&& f) {
-    try {
-        f();
-    } catch (...) {
-        InternalError::LogCurrent(where);
-    }
+    RunCommand(std::forward<F>(f), where);
 }
 
 }  // namespace
