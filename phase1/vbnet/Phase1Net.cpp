@@ -243,9 +243,9 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line) {
 void Phase1Net::AnalyzeLine(std::u16string_view line) {
     const std::u16string lc = Lower(line);
     const std::u16string_view lcv = lc;
-    auto contains = [&](std::u16string_view word) {
-        return VBParseShared::FindKeyword(1, lcv, word, VBVersion, kKeywordLimit) > 0;
-    };
+    // A line is asked for some twenty keywords: its comment start and literals are found once.
+    const VBParseShared::LineSearch search(lcv, VBVersion);
+    auto contains = [&](std::u16string_view word) { return search.Keyword(word, kKeywordLimit) > 0; };
     auto beginsWith = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, lcv); };
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
@@ -256,7 +256,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         std::u16string_view rest = line;
         VBParseShared::PopAttributes(rest);
         EnumState = StructMod::ParseEnumLines(rest, static_cast<VBVersionCode>(VBVersion), LineNr);
-        AfterDispatch(line, lcv, procsBeforeLine, close);
+        AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
     if (beginsWith(u"end module") || beginsWith(u"end class") || beginsWith(u"end structure") ||
@@ -267,7 +267,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         CloseBlocks();
         SetContext();
         OpenProc = 0;
-        AfterDispatch(line, lcv, procsBeforeLine, close);
+        AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
     if (beginsWith(u"end get") || beginsWith(u"end set")) {
@@ -281,7 +281,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 close = true;
             }
         }
-        AfterDispatch(line, lcv, procsBeforeLine, close);
+        AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
 
@@ -316,8 +316,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 ParseCatchVariable(line);
             else if (beginsWith(u"using "))
                 ParseUsingVariable(line);
-            else if ((VBVersion > 10 && VBParseShared::InStrCode(1, lcv, u"function(", VBVersion) > 0) ||
-                     (VBVersion > 11 && VBParseShared::InStrCode(1, lcv, u"sub(", VBVersion) > 0))
+            else if ((VBVersion > 10 && search.InCode(u"function(") > 0) ||
+                     (VBVersion > 11 && search.InCode(u"sub(") > 0))
                 FindMultiLineLambdas(line);
             break;
         default:
@@ -338,7 +338,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             close = true;
         }
     } else {
-        const int32_t endPos = VBParseShared::FindKeyword(1, lcv, u"end", VBVersion, kKeywordLimit);
+        const int32_t endPos = search.Keyword(u"end", kKeywordLimit);
         if (endPos > 0) {
             std::u16string_view after = lcv.substr(static_cast<size_t>(endPos - 1 + 3));
             const std::u16string word = VBParse::GetNextWord(after, VBVersion);
@@ -353,8 +353,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             } else if (word == u"operator") {
                 close = true;
             }
-        } else if (VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
-                                                 {u"property", u"sub", u"function", u"operator"}) > 0) {
+        } else if (search.AnyKeyword({u"property", u"sub", u"function", u"operator"}) > 0) {
             if (contains(u"property")) {
                 if (ParseProcedureLine(line)) ExpectAccessor = true;
             } else if (contains(u"declare")) {
@@ -366,11 +365,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     }
     if (contains(u"const")) {
         ParseConstLine(line);
-    } else if (VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
-                                             {u"shadows", u"shared", u"readonly", u"friend"}) > 0 ||
-               VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
-                                             {u"protected", u"static", u"dim", u"public"}) > 0 ||
-               contains(u"private")) {
+    } else if (search.AnyKeyword({u"shadows", u"shared", u"readonly", u"friend"}) > 0 ||
+               search.AnyKeyword({u"protected", u"static", u"dim", u"public"}) > 0 || contains(u"private")) {
         ParseVariableLine(line);
     } else if (contains(u"for")) {
         ParseForVariable(line);
@@ -386,11 +382,11 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             ++AccessorCount;
         }
     }
-    AfterDispatch(line, lcv, procsBeforeLine, close);
+    AfterDispatch(line, lcv, search, procsBeforeLine, close);
 }
 
-void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine,
-                              bool close) {
+void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc,
+                              const VBParseShared::LineSearch& search, int32_t procsBeforeLine, bool close) {
     const bool added = Procs().Count() > procsBeforeLine;
     if (added) {
         const int32_t p = Procs().Count();
@@ -441,8 +437,7 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, 
                 else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements ", lc))
                     ParseImplementsLine(Container, line);
             }
-            if (VBParseShared::FindKeyword(1, lc, u"enum", VBVersion, kKeywordLimit) > 0)
-                EnumState = ParseEnumStatement(line);
+            if (search.Keyword(u"enum", kKeywordLimit) > 0) EnumState = ParseEnumStatement(line);
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
+#include "phase1/text/VBParseShared.h"
 #include "tables/Tables.h"
 
 namespace codrovan {
@@ -160,8 +161,9 @@ class Phase1Net : public Phase1 {
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment.
     int32_t ClassifyLine(std::u16string& line);
     void AnalyzeLine(std::u16string_view line);
-    // lc is the line in lower case.
-    void AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine, bool close);
+    // lc is the line in lower case, search its searches.
+    void AfterDispatch(std::u16string_view line, std::u16string_view lc,
+                       const VBParseShared::LineSearch& search, int32_t procsBeforeLine, bool close);
     void CloseBlocks();
     void CloseOpenProc();
     void CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos);
