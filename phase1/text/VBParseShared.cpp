@@ -651,6 +651,34 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
 
 namespace {
 
+// The first index at or after from where find (two units or more) begins; npos when nowhere.
+// The words sought begin with common letters: the first two units are tested eight places at a
+// time, and the rest only where both match.
+size_t FindWord(std::u16string_view text, std::u16string_view find, size_t from) {
+    const size_t n = text.size();
+    if (find.size() < 2 || n < find.size() || from > n - find.size()) return text.find(find, from);
+#if defined(__SSE2__)
+    if (n >= 9) {
+        const __m128i a = _mm_set1_epi16(static_cast<short>(find[0]));
+        const __m128i b = _mm_set1_epi16(static_cast<short>(find[1]));
+        const size_t last = n - find.size();
+        for (size_t i = from; i <= last;) {
+            const size_t at = UnitSearch::FirstMarkedLane<9>(i, n, [&](size_t k) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k + 1));
+                return static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(first, a), _mm_cmpeq_epi16(second, b))));
+            });
+            if (at == std::u16string_view::npos || at > last) return std::u16string_view::npos;
+            if (text.substr(at + 2, find.size() - 2) == find.substr(2)) return at;
+            i = at + 1;
+        }
+        return std::u16string_view::npos;
+    }
+#endif
+    return text.find(find, from);
+}
+
 // Visits each occurrence of find outside string literals from index from (an occurrence), first to
 // last, until visit answers 1 (its position is the answer) or -1 (none will do: 0 is). The quote
 // parity is carried from one occurrence to the next: the line is passed over once however often
@@ -669,7 +697,7 @@ int32_t EachOutsideStrings(std::u16string_view text, std::u16string_view find, s
             if (answer > 0) return static_cast<int32_t>(i) + 1;
             if (answer < 0) return 0;
         }
-        const size_t next = text.find(find, i + 1);
+        const size_t next = FindWord(text, find, i + 1);
         steps += static_cast<int64_t>((next == std::u16string_view::npos ? text.size() : next) - i);
         if (next == std::u16string_view::npos) return 0;
         i = next;
@@ -679,7 +707,7 @@ int32_t EachOutsideStrings(std::u16string_view text, std::u16string_view find, s
 }  // namespace
 
 size_t LineSearch::First(std::u16string_view find) const {
-    const size_t first = text_.find(find);
+    const size_t first = FindWord(text_, find, 0);
     steps_ += static_cast<int64_t>(first == std::u16string_view::npos ? text_.size() : first + 1);
     return first;
 }

@@ -38,6 +38,9 @@ constexpr std::u16string_view kLines[] = {
     u"enum e : a : end enum",
     u"get\tend",
     u"x = y 'rem\"end\" end",
+    u"aaaaaaaaaaaaaaaaaaaaaaen",
+    u"aaaaaaaaaaaaaaaaaaaaaa end",
+    u"dim endx = sub_1 : enum_2 = 3 : dim(1) = 2 : end sub",
 };
 
 constexpr std::u16string_view kFinds[] = {
