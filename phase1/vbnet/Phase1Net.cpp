@@ -226,10 +226,16 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line) {
     if (line.front() == u'#') return 3;
     const int32_t commentStart = VBParseShared::FindCommentStart(line, VBVersion);
     if (commentStart > 0) {
-        const std::u16string comment = line.substr(static_cast<size_t>(commentStart - 1));
-        line =
-            std::u16string(LTrim(std::u16string_view(line).substr(0, static_cast<size_t>(commentStart - 1))));
-        services_.HandleComment(comment, FileNr, OpenProc, LineNr, line.empty());
+        // The comment is handed on from the line itself, which then keeps its code in place: a
+        // commented line costs no copies.
+        const std::u16string_view view = line;
+        const std::u16string_view code = LTrim(view.substr(0, static_cast<size_t>(commentStart - 1)));
+        services_.HandleComment(view.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
+                                code.empty());
+        const size_t codeFrom = static_cast<size_t>(code.data() - view.data());
+        const size_t codeSize = code.size();
+        line.erase(codeFrom + codeSize);
+        line.erase(0, codeFrom);
         if (line.empty()) return 2;
     }
     std::u16string_view labelView = line;
@@ -241,7 +247,8 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line) {
 // Dispatching a code line
 
 void Phase1Net::AnalyzeLine(std::u16string_view line) {
-    const std::u16string lc = Lower(line);
+    TextView::LowerInto(line, lowerLine_);
+    const std::u16string& lc = lowerLine_;
     const std::u16string_view lcv = lc;
     // A line is asked for some twenty keywords: its comment start and literals are found once.
     const VBParseShared::LineSearch search(lcv, VBVersion);

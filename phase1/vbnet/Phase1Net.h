@@ -185,6 +185,10 @@ class Phase1Net : public Phase1 {
     bool live_ = true;             // lines are compiled (conditional compilation)
     bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
+    // The current line in lower case for AnalyzeLine and for CheckStatement (which it calls while
+    // its own is in use): buffers that keep their room from line to line.
+    std::u16string lowerLine_;
+    std::u16string lowerStatement_;
 };
 
 }  // namespace codrovan

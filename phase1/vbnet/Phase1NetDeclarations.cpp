@@ -817,7 +817,8 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line) {
-    const std::u16string lc = Lower(line);
+    TextView::LowerInto(line, lowerStatement_);
+    const std::u16string& lc = lowerStatement_;
     const VBParseShared::LineSearch search(lc, VBVersion);
     auto holds = [&](std::u16string_view text) { return search.InCode(text) > 0; };
     if (holds(u"comparemethod.text")) {
