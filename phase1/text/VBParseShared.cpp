@@ -649,6 +649,156 @@ int32_t FindAnyKeyword(int32_t start, std::u16string_view text, int vbVersion,
     return 0;
 }
 
+namespace {
+
+// The first index at or after from where find (two units or more) begins; npos when nowhere.
+// The words sought begin with common letters: the first two units are tested eight places at a
+// time, and the rest only where both match.
+size_t FindWord(std::u16string_view text, std::u16string_view find, size_t from) {
+    const size_t n = text.size();
+    if (find.size() < 2 || n < find.size() || from > n - find.size()) return text.find(find, from);
+#if defined(__SSE2__)
+    if (n >= 9) {
+        const __m128i a = _mm_set1_epi16(static_cast<short>(find[0]));
+        const __m128i b = _mm_set1_epi16(static_cast<short>(find[1]));
+        const size_t last = n - find.size();
+        for (size_t i = from; i <= last;) {
+            const size_t at = UnitSearch::FirstMarkedLane<9>(i, n, [&](size_t k) {
+                const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k));
+                const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + k + 1));
+                return static_cast<unsigned>(
+                    _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(first, a), _mm_cmpeq_epi16(second, b))));
+            });
+            if (at == std::u16string_view::npos || at > last) return std::u16string_view::npos;
+            if (text.substr(at + 2, find.size() - 2) == find.substr(2)) return at;
+            i = at + 1;
+        }
+        return std::u16string_view::npos;
+    }
+#endif
+    return text.find(find, from);
+}
+
+// Visits each occurrence of find outside string literals from index from (an occurrence), first to
+// last, until visit answers 1 (its position is the answer) or -1 (none will do: 0 is). The quote
+// parity is carried from one occurrence to the next: the line is passed over once however often
+// find occurs in it (a search from the line's start for each occurrence made a line of many
+// quoted keywords cost the square of its length).
+template <typename Visit>
+int32_t EachOutsideStrings(std::u16string_view text, std::u16string_view find, size_t from, int64_t& steps,
+                           Visit visit) {
+    size_t counted = 0;
+    bool inside = false;
+    for (size_t i = from;;) {
+        steps += static_cast<int64_t>(i - counted);
+        for (; counted < i; ++counted) inside ^= text[counted] == u'"';
+        if (!inside) {
+            const int answer = visit(static_cast<int32_t>(i) + 1);
+            if (answer > 0) return static_cast<int32_t>(i) + 1;
+            if (answer < 0) return 0;
+        }
+        const size_t next = FindWord(text, find, i + 1);
+        steps += static_cast<int64_t>((next == std::u16string_view::npos ? text.size() : next) - i);
+        if (next == std::u16string_view::npos) return 0;
+        i = next;
+    }
+}
+
+}  // namespace
+
+size_t LineSearch::First(std::u16string_view find) const {
+    const size_t first = FindWord(text_, find, 0);
+    steps_ += static_cast<int64_t>(first == std::u16string_view::npos ? text_.size() : first + 1);
+    return first;
+}
+
+bool LineSearch::Plain(std::u16string_view find) const {
+    if (plain_ < 0) {
+        plain_ = MayHoldXML(text_, vbVersion_) ? 0 : 1;
+        steps_ += static_cast<int64_t>(text_.size());
+    }
+    // A quote in what is sought would be taken for one of the parity's.
+    return plain_ == 1 && find.find(u'"') == std::u16string_view::npos;
+}
+
+namespace {
+constexpr unsigned PairBit(char16_t first, char16_t second) {
+    return (static_cast<unsigned>(first & 31u) << 5) | (second & 31u);
+}
+}  // namespace
+
+bool LineSearch::MayBeginWord(std::u16string_view find) const {
+    if (find.size() < 2) return true;
+    if (!wordStartsKnown_) {
+        wordStartsKnown_ = true;
+        const size_t n = text_.size();
+        auto mark = [&](size_t i) {
+            if (i + 1 < n) {
+                const unsigned bit = PairBit(text_[i], text_[i + 1]);
+                wordStarts_[bit >> 6] |= uint64_t{1} << (bit & 63u);
+            }
+        };
+        mark(0);
+        UnitSearch::ForEachOf3(text_, 0, kBlank, kBlank, kBlank, [&](size_t i) {
+            mark(i + 1);
+            return true;
+        });
+        steps_ += static_cast<int64_t>(n);
+    }
+    const unsigned bit = PairBit(find[0], find[1]);
+    return (wordStarts_[bit >> 6] >> (bit & 63u) & 1u) != 0;
+}
+
+int32_t LineSearch::CommentStart() const {
+    if (comment_ < 0) {
+        comment_ = FindCommentStart(text_, vbVersion_);
+        steps_ += static_cast<int64_t>(text_.size());
+    }
+    return comment_;
+}
+
+int32_t LineSearch::Keyword(std::u16string_view find, int32_t limit) const {
+    if (find.empty()) return 0;
+    // Most keywords asked of a line are not in it at all: a keyword stands at the start of the
+    // line or after a blank, where no word of most lines begins with its first two units.
+    if (!MayBeginWord(find)) return 0;
+    const size_t first = First(find);
+    if (first == std::u16string_view::npos) return 0;
+    if (!Plain(find)) return FindKeyword(1, text_, find, vbVersion_, limit);
+    const int32_t len = Len(text_);
+    const int32_t comment = CommentStart();
+    int32_t lim = comment > 0 ? comment - 1 : len;
+    if (limit > 0 && limit < lim) lim = limit;
+    const int32_t flen = Len(find);
+    return EachOutsideStrings(text_, find, first, steps_, [&](int32_t p) {
+        if (p > lim) return -1;
+        if (p > 1 && text_[p - 2] != kBlank) return 0;
+        const int32_t q = p + flen;
+        return q > len || text_[q - 1] == kBlank || text_[q - 1] == u':' ? 1 : 0;
+    });
+}
+
+int32_t LineSearch::AnyKeyword(std::initializer_list<std::u16string_view> keywords) const {
+    int32_t i = 0;
+    for (std::u16string_view kw : keywords) {
+        ++i;
+        if (kw.empty()) break;
+        if (Keyword(kw) > 0) return i;
+    }
+    return 0;
+}
+
+int32_t LineSearch::InCode(std::u16string_view find) const {
+    if (find.empty() || text_.empty()) return 0;
+    const size_t first = First(find);
+    if (first == std::u16string_view::npos) return 0;
+    if (!Plain(find)) return InStrCode(1, text_, find, vbVersion_);
+    const int32_t p = EachOutsideStrings(text_, find, first, steps_, [](int32_t) { return 1; });
+    if (p == 0) return 0;
+    const int32_t comment = CommentStart();
+    return comment > 0 && p >= comment ? 0 : p;
+}
+
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
     for (auto w : words) {
         if (w.empty() || !text.ends_with(w)) continue;

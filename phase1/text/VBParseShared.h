@@ -90,6 +90,44 @@ inline bool BeginsWith(std::u16string_view prefix, std::u16string_view text) {
     return CaseFold::StartsWithNoCase(text, prefix);
 }
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words);
+
+// The searches of one line of code that a reader asks many times over: whether the line can hold
+// an XML literal and where its comment begins are worked out once for the line, and a search goes
+// from one occurrence of its letters to the next with the quote parity carried along, so that it
+// passes over the line once however often its letters occur. The answers are those of the
+// routines named; a line that can hold XML is left to them. The text must outlive the object.
+class LineSearch {
+  public:
+    LineSearch(std::u16string_view text, int vbVersion) : text_(text), vbVersion_(vbVersion) {}
+    // FindKeyword(1, text, find, vbVersion, limit).
+    int32_t Keyword(std::u16string_view find, int32_t limit = 0) const;
+    // FindAnyKeyword(1, text, vbVersion, keywords).
+    int32_t AnyKeyword(std::initializer_list<std::u16string_view> keywords) const;
+    // InStrCode(1, text, find, vbVersion).
+    int32_t InCode(std::u16string_view find) const;
+    // The units of the line the searches have looked at so far (the tests count them).
+    int64_t Steps() const { return steps_; }
+
+  private:
+    // Index of the first occurrence of find, npos when none.
+    size_t First(std::u16string_view find) const;
+    // The quote parity alone tells what is inside a literal when looking for find.
+    bool Plain(std::u16string_view find) const;
+    // Some word of the line (at its start or after a blank) may begin with the first two units
+    // of find: no keyword whose pair none begins with needs a search.
+    bool MayBeginWord(std::u16string_view find) const;
+    int32_t CommentStart() const;
+
+    std::u16string_view text_;
+    int vbVersion_;
+    mutable int plain_ = -1;        // -1 not known yet, 0 the line may hold XML, 1 it cannot
+    mutable int32_t comment_ = -1;  // -1 not known yet
+    mutable int64_t steps_ = 0;
+    // The pairs of units that begin a word, five bits of each: a pair's bit is set when a word
+    // begins with it (or with a pair that has the same bits).
+    mutable bool wordStartsKnown_ = false;
+    mutable std::array<uint64_t, 16> wordStarts_{};
+};
 int32_t SkipIdentifier(std::u16string_view text, int32_t pos, int vbVersion);
 // Inline: the word scanners ask it for every unit of every name.
 // ASCII letters, digits and "_": one look-up in place of four range tests per unit.

@@ -230,10 +230,16 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line) {
     if (line.front() == u'#') return 3;
     const int32_t commentStart = VBParseShared::FindCommentStart(line, VBVersion);
     if (commentStart > 0) {
-        const std::u16string comment = line.substr(static_cast<size_t>(commentStart - 1));
-        line =
-            std::u16string(LTrim(std::u16string_view(line).substr(0, static_cast<size_t>(commentStart - 1))));
-        services_.HandleComment(comment, FileNr, OpenProc, LineNr, line.empty());
+        // The comment is handed on from the line itself, which then keeps its code in place: a
+        // commented line costs no copies.
+        const std::u16string_view view = line;
+        const std::u16string_view code = LTrim(view.substr(0, static_cast<size_t>(commentStart - 1)));
+        services_.HandleComment(view.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
+                                code.empty());
+        const size_t codeFrom = static_cast<size_t>(code.data() - view.data());
+        const size_t codeSize = code.size();
+        line.erase(codeFrom + codeSize);
+        line.erase(0, codeFrom);
         if (line.empty()) return 2;
     }
     std::u16string_view labelView = line;
@@ -245,11 +251,12 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line) {
 // Dispatching a code line
 
 void Phase1Net::AnalyzeLine(std::u16string_view line) {
-    const std::u16string lc = Lower(line);
+    TextView::LowerInto(line, lowerLine_);
+    const std::u16string& lc = lowerLine_;
     const std::u16string_view lcv = lc;
-    auto contains = [&](std::u16string_view word) {
-        return VBParseShared::FindKeyword(1, lcv, word, VBVersion, kKeywordLimit) > 0;
-    };
+    // A line is asked for some twenty keywords: its comment start and literals are found once.
+    const VBParseShared::LineSearch search(lcv, VBVersion);
+    auto contains = [&](std::u16string_view word) { return search.Keyword(word, kKeywordLimit) > 0; };
     auto beginsWith = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, lcv); };
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
@@ -260,7 +267,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         std::u16string_view rest = line;
         VBParseShared::PopAttributes(rest);
         EnumState = StructMod::ParseEnumLines(rest, static_cast<VBVersionCode>(VBVersion), LineNr);
-        AfterDispatch(line, lcv, procsBeforeLine, close);
+        AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
     if (beginsWith(u"end module") || beginsWith(u"end class") || beginsWith(u"end structure") ||
@@ -271,7 +278,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         CloseBlocks();
         SetContext();
         OpenProc = 0;
-        AfterDispatch(line, lcv, procsBeforeLine, close);
+        AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
     if (beginsWith(u"end get") || beginsWith(u"end set")) {
@@ -285,7 +292,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 close = true;
             }
         }
-        AfterDispatch(line, lcv, procsBeforeLine, close);
+        AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
 
@@ -320,8 +327,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 ParseCatchVariable(line);
             else if (beginsWith(u"using "))
                 ParseUsingVariable(line);
-            else if ((VBVersion > 10 && VBParseShared::InStrCode(1, lcv, u"function(", VBVersion) > 0) ||
-                     (VBVersion > 11 && VBParseShared::InStrCode(1, lcv, u"sub(", VBVersion) > 0))
+            else if ((VBVersion > 10 && search.InCode(u"function(") > 0) ||
+                     (VBVersion > 11 && search.InCode(u"sub(") > 0))
                 FindMultiLineLambdas(line);
             break;
         default:
@@ -342,7 +349,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             close = true;
         }
     } else {
-        const int32_t endPos = VBParseShared::FindKeyword(1, lcv, u"end", VBVersion, kKeywordLimit);
+        const int32_t endPos = search.Keyword(u"end", kKeywordLimit);
         if (endPos > 0) {
             std::u16string_view after = lcv.substr(static_cast<size_t>(endPos - 1 + 3));
             const std::u16string word = VBParse::GetNextWord(after, VBVersion);
@@ -357,8 +364,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             } else if (word == u"operator") {
                 close = true;
             }
-        } else if (VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
-                                                 {u"property", u"sub", u"function", u"operator"}) > 0) {
+        } else if (search.AnyKeyword({u"property", u"sub", u"function", u"operator"}) > 0) {
             if (contains(u"property")) {
                 if (ParseProcedureLine(line)) ExpectAccessor = true;
             } else if (contains(u"declare")) {
@@ -370,11 +376,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     }
     if (contains(u"const")) {
         ParseConstLine(line);
-    } else if (VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
-                                             {u"shadows", u"shared", u"readonly", u"friend"}) > 0 ||
-               VBParseShared::FindAnyKeyword(1, lcv, VBVersion,
-                                             {u"protected", u"static", u"dim", u"public"}) > 0 ||
-               contains(u"private")) {
+    } else if (search.AnyKeyword({u"shadows", u"shared", u"readonly", u"friend"}) > 0 ||
+               search.AnyKeyword({u"protected", u"static", u"dim", u"public"}) > 0 || contains(u"private")) {
         ParseVariableLine(line);
     } else if (contains(u"for")) {
         ParseForVariable(line);
@@ -390,11 +393,11 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
             ++AccessorCount;
         }
     }
-    AfterDispatch(line, lcv, procsBeforeLine, close);
+    AfterDispatch(line, lcv, search, procsBeforeLine, close);
 }
 
-void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine,
-                              bool close) {
+void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc,
+                              const VBParseShared::LineSearch& search, int32_t procsBeforeLine, bool close) {
     const bool added = Procs().Count() > procsBeforeLine;
     if (added) {
         const int32_t p = Procs().Count();
@@ -445,8 +448,7 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc, 
                 else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements ", lc))
                     ParseImplementsLine(Container, line);
             }
-            if (VBParseShared::FindKeyword(1, lc, u"enum", VBVersion, kKeywordLimit) > 0)
-                EnumState = ParseEnumStatement(line);
+            if (search.Keyword(u"enum", kKeywordLimit) > 0) EnumState = ParseEnumStatement(line);
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
+#include "phase1/text/VBParseShared.h"
 #include "tables/Tables.h"
 
 namespace codrovan {
@@ -160,8 +161,9 @@ class Phase1Net : public Phase1 {
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment.
     int32_t ClassifyLine(std::u16string& line);
     void AnalyzeLine(std::u16string_view line);
-    // lc is the line in lower case.
-    void AfterDispatch(std::u16string_view line, std::u16string_view lc, int32_t procsBeforeLine, bool close);
+    // lc is the line in lower case, search its searches.
+    void AfterDispatch(std::u16string_view line, std::u16string_view lc,
+                       const VBParseShared::LineSearch& search, int32_t procsBeforeLine, bool close);
     void CloseBlocks();
     void CloseOpenProc();
     void CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos);
@@ -183,6 +185,10 @@ class Phase1Net : public Phase1 {
     bool live_ = true;             // lines are compiled (conditional compilation)
     bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
+    // The current line in lower case for AnalyzeLine and for CheckStatement (which it calls while
+    // its own is in use): buffers that keep their room from line to line.
+    std::u16string lowerLine_;
+    std::u16string lowerStatement_;
 };
 
 }  // namespace codrovan

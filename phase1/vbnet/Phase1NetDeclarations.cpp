@@ -790,9 +790,8 @@ void Phase1Net::ScanLambdas(std::u16string_view line) {
 
 bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
     const std::u16string lc = Lower(line);
-    auto contains = [&](std::u16string_view words) {
-        return VBParseShared::FindKeyword(1, lc, words, VBVersion, 1000) > 0;
-    };
+    const VBParseShared::LineSearch search(lc, VBVersion);
+    auto contains = [&](std::u16string_view words) { return search.Keyword(words, 1000) > 0; };
     FileRecord& file = Files()[FileNr];
     if (contains(u"option explicit on")) {
         file.OptionExplicit = true;
@@ -818,10 +817,10 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line) {
-    const std::u16string lc = Lower(line);
-    auto holds = [&](std::u16string_view text) {
-        return VBParseShared::InStrCode(1, lc, text, VBVersion) > 0;
-    };
+    TextView::LowerInto(line, lowerStatement_);
+    const std::u16string& lc = lowerStatement_;
+    const VBParseShared::LineSearch search(lc, VBVersion);
+    auto holds = [&](std::u16string_view text) { return search.InCode(text) > 0; };
     if (holds(u"comparemethod.text")) {
         StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
     } else if (holds(u"openmode.random")) {
