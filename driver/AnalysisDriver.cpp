@@ -280,7 +280,7 @@ bool RunPhase1Files(QuilGauge* gauge) {
         Yield();
         const auto& file = Files()[j];
         if (file.ContentsLoaded && !inputFolders.Contain(file.Path))
-            ErrorMessage::RecordError(u"File read from outside the project folder: " + file.Path, 1, j, 0);
+            ErrorMessage::RecordError(ErrorMessage::OutsideFileNote(file.Path), 1, j, 0);
         if (file.HasCode && !file.IsBinary) {
             state.Phase2Queue.push_back(j);
             Totals().LoadedSourceBytes += file.Size;

@@ -75,6 +75,17 @@ void RecordError(std::u16string_view msg, int32_t phase, std::u16string_view pat
     AnalysisState().Errors.push_back({phase, std::u16string(path), lineNr, std::u16string(msg)});
 }
 
+std::u16string OutsideFileNote(std::u16string_view path) {
+    return u"File read from outside the project folder: " + std::u16string(path);
+}
+
+bool IsOutsideFileNoted(std::u16string_view path) {
+    const std::u16string note = OutsideFileNote(path);
+    for (const auto& error : AnalysisState().Errors)
+        if (error.File == path && error.Text == note) return true;
+    return false;
+}
+
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
                               int32_t lineNr, std::u16string_view code) {
     RecordError(msg, phase, fileNr, lineNr);

@@ -58,6 +58,12 @@ void RecordError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t
 // The same for a file that has no number in the file table (an input that cannot be opened).
 void RecordError(std::u16string_view msg, int32_t phase, std::u16string_view path, int32_t lineNr);
 
+// The note the analysis lists for a file it read from outside the opened input's folder and every
+// project's folder: the user reads what a project pulled in from elsewhere.
+std::u16string OutsideFileNote(std::u16string_view path);
+// The analysis listed that note for the file: the windows, which show no error list, say it too.
+bool IsOutsideFileNoted(std::u16string_view path);
+
 // Records the error, shows the dialog modal with the composed text and returns the user's answer.
 AnalysisErrorAction ShowError(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
                               int32_t lineNr, std::u16string_view code);

@@ -416,12 +416,16 @@ void Problems::SortVisibleFirst() {
     const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (filesInRange) {
         for (size_t f = 1; f < perFile.size(); ++f) perFile[f] += perFile[f - 1];
-        std::vector<std::pair<SortKey, int32_t>> dealt(visible.size());
-        std::vector<size_t> next(perFile.begin(), perFile.end() - 1);
-        for (const auto& entry : visible)
-            dealt[next[static_cast<size_t>(records_[static_cast<size_t>(entry.second)].FileNr)]++] = entry;
-        visible.swap(dealt);
-        dealt = {};
+        {
+            // The order as found is freed at the block's end: `= {}` would empty the vector and
+            // keep its room, which held every visible problem's key a second time while they sort.
+            std::vector<std::pair<SortKey, int32_t>> dealt(visible.size());
+            std::vector<size_t> next(perFile.begin(), perFile.end() - 1);
+            for (const auto& entry : visible)
+                dealt[next[static_cast<size_t>(records_[static_cast<size_t>(entry.second)].FileNr)]++] =
+                    entry;
+            visible.swap(dealt);
+        }
         for (size_t f = 0; f + 1 < perFile.size(); ++f)
             std::stable_sort(visible.begin() + static_cast<std::ptrdiff_t>(perFile[f]),
                              visible.begin() + static_cast<std::ptrdiff_t>(perFile[f + 1]), before);

@@ -12,6 +12,10 @@ stall is caught by the test's time-out. FIFOs and links are removed again.
 A case of growth runs the probe on three sizes of one input and compares the work of the two large
 ones: it must grow as the input does. The middle size doubles until its work stands out from the
 noise of the start; a case still too fast for that (an optimised build) is not judged.
+
+The case of many procedures runs the probe twice on one module, once with its whole document and
+once with its counts only (--summary), and compares the two peaks with the document's size: the
+probe writes its document as it goes and must not hold it.
 """
 import json
 import os
@@ -291,6 +295,64 @@ GROWTH_MIN_WORK = 0.2
 GROWTH_MAX_SCALE = 8
 
 
+# One module of many empty procedures: each procedure and its problem are rows of the document,
+# which is far larger than anything else the run holds per procedure. A probe that held its whole
+# document (and copied it) peaked at 4.4 GB on a million procedures.
+HELD_PROCEDURES = 10000
+# The document's rows cost the run less than this many times the document's size above the same
+# run without rows (--summary): a run that built the document as one string and copied it cost
+# three times its size. The problem panel's rows, which the locations are read from, stay beside
+# the rows written.
+HELD_LIMIT = 1.5
+
+
+def many_procedures(w, config):
+    write(os.path.join(w, "Many.vbp"), 'Type=Exe\r\nModule=Module1; Module1.bas\r\nName="Many"\r\n')
+    write(os.path.join(w, "Module1.bas"), 'Attribute VB_Name = "Module1"\r\n' +
+          "".join("Sub S%06d()\r\nEnd Sub\r\n" % i for i in range(HELD_PROCEDURES)))
+    return os.path.join(w, "Many.vbp")
+
+
+def peak(probe, arguments, env, sanitized, out_path):
+    """Runs the probe with its document written to out_path; answers its exit status and its own
+    peak resident kilobytes."""
+    if sanitized:
+        # Freed blocks held back by the sanitizer would count as held by the run.
+        env = dict(env, ASAN_OPTIONS=(env.get("ASAN_OPTIONS", "") + ":hard_rss_limit_mb=4096:quarantine_size_mb=0"
+                                      ":thread_local_quarantine_size_kb=0").lstrip(":"))
+        limit = None
+    else:
+        def limit():
+            resource.setrlimit(resource.RLIMIT_AS, (LIMIT, LIMIT))
+    with open(out_path, "wb") as out:
+        child = subprocess.Popen([probe] + arguments, stdout=out, stderr=subprocess.DEVNULL,
+                                 stdin=subprocess.DEVNULL, env=env, preexec_fn=limit)
+        _, status, usage = os.wait4(child.pid, 0)
+    return os.waitstatus_to_exitcode(status), usage.ru_maxrss
+
+
+def document_held(probe, scratch, env, sanitized):
+    work = os.path.join(scratch, "work")
+    os.makedirs(work)
+    project = many_procedures(work, env["XDG_CONFIG_HOME"])
+    summary_path, full_path = os.path.join(scratch, "summary.json"), os.path.join(scratch, "full.json")
+    code_summary, summary_kb = peak(probe, ["--summary", project], env, sanitized, summary_path)
+    code_full, full_kb = peak(probe, [project], env, sanitized, full_path)
+    if code_summary not in (0, 1) or code_full not in (0, 1):
+        print("many_procedures: exit %d and %d" % (code_summary, code_full))
+        return 1
+    with open(full_path, encoding="utf-8") as text:
+        document = json.load(text)
+    size = os.path.getsize(full_path)
+    if document["counts"]["procedures"] != HELD_PROCEDURES + 1 or len(document["procedures"]) != HELD_PROCEDURES + 1:
+        print("many_procedures: %s procedures listed" % document["counts"])
+        return 1
+    held = (full_kb - summary_kb) * 1024
+    print("many_procedures: document %d kB, peak %d kB with it and %d kB without: %.2f times the document"
+          % (size // 1024, full_kb, summary_kb, held / size))
+    return 0 if held < HELD_LIMIT * size else 1
+
+
 def run(probe, target, env, sanitized, error):
     """Runs the probe on target; answers the problems found, the document, the output and the
     processor seconds the run took."""
@@ -337,6 +399,8 @@ def main():
             os.makedirs(os.path.join(scratch, name), mode=0o700)
         env.update(XDG_CONFIG_HOME=os.path.join(scratch, "config"), XDG_DATA_HOME=os.path.join(scratch, "data"),
                    TMPDIR=os.path.join(scratch, "tmp"))
+        if case == "many_procedures":
+            return document_held(probe, scratch, env, sanitized)
         if case in GROWTH:
             writer, n = GROWTH[case]
 

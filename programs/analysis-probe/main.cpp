@@ -939,10 +939,23 @@ std::string ReportsJson(const std::vector<WrittenReport>& reports) {
     return out + "]";
 }
 
-std::string Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
-                   bool metrics, const std::u16string& saveTo, const std::vector<WrittenReport>* reports,
-                   const std::optional<std::u16string>& savedSud, std::optional<double> outputSeconds,
-                   const std::string& autofix = {}) {
+// The document goes to standard output as it is made: the rows of a large analysis (a million
+// procedures gave four million problems and a document of 900 MB) would otherwise be held all at
+// once, and copied, beside the tables they come from. Writes `part` once it holds kFlushBytes, or
+// always, and empties it.
+constexpr size_t kFlushBytes = 1 << 16;
+void WriteOut(std::string& part, bool always = false) {
+    if (part.empty() || (!always && part.size() < kFlushBytes)) return;
+    std::fwrite(part.data(), 1, part.size(), stdout);
+    part.clear();
+}
+
+// Writes the document of the analysis up to its closing brace, which the caller writes after the
+// sections it adds.
+void Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
+            bool metrics, const std::u16string& saveTo, const std::vector<WrittenReport>* reports,
+            const std::optional<std::u16string>& savedSud, std::optional<double> outputSeconds,
+            const std::string& autofix = {}) {
     const AnalysisCounts counts = CountAnalysis();
     // The time the output command took after the analysis, for the benchmarks of reports.
     const std::string output = outputSeconds ? ", \"reports\": " + Seconds(*outputSeconds) : "";
@@ -957,7 +970,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
            ", \"controls\": " + std::to_string(counts.controls) +
            ", \"references\": " + std::to_string(counts.references) +
            ", \"problems\": " + std::to_string(counts.problems) + "}";
-    if (summary) return out + "}\n";
+    if (summary) return WriteOut(out, true);
     out += ",\n \"projects\": [";
     for (int32_t p = 1; p <= Projs().Count(); ++p) {
         const auto& proj = Projs()[p];
@@ -981,6 +994,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                    ", \"version\": " + Json(file.ImageVersion) + ", \"base\": " + Json(file.ImageBase) +
                    ", \"time\": " + Json(file.ImageCompiled) + "}";
         out += "}";
+        WriteOut(out);
     }
     out += "],\n \"procedures\": [";
     for (int32_t n = 1; n <= Procs().Count(); ++n) {
@@ -998,6 +1012,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"dead\": " + (ViewServices::Get().IsDead(proc.Dead, false) ? "true" : "false") +
                ", \"callers\": " + std::to_string(proc.CallerCount) +
                ", \"callees\": " + std::to_string(proc.CalleeCount()) + "}";
+        WriteOut(out);
     }
     out += "],\n \"variables\": [";
     // Module-level identifiers, then parameters and locals; a local taken out again is no variable.
@@ -1021,6 +1036,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                    ", \"liveness\": " + std::to_string(ident.LivenessState) + ", \"dead\": " +
                    (ViewServices::Get().IsDead(ident.LivenessState, false) ? "true" : "false") + "}";
             first = false;
+            WriteOut(out);
         }
     }
     // Fields of records and members of enums.
@@ -1041,6 +1057,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                 ", \"dead\": " + (ViewServices::Get().IsDead(entry.LivenessState, false) ? "true" : "false") +
                 "}";
             first = false;
+            WriteOut(out);
         }
     }
     out += "],\n \"problems\": [";
@@ -1059,6 +1076,7 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
                ", \"line\": " + std::to_string(problem.LineNr) + ", \"text\": " + Json(TextOf(problems, n)) +
                ", \"name\": " + Json(problems.GetGeneralDescription(problem.Kind)) +
                ", \"phase\": " + std::to_string(problem.Phase) + ", \"location\": " + Json(location) + "}";
+        WriteOut(out);
     }
     out += "]";
     if (metrics) out += Metrics(saveTo);
@@ -1072,8 +1090,10 @@ std::string Report(const std::u16string& input, double phase1, double phase2, do
         out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"phase\": " + std::to_string(error.Phase) +
                ", \"file\": " + Json(error.File) + ", \"line\": " + std::to_string(error.LineNr) +
                ", \"text\": " + Json(error.Text) + "}";
+        WriteOut(out);
     }
-    return out + "]}\n";
+    out += "]";
+    WriteOut(out, true);
 }
 
 // The internal errors recorded from the first'th on: faults of the program, which no test accepts;
@@ -1796,8 +1816,10 @@ int Run(int argc, char** argv, ProbeHost& root) {
     TimedHost host;
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
     // it in a fresh context, and only what was set above for the whole process is shared. Output
-    // files of a later input replace those of an earlier one of the same name.
-    auto analyse = [&](const std::u16string& input, std::string& out) -> int {
+    // files of a later input replace those of an earlier one of the same name. The document is
+    // written as it is made, after `before` (what separates it from the documents before it), up to
+    // its closing brace.
+    auto analyse = [&](const std::u16string& input, const char* before) -> int {
         const int firstInternalError = InternalError::Count();
         const int passedOverBefore = InternalError::PassedOverCount();
         std::vector<double> phase1Times, phase2Times, totalTimes;
@@ -1865,22 +1887,23 @@ int Run(int argc, char** argv, ProbeHost& root) {
             sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
             savedSud = sudWritten ? saveSud : u"";
         }
-        out = Report(
-            input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-            reports.given || diagrams.given || !document.kind.empty() || graphPicture || !codePdf.empty()
-                ? &written
-                : nullptr,
-            savedSud, outputSeconds, autofixJson);
-        if (!document.kind.empty() && !written.empty() && out.size() >= 2 &&
-            out.compare(out.size() - 2, 2, "}\n") == 0)
-            out.insert(out.size() - 2, ",\n \"document\": {\"file\": " + Json(written.back().path) +
-                                           ", \"pages\": " + std::to_string(documentPages) + "}");
-        if (view) out.insert(out.size() - 2, ViewJson(*view, viewPhase));
-        if (treeStyle >= 0) out.insert(out.size() - 2, TreeJson(treeStyle));
-        if (find) out.insert(out.size() - 2, FindJson(find->first, find->second));
-        if (things) out.insert(out.size() - 2, ThingsJson(*things));
-        if (!graphJson.empty()) out.insert(out.size() - 2, graphJson);
-        out.insert(out.size() - 2, InternalErrorsJson(firstInternalError, passedOverBefore));
+        std::fputs(before, stdout);
+        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
+               reports.given || diagrams.given || !document.kind.empty() || graphPicture || !codePdf.empty()
+                   ? &written
+                   : nullptr,
+               savedSud, outputSeconds, autofixJson);
+        std::string out;
+        if (!document.kind.empty() && !written.empty())
+            out += ",\n \"document\": {\"file\": " + Json(written.back().path) +
+                   ", \"pages\": " + std::to_string(documentPages) + "}";
+        if (view) out += ViewJson(*view, viewPhase);
+        if (treeStyle >= 0) out += TreeJson(treeStyle);
+        if (find) out += FindJson(find->first, find->second);
+        if (things) out += ThingsJson(*things);
+        out += graphJson;
+        out += InternalErrorsJson(firstInternalError, passedOverBefore) + "}";
+        WriteOut(out, true);
         const bool allWritten = std::all_of(written.begin(), written.end(),
                                             [](const WrittenReport& r) { return r.error.empty(); });
         return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone &&
@@ -1888,29 +1911,17 @@ int Run(int argc, char** argv, ProbeHost& root) {
                    ? 0
                    : 1;
     };
-    std::vector<std::string> documents;
     int result = 0;
     const int internalErrorsBefore = InternalError::Count();
-    for (const std::u16string& input : inputs) {
-        std::string out;
-        const int code = analyse(input, out);
+    // One input prints its document alone; several print a JSON array of them in input order. A
+    // run that stops on an input (exit 2 or 3) has printed the documents of the inputs before it.
+    const bool several = inputs.size() > 1;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const int code = analyse(inputs[i], !several ? "" : i == 0 ? "[\n" : ",\n");
         if (code > 1) return code;
         result = std::max(result, code);
-        documents.push_back(std::move(out));
     }
-    // One input prints its document alone; several print a JSON array of them in input order.
-    if (documents.size() == 1) {
-        std::fputs(documents.front().c_str(), stdout);
-    } else {
-        std::string all = "[\n";
-        for (size_t i = 0; i < documents.size(); ++i) {
-            std::string& document = documents[i];
-            if (!document.empty() && document.back() == '\n') document.pop_back();
-            all += document + (i + 1 < documents.size() ? ",\n" : "\n");
-        }
-        all += "]\n";
-        std::fputs(all.c_str(), stdout);
-    }
+    std::fputs(several ? "\n]\n" : "\n", stdout);
     // A document that lists an internal error is printed whole, and the run exits 4, a status no
     // test of an ordinary run accepts: a fault of the program never passes as an answer.
     if (InternalError::Count() > internalErrorsBefore) return 4;

@@ -8,6 +8,7 @@
 #include "passes/findings/APIHandles.h"
 #include "passes/metrics/values/MetricsFunc.h"
 #include "phase1/AnalysisState.h"
+#include "phase1/ErrorMessage.h"
 #include "platform/CaseFold.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
@@ -92,6 +93,9 @@ std::vector<InfoRow> Rows(int32_t fileNr, const DateText& dateText) {
     const bool present = !file.Missing;
     rows.push_back(Property(u"File name", file.Path));
     if (file.Missing) rows.push_back(Property(u"Error", u"File not found"));
+    // The analysis's note on a file read from outside the project, which the window lists nowhere else.
+    if (ErrorMessage::IsOutsideFileNoted(file.Path))
+        rows.push_back(Property(u"Note", u"File read from outside the project folder"));
     rows.push_back(Property(u"Type", FileModule::GetFileTypeName(fileNr, false, false)));
     addIf(u"Module name", file.ModuleName);
     if (present) {

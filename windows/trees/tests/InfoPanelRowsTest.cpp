@@ -90,6 +90,25 @@ TEST_F(InfoPanelRowsTest, FileRowsOfAClassicProject) {
     EXPECT_TRUE(FileInfoRows::Rows(0, &Date).empty());
 }
 
+// A module the project names from outside its folder: its panel says so, as a missing file's says
+// it is missing, with the note the analysis lists; the project's own module has no such row.
+TEST_F(InfoPanelRowsTest, AFileReadFromOutsideTheProjectFolderSaysSo) {
+    Analyse("Outside/Project/Outside.vbp");
+    const int32_t shared = File("/Outside/Shared.bas");
+    const int32_t own = File("/Outside/Project/modMain.bas");
+    ASSERT_GT(shared, 0);
+    ASSERT_GT(own, 0);
+    const std::vector<InfoRow> rows = FileInfoRows::Rows(shared, &Date);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(Names(rows)[1], "Note");
+    EXPECT_EQ(Value(rows, "Note"), "File read from outside the project folder");
+    EXPECT_EQ(Value(FileInfoRows::Rows(own, &Date), "Note"), "<none>");
+    EXPECT_EQ(Value(FileInfoRows::Rows(File("/Outside/Project/Outside.vbp"), &Date), "Note"), "<none>");
+    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
+    EXPECT_EQ(AnalysisState().Errors[0].Text,
+              u"File read from outside the project folder: " + Files()[shared].Path);
+}
+
 TEST_F(InfoPanelRowsTest, FileRowsOfAUtf8SourceAndOfAFileSharedByTwoProjects) {
     Analyse("ModuleInfoNet/ModuleInfoNet.vbproj");
     EXPECT_EQ(Value(FileInfoRows::Rows(File("/Widget.vb"), &Date), "File encoding"),
