@@ -49,7 +49,6 @@ ANALYZER_SKIPS = {
 OPENS_A_WINDOW = {"mHelpAbout"}
 OPENS_NOTHING = {
     "mEnterpriseRunMacro": "enabled but does nothing: there is no macro engine",
-    "File associations...": "Plugvale's file type association dialog is not built",
 }
 # Tallyscope's File > Exit is "mFileClose"; Plugvale's, without a name, goes by its caption.
 VIEWER_SKIPS = {"mFileClose": "ends the program", "Exit": "ends the program"}
@@ -231,6 +230,11 @@ def main():
             if failure:
                 failures.append(failure)
             check_steps(label, steps, failures)
+            if label == "Plugvale":
+                # The association window lists the Office types over the desktop's entries.
+                titles = [s[2] for s in steps if s[0] == "OPEN" and s[1] == "File associations..." and len(s) > 2]
+                if "Associate Plugvale with these file types" not in titles:
+                    failures.append(f"Plugvale 'File associations...' opened {titles!r}")
         if failures:
             sys.exit("\n".join(failures))
     finally:

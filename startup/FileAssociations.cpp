@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/DesktopFileClasses.h"
 #include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
@@ -172,8 +173,8 @@ bool WriteDefaults(const std::string& path, const std::map<std::string, std::str
 
 // The desktop notices new types and entries once its caches are rebuilt; without the tools it
 // finds them on its next scan.
-void RefreshCaches(const std::string& dataHome, bool ownTypes) {
-    if (ownTypes) TheHost().TheLauncher().Start({"update-mime-database", dataHome + "/mime"});
+void RefreshCaches(const std::string& dataHome) {
+    TheHost().TheLauncher().Start({"update-mime-database", dataHome + "/mime"});
     TheHost().TheLauncher().Start({"update-desktop-database", dataHome + "/applications"});
 }
 
@@ -211,39 +212,14 @@ std::string FreedesktopAssociations::MimeType(const std::u16string& extension) {
 }
 
 std::string FreedesktopAssociations::ExecLine(const std::vector<std::u16string>& command) {
-    std::string line;
-    for (const std::u16string& argument : command) {
-        std::string text = ToUtf8(argument);
-        std::string out;
-        bool needsQuotes = text.empty();
-        for (size_t i = 0; i < text.size(); ++i) {
-            char c = text[i];
-            if (c == '%' && i + 1 < text.size() && text[i + 1] == '1') {
-                out += "%f";
-                ++i;
-                continue;
-            }
-            if (c == '%') {
-                out += "%%";
-                continue;
-            }
-            if (std::string_view(" \t\n\"'\\><~|&;$*?#()`").find(c) != std::string_view::npos)
-                needsQuotes = true;
-            if (c == '"' || c == '`' || c == '$' || c == '\\') out += '\\';
-            out += c;
-        }
-        if (!line.empty()) line += ' ';
-        line += needsQuotes ? "\"" + out + "\"" : out;
-    }
-    return DesktopValue(line);
+    return DesktopFileClasses::ExecLine(command);
 }
 
 bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
                                     std::vector<std::string>* written) {
     const std::string mimeFolder = dataHome_ + "/mime";
     const std::string applications = dataHome_ + "/applications";
-    const bool ownTypes = !standardTypes_;
-    if ((ownTypes && !MakeFolders(mimeFolder + "/packages")) || !MakeFolders(applications)) return false;
+    if (!MakeFolders(mimeFolder + "/packages") || !MakeFolders(applications)) return false;
 
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -259,7 +235,7 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
         if (verb.name.empty() || verb.command.empty() || verb.command[0].empty()) return;
         for (Entry& entry : entries)
             if (entry.command == verb.command) {
-                // Standard types are shared by several extensions (xls, xlt and xla).
+                // Each type once.
                 for (const std::string& listed : entry.mimeTypes)
                     if (listed == mimeType) return;
                 entry.mimeTypes.push_back(mimeType);
@@ -268,7 +244,7 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
         entries.push_back({verb.name, verb.command, {mimeType}});
     };
     for (const FileTypeEntry& type : types) {
-        std::string mimeType = ownTypes ? MimeType(type.extension) : standardTypes_(type.extension);
+        std::string mimeType = MimeType(type.extension);
         std::u16string comment =
             !type.description.empty() ? type.description : u"." + type.extension + u" file";
         xml += "  <mime-type type=\"" + mimeType + "\">\n";
@@ -279,7 +255,7 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
         for (const FileTypeEntry::Verb& verb : type.additionalVerbs) addCommand(verb, mimeType);
     }
     xml += "</mime-info>\n";
-    if (ownTypes && SaveFileAtomically(mimeFolder + "/packages/codrovan.xml", xml, 0644) != 0) return false;
+    if (SaveFileAtomically(mimeFolder + "/packages/codrovan.xml", xml, 0644) != 0) return false;
 
     for (const Entry& entry : entries) {
         std::u16string program = Filename::GetBaseName(entry.command[0]);
@@ -299,7 +275,7 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
 
 bool FreedesktopAssociations::Register(const std::vector<FileTypeEntry>& types) {
     if (!Write(types, nullptr)) return false;
-    RefreshCaches(dataHome_, !standardTypes_);
+    RefreshCaches(dataHome_);
     return true;
 }
 
@@ -332,15 +308,8 @@ bool FreedesktopAssociations::Replace(const std::vector<FileTypeEntry>& types,
                 defaults[MimeType(type.extension)] = DesktopFileName(*verb);
         ok = MakeFolders(configHome) && WriteDefaults(configHome + "/mimeapps.list", defaults);
     }
-    RefreshCaches(dataHome_, true);
+    RefreshCaches(dataHome_);
     return ok;
-}
-
-void FreedesktopAssociate::AutoAssociate() {
-    std::vector<FileTypeEntry> chosen;
-    for (const FileTypeEntry& type : types_)
-        if (autoExtensions_.count(type.extension)) chosen.push_back(type);
-    if (!chosen.empty()) writer_.Register(chosen);
 }
 
 namespace Init {

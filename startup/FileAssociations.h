@@ -4,8 +4,6 @@
 // hands them to the file-association dialog, and the registration as freedesktop.org entries:
 // a shared-mime-info package and one desktop entry per command, under $XDG_DATA_HOME. Commands
 // are argument vectors; nothing goes through a shell.
-#include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -49,12 +47,6 @@ class FreedesktopAssociations {
   public:
     // dataHome: the folder of $XDG_DATA_HOME (DefaultDataHome() for the user's).
     explicit FreedesktopAssociations(std::string dataHome) : dataHome_(std::move(dataHome)) {}
-    // For documents of other programs: the desktop entries list the standard MIME type each
-    // extension already has, and no MIME package is written, so the types keep their names,
-    // descriptions and default programs.
-    using StandardMimeTypes = std::function<std::string(const std::u16string& extension)>;
-    FreedesktopAssociations(std::string dataHome, StandardMimeTypes standardTypes)
-        : dataHome_(std::move(dataHome)), standardTypes_(std::move(standardTypes)) {}
     static std::string DefaultDataHome();
 
     // Writes "mime/packages/codrovan.xml" and one "applications/codrovan-*.desktop" per command,
@@ -84,25 +76,6 @@ class FreedesktopAssociations {
     bool Write(const std::vector<FileTypeEntry>& types, std::vector<std::string>* written);
 
     std::string dataHome_;
-    StandardMimeTypes standardTypes_;
-};
-
-// An association "dialog" without a window: showing it registers every file type; automatic
-// association registers the extensions chosen for it.
-class FreedesktopAssociate final : public Associate {
-  public:
-    explicit FreedesktopAssociate(FreedesktopAssociations writer,
-                                  std::set<std::u16string> autoExtensions = {})
-        : writer_(std::move(writer)), autoExtensions_(std::move(autoExtensions)) {}
-    void AddFiletype(const FileTypeEntry& entry) override { types_.push_back(entry); }
-    void AutoVerifyVisible(bool) override {}
-    void AutoAssociate() override;
-    void ShowModal() override { writer_.Register(types_); }
-
-  private:
-    FreedesktopAssociations writer_;
-    std::set<std::u16string> autoExtensions_;
-    std::vector<FileTypeEntry> types_;
 };
 
 namespace Init {

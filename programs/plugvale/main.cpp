@@ -6,10 +6,12 @@
 #include <functional>
 
 #include "platform/Clipboard.h"
+#include "platform/DesktopFileClasses.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Launcher.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserDirs.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -21,6 +23,7 @@
 #include "plugvale/MainForm.h"
 #include "plugvale/OfficeHosts.h"
 #include "plugvale/Options.h"
+#include "plugvale/ui/AssociationsDialog.h"
 #include "plugvale/ui/AutoDirDialog.h"
 #include "plugvale/ui/MainForm.h"
 #include "plugvale/ui/UsageBox.h"
@@ -161,11 +164,11 @@ int main(int argc, char** argv) {
     MainFormModel form;
     ExporterOptions options(SettingsStore::ForApplication("plugvale"));
     const std::u16string program = EXE_IDE::GetProgramFile();
-    // Automatic association registers again only what the user chose; none is chosen until the
-    // association dialog exists, so the start changes nothing on the desktop.
-    auto associate = [&program](bool automatic) {
-        FreedesktopAssociate dialog(ExporterAssociations::Writer(FreedesktopAssociations::DefaultDataHome()));
-        ExporterAssociations::SetupAssociations(automatic, dialog, program);
+    QWidget* mainWindow = nullptr;
+    auto associate = [&program, &mainWindow](bool automatic) {
+        DesktopFileClasses classes(UserDirs::DataHome(), DesktopFileClasses::DefaultDataDirs(), "plugvale");
+        ExporterAssociations::Setup(automatic, mainWindow, program, SettingsStore::ForApplication("plugvale"),
+                                    classes);
     };
     ProgramServices services(
         state, options, associate,
@@ -187,6 +190,7 @@ int main(int argc, char** argv) {
 
     ExporterMainForm shown(logic);
     services.SetWindow(&shown);
+    mainWindow = &shown;
     try {
         shown.show();
     } catch (const VBError& error) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/DesktopFileClasses.h"
 #include "platform/Utf.h"
 #include "startup/FileAssociations.h"
 #include "testsupport/RecordingLauncher.h"
@@ -125,8 +126,7 @@ TEST_F(FileAssociationsTest, RegistrationWritesMimeInfoAndDesktopEntries) {
     RecordingLauncher launcher;
     std::ofstream(root_ / "bin" / "tallyscope") << "x";
     fs::path data = root_ / "data";
-    FreedesktopAssociate dialog{FreedesktopAssociations(data.string())};
-    Init::RegisterAssociations(false, true, dialog, environment);
+    ASSERT_TRUE(FreedesktopAssociations(data.string()).Register(Init::FileTypes(environment)));
 
     fs::path xml = data / "mime" / "packages" / "codrovan.xml";
     std::string mime = Read(xml);
@@ -166,15 +166,14 @@ TEST_F(FileAssociationsTest, ClassCommandLinesQuoteTheProgramAndTheFile) {
     EXPECT_EQ(FreedesktopAssociations::CommandLine({P, u"%1", u"/EDIT"}), u"\"" + P + u"\" \"%1\" /EDIT");
 }
 
-// Replacing our entries by none removes what our own types had and keeps the entries we wrote
-// for other programs' documents (standard MIME types) and the user's other defaults.
+// Replacing our entries by none removes what our own types had and keeps the entries the exporter
+// wrote for other programs' documents (standard MIME types) and the user's other defaults.
 TEST_F(FileAssociationsTest, ReplacingKeepsEntriesOfStandardTypes) {
     const fs::path data = root_ / "data", config = root_ / "config";
     RecordingLauncher launcher;
-    FileTypeEntry sheet{u"xls", u"", {u"Export", {u"/bin/plugvale", u"%1"}}, u"", -1, u"", u"", u"", {}};
-    ASSERT_TRUE(FreedesktopAssociations(data.string(), [](const std::u16string&) {
-                    return std::string("application/vnd.ms-excel");
-                }).Register({sheet}));
+    ASSERT_TRUE(
+        DesktopFileClasses(data.string(), {}, "plugvale")
+            .SetVerbCommand(u"application/vnd.ms-excel", u"Analyze VBA", u"\"/bin/plugvale\" \"%1\" /A"));
     FreedesktopAssociations own(data.string());
     const auto types = Init::FileTypes(environment);
     ASSERT_TRUE(own.Replace({Type(types, u"std"), Type(types, u"sup")}, config.string()));
@@ -188,7 +187,7 @@ TEST_F(FileAssociationsTest, ReplacingKeepsEntriesOfStandardTypes) {
     EXPECT_FALSE(fs::exists(data / "applications" / "codrovan-dazavaz-install.desktop"));
     EXPECT_FALSE(fs::exists(data / "applications" / "codrovan-dazavaz-open.desktop"));
     EXPECT_FALSE(fs::exists(data / "mime" / "packages" / "codrovan.xml"));
-    EXPECT_TRUE(fs::exists(data / "applications" / "codrovan-plugvale-export.desktop"));
+    EXPECT_TRUE(fs::exists(data / "applications" / "codrovan-plugvale-analyze-vba.desktop"));
     EXPECT_EQ(Read(config / "mimeapps.list"),
               "[Default Applications]\n[Added Associations]\ntext/plain=x.desktop;\n");
 }

@@ -7,7 +7,35 @@
 #include <string>
 #include <vector>
 
+#include "platform/FileClasses.h"
+
 namespace codrovan {
+
+class SettingsStore;
+
+// The class registrations of the registry's classes root, written in the current user's classes.
+class RegistryFileClasses final : public FileClasses {
+  public:
+    std::u16string ExtensionClass(std::u16string_view extension) override;
+    std::u16string ClassDescription(std::u16string_view fileClass) override;
+    std::u16string VerbCommand(std::u16string_view fileClass, std::u16string_view verb) override;
+    std::u16string NoOpenText(std::u16string_view fileClass) override;
+    std::u16string DefaultIcon(std::u16string_view fileClass) override;
+    bool HasVerbs(std::u16string_view fileClass) override;
+    bool SetClassDescription(std::u16string_view fileClass, std::u16string_view description) override;
+    bool SetExtensionClass(std::u16string_view extension, std::u16string_view fileClass,
+                           std::u16string_view description) override;
+    bool SetVerbCommand(std::u16string_view fileClass, std::u16string_view verb,
+                        std::u16string_view commandline) override;
+    bool SetDefaultVerb(std::u16string_view fileClass, std::u16string_view verb) override;
+    bool SetClassIcon(std::u16string_view fileClass, std::u16string_view iconFile, int number) override;
+    bool SetNoOpen(std::u16string_view fileClass, std::u16string_view text) override;
+    bool DeleteVerb(std::u16string_view fileClass, std::u16string_view verb) override;
+    // Deleted in the user's classes only: the merged view may show another program's key.
+    bool DeleteDefaultIcon(std::u16string_view fileClass) override;
+    bool DeleteNoOpen(std::u16string_view fileClass) override;
+    bool DeleteClassDescription(std::u16string_view fileClass) override;
+};
 
 class AssociateLogic {
   public:
@@ -34,8 +62,11 @@ class AssociateLogic {
         bool Ticked = false;
     };
 
-    // Reads the setting "AutoAssociate" (section "General", default "*").
+    // Over the registry's classes and the program's settings: reads the setting "AutoAssociate"
+    // (section "General", default "*").
     AssociateLogic();
+    // Over other classes and settings; autoDefault: the setting's value until a save wrote it.
+    AssociateLogic(FileClasses& classes, SettingsStore& settings, std::u16string autoDefault);
 
     // An empty string: the item is not given. Nothing is added when neither the registry nor the
     // caller names a class.
@@ -65,6 +96,8 @@ class AssociateLogic {
     void AutoAssociate();
 
   private:
+    FileClasses& classes_;
+    SettingsStore& settings_;
     std::u16string setting_;
     std::vector<FiletypeEntry> entries_;
 };

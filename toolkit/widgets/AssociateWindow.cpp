@@ -21,8 +21,12 @@ QString Q(std::u16string_view text) {
 
 }  // namespace
 
-AssociateWindow::AssociateWindow(QWidget* owner) : QDialog(owner) {
-    setWindowTitle(QStringLiteral("Associate %1 with these file types").arg(Q(ProgramInfo::kTitle)));
+AssociateWindow::AssociateWindow(QWidget* owner)
+    : AssociateWindow(owner, AssociateLogic(), ProgramInfo::kTitle) {}
+
+AssociateWindow::AssociateWindow(QWidget* owner, AssociateLogic logic, std::u16string_view programTitle)
+    : QDialog(owner), logic_(std::move(logic)) {
+    setWindowTitle(QStringLiteral("Associate %1 with these file types").arg(Q(programTitle)));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     // 7320 x 4605 twips.

@@ -18,7 +18,10 @@ class AssociateWindow final : public QDialog {
     Q_OBJECT
 
   public:
+    // Over the registry's classes, titled with the analyzer's name.
     explicit AssociateWindow(QWidget* owner = nullptr);
+    // Over the logic's classes and settings; "this program" in the title is programTitle.
+    AssociateWindow(QWidget* owner, AssociateLogic logic, std::u16string_view programTitle);
 
     AssociateLogic& Logic() { return logic_; }
     // Adds the type to the logic and, when it was listed, its item.

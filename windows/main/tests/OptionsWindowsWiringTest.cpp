@@ -16,11 +16,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
+#include "startup/ui/WindowAssociate.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "windows/codeview/ui/HypertextOptions.h"
 #include "windows/main/DazavazMenus.h"
 #include "windows/main/ui/Dazavaz.h"
-#include "windows/main/ui/WindowAssociate.h"
+#include "windows/main/ui/FileAssociationsCommand.h"
 
 namespace codrovan {
 namespace {
@@ -101,7 +102,8 @@ TEST(OptionsWindowsWiringTest, SavedAssociationsReachTheDesktopAndGoAgain) {
     const std::string mimeType = FreedesktopAssociations::MimeType(u"std");
     const std::string query = "XDG_CURRENT_DESKTOP= xdg-mime query default " + mimeType;
     auto saveWith = [&](bool ticked) {
-        WindowAssociate dialog(nullptr, environment, FreedesktopAssociations(data.string()), config.string());
+        WindowAssociate dialog(
+            nullptr, ProjectOnSave(environment, FreedesktopAssociations(data.string()), config.string()));
         for (const FileTypeEntry& type : Init::FileTypes(environment)) dialog.AddFiletype(type);
         QTreeWidget& list = dialog.Window().List();
         for (int i = 0; i < list.topLevelItemCount(); ++i)

@@ -64,7 +64,7 @@
 #include "windows/main/ui/DazavazBookmarkMenu.h"
 #include "windows/main/ui/DazavazPanes.h"
 #include "windows/main/ui/DazavazReportHost.h"
-#include "windows/main/ui/WindowAssociate.h"
+#include "windows/main/ui/FileAssociationsCommand.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/superproject/SuperCvSave.h"
 #include "windows/superproject/SuperProjectOpener.h"

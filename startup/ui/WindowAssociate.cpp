@@ -1,16 +1,15 @@
-#include "windows/main/ui/WindowAssociate.h"
-
-#include "platform/UserDirs.h"
+#include "startup/ui/WindowAssociate.h"
 
 namespace codrovan {
 
-WindowAssociate::WindowAssociate(QWidget* owner, Init::Environment environment,
-                                 FreedesktopAssociations writer, std::string configHome)
-    : window_(owner),
-      environment_(std::move(environment)),
-      writer_(std::move(writer)),
-      configHome_(std::move(configHome)) {
-    window_.AssociationsChanged = [this] { Init::ProjectRegistrations(environment_, writer_, configHome_); };
+WindowAssociate::WindowAssociate(QWidget* owner, std::function<void()> changed) : window_(owner) {
+    window_.AssociationsChanged = std::move(changed);
+}
+
+WindowAssociate::WindowAssociate(QWidget* owner, AssociateLogic logic, std::u16string_view programTitle,
+                                 std::function<void()> changed)
+    : window_(owner, std::move(logic), programTitle) {
+    window_.AssociationsChanged = std::move(changed);
 }
 
 void WindowAssociate::AddFiletype(const FileTypeEntry& entry) {
@@ -26,14 +25,6 @@ void WindowAssociate::AddFiletype(const FileTypeEntry& entry) {
     window_.AddFiletype(entry.extension, entry.className, entry.verb.name, line(entry.verb), entry.iconFile,
                         static_cast<int16_t>(entry.iconNumber), entry.noOpenText, entry.description,
                         entry.defaultVerb, second.name, line(second), third.name, line(third));
-}
-
-void ShowFileAssociations(QWidget* owner) {
-    Init::Environment environment = Init::Environment::Current();
-    WindowAssociate dialog(owner, environment,
-                           FreedesktopAssociations(FreedesktopAssociations::DefaultDataHome()),
-                           UserDirs::ConfigHome());
-    Init::AssociateFiles(false, false, dialog, environment);
 }
 
 }  // namespace codrovan

@@ -1,8 +1,9 @@
 #pragma once
 // The file type association window as the start-up routine's Associate: the routine's types go to
-// the window with their commands written as class command lines, and a save that changed any
-// registration is projected into the desktop's entries (MIME package, desktop entries, defaults).
-#include <string>
+// the window with their commands written as class command lines. The analyzer's window and the
+// exporter's are this one, over their own classes and settings.
+#include <functional>
+#include <string_view>
 
 #include "startup/FileAssociations.h"
 #include "toolkit/widgets/AssociateWindow.h"
@@ -11,9 +12,11 @@ namespace codrovan {
 
 class WindowAssociate final : public Associate {
   public:
-    // configHome: the folder of the mimeapps.list the defaults go to.
-    WindowAssociate(QWidget* owner, Init::Environment environment, FreedesktopAssociations writer,
-                    std::string configHome);
+    // Over the registry's classes; changed: called after a save that changed registrations.
+    WindowAssociate(QWidget* owner, std::function<void()> changed);
+    // Over the logic's classes and settings, titled with programTitle.
+    WindowAssociate(QWidget* owner, AssociateLogic logic, std::u16string_view programTitle,
+                    std::function<void()> changed);
 
     void AddFiletype(const FileTypeEntry& entry) override;
     void AutoVerifyVisible(bool visible) override { window_.SetAutoVerifyVisible(visible); }
@@ -25,12 +28,6 @@ class WindowAssociate final : public Associate {
 
   private:
     AssociateWindow window_;
-    Init::Environment environment_;
-    FreedesktopAssociations writer_;
-    std::string configHome_;
 };
-
-// "File &associations...": the program's types in the window, shown modally with its check box.
-void ShowFileAssociations(QWidget* owner);
 
 }  // namespace codrovan
