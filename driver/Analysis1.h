@@ -53,6 +53,11 @@ void RunPhases(QuilGauge* gauge, AnalysisHost& host);
 void ResetAnalysisState();
 void MarkOrphanedPropertyFiles();
 void WarnUnsupportedDazavazs();
+// Which assembly references of the VB.NET projects no file was found for, and what that means
+// here (their members are unknown to the analysis); empty when every one was found.
+std::u16string UnlocatedAssembliesNote();
+// Lists that note among the errors of the analysis, once; a window shows it when the analysis ends.
+void NoteUnlocatedAssemblies();
 void WarnOnce(std::u16string_view key, std::u16string_view what);
 // The open dialog for an analysis input (project, group, solution or list file), through the
 // installed prompts; empty when cancelled. It starts in the folder of the file chosen last.

@@ -284,8 +284,13 @@ TEST_F(AnalysisSetupTest, LineErrorsOfTheNetReaderAreRecorded) {
     prompts.Answer(MsgBoxResult::vbOK);  // "Too many files to analyze."
     ScopedContinueAfterErrors errorsGoOn;
     EXPECT_EQ(Analyze(FromUtf8((dir / "Imports.vbproj").string())), AnalysisStartResult::Completed);
-    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
-    const AnalysisErrorRecord& error = AnalysisState().Errors[0];
+    // Where mono's reference assemblies are not installed, the framework references are noted too.
+    std::vector<AnalysisErrorRecord> errors = AnalysisState().Errors;
+    std::erase_if(errors, [](const AnalysisErrorRecord& e) {
+        return e.Text.starts_with(u"Referenced .NET assemblies not found: ");
+    });
+    ASSERT_EQ(errors.size(), 1u);
+    const AnalysisErrorRecord& error = errors[0];
     EXPECT_EQ(error.Phase, 1);
     EXPECT_EQ(error.File, natives);
     EXPECT_EQ(error.LineNr, 2 + 2 * 32766 - 1);
