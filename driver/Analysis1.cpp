@@ -1,5 +1,6 @@
 #include "driver/Analysis1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -244,11 +245,13 @@ void WarnUnsupportedDazavazs() {
     }
 }
 
-std::u16string UnlocatedAssembliesNote() {
+std::u16string UnlocatedAssembliesNote(size_t maxNames) {
     const std::vector<std::u16string>& names = UnlocatedAssemblies();
     if (names.empty()) return {};
+    const size_t listed = maxNames == 0 ? names.size() : std::min(maxNames, names.size());
     std::u16string list;
-    for (const std::u16string& name : names) list += (list.empty() ? u"" : u", ") + name;
+    for (size_t i = 0; i < listed; ++i) list += (list.empty() ? u"" : u", ") + names[i];
+    if (listed < names.size()) list += u" and " + FromUtf8(std::to_string(names.size() - listed)) + u" more";
     std::u16string text = u"Referenced .NET assemblies not found: " + list + u". ";
     // Without Windows the framework's assemblies come from mono's reference assemblies, when they
     // are installed; without them only the assemblies a project keeps beside it are read.
