@@ -1,5 +1,6 @@
 #include "driver/Analysis1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "readers/binaries/AssemblyStore.h"
 #include "tables/AnalysisContext.h"
 #include "tables/Tables.h"
 #include "vbruntime/Filename.h"
@@ -157,6 +159,7 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
     }
     if (ok) {
         WarnUnsupportedDazavazs();
+        NoteUnlocatedAssemblies();
         MarkOrphanedPropertyFiles();
         host.SetHourglass(false);
         ok = host.StartAnalysis2();
@@ -240,6 +243,34 @@ void WarnUnsupportedDazavazs() {
             WarnOnce(u"eVB", u"an eVB project");
         }
     }
+}
+
+std::u16string UnlocatedAssembliesNote(size_t maxNames) {
+    const std::vector<std::u16string>& names = UnlocatedAssemblies();
+    if (names.empty()) return {};
+    const size_t listed = maxNames == 0 ? names.size() : std::min(maxNames, names.size());
+    std::u16string list;
+    for (size_t i = 0; i < listed; ++i) list += (list.empty() ? u"" : u", ") + names[i];
+    if (listed < names.size()) list += u" and " + FromUtf8(std::to_string(names.size() - listed)) + u" more";
+    std::u16string text = u"Referenced .NET assemblies not found: " + list + u". ";
+    // Without Windows the framework's assemblies come from mono's reference assemblies, when they
+    // are installed; without them only the assemblies a project keeps beside it are read.
+    const std::vector<std::u16string>& folders = AssemblyStore::Instance().Folders();
+    if (folders.empty()) {
+        text += u"The mono reference assemblies are not installed on this system (none in /usr/lib/mono)";
+    } else {
+        std::u16string where;
+        for (const std::u16string& folder : folders) where += (where.empty() ? u"" : u", ") + folder;
+        text += u"They are not among the reference assemblies installed in " + where;
+    }
+    return text +
+           u", so the types and members of these assemblies are unknown to the analysis: names that "
+           u"come from them are not resolved.";
+}
+
+void NoteUnlocatedAssemblies() {
+    const std::u16string note = UnlocatedAssembliesNote();
+    if (!note.empty()) ErrorMessage::RecordError(note, 1, AnalysisState().InputPath, 0);
 }
 
 void WarnOnce(std::u16string_view key, std::u16string_view what) {

@@ -1,6 +1,7 @@
 #pragma once
 // The start of every analysis: asks for the input when none is given, opens it, lets the user
 // choose the files, announces the analysis to the main window and runs the phases.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,6 +54,12 @@ void RunPhases(QuilGauge* gauge, AnalysisHost& host);
 void ResetAnalysisState();
 void MarkOrphanedPropertyFiles();
 void WarnUnsupportedDazavazs();
+// Which assembly references of the VB.NET projects no file was found for (the first maxNames and
+// how many more, all for 0), and what that means here (their members are unknown to the
+// analysis); empty when every one was found.
+std::u16string UnlocatedAssembliesNote(size_t maxNames = 0);
+// Lists that note among the errors of the analysis, once; a window shows it when the analysis ends.
+void NoteUnlocatedAssemblies();
 void WarnOnce(std::u16string_view key, std::u16string_view what);
 // The open dialog for an analysis input (project, group, solution or list file), through the
 // installed prompts; empty when cancelled. It starts in the folder of the file chosen last.

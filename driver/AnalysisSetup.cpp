@@ -1,5 +1,6 @@
 #include "driver/AnalysisSetup.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -44,6 +45,7 @@
 #include "phase2/semantics/Scope.h"
 #include "phase2/semantics/TentativeLocals.h"
 #include "phase2/semantics/TypeSize.h"
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "readers/binaries/APIDeclare.h"
 #include "readers/binaries/LibInfo.h"
@@ -325,6 +327,7 @@ Setup& TheSetup() {
 struct AssemblyObjects {
     AnalysisPhase2Services phase2Services;
     std::unique_ptr<EventOrphan> eventOrphan;
+    std::vector<std::u16string> unlocatedAssemblies;
 };
 
 AssemblyObjects& TheObjects() {
@@ -574,6 +577,10 @@ FreshAnalysis::~FreshAnalysis() {
     InstallAnalysisServices();
 }
 
+const std::vector<std::u16string>& UnlocatedAssemblies() {
+    return TheObjects().unlocatedAssemblies;
+}
+
 AnalysisCounts CountAnalysis() {
     AnalysisCounts counts;
     counts.projects = Projs().Count();
@@ -613,7 +620,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     files.ReadDazavaz = [](int32_t projNr, VBVersionCode slnVBVersion) {
         ProjectBuilderHost host;
         ProjReader reader(TheSetup().libraries, host);
-        return reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
+        const bool read = reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
+        std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
+        for (const std::u16string& name : reader.UnlocatedAssemblies) {
+            const bool known =
+                std::any_of(unlocated.begin(), unlocated.end(), [&](const std::u16string& listed) {
+                    return CaseFold::LowerText(listed) == CaseFold::LowerText(name);
+                });
+            if (!known) unlocated.push_back(name);
+        }
+        return read;
     };
     files.RegisterRootNamespace = NamespaceModule::AddRootNamespace;
     files.AddBuiltinConstant = [](std::u16string_view name, const Variant& value, int32_t projNr) {

@@ -137,4 +137,8 @@ struct AnalysisCounts {
 };
 AnalysisCounts CountAnalysis();
 
+// The assembly references of the projects read for this analysis that no file was found for, each
+// name once (whatever its case), in the order the projects name them.
+const std::vector<std::u16string>& UnlocatedAssemblies();
+
 }  // namespace codrovan

@@ -22,6 +22,7 @@
 #include "phase2/semantics/NameResolution.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "readers/binaries/AssemblyStore.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProcInfo.h"
@@ -262,6 +263,43 @@ TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
     }
 }
 
+// Assembly references no file is found for are one note of the analysis, each name once; the
+// window's box names the first ones and how many more.
+TEST_F(AnalysisSetupTest, ReferencesNotFoundAreOneNoteOfTheAnalysis) {
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "unlocatedrefs";
+    std::filesystem::create_directories(dir);
+    std::string references;
+    for (int i = 1; i <= 14; ++i)
+        references += "    <Reference Include=\"Vendor.Part" + std::to_string(i) + "\" />\r\n";
+    std::ofstream(dir / "Refs.vbproj", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
+           "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+           "    <OutputType>Library</OutputType>\r\n    <AssemblyName>Refs</AssemblyName>\r\n"
+           "  </PropertyGroup>\r\n  <ItemGroup>\r\n"
+        << references << "    <Reference Include=\"vendor.part1\" />\r\n"
+        << "    <Compile Include=\"Module1.vb\" />\r\n  </ItemGroup>\r\n</Project>\r\n";
+    std::ofstream(dir / "Module1.vb", std::ios::binary) << "Module Module1\r\nEnd Module\r\n";
+    const std::vector<std::u16string> saved = AssemblyStore::Instance().Folders();
+    AssemblyStore::Instance().SetFolders({});
+    EXPECT_EQ(Analyze(FromUtf8((dir / "Refs.vbproj").string())), AnalysisStartResult::Completed);
+    AssemblyStore::Instance().SetFolders(saved);
+    std::u16string all;
+    for (int i = 1; i <= 14; ++i) all += u"Vendor.Part" + FromUtf8(std::to_string(i)) + u", ";
+    const std::u16string meaning =
+        u". The mono reference assemblies are not installed on this system (none in /usr/lib/mono), so the "
+        u"types and members of these assemblies are unknown to the analysis: names that come from them are "
+        u"not resolved.";
+    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
+    EXPECT_EQ(AnalysisState().Errors[0].Phase, 1);
+    EXPECT_EQ(AnalysisState().Errors[0].Text,
+              u"Referenced .NET assemblies not found: " + all + u"mscorlib, Microsoft.VisualBasic" + meaning);
+    std::u16string first;
+    for (int i = 1; i <= 12; ++i)
+        first += (i > 1 ? u", " : u"") + (u"Vendor.Part" + FromUtf8(std::to_string(i)));
+    EXPECT_EQ(Analysis1::UnlocatedAssembliesNote(12),
+              u"Referenced .NET assemblies not found: " + first + u" and 4 more" + meaning);
+}
+
 // A VB.NET line that fails is an error of the analysis, with its file and line: here the
 // 32766th library named by a DllImport does not fit into the file table.
 TEST_F(AnalysisSetupTest, LineErrorsOfTheNetReaderAreRecorded) {
@@ -284,8 +322,13 @@ TEST_F(AnalysisSetupTest, LineErrorsOfTheNetReaderAreRecorded) {
     prompts.Answer(MsgBoxResult::vbOK);  // "Too many files to analyze."
     ScopedContinueAfterErrors errorsGoOn;
     EXPECT_EQ(Analyze(FromUtf8((dir / "Imports.vbproj").string())), AnalysisStartResult::Completed);
-    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
-    const AnalysisErrorRecord& error = AnalysisState().Errors[0];
+    // Where mono's reference assemblies are not installed, the framework references are noted too.
+    std::vector<AnalysisErrorRecord> errors = AnalysisState().Errors;
+    std::erase_if(errors, [](const AnalysisErrorRecord& e) {
+        return e.Text.starts_with(u"Referenced .NET assemblies not found: ");
+    });
+    ASSERT_EQ(errors.size(), 1u);
+    const AnalysisErrorRecord& error = errors[0];
     EXPECT_EQ(error.Phase, 1);
     EXPECT_EQ(error.File, natives);
     EXPECT_EQ(error.LineNr, 2 + 2 * 32766 - 1);

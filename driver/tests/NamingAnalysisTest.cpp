@@ -12,6 +12,7 @@
 #include "passes/naming/Naming.h"
 #include "passes/naming/tests/NamingTestSupport.h"
 #include "phase1/AnalysisState.h"
+#include "platform/Utf.h"
 #include "platform/tests/ScratchDir.h"
 
 namespace codrovan {
@@ -34,7 +35,10 @@ class NamingAnalysisTest : public NamingTest {
     void Analyze(const std::u16string& path) {
         UnattendedAnalysisHost host;
         ASSERT_EQ(Analysis1::StartAnalysis(path, false, host), AnalysisStartResult::Completed);
-        ASSERT_TRUE(AnalysisState().Errors.empty());
+        // A note of framework references not found (no mono reference assemblies) is no error.
+        for (const AnalysisErrorRecord& error : AnalysisState().Errors)
+            ASSERT_TRUE(error.Text.starts_with(u"Referenced .NET assemblies not found: "))
+                << ToUtf8(error.Text);
     }
     bool Printed(const std::string& row) const {
         return std::find(calls.begin(), calls.end(), row) != calls.end();

@@ -4,6 +4,9 @@
 project was moved away each show the question with its caption. Skip goes on without the project;
 Locate with the moved project file chosen in the open-file dialog analyses that file instead. What
 the analysis holds is asked with ddeexec ("move F name": accepted only for a file of the analysis).
+The solution is analysed with no assembly folder, as on a system without mono's reference
+assemblies: when its analysis ends, the program tells which framework references it did not find,
+in a box over the results (a screenshot each), which OK closes.
 
 Arguments: the dazavaz program, the ddeexec program, the fixture folder (Shop/Shop.vbg,
 Tools/Tools.sln), a folder for the screenshots."""
@@ -41,7 +44,7 @@ def run(input_file, caption, answer, shot_name):
     function of the driver and the question's window) and waits for the file selection, which
     Return answers with Analyze. Returns the driver and the program's process."""
     config = tempfile.mkdtemp(prefix="askfile-config-")
-    driver = Driver(XDG_CONFIG_HOME=config)
+    driver = Driver(XDG_CONFIG_HOME=config, CODROVAN_ASSEMBLY_FOLDERS="")
     proc = subprocess.Popen([program, input_file], env=driver.env, stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     question = driver.wait_for(caption, 40)
@@ -80,6 +83,21 @@ def locate(driver, window):
     driver.xdotool("key", "Return")
 
 
+def acknowledge_note(driver, shot_name):
+    """The box that names the framework references not found, at the end of the analysis: a
+    screenshot, then OK."""
+    box = driver.wait_for("Codrovan", 60)
+    assert box, "no note of the references not found"
+    time.sleep(1)
+    subprocess.run(["import", "-window", "root", os.path.join(out, shot_name + "-note.png")], check=True,
+                   env=driver.env)
+    driver.xdotool("windowactivate", "--sync", box)
+    driver.xdotool("key", "Return")
+    end = time.time() + 20
+    while time.time() < end and box in driver.xdotool("search", "--name", "^Codrovan$"):
+        time.sleep(0.5)
+
+
 checks = []
 
 # The group: its missing project is skipped (the question offers no Locate) and its other analysed.
@@ -94,6 +112,7 @@ finally:
 # The solution, Skip: ToolsCore analysed, ToolsApp not.
 driver, proc = run(solution, "File not found", skip, "askfile-solution")
 try:
+    acknowledge_note(driver, "askfile-solution")
     assert accepted(driver, "Shelf.vb"), "the solution's other project was not analysed"
     assert send(driver, "move F Starter.vb") != 0, "a skipped project was analysed"
     checks.append("solution: Skip analysed ToolsCore without ToolsApp")
@@ -104,6 +123,7 @@ finally:
 # The solution, Locate: the moved ToolsApp.vbproj chosen, so both projects are analysed.
 driver, proc = run(solution, "File not found", locate, "askfile-solution-locate")
 try:
+    acknowledge_note(driver, "askfile-solution-locate")
     assert accepted(driver, "Shelf.vb"), "the solution's other project was not analysed"
     assert accepted(driver, "Starter.vb", 10), "the located project was not analysed"
     checks.append("solution: Locate analysed the moved ToolsApp.vbproj")

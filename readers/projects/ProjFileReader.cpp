@@ -409,8 +409,11 @@ void ProjFileReader::AddAssemblyReference(const std::u16string& fullName, const 
             libraries_.LocateAssembly(VBVersion, framework, TargetFrameworkIdentifier, fullName, hint);
         if (!file.empty())
             events_.OnAddFile(file, FileKind::LibraryReferenced, u"", u"", simpleName, false, u"", u"");
+        else
+            unlocatedAssemblies_.push_back(simpleName);
     } catch (const VBError&) {
-        // A reference that cannot be located is no failure of the project.
+        // A reference that cannot be located is no failure of the project, but it is not known.
+        unlocatedAssemblies_.push_back(fullName.substr(0, fullName.find(u',')));
     }
 }
 

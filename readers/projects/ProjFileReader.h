@@ -52,6 +52,9 @@ class ProjFileReader {
     // Referenced projects: GUIDs in braces as written, or absolute project file paths.
     long GetRefersDazavazs(std::vector<std::u16string>& refersDazavazFilenames) const;
     long GetRefersAssemblies(std::vector<std::u16string>& refersAssemblyNames) const;
+    // The assembly references the lookup found no file for, as the project names them (the
+    // simple name): no file is reported for them, so this is what a caller can tell its user.
+    const std::vector<std::u16string>& UnlocatedAssemblies() const { return unlocatedAssemblies_; }
     long GetImports(std::vector<std::u16string>& imports) const;
 
     // The two halves of CanAnalyzeVBProj: the Visual Studio 2002/2003 check (8, 9 or 0; with
@@ -136,6 +139,7 @@ class ProjFileReader {
     std::vector<std::u16string> configNames_;
     std::vector<std::u16string> refersDazavazs_;
     std::vector<std::u16string> refersAssemblies_;
+    std::vector<std::u16string> unlocatedAssemblies_;
     std::vector<std::u16string> imports_;
     std::u16string languagePath_;
     std::shared_ptr<XMLDocument> document_;

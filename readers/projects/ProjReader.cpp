@@ -64,6 +64,7 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
     rec.Type = r.DazavazType;
     r.GetRefersDazavazs(rec.RefersDazavazs);
     r.GetRefersAssemblies(rec.RefersAssemblies);
+    UnlocatedAssemblies = r.UnlocatedAssemblies();
     rec.Title = r.Title;
     rec.VBA.OriginalFilename = r.OriginalFilename;
     rec.VBA.OriginalFileDate = ToFileDate(r.OriginalFileDate);

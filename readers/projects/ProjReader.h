@@ -41,6 +41,8 @@ class ProjReader : public ProjFileReaderEvents {
     bool Read(std::u16string_view projFilename, int32_t curProjNr, VBVersionCode slnVBVersion);
 
     int32_t CurProjNr = 0;
+    // After Read: the assembly references of the project that no file was found for.
+    std::vector<std::u16string> UnlocatedAssemblies;
 
     // Handler of the reader's files: the project file first, then every file it names.
     void OnAddFile(const std::u16string& filename, FileKind filetype, const std::u16string& description,

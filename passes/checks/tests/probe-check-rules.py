@@ -21,8 +21,11 @@ def probe(path):
     if result.returncode != 0:
         sys.exit(f"probe failed on {path}: {result.returncode}\n{result.stderr}")
     document = json.loads(result.stdout)
-    if document["errors"]:
-        failures.append(f"{path}: errors {document['errors']}")
+    # Without mono's reference assemblies the analysis notes the framework references it could not
+    # read: a note of this system, no error of the fixture.
+    errors = [e for e in document["errors"] if not e["text"].startswith("Referenced .NET assemblies not found: ")]
+    if errors:
+        failures.append(f"{path}: errors {errors}")
     return document
 
 

@@ -2,6 +2,7 @@
 // file of Windows Forms applications.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,15 @@ class Libraries : public DefaultLibraryServices {
     std::u16string LocateAssembly(VBVersionCode, const std::u16string& frameworkVersion,
                                   const std::u16string&, const std::u16string& fullName,
                                   const std::u16string& hintPath) override {
-        located.push_back(fullName.substr(0, fullName.find(u',')) + u" " + frameworkVersion);
+        const std::u16string name = fullName.substr(0, fullName.find(u','));
+        located.push_back(name + u" " + frameworkVersion);
         if (!hintPath.empty()) return hintPath;
-        return u"/framework/" + fullName.substr(0, fullName.find(u',')) + u".dll";
+        if (std::find(missing.begin(), missing.end(), name) != missing.end()) return u"";
+        return u"/framework/" + name + u".dll";
     }
     std::vector<std::u16string> located;
+    // Names the pretend framework folder does not hold.
+    std::vector<std::u16string> missing;
 };
 
 std::string Project(const std::string& relative) {
@@ -231,6 +236,29 @@ TEST(MSBuildReader, VB2008LibraryWithoutAssemblyName) {
     EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Core", u"mscorlib",
                                                  u"Microsoft.VisualBasic"}));
     EXPECT_EQ(libraries.located.front(), u"System v3.5");
+}
+
+// A reference the lookup finds no file for raises no event but stays a referenced assembly; the
+// reader keeps its name for the caller to tell the user. Found ones are not kept.
+TEST(MSBuildReader, ReferencesNotFoundAreKeptWithoutAnEvent) {
+    const std::string folder = Project("Ledger");
+    for (const std::vector<std::u16string>& missing :
+         {std::vector<std::u16string>{}, std::vector<std::u16string>{u"System.Core", u"mscorlib"}}) {
+        Events events(folder);
+        Libraries libraries;
+        libraries.missing = missing;
+        ProjFileReader reader(events, libraries);
+        ASSERT_TRUE(reader.Read(FromUtf8(folder + "/Ledger.vbproj"), true, false));
+        EXPECT_EQ(reader.UnlocatedAssemblies(), missing);
+        for (const char* name : {"System", "System.Core", "mscorlib", "Microsoft.VisualBasic"}) {
+            const bool isMissing = std::find(missing.begin(), missing.end(), FromUtf8(name)) != missing.end();
+            EXPECT_EQ(events.Find(std::string("/framework/") + name + ".dll") == nullptr, isMissing) << name;
+        }
+        std::vector<std::u16string> list;
+        reader.GetRefersAssemblies(list);
+        EXPECT_EQ(list, (std::vector<std::u16string>{u"System", u"System.Core", u"mscorlib",
+                                                     u"Microsoft.VisualBasic"}));
+    }
 }
 
 TEST(MSBuildReader, VB2010ItemKindsAndImpliedSystemCore) {

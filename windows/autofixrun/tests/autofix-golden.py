@@ -61,9 +61,11 @@ with tempfile.TemporaryDirectory() as scratch:
     names = lambda doc, root: sorted(os.path.relpath(f["path"], root) for f in doc["files"])
     if names(first, case_root) != names(second, dest):
         sys.exit("files of the copy %s, of the input %s" % (names(second, dest), names(first, case_root)))
-    # A module shared from beside the project is read from outside its folder: that is listed, and
-    # is no error of the copy.
-    errors = [e for e in second["errors"] if not e["text"].startswith("File read from outside the project folder: ")]
+    # A module shared from beside the project is read from outside its folder, and without mono's
+    # reference assemblies the framework references are not found: both are listed, and neither is
+    # an error of the copy.
+    notes = ("File read from outside the project folder: ", "Referenced .NET assemblies not found: ")
+    errors = [e for e in second["errors"] if not e["text"].startswith(notes)]
     if errors:
         sys.exit("errors analysing the copy: %s" % errors)
 print("ok", case, len(written), "files")

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPoint>
 #include <QScrollBar>
 #include <cmath>
 #include <cstdlib>
@@ -91,6 +93,28 @@ TEST_F(CodeViewWidgetTest, LayoutOfBarsAndMargin) {
     view.Resize();
     EXPECT_EQ(view.MarginWidth(), px(icons));
     OptionsModule::Options().Hypertext.LineNums = true;
+}
+
+// A view that has shown nothing yet (the main window's while the first analysis runs) is on its
+// help page: the links stand one under the other, not all at the top left corner over each other.
+TEST_F(CodeViewWidgetTest, TheHelpPageOfANewViewHasItsLinksOneUnderTheOther) {
+    testing_qt::App();
+    CodeViewWidget view;
+    view.resize(600, 400);
+    view.show();
+    ASSERT_EQ(view.Mode(), 0);
+    const std::vector<QLabel*>& links = view.HelpLinks();
+    ASSERT_EQ(links.size(), 5u);
+    for (size_t i = 0; i < links.size(); ++i) {
+        SCOPED_TRACE(links[i]->text().toStdString());
+        EXPECT_TRUE(links[i]->isVisible());
+        EXPECT_EQ(links[i]->pos(), QPoint(view.MarginWidth() + 24, 16 + 22 * static_cast<int>(i + 1)));
+    }
+    // In code mode they go.
+    const int32_t nr = AddWorkspace(5);
+    view.SetCurrentView(nr, 1, u"");
+    ASSERT_EQ(view.Mode(), 1);
+    for (QLabel* link : links) EXPECT_FALSE(link->isVisible());
 }
 
 TEST_F(CodeViewWidgetTest, AHexViewReplacesAProportionalCodeFont) {

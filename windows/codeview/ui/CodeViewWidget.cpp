@@ -171,9 +171,11 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
         connect(link, &QLabel::linkActivated, this, [this, index] { ClickHelpLink(index); });
         helpLinks_.push_back(link);
     }
-    // The control starts on the help page.
+    // The control starts on the help page, laid out: its labels are children shown with the view,
+    // at its top left corner one over the other until placed.
     code_.SetBackColor(0xFFFFFF);
     Resize();
+    PlaceHelpPage();
 }
 
 CodeViewWidget::~CodeViewWidget() {
@@ -249,15 +251,18 @@ void CodeViewWidget::SetMode(int32_t mode) {
         PaintHyperMargin();
     }
     inCodeMode_ = mode == 1;
-    if (helpLabel_) {
-        int y = 16;
-        helpLabel_->setVisible(mode == 0);
-        helpLabel_->move(marginWidth_ + 12, y);
-        for (QLabel* link : helpLinks_) {
-            y += 22;
-            link->setVisible(mode == 0);
-            link->move(marginWidth_ + 24, y);
-        }
+    PlaceHelpPage();
+}
+
+void CodeViewWidget::PlaceHelpPage() {
+    if (!helpLabel_) return;
+    int y = 16;
+    helpLabel_->setVisible(mode_ == 0);
+    helpLabel_->move(marginWidth_ + 12, y);
+    for (QLabel* link : helpLinks_) {
+        y += 22;
+        link->setVisible(mode_ == 0);
+        link->move(marginWidth_ + 24, y);
     }
 }
 

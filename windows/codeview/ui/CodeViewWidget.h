@@ -164,6 +164,8 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     void MouseEvent(QMouseEvent* event, int kind);
     void PaintSelectionRow(int32_t row, const CodeSelection& selection, double rowH, double spaceW);
     void SetMode(int32_t mode);
+    // The help page's label and links one under the other, visible on the help page only.
+    void PlaceHelpPage();
     void LayoutScrollBars();
     void SyncScrollBars();
     void PaintLineLimit(double spaceW);

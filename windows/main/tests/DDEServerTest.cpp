@@ -20,6 +20,7 @@
 #include "toolkit/widgets/ProgramEnd.h"
 #include "vbruntime/Filename.h"
 #include "windows/main/DDECommands.h"
+#include "windows/main/tests/NoAssemblyFolders.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/main/ui/DazavazLinks.h"
 
@@ -174,8 +175,13 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
 
 TEST(DDEServer, MoveReachesACustomEventsPartAndAPathWithBlanks) {
     ScriptedPrompts prompts;
+    NoAssemblyFolders noAssemblies;
+    prompts.Answer(MsgBoxResult::vbOK);  // the framework references not found
     Analysed ledger("Ledger/Ledger.sln");
     ASSERT_EQ(AnalysisState().AnalysisPhase, 2);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(prompts.Prompts()[0].text.starts_with(kUnlocatedAssembliesNote));
+    prompts.ExpectPrompts({prompts.Prompts()[0]});
     std::u16string journal;
     for (int32_t m = 1; m <= VBModules().Count(); ++m)
         if (VBModules()[m].Name == u"Journal") journal = modVBModule::VBModuleQualifiedName(m);

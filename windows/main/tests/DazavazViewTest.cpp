@@ -24,6 +24,7 @@
 #include "toolkit/widgets/ProgramEnd.h"
 #include "windows/codeview/History.h"
 #include "windows/main/DazavazView.h"
+#include "windows/main/tests/NoAssemblyFolders.h"
 #include "windows/main/ui/Dazavaz.h"
 
 namespace codrovan {
@@ -373,7 +374,24 @@ TEST_F(DazavazViewTest, FileItemsAndTreePopups) {
 // A VB.NET solution: a file is a view of its first entry or, without one, of itself with its
 // first module; the references window's target follows the current view.
 TEST_F(DazavazViewTest, LedgerFilesModulesAndReferenceTargets) {
+    NoAssemblyFolders noAssemblies;
+    prompts.Answer(MsgBoxResult::vbOK);
     Analyze(Fixture("Ledger/Ledger.sln"));
+    // When the analysis ends, one box over its results names the references it could not read and
+    // says what that means.
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    const Prompt& note = prompts.Prompts()[0];
+    EXPECT_EQ(note.icon, MsgBoxIcon::vbInformation);
+    EXPECT_EQ(
+        note.text.rfind(std::u16string(kUnlocatedAssembliesNote) +
+                            u"System, System.Core, mscorlib, Microsoft.VisualBasic, System.Drawing, "
+                            u"System.Windows.Forms. The mono reference assemblies are not installed on this "
+                            u"system",
+                        0),
+        0u)
+        << ToUtf8(note.text);
+    EXPECT_EQ(AnalysisState().Errors.size(), 1u);
+    prompts.ExpectPrompts({note});
     const int32_t file = FileNr(u"Journal.vb");
     ASSERT_GT(file, 0);
     view->SetCurrentView(file, 1);

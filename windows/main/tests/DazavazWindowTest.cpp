@@ -45,6 +45,7 @@
 #include "vbruntime/PROFILE32.h"
 #include "windows/code/ui/ConstantAnalysis.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
+#include "windows/main/tests/NoAssemblyFolders.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/problemlist/ProbView.h"
 #include "windows/problemlist/ProblemListModel.h"
@@ -297,6 +298,9 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     legend.show();
     std::u16string captionBetween;
     AcceptSelection([&] { captionBetween = window.Caption(); });
+    // Without assembly folders the framework references of the solution are noted once an analysis.
+    NoAssemblyFolders noAssemblies;
+    prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     EXPECT_EQ(window.StartAnalysis(Fixture("Ledger/Ledger.sln")), 3);
     EXPECT_EQ(unloaded, (std::vector<std::u16string>{u"Find", u"CallTreeForm", u"ThingList"}));
     EXPECT_FALSE(report.isVisible());
@@ -311,6 +315,11 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Ledger");
     EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Ready!");
     EXPECT_EQ(usage.Value(UsageCounter::AnalysesStarted), 3);
+    const std::vector<Prompt> notes = prompts.Prompts();
+    ASSERT_EQ(notes.size(), 2u);
+    for (const Prompt& note : notes)
+        EXPECT_TRUE(note.text.starts_with(kUnlocatedAssembliesNote)) << ToUtf8(note.text);
+    prompts.ExpectPrompts(notes);
 
     // An input that cannot be opened: the bare title and an empty window.
     prompts.Answer(MsgBoxResult::vbOK);

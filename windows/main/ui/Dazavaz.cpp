@@ -1030,6 +1030,15 @@ void Dazavaz::EndAnalysis() {
     if (Tomewright) Tomewright->Update();
     if (Tutorial) Tutorial->AnalysisReady();
     if (CurFile() == 0 && AnalysisState().AnalysisPhase >= 1) ShowStartFile();
+    // Told once an analysis, over its results: the references it could not read leave names
+    // unresolved that the user would otherwise take for faults of the code. A solution may name
+    // dozens; the box names the first ones, so that it stays on the screen.
+    if (AnalysisState().AnalysisPhase >= 1) {
+        const std::u16string note = Analysis1::UnlocatedAssembliesNote(12);
+        if (!note.empty())
+            TheHost().Prompts().MsgBox(note, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                                       std::u16string(ProgramInfo::kTitle));
+    }
 }
 
 void Dazavaz::CloseDazavaz() {
