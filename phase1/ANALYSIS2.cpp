@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "phase1/AnalysisObjects.h"
+#include "phase1/compcond/CompCond.h"
 #include "phase1/text/HardCodedPath.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/CaseFold.h"
+#include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/LocalIdentMod.h"
 #include "tables/ProjModule.h"
@@ -158,6 +161,20 @@ void AddFeatureProblem(Phase1Services& services, int32_t kind, int32_t fileNr, i
         services.Problems().Add(kind, fileNr, procNr, lineNr, 0, ProblemRefType::None, 0, feature, 0, 0);
 }
 
+namespace {
+
+// Loose VBA 7 code (modules exported from a workbook, read as a folder) takes the VBA 7 branch of
+// an #If VBA7, so its PtrSafe Declares are the ones its calls reach.
+bool CompilesAsVBA7(int32_t fileNr) {
+    const CompCond* compCond = CurrentCompCond();
+    if (compCond == nullptr)
+        throw VBError(51, "ANALYSIS2.ParseDeclare",
+                      "Internal error: no conditional compilation is installed");
+    return compCond->CompilesAsVBA7(static_cast<int16_t>(FileModule::GetProjNr(fileNr)));
+}
+
+}  // namespace
+
 bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_t fileNr, int32_t vbModuleNr,
                   int32_t lineNr, int32_t pos, int32_t endPos, int32_t lastLine) {
     if (!Files().IsValid(fileNr)) return false;
@@ -206,7 +223,7 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
         } else if (word == u"declare") {
             declareSeen = true;
         } else if (word == u"ptrsafe") {
-            if (file.VBVersion != VBVersionCode::VBA7) return false;
+            if (file.VBVersion != VBVersionCode::VBA7 && !CompilesAsVBA7(fileNr)) return false;
             isPtrSafe = true;
         } else if (word == u"sub" || word == u"function") {
             if (!declareSeen) return false;

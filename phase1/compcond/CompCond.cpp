@@ -194,6 +194,16 @@ void CompCond::AddBuiltInConstants(int16_t projNr) {
     }
 }
 
+bool CompCond::CompilesAsVBA7(int16_t projNr) const {
+    const auto found = byName_.find(u"vba7");
+    if (found == byName_.end()) return false;
+    return std::any_of(found->second.begin(), found->second.end(), [&](int32_t number) {
+        const CompilerConstantRecord& c = constants_[number];
+        return c.IsBuiltIn && c.ProjNr == projNr && c.Value.Type() == VariantType::Boolean &&
+               c.Value.BooleanValue();
+    });
+}
+
 int32_t CompCond::Count(CompilerConstantKind kind) const {
     return static_cast<int32_t>(std::count_if(constants_.begin() + 1, constants_.end(),
                                               [kind](const auto& c) { return c.Kind == kind; }));

@@ -117,6 +117,10 @@ class CompCond : public IConstant {
     void AddDazavazConstants(std::u16string_view code, int16_t projNr);
     void Report(ReportSink& out) const;
     void AddBuiltInConstants(int16_t projNr);
+    // True when the project's code compiles as VBA 7 (its built-in Vba7 is True): a VBA 7 project,
+    // or loose code that declares with PtrSafe or uses LongPtr, whose files keep the version of
+    // their folder.
+    bool CompilesAsVBA7(int16_t projNr) const;
     int16_t CurrentProj() const { return currentProj_; }
     void SetCurrentProj(int16_t projNr) { currentProj_ = projNr; }
 

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "phase1/ANALYSIS2.h"
+#include "phase1/AnalysisObjects.h"
 #include "phase1/AnalysisState.h"
+#include "phase1/compcond/CompCond.h"
 #include "phase1/tests/TestPhase1Services.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
@@ -149,12 +151,27 @@ TEST_F(ParseDeclareTest, AcceptedForms) {
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.line));
         ResetAnalysisTables();
+        // A PtrSafe outside a VBA 7 file asks the conditional compilation of the analysis.
+        AnalysisObjects::Make(problems);
         int32_t file = AddDeclaringFile(u"modDeclares.bas", c.version);
         const int32_t before = Procs().Count();
         EXPECT_EQ(Parse(c.line, file), c.accepted);
         EXPECT_EQ(Procs().Count(), before + (c.accepted ? 1 : 0));
     }
     EXPECT_TRUE(Last().DllFileNr > 0);
+}
+
+// Modules of a workbook read as a folder keep the version of the folder, but their code compiles as
+// VBA 7 (its built-in Vba7 is True): their PtrSafe Declares are read.
+TEST_F(ParseDeclareTest, PtrSafeOfCodeThatCompilesAsVBA7) {
+    AnalysisObjects::Make(problems);
+    int32_t file = AddDeclaringFile(u"modZone.bas", VBVersionCode::VB6);
+    CurrentCompCond()->AddBuiltinConstant(u"Vba7", Variant::FromBoolean(true),
+                                          static_cast<int16_t>(FileModule::GetProjNr(file)));
+    ASSERT_TRUE(
+        Parse(u"Private Declare PtrSafe Function GetZone Lib \"kernel32\" (lpZone As Any) As Long", file));
+    EXPECT_TRUE(Last().IsPtrSafe);
+    EXPECT_EQ(Last().Name, u"GetZone");
 }
 
 TEST_F(ParseDeclareTest, PtrSafeIsRecorded) {

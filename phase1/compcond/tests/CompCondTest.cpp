@@ -199,6 +199,11 @@ TEST_F(CompCondTest, BuiltInConstantsByProjectKind) {
     EXPECT_EQ(names(vba7), (std::vector<std::u16string>{u"Win32=True", u"Win16=False", u"Vba6=True",
                                                         u"Mac=False", u"Vba7=True", u"Win64=False"}));
     EXPECT_EQ(names(exported), names(vba7));
+    // The exported modules keep the version of their folder; their PtrSafe Declares are read as
+    // a VBA 7 project's are.
+    for (int16_t p : {vb3, vb5, vb6, vba6}) EXPECT_FALSE(cc.CompilesAsVBA7(p)) << p;
+    EXPECT_TRUE(cc.CompilesAsVBA7(vba7));
+    EXPECT_TRUE(cc.CompilesAsVBA7(exported));
     EXPECT_EQ(cc.GetName(1), u"CODROVAN");
     EXPECT_EQ(cc.Constants()[1].Kind, CompilerConstantKind::AnalysisConstant);
     EXPECT_EQ(cc.GetName(0), u"");

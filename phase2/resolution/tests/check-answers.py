@@ -111,6 +111,14 @@ CASES = {
         "absent": [(310, "modTimer.bas", None, r"VBA7|Win64")],
         "compiled": [("modTimer", "Tick", True), ("modTimer", "Wide64", False)],
     },
+    # Loose VBA 7 code takes the PtrSafe Declares of its #If VBA7: a record passed ByRef to one
+    # is written by it, and the Declare is called.
+    "loosedeclares": {
+        "project": "LooseDeclares",
+        "present": [(192, "modZone.bas", 20, r"spare")],
+        "absent": [(192, None, None, r"zone")],
+        "callers": [("modZone", "GetZone", 1)],
+    },
     # CallByName with a constant name calls the member of that name its call type chooses.
     "callbyname": {
         "project": "CallByName/Doors.vbp",
