@@ -129,6 +129,10 @@ std::vector<std::u16string> DesktopFileClasses::SplitCommandLine(std::u16string_
     return arguments;
 }
 
+std::string DesktopFileClasses::EscapeValue(std::string_view text) {
+    return Escape(text);
+}
+
 std::string DesktopFileClasses::ExecLine(const std::vector<std::u16string>& arguments) {
     std::string line;
     for (const std::u16string& argument : arguments) {

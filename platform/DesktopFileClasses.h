@@ -26,6 +26,8 @@ class DesktopFileClasses final : public FileClasses {
     // The Exec value of a desktop entry for arguments: each quoted where needed, "%1" turned into
     // the file field code "%f".
     static std::string ExecLine(const std::vector<std::u16string>& arguments);
+    // A value of a desktop entry: backslashes, line breaks and tabs escaped.
+    static std::string EscapeValue(std::string_view text);
     // The entry's file of a verb.
     std::string EntryPath(std::u16string_view verb) const;
     // Tells the desktop that entries changed (it rebuilds its cache of them); without the tool it

@@ -48,24 +48,6 @@ std::string XmlEscape(const std::string& text) {
     return result;
 }
 
-// A value of a desktop entry: backslashes, line breaks and tabs escaped.
-std::string DesktopValue(const std::string& text) {
-    std::string result;
-    for (char c : text) {
-        if (c == '\\')
-            result += "\\\\";
-        else if (c == '\n')
-            result += "\\n";
-        else if (c == '\t')
-            result += "\\t";
-        else if (c == '\r')
-            result += "\\r";
-        else
-            result += c;
-    }
-    return result;
-}
-
 bool MakeFolders(const std::string& path) {
     std::string current;
     size_t start = 0;
@@ -261,9 +243,9 @@ bool FreedesktopAssociations::Write(const std::vector<FileTypeEntry>& types,
         std::u16string program = Filename::GetBaseName(entry.command[0]);
         std::string name = ToUtf8(program.empty() ? entry.verb : program);
         if (!name.empty()) name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
-        std::string desktop =
-            "[Desktop Entry]\nType=Application\nName=" + DesktopValue(name + ": " + ToUtf8(entry.verb)) +
-            "\nExec=" + ExecLine(entry.command) + "\nMimeType=";
+        std::string desktop = "[Desktop Entry]\nType=Application\nName=" +
+                              DesktopFileClasses::EscapeValue(name + ": " + ToUtf8(entry.verb)) +
+                              "\nExec=" + ExecLine(entry.command) + "\nMimeType=";
         for (const std::string& mimeType : entry.mimeTypes) desktop += mimeType + ";";
         desktop += "\nNoDisplay=true\nTerminal=false\n";
         std::string file = applications + "/" + DesktopFileName({entry.verb, entry.command});
