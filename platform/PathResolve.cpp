@@ -415,8 +415,37 @@ std::string FindInFolder(const std::string& folder, std::u16string_view name) {
 
 }  // namespace
 
+namespace {
+
+// Whether every component of an absolute path is a plain name: no empty, "." or ".." ones, and
+// no "/" at the end.
+bool PlainComponents(std::string_view path) {
+    if (path.size() < 2 || path.back() == '/') return false;
+    for (size_t i = 0; i < path.size();) {
+        const size_t j = std::min(path.find('/', i + 1), path.size());
+        const std::string_view part = path.substr(i + 1, j - i - 1);
+        if (part.empty() || part == "." || part == "..") return false;
+        i = j;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::string LookUpCase(const std::string& nativePath) {
     if (nativePath.empty() || nativePath[0] != '/' || Exists(nativePath)) return nativePath;
+    // Nearly always only the last name is missing (a form without its binary file, a project
+    // without its user options): when the folder exists as written, each folder above it does too
+    // and would be found as written, so the answer is the folder and the name as found in it,
+    // without a look-up of every folder from the root.
+    if (const size_t slash = nativePath.rfind('/'); slash > 0 && PlainComponents(nativePath)) {
+        const std::string folder = nativePath.substr(0, slash);
+        if (Exists(folder)) {
+            const std::string best =
+                FindInFolder(folder, FromUtf8(std::string_view(nativePath).substr(slash + 1)));
+            return best.empty() ? nativePath : folder + "/" + best;
+        }
+    }
     std::string current;  // the part found so far, without trailing "/"
     size_t i = 1;
     while (i <= nativePath.size()) {

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "platform/PathResolve.h"
 #include "platform/tests/ScratchDir.h"
@@ -51,6 +52,27 @@ TEST_F(PathResolveTest, LooksUpMissingComponentsWithoutCase) {
     EXPECT_EQ(Resolve(dir.U16("p"), u"..\\shared\\Missing\\X.bas"), dir.U16("Shared/Missing/X.bas"));
     // An existing path is returned as written.
     EXPECT_EQ(Resolve(dir.U16("p"), u"../Shared/Mod1.bas"), dir.U16("Shared/Mod1.bas"));
+}
+
+// A name missing in a folder that exists as written is sought in that folder alone; every other
+// path takes the walk from the root, and both give the same answers.
+TEST_F(PathResolveTest, MissingNamesInExistingAndMisspelledFolders) {
+    dir.Write("Forms/Main.frm", "x");
+    dir.Write("Forms/Deep/Inner.frx", "x");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Forms/MAIN.FRM", "Forms/Main.frm"},  // the folder as written
+        {"Forms/Main.frx", "Forms/Main.frx"},  // not there: kept as written
+        {"FORMS/main.frm", "Forms/Main.frm"},  // the folder misspelled too
+        {"forms/deep/INNER.frx", "Forms/Deep/Inner.frx"},
+        {"Forms/Deep/Missing.frx", "Forms/Deep/Missing.frx"},
+        {"Forms/Nowhere/Main.frm", "Forms/Nowhere/Main.frm"},
+    };
+    for (const auto& [asked, found] : cases) {
+        EXPECT_EQ(PathResolve::LookUpCase(dir.Native(asked)), dir.Native(found)) << asked;
+    }
+    // A path with a ".." component is walked as before.
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Forms/Deep/../MAIN.frm")),
+              dir.Native("Forms/Deep/../Main.frm"));
 }
 
 TEST_F(PathResolveTest, AmbiguousSpellingsPickTheSmallestName) {

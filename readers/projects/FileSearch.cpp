@@ -16,9 +16,7 @@
 
 namespace codrovan {
 
-namespace {
-
-struct Entry {
+struct FileSearch::Entry {
     std::string name;  // native bytes
     std::u16string display;
     bool isFolder = false;
@@ -28,11 +26,15 @@ struct Entry {
     ino_t inode = 0;
 };
 
+namespace {
+
+using Entry = FileSearch::Entry;
+
 // The entries of a folder except "." and "..", sorted by name without regard to case so that the
 // result does not depend on the order a Linux file system happens to keep (Windows file systems
 // list names in that order). Links are followed: a link to a folder is a folder. Entries that
-// cannot be examined are skipped.
-std::vector<Entry> ListFolder(const std::string& folder) {
+// cannot be examined are skipped. `examined` counts the entries asked of the file system.
+std::vector<Entry> ListFolder(const std::string& folder, int64_t& examined) {
     std::vector<Entry> entries;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return entries;
@@ -42,7 +44,19 @@ std::vector<Entry> ListFolder(const std::string& folder) {
         if (name == "." || name == "..") continue;
         struct stat st;
         Entry e;
-        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))
+        // A regular file the folder itself says is one needs no look-up: only its name and kind
+        // are used. Where the file system does not say, or the entry is a link or a folder (whose
+        // identity the walk needs), it is examined.
+        if (d->d_type == DT_REG) {
+            e.name = name;
+            e.display = FromUtf8(name);
+            e.isFile = true;
+            entries.push_back(std::move(e));
+            continue;
+        }
+        ++examined;
+        if (d->d_type != DT_DIR && ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
             e.isLink = true;
         if (::fstatat(fd, name.c_str(), &st, 0) != 0) continue;
         e.name = name;
@@ -126,21 +140,31 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
     folders_.push_back(FromUtf8(start));
 
     // The list of a folder is its direct subfolders followed by each subfolder's own list.
-    auto listOf = [&](auto&& self, const std::string& folder) -> void {
+    // The walk's listing of each folder serves the file pass of the same search as well: listing
+    // every folder twice cost a second look-up of each entry.
+    std::vector<std::vector<Entry>> listings;
+    std::vector<size_t> listingOf(1);
+    auto listOf = [&](auto&& self, const std::string& folder, size_t index) -> void {
         std::vector<std::string> children;
-        for (const Entry& e : ListFolder(folder)) {
+        std::vector<size_t> childIndexes;
+        listingOf[index] = listings.size();
+        listings.push_back(ListFolder(folder, examined_));
+        for (const Entry& e : listings.back()) {
             if (!e.isFolder) continue;
             if (e.isLink && (realStart.empty() || !InsideFolder(RealPath(Join(folder, e.name)), realStart)))
                 continue;
             if (!visited.insert({e.device, e.inode}).second) continue;
             children.push_back(Join(folder, e.name));
+            childIndexes.push_back(nativeFolders_.size());
             nativeFolders_.push_back(children.back());
             folders_.push_back(FromUtf8(children.back()));
+            listingOf.push_back(0);
         }
-        for (const std::string& child : children) self(self, child);
+        for (size_t i = 0; i < children.size(); ++i) self(self, children[i], childIndexes[i]);
     };
-    listOf(listOf, start);
-    FindFiles(searchExpressions);
+    listOf(listOf, start, 0);
+    for (size_t i = 0; i < folders_.size(); ++i)
+        AddMatches(folders_[i], listings[listingOf[i]], searchExpressions);
 }
 
 void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpressions) {
@@ -149,14 +173,16 @@ void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpression
 }
 
 void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions) {
-    for (size_t i = 0; i < folders_.size(); ++i) {
-        const std::u16string& folder = folders_[i];
-        const std::vector<Entry> entries = ListFolder(nativeFolders_[i]);
-        for (const std::u16string& pattern : searchExpressions)
-            for (const Entry& e : entries)
-                if (e.isFile && Matches(e.display, pattern))
-                    results_.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
-    }
+    for (size_t i = 0; i < folders_.size(); ++i)
+        AddMatches(folders_[i], ListFolder(nativeFolders_[i], examined_), searchExpressions);
+}
+
+void FileSearch::AddMatches(const std::u16string& folder, const std::vector<Entry>& entries,
+                            const std::vector<std::u16string>& searchExpressions) {
+    for (const std::u16string& pattern : searchExpressions)
+        for (const Entry& e : entries)
+            if (e.isFile && Matches(e.display, pattern))
+                results_.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
 }
 
 }  // namespace codrovan

@@ -33,12 +33,21 @@ class FileSearch {
     // every name, also one without an extension.
     static bool Matches(std::u16string_view name, std::u16string_view pattern);
 
+    // How many folder entries the searches of this object asked the file system about (a regular
+    // file its folder names as one is not asked about).
+    int64_t Examined() const { return examined_; }
+
+    struct Entry;
+
   private:
     void FindFiles(const std::vector<std::u16string>& searchExpressions);
+    void AddMatches(const std::u16string& folder, const std::vector<Entry>& entries,
+                    const std::vector<std::u16string>& searchExpressions);
 
     std::vector<std::u16string> folders_;
     std::vector<std::string> nativeFolders_;  // the same folders as the file system names them
     std::vector<std::u16string> results_;
+    int64_t examined_ = 0;
 };
 
 }  // namespace codrovan

@@ -58,6 +58,13 @@ void MSBuildProperties::SetValue(std::u16string_view name, std::u16string_view v
 }
 
 bool MSBuildProperties::Initialize(std::u16string_view projFilename, std::u16string_view configName) {
+    if (!Filename::FileExists(projFilename)) return Initialize(projFilename, configName, nullptr);
+    XMLReader reader;
+    return Initialize(projFilename, configName, reader.ReadFile(projFilename));
+}
+
+bool MSBuildProperties::Initialize(std::u16string_view projFilename, std::u16string_view configName,
+                                   std::shared_ptr<codrovan::XMLDocument> document) {
     SetValue(u"MSBuildProjectDirectory", Filename::GetDirectory(projFilename));
     SetValue(u"MSBuildProjectFile", Filename::GetName(projFilename));
     SetValue(u"MSBuildProjectExtension", Filename::GetExtension(projFilename));
@@ -68,10 +75,8 @@ bool MSBuildProperties::Initialize(std::u16string_view projFilename, std::u16str
         SetValue(u"Configuration", configName.substr(0, bar));
         SetValue(u"Platform", configName.substr(bar + 1));
     }
-    if (!Filename::FileExists(projFilename)) return false;
     bool result = false;
-    XMLReader reader;
-    document_ = reader.ReadFile(projFilename);
+    document_ = std::move(document);
     if (document_) {
         SetValue(u"MSBuildProjectDefaultTargets",
                  document_->GetNodeAttribute(u"/Project", u"DefaultTargets"));

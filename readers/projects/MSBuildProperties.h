@@ -22,6 +22,9 @@ class MSBuildProperties {
     // Evaluates the project for "Configuration|Platform", or for its defaults when empty. True when
     // the file was read and has at least one PropertyGroup.
     bool Initialize(std::u16string_view projFilename, std::u16string_view configName);
+    // The same for a project file already read and parsed (null when it could not be parsed).
+    bool Initialize(std::u16string_view projFilename, std::u16string_view configName,
+                    std::shared_ptr<codrovan::XMLDocument> document);
     void ParseProperty9(const xmlNodePtr& node);
     void ParsePropertyGroup9(const xmlNodePtr& node);
     // A property ("" when undefined); names compare without regard to letter case.

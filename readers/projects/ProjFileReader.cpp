@@ -269,6 +269,16 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     projFilename_ = Filename::IsAbsolutePath(projFilename) ? std::u16string(projFilename)
                                                            : Filename::GetAbsolutePath(u"", projFilename);
     projFolder_ = Filename::GetDirectory(projFilename_);
+    keepParsedProject_ = true;
+    parsedProject_.reset();
+    projectXMLReads_ = 0;
+    struct ForgetParsed {
+        ProjFileReader& reader;
+        ~ForgetParsed() {
+            reader.keepParsedProject_ = false;
+            reader.parsedProject_.reset();
+        }
+    } forgetParsed{*this};
     getFilelevelData_ = getFilelevelData;
     showErrors_ = showErrors;
     const std::u16string& path16 = projFilename_;
@@ -810,21 +820,47 @@ bool ProjFileReader::ReadVB3() {
     return true;
 }
 
+std::shared_ptr<XMLDocument> ProjFileReader::ReadProjectXML(std::u16string_view path,
+                                                            std::u16string& errorMessage) {
+    if (!keepParsedProject_ || path != projFilename_) {
+        XMLReader reader;
+        std::shared_ptr<XMLDocument> document = reader.ReadFile(path);
+        errorMessage = reader.ErrorMessage();
+        return document;
+    }
+    if (!parsedProject_) {
+        // A failure is kept too: every later ask gets the same error the first read gave.
+        ParsedProject parsed;
+        XMLReader reader;
+        ++projectXMLReads_;
+        try {
+            parsed.document = reader.ReadFile(path);
+            parsed.errorMessage = reader.ErrorMessage();
+        } catch (const VBError& e) {
+            parsed.thrown = e;
+        }
+        parsedProject_ = std::move(parsed);
+    }
+    if (parsedProject_->thrown) throw *parsedProject_->thrown;
+    errorMessage = parsedProject_->errorMessage;
+    return parsedProject_->document;
+}
+
 // ---- Visual Studio 2002/2003 ---------------------------------------------------------------------
 
 VBVersionCode ProjFileReader::CheckVS2003(std::u16string_view path, bool keepDocument,
                                           std::u16string& reason) {
     IsVBDProj = false;
-    XMLReader reader;
     std::shared_ptr<XMLDocument> document;
+    std::u16string readError;
     try {
-        document = reader.ReadFile(path);
+        document = ReadProjectXML(path, readError);
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
         return VBVersionCode::None;
     }
     if (!document) {
-        reason = reader.ErrorMessage();
+        reason = readError;
         return VBVersionCode::None;
     }
     if (document->Root->Name() != u"VisualStudioProject") {
@@ -990,7 +1026,10 @@ VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16str
     auto properties = std::make_unique<MSBuildProperties>();
     bool readable = false;
     try {
-        readable = properties->Initialize(path, u"");
+        std::u16string readError;
+        readable = keepParsedProject_ && path == projFilename_
+                       ? properties->Initialize(path, u"", ReadProjectXML(path, readError))
+                       : properties->Initialize(path, u"");
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
         return VBVersionCode::None;
@@ -1042,16 +1081,16 @@ std::u16string MetadataText(const xmlNodePtr& item, std::u16string_view name) {
 
 bool ProjFileReader::ReadMSBuild() {
     {
-        XMLReader xmlReader;
+        std::u16string readError;
         try {
-            document_ = xmlReader.ReadFile(projFilename_);
+            document_ = ReadProjectXML(projFilename_, readError);
         } catch (const VBError& e) {
             document_.reset();
             Message(FromUtf8(e.Description()), u"", MsgBoxIcon::vbExclamation);
             return false;
         }
         if (!document_) {
-            Message(xmlReader.ErrorMessage(), u"", MsgBoxIcon::vbExclamation);
+            Message(readError, u"", MsgBoxIcon::vbExclamation);
             return false;
         }
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/UserPrompts.h"
+#include "platform/VBError.h"
 #include "readers/projects/LibraryServices.h"
 #include "readers/projects/XMLDocument.h"
 #include "tables/Tables.h"
@@ -61,6 +62,8 @@ class ProjFileReader {
     // keepDocument the reader keeps the document) and the MSBuild check (10, 11, 13, 15 or 0).
     VBVersionCode CheckVS2003(std::u16string_view path, bool keepDocument, std::u16string& reason);
     VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason);
+    // How many times the last Read read and parsed the project file as XML (0 for a classic one).
+    int ProjectXMLReads() const { return projectXMLReads_; }
 
     VBVersionCode VBVersion = VBVersionCode::None;
     double VBAVersion = 0;
@@ -143,6 +146,20 @@ class ProjFileReader {
     std::vector<std::u16string> imports_;
     std::u16string languagePath_;
     std::shared_ptr<XMLDocument> document_;
+
+    // The project file read and parsed once for the whole of Read: the two version checks and
+    // the reading itself ask for the same document, and every read of it again costs the file
+    // look-ups and the parse once more. Kept only while Read runs (a check made outside it reads
+    // the file), so a later Read of a changed file sees the change.
+    struct ParsedProject {
+        std::shared_ptr<XMLDocument> document;
+        std::u16string errorMessage;
+        std::optional<VBError> thrown;
+    };
+    std::shared_ptr<XMLDocument> ReadProjectXML(std::u16string_view path, std::u16string& errorMessage);
+    bool keepParsedProject_ = false;
+    int projectXMLReads_ = 0;
+    std::optional<ParsedProject> parsedProject_;
 };
 
 }  // namespace codrovan

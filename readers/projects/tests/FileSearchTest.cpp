@@ -139,4 +139,33 @@ TEST(FileSearch, WildcardsIgnoreCase) {
             << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
 }
 
+// The file-system look-ups of a search grow with the folders of the tree, not with its files: a
+// regular file its folder names as one is not looked up, and the walk's listing of a folder
+// serves the file pass as well.
+TEST(FileSearch, LookUpsGrowWithFoldersNotFiles) {
+    struct Counted {
+        int64_t examined = 0;
+        int32_t found = 0;
+    };
+    auto search = [](int filesPerFolder) {
+        ScratchDir scratch;
+        for (const char* folder : {"A", "A/Deep", "B"}) {
+            std::filesystem::create_directories(scratch / folder);
+            for (int i = 0; i < filesPerFolder; ++i)
+                testing::Spit(scratch / (std::string(folder) + "/Module" + std::to_string(i) + ".bas"),
+                              "Attribute VB_Name = \"M\"\r\n");
+        }
+        FileSearch files;
+        files.Search(FromUtf8(scratch.Path()), {u"*.bas", u"*.vbp"});
+        return Counted{files.Examined(), files.Count()};
+    };
+    const Counted small = search(10);
+    const Counted large = search(40);
+    EXPECT_EQ(small.found, 30);
+    EXPECT_EQ(large.found, 120);
+    // The three folders, each examined once by the walk.
+    EXPECT_EQ(small.examined, 3);
+    EXPECT_EQ(large.examined, small.examined);
+}
+
 }  // namespace codrovan

@@ -316,4 +316,23 @@ TEST(MSBuildReader, StoppedAnalysisEndsTheItems) {
     EXPECT_LT(events.files.size(), 6u);
 }
 
+// The version checks and the reading itself share one read and parse of the project file: the
+// file-system look-ups of a project grow with its files, not with the checks made of it.
+TEST(MSBuildReader, ReadParsesTheProjectFileOnce) {
+    const char* const projects[] = {"msbuild/Clock/Clock.vbproj", "msbuild/Ledger/Ledger.vbproj",
+                                    "msbuild/Meter/Meter.vbproj", "msbuild/Gauge/Gauge.vbproj",
+                                    "vs2003/Ledger2003/Ledger2003.vbproj"};
+    for (const char* project : projects) {
+        Events events("");
+        Libraries libraries;
+        ProjFileReader reader(events, libraries);
+        ASSERT_TRUE(reader.Read(FromUtf8(Fixture(project)), true, false)) << project;
+        EXPECT_FALSE(events.files.empty()) << project;
+        EXPECT_EQ(reader.ProjectXMLReads(), 1) << project;
+        // A second read of the same reader reads the file again, once.
+        ASSERT_TRUE(reader.Read(FromUtf8(Fixture(project)), true, false)) << project;
+        EXPECT_EQ(reader.ProjectXMLReads(), 1) << project;
+    }
+}
+
 }  // namespace codrovan
