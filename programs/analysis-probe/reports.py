@@ -69,9 +69,6 @@ ALL_KEYS = ["Status", "ModuleDataSize", "CallTreeAll", "ConstantDuplicates", "Du
             "ModuleInterfaces3", "Interfaces", *MEMBER_KEYS, "CompDir", "DLLs", "StringLiteralAnalysis", "StringLiteralList", "Forms", "Menu", "Ctrl", "Hotkey", "ProblemsByLocation",
             "ProblemsByDescription", "ProblemStats", "DeadProcedures", "DeadStats", "Quality", "Summary", "Compatibility",
             "MetricsP", "MetricsM"]
-# The formats whose devices are not part of the program yet, and the error each key gets: none
-# since PDF files arrived with the paper device (reports-pdf.py reads them).
-UNBUILT = {}
 # The C locale: "." decimal, no thousands separator, "," between cells, month/day/year dates; and
 # settings of its own, so that a filter or an option stored elsewhere never changes a report.
 WORK = tempfile.TemporaryDirectory()
@@ -457,13 +454,6 @@ with tempfile.TemporaryDirectory() as scratch:
         check([r["key"] for r in reports] == CSV_KEYS and all(r["error"].startswith("Failed to save to " + os.path.join(blocker, "out"))
                                                                 and r["bytes"] == 0 for r in reports),
               f"unwritable: {reports}")
-    # A format whose device is not built yet names itself in each key's error; nothing is written.
-    for fmt, error in UNBUILT.items():
-        folder = os.path.join(scratch, fmt)
-        status, document, err = probe("--report", "Status,MetricsP", "--format", fmt, "--out", folder, inventory)
-        check(status == 1 and document and [(r["key"], r["error"], r["bytes"]) for r in document["reports"]] ==
-              [("Status", error, 0), ("MetricsP", error, 0)] and not os.listdir(folder),
-              f"{fmt}: exits {status}: {document and document['reports']}")
 
 WORK.cleanup()
 for failure in failures:
