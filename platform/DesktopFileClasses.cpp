@@ -26,12 +26,6 @@ std::string Lower(std::string text) {
     return text;
 }
 
-std::string FileSafe(std::u16string_view text) {
-    std::string result;
-    for (char c : Lower(ToUtf8(text))) result += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-';
-    return result;
-}
-
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -161,9 +155,18 @@ std::string DesktopFileClasses::ExecLine(const std::vector<std::u16string>& argu
     return Escape(line);
 }
 
+std::string DesktopFileClasses::NamePart(std::u16string_view text) {
+    std::string result;
+    for (char c : Lower(ToUtf8(text))) result += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-';
+    return result;
+}
+
+std::string DesktopFileClasses::EntryFileName(std::u16string_view program, std::u16string_view verb) {
+    return "codrovan-" + NamePart(program) + "-" + NamePart(verb) + ".desktop";
+}
+
 std::string DesktopFileClasses::EntryPath(std::u16string_view verb) const {
-    return dataHome_ + "/applications/codrovan-" + FileSafe(FromUtf8(program_)) + "-" + FileSafe(verb) +
-           ".desktop";
+    return dataHome_ + "/applications/" + EntryFileName(FromUtf8(program_), verb);
 }
 
 void DesktopFileClasses::Refresh() const {
@@ -257,7 +260,7 @@ std::u16string DesktopFileClasses::VerbCommand(std::u16string_view fileClass, st
 
 bool DesktopFileClasses::HasVerbs(std::u16string_view fileClass) {
     const std::string type = ToUtf8(fileClass);
-    const std::string prefix = "codrovan-" + FileSafe(FromUtf8(program_)) + "-";
+    const std::string prefix = "codrovan-" + NamePart(FromUtf8(program_)) + "-";
     std::error_code error;
     for (std::filesystem::directory_iterator it(dataHome_ + "/applications", error), end; !error && it != end;
          it.increment(error)) {

@@ -30,6 +30,11 @@ class DesktopFileClasses final : public FileClasses {
     static std::string EscapeValue(std::string_view text);
     // The entry's file of a verb.
     std::string EntryPath(std::u16string_view verb) const;
+    // The name of a program's desktop entry for a verb, "codrovan-PROGRAM-VERB.desktop"; every
+    // writer of our entries names them so, which is how they are told from other programs'.
+    static std::string EntryFileName(std::u16string_view program, std::u16string_view verb);
+    // A part of such a name: lower-case letters and digits, "-" for anything else.
+    static std::string NamePart(std::u16string_view text);
     // Tells the desktop that entries changed (it rebuilds its cache of them); without the tool it
     // finds them on its next scan.
     void Refresh() const;

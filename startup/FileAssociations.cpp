@@ -61,13 +61,6 @@ bool MakeFolders(const std::string& path) {
     return true;
 }
 
-std::string FileSafe(const std::u16string& text) {
-    std::string result;
-    for (char c : ToUtf8(TextView::LowerAscii(text)))
-        result += (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ? c : '-';
-    return result;
-}
-
 std::string ReadWhole(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -164,7 +157,7 @@ void RefreshCaches(const std::string& dataHome) {
 
 std::string FreedesktopAssociations::DesktopFileName(const FileTypeEntry::Verb& verb) {
     std::u16string program = verb.command.empty() ? std::u16string() : Filename::GetBaseName(verb.command[0]);
-    return "codrovan-" + FileSafe(program) + "-" + FileSafe(verb.name) + ".desktop";
+    return DesktopFileClasses::EntryFileName(program, verb.name);
 }
 
 std::u16string FreedesktopAssociations::CommandLine(const std::vector<std::u16string>& command) {
@@ -190,7 +183,7 @@ std::string FreedesktopAssociations::DefaultDataHome() {
 }
 
 std::string FreedesktopAssociations::MimeType(const std::u16string& extension) {
-    return "application/x-codrovan-" + FileSafe(extension);
+    return "application/x-codrovan-" + DesktopFileClasses::NamePart(extension);
 }
 
 std::string FreedesktopAssociations::ExecLine(const std::vector<std::u16string>& command) {
