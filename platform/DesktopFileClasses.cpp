@@ -11,6 +11,7 @@
 #include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
 
@@ -24,13 +25,6 @@ std::string Lower(std::string text) {
     for (char& c : text)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return text;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // A value of a desktop entry: backslashes, line breaks and tabs escaped; Unescape reverses it.
@@ -208,7 +202,8 @@ std::u16string DesktopFileClasses::ClassDescription(std::u16string_view fileClas
     const std::string type = Lower(ToUtf8(fileClass));
     if (type.find("..") != std::string::npos) return {};
     for (const std::string& dir : dataDirs_) {
-        const std::string xml = ReadWhole(dir + "/mime/" + type + ".xml");
+        std::string xml;
+        if (RegularFile::Read(dir + "/mime/" + type + ".xml", xml) != 0) continue;
         // The untranslated comment has no xml:lang attribute.
         const size_t start = xml.find("<comment>");
         if (start == std::string::npos) continue;

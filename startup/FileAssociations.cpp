@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -16,6 +16,8 @@
 #include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
+#include "platform/RegularFile.h"
+#include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/Registry.h"
@@ -59,13 +61,6 @@ bool MakeFolders(const std::string& path) {
         start = end;
     }
     return true;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 constexpr std::string_view kOwnTypePrefix = "application/x-codrovan-";
@@ -115,7 +110,10 @@ const FileTypeEntry::Verb* DefaultCommand(const FileTypeEntry& type) {
 // Rewrites the "[Default Applications]" group of a mimeapps.list: our types' lines become
 // `defaults`, every other line stays as it was.
 bool WriteDefaults(const std::string& path, const std::map<std::string, std::string>& defaults) {
-    const std::string old = ReadWhole(path);
+    std::string old;
+    // A list that exists but cannot be read is left alone: rewriting it from nothing would drop
+    // every other program's defaults.
+    if (const int error = RegularFile::Read(path, old); error != 0 && error != ENOENT) return false;
     std::vector<std::string> lines;
     {
         std::istringstream in(old);
@@ -176,10 +174,7 @@ std::u16string FreedesktopAssociations::CommandLine(const std::vector<std::u16st
 }
 
 std::string FreedesktopAssociations::DefaultDataHome() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "") + "/.local/share";
+    return UserDirs::DataHome();
 }
 
 std::string FreedesktopAssociations::MimeType(const std::u16string& extension) {
@@ -274,7 +269,8 @@ bool FreedesktopAssociations::Replace(const std::vector<FileTypeEntry>& types,
         if (!name.starts_with("codrovan-") || !name.ends_with(".desktop")) continue;
         const std::string path = it->path().string();
         if (std::find(written.begin(), written.end(), path) != written.end()) continue;
-        if (OpensOnlyOwnTypes(ReadWhole(path))) ::unlink(path.c_str());
+        std::string desktop;
+        if (RegularFile::Read(path, desktop) == 0 && OpensOnlyOwnTypes(desktop)) ::unlink(path.c_str());
     }
     if (ok && !configHome.empty()) {
         std::map<std::string, std::string> defaults;
