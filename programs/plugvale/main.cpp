@@ -32,6 +32,7 @@
 #include "toolkit/dialogs/ui/QtPrompts.h"
 #include "toolkit/widgets/CommandWalk.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/InternalErrorBoxes.h"
 #include "vbruntime/EXE_IDE.h"
 #include "vbruntime/Filename.h"
 
@@ -159,6 +160,8 @@ int main(int argc, char** argv) {
     // Every window that sets no icon of its own (dialogs, message boxes) shows the program's.
     IconLib::SetProgramIcon(IconLib::Program::Plugvale, 101);
     UserPrompts& prompts = host.Prompts();
+    // The program's internal errors reach the user of its windows.
+    InternalErrorBoxes internalErrorBoxes(prompts);
 
     ExporterState state;
     MainFormModel form;

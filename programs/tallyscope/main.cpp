@@ -29,6 +29,7 @@
 #include "toolkit/widgets/CommandWalk.h"
 #include "toolkit/widgets/DesktopClipboard.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/InternalErrorBoxes.h"
 #include "vbruntime/EXE_IDE.h"
 
 namespace codrovan {
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         case ViewerStart::Mode::Edit: {
+            InternalErrorBoxes internalErrorBoxes(prompts);
             EditDatabaseFromCommandLine(
                 start.DatabaseFile, start.CommandLine,
                 [&](const std::u16string& path) { return MTXEditDialog::Display(path, services); }, prompts);
@@ -193,6 +195,8 @@ int main(int argc, char** argv) {
             break;
     }
 
+    // The program's internal errors reach the user of its windows; the silent export above opens none.
+    InternalErrorBoxes internalErrorBoxes(prompts);
     // A database named but missing is ignored: the window opens on its first page.
     // The analyzer it sends "Move" commands to, when one runs.
     LocalAnalyzerLink analyzer;

@@ -47,6 +47,7 @@
 #include "toolkit/widgets/Hotkey.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/InternalErrorBoxes.h"
 #include "toolkit/widgets/MenuControlArray.h"
 #include "toolkit/widgets/ProgramEnd.h"
 #include "toolkit/widgets/Resources.h"
@@ -69,7 +70,6 @@
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/diagrams/PictureViewerModel.h"
 #include "windows/graphs/ui/GraphavelForm.h"
-#include "windows/main/InternalErrorNotice.h"
 #include "windows/main/ui/DazavazBookmarkMenu.h"
 #include "windows/main/ui/DazavazLinks.h"
 #include "windows/main/ui/DazavazPanes.h"
@@ -148,26 +148,6 @@ class SelectionServices final : public AnalysisFileSelectionServices {
   private:
     const DazavazTreePane* tree_;
 };
-
-// The internal errors of the program reach the user of the window: the first of each place opens
-// a box, queued to the window's event loop (it is recorded inside a catch block, maybe in another
-// thread), that lists what came with it.
-void ShowInternalErrorsIn(QMainWindow* window) {
-    static InternalErrorNotice notice;
-    QPointer<QMainWindow> target(window);
-    InternalError::SetShowHandler([target](const InternalError::Entry& entry) {
-        if (!notice.Add(entry) || !target) return;
-        QMetaObject::invokeMethod(
-            target.data(),
-            [] {
-                const std::u16string text = notice.TakeText();
-                if (!text.empty())
-                    TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical,
-                                               u"Internal error");
-            },
-            Qt::QueuedConnection);
-    });
-}
 
 }  // namespace
 
@@ -278,7 +258,7 @@ class Dazavaz::ActionItem final : public MenuItemHandle {
 Dazavaz::Dazavaz() = default;
 
 Dazavaz::~Dazavaz() {
-    InternalError::SetShowHandler(nullptr);
+    internalErrorBoxes_.reset();
     // Reports written after the window is gone answer without it.
     if (reportHost_) ReportHost::Install();
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
@@ -299,7 +279,8 @@ QMenu* Dazavaz::Menu(const QString& name) const {
 void Dazavaz::Load() {
     if (window_) return;
     CreateControls();
-    ShowInternalErrorsIn(window_.get());
+    // The program's internal errors reach the user of the window.
+    internalErrorBoxes_ = std::make_unique<InternalErrorBoxes>(TheHost().Prompts());
     // The form previews every key before the focused pane.
     StartLinks();
     // Each step numbered as the failure message names it; a failing step does not stop the load.

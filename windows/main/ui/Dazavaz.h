@@ -36,6 +36,7 @@ class CodeViewWidget;
 class CvStatusBar;
 class DDEForm;
 class DazavazKeyPreview;
+class InternalErrorBoxes;
 class DazavazBookmarkMenu;
 class DazavazReportHost;
 class DazavazTreeOwner;
@@ -289,6 +290,7 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     bool updatingReportMarks_ = false;
     QPoint lastProblemPopup_;
     std::unique_ptr<DazavazReportHost> reportHost_;
+    std::unique_ptr<InternalErrorBoxes> internalErrorBoxes_;
     std::unique_ptr<MenuControlArray> historyItems_;
     std::unique_ptr<DazavazBookmarkMenu> bookmarkItems_;
     void CreatePlaceLists();

@@ -1,5 +1,5 @@
 #pragma once
-// What the main window tells its user of the internal errors of the program: each place's first
+// What a program's windows tell their user of the internal errors of the program: each place's first
 // internal error is shown once, in one box for all that came together (a fault repeated on every
 // line or every paint opens no box after the first), with the place and the text the record keeps.
 // The window queues the box when the first of them comes (an internal error is recorded inside a

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "windows/main/InternalErrorNotice.h"
+#include "toolkit/logic/InternalErrorNotice.h"
 
 namespace codrovan {
 namespace {

@@ -1,4 +1,4 @@
-#include "windows/main/InternalErrorNotice.h"
+#include "toolkit/logic/InternalErrorNotice.h"
 
 #include "platform/Utf.h"
 
