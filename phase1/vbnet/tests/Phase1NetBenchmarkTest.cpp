@@ -9,12 +9,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "phase1/ErrorMessage.h"
 #include "phase1/tests/TestPhase1Services.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
+#include "tables/tests/TestTableServices.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -52,6 +56,8 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
     const auto path = dir / "Orders.vb";
     std::ofstream(path, std::ios::binary) << text;
 
+    // The namespace table sits above the reader: a namespace block gets no entry here.
+    testing::TestTableServices tableServices;
     ResetAnalysisTables();
     ProjRecord proj;
     proj.VBVersion = VBVersionCode::VB2010;
@@ -60,6 +66,16 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
     ProjModule::AddFileToDazavaz(fileNr, projNr);
     Files()[fileNr].VBVersion = VBVersionCode::VB2010;
 
+    // The generated source is valid VB.NET: an analysis error is a fault of the reader, not a
+    // question to answer.
+    struct Recorder final : AnalysisErrorDialog {
+        AnalysisErrorAction Show(const std::u16string& text) override {
+            shown.push_back(ToUtf8(text));
+            return AnalysisErrorAction::ContinueAnalysis;
+        }
+        std::vector<std::string> shown;
+    } errors;
+    TestHost::Use<AnalysisErrorDialog> answered{TestHost::Instance().analysisErrors_, errors};
     testing::TestPhase1Services services;
     services.CompileConditionally(fileNr);
     const auto start = std::chrono::steady_clock::now();
@@ -68,6 +84,7 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("Phase1Net: %d lines in %.3f s, %.0f lines/s\n", lines + 3, seconds, (lines + 3) / seconds);
 
+    EXPECT_EQ(errors.shown, std::vector<std::string>{});
     EXPECT_EQ(Files()[fileNr].LineCount, lines + 4);
     EXPECT_EQ(VBModules().Count(), 2 + lines / 8);
     std::filesystem::remove_all(dir);
