@@ -4,6 +4,7 @@
 // from a Release build to see real figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -33,8 +34,8 @@ double WriteRows(TempFolder& temp, int rows, const std::string& name) {
     StdOutModule::EndReport();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::string text = temp.Read(name);
-    size_t lines = 0;
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    // Reports on files end their lines as the platform does.
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     // The title's line and the empty line after it (no subtitle), the rows, the two closing lines.
     EXPECT_EQ(lines, 2u + static_cast<size_t>(rows) + 2u);
     return seconds;

@@ -3,6 +3,7 @@
 // it from a Release build to see real figures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -35,8 +36,8 @@ TEST_F(ReportTest, BenchmarkLargeTextReport) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     const std::string text = temp.Read("big.txt");
-    size_t lines = 0;
-    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+    // Reports on files end their lines as the platform does.
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     // The title block (4 physical lines) and its rule, the lines, three lines per row (the last
     // cell wraps twice in its 20 characters), two closing lines.
     EXPECT_EQ(lines, 5u + kLines + 3u * kRows + 2u);
