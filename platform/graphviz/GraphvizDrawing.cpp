@@ -4,9 +4,11 @@
 #include <graphviz/color.h>
 #include <graphviz/xdot.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/graphviz/GraphvizMessages.h"
 #include "platform/graphviz/GraphvizRenderer.h"
@@ -118,7 +120,14 @@ bool AddAttribute(void* object, const char* name, GraphvizDrawing& drawing) {
 }
 
 bool AddSubgraphs(Agraph_t* graph, GraphvizDrawing& drawing) {
-    for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) {
+    // The library keeps subgraphs ordered by an identifier made from where their names lie in
+    // memory, which changes from run to run: drawn in that order, one diagram saved twice gave two
+    // different files. They are drawn in the order the text declares them.
+    std::vector<Agraph_t*> subgraphs;
+    for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) subgraphs.push_back(sub);
+    std::sort(subgraphs.begin(), subgraphs.end(),
+              [](Agraph_t* a, Agraph_t* b) { return AGSEQ(a) < AGSEQ(b); });
+    for (Agraph_t* sub : subgraphs) {
         // Only clusters are drawn; other subgraphs (rank groups) inherit the drawing attributes of
         // the cluster around them, which would draw its frame and label again.
         const char* name = agnameof(sub);
