@@ -106,19 +106,6 @@ std::vector<std::vector<int32_t>> ClassVariablesUsed() {
     return used;
 }
 
-bool IsDisjointSorted(const std::vector<int32_t>& a, const std::vector<int32_t>& b) {
-    auto i = a.begin();
-    auto j = b.begin();
-    while (i != a.end() && j != b.end()) {
-        if (*i == *j) return false;
-        if (*i < *j)
-            ++i;
-        else
-            ++j;
-    }
-    return true;
-}
-
 int32_t CalcLCOM1(int32_t logModuleNr, const std::vector<std::vector<int32_t>>& used) {
     std::vector<int32_t> methods;
     for (int32_t procNr : LogModules()[logModuleNr].ProcList)
@@ -128,17 +115,15 @@ int32_t CalcLCOM1(int32_t logModuleNr, const std::vector<std::vector<int32_t>>& 
     const bool anyUse = std::any_of(methods.begin(), methods.end(),
                                     [&](int32_t p) { return !used[static_cast<size_t>(p)].empty(); });
     if (!anyUse) return 0;
-    int64_t p = 0, q = 0;
-    for (size_t i = 0; i < methods.size(); ++i) {
-        const auto& a = used[static_cast<size_t>(methods[i])];
-        for (size_t j = i + 1; j < methods.size(); ++j) {
-            const auto& b = used[static_cast<size_t>(methods[j])];
-            if (a.empty() || b.empty() || IsDisjointSorted(a, b))
-                ++p;
-            else
-                ++q;
-        }
-    }
+    // The pairs sharing a variable counted over the distinct sets: a class of many copies of the
+    // same methods costs their number, not their pairs.
+    std::vector<const std::vector<int32_t>*> sets;
+    sets.reserve(methods.size());
+    for (const int32_t procNr : methods) sets.push_back(&used[static_cast<size_t>(procNr)]);
+    int64_t steps = 0;
+    const auto m = static_cast<int64_t>(methods.size());
+    const int64_t q = LCOM::CountSharingPairs(sets, steps);
+    const int64_t p = m * (m - 1) / 2 - q;
     return p > q ? static_cast<int32_t>(std::min<int64_t>(p - q, INT32_MAX)) : 0;
 }
 

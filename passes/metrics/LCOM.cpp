@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "devices/formats/StdOutModule.h"
 #include "passes/deadcode/DeadCode.h"
@@ -45,12 +46,6 @@ SetOfLong& LCOM::Uses(int32_t procNr) {
 const SetOfLong* LCOM::VarsUsed(int32_t procNr) const {
     if (procNr < 1 || static_cast<size_t>(procNr) >= varsUsed_.size()) return nullptr;
     return varsUsed_[static_cast<size_t>(procNr)].get();
-}
-
-bool LCOM::Disjoint(int32_t a, int32_t b) const {
-    const SetOfLong* setA = VarsUsed(a);
-    const SetOfLong* setB = VarsUsed(b);
-    return !setA || !setB || setA->IsDisjoint(*setB);
 }
 
 bool LCOM::IsMethod(int32_t procNr) {
@@ -145,9 +140,10 @@ void LCOM::ExpandProcedure(int32_t procNr) {
     }
 }
 
-clsDepGraph LCOM::MethodNodes(int32_t logClassNr, bool visibleOnly) const {
-    clsDepGraph graph;
-    if (!TakesPart(logClassNr)) return graph;
+std::vector<int32_t> LCOM::Methods(int32_t logClassNr, bool visibleOnly) const {
+    std::vector<int32_t> methods;
+    if (!TakesPart(logClassNr)) return methods;
+    std::unordered_set<int32_t> listed;
     for (const ProcInfo& info : *classProcs_[static_cast<size_t>(logClassNr)]) {
         const int32_t p = info.Nr();
         if (!IsMethod(p) || ProcModule::IsEmpty(p)) continue;
@@ -156,24 +152,100 @@ clsDepGraph LCOM::MethodNodes(int32_t logClassNr, bool visibleOnly) const {
             !proc.IsEventHandler)
             continue;
         // An inherited member may come back through a second base: one node per procedure.
-        if (graph.Nodes.Exists(ProcKey(p))) continue;
+        if (listed.insert(p).second) methods.push_back(p);
+    }
+    return methods;
+}
+
+clsDepGraph LCOM::MethodNodes(int32_t logClassNr, bool visibleOnly) const {
+    clsDepGraph graph;
+    for (const int32_t p : Methods(logClassNr, visibleOnly)) {
         NodeRef node = graph.AddNode(ProcKey(p));
         node->ID = p;
     }
     return graph;
 }
 
-clsDepGraph LCOM::MethodGraph(int32_t logClassNr, bool visibleOnly) const {
-    clsDepGraph graph = MethodNodes(logClassNr, visibleOnly);
-    const int32_t n = graph.Nodes.Count();
-    for (int32_t i = 1; i <= n; ++i) {
-        const NodeRef& a = graph.Nodes.Item(i);
-        for (int32_t j = 1; j <= n; ++j) {
-            const NodeRef& b = graph.Nodes.Item(j);
-            if (a->ID < b->ID && !Disjoint(a->ID, b->ID)) graph.AddEdge(a, b);
+int64_t LCOM::CountSharingPairs(const std::vector<const std::vector<int32_t>*>& sets, int64_t& steps) {
+    std::vector<const std::vector<int32_t>*> sorted;
+    sorted.reserve(sets.size());
+    for (const std::vector<int32_t>* set : sets)
+        if (!set->empty()) sorted.push_back(set);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const std::vector<int32_t>* a, const std::vector<int32_t>* b) { return *a < *b; });
+    std::vector<const std::vector<int32_t>*> distinct;
+    std::vector<int64_t> copies;
+    for (const std::vector<int32_t>* set : sorted) {
+        ++steps;
+        if (distinct.empty() || *distinct.back() != *set) {
+            distinct.push_back(set);
+            copies.push_back(0);
+        }
+        ++copies.back();
+    }
+    std::unordered_map<int32_t, std::vector<int32_t>> holders;  // value -> the distinct sets holding it
+    for (size_t g = 0; g < distinct.size(); ++g)
+        for (const int32_t v : *distinct[g]) holders[v].push_back(static_cast<int32_t>(g));
+    int64_t pairs = 0;
+    std::vector<int32_t> pairedWith(distinct.size(), -1);
+    for (size_t g = 0; g < distinct.size(); ++g) {
+        pairs += copies[g] * (copies[g] - 1) / 2;
+        for (const int32_t v : *distinct[g]) {
+            for (const int32_t h : holders[v]) {
+                ++steps;
+                const auto other = static_cast<size_t>(h);
+                if (other <= g || pairedWith[other] == static_cast<int32_t>(g)) continue;
+                pairedWith[other] = static_cast<int32_t>(g);
+                pairs += copies[g] * copies[other];
+            }
         }
     }
-    return graph;
+    return pairs;
+}
+
+LCOM::MethodParts LCOM::Parts(int32_t logClassNr, bool visibleOnly) {
+    // Methods that share a variable are one part; a variable joins every method that uses it to
+    // the first one that did, so the parts cost the uses, not the pairs of methods.
+    MethodParts result;
+    result.methods = Methods(logClassNr, visibleOnly);
+    const size_t n = result.methods.size();
+    std::vector<int32_t> parent(n);
+    for (size_t i = 0; i < n; ++i) parent[i] = static_cast<int32_t>(i);
+    auto root = [&](int32_t place) {
+        while (parent[static_cast<size_t>(place)] != place) {
+            int32_t& up = parent[static_cast<size_t>(place)];
+            up = parent[static_cast<size_t>(up)];  // halves the path
+            place = up;
+        }
+        return place;
+    };
+    std::unordered_map<int32_t, int32_t> firstUser;  // variable -> place of its first method
+    std::vector<std::vector<int32_t>> used(n);
+    for (size_t i = 0; i < n; ++i) {
+        ++partSteps_;
+        const SetOfLong* vars = VarsUsed(result.methods[i]);
+        if (!vars) continue;
+        for (const int32_t v : vars->Values()) {
+            ++partSteps_;
+            const auto [first, added] = firstUser.try_emplace(v, static_cast<int32_t>(i));
+            if (added) continue;
+            const int32_t a = root(first->second), b = root(static_cast<int32_t>(i));
+            if (a != b) parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+        }
+        used[i] = vars->GetSortedList();
+    }
+    result.part.assign(n, 0);
+    std::vector<int32_t> partOfRoot(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        int32_t& part = partOfRoot[static_cast<size_t>(root(static_cast<int32_t>(i)))];
+        if (part == 0) part = ++result.parts;
+        result.part[i] = part;
+    }
+    std::vector<const std::vector<int32_t>*> sets;
+    sets.reserve(n);
+    for (const std::vector<int32_t>& set : used) sets.push_back(&set);
+    result.sharingPairs = CountSharingPairs(sets, partSteps_);
+    return result;
 }
 
 void LCOM::AddCallEdges(clsDepGraph& graph) {
@@ -194,18 +266,16 @@ void LCOM::CalcConnectivity(int32_t style) {
     ExpandVariableSets();
     for (int32_t c = 1; c <= LogModules().Count(); ++c) {
         if (!TakesPart(c)) continue;
-        clsDepGraph graph = MethodGraph(c, true);
-        const int64_t n = graph.Nodes.Count();
+        const MethodParts parts = Parts(c, true);
+        const int64_t n = static_cast<int64_t>(parts.methods.size());
         double tcc = 1, lcc = 1;
         if (n >= 2) {
             const double pairs = static_cast<double>(n * (n - 1) / 2);
-            const int32_t direct = graph.CountEdges();
-            const int32_t k = graph.CountConnectedComponents();
-            std::vector<int64_t> sizes(static_cast<size_t>(k) + 1, 0);
-            for (const NodeRef& node : graph.Nodes) ++sizes[static_cast<size_t>(node->Cluster)];
+            std::vector<int64_t> sizes(static_cast<size_t>(parts.parts) + 1, 0);
+            for (const int32_t part : parts.part) ++sizes[static_cast<size_t>(part)];
             int64_t indirect = 0;
             for (int64_t f : sizes) indirect += f * (f - 1) / 2;
-            tcc = direct / pairs;
+            tcc = static_cast<double>(parts.sharingPairs) / pairs;
             lcc = static_cast<double>(indirect) / pairs;
         }
         LogModuleRecord& record = LogModules()[c];
@@ -344,9 +414,14 @@ void LCOM::ReportNonCohesiveClasses() {
     for (const bool forms : {false, true}) {
         for (int32_t c = 1; c <= LogModules().Count(); ++c) {
             if (!TakesPart(c) || modLogModule::IsUserControl(c) || modLogModule::IsForm(c) != forms) continue;
-            clsDepGraph graph = MethodGraph(c, true);
-            const int32_t k = graph.CountConnectedComponents();
+            const MethodParts parts = Parts(c, true);
+            const int32_t k = parts.parts;
             if (k <= 1) continue;
+            // The methods of each part in the class's order, gathered once rather than looked
+            // for among all methods part by part.
+            std::vector<std::vector<int32_t>> members(static_cast<size_t>(k) + 1);
+            for (size_t i = 0; i < parts.methods.size(); ++i)
+                members[static_cast<size_t>(parts.part[i])].push_back(parts.methods[i]);
             StdOutModule::MainHeading(modVBModule::LogModuleKindName(c) + u" " +
                                       modVBModule::LogModuleQualifiedName(c));
             StdOutModule::PrintLine();
@@ -357,12 +432,10 @@ void LCOM::ReportNonCohesiveClasses() {
                 StdOutModule::PrintLine(u"Methods");
                 StdOutModule::Bold(false);
                 SetOfLong variables;
-                for (const NodeRef& node : graph.Nodes) {
-                    if (node->Cluster != j) continue;
-                    StdOutModule::PrintNameValue(
-                        ProcModule::GetDisplayName(node->ID, false, false),
-                        DeadCode::DeadnessText(Procs()[node->ID].Dead, u"", progress));
-                    if (const SetOfLong* vars = VarsUsed(node->ID)) variables.StoreSet(*vars);
+                for (const int32_t p : members[static_cast<size_t>(j)]) {
+                    StdOutModule::PrintNameValue(ProcModule::GetDisplayName(p, false, false),
+                                                 DeadCode::DeadnessText(Procs()[p].Dead, u"", progress));
+                    if (const SetOfLong* vars = VarsUsed(p)) variables.StoreSet(*vars);
                 }
                 if (variables.Count() == 0) continue;
                 StdOutModule::Bold(true);

@@ -36,6 +36,14 @@ class LCOM {
 
     // The class variables the procedure uses (after Initialize); null when none.
     const SetOfLong* VarsUsed(int32_t procNr) const;
+    // The steps the parts of the method graphs took since this object was made, for the tests
+    // that guard against work that grows with the square of a class's methods.
+    int64_t PartSteps() const { return partSteps_; }
+
+    // The pairs of the sets (each sorted ascending) that share a value; an empty set shares
+    // nothing. Equal sets are counted together and only sets that share a value are paired, so
+    // many copies of the same methods cost their number, not the square of it. Adds its steps.
+    static int64_t CountSharingPairs(const std::vector<const std::vector<int32_t>*>& sets, int64_t& steps);
 
   private:
     void CollectClassProcs();
@@ -44,19 +52,29 @@ class LCOM {
     bool IsClassVariable(int32_t identNr, int32_t logClassNr) const;
     void ExpandVariableSets();
     void ExpandProcedure(int32_t procNr);
+    std::vector<int32_t> Methods(int32_t logClassNr, bool visibleOnly) const;
     clsDepGraph MethodNodes(int32_t logClassNr, bool visibleOnly) const;
-    clsDepGraph MethodGraph(int32_t logClassNr, bool visibleOnly) const;
+    // The method graph of a class (methods related by a shared variable) without its edges: each
+    // method's part, numbered from 1 in the order of the part's first method, and the count of
+    // the pairs of methods that share a variable.
+    struct MethodParts {
+        std::vector<int32_t> methods;
+        std::vector<int32_t> part;  // index as methods
+        int32_t parts = 0;
+        int64_t sharingPairs = 0;
+    };
+    MethodParts Parts(int32_t logClassNr, bool visibleOnly);
     static void AddCallEdges(clsDepGraph& graph);
     void CalcConnectivity(int32_t style);
     void CalcLCOM4();
     bool TakesPart(int32_t logClassNr) const;
     SetOfLong& Uses(int32_t procNr);
-    bool Disjoint(int32_t a, int32_t b) const;
 
     int32_t cohesionStyle_ = 0;
     std::vector<std::optional<ProcInfos>> classProcs_;  // index logical module number
     std::vector<std::unique_ptr<SetOfLong>> varsUsed_;  // index procedure number
     std::vector<char> visited_;
+    int64_t partSteps_ = 0;
 };
 
 }  // namespace codrovan

@@ -41,8 +41,14 @@ std::vector<uint8_t> EncodeRle(const DibSection& s, int bits, uint32_t start, ui
     for (uint32_t j = 0; j < lines; ++j) {
         int32_t fromBottom = static_cast<int32_t>(start + j);
         int32_t memoryLine = s.TopDown() ? s.Height() - 1 - fromBottom : fromBottom;
-        for (int32_t x = 0; x < w; ++x)
-            v[static_cast<size_t>(x)] = static_cast<uint8_t>(s.Raw(x, memoryLine));
+        if (s.BitsPerPixel() == 8) {
+            std::memcpy(v.data(),
+                        s.Bits() + static_cast<size_t>(memoryLine) * static_cast<size_t>(s.Stride()),
+                        v.size());
+        } else {
+            for (int32_t x = 0; x < w; ++x)
+                v[static_cast<size_t>(x)] = static_cast<uint8_t>(s.Raw(x, memoryLine));
+        }
         int32_t x = 0;
         while (x < w) {
             int32_t run = 1;

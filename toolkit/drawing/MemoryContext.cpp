@@ -118,13 +118,29 @@ void MemoryContext::BeforePaint() {
 
 void MemoryContext::AfterPaint() {
     if (!palette_ || !bitmap_) return;
+    MapBack(0, bitmap_->Height());
+}
+
+void MemoryContext::AfterPaintRows(int32_t top, int32_t bottom) {
+    if (!palette_ || !bitmap_) return;
+    const DibSection& s = *bitmap_;
+    top = std::clamp(top, 0, s.Height());
+    bottom = std::clamp(bottom, top, s.Height());
+    // The lines outside the rows still match the section, as BeforePaint left both: a block
+    // transfer in bands takes back each band's lines, not the whole picture a band.
+    if (top == bottom) return;
+    const int32_t a = s.MemoryLine(top), b = s.MemoryLine(bottom - 1);
+    MapBack(std::min(a, b), std::max(a, b) + 1);
+}
+
+void MemoryContext::MapBack(int32_t firstLine, int32_t endLine) {
     DibSection& s = *bitmap_;
     // Pixels that still show their entry's colour keep their index (a table may hold a colour more
     // than once); drawn ones take the nearest entry.
     std::unordered_map<uint32_t, uint32_t> nearest;
     const PaletteLines lines(s);
     std::vector<uint32_t> colours;
-    for (int32_t line = 0; line < s.Height(); ++line) {
+    for (int32_t line = firstLine; line < endLine; ++line) {
         const QRgb* in = reinterpret_cast<const QRgb*>(surface_.constScanLine(line));
         lines.Read(line, colours);
         for (int32_t x = 0; x < s.Width(); ++x) {
@@ -135,7 +151,15 @@ void MemoryContext::AfterPaint() {
             s.SetRaw(x, line, it->second);
         }
     }
-    snapshot_.assign(s.Bits(), s.Bits() + s.ImageSize());
+    mappedPixels_ += static_cast<uint64_t>(endLine - firstLine) * static_cast<uint64_t>(s.Width());
+    if (snapshot_.size() != s.ImageSize() || (firstLine == 0 && endLine == s.Height())) {
+        snapshot_.assign(s.Bits(), s.Bits() + s.ImageSize());
+        return;
+    }
+    const size_t stride = static_cast<size_t>(s.Stride());
+    std::memcpy(snapshot_.data() + static_cast<size_t>(firstLine) * stride,
+                s.Bits() + static_cast<size_t>(firstLine) * stride,
+                static_cast<size_t>(endLine - firstLine) * stride);
 }
 
 namespace {
@@ -197,6 +221,15 @@ void ReadRow(const DibSection& s, int32_t row, std::vector<uint32_t>& out) {
         const size_t step = s.BitsPerPixel() / 8;
         for (int32_t x = 0; x < s.Width(); ++x, p += step)
             out[static_cast<size_t>(x)] = p[0] | p[1] << 8 | p[2] << 16;
+        return;
+    }
+    if (s.BitsPerPixel() == 8) {
+        // One table lookup a pixel rather than a general pixel read: a saved diagram stretches
+        // pictures of tens of millions of pixels.
+        const uint8_t* p = s.Bits() + static_cast<size_t>(line) * s.Stride();
+        const std::vector<RgbQuad>& table = s.ColorTable();
+        for (int32_t x = 0; x < s.Width(); ++x)
+            out[static_cast<size_t>(x)] = p[x] < table.size() ? table[p[x]] & 0xFFFFFF : 0;
         return;
     }
     for (int32_t x = 0; x < s.Width(); ++x) out[static_cast<size_t>(x)] = s.PixelRgb(x, line);

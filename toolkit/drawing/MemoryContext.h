@@ -24,13 +24,19 @@ class MemoryContext final : public RasterContext {
     // The selected section's memory changed outside drawing (SetBits, a colour table): the copy
     // drawn on is brought up to date before the next drawing.
     void Invalidate() { stale_ = true; }
+    // The pixels taken back from the drawing copy of a palette section since the context was
+    // made, for the tests that guard against work that grows faster than the pixels drawn.
+    uint64_t MappedPixels() const { return mappedPixels_; }
 
   protected:
     void BeforePaint() override;
     void AfterPaint() override;
+    void AfterPaintRows(int32_t top, int32_t bottom) override;
 
   private:
     void Attach();
+    // Takes the memory lines from first to end (excluded) back from the drawing copy.
+    void MapBack(int32_t firstLine, int32_t endLine);
 
     BitmapHandle bitmap_;
     QImage surface_;
@@ -38,6 +44,7 @@ class MemoryContext final : public RasterContext {
     bool stale_ = true;
     // The section's pixels as they were when the copy was last made or mapped back.
     std::vector<uint8_t> snapshot_;
+    uint64_t mappedPixels_ = 0;
 };
 
 // The block transfers and fills of the platform on memory contexts, in logical units of each

@@ -56,7 +56,9 @@ void RasterContext::BlitImage(const QRectF& deviceTarget, const QImage& source, 
     painter_->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_->drawImage(deviceTarget, source, sourcePart);
     painter_->restore();
-    AfterPaint();
+    // A row more on each side than the target covers, whichever way its edges round.
+    AfterPaintRows(static_cast<int32_t>(std::floor(deviceTarget.top())) - 1,
+                   static_cast<int32_t>(std::ceil(deviceTarget.bottom())) + 1);
 }
 
 RasterContext::~RasterContext() {

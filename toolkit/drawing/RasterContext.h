@@ -38,6 +38,13 @@ class RasterContext : public DeviceContext {
     // before and take the result back after.
     virtual void BeforePaint() {}
     virtual void AfterPaint() {}
+    // After a drawing that can have changed the device rows from top to bottom (excluded) only:
+    // a kind that takes the result back may take back those rows alone.
+    virtual void AfterPaintRows(int32_t top, int32_t bottom) {
+        (void)top;
+        (void)bottom;
+        AfterPaint();
+    }
 
     void DoLine(LPoint from, LPoint to) override;
     void DoPolyline(const std::vector<LPoint>& points) override;

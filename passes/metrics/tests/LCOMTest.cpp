@@ -68,6 +68,28 @@ class LCOMTest : public MetricsReportsTest {
     static std::vector<int32_t> Sorted(const SetOfLong* set) {
         return set ? set->GetSortedList() : std::vector<int32_t>{};
     }
+    // A class of many copies of the same sixteen methods over eight variables (a partial class
+    // spread over many files), each method using two of them; its methods in order.
+    std::vector<int32_t> CopiesOfOneSet(int32_t copies) {
+        const int32_t file = tb.File(u"/src/Big" + IDText(copies) + u".cls", FileKind::Class, proj);
+        const int32_t big = tb.Module(u"Big" + IDText(copies), file);
+        tb.Declarations(big);
+        std::vector<int32_t> vars;
+        for (int32_t v = 0; v < 8; ++v) vars.push_back(tb.Ident(big, u"v" + IDText(v)));
+        std::vector<int32_t> methods;
+        for (int32_t k = 0; k < copies; ++k)
+            for (size_t m = 0; m < 16; ++m)
+                methods.push_back(Method(big, u"W" + IDText(k) + u"_" + IDText(static_cast<int32_t>(m)),
+                                         {vars[m % 8], vars[(m + 1) % 8]}));
+        tb.BuildLogModules();
+        return methods;
+    }
+    // The steps of the parts of every class's method graph.
+    static int64_t ConnectivitySteps() {
+        LCOM lcom;
+        lcom.Calc_TCC_LCC();
+        return lcom.PartSteps();
+    }
 
     int32_t proj = 0, helpers = 0, order = 0, orderLog = 0;
     int32_t g = 0, a = 0, b = 0, c = 0;
@@ -205,6 +227,34 @@ TEST_F(LCOMTest, ReportListsClassesBeforeForms) {
     LCOM().ReportNonCohesiveClasses();
     AnalysisState().AnalysisPhase = 0;
     EXPECT_EQ(Recorded(), Golden("NonCohesiveClasses.txt"));
+}
+
+TEST_F(LCOMTest, ConnectivityOfCopiesGrowsWithTheMethodsNotTheirPairs) {
+    const int64_t before = ConnectivitySteps();
+    const std::vector<int32_t> small = CopiesOfOneSet(25);
+    const int64_t withSmall = ConnectivitySteps();
+    const std::vector<int32_t> large = CopiesOfOneSet(100);
+    const int64_t withLarge = ConnectivitySteps();
+    LCOM lcom;
+    lcom.Initialize(0);
+    std::vector<int64_t> sharingPairs;
+    for (const std::vector<int32_t>* methods : {&small, &large}) {
+        int64_t sharing = 0;
+        for (size_t i = 0; i < methods->size(); ++i)
+            for (size_t j = i + 1; j < methods->size(); ++j)
+                if (!lcom.VarsUsed((*methods)[i])->IsDisjoint(*lcom.VarsUsed((*methods)[j]))) ++sharing;
+        sharingPairs.push_back(sharing);
+        const double n = static_cast<double>(methods->size());
+        const LogModuleRecord& record = LogModules()[Procs()[methods->front()].LogModuleNr];
+        EXPECT_DOUBLE_EQ(record.TCCl, static_cast<double>(sharing) / (n * (n - 1) / 2));
+        EXPECT_DOUBLE_EQ(record.TCCi, record.TCCl);
+        // The eight variables join every method into one part.
+        EXPECT_DOUBLE_EQ(record.LCCl, 1);
+    }
+    // Four times the methods share sixteen times the pairs, but their parts take about four
+    // times the steps.
+    EXPECT_GT(sharingPairs[1], 15 * sharingPairs[0]);
+    EXPECT_LE((withLarge - withSmall) * 2, (withSmall - before) * 9);
 }
 
 }  // namespace

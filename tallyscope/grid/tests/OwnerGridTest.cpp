@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/VBError.h"
 #include "tallyscope/grid/OwnerGrid.h"
@@ -279,6 +280,32 @@ TEST(OwnerGridPaint, RepaintOfAMillionRowsAsksOnlyTheVisibleCells) {
         for (int32_t c = 1; c <= 3; ++c) expected.insert(std::to_string(r) + "," + std::to_string(c));
     EXPECT_EQ(std::set<std::string>(f.rec.requests.begin(), f.rec.requests.end()), expected);
     EXPECT_EQ(f.rec.requests.size(), 33u);
+}
+
+}  // namespace
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+TEST(OwnerGridPaint, ColumnsOutsideTheWindowCostNothing) {
+    // As the viewer's turned grid shows a page's items: two fixed columns, every item a column.
+    // A layout, a paint, the cursor's way to the last column and a paint there make the same
+    // drawing and data requests for 3,000 columns as for the most the grid holds.
+    std::vector<size_t> steps;
+    for (const int32_t columns : {3000, OwnerGrid::kMaxColumns}) {
+        gridtest::Fixture f(columns, 10, 600, 200);
+        f.grid.SetFixedColumns(2);
+        f.rec.Clear(f.device);
+        f.grid.LayoutGrid();
+        f.grid.RepaintGrid();
+        f.grid.KeyDown(35, 0);  // End
+        f.grid.RepaintGrid();
+        EXPECT_EQ(f.grid.GetCurColumn(), columns);
+        steps.push_back(f.device.calls.size() + f.rec.requests.size());
+    }
+    EXPECT_GT(steps[0], 0u);
+    EXPECT_LE(steps[1] * 2, steps[0] * 3) << steps[0] << " " << steps[1];
 }
 
 }  // namespace
