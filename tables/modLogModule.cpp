@@ -51,9 +51,14 @@ std::u16string CutBeforeParen(std::u16string_view name) {
     return std::u16string(name);
 }
 
+struct ContainingFormSearch {
+    int64_t steps = 0;
+};
+
 void CollectContainingForms(int32_t logModuleNr, std::unordered_set<int32_t>& visited,
                             std::vector<int32_t>& forms) {
     visited.insert(logModuleNr);
+    AnalysisContext::Current().Part<ContainingFormSearch>().steps += Ctrls().Count();
     for (int32_t ctrlNr = 1; ctrlNr <= Ctrls().Count(); ++ctrlNr) {
         if (Ctrls()[ctrlNr].ClassModule != logModuleNr) continue;
         int32_t holder = CtrlMod::GetLogModuleNr(ctrlNr);
@@ -660,6 +665,10 @@ int32_t GetContainingForms(int32_t logModuleNr, std::vector<int32_t>& forms) {
     std::sort(forms.begin(), forms.end());
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
     return static_cast<int32_t>(forms.size());
+}
+
+int64_t ContainingFormSteps() {
+    return AnalysisContext::Current().Part<ContainingFormSearch>().steps;
 }
 
 int32_t GetContainingForm(int32_t logModuleNr) {
