@@ -29,17 +29,21 @@ bool IsNetProc(const ProcRecord& rec) {
     return IsNetVersion(VersionOf(rec));
 }
 
-// Calls visit(procNr) for the procedures of the physical module, in table order: through the
+// Calls visit(procNr, record) for the procedures of the physical module, in table order: through the
 // logical module's list once it is built, else by a scan of the table.
 template <class Visit>
 void ForEachProcOfModule(const ProcRecord& rec, Visit visit) {
     if (LogModules().IsValid(rec.LogModuleNr)) {
-        for (int32_t nr : LogModules()[rec.LogModuleNr].ProcList)
-            if (Procs()[nr].VBModuleNr == rec.VBModuleNr && !visit(nr)) return;
+        for (int32_t nr : LogModules()[rec.LogModuleNr].ProcList) {
+            const ProcRecord& other = Procs()[nr];
+            if (other.VBModuleNr == rec.VBModuleNr && !visit(nr, other)) return;
+        }
         return;
     }
-    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
-        if (Procs()[nr].VBModuleNr == rec.VBModuleNr && !visit(nr)) return;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        const ProcRecord& other = Procs()[nr];
+        if (other.VBModuleNr == rec.VBModuleNr && !visit(nr, other)) return;
+    }
 }
 
 // The display type of a parameter or local: written type, type character, Def default.
@@ -436,14 +440,17 @@ std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr) {
     const ProcRecord& rec = Procs()[procNr];
     if (rec.PropertyKind == PropertyKind::NetProperty) return {procNr, rec.PartnerNr, 0};
     if (rec.PropertyKind == PropertyKind::None) return result;
-    ForEachProcOfModule(rec, [&](int32_t nr) {
-        const ProcRecord& other = Procs()[nr];
-        if (!TextView::EqualsNoCase(other.Name, rec.Name)) return true;
-        int slot = other.PropertyKind == PropertyKind::Get   ? 0
-                   : other.PropertyKind == PropertyKind::Set ? 1
-                   : other.PropertyKind == PropertyKind::Let ? 2
-                                                             : -1;
-        if (slot >= 0 && result[static_cast<size_t>(slot)] == 0) result[static_cast<size_t>(slot)] = nr;
+    // Asked at every use of a property: the kind and the length of each name are compared before
+    // its letters.
+    ForEachProcOfModule(rec, [&](int32_t nr, const ProcRecord& other) {
+        const int slot = other.PropertyKind == PropertyKind::Get   ? 0
+                         : other.PropertyKind == PropertyKind::Set ? 1
+                         : other.PropertyKind == PropertyKind::Let ? 2
+                                                                   : -1;
+        if (slot < 0 || result[static_cast<size_t>(slot)] != 0 || other.Name.size() != rec.Name.size() ||
+            !TextView::EqualsNoCase(other.Name, rec.Name))
+            return true;
+        result[static_cast<size_t>(slot)] = nr;
         return true;
     });
     return result;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -957,11 +958,15 @@ void CountModuleLinks() {
 }
 
 namespace {
-void WalkFormShowCallers(int32_t shownNr, int32_t procNr, std::vector<int32_t>& visited) {
+// The forms that hold each user control met, found once for all the walks of one count: the walks
+// meet every procedure of a user control, and finding its forms reads every control.
+using ContainingForms = std::unordered_map<int32_t, std::vector<int32_t>>;
+
+void WalkFormShowCallers(int32_t shownNr, int32_t procNr, std::vector<int32_t>& visited,
+                         ContainingForms& formsOf) {
     // Walked with a stack of our own: a long chain of callers must not exhaust the call stack.
     // The marks make the set of procedures reached independent of the order of the walk.
     std::vector<int32_t> pending{procNr};
-    std::vector<int32_t> forms;
     while (!pending.empty()) {
         const int32_t p = pending.back();
         pending.pop_back();
@@ -977,9 +982,9 @@ void WalkFormShowCallers(int32_t shownNr, int32_t procNr, std::vector<int32_t>& 
                 continue;
             }
             if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].Kind == FileKind::UserControl) {
-                forms.clear();
-                modLogModule::GetContainingForms(m, forms);
-                for (const int32_t form : forms) AddModuleLink(form, shownNr, 1, 4);
+                const auto [at, added] = formsOf.try_emplace(m);
+                if (added) modLogModule::GetContainingForms(m, at->second);
+                for (const int32_t form : at->second) AddModuleLink(form, shownNr, 1, 4);
                 continue;
             }
         }
@@ -991,13 +996,15 @@ void WalkFormShowCallers(int32_t shownNr, int32_t procNr, std::vector<int32_t>& 
 
 void AddFormShowLinksFromCaller(int32_t shownNr, int32_t procNr) {
     std::vector<int32_t> visited;
-    WalkFormShowCallers(shownNr, procNr, visited);
+    ContainingForms formsOf;
+    WalkFormShowCallers(shownNr, procNr, visited, formsOf);
 }
 
 void CountFormShowLinks() {
     for (ProcRecord& proc : Procs()) proc.VisitMark = false;
     // Between two walks only the marks the last walk set need clearing.
     std::vector<int32_t> marked;
+    ContainingForms formsOf;
     const XRefTable& refs = XRefs();
     refs.ForEach([&](int32_t, const XRefRecord& e) {
         if (e.Kind != kind(ReferenceKind::Show) || e.TargetKind != target(TargetKind::LogModule) ||
@@ -1005,7 +1012,7 @@ void CountFormShowLinks() {
             return;
         for (const int32_t p : marked) Procs()[p].VisitMark = false;
         marked.clear();
-        WalkFormShowCallers(e.TargetNr, e.ProcNr, marked);
+        WalkFormShowCallers(e.TargetNr, e.ProcNr, marked, formsOf);
     });
 }
 

@@ -51,9 +51,14 @@ std::u16string CutBeforeParen(std::u16string_view name) {
     return std::u16string(name);
 }
 
+struct ContainingFormSearch {
+    int64_t steps = 0;
+};
+
 void CollectContainingForms(int32_t logModuleNr, std::unordered_set<int32_t>& visited,
                             std::vector<int32_t>& forms) {
     visited.insert(logModuleNr);
+    AnalysisContext::Current().Part<ContainingFormSearch>().steps += Ctrls().Count();
     for (int32_t ctrlNr = 1; ctrlNr <= Ctrls().Count(); ++ctrlNr) {
         if (Ctrls()[ctrlNr].ClassModule != logModuleNr) continue;
         int32_t holder = CtrlMod::GetLogModuleNr(ctrlNr);
@@ -523,11 +528,21 @@ bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr) {
 bool InheritsFrom(int32_t baseNr, int32_t logModuleNr) {
     if (baseNr == logModuleNr) return true;
     // A chain that returns to a module already passed is a cycle (a module naming itself as its
-    // base among them) and does not reach the base.
-    std::unordered_set<int32_t> passed;
-    for (int32_t nr = logModuleNr; Valid(nr) && passed.insert(nr).second;) {
+    // base among them) and does not reach the base. The override search asks this of every module
+    // for each overridable procedure, so the walk keeps no set of the modules passed: it compares
+    // each step with one module marked at steps 1, 2, 4, 8..., which a cycle meets again within
+    // twice its length once the walk is in it.
+    int32_t marked = logModuleNr;
+    int32_t sinceMark = 0, markEvery = 1;
+    for (int32_t nr = logModuleNr; Valid(nr);) {
         nr = LogModules()[nr].BaseModule;
         if (nr == baseNr) return nr != 0;
+        if (nr == marked) return false;
+        if (++sinceMark == markEvery) {
+            marked = nr;
+            sinceMark = 0;
+            markEvery *= 2;
+        }
     }
     return false;
 }
@@ -650,6 +665,10 @@ int32_t GetContainingForms(int32_t logModuleNr, std::vector<int32_t>& forms) {
     std::sort(forms.begin(), forms.end());
     forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
     return static_cast<int32_t>(forms.size());
+}
+
+int64_t ContainingFormSteps() {
+    return AnalysisContext::Current().Part<ContainingFormSearch>().steps;
 }
 
 int32_t GetContainingForm(int32_t logModuleNr) {

@@ -79,6 +79,9 @@ bool HasInheritableConstructor(int32_t logModuleNr);
 // The forms that hold a control of this module's class, directly or through user controls
 // placed on them, sorted and distinct; the count is returned.
 int32_t GetContainingForms(int32_t logModuleNr, std::vector<int32_t>& forms);
+// The controls that GetContainingForms read in the current analysis: the work of the search,
+// which tests bound.
+int64_t ContainingFormSteps();
 // The one containing form; 0 for none; minus the count when there are several.
 int32_t GetContainingForm(int32_t logModuleNr);
 void MarkUsedByExposed(int32_t logModuleNr);

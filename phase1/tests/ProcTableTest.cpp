@@ -190,6 +190,9 @@ TEST_F(ProcModuleTest, PropertyAccessorsAndCustomEventParts) {
     int32_t other = add(u"Other", PropertyKind::Get);
     int32_t set = add(u"value", PropertyKind::Set);
     Procs()[set].Scope = ScopeLevel::Private;
+    // A name of the same length is another property, and a second Get of the name is not the one.
+    add(u"Valve", PropertyKind::Let);
+    add(u"VALUE", PropertyKind::Get);
     int32_t custom = add(u"Changed", PropertyKind::None, CustomEventPart::CustomEvent);
     int32_t addH = add(u"Changed", PropertyKind::None, CustomEventPart::AddHandler);
     int32_t removeH = add(u"Changed", PropertyKind::None, CustomEventPart::RemoveHandler);

@@ -138,6 +138,29 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
         if (number > 2) Add(walk, Rules::MagicNumber, literal, walk.VBModuleNr);
         return;
     }
+    // The classic literals met most after those, judged as the parse below judges them without its
+    // patterns: up to eight hex digits, bare or with "&", are a number that is magic unless zero;
+    // up to nine digits with a type character that holds any of them ("&", "#", "!", "@") are the
+    // number the digits write.
+    if (walk.VBVersion <= kVBA && literal.size() >= 2) {
+        const char16_t last = literal.back();
+        const std::u16string_view body = last == u'&' ? literal.substr(0, literal.size() - 1) : literal;
+        if (body.size() >= 3 && body.size() <= 10 && body[0] == u'&' &&
+            (body[1] == u'H' || body[1] == u'h') &&
+            std::all_of(body.begin() + 2, body.end(), TextView::IsHexDigit)) {
+            if (body.find_first_not_of(u'0', 2) != std::u16string_view::npos)
+                Add(walk, Rules::MagicHexNumber, TextView::Upper(literal), walk.VBModuleNr);
+            return;
+        }
+        const std::u16string_view digits = literal.substr(0, literal.size() - 1);
+        if ((last == u'&' || last == u'#' || last == u'!' || last == u'@') && digits.size() <= 9 &&
+            std::all_of(digits.begin(), digits.end(), IsDigit)) {
+            int32_t number = 0;
+            for (const char16_t c : digits) number = number * 10 + (c - u'0');
+            if (number > 2) Add(walk, Rules::MagicNumber, literal, walk.VBModuleNr);
+            return;
+        }
+    }
     Variant value;
     try {
         value = ParseNum::ParseLiteral(literal, walk.VBVersion);
@@ -160,8 +183,14 @@ void Phase2Flow::CheckMagicNumber(Phase2& walk, std::u16string_view literal) {
     if (!magic) return;
     int32_t rule =
         literal.find(u'.') != std::u16string_view::npos ? Rules::MagicDecimalNumber : Rules::MagicNumber;
-    if (written && ParseNum::IsHexLiteral(literal, walk.VBVersion)) rule = Rules::MagicHexNumber;
-    if (written && ParseNum::IsOctalLiteral(literal, walk.VBVersion)) rule = Rules::MagicOctalNumber;
+    // A hex literal begins "&H" and an octal one "&O" or "&" and a digit, in every version: the
+    // letter after the "&" tells which of the two patterns can match, and only that one is tried.
+    if (written) {
+        const bool hexShaped = literal.size() > 1 && (literal[1] == u'H' || literal[1] == u'h');
+        if (hexShaped ? ParseNum::IsHexLiteral(literal, walk.VBVersion)
+                      : ParseNum::IsOctalLiteral(literal, walk.VBVersion))
+            rule = hexShaped ? Rules::MagicHexNumber : Rules::MagicOctalNumber;
+    }
     Add(walk, rule, TextView::Upper(literal), walk.VBModuleNr);
     if (value.IsNumber() && literal.find(u'.') != std::u16string_view::npos) {
         const std::u16string accurate = ConstValues::Instance().Find(literal, VariantOps::ToDouble(value));

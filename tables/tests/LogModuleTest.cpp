@@ -337,10 +337,11 @@ TEST_F(LogModuleTest, ContainingForms) {
 TEST_F(LogModuleTest, InheritanceWalksEndOnCycles) {
     int32_t p = Proj(VBVersionCode::VB2005);
     int32_t f = File(p, u"/app/A.vb", FileKind::CodeFile);
-    for (const char16_t* name : {u"A", u"B", u"C", u"Self", u"Loop1", u"Loop2"})
+    for (const char16_t* name : {u"A", u"B", u"C", u"Self", u"Loop1", u"Loop2", u"Tail", u"Ring1", u"Ring2",
+                                 u"Ring3", u"Ring4", u"Ring5"})
         Module(f, name, ModuleKind::Class);
     modLogModule::BuildLogModules();
-    enum { A = 1, B, C, Self, Loop1, Loop2 };
+    enum { A = 1, B, C, Self, Loop1, Loop2, Tail, Ring1, Ring2, Ring3, Ring4, Ring5 };
     LogModules()[A].BaseModule = B;
     LogModules()[B].BaseModule = C;
     LogModules()[C].InheritsText = u"System.Attribute";
@@ -356,6 +357,16 @@ TEST_F(LogModuleTest, InheritanceWalksEndOnCycles) {
     EXPECT_FALSE(modLogModule::InheritsFrom(A, Loop1));
     EXPECT_TRUE(modLogModule::InheritsFrom(Loop2, Loop1));
     EXPECT_FALSE(modLogModule::InheritsFrom(0, A));
+    // A chain that enters a longer cycle: every module of the cycle is reached, nothing else.
+    LogModules()[Tail].BaseModule = Ring1;
+    for (int32_t ring = Ring1; ring < Ring5; ++ring) LogModules()[ring].BaseModule = ring + 1;
+    LogModules()[Ring5].BaseModule = Ring1;
+    for (int32_t ring = Ring1; ring <= Ring5; ++ring) {
+        EXPECT_TRUE(modLogModule::InheritsFrom(ring, Tail));
+        EXPECT_TRUE(modLogModule::InheritsFrom(ring, Ring3));
+    }
+    EXPECT_FALSE(modLogModule::InheritsFrom(Tail, Ring2));
+    EXPECT_FALSE(modLogModule::InheritsFrom(A, Tail));
     EXPECT_TRUE(modLogModule::IsAttributeClass(A));
     EXPECT_FALSE(modLogModule::IsAttributeClass(Self));
     EXPECT_FALSE(modLogModule::IsOrInheritsName(u"object", Loop1));

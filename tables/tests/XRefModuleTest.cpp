@@ -267,5 +267,40 @@ TEST_F(XRefProcessingTest, ShowWalksUpToTheFormThatStartsTheChain) {
     EXPECT_FALSE(modLogModule::GetModuleLink(tb.LogOf(modA), tb.LogOf(form1), link));
 }
 
+// A user control whose procedures all lead to a Show: the forms that hold it are searched for
+// once however many of its procedures the walks meet, and each form is linked to the shown form.
+TEST_F(XRefProcessingTest, ShowThroughAUserControlSearchesItsFormsOnce) {
+    auto steps = [this](int32_t procedures) {
+        ResetAnalysisTables();
+        SetUp();
+        const int32_t hostFile = tb.File(u"/src/Host.frm", FileKind::Form, proj);
+        const int32_t shownFile = tb.File(u"/src/Shown.frm", FileKind::Form, proj);
+        const int32_t controlFile = tb.File(u"/src/Knob.ctl", FileKind::UserControl, proj);
+        const int32_t host = tb.Module(u"Host", hostFile);
+        const int32_t shown = tb.Module(u"Shown", shownFile);
+        const int32_t control = tb.Module(u"Knob", controlFile);
+        const int32_t shower = tb.Proc(modA, u"ShowIt");
+        std::vector<int32_t> parts;
+        for (int32_t n = 0; n < procedures; ++n)
+            parts.push_back(tb.Proc(control, u"Part" + std::u16string(1, static_cast<char16_t>(u'A' + n))));
+        tb.BuildLogModules();
+        for (int32_t n = 0; n < 40; ++n)
+            tb.Ctrl(hostFile, u"TextBox", u"Text" + std::u16string(1, static_cast<char16_t>(u'A' + n % 26)));
+        Ctrls()[tb.Ctrl(hostFile, u"Knob", u"Knob1")].ClassModule = tb.LogOf(control);
+        for (const int32_t part : parts) Procs()[part].Callees = {shower};
+        ProcModule::BuildCallerLists();
+        Ref(ReferenceKind::Show, shower, TargetKind::LogModule, tb.LogOf(shown));
+        const int64_t before = modLogModule::ContainingFormSteps();
+        XRefModule::CountFormShowLinks();
+        ModuleLinkRecord link;
+        EXPECT_TRUE(modLogModule::GetModuleLink(tb.LogOf(host), tb.LogOf(shown), link));
+        EXPECT_EQ(link.FormShow, procedures);
+        return modLogModule::ContainingFormSteps() - before;
+    };
+    const int64_t few = steps(2);
+    EXPECT_GT(few, 0);
+    EXPECT_EQ(steps(8), few);
+}
+
 }  // namespace
 }  // namespace codrovan

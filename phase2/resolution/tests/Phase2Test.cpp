@@ -769,6 +769,32 @@ TEST_F(Phase2FlowTest, ConstantsAndEnumMembersAreNoMagicNumbers) {
     EXPECT_TRUE(Problems(280).empty());
 }
 
+// Each shape of literal that a classic procedure writes, with the rule and the text of the problem
+// each one gets: zero and the small whole numbers are no magic numbers unless written in hex or
+// octal, a literal whose type character cannot hold its value is none, and the rest are.
+TEST_F(Phase2FlowTest, MagicNumbersOfEveryLiteralShape) {
+    const std::vector<std::string> literals = {
+        "&H0",         "&H0000&",    "&HFF",        "&hff",       "&HFFFF",     "&HFFFF&",
+        "&H7FFFFFFF",  "&HFFFFFFFF", "&H1",         "&H2&",       "&H10000%",   "&HFF%",
+        "&H123456789", "&O17",       "&17",         "&O0",        "0&",         "1&",
+        "2#",          "3&",         "100#",        "250!",       "7@",         "40000%",
+        "300%",        "999999999&", "0.5",         "1.5#",       "2.0",        "12345678901&",
+        "&H80000000",  "&H8000000&", "&HFFFFFFFF&", "&H00000000", "1000000000&"};
+    std::vector<std::string> lines = {"Sub P()"};
+    for (const std::string& literal : literals) lines.push_back("x = " + literal);
+    lines.push_back("End Sub");
+    OneFile file(lines);
+    file.Proc(1, static_cast<int32_t>(lines.size()));
+    Walk();
+    EXPECT_EQ(Texts(278),
+              (std::vector<std::string>{"3&", "100#", "250!", "7@", "300%", "999999999&", "1000000000&"}));
+    EXPECT_EQ(Texts(279), (std::vector<std::string>{"0.5", "1.5#"}));
+    EXPECT_EQ(Texts(280),
+              (std::vector<std::string>{"&HFF", "&HFF", "&HFFFF", "&HFFFF&", "&H7FFFFFFF", "&HFFFFFFFF",
+                                        "&H1", "&H2&", "&HFF%", "&H80000000", "&H8000000&", "&HFFFFFFFF&"}));
+    EXPECT_EQ(Texts(281), (std::vector<std::string>{"&O17", "&17"}));
+}
+
 TEST_F(Phase2FlowTest, ChrGetsOneSuggestion) {
     OneFile file({"Sub P()", "y = Chr(x)", "y = Left(y, 1) & Chr(x + 1)", "End Sub"});
     file.Proc(1, 4);
