@@ -516,18 +516,21 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
                FindRemAt(text, p, vbVersion) == p;
     };
     if (!MayHoldXML(text, vbVersion)) {
-        // One pass with the quote parity: the first apostrophe or Rem word outside strings.
+        // One pass with the quote parity: the first apostrophe or Rem word outside strings. Only
+        // the four marks below change anything: the search passes over the units between them.
         bool inside = false;
-        for (int32_t p = 1; p <= len; ++p) {
-            char16_t c = text[p - 1];
-            if (c == u'"') {
+        int32_t found = 0;
+        UnitSearch::ForEachOf4(text, 0, u'"', u'\'', u'r', u'R', [&](size_t i) {
+            const int32_t p = static_cast<int32_t>(i) + 1;
+            if (text[i] == u'"') {
                 inside = !inside;
-            } else if (!inside) {
-                if (c == u'\'') return p;
-                if ((c == u'r' || c == u'R') && isRem(p)) return p;
+            } else if (!inside && (text[i] == u'\'' || isRem(p))) {
+                found = p;
+                return false;
             }
-        }
-        return 0;
+            return true;
+        });
+        return found;
     }
     int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
     int32_t r = 0;
