@@ -347,6 +347,12 @@ TEST(VBParseShared, ImplicitContinuationRules) {
         {u"Dim q = From c In l", u"Order By c", true},
         {u"Dim q = From c In l", u"Group By c", true},
         {u"Dim q = From c In l", u"Order c", false},
+        // The keywords at the start, after the blanks of an indent and beyond a block of sixteen
+        // units; after a tab they do not count.
+        {u"For Each item In", u"list", true},
+        {u"        For Each someLongItemName", u"In list", true},
+        {u"Dim total = Aggregate c In l", u"Into Sum(c)", true},
+        {u"x =\tFrom c In l", u"Select c", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsImplicitContinuation(c.line, c.next, 12), c.expected)
