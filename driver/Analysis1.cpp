@@ -14,6 +14,7 @@
 #include "phase1/input/ProjFile.h"
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
+#include "platform/PathResolve.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -44,6 +45,12 @@ void ResetAnalysisState() {
 }
 
 namespace {
+
+// The file look-ups of the analysis being run: its context owns them, so that a new analysis
+// starts without any.
+PathResolve::LookUpCache& RunLookUps() {
+    return AnalysisContext::Current().Part<PathResolve::LookUpCache>();
+}
 
 // The progress and the tree of the host, kept in the analysis context while the analysis runs:
 // the stages below the start ask the context, not the host. A fresh context of the analysis gets
@@ -139,17 +146,23 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
                 return false;
             }
         };
-        if (reanalyze) {
-            for (const auto& file : previous) {
-                if (!open(file)) {
-                    ok = false;
-                    break;
+        {
+            // The readers of the input ask about each file many times: one answer serves them all.
+            const PathResolve::CachedLookUps lookUps(RunLookUps());
+            if (reanalyze) {
+                for (const auto& file : previous) {
+                    if (!open(file)) {
+                        ok = false;
+                        break;
+                    }
                 }
+            } else {
+                ok = open(path);
+                openFailed = !ok;
             }
-        } else {
-            ok = open(path);
-            openFailed = !ok;
         }
+        // The user may change files while choosing among them: the phases look them up again.
+        RunLookUps().Clear();
     }
     if (ok) {
         AnalysisState().ChosenConfiguration.clear();
@@ -165,6 +178,7 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         ok = host.StartAnalysis2();
         if (ok) {
             // The announced analysis works with the configuration chosen in the selection.
+            const PathResolve::CachedLookUps lookUps(RunLookUps());
             ProjFile::ApplyBuildConfiguration();
             RunPhases(host.Gauge(), host);
         }

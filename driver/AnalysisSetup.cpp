@@ -102,6 +102,13 @@ class NoEvents : public ProjFileReaderEvents {
                    const std::u16string&, bool, const std::u16string&, const std::u16string&) override {}
 };
 
+// The readings of the project files whose header was read and whose whole project is still to be
+// read, by the path the project was added with: a part of the analysis, so that nothing read for
+// one analysis serves the next.
+struct ProjectFileReadings {
+    std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> byPath;
+};
+
 class GroupReaderAdapter : public DazavazGroupReader {
   public:
     explicit GroupReaderAdapter(bool solution) {
@@ -607,6 +614,10 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         NoEvents events;
         ProjFileReader reader(events, TheSetup().libraries, [] { return AnalysisState().StopRequested; });
         if (!reader.Read(path, false, showErrors)) return false;
+        // The project is read as a whole later in the same opening of the input: that read takes
+        // this one's reading of the file instead of reading and parsing it again.
+        AnalysisContext::Current().Part<ProjectFileReadings>().byPath[std::u16string(path)] =
+            reader.TakeFileReading();
         header.Name = reader.Name;
         header.RootNamespace = reader.RootNamespace;
         header.EXEName = reader.EXEName;
@@ -620,7 +631,13 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     files.ReadDazavaz = [](int32_t projNr, VBVersionCode slnVBVersion) {
         ProjectBuilderHost host;
         ProjReader reader(TheSetup().libraries, host);
-        const bool read = reader.Read(Projs()[projNr].ProjFilename, projNr, slnVBVersion);
+        const std::u16string& path = Projs()[projNr].ProjFilename;
+        auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>().byPath;
+        if (const auto kept = readings.find(path); kept != readings.end()) {
+            reader.ReuseFileReading(std::move(kept->second));
+            readings.erase(kept);
+        }
+        const bool read = reader.Read(path, projNr, slnVBVersion);
         std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
         for (const std::u16string& name : reader.UnlocatedAssemblies) {
             const bool known =

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <clocale>
 #include <cwctype>
 #include <map>
@@ -173,9 +175,11 @@ std::u16string Join(std::u16string head, const PathParts& comps, char16_t sep) {
     return head;
 }
 
+std::atomic<LookUpCache*> gLookUpCache{nullptr};
+
 bool Exists(const std::string& path) {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return StatNative(path, st);
 }
 
 std::vector<char16_t> BuildFoldTable() {
@@ -469,6 +473,56 @@ std::string LookUpCase(const std::string& nativePath) {
         i = j + 1;
     }
     return current.empty() ? "/" : current;
+}
+
+int LookUpCache::Stat(const std::string& nativePath, struct stat& info) {
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = known_.find(nativePath); it != known_.end()) {
+            ++cachedAnswers_;
+            info = it->second.info;
+            return 0;
+        }
+        ++systemLookUps_;
+    }
+    // Asked outside the lock: two threads asking about one new name both ask the system, and
+    // both keep the same answer.
+    if (::stat(nativePath.c_str(), &info) != 0) return errno;
+    std::lock_guard lock(mutex_);
+    Entry& entry = known_[nativePath];
+    entry.info = info;
+    ++entry.asked;
+    return 0;
+}
+
+void LookUpCache::Clear() {
+    std::lock_guard lock(mutex_);
+    known_.clear();
+}
+
+int64_t LookUpCache::SystemLookUps() const {
+    std::lock_guard lock(mutex_);
+    return systemLookUps_;
+}
+
+int64_t LookUpCache::CachedAnswers() const {
+    std::lock_guard lock(mutex_);
+    return cachedAnswers_;
+}
+
+int64_t LookUpCache::SystemLookUpsOf(const std::string& nativePath) const {
+    std::lock_guard lock(mutex_);
+    const auto it = known_.find(nativePath);
+    return it == known_.end() ? 0 : it->second.asked;
+}
+
+LookUpCache* InstallLookUpCache(LookUpCache* cache) {
+    return gLookUpCache.exchange(cache);
+}
+
+bool StatNative(const std::string& nativePath, struct stat& info) {
+    if (LookUpCache* cache = gLookUpCache.load()) return cache->Stat(nativePath, info) == 0;
+    return ::stat(nativePath.c_str(), &info) == 0;
 }
 
 std::u16string CurrentFolder() {

@@ -7,9 +7,14 @@
 // an unmapped one keeps its Windows form and is reported missing, never guessed.
 // When a resolved native path does not exist as written, each component is looked up in its
 // folder without regard to letter case (Windows file systems ignore case; projects rely on it).
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace codrovan::PathResolve {
@@ -64,6 +69,55 @@ std::optional<std::string> ToNative(std::u16string_view path);
 // spelled as found on disk, looked up without regard to case, as far as components are found.
 // An existing path comes back unchanged.
 std::string LookUpCase(const std::string& nativePath);
+
+// The answers of the file look-ups of one analysis. Its stages ask about each file a dozen times
+// and more (does it exist, is it a file or a folder, how is it spelled on disk, its size and
+// date), each stage through its own way to the file system; while the analysis runs, the first
+// answer serves the rest. Only names that exist are kept: a missing name is asked again every
+// time, so a file written during the run is seen as soon as it is there. The analysis owns its
+// cache (a new analysis starts with an empty one); it answers only while it is installed.
+class LookUpCache {
+  public:
+    // stat() of a native path: 0, or the errno of the failed call.
+    int Stat(const std::string& nativePath, struct stat& info);
+    // Forgets every answer (the user may change files while the analysis waits for them).
+    void Clear();
+    // How many look-ups were asked of the system, and how many the cache answered.
+    int64_t SystemLookUps() const;
+    int64_t CachedAnswers() const;
+    // How many times the system was asked about an existing path (once, while it is kept).
+    int64_t SystemLookUpsOf(const std::string& nativePath) const;
+
+  private:
+    struct Entry {
+        struct stat info {};
+        int64_t asked = 0;
+    };
+    mutable std::mutex mutex_;
+    std::unordered_map<std::string, Entry> known_;
+    int64_t systemLookUps_ = 0;
+    int64_t cachedAnswers_ = 0;
+};
+
+// Makes `cache` (or none) the one the look-ups of this file layer answer from, and gives back the
+// one installed before. The analysis driver installs its analysis's cache for the steps that read
+// the input; everything else looks up the file system itself.
+LookUpCache* InstallLookUpCache(LookUpCache* cache);
+
+// Installs a cache for the lifetime of the object, and the one before it again afterwards.
+class CachedLookUps {
+  public:
+    explicit CachedLookUps(LookUpCache& cache) : previous_(InstallLookUpCache(&cache)) {}
+    ~CachedLookUps() { InstallLookUpCache(previous_); }
+    CachedLookUps(const CachedLookUps&) = delete;
+    CachedLookUps& operator=(const CachedLookUps&) = delete;
+
+  private:
+    LookUpCache* previous_;
+};
+
+// stat() of a native path, through the installed cache when there is one; true on success.
+bool StatNative(const std::string& nativePath, struct stat& info);
 
 // The current folder as a UTF-16 path ("/" when it cannot be read).
 std::u16string CurrentFolder();

@@ -728,18 +728,18 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
 void ReadFileAttributes(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return;
     FileRecord& rec = Files()[fileNr];
-    std::error_code ec;
-    auto native = NativePath(rec.Path);
-    auto size = std::filesystem::file_size(native, ec);
-    rec.Size = ec ? 0 : static_cast<int64_t>(size);
-    auto time = std::filesystem::last_write_time(native, ec);
-    if (ec) {
+    // One look-up gives both: the size of a regular file (a folder or device has none) and the
+    // time of its last change to the second.
+    struct stat info {};
+    const std::string native = Filename::ToNativePath(rec.Path);
+    const bool found = !native.empty() && PathResolve::StatNative(native, info);
+    rec.Size = found && S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0;
+    if (!found) {
         rec.Date.reset();
     } else {
-        auto sys = std::chrono::file_clock::to_sys(time);
-        rec.Date = std::chrono::floor<std::chrono::seconds>(sys);
+        rec.Date = std::chrono::sys_seconds{std::chrono::seconds{info.st_mtim.tv_sec}};
     }
-    if (rec.IsBinary && !ec) DatabaseServices::BinaryFileReader().ReadBinaryInfo(rec);
+    if (rec.IsBinary && found) DatabaseServices::BinaryFileReader().ReadBinaryInfo(rec);
 }
 
 void AddLogModuleDependency(int32_t fileNr, int32_t logModuleNr) {

@@ -66,7 +66,7 @@ bool StatPath(std::u16string_view path, struct stat& st) {
     std::u16string_view trimmed = TextView::Trim(path);
     if (trimmed.empty()) return false;
     std::optional<std::string> native = PathResolve::ToNative(trimmed);
-    return native && ::stat(native->c_str(), &st) == 0;
+    return native && PathResolve::StatNative(*native, st);
 }
 
 bool StartsWithFolder(const std::string& path, const std::string& folder) {
@@ -158,7 +158,7 @@ std::u16string GetTrueCasePath(std::u16string_view path) {
     struct stat st;
     // The look-up stops at the first name it cannot find and keeps the rest as written: such a
     // half-corrected path names nothing, so the caller gets back what it gave.
-    if (!native || ::stat(native->c_str(), &st) != 0) return std::u16string(path);
+    if (!native || !PathResolve::StatNative(*native, st)) return std::u16string(path);
     return FromUtf8(*native);
 }
 

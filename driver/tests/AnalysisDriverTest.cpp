@@ -19,10 +19,12 @@
 #include "phase1/input/ProjFile.h"
 #include "phase1/tests/ScopedRunProgress.h"
 #include "phase2/resolution/Phase2Services.h"
+#include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/Tables.h"
@@ -483,6 +485,29 @@ TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
     EXPECT_EQ(counts[0], 2);
     // The declarations, Main and Twice of modOne; the declarations and Main of modTwo.
     EXPECT_EQ(counts[3], 5);
+}
+
+// The stages of an analysis ask about each file many times; the analysis's own look-up cache asks
+// the file system once per file while the phases run, and a new analysis starts with an empty one.
+TEST_F(AnalysisDriverTest, EachFileIsLookedUpOncePerAnalysis) {
+    ProjFileServicesOf().ReadDazavaz = ReadFixtureModules;
+    FixtureHost host;
+    std::vector<int64_t> systemLookUps;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),
+                  AnalysisStartResult::Completed);
+        const auto& cache = AnalysisContext::Current().Part<PathResolve::LookUpCache>();
+        int modules = 0;
+        for (int32_t f = 1; f <= Files().Count(); ++f) {
+            if (Files()[f].Kind != FileKind::Module) continue;
+            ++modules;
+            EXPECT_EQ(cache.SystemLookUpsOf(Filename::ToNativePath(Files()[f].Path)), 1) << f;
+        }
+        EXPECT_EQ(modules, 2);
+        EXPECT_GT(cache.CachedAnswers(), cache.SystemLookUps());
+        systemLookUps.push_back(cache.SystemLookUps());
+    }
+    EXPECT_EQ(systemLookUps[0], systemLookUps[1]);
 }
 
 // Memory running out outside the steps that answer errors themselves (here while the files are

@@ -171,6 +171,48 @@ TEST_F(ProjFileTest, FolderListsTheSolutionsProjectsFirstAndItselfLast) {
     EXPECT_GE(Projs()[3].VBVersion, VBVersionCode::VB2002);
 }
 
+// The references of a project name other projects by GUID, project file or assembly name, each
+// without regard to case; the first project of a name is the one referred to, in the order the
+// project names them, and a project never refers to itself.
+TEST_F(ProjFileTest, ReferencesResolveToTheFirstProjectOfTheirName) {
+    struct Row {
+        const char16_t* guid;
+        const char16_t* file;
+        const char16_t* name;
+    };
+    const Row rows[] = {
+        {u"{AAAA-1}", u"/p/App/App.vbproj", u"App"},
+        {u"{BBBB-2}", u"/p/Core/Core.vbproj", u"Core"},
+        {u"", u"/p/Util/Util.vbproj", u"Util"},
+        {u"{DDDD-4}", u"/p/Copy/Core.vbproj", u"Core"},  // the same assembly name again
+    };
+    for (const Row& row : rows) {
+        const int32_t nr = ProjFile::AddDazavazRecord(row.file);
+        Projs()[nr].Guid = row.guid;
+        Projs()[nr].Name = row.name;
+    }
+    struct Case {
+        std::vector<std::u16string> refersProjects, refersAssemblies;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {{u"{bbbb-2}"}, {}, {2}},
+        {{u"/P/UTIL/util.VBPROJ", u"{DDDD-4}"}, {}, {3, 4}},
+        {{}, {u"core", u"UTIL"}, {2, 3}},          // the first "Core" of the table
+        {{u"{AAAA-1}", u"{none}"}, {u"App"}, {}},  // itself, and what names no project
+        {{u""}, {u""}, {}},                        // an empty name matches no empty GUID
+        {{u"{DDDD-4}", u"/p/Core/Core.vbproj"}, {u"Core"}, {4, 2}},
+    };
+    for (const Case& c : cases) {
+        ProjRecord& app = Projs()[1];
+        app.ReferencedProjNrs.clear();
+        app.RefersDazavazs = c.refersProjects;
+        app.RefersAssemblies = c.refersAssemblies;
+        ProjFile::ResolveDazavazReferences(1);
+        EXPECT_EQ(Projs()[1].ReferencedProjNrs, c.expected) << c.expected.size();
+    }
+}
+
 TEST_F(ProjFileTest, FolderSearchFollowsNoLinkLoops) {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("codrovan-loop-" + std::to_string(::getpid()));

@@ -338,9 +338,9 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
 
     bool mayQuery = false, mayFor = false, mayNew = false;
     const bool endsWithWith = EndsWithAnyWord(e, {u"with"}) > 0;
-    // Keywords count only at the start of the line or after a blank.
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (i > 0 && line[i - 1] != kBlank) continue;
+    // Keywords count only at the start of the line or after a blank: the search goes from blank
+    // to blank, not over every unit of the line (it runs for every line of every file).
+    auto keywordAt = [&](std::size_t i) {
         const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
         if (c == u'f') {
             std::u16string_view at = line.substr(i);
@@ -351,7 +351,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         } else if (c == u'n' && endsWithWith) {
             if (StartsWithNoCase(line.substr(i), u"new")) mayNew = true;
         }
-    }
+    };
+    if (!line.empty()) keywordAt(0);
+    UnitSearch::ForEachOf3(line, 0, kBlank, kBlank, kBlank, [&](std::size_t blank) {
+        if (blank + 1 < line.size()) keywordAt(blank + 1);
+        return true;
+    });
     if (!mayQuery && !mayFor && !mayNew) return false;
     thread_local std::u16string lower;
     LowerInto(line, lower);
@@ -516,18 +521,21 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
                FindRemAt(text, p, vbVersion) == p;
     };
     if (!MayHoldXML(text, vbVersion)) {
-        // One pass with the quote parity: the first apostrophe or Rem word outside strings.
+        // One pass with the quote parity: the first apostrophe or Rem word outside strings. Only
+        // the four marks below change anything: the search passes over the units between them.
         bool inside = false;
-        for (int32_t p = 1; p <= len; ++p) {
-            char16_t c = text[p - 1];
-            if (c == u'"') {
+        int32_t found = 0;
+        UnitSearch::ForEachOf4(text, 0, u'"', u'\'', u'r', u'R', [&](size_t i) {
+            const int32_t p = static_cast<int32_t>(i) + 1;
+            if (text[i] == u'"') {
                 inside = !inside;
-            } else if (!inside) {
-                if (c == u'\'') return p;
-                if ((c == u'r' || c == u'R') && isRem(p)) return p;
+            } else if (!inside && (text[i] == u'\'' || isRem(p))) {
+                found = p;
+                return false;
             }
-        }
-        return 0;
+            return true;
+        });
+        return found;
     }
     int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
     int32_t r = 0;

@@ -101,6 +101,38 @@ TEST_F(PathResolveTest, KeptListingsFollowChangesOfTheFolder) {
     EXPECT_EQ(PathResolve::LookUpCase(dir.Native("old/form2.frm")), dir.Native("old/Form2.frm"));
 }
 
+// While a cache is installed, each existing name is asked of the file system once however many
+// look-ups name it (the resolution, the case look-up, the checks of file and folder); a missing
+// name is asked every time, so that a file made meanwhile is seen. Without it nothing is kept.
+TEST_F(PathResolveTest, AnInstalledCacheAsksOncePerExistingName) {
+    dir.Write("Proj/Module1.vb", "x");
+    const std::string file = dir.Native("Proj/Module1.vb");
+    const std::string missing = dir.Native("Proj/Module2.vb");
+    PathResolve::LookUpCache cache;
+    struct stat info {};
+    {
+        const PathResolve::CachedLookUps installed(cache);
+        for (int i = 0; i < 13; ++i) {
+            EXPECT_EQ(*PathResolve::ToNative(dir.U16("Proj/Module1.vb")), file);
+            EXPECT_EQ(PathResolve::LookUpCase(file), file);
+            ASSERT_TRUE(PathResolve::StatNative(file, info));
+            EXPECT_TRUE(S_ISREG(info.st_mode));
+        }
+        EXPECT_EQ(cache.SystemLookUpsOf(file), 1);
+        EXPECT_EQ(cache.CachedAnswers(), 13 * 3 - 1);
+        EXPECT_FALSE(PathResolve::StatNative(missing, info));
+        EXPECT_FALSE(PathResolve::StatNative(missing, info));
+        dir.Write("Proj/Module2.vb", "y");
+        EXPECT_TRUE(PathResolve::StatNative(missing, info));
+        EXPECT_EQ(cache.SystemLookUpsOf(missing), 1);
+    }
+    const int64_t asked = cache.SystemLookUps();
+    EXPECT_TRUE(PathResolve::StatNative(file, info));
+    EXPECT_EQ(cache.SystemLookUps(), asked);  // no longer installed: the system answers
+    cache.Clear();
+    EXPECT_EQ(cache.SystemLookUpsOf(file), 0);
+}
+
 TEST_F(PathResolveTest, APathWithANulNamesNoFile) {
     // The system calls would stop at the NUL and name the folder in front of it.
     dir.Write("Sub/File.txt", "x");

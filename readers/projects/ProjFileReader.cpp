@@ -272,9 +272,16 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     keepParsedProject_ = true;
     parsedProject_.reset();
     projectXMLReads_ = 0;
+    projectFileReads_ = 0;
+    lastReading_.reset();
+    // A reading given for this Read serves it alone, and only for the file it was made of.
+    const std::shared_ptr<const FileReading> reuse = std::move(reuse_);
+    const bool reusing = reuse && reuse->path == projFilename_;
+    if (reusing) parsedProject_ = reuse->parsed;
     struct ForgetParsed {
         ProjFileReader& reader;
         ~ForgetParsed() {
+            if (reader.lastReading_) reader.lastReading_->parsed = std::move(reader.parsedProject_);
             reader.keepParsedProject_ = false;
             reader.parsedProject_.reset();
         }
@@ -284,23 +291,32 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     const std::u16string& path16 = projFilename_;
     int errorNumber = 0;
     std::u16string errorDescription;
-    if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
-        Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 + kCRLF +
-                    errorDescription,
-                u"", MsgBoxIcon::vbCritical);
-        return false;
+    auto reading = std::make_shared<FileReading>();
+    reading->path = projFilename_;
+    if (reusing) {
+        reading->bytes = reuse->bytes;
+    } else {
+        if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
+            Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 + kCRLF +
+                        errorDescription,
+                    u"", MsgBoxIcon::vbCritical);
+            return false;
+        }
+        // The file can vanish after the check, or be too large to read: either is said as it is,
+        // not as an empty project file.
+        ++projectFileReads_;
+        if (const int readError = ExtFileread::ReadFileByteString(projFilename_, 0, reading->bytes);
+            readError != 0) {
+            Message(u"Error #" + Number(VBError::NumberFromErrno(readError)) + u" opening project file:" +
+                        kCRLF + path16 + kCRLF +
+                        (readError == ENOENT ? std::u16string(u"File not found")
+                                             : FromUtf8(std::strerror(readError))),
+                    u"", MsgBoxIcon::vbCritical);
+            return false;
+        }
     }
-    // The file can vanish after the check, or be too large to read: either is said as it is, not
-    // as an empty project file.
-    std::string bytes;
-    if (const int readError = ExtFileread::ReadFileByteString(projFilename_, 0, bytes); readError != 0) {
-        Message(u"Error #" + Number(VBError::NumberFromErrno(readError)) + u" opening project file:" + kCRLF +
-                    path16 + kCRLF +
-                    (readError == ENOENT ? std::u16string(u"File not found")
-                                         : FromUtf8(std::strerror(readError))),
-                u"", MsgBoxIcon::vbCritical);
-        return false;
-    }
+    lastReading_ = reading;
+    const std::string& bytes = reading->bytes;
     int encoding = 0;
     text_ = ExtFileread::DecodeText(bytes, 0, encoding);
     // Lines ending in LF alone (a checkout on Linux) or mixed read as the CR LF the IDE writes.
@@ -343,7 +359,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                 Message(u"Unrecognized project file type: " + path16, u"", MsgBoxIcon::vbExclamation);
                 return false;
             } else {
-                const std::string head = ExtFileread::ReadFileByteString(projFilename_, 3);
+                const std::string head = bytes.substr(0, 3);
                 if (head == "\xBE\xBA\x02") {
                     Message(u"Unsupported binary project file: " + path16, u"", MsgBoxIcon::vbExclamation);
                     return false;

@@ -64,6 +64,27 @@ class ProjFileReader {
     VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason);
     // How many times the last Read read and parsed the project file as XML (0 for a classic one).
     int ProjectXMLReads() const { return projectXMLReads_; }
+    // How many times the last Read read the project file's bytes.
+    int ProjectFileReads() const { return projectFileReads_; }
+
+    // The parse of the project file as XML, or how it failed.
+    struct ParsedProject {
+        std::shared_ptr<XMLDocument> document;
+        std::u16string errorMessage;
+        std::optional<VBError> thrown;
+    };
+    // What a Read read of the project file: its bytes and, once asked for, its parse.
+    struct FileReading {
+        std::u16string path;  // absolute
+        std::string bytes;
+        std::optional<ParsedProject> parsed;
+    };
+    // The reading of the last Read that got the file's bytes (null otherwise), taken from the reader.
+    std::shared_ptr<const FileReading> TakeFileReading() { return std::move(lastReading_); }
+    // A reading the next Read of the same file uses instead of reading and parsing the file again:
+    // the analysis reads a project's header first and the whole project later, and the file is
+    // the same for both.
+    void ReuseFileReading(std::shared_ptr<const FileReading> reading) { reuse_ = std::move(reading); }
 
     VBVersionCode VBVersion = VBVersionCode::None;
     double VBAVersion = 0;
@@ -151,15 +172,13 @@ class ProjFileReader {
     // the reading itself ask for the same document, and every read of it again costs the file
     // look-ups and the parse once more. Kept only while Read runs (a check made outside it reads
     // the file), so a later Read of a changed file sees the change.
-    struct ParsedProject {
-        std::shared_ptr<XMLDocument> document;
-        std::u16string errorMessage;
-        std::optional<VBError> thrown;
-    };
     std::shared_ptr<XMLDocument> ReadProjectXML(std::u16string_view path, std::u16string& errorMessage);
     bool keepParsedProject_ = false;
     int projectXMLReads_ = 0;
+    int projectFileReads_ = 0;
     std::optional<ParsedProject> parsedProject_;
+    std::shared_ptr<FileReading> lastReading_;
+    std::shared_ptr<const FileReading> reuse_;
 };
 
 }  // namespace codrovan

@@ -36,6 +36,7 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
     if (Filename::DirectoryExists(projFilename)) return ReadFolder(projFilename, curProjNr);
 
     reader_ = std::make_unique<ProjFileReader>(*this, libraries_, [this] { return host_.StopAnalysis(); });
+    reader_->ReuseFileReading(std::move(reuse_));
     if (!reader_->Read(projFilename, true, true)) {
         reader_.reset();
         return false;

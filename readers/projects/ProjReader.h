@@ -40,6 +40,12 @@ class ProjReader : public ProjFileReaderEvents {
     // version code a solution gives its projects (0 when none). An empty path answers True.
     bool Read(std::u16string_view projFilename, int32_t curProjNr, VBVersionCode slnVBVersion);
 
+    // The reading of the project file that an earlier read of it made (its header, read when the
+    // project was added), for the next Read to use instead of reading the file again.
+    void ReuseFileReading(std::shared_ptr<const ProjFileReader::FileReading> reading) {
+        reuse_ = std::move(reading);
+    }
+
     int32_t CurProjNr = 0;
     // After Read: the assembly references of the project that no file was found for.
     std::vector<std::u16string> UnlocatedAssemblies;
@@ -57,6 +63,7 @@ class ProjReader : public ProjFileReaderEvents {
     LibraryServices& libraries_;
     ProjReaderHost& host_;
     std::unique_ptr<ProjFileReader> reader_;
+    std::shared_ptr<const ProjFileReader::FileReading> reuse_;
 };
 
 }  // namespace codrovan

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "phase1/text/VBParseShared.h"
+#include "platform/Utf.h"
 
 namespace codrovan {
 namespace {
@@ -91,6 +94,42 @@ TEST(VBParseShared, LongLinesAnswerAsUnitByUnit) {
     EXPECT_GT(checked, 100);
     // A Rem after a colon beyond the first block.
     EXPECT_EQ(FindCommentStart(u"counter = counter + 1: total = total + 2: Rem done", 6), 43);
+}
+
+// The VB.NET search for a comment passes over the units between quotes, apostrophes and the r of
+// Rem: it finds what a walk over every unit finds, for lines shorter and longer than its blocks,
+// with a Rem in either case, inside strings, inside a word and after a comment.
+TEST(VBParseShared, NetCommentStartAsEveryUnitIsWalked) {
+    auto walked = [](std::u16string_view text) {
+        bool inside = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (c == u'"') {
+                inside = !inside;
+            } else if (!inside) {
+                if (c == u'\'') return static_cast<int32_t>(i) + 1;
+                const bool wordStart = i == 0 || !(std::isalnum(text[i - 1]) || text[i - 1] == u'_');
+                const std::u16string_view rest = text.substr(i);
+                const bool rem = rest.size() >= 3 && (rest[0] | 0x20) == u'r' && (rest[1] | 0x20) == u'e' &&
+                                 (rest[2] | 0x20) == u'm' &&
+                                 (rest.size() == 3 || !(std::isalnum(rest[3]) || rest[3] == u'_'));
+                if (wordStart && rem) return static_cast<int32_t>(i) + 1;
+            }
+        }
+        return 0;
+    };
+    const std::u16string pieces[] = {u"x = y", u" Rem a",   u"\"rem\"", u" ' c", u"REM",   u" remark",
+                                     u"r",     u"Return r", u" : ",     u"\"",   u"carRem"};
+    int checked = 0;
+    for (size_t a = 0; a < std::size(pieces); ++a)
+        for (size_t b = 0; b < std::size(pieces); ++b)
+            for (size_t c = 0; c < std::size(pieces); ++c)
+                for (const std::u16string& pad : {std::u16string(), std::u16string(13, u'q')}) {
+                    const std::u16string line = pad + pieces[a] + pieces[b] + pad + pieces[c];
+                    EXPECT_EQ(FindCommentStart(line, 12), walked(line)) << ToUtf8(line);
+                    ++checked;
+                }
+    EXPECT_EQ(checked, 2 * 11 * 11 * 11);
 }
 
 TEST(VBParseShared, FindKeyword) {
@@ -308,6 +347,12 @@ TEST(VBParseShared, ImplicitContinuationRules) {
         {u"Dim q = From c In l", u"Order By c", true},
         {u"Dim q = From c In l", u"Group By c", true},
         {u"Dim q = From c In l", u"Order c", false},
+        // The keywords at the start, after the blanks of an indent and beyond a block of sixteen
+        // units; after a tab they do not count.
+        {u"For Each item In", u"list", true},
+        {u"        For Each someLongItemName", u"In list", true},
+        {u"Dim total = Aggregate c In l", u"Into Sum(c)", true},
+        {u"x =\tFrom c In l", u"Select c", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsImplicitContinuation(c.line, c.next, 12), c.expected)

@@ -335,4 +335,49 @@ TEST(MSBuildReader, ReadParsesTheProjectFileOnce) {
     }
 }
 
+// The analysis reads a project's header when it adds the project and the whole project later: the
+// later read takes the earlier one's reading of the file, reads and parses nothing again, and
+// answers as a read of its own would. A reading of another file is not used.
+TEST(MSBuildReader, AReadTakesTheHeaderReadsFileReading) {
+    const char* const projects[] = {"msbuild/Clock/Clock.vbproj", "msbuild/Ledger/Ledger.vbproj",
+                                    "msbuild/Meter/Meter.vbproj", "vs2003/Ledger2003/Ledger2003.vbproj",
+                                    "classic/Ledger/Ledger.vbp"};
+    for (const char* project : projects) {
+        const std::u16string path = FromUtf8(Fixture(project));
+        Libraries libraries;
+        Events headerEvents("");
+        ProjFileReader header(headerEvents, libraries);
+        ASSERT_TRUE(header.Read(path, false, false)) << project;
+        std::shared_ptr<const ProjFileReader::FileReading> reading = header.TakeFileReading();
+        ASSERT_TRUE(reading) << project;
+
+        Events reusedEvents(""), ownEvents("");
+        ProjFileReader reused(reusedEvents, libraries), own(ownEvents, libraries);
+        reused.ReuseFileReading(reading);
+        ASSERT_TRUE(reused.Read(path, true, false)) << project;
+        ASSERT_TRUE(own.Read(path, true, false)) << project;
+        EXPECT_EQ(reused.ProjectFileReads(), 0) << project;
+        EXPECT_EQ(reused.ProjectXMLReads(), 0) << project;
+        EXPECT_EQ(own.ProjectFileReads(), 1) << project;
+        EXPECT_EQ(reusedEvents.Summary(), ownEvents.Summary()) << project;
+        EXPECT_EQ(reusedEvents.fileEx, ownEvents.fileEx) << project;
+        EXPECT_EQ(reused.VBVersion, own.VBVersion) << project;
+        EXPECT_EQ(reused.Name, own.Name) << project;
+        EXPECT_EQ(reused.RootNamespace, own.RootNamespace) << project;
+        EXPECT_EQ(reused.Guid, own.Guid) << project;
+        EXPECT_EQ(reused.CondComp, own.CondComp) << project;
+        std::vector<std::u16string> reusedRefs, ownRefs;
+        reused.GetRefersAssemblies(reusedRefs);
+        own.GetRefersAssemblies(ownRefs);
+        EXPECT_EQ(reusedRefs, ownRefs) << project;
+
+        // Given for another file, the reading is passed over and the file read as usual.
+        Events otherEvents("");
+        ProjFileReader other(otherEvents, libraries);
+        other.ReuseFileReading(reading);
+        ASSERT_TRUE(other.Read(FromUtf8(Fixture("msbuild/Gauge/Gauge.vbproj")), true, false)) << project;
+        EXPECT_EQ(other.ProjectFileReads(), 1) << project;
+    }
+}
+
 }  // namespace codrovan
