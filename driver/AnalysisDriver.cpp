@@ -292,6 +292,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
         if (Stopped()) return false;
         ProcModule::DetectEventHandlers(j);
         services.BuildFileBranch(j);
+        // Phase 1 is done with the file: its text goes back to its compact form (see FileText).
+        Files()[j].Contents.Release();
         // The DLLs that the file's Declare statements named join the tree built before phase 1.
         for (int32_t k = known + 1; k <= Files().Count(); ++k) {
             FileModule::ReadFileAttributes(k);
@@ -740,6 +742,8 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     if (CheckStop()) return;
     add();
     ShowEndStep(1, 0);
+    // What phase 2 widened of texts other than the file it walked (see FileText).
+    FileModule::ReleaseWideTexts();
     XRefModule::ProcessXRefs(ParamPassing::AnalyzeAll);
     if (CheckStop()) return;
     add();
@@ -774,7 +778,9 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     if (CheckStop()) return;
     add();
     ShowEndStep(9, 0);
+    FileModule::ReleaseWideTexts();
     AnalysisAssembly::GenerateProblems(gauge);
+    FileModule::ReleaseWideTexts();
     if (Stopped()) return;
     auto& state = AnalysisState();
     state.AnalysisPhase = 2;

@@ -463,6 +463,9 @@ TypeNameResolver& AnalysisAssembly::TypeNames() {
 
 void AnalysisAssembly::BeginPhase2() {
     TheObjects().phase2Services.Begin();
+    // Phase 1 and the steps between the phases are done with the texts; the walk widens each
+    // file's in its turn.
+    FileModule::ReleaseWideTexts();
 }
 
 bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
@@ -493,9 +496,13 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
 }
 
 void AnalysisAssembly::AnalyzePhase2(int32_t fileNr, QuilGauge* gauge) {
-    Phase2 walk(CurrentPhase2Services());
-    walk.Initialize(fileNr);
-    walk.StartPhase2(fileNr, gauge);
+    {
+        Phase2 walk(CurrentPhase2Services());
+        walk.Initialize(fileNr);
+        walk.StartPhase2(fileNr, gauge);
+    }
+    // The walk and its views are gone: the file's text goes back to its compact form.
+    Files()[fileNr].Contents.Release();
 }
 
 void AnalysisAssembly::ReviewCodeFlow(int32_t procNr) {

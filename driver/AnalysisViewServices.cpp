@@ -78,7 +78,7 @@ std::u16string AnalysisViewServices::GetIdentTypeName(int32_t identNr, bool isLo
 }
 
 const AnalysisViewServices::LineIndex& AnalysisViewServices::IndexOf(int32_t fileNr) {
-    const std::u16string& text = Files()[fileNr].Contents;
+    const std::u16string_view text = Files()[fileNr].Contents;
     const int32_t codeStart = Files()[fileNr].CodeStartPos;
     LineIndex& index = lineIndexes_[fileNr];
     if (index.data == text.data() && index.size == text.size() && index.codeStart == codeStart &&

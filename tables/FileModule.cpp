@@ -719,10 +719,14 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     std::string().swap(bytes);
     VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
     VBCodeManipulator::NormalizeText(text, rec.HasCode, IsNetVersion(version));
-    rec.Contents = std::move(text);
+    rec.Contents = FileText(std::move(text));
     rec.CodePage = encoding;
     rec.ContentsLoaded = true;
     return true;
+}
+
+void ReleaseWideTexts() {
+    for (const FileRecord& rec : Files()) rec.Contents.Release();
 }
 
 void ReadFileAttributes(int32_t fileNr) {

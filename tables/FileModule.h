@@ -118,6 +118,9 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath);
 // Loads the file's text once into Contents and normalises it; False when it cannot be read, with
 // the system's description of the failure in `failure` when given (the caller reports it).
 [[nodiscard]] bool LoadFileContents(int32_t fileNr, std::u16string* failure = nullptr);
+// Lets go the wide copies of every compact loaded text (see FileText): called where no view
+// into a text is held, so that the texts a step read do not stay twice their size.
+void ReleaseWideTexts();
 // Reads the file's date and size.
 void ReadFileAttributes(int32_t fileNr);
 

@@ -312,7 +312,7 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     bool fromSource = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].ContentsLoaded &&
                       !Files()[rec.FileNr].IsBinary && rec.DeclPos > 0 && !rec.IsDllExport;
     if (!fromSource) return rec.DeclareText;
-    const std::u16string& text = Files()[rec.FileNr].Contents;
+    const std::u16string_view text = Files()[rec.FileNr].Contents;
     size_t pos = static_cast<size_t>(rec.DeclPos - 1);
     std::u16string line;
     while (pos < text.size()) {

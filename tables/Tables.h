@@ -27,6 +27,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "tables/FileText.h"
+
 namespace codrovan {
 
 class ReadWriteInfo;
@@ -239,7 +241,7 @@ struct FileRecord {
     // Default type of each first letter A to Z from the file's Def statements (DefType::Keyword
     // index + 1, 0 none).
     std::array<uint8_t, 26> DefTypes{};
-    std::u16string Contents;  // the loaded text, CR LF line breaks, no tabs
+    FileText Contents;  // the loaded text, CR LF line breaks, no tabs (see FileText: views and Release)
     bool ContentsLoaded = false;
     int32_t CodePage = 0;  // code page the text was decoded with: 0 the ANSI code page, 65001, 1200 ...
     bool Exposed = false, GlobalNameSpace = false, Creatable = false, MultiUse = false;

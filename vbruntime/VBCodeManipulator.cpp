@@ -120,6 +120,9 @@ void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreak
         }
     }
     out.append(block, static_cast<std::size_t>(w - block));
+    // The text is kept for the whole analysis: a file with LF line breaks outgrew the room above
+    // and doubled it, which left up to half the block unused for as long as the text lives.
+    if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
     text = std::move(out);
 }
 

@@ -382,11 +382,20 @@ void CommentOutDetector::LineSet::Clear() {
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.text == nullptr) return i;
-        // The units compared as bytes: the comparison of char16_t texts goes a unit at a time.
-        if (slot.hash == hash && slot.length == line.size() &&
-            (line.empty() || std::memcmp(slot.text, line.data(), line.size() * sizeof(char16_t)) == 0))
-            return i;
+        if (slot.hash == hash && (slot.length & ~kCompact) == line.size() && SameUnits(slot, line)) return i;
     }
+}
+
+bool CommentOutDetector::LineSet::SameUnits(const Slot& slot, std::u16string_view line) {
+    if (line.empty()) return true;
+    if (slot.length & kCompact) {
+        const auto* bytes = static_cast<const unsigned char*>(slot.text);
+        for (size_t k = 0; k < line.size(); ++k)
+            if (FileText::Unit(bytes[k]) != line[k]) return false;
+        return true;
+    }
+    // The units compared as bytes: the comparison of char16_t texts goes a unit at a time.
+    return std::memcmp(slot.text, line.data(), line.size() * sizeof(char16_t)) == 0;
 }
 
 void CommentOutDetector::LineSet::Grow() {
@@ -401,15 +410,21 @@ void CommentOutDetector::LineSet::Grow() {
     }
 }
 
-[[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy) {
+[[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy,
+                                                                    const char* compact) {
     if ((used_ + 1) * 2 > slots_.size()) Grow();
     const uint32_t hash = Hash(line);
     Slot& slot = slots_[Place(line, hash)];
     if (slot.text != nullptr) return;
-    const char16_t* text = line.data();
+    const void* text = line.data();
     // An empty line needs a place too: the slot's text pointer marks it as used.
-    if (copy || text == nullptr) text = texts_.Keep(line).data();
-    slot = Slot{text, static_cast<uint32_t>(line.size()), hash};
+    if (copy || text == nullptr) {
+        text = texts_.Keep(line).data();
+        compact = nullptr;
+    } else if (compact) {
+        text = compact;
+    }
+    slot = Slot{text, static_cast<uint32_t>(line.size()) | (compact ? kCompact : 0u), hash};
     ++used_;
 }
 
@@ -430,6 +445,10 @@ void CommentOutDetector::Initialize() {
         // short enough to sit inside its record could move with the record: its lines are copied.
         const std::u16string_view code = CodePart(file);
         const bool viewable = file.Contents.size() >= 64;
+        // A compact text (see FileText) is kept by its bytes, which sit at the places of the
+        // units of its wide copy: the copy goes again once the file's lines are in the set.
+        const char* compact = file.Contents.CompactData();
+        const char16_t* wide = file.Contents.View().data();
         // Most files hold no tab at all: their lines need no search for one.
         const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
         // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
@@ -477,8 +496,10 @@ void CommentOutDetector::Initialize() {
             if (marks || !classic || !plainLead)
                 VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
-            if (!line.empty()) knownLines_.Add(line, copy);
+            if (!line.empty())
+                knownLines_.Add(line, copy, compact && !copy ? compact + (line.data() - wide) : nullptr);
         }
+        file.Contents.Release();
     }
     for (std::u16string_view statement : kKnownStatements) knownLines_.Add(statement, false);
 

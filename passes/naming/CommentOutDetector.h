@@ -58,15 +58,20 @@ class CommentOutDetector final : public CommentOut {
       public:
         void Clear();
         // copy: keep the characters here; otherwise they must outlive the set (until Clear).
-        void Add(std::u16string_view line, bool copy);
+        // compact: the line's units as the bytes of a compact loaded text (FileText), which the
+        // slot keeps instead of the line's own units; they too must outlive the set.
+        void Add(std::u16string_view line, bool copy, const char* compact = nullptr);
         bool Contains(std::u16string_view line) const;
 
       private:
+        // The length's top bit marks a slot that keeps compact bytes.
+        static constexpr uint32_t kCompact = 1u << 31;
         struct Slot {
-            const char16_t* text = nullptr;
-            uint32_t length = 0;
+            const void* text = nullptr;  // char16_t units, or bytes when compact
+            uint32_t length = 0;         // with kCompact when compact
             uint32_t hash = 0;
         };
+        static bool SameUnits(const Slot& slot, std::u16string_view line);
         static uint32_t Hash(std::u16string_view line);
         // The slot that holds the line, or the free slot where it belongs.
         size_t Place(std::u16string_view line, uint32_t hash) const;

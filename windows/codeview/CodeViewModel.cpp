@@ -296,7 +296,7 @@ void CodeViewModel::BuildView(int32_t y) {
             lineNumbersApply_ = false;
             built = TryHexDump();
         } else if (codeKind && f.CodeParsed) {
-            SetText(f.Contents, true);
+            SetText(std::u16string(f.Contents.View()), true);
             showsText_ = false;
             lineNumbersApply_ = true;
             kind_ = CodeViewKind::Hypertext;
@@ -333,7 +333,7 @@ void CodeViewModel::BuildView(int32_t y) {
         } else if (FileModule::IsViewableAsText(viewFileNr_) || IsTextResources(f)) {
             // A file that cannot be read shows empty, as the view of a file that has gone does.
             (void)FileModule::LoadFileContents(viewFileNr_);
-            SetText(Files()[viewFileNr_].Contents, true);
+            SetText(std::u16string(Files()[viewFileNr_].Contents.View()), true);
             showsText_ = false;
             lineNumbersApply_ = true;
             kind_ = CodeViewKind::Hypertext;

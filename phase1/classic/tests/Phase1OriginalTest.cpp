@@ -12,7 +12,7 @@ using Proc = ProcRecord;
 
 // The 1-based position where line n of the code part starts.
 int32_t PositionOfCodeLine(int32_t fileNr, int32_t n) {
-    const std::u16string& text = Files()[fileNr].Contents;
+    const std::u16string_view text = Files()[fileNr].Contents;
     int32_t pos = Files()[fileNr].CodeStartPos;
     for (int32_t i = 1; i < n; ++i) pos = static_cast<int32_t>(text.find(u"\r\n", pos - 1)) + 3;
     return pos;

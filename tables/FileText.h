@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace codrovan {
+
+namespace file_text {
+// The units of the bytes 0x80 to 0x9F in Windows-1252; the five bytes the code page leaves
+// undefined stand for the control characters of their own number, so every byte has one unit.
+inline constexpr char16_t kHighUnits[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                            0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                            0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 256> MakeUnits() {
+    std::array<char16_t, 256> units{};
+    for (int b = 0; b < 256; ++b)
+        units[b] = b >= 0x80 && b < 0xA0 ? kHighUnits[b - 0x80] : static_cast<char16_t>(b);
+    return units;
+}
+inline constexpr std::array<char16_t, 256> kUnits = MakeUnits();
+}  // namespace file_text
+
+// The loaded text of a file, which the analysis keeps from phase 1 to the last report. Nearly
+// every VB source is Windows-1252 text, so a text whose every unit is a character of that code
+// page is kept in one byte a unit (the code page's own bytes) instead of two; any other text is
+// kept as it is. The readers see UTF-16 only: the view widens a compact text on first use and
+// keeps the wide copy until Release, which the analysis calls once a file's phase is done with
+// it. A view into the text must not be held past that Release.
+class FileText {
+  public:
+    FileText() = default;
+    // The text, kept compact when it can be; its wide form stays at hand until Release.
+    FileText(std::u16string text);  // NOLINT(google-explicit-constructor): assigned as a string
+    FileText& operator=(std::u16string text) { return *this = FileText(std::move(text)); }
+
+    size_t size() const { return compact_ ? narrow_.size() : wide_.size(); }
+    bool empty() const { return size() == 0; }
+    // The text as UTF-16: widened on the first call after Release.
+    std::u16string_view View() const {
+        if (compact_ && wide_.size() != narrow_.size()) Widen();
+        return wide_;
+    }
+    operator std::u16string_view() const { return View(); }  // NOLINT(google-explicit-constructor)
+    std::u16string_view substr(size_t pos, size_t count = std::u16string_view::npos) const {
+        return View().substr(pos, count);
+    }
+    // Lets the wide copy of a compact text go (a text kept wide stays as it is).
+    void Release() const {
+        if (compact_ && !wide_.empty()) std::u16string().swap(wide_);
+    }
+    // The compact form: one byte a unit at the same places as the units of View (see Unit), or
+    // null when the text is kept wide.
+    const char* CompactData() const { return compact_ ? narrow_.data() : nullptr; }
+    // The bytes held for the text, the wide copy included.
+    size_t HeldBytes() const { return narrow_.capacity() + wide_.capacity() * sizeof(char16_t); }
+
+    // The unit a byte of the compact form stands for.
+    static char16_t Unit(unsigned char byte) { return file_text::kUnits[byte]; }
+
+    friend bool operator==(const FileText& a, const FileText& b) { return a.View() == b.View(); }
+    friend bool operator==(const FileText& a, std::u16string_view b) { return a.View() == b; }
+
+  private:
+    void Widen() const;
+
+    std::string narrow_;
+    // The text itself when it is kept wide, else the wide copy of the compact text or empty.
+    mutable std::u16string wide_;
+    bool compact_ = false;
+};
+
+}  // namespace codrovan

@@ -1,0 +1,65 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "tables/FileText.h"
+
+namespace codrovan {
+namespace {
+
+struct Case {
+    std::u16string text;
+    bool compact;
+};
+
+// Each text reads back unit for unit, whether kept in the code page's bytes or as it came.
+TEST(FileTextTest, KeepsEveryTextAsItCame) {
+    const Case cases[] = {
+        {u"", true},
+        {u"Attribute VB_Name = \"Main\"\r\nOption Explicit\r\n", true},
+        {u"x = \"\u00e9\u00fc\u00ff\u00a0\"", true},                            // Latin-1 letters
+        {u"' \u2018quoted\u2019 \u201cword\u201d \u20ac \u2122 \u0178", true},  // the code page's 0x80-0x9F
+        {u"\u0081\u008d\u008f\u0090\u009d", true},                              // its undefined bytes
+        {u"a\u0080b", false},              // a C1 unit it has no byte for
+        {u"' \u0416\u0443\u043a", false},  // Cyrillic
+        {u"\u4e2d\u6587", false},
+        {std::u16string(u"a\0b", 3), true},
+    };
+    for (const Case& c : cases) {
+        const FileText text(c.text);
+        SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+        EXPECT_EQ(text.CompactData() != nullptr, c.compact);
+        EXPECT_EQ(text.size(), c.text.size());
+        EXPECT_EQ(text.View(), c.text);
+        text.Release();
+        EXPECT_EQ(text.size(), c.text.size());
+        EXPECT_EQ(text.View(), c.text);
+        if (c.compact) {
+            for (size_t k = 0; k < c.text.size(); ++k)
+                EXPECT_EQ(FileText::Unit(static_cast<unsigned char>(text.CompactData()[k])), c.text[k]);
+        }
+    }
+}
+
+// A compact text holds one byte a unit once its wide copy is released, and two more a unit while
+// a reader holds the copy.
+TEST(FileTextTest, ReleaseLeavesOneByteAUnit) {
+    const std::u16string source(4000, u'x');
+    const FileText text(source);
+    EXPECT_GE(text.HeldBytes(), 3 * source.size());
+    text.Release();
+    EXPECT_LT(text.HeldBytes(), source.size() + 64);
+    EXPECT_EQ(text.View(), source);
+    EXPECT_GE(text.HeldBytes(), 3 * source.size());
+    text.Release();
+    EXPECT_LT(text.HeldBytes(), source.size() + 64);
+
+    const FileText wide(u"\u0416" + source);
+    wide.Release();
+    EXPECT_EQ(wide.View().size(), source.size() + 1);
+    EXPECT_GE(wide.HeldBytes(), 2 * source.size());
+}
+
+}  // namespace
+}  // namespace codrovan
