@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "driver/Phase1Prefetch.h"
 #include "platform/Utf.h"
@@ -114,6 +118,48 @@ TEST(Phase1PrefetchTest, EndingWithFilesNotTakenWaitsForTheirWorkers) {
     }
     // Every preparation that began has ended: no worker outlives the loop.
     EXPECT_EQ(running.load(), finished.load());
+}
+
+// The real preparation on four workers, files of several encodings and line breaks, gives what it
+// gives on one thread: it reads no state another thread writes.
+TEST(Phase1PrefetchTest, TheRealPreparationOnWorkersEqualsOneThread) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("codrovan-prefetch-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string texts[] = {"Attribute VB_Name = \"M\"\r\n\tx = \"\x80\"\r\n",
+                                 "Option Explicit\n\tDim a\n",
+                                 "\xEF\xBB\xBF"
+                                 "a\xC2\xA0"
+                                 "b\xE2\x80\x8B"
+                                 "c\r\n",
+                                 std::string("\xFF\xFE"
+                                             "a\0\x0b\x20"
+                                             "b\0",
+                                             8)};
+    std::vector<ContentsRequest> requests;
+    for (int32_t nr = 1; nr <= 40; ++nr) {
+        const std::filesystem::path path = dir / ("m" + std::to_string(nr) + ".bas");
+        std::ofstream(path, std::ios::binary) << texts[static_cast<size_t>(nr) % std::size(texts)];
+        requests.push_back({FromUtf8(path.string()), nr % 3 != 0, nr % 2 == 0});
+    }
+    requests.push_back({FromUtf8((dir / "gone.bas").string()), true, false});
+    {
+        Phase1Prefetch prefetch(4, 8);
+        size_t ahead = 0;
+        for (size_t i = 0; i < requests.size(); ++i) {
+            for (; ahead < requests.size() && prefetch.HasRoom(); ++ahead)
+                prefetch.Submit(static_cast<int32_t>(ahead + 1), requests[ahead]);
+            const auto prepared = prefetch.Take(static_cast<int32_t>(i + 1));
+            ASSERT_TRUE(prepared.has_value());
+            const PreparedContents alone = FileModule::PrepareContents(requests[i]);
+            EXPECT_EQ(prepared->Read, alone.Read);
+            EXPECT_EQ(prepared->Text, alone.Text);
+            EXPECT_EQ(prepared->Encoding, alone.Encoding);
+            EXPECT_EQ(prepared->ByteCount, alone.ByteCount);
+            EXPECT_FALSE(prepared->Failure);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
