@@ -727,6 +727,7 @@ PreparedContents PrepareContents(const ContentsRequest& request) {
     if (ExtFileread::ReadFileByteString(request.Path, 0, bytes) != 0) return prepared;
     prepared.Size = static_cast<int64_t>(size);
     prepared.ByteCount = static_cast<int64_t>(bytes.size());
+    prepared.Head = bytes.substr(0, PreparedContents::kHeadBytes);
     prepared.Text = ExtFileread::DecodeText(bytes, 0, prepared.Encoding);
     std::string().swap(bytes);
     VBCodeManipulator::NormalizeText(prepared.Text, request.HasCode, request.Net);
@@ -744,6 +745,35 @@ void WithdrawPreparedContents() {
     OfferedContents& offer = Offer();
     offer.FileNr = 0;
     offer.Prepared.reset();
+}
+
+namespace {
+
+// The prepared text on offer for file fileNr as its record names it, read; nullptr when none is.
+const PreparedContents* ReadOnOffer(int32_t fileNr) {
+    const OfferedContents& offer = Offer();
+    if (offer.FileNr != fileNr || !offer.Prepared || !offer.Prepared->Read || !Files().IsValid(fileNr) ||
+        offer.Prepared->Request.Path != Files()[fileNr].Path)
+        return nullptr;
+    return &*offer.Prepared;
+}
+
+}  // namespace
+
+bool SourceFileExists(int32_t fileNr) {
+    // The text was read from a regular file at this path.
+    if (ReadOnOffer(fileNr) != nullptr) return true;
+    return Files().IsValid(fileNr) && Filename::FileExists(Files()[fileNr].Path);
+}
+
+std::vector<uint8_t> SourceFileHead(int32_t fileNr, size_t maxBytes) {
+    if (const PreparedContents* prepared = ReadOnOffer(fileNr);
+        prepared != nullptr && maxBytes <= PreparedContents::kHeadBytes) {
+        const std::string_view head = std::string_view(prepared->Head).substr(0, maxBytes);
+        return std::vector<uint8_t>(head.begin(), head.end());
+    }
+    if (!Files().IsValid(fileNr)) return {};
+    return ExtFileread::ReadFileBytes(Files()[fileNr].Path, static_cast<int64_t>(maxBytes));
 }
 
 bool LoadFileContents(int32_t fileNr, std::u16string* failure) {

@@ -142,6 +142,8 @@ struct PreparedContents {
     int64_t ByteCount = 0;  // the bytes read
     std::u16string Text;
     int Encoding = 0;
+    std::string Head;  // the first kHeadBytes bytes read, for the reader's look at the file's start
+    static constexpr size_t kHeadBytes = 256;
     // The exception the preparation ended with: the file's LoadFileContents throws it.
     std::exception_ptr Failure;
 };
@@ -155,6 +157,12 @@ PreparedContents PrepareContents(const ContentsRequest& request);
 // offer; WithdrawPreparedContents drops an offer nobody took.
 void OfferPreparedContents(int32_t fileNr, PreparedContents prepared);
 void WithdrawPreparedContents();
+// Whether file fileNr is a regular file, as Filename::FileExists answers for its path: yes when
+// its text was prepared and is on offer.
+bool SourceFileExists(int32_t fileNr);
+// The first maxBytes bytes of file fileNr, as ExtFileread::ReadFileBytes reads them: from the
+// bytes its prepared text was read from when they are on offer.
+std::vector<uint8_t> SourceFileHead(int32_t fileNr, size_t maxBytes);
 // Reads the file's date and size.
 void ReadFileAttributes(int32_t fileNr);
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -12,6 +13,7 @@
 #include "tables/ProjModule.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "vbruntime/ExtFileread.h"
 
 // A physical module record with the fields these tests need.
 static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
@@ -441,6 +443,44 @@ TEST_F(FileModuleTest, AnExceptionOfThePreparationIsThrownWhereTheFileIsLoaded) 
     // Thrown once: loading again reads the file.
     EXPECT_TRUE(FileModule::LoadFileContents(nr));
     EXPECT_EQ(Files()[nr].Contents, u"x = 1\r\n");
+}
+
+TEST_F(FileModuleTest, TheStartOfAFileAndWhetherItIsOneComeFromItsPreparedBytes) {
+    // An empty file, one shorter than the look at its start, and one longer.
+    const std::string long_(300, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"Empty.frm", ""}, {"Short.frm", "\xFF\xCC\x01\x02"}, {"Long.frm", long_}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysisTables();
+        const std::u16string path = Write(c.name, c.bytes);
+        const int32_t nr = FileModule::AddFile(path, FileKind::Form);
+        const std::vector<uint8_t> alone = ExtFileread::ReadFileBytes(path, 256);
+        EXPECT_EQ(FileModule::SourceFileHead(nr, 256), alone);
+        EXPECT_TRUE(FileModule::SourceFileExists(nr));
+        FileModule::PreparedContents prepared =
+            FileModule::PrepareContents(FileModule::ContentsRequestOf(nr));
+        ASSERT_TRUE(prepared.Read);
+        FileModule::OfferPreparedContents(nr, std::move(prepared));
+        // Gone from the disk now: the answers come from what was prepared.
+        std::filesystem::remove(dir_ / c.name);
+        EXPECT_EQ(FileModule::SourceFileHead(nr, 256), alone);
+        EXPECT_TRUE(FileModule::SourceFileExists(nr));
+        FileModule::WithdrawPreparedContents();
+        EXPECT_FALSE(FileModule::SourceFileExists(nr));
+        EXPECT_TRUE(FileModule::SourceFileHead(nr, 256).empty());
+    }
+    // What was prepared for another path is no answer for this one.
+    ResetAnalysisTables();
+    const int32_t nr = FileModule::AddFile(PathOf("gone.frm"), FileKind::Form);
+    FileModule::PreparedContents other =
+        FileModule::PrepareContents({Write("Other.frm", "VERSION 5.00\r\n"), true, false});
+    FileModule::OfferPreparedContents(nr, std::move(other));
+    EXPECT_FALSE(FileModule::SourceFileExists(nr));
+    EXPECT_TRUE(FileModule::SourceFileHead(nr, 256).empty());
+    FileModule::WithdrawPreparedContents();
 }
 
 TEST_F(FileModuleTest, DisplayAndShortNames) {
