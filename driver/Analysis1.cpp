@@ -96,6 +96,7 @@ void StartFreshContext(RunOfHost& run) {
     state.AnalysisRunning = previous.AnalysisRunning;
     state.AnalysisDepth = previous.AnalysisDepth;
     state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
+    state.Phase1Workers = previous.Phase1Workers;
     state.DatabaseUnusable = previous.DatabaseUnusable;
 }
 

@@ -5,10 +5,12 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/AnalysisSetup.h"
+#include "driver/Phase1Prefetch.h"
 #include "driver/PhaseResolution.h"
 #include "passes/deadcode/DeadCode.h"
 #include "passes/findings/APIHandles.h"
@@ -245,6 +247,25 @@ class InputFolders {
 
 }  // namespace
 
+namespace {
+
+// A file whose text the workers may prepare: a source file its reader will load and nobody has.
+bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
+    const auto slot = static_cast<size_t>(fileNr);
+    if (slot < progress.filesDone.size() && progress.filesDone[slot]) return false;
+    const FileRecord& file = Files()[fileNr];
+    if (!file.Selected || file.ContentsLoaded || file.Path.empty()) return false;
+    const Phase1ReaderKind kind = ReaderOf(file);
+    return kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net;
+}
+
+// An offer of prepared text ends with the file it was made for, and with the loop.
+struct OfferEnd {
+    ~OfferEnd() { FileModule::WithdrawPreparedContents(); }
+};
+
+}  // namespace
+
 bool RunPhase1Files(QuilGauge* gauge) {
     const auto& services = DriverServicesOf();
     const InputFolders inputFolders;
@@ -262,9 +283,23 @@ bool RunPhase1Files(QuilGauge* gauge) {
         progress.fileInProgress = 0;
     }
     int32_t known = Files().Count();
+    // The workers prepare the next files while this loop fills the tables from the current one;
+    // a window of two files a worker keeps them busy without holding the whole input.
+    std::optional<Phase1Prefetch> prefetch;
+    if (state.Phase1Workers > 1)
+        prefetch.emplace(state.Phase1Workers - 1, 2 * static_cast<size_t>(state.Phase1Workers - 1));
+    int32_t ahead = 1;  // the next file the workers may be given
+    const OfferEnd offerEnd;
     for (int32_t j = 1; j <= Files().Count(); ++j) {
         const auto slot = static_cast<size_t>(j);
         if (slot < progress.filesDone.size() && progress.filesDone[slot]) continue;
+        if (prefetch) {
+            for (ahead = std::max(ahead, j); ahead <= Files().Count() && prefetch->HasRoom(); ++ahead)
+                if (Prefetchable(ahead, progress))
+                    prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead));
+            if (std::optional<FileModule::PreparedContents> prepared = prefetch->Take(j))
+                FileModule::OfferPreparedContents(j, std::move(*prepared));
+        }
         const bool declaredLibrary = Files()[j].IsDeclaredLibrary;
         if (!declaredLibrary && gauge) gauge->Add(1);
         ShowPhaseStatus(j, u"");
@@ -277,6 +312,7 @@ bool RunPhase1Files(QuilGauge* gauge) {
                 (kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net))
                 services.UpdateFileImage(j);
         }
+        FileModule::WithdrawPreparedContents();
         Yield();
         const auto& file = Files()[j];
         if (file.ContentsLoaded && !inputFolders.Contain(file.Path))

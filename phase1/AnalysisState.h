@@ -32,6 +32,10 @@ struct AnalysisErrorRecord {
     bool operator==(const AnalysisErrorRecord&) const = default;
 };
 
+// The phase-1 threads of a new analysis: the processors this process may run on, at most four
+// (past that the loop that fills the tables is what waits).
+int32_t DefaultPhase1Workers();
+
 struct AnalysisStateRecord {
     // The global analysis record of the opened input.
     InputKind Kind = InputKind::None;
@@ -49,6 +53,9 @@ struct AnalysisStateRecord {
     bool AnalysisRunning = false;
     int32_t AnalysisDepth = 2;  // 2 both phases; 1: phase 1 and the steps between the phases only
     bool AnalyzeDeclaredDLLs = false;
+    // The threads of the phase-1 loop: the one that fills the tables and Phase1Workers - 1 that
+    // read, decode and normalise the next files for it; 1 reads every file on the one thread.
+    int32_t Phase1Workers = DefaultPhase1Workers();
     std::vector<int32_t> Phase2Queue;
     int32_t ProcGaugeStep = 0;
     // Every error of the current analysis in the order met; emptied when an analysis starts.

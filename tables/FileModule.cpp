@@ -4,8 +4,10 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <unordered_map>
 
@@ -15,6 +17,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
 #include "tables/ProcModule.h"
 #include "tables/Services.h"
 #include "tables/ViewServices.h"
@@ -687,10 +690,117 @@ StringList<int32_t> GetFilesSortedByPath() {
     });
 }
 
+namespace {
+
+// The prepared text offered to the next load of one file; a part of the analysis, so that no
+// offer outlives it.
+struct OfferedContents {
+    int32_t FileNr = 0;
+    std::optional<PreparedContents> Prepared;
+};
+
+OfferedContents& Offer() {
+    return AnalysisContext::Current().Part<OfferedContents>();
+}
+
+std::u16string CapFailure() {
+    return u"With this file the analysis would read more than " + Number(FileTable::kMaxContentBytes >> 20) +
+           u" MB, the most it reads";
+}
+
+}  // namespace
+
+ContentsRequest ContentsRequestOf(int32_t fileNr) {
+    const FileRecord& rec = Files()[fileNr];
+    const VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
+    return {rec.Path, rec.HasCode, IsNetVersion(version)};
+}
+
+PreparedContents PrepareContents(const ContentsRequest& request) {
+    PreparedContents prepared;
+    prepared.Request = request;
+    if (!IsRegularFile(request.Path)) return prepared;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(NativePath(request.Path), sizeError);
+    if (sizeError || static_cast<int64_t>(size) > FileTable::kMaxContentBytes) return prepared;
+    std::string bytes;
+    if (ExtFileread::ReadFileByteString(request.Path, 0, bytes) != 0) return prepared;
+    prepared.Size = static_cast<int64_t>(size);
+    prepared.ByteCount = static_cast<int64_t>(bytes.size());
+    prepared.Head = bytes.substr(0, PreparedContents::kHeadBytes);
+    prepared.Text = ExtFileread::DecodeText(bytes, 0, prepared.Encoding);
+    std::string().swap(bytes);
+    VBCodeManipulator::NormalizeText(prepared.Text, request.HasCode, request.Net);
+    prepared.Read = true;
+    return prepared;
+}
+
+void OfferPreparedContents(int32_t fileNr, PreparedContents prepared) {
+    OfferedContents& offer = Offer();
+    offer.FileNr = fileNr;
+    offer.Prepared = std::move(prepared);
+}
+
+void WithdrawPreparedContents() {
+    OfferedContents& offer = Offer();
+    offer.FileNr = 0;
+    offer.Prepared.reset();
+}
+
+namespace {
+
+// The prepared text on offer for file fileNr as its record names it, read; nullptr when none is.
+const PreparedContents* ReadOnOffer(int32_t fileNr) {
+    const OfferedContents& offer = Offer();
+    if (offer.FileNr != fileNr || !offer.Prepared || !offer.Prepared->Read || !Files().IsValid(fileNr) ||
+        offer.Prepared->Request.Path != Files()[fileNr].Path)
+        return nullptr;
+    return &*offer.Prepared;
+}
+
+}  // namespace
+
+bool SourceFileExists(int32_t fileNr) {
+    // The text was read from a regular file at this path.
+    if (ReadOnOffer(fileNr) != nullptr) return true;
+    return Files().IsValid(fileNr) && Filename::FileExists(Files()[fileNr].Path);
+}
+
+std::vector<uint8_t> SourceFileHead(int32_t fileNr, size_t maxBytes) {
+    if (const PreparedContents* prepared = ReadOnOffer(fileNr);
+        prepared != nullptr && maxBytes <= PreparedContents::kHeadBytes) {
+        const std::string_view head = std::string_view(prepared->Head).substr(0, maxBytes);
+        return std::vector<uint8_t>(head.begin(), head.end());
+    }
+    if (!Files().IsValid(fileNr)) return {};
+    return ExtFileread::ReadFileBytes(Files()[fileNr].Path, static_cast<int64_t>(maxBytes));
+}
+
 bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     if (!Files().IsValid(fileNr)) return false;
     FileRecord& rec = Files()[fileNr];
     if (rec.ContentsLoaded) return true;
+    FileTable& files = Files();
+    // Text prepared for this file as it is now is what the steps below would read; anything else
+    // (another file, a file read otherwise, a failure) the steps below read and name themselves.
+    if (OfferedContents& offer = Offer(); offer.FileNr == fileNr && offer.Prepared) {
+        PreparedContents prepared = std::move(*offer.Prepared);
+        WithdrawPreparedContents();
+        if (prepared.Request == ContentsRequestOf(fileNr)) {
+            if (prepared.Failure) std::rethrow_exception(prepared.Failure);
+            if (prepared.Read) {
+                if (files.ContentBytes + prepared.Size > FileTable::kMaxContentBytes) {
+                    if (failure) *failure = CapFailure();
+                    return false;
+                }
+                files.ContentBytes += prepared.ByteCount;
+                rec.Contents = std::move(prepared.Text);
+                rec.CodePage = prepared.Encoding;
+                rec.ContentsLoaded = true;
+                return true;
+            }
+        }
+    }
     // Only regular files are read: a device or a pipe could block the analysis for ever.
     if (!IsRegularFile(rec.Path)) {
         if (failure)
@@ -698,13 +808,10 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
         return false;
     }
     // Past the cap of the whole input a file is refused before it is read, naming the cap.
-    FileTable& files = Files();
     std::error_code sizeError;
     const auto size = std::filesystem::file_size(NativePath(rec.Path), sizeError);
     if (!sizeError && files.ContentBytes + static_cast<int64_t>(size) > FileTable::kMaxContentBytes) {
-        if (failure)
-            *failure = u"With this file the analysis would read more than " +
-                       Number(FileTable::kMaxContentBytes >> 20) + u" MB, the most it reads";
+        if (failure) *failure = CapFailure();
         return false;
     }
     std::string bytes;
@@ -717,8 +824,8 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
     // The bytes go before the text is normalised: both at once held three times the file.
     std::string().swap(bytes);
-    VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
-    VBCodeManipulator::NormalizeText(text, rec.HasCode, IsNetVersion(version));
+    const ContentsRequest request = ContentsRequestOf(fileNr);
+    VBCodeManipulator::NormalizeText(text, request.HasCode, request.Net);
     rec.Contents = FileText(std::move(text));
     rec.CodePage = encoding;
     rec.ContentsLoaded = true;

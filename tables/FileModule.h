@@ -2,6 +2,8 @@
 // Operations over the File table: adding and finding files, kinds, versions, membership in
 // projects, dependencies, names for display and loading a file's text.
 #include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,11 +118,54 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath);
 
 // Contents and attributes.
 // Loads the file's text once into Contents and normalises it; False when it cannot be read, with
-// the system's description of the failure in `failure` when given (the caller reports it).
+// the system's description of the failure in `failure` when given (the caller reports it). Text
+// prepared for the file and offered (OfferPreparedContents) is taken instead of reading it again
+// when it was prepared for the file as it is now; an exception of its preparation is thrown here.
 [[nodiscard]] bool LoadFileContents(int32_t fileNr, std::u16string* failure = nullptr);
 // Lets go the wide copies of every compact loaded text (see FileText): called where no view
 // into a text is held, so that the texts a step read do not stay twice their size.
 void ReleaseWideTexts();
+
+// What loading a file's text needs of its record: the path and how the text is normalised.
+struct ContentsRequest {
+    std::u16string Path;
+    bool HasCode = false;
+    bool Net = false;
+    bool operator==(const ContentsRequest&) const = default;
+};
+
+// A file's text read, decoded and normalised away from the tables, by a worker of the phase-1
+// loop, for the LoadFileContents of the reader of the file.
+struct PreparedContents {
+    ContentsRequest Request;
+    // False when the file was not read here (not a regular file, its size unknown or past the cap
+    // of the whole input, a read failure): LoadFileContents then reads it and names the failure.
+    bool Read = false;
+    int64_t Size = 0;       // the size the cap of the whole input is checked with
+    int64_t ByteCount = 0;  // the bytes read
+    std::u16string Text;
+    int Encoding = 0;
+    std::string Head;  // the first kHeadBytes bytes read, for the reader's look at the file's start
+    static constexpr size_t kHeadBytes = 256;
+    // The exception the preparation ended with: the file's LoadFileContents throws it.
+    std::exception_ptr Failure;
+};
+
+// The request of file fileNr as its record stands.
+ContentsRequest ContentsRequestOf(int32_t fileNr);
+// Reads, decodes and normalises the file the request names; touches no table and no state of the
+// analysis, so any thread may call it. Exceptions pass on.
+PreparedContents PrepareContents(const ContentsRequest& request);
+// Offers the prepared text of file fileNr to its next LoadFileContents, replacing an earlier
+// offer; WithdrawPreparedContents drops an offer nobody took.
+void OfferPreparedContents(int32_t fileNr, PreparedContents prepared);
+void WithdrawPreparedContents();
+// Whether file fileNr is a regular file, as Filename::FileExists answers for its path: yes when
+// its text was prepared and is on offer.
+bool SourceFileExists(int32_t fileNr);
+// The first maxBytes bytes of file fileNr, as ExtFileread::ReadFileBytes reads them: from the
+// bytes its prepared text was read from when they are on offer.
+std::vector<uint8_t> SourceFileHead(int32_t fileNr, size_t maxBytes);
 // Reads the file's date and size.
 void ReadFileAttributes(int32_t fileNr);
 

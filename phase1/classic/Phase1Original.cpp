@@ -22,7 +22,6 @@
 #include "tables/modPhysModule.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
-#include "vbruntime/ExtFileread.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/Fileread.h"
 #include "vbruntime/TextView.h"
@@ -100,7 +99,7 @@ void Phase1Original::AnalyzeFile() {
     CondActive = true;
     lastBinaryFile_ = 0;
     FileRecord& file = Files()[FileNr];
-    if (!Filename::FileExists(file.Path)) return;
+    if (!FileModule::SourceFileExists(FileNr)) return;
     Version = static_cast<int32_t>(file.VBVersion);
 
     try {
@@ -239,7 +238,7 @@ void Phase1Original::ReadFileHeader() {
     const bool folderProject = Projs().IsValid(projNr) && (Projs()[projNr].IsOpenedDirectory ||
                                                            Projs()[projNr].Type == DazavazType::Folder);
     std::vector<uint8_t> signature{0};
-    if (Version <= 3 || folderProject) signature = ExtFileread::ReadFileBytes(file.Path, 256);
+    if (Version <= 3 || folderProject) signature = FileModule::SourceFileHead(FileNr, 256);
 
     if (std::u16string failure; !FileModule::LoadFileContents(FileNr, &failure)) {
         services_.ReportInputError(u"Cannot read " + file.Path + u": " + failure, FileNr, 0);

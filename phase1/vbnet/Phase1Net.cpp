@@ -17,7 +17,6 @@
 #include "tables/Types.h"
 #include "tables/language/ParseNum.h"
 #include "tables/modPhysModule.h"
-#include "vbruntime/Filename.h"
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
@@ -118,7 +117,7 @@ void Phase1Net::Analyze(int32_t fileNr) {
 
 void Phase1Net::ReadFile() {
     if (!Files().IsValid(FileNr)) return;
-    if (!Filename::FileExists(Files()[FileNr].Path)) return;
+    if (!FileModule::SourceFileExists(FileNr)) return;
     {
         FileRecord& file = Files()[FileNr];
         file.CodeParsed = FileModule::IsCodeKind(file.Kind);

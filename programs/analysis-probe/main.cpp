@@ -7,7 +7,8 @@
 // "passed_over" the count of failures that handlers told to go on passed over.
 // The program's switches that bear on an analysis ("/NOCDIRECTIVES", "/ERRORIGNORE") are accepted
 // too. "--runs N" analyses N times in one process and prints the document of the last analysis
-// with the median times. Several FILE-OR-FOLDERs are analysed one after the other in one process,
+// with the median times. "--phase1-workers N" reads the files of phase 1 on N threads (1: on the one
+// that fills the tables). Several FILE-OR-FOLDERs are analysed one after the other in one process,
 // each a new analysis, and print a JSON array of their documents in input order. "--report KEY[,KEY...]|all
 // --format F --out DIR [--now DATE]
 // [--select NAME]..." then writes each report of the report page table to DIR/KEY.ext as "Save
@@ -1477,6 +1478,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
     std::vector<std::u16string> inputs;
     bool summary = false;
     bool phase1Only = false;
+    int phase1Workers = 0;  // 0: as many as a new analysis takes
     bool metrics = false;
     std::u16string saveTo;
     std::u16string saveSud;
@@ -1656,6 +1658,8 @@ int Run(int argc, char** argv, ProbeHost& root) {
             view = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--phase1-workers") == 0 && i + 1 < argc)
+            phase1Workers = std::clamp(std::atoi(argv[++i]), 1, 64);
         else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
             startup.UseCommentDirectives = false;
         else if (strcasecmp(argv[i], "/ERRORIGNORE") == 0)
@@ -1667,7 +1671,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
         std::fprintf(
             stderr,
             "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
-            "[--save-sud PATH [--sud-expose yes|no]] [--runs N] "
+            "[--save-sud PATH [--sud-expose yes|no]] [--runs N] [--phase1-workers N] "
             "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
             "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree "
             "0|1|2] "
@@ -1812,6 +1816,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
 #endif
     // --phase1 stops after phase 1 and the steps between the phases.
     AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
+    if (phase1Workers > 0) AnalysisState().Phase1Workers = phase1Workers;
 
     TimedHost host;
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -11,6 +13,7 @@
 #include "tables/ProjModule.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "vbruntime/ExtFileread.h"
 
 // A physical module record with the fields these tests need.
 static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
@@ -325,6 +328,159 @@ TEST_F(FileModuleTest, LoadsAndNormalisesContents) {
     int32_t missing = FileModule::AddFile(PathOf("gone.bas"), FileKind::Module);
     EXPECT_FALSE(FileModule::LoadFileContents(missing));
     EXPECT_FALSE(Files()[missing].ContentsLoaded);
+}
+
+// What one load of a file leaves: the answer, the failure text, the text, its code page and the
+// bytes counted against the cap of the whole input.
+struct LoadResult {
+    bool ok = false;
+    std::u16string failure;
+    std::u16string contents;
+    int codePage = -1;
+    int64_t contentBytes = 0;
+    bool operator==(const LoadResult&) const = default;
+};
+
+// The cases of a file's load: text as the IDE writes it, text checked out with LF line breaks and
+// tabs, UTF-8 with a mark in a VB.NET project, UTF-16 text without code, a folder where a module
+// should be, a missing file and a file past the cap of the whole input.
+struct LoadCase {
+    const char* name;
+    FileKind kind;
+    bool net;
+    int64_t bytesBefore;  // counted against the cap before the load
+};
+
+LoadResult LoadOnce(int32_t nr) {
+    LoadResult result;
+    result.ok = FileModule::LoadFileContents(nr, &result.failure);
+    result.contents = Files()[nr].Contents;
+    result.codePage = Files()[nr].CodePage;
+    result.contentBytes = Files().ContentBytes;
+    return result;
+}
+
+TEST_F(FileModuleTest, TextPreparedAwayFromTheTablesLoadsAsTheFileItself) {
+    Write("Ide.bas", "Attribute VB_Name = \"Ide\"\r\n\tx = \"\x80\"\r\n");
+    Write("Lf.cls", "Option Explicit\n\tDim a\n\nSub S()\nEnd Sub\n");
+    Write("Net.vb",
+          "\xEF\xBB\xBF"
+          "a\xC2\xA0"
+          "b\xE2\x80\x8B"
+          "c\xE2\x80\xA8");
+    Write("r.txt", std::string("\xFF\xFE"
+                               "a\0\x0b\x20"
+                               "b\0",
+                               8));
+    std::filesystem::create_directory(dir_ / "Folder.bas");
+    Write("Big.bas", "Attribute VB_Name = \"Big\"\r\n");
+    const LoadCase cases[] = {
+        {"Ide.bas", FileKind::Module, false, 0},
+        {"Lf.cls", FileKind::Class, false, 0},
+        {"Net.vb", FileKind::CodeFile, true, 0},
+        {"r.txt", FileKind::RelatedFile, false, 0},
+        {"Folder.bas", FileKind::Module, false, 0},
+        {"gone.bas", FileKind::Module, false, 0},
+        {"Big.bas", FileKind::Module, false, FileTable::kMaxContentBytes - 10},
+    };
+    auto add = [&](const LoadCase& c) {
+        const int32_t nr = FileModule::AddFile(PathOf(c.name), c.kind);
+        if (c.net) {
+            const int32_t p = Projs().Append();
+            Projs()[p].VBVersion = VBVersionCode::VB2005;
+            ProjModule::AddFileToDazavaz(nr, p);
+        }
+        Files().ContentBytes = c.bytesBefore;
+        return nr;
+    };
+    for (const LoadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysisTables();
+        const LoadResult alone = LoadOnce(add(c));
+        ResetAnalysisTables();
+        const int32_t nr = add(c);
+        FileModule::OfferPreparedContents(nr, FileModule::PrepareContents(FileModule::ContentsRequestOf(nr)));
+        EXPECT_EQ(LoadOnce(nr), alone);
+        FileModule::WithdrawPreparedContents();
+    }
+}
+
+TEST_F(FileModuleTest, PreparedTextIsTakenOnlyForItsFileAsItIsNow) {
+    const std::u16string path = Write("Tabs.bas", "\tx = 1\n");
+    const std::u16string other = Write("Other.bas", "y = 2\r\n");
+    const int32_t nr = FileModule::AddFile(path, FileKind::Module);
+    const int32_t otherNr = FileModule::AddFile(other, FileKind::Module);
+    FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
+    ASSERT_TRUE(request.HasCode);
+
+    // Prepared for another file: the file is read itself.
+    FileModule::OfferPreparedContents(otherNr,
+                                      FileModule::PrepareContents(FileModule::ContentsRequestOf(otherNr)));
+    ASSERT_TRUE(FileModule::LoadFileContents(nr));
+    EXPECT_EQ(Files()[nr].Contents, u"    x = 1\r\n");
+
+    // Prepared as text without code, for a file that holds code by now: normalised as code.
+    ResetAnalysisTables();
+    const int32_t again = FileModule::AddFile(path, FileKind::Module);
+    request.HasCode = false;
+    FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
+    prepared.Text = u"never read";
+    FileModule::OfferPreparedContents(again, std::move(prepared));
+    ASSERT_TRUE(FileModule::LoadFileContents(again));
+    EXPECT_EQ(Files()[again].Contents, u"    x = 1\r\n");
+    // The offer went with the load: the next file's load does not see it.
+    FileModule::WithdrawPreparedContents();
+}
+
+TEST_F(FileModuleTest, AnExceptionOfThePreparationIsThrownWhereTheFileIsLoaded) {
+    const int32_t nr = FileModule::AddFile(Write("M.bas", "x = 1\r\n"), FileKind::Module);
+    FileModule::PreparedContents failed;
+    failed.Request = FileModule::ContentsRequestOf(nr);
+    failed.Failure = std::make_exception_ptr(std::bad_alloc());
+    FileModule::OfferPreparedContents(nr, std::move(failed));
+    EXPECT_THROW((void)FileModule::LoadFileContents(nr), std::bad_alloc);
+    EXPECT_FALSE(Files()[nr].ContentsLoaded);
+    // Thrown once: loading again reads the file.
+    EXPECT_TRUE(FileModule::LoadFileContents(nr));
+    EXPECT_EQ(Files()[nr].Contents, u"x = 1\r\n");
+}
+
+TEST_F(FileModuleTest, TheStartOfAFileAndWhetherItIsOneComeFromItsPreparedBytes) {
+    // An empty file, one shorter than the look at its start, and one longer.
+    const std::string long_(300, 'x');
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"Empty.frm", ""}, {"Short.frm", "\xFF\xCC\x01\x02"}, {"Long.frm", long_}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAnalysisTables();
+        const std::u16string path = Write(c.name, c.bytes);
+        const int32_t nr = FileModule::AddFile(path, FileKind::Form);
+        const std::vector<uint8_t> alone = ExtFileread::ReadFileBytes(path, 256);
+        EXPECT_EQ(FileModule::SourceFileHead(nr, 256), alone);
+        EXPECT_TRUE(FileModule::SourceFileExists(nr));
+        FileModule::PreparedContents prepared =
+            FileModule::PrepareContents(FileModule::ContentsRequestOf(nr));
+        ASSERT_TRUE(prepared.Read);
+        FileModule::OfferPreparedContents(nr, std::move(prepared));
+        // Gone from the disk now: the answers come from what was prepared.
+        std::filesystem::remove(dir_ / c.name);
+        EXPECT_EQ(FileModule::SourceFileHead(nr, 256), alone);
+        EXPECT_TRUE(FileModule::SourceFileExists(nr));
+        FileModule::WithdrawPreparedContents();
+        EXPECT_FALSE(FileModule::SourceFileExists(nr));
+        EXPECT_TRUE(FileModule::SourceFileHead(nr, 256).empty());
+    }
+    // What was prepared for another path is no answer for this one.
+    ResetAnalysisTables();
+    const int32_t nr = FileModule::AddFile(PathOf("gone.frm"), FileKind::Form);
+    FileModule::PreparedContents other =
+        FileModule::PrepareContents({Write("Other.frm", "VERSION 5.00\r\n"), true, false});
+    FileModule::OfferPreparedContents(nr, std::move(other));
+    EXPECT_FALSE(FileModule::SourceFileExists(nr));
+    EXPECT_TRUE(FileModule::SourceFileHead(nr, 256).empty());
+    FileModule::WithdrawPreparedContents();
 }
 
 TEST_F(FileModuleTest, DisplayAndShortNames) {
