@@ -21,6 +21,7 @@
 #include "platform/VBError.h"
 #include "readers/binaries/AssemblyStore.h"
 #include "tables/AnalysisContext.h"
+#include "tables/CodeAtLine.h"
 #include "tables/Tables.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/ProgramInfo.h"
@@ -222,6 +223,8 @@ void RunPhases(QuilGauge* gauge, AnalysisHost& host) {
     auto& state = AnalysisState();
     state.AnalysisPhase = 0;
     ANALYSIS2::RunPhase1(gauge);
+    // Phase 1 has set the lines of every procedure: from here on a line is located by an index.
+    if (state.AnalysisPhase == 1) DazavazMainModule::ProcedureLinesFinal();
     if (state.AnalysisPhase == 1) host.Phase1Done();
     if (gauge) {
         gauge->Caption(u"");

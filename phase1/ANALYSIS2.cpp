@@ -66,7 +66,7 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
         proc.HandlesCount = 1 + VBParse::CountOutsideStrings(text, u",", 0, vbVersion);
     } else if (TextView::StartsWithNoCase(text, u"implements ")) {
         proc.IsImplementation = true;
-        proc.ImplementsList = Trim(text.substr(11));
+        proc.SetImplementsList(std::u16string(Trim(text.substr(11))));
     }
 }
 
@@ -90,7 +90,7 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
             trimmed = trimmed.substr(1, trimmed.size() - 2);
         if (trimmed.size() > 1 &&
             Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
-            rec.TypeChar = trimmed.substr(trimmed.size() - 1);
+            rec.SetTypeChar(trimmed.substr(trimmed.size() - 1));
             trimmed.pop_back();
         }
         rec.Name = std::move(trimmed);
@@ -116,7 +116,7 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
     std::u16string_view text = LTrim(declText);
     const int vbVersion = static_cast<int>(version);
     if (net && vbVersion >= 10 && OpensTypeParameters(text)) {
-        Procs()[nr].TypeParams = VBParseShared::PopParenthesized(text);
+        Procs()[nr].SetTypeParams(std::u16string(VBParseShared::PopParenthesized(text)));
         text = LTrim(text);
     }
     // Only a list right after the name holds parameters: "As String()" or "As List(Of T)" does not.
@@ -273,10 +273,10 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
     proc.StartPos = pos;
     proc.EndPos = endPos;
     proc.IsPtrSafe = isPtrSafe;
-    proc.DeclareText = declareText;
-    proc.DllFileNr = dllFileNr;
-    proc.Alias = alias;
-    proc.CharSet = charSet;
+    proc.SetDeclareText(declareText);
+    proc.SetDllFileNr(dllFileNr);
+    proc.SetAlias(alias);
+    proc.SetCharSet(charSet);
     return true;
 }
 

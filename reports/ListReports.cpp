@@ -139,7 +139,7 @@ void ReportProcEntry(int32_t procNr, bool withSource, bool detailed, bool withCa
         if (proc.IsDeclare) {
             StdOutModule::Ruler();
             StdOutModule::Bold(true);
-            StdOutModule::PrintLine(proc.DeclareText);
+            StdOutModule::PrintLine(proc.DeclareText());
             StdOutModule::Bold(false);
         } else {
             PrintLeadingLines(proc.FileNr, proc.StartPos > 0 ? proc.StartPos : 1, true);
@@ -443,7 +443,7 @@ bool IsDLLDeclaration(const ProcRecord& proc) {
 
 // The DLL entry a declaration names: its alias, else its name.
 const std::u16string& EntryName(const ProcRecord& proc) {
-    return proc.Alias.empty() ? proc.Name : proc.Alias;
+    return proc.Alias().empty() ? proc.Name : proc.Alias();
 }
 
 void DeclarationTable(std::u16string_view text) {
@@ -472,7 +472,7 @@ void ReportDLLDeclarations(const StringList<int32_t>& files) {
     std::unordered_map<int32_t, std::vector<int32_t>> byDll;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const ProcRecord& proc = Procs()[p];
-        if (IsDLLDeclaration(proc) && proc.DllFileNr > 0) byDll[proc.DllFileNr].push_back(p);
+        if (IsDLLDeclaration(proc) && proc.DllFileNr() > 0) byDll[proc.DllFileNr()].push_back(p);
     }
     for (int32_t i = 1; i <= files.Count(); ++i) {
         const int32_t fileNr = files.Data(i);
@@ -488,8 +488,8 @@ void ReportDLLDeclarations(const StringList<int32_t>& files) {
             for (int32_t p : found->second) {
                 const ProcRecord& proc = Procs()[p];
                 const std::u16string where = PhysModInfo(proc.VBModuleNr).DisplayName(0);
-                keys.Add(proc.Alias.empty() ? proc.Name + u" " + where
-                                            : proc.Alias + u" " + proc.Name + u" " + where,
+                keys.Add(proc.Alias().empty() ? proc.Name + u" " + where
+                                              : proc.Alias() + u" " + proc.Name + u" " + where,
                          p);
             }
         keys.Sort(0);
@@ -502,10 +502,10 @@ void ReportDLLDeclarations(const StringList<int32_t>& files) {
                 StdOutModule::TablePrint(false, {u"", u"", u""});
             previous = &EntryName(proc);
             const std::u16string where = PhysModInfo(proc.VBModuleNr).DisplayName(0);
-            if (proc.Alias.empty())
+            if (proc.Alias().empty())
                 StdOutModule::TablePrint(false, {proc.Name, u"", where});
             else
-                StdOutModule::TablePrint(false, {proc.Alias, proc.Name, where});
+                StdOutModule::TablePrint(false, {proc.Alias(), proc.Name, where});
         }
         StdOutModule::TableEnd();
     }
@@ -524,7 +524,7 @@ void ReportDeclarationList() {
     std::unordered_map<int32_t, std::vector<int32_t>> byModule;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const ProcRecord& proc = Procs()[p];
-        if (IsDLLDeclaration(proc) && !proc.DeclareText.empty()) byModule[proc.LogModuleNr].push_back(p);
+        if (IsDLLDeclaration(proc) && !proc.DeclareText().empty()) byModule[proc.LogModuleNr].push_back(p);
     }
     LogModInfos modules = InfoSupport::GetLogModInfosExceptState(0);
     modules.SortByQualifiedName();
@@ -537,7 +537,7 @@ void ReportDeclarationList() {
         StdOutModule::SubHeading(module.DisplayName(3));
         for (int32_t k = 1; k <= declarations.Count(); ++k) {
             const ProcRecord& proc = Procs()[declarations.Data(k)];
-            DeclarationTable(proc.DeclareText);
+            DeclarationTable(proc.DeclareText());
             if (complete && DeadCode::IsDead(proc.Dead, false)) {
                 StdOutModule::Italics(true);
                 StdOutModule::PrintLine(
@@ -558,12 +558,12 @@ int64_t ReportDuplicateDeclarations() {
     std::unordered_map<int32_t, std::vector<int32_t>> byExport;
     std::unordered_map<std::u16string, std::vector<int32_t>> byEntry;
     auto entryKey = [](const ProcRecord& proc) {
-        return Number(proc.DllFileNr) + u":" + TextView::Lower(EntryName(proc));
+        return Number(proc.DllFileNr()) + u":" + TextView::Lower(EntryName(proc));
     };
     for (int32_t p = 1; p <= count; ++p) {
         const ProcRecord& proc = Procs()[p];
         if (!IsDLLDeclaration(proc)) continue;
-        if (proc.DllExportNr > 0) byExport[proc.DllExportNr].push_back(p);
+        if (proc.DllExportNr() > 0) byExport[proc.DllExportNr()].push_back(p);
         byEntry[entryKey(proc)].push_back(p);
     }
     int64_t comparisons = 0;
@@ -574,7 +574,7 @@ int64_t ReportDuplicateDeclarations() {
         ++total;
         if (reported[static_cast<size_t>(j)]) continue;
         const std::vector<int32_t>& group =
-            first.DllExportNr > 0 ? byExport[first.DllExportNr] : byEntry[entryKey(first)];
+            first.DllExportNr() > 0 ? byExport[first.DllExportNr()] : byEntry[entryKey(first)];
         bool printed = false;
         for (int32_t k : group) {
             if (k <= j || reported[static_cast<size_t>(k)]) continue;
@@ -582,14 +582,14 @@ int64_t ReportDuplicateDeclarations() {
             reported[static_cast<size_t>(k)] = 1;
             if (!printed) {
                 StdOutModule::PrintLine(u"");
-                const std::u16string dll = Files().IsValid(first.DllFileNr)
-                                               ? Filename::GetLastPart(Files()[first.DllFileNr].Path)
+                const std::u16string dll = Files().IsValid(first.DllFileNr())
+                                               ? Filename::GetLastPart(Files()[first.DllFileNr()].Path)
                                                : u"";
                 StdOutModule::SubHeading(dll + u": " + EntryName(first));
                 StdOutModule::Bold(true);
                 StdOutModule::PrintLine(LogModInfo(first.LogModuleNr).DisplayName(3));
                 StdOutModule::Bold(false);
-                DeclarationTable(first.DeclareText);
+                DeclarationTable(first.DeclareText());
                 printed = true;
             }
             const ProcRecord& other = Procs()[k];
@@ -597,7 +597,7 @@ int64_t ReportDuplicateDeclarations() {
             StdOutModule::Bold(true);
             StdOutModule::PrintLine(LogModInfo(other.LogModuleNr).DisplayName(3));
             StdOutModule::Bold(false);
-            DeclarationTable(other.DeclareText);
+            DeclarationTable(other.DeclareText());
             ++duplicates;
         }
         reported[static_cast<size_t>(j)] = 1;

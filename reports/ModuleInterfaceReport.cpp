@@ -97,7 +97,7 @@ void AddProcedureRows(const LogModuleRecord& rec, ScopeLevel minScope, std::vect
                 row.kind = ProcModule::GetDeclarationKeywords(procNr);
                 break;
         }
-        if (typeShown && !TypeCharSet(proc.TypeChar))
+        if (typeShown && !TypeCharSet(proc.TypeChar()))
             row.type = isLetOrSet ? LastParamType(procNr) : ProcModule::GetTypeText(procNr, 0);
         rows.push_back(std::move(row));
     }

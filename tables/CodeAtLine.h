@@ -12,6 +12,16 @@ namespace codrovan::DazavazMainModule {
 // such module when several do); else kind 1 and the file number. A binary file is always kind 1.
 void FindCodeAtLine(int32_t fileNr, int32_t lineNr, int32_t& kind, int32_t& number, int32_t startProcNr);
 
+// Says that the lines of the procedures are final for this analysis (phase 1 has ended): from now
+// until the tables are emptied, FindCodeAtLine answers from an index of each file's lines, made on
+// the first question about the file and again after procedures were added. Before, it walks the
+// file's procedures, since phase 1 still moves their last lines.
+void ProcedureLinesFinal();
+
+// The procedures and index entries FindCodeAtLine looked at since the program began: a growth test
+// counts them.
+int64_t CodeAtLineSteps();
+
 // The line counted within a view: viewType 1 the line itself; 2 the line from the module's start
 // line as 1 (a library module can give 0); 3 the line from the procedure's first line as 1, or 0 when
 // the procedure's file is binary; 0 for any other view type or a number outside its table.

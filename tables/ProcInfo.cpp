@@ -37,7 +37,7 @@ std::u16string ProcInfo::Name() const {
 }
 
 std::u16string ProcInfo::TypeChar() const {
-    return std::u16string(TextView::Trim(Rec().TypeChar, TextView::Blanks::SpaceTab));
+    return std::u16string(TextView::Trim(Rec().TypeChar(), TextView::Blanks::SpaceTab));
 }
 
 VBVersionCode ProcInfo::VBVersion() const {
@@ -111,22 +111,22 @@ bool ProcInfo::GetDeclareAliases(std::u16string& name1, std::u16string& name2) c
     name2.clear();
     const ProcRecord& rec = Rec();
     if (rec.IsDllExport) {
-        name1 = rec.Name.empty() ? u"#" + TextView::Number(rec.Ordinal) : rec.Name;
+        name1 = rec.Name.empty() ? u"#" + TextView::Number(rec.Ordinal()) : rec.Name;
         return true;
     }
     if (!rec.IsDeclare && !rec.IsDllImport) return false;
-    if (rec.DllExportNr > 0 && Procs().IsValid(rec.DllExportNr) && rec.DllExportNr != nr_)
-        return ProcInfo(rec.DllExportNr).GetDeclareAliases(name1, name2);
-    const std::u16string& candidate = rec.Alias.empty() ? rec.Name : rec.Alias;
-    if (!rec.Alias.empty() && VBBuiltins::Like(rec.Alias, u"[#]#*")) {
+    if (rec.DllExportNr() > 0 && Procs().IsValid(rec.DllExportNr()) && rec.DllExportNr() != nr_)
+        return ProcInfo(rec.DllExportNr()).GetDeclareAliases(name1, name2);
+    const std::u16string& candidate = rec.Alias().empty() ? rec.Name : rec.Alias();
+    if (!rec.Alias().empty() && VBBuiltins::Like(rec.Alias(), u"[#]#*")) {
         // An ordinal has no character-set variants.
-        name1 = rec.Alias;
+        name1 = rec.Alias();
         return true;
     }
     if (candidate.empty()) return false;
     int variant = 3;
     if (IsNetVersion(VBVersion())) {
-        switch (rec.CharSet) {
+        switch (rec.CharSet()) {
             case 0:
                 variant = rec.IsDllImport ? 0 : 3;
                 break;
@@ -478,7 +478,7 @@ std::u16string ProcInfo::ParamList() const {
 
 std::u16string ProcInfo::NameParamsTypename() const {
     const ProcRecord& rec = Rec();
-    return rec.Name + TypeChar() + rec.TypeParams + ParamList();
+    return rec.Name + TypeChar() + rec.TypeParams() + ParamList();
 }
 
 // ---- Overrides

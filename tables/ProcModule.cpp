@@ -222,7 +222,7 @@ std::u16string GetParamText(int32_t procNr) {
         return u"(" + ParamTypeText(LocalIdents()[rec.FirstParamNr]) + u") As " + rec.ReturnType;
     if (rec.HasNamesake) {
         std::u16string text;
-        if (!rec.TypeParams.empty()) text = modVBModule::GenericParamDisplay(rec.TypeParams);
+        if (!rec.TypeParams().empty()) text = modVBModule::GenericParamDisplay(rec.TypeParams());
         return text + ParamList(rec);
     }
     if (rec.Role == ProcRole::SharedConstructor) return u"(Shared)";
@@ -238,7 +238,7 @@ std::u16string GetDisplayName(int32_t procNr, bool shortForm, bool qualified) {
         if (!module.empty()) prefix = module + u".";
     }
     if (rec.IsDeclarations) return prefix + (shortForm ? u"(decl)" : u"(declarations)");
-    std::u16string text = prefix + rec.Name + rec.TypeChar;
+    std::u16string text = prefix + rec.Name + rec.TypeChar();
     if (!shortForm) text += GetParamText(procNr);
     switch (rec.CustomEventPart) {
         case CustomEventPart::RaiseEvent:
@@ -290,7 +290,7 @@ std::u16string GetTypeText(int32_t procNr, int32_t mode) {
         return LogModules()[rec.ReturnRefNr].Name + suffix;
     if (rec.ReturnRefKind == TypeRefKind::Struct && Structs().IsValid(rec.ReturnRefNr))
         return Structs()[rec.ReturnRefNr].Name + suffix;
-    if (!rec.TypeChar.empty()) return Types::GetSuffixType(rec.TypeChar, VersionOf(rec));
+    if (!rec.TypeChar().empty()) return Types::GetSuffixType(rec.TypeChar(), VersionOf(rec));
     if (!rec.ReturnType.empty()) return rec.ReturnType;
     std::u16string inferred = DefType::GetDefaultType(rec.Name, rec.FileNr);
     return mode == 1 ? u"[" + inferred + u"]" : inferred;
@@ -311,7 +311,7 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     const ProcRecord& rec = Procs()[procNr];
     bool fromSource = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].ContentsLoaded &&
                       !Files()[rec.FileNr].IsBinary && rec.DeclPos > 0 && !rec.IsDllExport;
-    if (!fromSource) return rec.DeclareText;
+    if (!fromSource) return rec.DeclareText();
     const std::u16string_view text = Files()[rec.FileNr].Contents;
     size_t pos = static_cast<size_t>(rec.DeclPos - 1);
     std::u16string line;
@@ -338,18 +338,18 @@ std::u16string GetDeclareText(int32_t procNr) {
     bool declaredLibrary = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].IsDeclaredLibrary;
     if (!rec.IsDllExport && !declaredLibrary) return {};
     std::vector<std::u16string> texts;
-    if (!rec.DeclareText.empty()) {
-        texts.push_back(rec.DeclareText);
+    if (!rec.DeclareText().empty()) {
+        texts.push_back(rec.DeclareText());
     } else {
         std::u16string builtIn = DatabaseServices::APIDeclarations().GetDeclaration(procNr);
         if (!builtIn.empty()) texts.push_back(std::move(builtIn));
     }
     for (const ProcRecord& other : Procs()) {
-        if (other.DllExportNr != procNr || (!other.IsDeclare && !other.IsDllImport) ||
-            other.DeclareText.empty())
+        if (other.DllExportNr() != procNr || (!other.IsDeclare && !other.IsDllImport) ||
+            other.DeclareText().empty())
             continue;
-        if (std::find(texts.begin(), texts.end(), other.DeclareText) == texts.end())
-            texts.push_back(other.DeclareText);
+        if (std::find(texts.begin(), texts.end(), other.DeclareText()) == texts.end())
+            texts.push_back(other.DeclareText());
     }
     std::u16string joined;
     for (const std::u16string& text : texts) {
@@ -703,7 +703,7 @@ int32_t GetFirstProc(int32_t fileNr) {
 
 int32_t FindExportByOrdinal(int32_t ordinal, int32_t fileNr) {
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
-        if (Procs()[nr].FileNr == fileNr && Procs()[nr].Ordinal == ordinal) return nr;
+        if (Procs()[nr].FileNr == fileNr && Procs()[nr].Ordinal() == ordinal) return nr;
     return 0;
 }
 
@@ -791,7 +791,7 @@ bool HandlesName(int32_t procNr, std::u16string_view member) {
     std::unordered_set<int32_t> seen;
     while (Valid(procNr) && seen.insert(procNr).second) {
         const ProcRecord& rec = Procs()[procNr];
-        if (NamesWholeWord(rec.ImplementsList, member)) return true;
+        if (NamesWholeWord(rec.ImplementsList(), member)) return true;
         if (!ModifierLetters::Has(rec.Modifiers, ModifierLetters::Overrides)) return false;
         procNr = FindOverridden(procNr);
     }
@@ -911,7 +911,7 @@ void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
         if (classModule < 0) continue;
         int32_t eventNr = classModule > 0 ? FindEvent(classModule, event) : 0;
         proc.IsEventHandler = true;
-        proc.HandlerKind = eventNr > 0 ? 2 : std::max(proc.HandlerKind, 1);
+        proc.HandlerKind = eventNr > 0 ? 2 : std::max<int32_t>(proc.HandlerKind, 1);
         if (eventNr > 0) proc.HandledEventNr = eventNr;
     }
 }

@@ -15,6 +15,11 @@ void RaiseSubscriptOutOfRange(const char* table) {
     throw VBError(9, "Tables." + std::string(table), "Subscript out of range");
 }
 
+const ProcRareFields& ProcRareBox::Empty() {
+    static const ProcRareFields kEmpty;
+    return kEmpty;
+}
+
 const std::vector<int32_t>& ProcTable::ProcsOfFile(int32_t fileNr) const {
     if (indexedCount_ != Count()) {
         procsOfFile_.clear();

@@ -678,81 +678,150 @@ struct LogModuleRecord {
     int32_t WidensToCount() const { return static_cast<int32_t>(WidensTo.size()); }
 };
 
+// The texts of a procedure's declaration that most procedures leave empty, and the numbers that
+// only Declares and DLL exports have. A procedure holds them apart, and only when one is set, so
+// that the other procedures (nearly all of a large analysis) do without six strings.
+struct ProcRareFields {
+    std::u16string TypeChar;
+    std::u16string TypeParams;
+    std::u16string Description;
+    std::u16string DeclareText;
+    std::u16string Alias;
+    std::u16string ImplementsList;
+    int32_t DllFileNr = 0;
+    int32_t DllExportNr = 0;
+    int32_t Ordinal = 0;
+    int32_t CharSet = 0;
+};
+
+// Owns a procedure's ProcRareFields, made on the first field set; a copy of the procedure copies them.
+class ProcRareBox {
+  public:
+    ProcRareBox() = default;
+    ProcRareBox(const ProcRareBox& other)
+        : fields_(other.fields_ ? std::make_unique<ProcRareFields>(*other.fields_) : nullptr) {}
+    ProcRareBox& operator=(const ProcRareBox& other) {
+        if (this != &other)
+            fields_ = other.fields_ ? std::make_unique<ProcRareFields>(*other.fields_) : nullptr;
+        return *this;
+    }
+    ProcRareBox(ProcRareBox&&) noexcept = default;
+    ProcRareBox& operator=(ProcRareBox&&) noexcept = default;
+    ~ProcRareBox() = default;
+
+    // The fields, or all of them empty and zero when none was set.
+    const ProcRareFields& Get() const { return fields_ ? *fields_ : Empty(); }
+    // Sets one field; an empty or zero value on a procedure without fields makes none.
+    template <class Value>
+    void Set(Value ProcRareFields::*field, Value value) {
+        if (!fields_) {
+            if (value == Value{}) return;
+            fields_ = std::make_unique<ProcRareFields>();
+        }
+        (*fields_).*field = std::move(value);
+    }
+    bool Held() const { return fields_ != nullptr; }
+
+  private:
+    static const ProcRareFields& Empty();
+    std::unique_ptr<ProcRareFields> fields_;
+};
+
 // One procedure, property procedure, event, Declare, library member, DLL export or
 // declarations section.
 struct ProcRecord {
-    std::u16string Name;      // without its type character
-    std::u16string TypeChar;  // "!", "#", "$", "%", "&", "@", "^"; empty when none
+    std::u16string Name;  // without its type character
     std::u16string ReturnType;
-    std::u16string TypeParams;  // "(Of ..." as written
+    std::u16string Modifiers;      // ModifierLetters of the declaration
+    std::vector<int32_t> Callees;  // each once, in the order first found
+    std::vector<int32_t> Callers;  // ascending
+    std::shared_ptr<CodeFlowGraph> CodeFlow;
+    ProcRareBox Rare;
+
+    // "!", "#", "$", "%", "&", "@", "^"; empty when none
+    const std::u16string& TypeChar() const { return Rare.Get().TypeChar; }
+    void SetTypeChar(std::u16string text) { Rare.Set(&ProcRareFields::TypeChar, std::move(text)); }
+    // "(Of ..." as written
+    const std::u16string& TypeParams() const { return Rare.Get().TypeParams; }
+    void SetTypeParams(std::u16string text) { Rare.Set(&ProcRareFields::TypeParams, std::move(text)); }
+    const std::u16string& Description() const { return Rare.Get().Description; }
+    void SetDescription(std::u16string text) { Rare.Set(&ProcRareFields::Description, std::move(text)); }
+    const std::u16string& DeclareText() const { return Rare.Get().DeclareText; }
+    void SetDeclareText(std::u16string text) { Rare.Set(&ProcRareFields::DeclareText, std::move(text)); }
+    const std::u16string& Alias() const { return Rare.Get().Alias; }
+    void SetAlias(std::u16string text) { Rare.Set(&ProcRareFields::Alias, std::move(text)); }
+    const std::u16string& ImplementsList() const { return Rare.Get().ImplementsList; }
+    void SetImplementsList(std::u16string text) {
+        Rare.Set(&ProcRareFields::ImplementsList, std::move(text));
+    }
+    int32_t DllFileNr() const { return Rare.Get().DllFileNr; }
+    void SetDllFileNr(int32_t nr) { Rare.Set(&ProcRareFields::DllFileNr, nr); }
+    int32_t DllExportNr() const { return Rare.Get().DllExportNr; }
+    void SetDllExportNr(int32_t nr) { Rare.Set(&ProcRareFields::DllExportNr, nr); }
+    int32_t Ordinal() const { return Rare.Get().Ordinal; }
+    void SetOrdinal(int32_t ordinal) { Rare.Set(&ProcRareFields::Ordinal, ordinal); }
+    // 0 Ansi or none, 1 Unicode, 2 Auto, 3 exact spelling
+    int32_t CharSet() const { return Rare.Get().CharSet; }
+    void SetCharSet(int32_t charSet) { Rare.Set(&ProcRareFields::CharSet, charSet); }
+
     int32_t FileNr = 0;
     int32_t VBModuleNr = 0;
     int32_t LogModuleNr = 0;
-    bool IsFunction = false;
-    bool IsDeclarations = false;
-    bool IsDeclare = false;
-    bool IsDllImport = false;
-    bool IsDllExport = false;
-    bool IsPtrSafe = false;
     ::codrovan::PropertyKind PropertyKind = ::codrovan::PropertyKind::None;
     int32_t PartnerNr = 0;
     int32_t AccessorLine = 0;
     int32_t MemberId = 0;
-    bool HasMemberId = false;
     ProcRole Role = ProcRole::None;
     TypeRefKind ReturnRefKind = TypeRefKind::ByName;
     int32_t ReturnRefNr = 0;
     int32_t DeclLine = 0, DeclPos = 0, StartPos = 0, EndPos = 0;
-    std::u16string Modifiers;  // ModifierLetters of the declaration
     ScopeLevel Scope = ScopeLevel::None;
     int32_t LineCount = 0, LLOC = 0, CommentLines = 0, BlankLines = 0, TrailingComments = 0, MCOMM = 0;
     int32_t CC = 0;
-    uint8_t DCOND = 0, DLOOP = 0;
     int32_t IFIN = 0, IFOUT = 0, DataUses = 0, GlobalDataUses = 0, ParamDataUses = 0;
     int32_t STMT = 0, STMTd = 0, STMTc = 0;
-    bool IsOverridable = false, HasDerivedClasses = false, IsOverridden = false, IsOverloaded = false;
-    bool HasNamesake = false, IsExtensionTarget = false;
-    std::vector<int32_t> Callees;  // each once, in the order first found
     int32_t CallerCount = 0;
-    std::vector<int32_t> Callers;  // ascending
-    bool CallersCached = false;
-    bool CalledAtModuleLevel = false;
     int32_t FirstParamNr = 0, LastParamNr = 0, ParamCount = 0;
     int32_t FirstLocalNr = 0, LastLocalNr = 0;
-    std::u16string Description;
-    int32_t Dead = 0;  // LivenessState
-    int32_t DirectiveDead = 0;
-    int32_t DllFileNr = 0;
-    std::u16string DeclareText;
-    std::u16string Alias;
-    int32_t DllExportNr = 0;
-    int32_t CharSet = 0;  // 0 Ansi or none, 1 Unicode, 2 Auto, 3 exact spelling
-    bool IsUndeclaredExport = false;
-    int32_t Ordinal = 0;
-    int32_t HandleKind = 0;
-    bool CallsBaseFinalize = false, CallsOtherConstructor = false;
-    bool CallTreeMark = false, VisitMark = false;
     int32_t FirstLine = 0, LastLine = 0;
-    bool IsEventHandler = false;
-    int32_t HandlerKind = 0;  // 0 none, 1 by name only, 2 of a known event, a Handles clause or the host
-    bool IsHostCalled = false;
-    bool IsEvent = false;
     ::codrovan::CustomEventPart CustomEventPart = ::codrovan::CustomEventPart::None;
-    bool IsImplementation = false;
-    std::u16string ImplementsList;
-    bool IsOperator = false;
-    bool IsExtensionMethod = false;
     int32_t PartialImplementorNr = 0;
     int32_t HandledEventNr = 0;
     int32_t HandlesCount = 0;
-    bool ReturnValueSet = false, ReturnValueUsed = false;
     int32_t ReturnCount = 0, FirstReturnLine = 0;
-    bool IsAddressTaken = false, IsCallback = false, HasLambda = false;
     int32_t DCALLT = 0, SCALLT = 0, LLOCt = 0;
     int32_t CC2Extra = 0, CC3Extra = 0;
     int32_t FirstXRefNr = 0, LastXRefNr = 0;
-    std::shared_ptr<CodeFlowGraph> CodeFlow;
-    int32_t ErrorHandling = 0;  // 0 none, 1 Resume Next, 2 Try, 3 GoTo label, 4 Try with Catch
+    int32_t HandleKind = 0;
+    uint8_t DCOND = 0, DLOOP = 0;
+    int8_t Dead = 0;  // LivenessState
+    int8_t DirectiveDead = 0;
+    int8_t HandlerKind = 0;    // 0 none, 1 by name only, 2 of a known event, a Handles clause or the host
+    int8_t ErrorHandling = 0;  // 0 none, 1 Resume Next, 2 Try, 3 GoTo label, 4 Try with Catch
+
+    bool IsFunction : 1 = false;
+    bool IsDeclarations : 1 = false;
+    bool IsDeclare : 1 = false;
+    bool IsDllImport : 1 = false;
+    bool IsDllExport : 1 = false;
+    bool IsPtrSafe : 1 = false;
+    bool HasMemberId : 1 = false;
+    bool IsOverridable : 1 = false, HasDerivedClasses : 1 = false, IsOverridden : 1 = false,
+                         IsOverloaded : 1 = false;
+    bool HasNamesake : 1 = false, IsExtensionTarget : 1 = false;
+    bool CallersCached : 1 = false;
+    bool CalledAtModuleLevel : 1 = false;
+    bool IsUndeclaredExport : 1 = false;
+    bool CallsBaseFinalize : 1 = false, CallsOtherConstructor : 1 = false;
+    bool CallTreeMark : 1 = false, VisitMark : 1 = false;
+    bool IsEventHandler : 1 = false;
+    bool IsHostCalled : 1 = false;
+    bool IsEvent : 1 = false;
+    bool IsImplementation : 1 = false;
+    bool IsOperator : 1 = false;
+    bool IsExtensionMethod : 1 = false;
+    bool ReturnValueSet : 1 = false, ReturnValueUsed : 1 = false;
+    bool IsAddressTaken : 1 = false, IsCallback : 1 = false, HasLambda : 1 = false;
 
     int32_t CalleeCount() const { return static_cast<int32_t>(Callees.size()); }
 };

@@ -434,8 +434,8 @@ void AddImplicitCalls() {
         if (!rec.IsImplementation) {
             if (rec.HandledEventNr > 0) {
                 AddCallee(rec.HandledEventNr, p);
-            } else if (rec.DllExportNr > 0) {
-                AddCallee(p, rec.DllExportNr);
+            } else if (rec.DllExportNr() > 0) {
+                AddCallee(p, rec.DllExportNr());
             } else if (ProcInfo(p).IsPartialMethod()) {
                 if (const auto implementor = ProcInfo(p).FindPartialMethodsImplementor())
                     AddCallee(p, implementor->Nr());
@@ -873,8 +873,8 @@ int32_t GetProcLinkModule(int32_t procNr) {
     if (!Procs().IsValid(procNr)) return 0;
     const ProcRecord& proc = Procs()[procNr];
     if (proc.IsDeclare || proc.IsDllImport)
-        return Procs().IsValid(proc.DllExportNr) && proc.DllExportNr > 0
-                   ? Procs()[proc.DllExportNr].LogModuleNr
+        return Procs().IsValid(proc.DllExportNr()) && proc.DllExportNr() > 0
+                   ? Procs()[proc.DllExportNr()].LogModuleNr
                    : 0;
     return proc.LogModuleNr;
 }

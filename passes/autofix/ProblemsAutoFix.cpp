@@ -470,12 +470,12 @@ bool ProblemsAutoFix::FixTypeDeclaration(std::u16string& code, std::u16string& c
     if (rec.RefType == ProblemRefType::Procedure) {
         if (!Procs().IsValid(rec.Reference)) return false;
         const ProcRecord& proc = Procs()[rec.Reference];
-        const std::u16string nameChar = proc.Name + proc.TypeChar;
+        const std::u16string nameChar = proc.Name + proc.TypeChar();
         const int32_t nameAt = FindWholeWord(code, nameChar, true, true, version_);
         if (nameAt == 0) return false;
         size_t pos = static_cast<size_t>(nameAt) - 1 + nameChar.size();
         std::u16string typeParams;
-        if (!proc.TypeParams.empty()) {
+        if (!proc.TypeParams().empty()) {
             const size_t tp = code.find(u'(', pos);
             if (tp == std::u16string::npos) return false;
             const int32_t c =
@@ -496,8 +496,8 @@ bool ProblemsAutoFix::FixTypeDeclaration(std::u16string& code, std::u16string& c
                                 code.substr(open, close - open + 1) + u" As " + typeText +
                                 code.substr(close + 1);
         code = std::move(result);
-        comment = autoPrefix_ + u"Return type changed: " + std::u16string(RTrim(proc.Name)) + proc.TypeChar +
-                  u" to " + typeText;
+        comment = autoPrefix_ + u"Return type changed: " + std::u16string(RTrim(proc.Name)) +
+                  proc.TypeChar() + u" to " + typeText;
         return true;
     }
     const IdentRecord* original = IdentOf(problemNr);

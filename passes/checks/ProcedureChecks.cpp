@@ -215,10 +215,10 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
          proc.PropertyKind == PropertyKind::NetProperty) &&
         !proc.IsDeclare) {
         const std::u16string_view firstLetter = std::u16string_view(proc.Name).substr(0, 1);
-        if (proc.ReturnType.empty() && proc.TypeChar.empty() &&
+        if (proc.ReturnType.empty() && proc.TypeChar().empty() &&
             !DefType::HasDefType(firstLetter, proc.FileNr))
             Add(Rules::FunctionMissingType, procNr, line);
-        if (Types::IsTypeChar(proc.TypeChar)) Add(Rules::FunctionWithTypeCharacter, procNr, line);
+        if (Types::IsTypeChar(proc.TypeChar())) Add(Rules::FunctionWithTypeCharacter, procNr, line);
         if (TextView::EqualsNoCase(proc.ReturnType, u"currency"))
             RaiseTypeUnsupportedByVBNet(SiteOf(procNr, line), UnsupportedType::Currency);
     }
@@ -248,7 +248,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
         Add(Rules::UncommentedProcedure, procNr, line, ProcModule::CountBodyLines(procNr) + 2);
 
     if (proc.IsDeclare &&
-        VBParseShared::InStrCode(1, TextView::Lower(proc.DeclareText), u" as any", static_cast<int>(v)) > 0)
+        VBParseShared::InStrCode(1, TextView::Lower(proc.DeclareText()), u" as any", static_cast<int>(v)) > 0)
         Add(Rules::AsAnyNotAllowed, procNr, line);
 
     if (proc.Role == ProcRole::SharedConstructor) Add(Rules::SharedConstructor, procNr, line);
@@ -289,7 +289,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
             if (proc.IsImplementation && !HasLetter(proc, u'M') && !proc.IsEvent &&
                 proc.CustomEventPart == CustomEventPart::None &&
                 !(TextView::EqualsNoCase(proc.Name, u"dispose") &&
-                  TextView::EqualsNoCase(proc.ImplementsList, u"idisposable.dispose")))
+                  TextView::EqualsNoCase(proc.ImplementsList(), u"idisposable.dispose")))
                 Add(Rules::ImplementationShouldBePrivate, procNr, line);
         }
         if (file.CodeParsed && classic) {
@@ -318,18 +318,18 @@ void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction) {
         const ProcRecord& proc = procs[procNr];
         if (!proc.IsDeclare && !proc.IsDllImport) continue;
         const int32_t line = proc.FirstLine;
-        const bool resolved = procs.IsValid(proc.DllExportNr);
-        if (!resolved && Files().IsValid(proc.DllFileNr) && !Files()[proc.DllFileNr].Missing &&
-            Files()[proc.DllFileNr].ExportsRead)
+        const bool resolved = procs.IsValid(proc.DllExportNr());
+        if (!resolved && Files().IsValid(proc.DllFileNr()) && !Files()[proc.DllFileNr()].Missing &&
+            Files()[proc.DllFileNr()].ExportsRead)
             Add(Rules::ProcedureNotFoundInLibrary, procNr, line);
         if (!proc.IsFunction && apiIsFunction(procNr))
             RaiseReturnValueDiscarded(Problems::Current(), SiteOf(procNr, line), u"Can declare as Function");
-        if (VBBuiltins::Like(proc.Alias, u"[#][1-9]*")) {
+        if (VBBuiltins::Like(proc.Alias(), u"[#][1-9]*")) {
             if (!resolved)
                 Add(Rules::DeclareContainsOrdinal, procNr, line);
-            else if (!VBBuiltins::Like(procs[proc.DllExportNr].Name, u"[#][1-9]*"))
+            else if (!VBBuiltins::Like(procs[proc.DllExportNr()].Name, u"[#][1-9]*"))
                 Add(Rules::DeclareContainsOrdinal, procNr, line, 0,
-                    u"Declare as " + procs[proc.DllExportNr].Name);
+                    u"Declare as " + procs[proc.DllExportNr()].Name);
         }
     }
 }

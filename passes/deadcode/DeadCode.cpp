@@ -189,7 +189,7 @@ void PropagateToCallees(int32_t rootNr, const DeadCodeServices& services, ValueO
         }
         const int32_t calleeNr = callees[frame.next++];
         if (!Procs().IsValid(calleeNr)) continue;
-        int32_t& state = Procs()[calleeNr].Dead;
+        int8_t& state = Procs()[calleeNr].Dead;
         if (!mark(state, frame.value)) continue;
         state = frame.value;
         enter(calleeNr);
@@ -437,7 +437,7 @@ void SetExposedStates(const DeadCodeServices& services) {
         return ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
     });
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
-        int32_t& state = Procs()[procNr].Dead;
+        int8_t& state = Procs()[procNr].Dead;
         // Only these states change: the exposure of the others need not be asked.
         if (state != kDead && state != kImplementedNotExecuted && state != kCallersAllDead &&
             state != kMayExecute)

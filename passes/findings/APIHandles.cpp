@@ -132,12 +132,12 @@ void SetProcFunctionality() {
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         ProcRecord& proc = procs[procNr];
         if (!proc.IsDeclare && !proc.IsDllImport) continue;
-        if (!Files().IsValid(proc.DllFileNr)) continue;
+        if (!Files().IsValid(proc.DllFileNr())) continue;
         // Lib "USER32.DLL", "User32" and "user32" name one library: Windows ignores the case and
         // adds the extension.
-        const std::u16string library = Lower(Filename::GetBaseName(Files()[proc.DllFileNr].Path));
+        const std::u16string library = Lower(Filename::GetBaseName(Files()[proc.DllFileNr()].Path));
         if (library.empty()) continue;
-        const std::u16string function = Lower(proc.Alias.empty() ? proc.Name : proc.Alias);
+        const std::u16string function = Lower(proc.Alias().empty() ? proc.Name : proc.Alias());
         auto found = codes.find(Key(library, function));
         if (found != codes.end()) proc.HandleKind = found->second;
     }

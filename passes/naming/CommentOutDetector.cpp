@@ -506,7 +506,7 @@ void CommentOutDetector::Initialize() {
     std::array<bool, kLastTypeCharCode + 1> used{};
     for (const IdentRecord& ident : Idents()) used[TypeCharCode(ident.TypeChar)] = true;
     for (const IdentRecord& ident : LocalIdents()) used[TypeCharCode(ident.TypeChar)] = true;
-    for (const ProcRecord& proc : Procs()) used[TypeCharCode(proc.TypeChar)] = true;
+    for (const ProcRecord& proc : Procs()) used[TypeCharCode(proc.TypeChar())] = true;
     freeTypeChars_.clear();
     for (int32_t code = kFirstTypeCharCode; code <= kLastTypeCharCode; ++code) {
         const char16_t c = static_cast<char16_t>(code);

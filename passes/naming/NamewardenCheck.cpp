@@ -175,7 +175,7 @@ void CheckProcNames(const Standards& standard, ProblemStore& problems, QuilGauge
         if (proc.PropertyKind != PropertyKind::None && ProcModule::IsFollowingAccessor(procNr)) continue;
         if (info.UsesDefType() || ProcModule::IsOverrides(procNr)) continue;
 
-        const std::u16string name = proc.Name + proc.TypeChar;
+        const std::u16string name = proc.Name + proc.TypeChar();
         const NameScope scope = GetNameScope(proc.Scope, proc.VBModuleNr);
         const VBVersionCode version = FileModule::GetVBVersion(proc.FileNr);
         NameKind kind = NameKind::Sub;

@@ -223,7 +223,7 @@ std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) cons
                     if (!isProc) break;
                     if (IsPropertyProc(nr)) {
                         title = u"Short property name";
-                        object = Procs()[nr].Name + Procs()[nr].TypeChar;
+                        object = Procs()[nr].Name + Procs()[nr].TypeChar();
                     } else {
                         title = u"Short procedure name";
                     }

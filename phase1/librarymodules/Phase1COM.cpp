@@ -227,11 +227,11 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
         ProcRecord& proc = Procs()[procNr];
         proc.Dead = kind.isEvent ? kLibraryEventState : kLibraryState;
         proc.PropertyKind = kind.property;
-        proc.Description = Description;
+        proc.SetDescription(Description);
         std::u16string declaration =
             ProcModule::GetDeclarationKeywords(procNr) + u" " + proc.Name + ParamDeclaration;
         if (kind.isFunction) declaration += u" As " + ReturnType;
-        Procs()[procNr].DeclareText = std::move(declaration);
+        Procs()[procNr].SetDeclareText(std::move(declaration));
         LocalIdentMod::ParseParameterList(ParamDeclaration, procNr, 0, false);
         ProcModule::SetUserMemId(procNr, MemberID);
     }

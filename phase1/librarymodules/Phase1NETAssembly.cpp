@@ -267,18 +267,18 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         ProcRecord& proc = Procs()[procNr];
         proc.Dead = isEvent ? kLibraryEventState : kLibraryState;
         proc.PropertyKind = info.property;
-        proc.Description = member.Documentation;
+        proc.SetDescription(member.Documentation);
         proc.IsOperator = member.Kind == AsmoryMemberKind::Operator;
-        proc.ImplementsList = member.Implements;
+        proc.SetImplementsList(member.Implements);
         proc.IsImplementation = !member.Implements.empty();
-        if (!member.GenericParameters.empty()) proc.TypeParams = u"(Of " + member.GenericParameters + u")";
+        if (!member.GenericParameters.empty()) proc.SetTypeParams(u"(Of " + member.GenericParameters + u")");
         if (member.Kind == AsmoryMemberKind::Constructor)
             proc.Role = (member.Flags & AsmoryMemberFlags::Shared) ? ProcRole::SharedConstructor
                                                                    : ProcRole::Constructor;
         std::u16string declaration =
             ProcModule::GetDeclarationKeywords(procNr) + u" " + name + u"(" + member.Parameters + u")";
         if (info.returnsValue) declaration += u" As " + member.ReturnType;
-        Procs()[procNr].DeclareText = std::move(declaration);
+        Procs()[procNr].SetDeclareText(std::move(declaration));
         Procs()[procNr].IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;
         if (!member.Parameters.empty()) {
             LocalIdentMod::ParseParameterList(u"(" + member.Parameters + u")", procNr, 0, false);

@@ -100,7 +100,7 @@ int32_t Phase1PE::AddExport(size_t index, bool forced) {
     proc.FileNr = fileNr_;
     proc.VBModuleNr = libModuleNr_;
     proc.IsDllExport = true;
-    proc.Ordinal = static_cast<int32_t>(ordinal);
+    proc.SetOrdinal(static_cast<int32_t>(ordinal));
     proc.Scope = ScopeLevel::Public;
     proc.Dead = kUndeclaredExport;
     proc.IsUndeclaredExport = true;
@@ -121,7 +121,7 @@ int32_t Phase1PE::FindExportByOrdinal(int64_t ordinal) {
 void Phase1PE::LinkDeclares() {
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
         const ProcRecord& declare = Procs()[nr];
-        if ((!declare.IsDeclare && !declare.IsDllImport) || declare.DllFileNr != fileNr_) continue;
+        if ((!declare.IsDeclare && !declare.IsDllImport) || declare.DllFileNr() != fileNr_) continue;
         std::u16string first, second;
         if (!ProcInfo(nr).GetDeclareAliases(first, second)) continue;
         int32_t exportNr = 0;
@@ -138,7 +138,7 @@ void Phase1PE::LinkDeclares() {
                 }
             }
         }
-        Procs()[nr].DllExportNr = exportNr;
+        Procs()[nr].SetDllExportNr(exportNr);
         if (exportNr != 0) {
             Procs()[exportNr].Dead = kDeclaredExport;
             Procs()[exportNr].IsUndeclaredExport = false;

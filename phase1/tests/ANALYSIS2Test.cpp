@@ -80,12 +80,12 @@ TEST_F(ParseDeclareTest, PrivateFunctionInKernel32) {
     EXPECT_EQ(p.DeclPos, 100);
     EXPECT_EQ(p.StartPos, 100);
     EXPECT_EQ(p.EndPos, 160);
-    EXPECT_EQ(p.DeclareText, u"Private Declare Function GetTickCount Lib \"kernel32\" () As Long ");
-    EXPECT_EQ(p.Alias, u"");
-    EXPECT_EQ(p.CharSet, 0);
+    EXPECT_EQ(p.DeclareText(), u"Private Declare Function GetTickCount Lib \"kernel32\" () As Long ");
+    EXPECT_EQ(p.Alias(), u"");
+    EXPECT_EQ(p.CharSet(), 0);
     EXPECT_FALSE(p.IsPtrSafe);
 
-    const int32_t lib = p.DllFileNr;
+    const int32_t lib = p.DllFileNr();
     ASSERT_GT(lib, 0);
     EXPECT_EQ(Files()[lib].Path, u"/opt/win/system32/kernel32.dll");
     EXPECT_EQ(Files()[lib].Kind, FileKind::LibraryDeclared);
@@ -102,7 +102,7 @@ TEST_F(ParseDeclareTest, PrivateFunctionInKernel32) {
 
     // A second Declare of the same library reuses its entry.
     ASSERT_TRUE(Parse(u"Private Declare Sub Sleep Lib \"KERNEL32.DLL\" (ByVal ms As Long)", file, 8, 0));
-    EXPECT_EQ(Last().DllFileNr, lib);
+    EXPECT_EQ(Last().DllFileNr(), lib);
     EXPECT_FALSE(Last().IsFunction);
     EXPECT_EQ(Files().Count(), 2);
     EXPECT_TRUE(problems.records.empty());
@@ -114,18 +114,18 @@ TEST_F(ParseDeclareTest, AliasCharSetCdeclTypeCharAndLines) {
         Parse(u"Public Declare Unicode Function GetName$ Lib \"user32\" Alias \"GetNameW\" (ByVal h As Long)",
               file, 12, 13));
     EXPECT_EQ(Last().Name, u"GetName");
-    EXPECT_EQ(Last().TypeChar, u"$");
+    EXPECT_EQ(Last().TypeChar(), u"$");
     EXPECT_EQ(Last().Modifiers, u"B5");
-    EXPECT_EQ(Last().CharSet, 1);
-    EXPECT_EQ(Last().Alias, u"GetNameW");
+    EXPECT_EQ(Last().CharSet(), 1);
+    EXPECT_EQ(Last().Alias(), u"GetNameW");
     EXPECT_EQ(Last().ParamCount, 1);
     EXPECT_EQ(Last().ReturnType, u"");
     EXPECT_EQ(Last().LastLine, 13);
     ASSERT_TRUE(Parse(u"Declare Function Add% Lib \"mathlib\" CDecl (ByVal a%, ByVal b%)", file));
     EXPECT_EQ(Last().Name, u"Add");
-    EXPECT_EQ(Last().TypeChar, u"%");
+    EXPECT_EQ(Last().TypeChar(), u"%");
     EXPECT_EQ(Last().Scope, ScopeLevel::Public);
-    EXPECT_EQ(Files()[Last().DllFileNr].Path, u"mathlib");  // not found: the name as written
+    EXPECT_EQ(Files()[Last().DllFileNr()].Path, u"mathlib");  // not found: the name as written
 }
 
 // Which Declares are accepted, by the version of the declaring file.
@@ -158,7 +158,7 @@ TEST_F(ParseDeclareTest, AcceptedForms) {
         EXPECT_EQ(Parse(c.line, file), c.accepted);
         EXPECT_EQ(Procs().Count(), before + (c.accepted ? 1 : 0));
     }
-    EXPECT_TRUE(Last().DllFileNr > 0);
+    EXPECT_TRUE(Last().DllFileNr() > 0);
 }
 
 // Modules of a workbook read as a folder keep the version of the folder, but their code compiles as
@@ -305,14 +305,14 @@ TEST_F(ANALYSIS2Test, AddProcedureReadsTheHeaderByTheLanguageOfTheModule) {
                                                    c.letters, 7, false, false, false);
         const ProcRecord& rec = Procs()[nr];
         EXPECT_EQ(rec.Name, c.expectName);
-        EXPECT_EQ(rec.TypeChar, c.expectChar);
+        EXPECT_EQ(rec.TypeChar(), c.expectChar);
         EXPECT_EQ(rec.ReturnType, c.expectReturn);
         EXPECT_EQ(rec.Scope, c.expectScope);
         EXPECT_EQ(rec.ParamCount, c.params);
-        EXPECT_EQ(rec.TypeParams, c.typeParams);
+        EXPECT_EQ(rec.TypeParams(), c.typeParams);
         EXPECT_EQ(rec.HandlesCount, c.handles);
         EXPECT_EQ(rec.IsEventHandler, c.handles > 0);
-        EXPECT_EQ(rec.ImplementsList, c.implements);
+        EXPECT_EQ(rec.ImplementsList(), c.implements);
         EXPECT_EQ(rec.FileNr, isNet ? net : classic);
         EXPECT_EQ(rec.Modifiers, c.letters);
         EXPECT_TRUE(rec.IsFunction);
@@ -370,13 +370,13 @@ TEST_F(ParseDeclareTest, NetDeclares) {
     EXPECT_EQ(Last().Name, u"GetTickCount");
     EXPECT_EQ(Last().Scope, ScopeLevel::Public);
     EXPECT_EQ(Last().Modifiers, u"6");
-    EXPECT_EQ(Last().CharSet, 2);
+    EXPECT_EQ(Last().CharSet(), 2);
     EXPECT_EQ(Last().ReturnType, u"Integer");
     EXPECT_EQ(Last().FileNr, file);
     EXPECT_EQ(Last().VBModuleNr, moduleNr);
-    EXPECT_EQ(Last().DeclareText,
+    EXPECT_EQ(Last().DeclareText(),
               u"<Obsolete()> Declare Auto Function GetTickCount Lib \"kernel32\" () As Integer");
-    EXPECT_EQ(Files()[Last().DllFileNr].Path, u"/opt/win/system32/kernel32.dll");
+    EXPECT_EQ(Files()[Last().DllFileNr()].Path, u"/opt/win/system32/kernel32.dll");
     ASSERT_TRUE(Parse(u"Private Declare Sub Beep Lib \"bin\\sound.dll\" (ByVal ms As Integer)", file, 5));
     ASSERT_EQ(problems.OfKind(205).size(), 1u);
     EXPECT_EQ(problems.OfKind(205)[0].procNr, tick + 1);

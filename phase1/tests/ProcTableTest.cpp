@@ -381,8 +381,8 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
                                  u"Declare Function Beep Lib \"kernel32.dll\" () As Long"}) {
         int32_t d = ANALYSIS2::AddProcedure(u"() As Long", u"Beep", ScopeLevel::Public, true, module_, u"P",
                                             1, false, true, false);
-        Procs()[d].DeclareText = text;
-        Procs()[d].DllExportNr = beep;
+        Procs()[d].SetDeclareText(text);
+        Procs()[d].SetDllExportNr(beep);
     }
     {
         NoAPI none;
@@ -430,7 +430,7 @@ TEST_F(ProcModuleTest, DeclarationLineJoinsContinuedLines) {
     EXPECT_EQ(ProcModule::GetDeclarationLine(nr),
               u"Public Function Sum(ByVal a As Long, ByVal b As Long) As Long");
     Procs()[nr].DeclPos = 0;
-    Procs()[nr].DeclareText = u"Function Sum(a, b)";
+    Procs()[nr].SetDeclareText(u"Function Sum(a, b)");
     EXPECT_EQ(ProcModule::GetDeclarationLine(nr), u"Function Sum(a, b)");
 }
 
@@ -452,7 +452,7 @@ TEST_F(ProcModuleTest, OverridesConstructorsAndSignatures) {
     int32_t circleArea = proc(circle, u"(ByVal factor As Double)", u"Area", u"BV");
     int32_t ringArea = proc(ring, u"(ByVal s As Double)", u"area", u"BV");
     int32_t overload = proc(ring, u"(ByVal s As Integer)", u"Area", u"BL");
-    Procs()[circleArea].ImplementsList = u"IShape.Area, IMeasure.AreaOf";
+    Procs()[circleArea].SetImplementsList(u"IShape.Area, IMeasure.AreaOf");
     int32_t privateCtor = proc(shape, u"()", u"New", u"P");
     int32_t ctor = proc(shape, u"(ByVal name As String, Optional ByVal size As Integer = 1)", u"New", u"B");
     int32_t ringCtor = proc(ring, u"(ByVal ParamArray parts() As Integer)", u"New", u"X");

@@ -268,12 +268,12 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
     const int32_t nr = AddProcedureRecord(after, name, ScopeLevel::Public, isFunction, letters, propertyKind,
                                           false, false, isDllImport);
     ProcRecord& proc = Procs()[nr];
-    proc.DllFileNr = dllFile;
-    proc.Alias = alias;
-    proc.CharSet = charSet;
+    proc.SetDllFileNr(dllFile);
+    proc.SetAlias(alias);
+    proc.SetCharSet(charSet);
     proc.IsOperator = isOperator;
     proc.IsExtensionMethod = isExtension;
-    if (isDllImport) proc.DeclareText = std::u16string(line);
+    if (isDllImport) proc.SetDeclareText(std::u16string(line));
     if (runBySystem) proc.Dead = 9;
     return true;
 }
@@ -498,7 +498,7 @@ bool Phase1Net::ParseCustomEventAccessor(std::u16string_view line) {
     ProcRecord& proc = Procs()[accessor];
     proc.CustomEventPart = part;
     proc.ReturnType.clear();
-    proc.TypeChar.clear();
+    proc.SetTypeChar({});
     LocalIdentMod::ParseParameterList(rest, accessor, LineNr, false);
     return true;
 }

@@ -688,7 +688,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case Keyword::SuppressFinalize:
             if (net && ProcNr != 0 && LogModules().IsValid(Procs()[ProcNr].LogModuleNr)) {
-                std::u16string implemented = Procs()[ProcNr].ImplementsList;
+                std::u16string implemented = Procs()[ProcNr].ImplementsList();
                 for (auto& ch : implemented) ch = CaseFold::Lower(ch);
                 if (implemented.find(u"idisposable.dispose") != std::u16string::npos)
                     LogModules()[Procs()[ProcNr].LogModuleNr].SuppressFinalizeCalled = true;

@@ -258,7 +258,7 @@ void Phase2::SetTypeRefs() {
         if (!proc.IsFunction && proc.PropertyKind != PropertyKind::Get &&
             proc.PropertyKind != PropertyKind::NetProperty)
             continue;
-        if (!Trim(proc.TypeChar).empty()) continue;
+        if (!Trim(proc.TypeChar()).empty()) continue;
         if (!proc.ReturnType.empty())
             TextView::LowerInto(Trim(proc.ReturnType), typeName);
         else

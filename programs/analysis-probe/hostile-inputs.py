@@ -15,7 +15,8 @@ noise of the start; a case still too fast for that (an optimised build) is not j
 
 The case of many procedures runs the probe twice on one module, once with its whole document and
 once with its counts only (--summary), and compares the two peaks with the document's size: the
-probe writes its document as it goes and must not hold it.
+probe writes its document as it goes and must not hold it. The case of procedure bytes runs it with
+its counts only on two sizes of that module and bounds the memory a procedure costs.
 """
 import json
 import os
@@ -306,10 +307,19 @@ HELD_PROCEDURES = 10000
 HELD_LIMIT = 1.5
 
 
-def many_procedures(w, config):
+# What the analysis holds per procedure (--summary, no rows), from the peaks of two module sizes:
+# an empty procedure cost 1,634 bytes while every procedure entry carried the declaration texts that
+# only a few procedures have, and about 1,350 since (about 1,700 under the sanitizer, whose guard
+# zones grow every block). A module of a million procedures must stay under 1 GB.
+PROCEDURE_SIZES = (10000, 40000)
+PROCEDURE_BYTES_LIMIT = 1500
+PROCEDURE_BYTES_LIMIT_SANITIZED = 1900
+
+
+def many_procedures(w, config, count=HELD_PROCEDURES):
     write(os.path.join(w, "Many.vbp"), 'Type=Exe\r\nModule=Module1; Module1.bas\r\nName="Many"\r\n')
     write(os.path.join(w, "Module1.bas"), 'Attribute VB_Name = "Module1"\r\n' +
-          "".join("Sub S%06d()\r\nEnd Sub\r\n" % i for i in range(HELD_PROCEDURES)))
+          "".join("Sub S%06d()\r\nEnd Sub\r\n" % i for i in range(count)))
     return os.path.join(w, "Many.vbp")
 
 
@@ -351,6 +361,24 @@ def document_held(probe, scratch, env, sanitized):
     print("many_procedures: document %d kB, peak %d kB with it and %d kB without: %.2f times the document"
           % (size // 1024, full_kb, summary_kb, held / size))
     return 0 if held < HELD_LIMIT * size else 1
+
+
+def procedure_bytes(probe, scratch, env, sanitized):
+    peaks = []
+    for count in PROCEDURE_SIZES:
+        work = os.path.join(scratch, "work%d" % count)
+        os.makedirs(work)
+        code, kb = peak(probe, ["--summary", many_procedures(work, env["XDG_CONFIG_HOME"], count)], env, sanitized,
+                        os.path.join(scratch, "summary%d.json" % count))
+        if code not in (0, 1):
+            print("procedure_bytes: exit %d on %d procedures" % (code, count))
+            return 1
+        peaks.append(kb)
+    per_procedure = (peaks[1] - peaks[0]) * 1024 / (PROCEDURE_SIZES[1] - PROCEDURE_SIZES[0])
+    limit = PROCEDURE_BYTES_LIMIT_SANITIZED if sanitized else PROCEDURE_BYTES_LIMIT
+    print("procedure_bytes: peak %d kB on %d procedures and %d kB on %d: %d bytes a procedure (limit %d)"
+          % (peaks[0], PROCEDURE_SIZES[0], peaks[1], PROCEDURE_SIZES[1], per_procedure, limit))
+    return 0 if per_procedure < limit else 1
 
 
 def run(probe, target, env, sanitized, error):
@@ -401,6 +429,8 @@ def main():
                    TMPDIR=os.path.join(scratch, "tmp"))
         if case == "many_procedures":
             return document_held(probe, scratch, env, sanitized)
+        if case == "procedure_bytes":
+            return procedure_bytes(probe, scratch, env, sanitized)
         if case in GROWTH:
             writer, n = GROWTH[case]
 

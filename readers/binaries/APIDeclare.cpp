@@ -90,7 +90,7 @@ void APIDeclare::ParseLine(std::u16string_view line) {
 int32_t APIDeclare::FindRow(int32_t procNr) const {
     if (!Procs().IsValid(procNr)) return -1;
     const ProcRecord& proc = Procs()[procNr];
-    const int32_t fileNr = Files().IsValid(proc.DllFileNr) ? proc.DllFileNr : proc.FileNr;
+    const int32_t fileNr = Files().IsValid(proc.DllFileNr()) ? proc.DllFileNr() : proc.FileNr;
     if (!Files().IsValid(fileNr)) return -1;
     const std::u16string fileName = CaseFold::LowerText(Filename::GetName(Files()[fileNr].Path));
     const std::u16string baseName = CaseFold::LowerText(Filename::GetBaseName(Files()[fileNr].Path));

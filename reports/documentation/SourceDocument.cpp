@@ -248,8 +248,8 @@ void Tomesmith::StartProcedureTopic(int32_t procNr) {
     StdOutModule::PrintPart(u"In " + modVBModule::VBModuleKindName(module) + u" ");
     WriteModuleLink(module);
     StdOutModule::PrintPart();
-    if (proc.IsDeclare && Files().IsValid(proc.DllFileNr))
-        StdOutModule::PrintLine(u"Library " + Filename::GetName(Files()[proc.DllFileNr].Path));
+    if (proc.IsDeclare && Files().IsValid(proc.DllFileNr()))
+        StdOutModule::PrintLine(u"Library " + Filename::GetName(Files()[proc.DllFileNr()].Path));
     StdOutModule::Italics(false);
     StdOutModule::PrintLine();
 }

@@ -248,7 +248,7 @@ std::u16string ModuleDiagrams::ProcedureText(int32_t procNr, MemberParamStyle pa
             type = ProcModule::GetPropertyType(procNr);
     }
     const bool suffix = !type.empty() && Types::IsTypeSuffix(type);
-    std::u16string text = proc.Name + (suffix ? type : u"") + proc.TypeParams + u"(";
+    std::u16string text = proc.Name + (suffix ? type : u"") + proc.TypeParams() + u"(";
     if (params != 0 && proc.FirstParamNr > 0) {
         int32_t last = proc.LastParamNr;
         // The value parameter of a Let or Set is the property's value, not an argument.

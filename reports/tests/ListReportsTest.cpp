@@ -73,9 +73,9 @@ class ListReportsTest : public ReportTest {
                     int32_t dllFileNr) {
         const int32_t p = tables.Proc(vbModuleNr, name, {.modifiers = u"B", .isDeclare = true});
         ProcRecord& rec = Procs()[p];
-        rec.Alias = std::u16string(alias);
-        rec.DllFileNr = dllFileNr;
-        rec.DeclareText = u"Declare Function " + std::u16string(name) + u" Lib \"x\" () As Long";
+        rec.SetAlias(std::u16string(alias));
+        rec.SetDllFileNr(dllFileNr);
+        rec.SetDeclareText(u"Declare Function " + std::u16string(name) + u" Lib \"x\" () As Long");
         return p;
     }
 
@@ -350,7 +350,7 @@ TEST_F(ListReportsTest, DuplicateSearchStaysLinear) {
     for (int32_t i = 0; i < kDeclarations; ++i) {
         const int32_t p =
             Declare(mod, u"P" + FromUtf8(std::to_string(i)), u"E" + FromUtf8(std::to_string(i % 10)), dll);
-        if (i % 2 == 0) Procs()[p].DllExportNr = exportNr;
+        if (i % 2 == 0) Procs()[p].SetDllExportNr(exportNr);
     }
     tables.BuildLogModules();
     int64_t comparisons = 0;

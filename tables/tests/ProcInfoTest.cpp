@@ -128,8 +128,8 @@ TEST_F(ProcInfoTest, DeclareAliases) {
         const bool net = c.netDllImport || c.netDeclare;
         const int32_t nr = tb_.Proc(net ? netClass_ : mod_, c.name,
                                     ProcSpec{.isDeclare = !c.netDllImport, .isDllImport = c.netDllImport});
-        Procs()[nr].Alias = c.alias;
-        Procs()[nr].CharSet = c.charSet;
+        Procs()[nr].SetAlias(c.alias);
+        Procs()[nr].SetCharSet(c.charSet);
         std::u16string name1 = u"x", name2 = u"y";
         SCOPED_TRACE(nr);
         EXPECT_EQ(ProcInfo(nr).GetDeclareAliases(name1, name2), c.result);
@@ -143,11 +143,11 @@ TEST_F(ProcInfoTest, DeclareAliasesOfExportsAndOtherProcedures) {
     const int32_t dll = tb_.Module(u"kernel32", dllFile, ModuleSpec{.kind = ModuleKind::Dll});
     const int32_t unnamed = tb_.Proc(dll, u"");
     Procs()[unnamed].IsDllExport = true;
-    Procs()[unnamed].Ordinal = 17;
+    Procs()[unnamed].SetOrdinal(17);
     const int32_t named = tb_.Proc(dll, u"Beep");
     Procs()[named].IsDllExport = true;
     const int32_t declare = tb_.Proc(mod_, u"MyBeep", ProcSpec{.isDeclare = true});
-    Procs()[declare].DllExportNr = named;
+    Procs()[declare].SetDllExportNr(named);
     const int32_t sub = tb_.Proc(mod_, u"Main");
 
     std::u16string name1, name2;

@@ -130,7 +130,7 @@ class TableBuilder {
                 trimmed = trimmed.substr(1, trimmed.size() - 2);
             if (trimmed.size() > 1 &&
                 Types::IsTypeChar(std::u16string_view(trimmed).substr(trimmed.size() - 1))) {
-                rec.TypeChar = trimmed.substr(trimmed.size() - 1);
+                rec.SetTypeChar(trimmed.substr(trimmed.size() - 1));
                 trimmed.pop_back();
             }
             rec.Name = std::move(trimmed);

@@ -805,7 +805,7 @@ TEST_F(ViewsTwoTest, FindFunctionAndEnumerator) {
     const int32_t impl = tb_.Proc(
         cls, u"GetItems",
         ProcSpec{.modifiers = u"B", .declText = u"() As System.Collections.IEnumerator", .isFunction = true});
-    Procs()[impl].ImplementsList = u"IEnumerable.GetEnumerator";
+    Procs()[impl].SetImplementsList(u"IEnumerable.GetEnumerator");
     const int32_t untyped =
         tb_.Proc(cls, u"Item", ProcSpec{.modifiers = u"B", .declText = u"(i)", .isFunction = true});
     tb_.Proc(cls, u"Item",

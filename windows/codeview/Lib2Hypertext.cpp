@@ -435,9 +435,9 @@ void Lib2Hypertext::AddMemberDeclaration(int32_t procNr, const std::u16string& i
     const bool isNet = IsNet(proc.VBModuleNr);
     const int32_t startLine = builder_.Line();
     bool documented = false;
-    if (!proc.Description.empty() && isNet) {
+    if (!proc.Description().empty() && isNet) {
         builder_.AddNewLine();
-        AddDescription(proc.Description, true, indent);
+        AddDescription(proc.Description(), true, indent);
         documented = true;
     }
     if (proc.IsExtensionMethod) {
@@ -452,9 +452,9 @@ void Lib2Hypertext::AddMemberDeclaration(int32_t procNr, const std::u16string& i
     if (hasReferences && proc.HasMemberId && proc.MemberId == 0) builder_.AddText(u"Default ");
     builder_.AddText(ProcModule::GetDeclarationKeywords(procNr) + u" ");
     builder_.AddReference(proc.Name, kProcLink, LinkTarget::Proc, procNr);
-    if (!proc.TypeChar.empty() && proc.TypeChar != u" " && proc.TypeChar[0] != u'\0')
-        builder_.AddText(proc.TypeChar);
-    if (!proc.TypeParams.empty()) builder_.AddText(proc.TypeParams);
+    if (!proc.TypeChar().empty() && proc.TypeChar() != u" " && proc.TypeChar()[0] != u'\0')
+        builder_.AddText(proc.TypeChar());
+    if (!proc.TypeParams().empty()) builder_.AddText(proc.TypeParams());
     builder_.AddText(u"(");
     for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr && LocalIdents().IsValid(p); ++p) {
         const IdentRecord& param = LocalIdents()[p];
@@ -483,13 +483,13 @@ void Lib2Hypertext::AddMemberDeclaration(int32_t procNr, const std::u16string& i
     }
     builder_.AddText(u")");
     if (!proc.ReturnType.empty()) AddAsType(proc.ReturnType, proc.VBModuleNr);
-    if (!proc.ImplementsList.empty()) {
+    if (!proc.ImplementsList().empty()) {
         builder_.AddText(u" ");
         builder_.AddPossibleNewLine();
-        builder_.AddText(u"Implements " + proc.ImplementsList);
+        builder_.AddText(u"Implements " + proc.ImplementsList());
     }
     builder_.AddNewLine();
-    if (!proc.Description.empty() && !isNet) AddDescription(proc.Description, false, indent);
+    if (!proc.Description().empty() && !isNet) AddDescription(proc.Description(), false, indent);
     // Documentation, an extension line, a wrapped declaration or a description after it: the
     // member stands apart from the next one.
     if (builder_.Line() - startLine > 1) builder_.AddNewLine();
@@ -610,7 +610,7 @@ void Lib2Hypertext::AddExportLine(int32_t procNr, std::u16string_view prefix, bo
     if (!prefix.empty()) builder_.AddText(prefix);
     const std::u16string name = ProcModule::GetDisplayName(procNr, true, false);
     if (listForm) {
-        builder_.AddText(u"#" + DecimalText(proc.Ordinal) + u": ");
+        builder_.AddText(u"#" + DecimalText(proc.Ordinal()) + u": ");
         builder_.AddTab(10, 4);
         builder_.AddReference(name, kProcLink, LinkTarget::Proc, procNr);
         builder_.AddNewLine();
@@ -619,7 +619,7 @@ void Lib2Hypertext::AddExportLine(int32_t procNr, std::u16string_view prefix, bo
     builder_.AddText(u"Procedure ");
     builder_.AddReference(name, kProcLink, LinkTarget::Proc, procNr);
     builder_.AddText(u"() ");
-    builder_.AddComment(u"' #" + DecimalText(proc.Ordinal) + u" in ");
+    builder_.AddComment(u"' #" + DecimalText(proc.Ordinal()) + u" in ");
     const std::u16string fileName =
         Files().IsValid(proc.FileNr) ? Filename::GetName(Files()[proc.FileNr].Path) : u"";
     builder_.AddLink(fileName, kModuleLink, LinkTarget::VBModule, proc.VBModuleNr, LinkTarget::VBModule,

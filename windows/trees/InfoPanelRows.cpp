@@ -234,10 +234,10 @@ std::vector<InfoRow> Rows(int32_t procNr) {
     const bool declared = proc.IsDeclare || proc.IsDllImport;
     const bool library =
         proc.IsDllExport || (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].IsBinary && !declared);
-    const bool hasExport = declared && proc.DllExportNr > 0 && Procs().IsValid(proc.DllExportNr);
-    if (hasExport) rows.push_back(Property(u"Original name", Procs()[proc.DllExportNr].Name));
+    const bool hasExport = declared && proc.DllExportNr() > 0 && Procs().IsValid(proc.DllExportNr());
+    if (hasExport) rows.push_back(Property(u"Original name", Procs()[proc.DllExportNr()].Name));
     if (hasExport || library) {
-        const int32_t ordinal = hasExport ? Procs()[proc.DllExportNr].Ordinal : proc.Ordinal;
+        const int32_t ordinal = hasExport ? Procs()[proc.DllExportNr()].Ordinal() : proc.Ordinal();
         rows.push_back(Property(u"Ordinal number",
                                 Number(ordinal) + u" (&h" + Hex(static_cast<uint32_t>(ordinal)) + u")"));
     }

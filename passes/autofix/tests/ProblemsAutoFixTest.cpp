@@ -278,7 +278,7 @@ TEST_F(AutoFixStatementTest, DeclarationsRewritten) {
     const int32_t f =
         tables.Proc(moduleNr, u"Pad",
                     {.modifiers = u"B", .declText = u"(ByVal s$) As String", .isFunction = true, .line = 1});
-    Procs()[f].TypeChar = u"$";
+    Procs()[f].SetTypeChar(u"$");
     std::u16string code = u"Public Function Pad$(ByVal s$) ' pads";
     EXPECT_EQ(Narrow(Fix(code, {{Rules::FunctionWithTypeCharacter, 1, f, ProblemRefType::Procedure}})),
               "'TODO: Return type changed: Pad$ to String\r\n");

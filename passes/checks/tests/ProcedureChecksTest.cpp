@@ -84,9 +84,9 @@ TEST_F(ProcedureChecksTest, DeclareGetsOnlyTheEarlyRulesAndTheDeclareRules) {
         Procs()[d].Dead = 3;
         Procs()[d].FirstLine = Procs()[d].DeclLine;
     }
-    Procs()[declare].DeclareText = u"Public Declare Sub Get_Tick Lib \"k32\" (ByVal a As Long, b As Any)";
-    Procs()[quoted].DeclareText = u"Public Declare Sub Log_Text Lib \"k32\" Alias \"Log as any\" ()";
-    Procs()[quoted].Alias = u"#12";
+    Procs()[declare].SetDeclareText(u"Public Declare Sub Get_Tick Lib \"k32\" (ByVal a As Long, b As Any)");
+    Procs()[quoted].SetDeclareText(u"Public Declare Sub Log_Text Lib \"k32\" Alias \"Log as any\" ()");
+    Procs()[quoted].SetAlias(u"#12");
     orphans = {declare, quoted};
     tables.BuildLogModules();
     Run();

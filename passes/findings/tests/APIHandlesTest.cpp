@@ -82,9 +82,9 @@ TEST(APIHandles, DllImportsAndDeclaresOnly) {
     const int32_t import = tb.Proc(mod, u"WindowDC", {.isFunction = true, .isDllImport = true});
     const int32_t plain = tb.Proc(mod, u"GetDC", {.isFunction = true});
     const int32_t noLibrary = tb.Proc(mod, u"ReleaseDC", {.isFunction = true, .isDeclare = true});
-    Procs()[import].Alias = u"GetWindowDC";
-    Procs()[import].DllFileNr = dll;
-    Procs()[plain].DllFileNr = dll;
+    Procs()[import].SetAlias(u"GetWindowDC");
+    Procs()[import].SetDllFileNr(dll);
+    Procs()[plain].SetDllFileNr(dll);
     APIHandles::SetProcFunctionality();
     EXPECT_EQ(Procs()[import].HandleKind, 0x105);
     EXPECT_EQ(Procs()[plain].HandleKind, 0);

@@ -18,7 +18,7 @@ TEST_F(Phase1Test, ConditionalCompilationDecidesWhatIsDeclared) {
     const ProcRecord* tick = FindProc(u"GetTickCount");
     ASSERT_NE(tick, nullptr);
     EXPECT_EQ(tick->DeclLine, 6);
-    EXPECT_EQ(Files()[tick->DllFileNr].ModuleName, u"kernel32");
+    EXPECT_EQ(Files()[tick->DllFileNr()].ModuleName, u"kernel32");
     const ProcRecord* log = FindProc(u"LogLine");
     ASSERT_NE(log, nullptr);
     EXPECT_EQ(log->DeclLine, 15);

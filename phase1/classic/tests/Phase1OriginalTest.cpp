@@ -150,7 +150,7 @@ TEST_F(Phase1OriginalTest, DeclaresInAModule) {
     EXPECT_EQ(P(u"GetWindowsDirectory").EndPos, PositionOfCodeLine(file, 12));
     EXPECT_EQ(P(u"GetWindowsDirectory").Scope, ScopeLevel::Public);
     // The two physical lines are joined with one blank.
-    EXPECT_EQ(P(u"GetWindowsDirectory").DeclareText,
+    EXPECT_EQ(P(u"GetWindowsDirectory").DeclareText(),
               u"Declare Function GetWindowsDirectory Lib \"kernel32\" Alias \"GetWindowsDirectoryA\" "
               u"(ByVal lpBuffer As String, ByVal nSize As Long) As Long");
     ExpectBlock(u"Pause", 6, 6, 12);
@@ -158,14 +158,14 @@ TEST_F(Phase1OriginalTest, DeclaresInAModule) {
     EXPECT_EQ(Procs()[1].LastLine, 5);
 
     // Both kernel32 Declares share one declared-library entry.
-    const int32_t kernel = P(u"GetTickCount").DllFileNr;
+    const int32_t kernel = P(u"GetTickCount").DllFileNr();
     EXPECT_GT(kernel, 0);
-    EXPECT_EQ(P(u"Sleep").DllFileNr, kernel);
-    EXPECT_EQ(P(u"GetWindowsDirectory").DllFileNr, kernel);
+    EXPECT_EQ(P(u"Sleep").DllFileNr(), kernel);
+    EXPECT_EQ(P(u"GetWindowsDirectory").DllFileNr(), kernel);
     EXPECT_EQ(Files()[kernel].Kind, FileKind::LibraryDeclared);
     EXPECT_TRUE(Files()[kernel].IsDeclaredLibrary);
-    EXPECT_EQ(P(u"GetWindowsDirectory").Alias, u"GetWindowsDirectoryA");
-    EXPECT_EQ(P(u"MyFunc").TypeChar, u"&");
+    EXPECT_EQ(P(u"GetWindowsDirectory").Alias(), u"GetWindowsDirectoryA");
+    EXPECT_EQ(P(u"MyFunc").TypeChar(), u"&");
     // The relative library path is a hard-coded path.
     ASSERT_EQ(problems.records.size(), 1u);
     EXPECT_EQ(problems.records[0].kind, 205);

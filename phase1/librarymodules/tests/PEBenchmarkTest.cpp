@@ -75,14 +75,14 @@ TEST(PEBenchmark, ExportsOfWineDlls) {
         Procs()[nr].Name = row.Name;
         Procs()[nr].FileNr = source;
         Procs()[nr].IsDeclare = true;
-        Procs()[nr].DllFileNr = dll;
+        Procs()[nr].SetDllFileNr(dll);
     }
     const int32_t declares = Procs().Count();
     const auto phase1 = std::chrono::steady_clock::now();
     Phase1PE::AnalyzeDeclaredLibrary(dll);
     const double phase1Seconds = Since(phase1);
     int32_t linked = 0;
-    for (int32_t nr = 1; nr <= declares; ++nr) linked += Procs()[nr].DllExportNr != 0 ? 1 : 0;
+    for (int32_t nr = 1; nr <= declares; ++nr) linked += Procs()[nr].DllExportNr() != 0 ? 1 : 0;
     std::printf("phase 1 of %s: %d exports, %d Declares linked in %.3f s\n", ToUtf8(largest).c_str(),
                 largestCount, linked, phase1Seconds);
     EXPECT_EQ(linked, declares);

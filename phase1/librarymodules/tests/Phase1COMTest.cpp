@@ -212,7 +212,7 @@ TEST_F(Phase1COMTest, ProceduresPropertiesAndEvents) {
         EXPECT_EQ(proc.IsEvent, expected[i].isEvent) << i;
         EXPECT_EQ(proc.Dead, expected[i].liveness) << i;
         EXPECT_EQ(proc.ParamCount, expected[i].params) << i;
-        EXPECT_EQ(proc.DeclareText, expected[i].declaration) << i;
+        EXPECT_EQ(proc.DeclareText(), expected[i].declaration) << i;
         EXPECT_EQ(proc.ReturnType, expected[i].returnType) << i;
         EXPECT_EQ(proc.Scope, ScopeLevel::Public) << i;
         EXPECT_EQ(proc.FileNr, VBModules()[part].File) << i;
@@ -262,7 +262,7 @@ TEST_F(Phase1COMTest, VBNetProjectsGetVBNetTypeNames) {
     const int32_t fileNr = AddLibraryFile(tlb, {{tlb, u"1.3"}});
     Phase1COM(Services()).Analyze(fileNr);
     std::vector<std::u16string> declarations;
-    for (const int32_t nr : ProcsOf(Module(u"IPart"))) declarations.push_back(Procs()[nr].DeclareText);
+    for (const int32_t nr : ProcsOf(Module(u"IPart"))) declarations.push_back(Procs()[nr].DeclareText());
     EXPECT_EQ(declarations[2], u"Function Weigh(ByVal Times As Integer) As Double");
     EXPECT_EQ(Structs()[Struct(u"PartCount")].UnderlyingType, u"Integer");
 }

@@ -194,17 +194,17 @@ TEST_F(Phase1NETAssemblyTest, TypesWithTheirMembers) {
     EXPECT_EQ(a.ReturnType, u"Boolean");
     EXPECT_EQ(a.Modifiers, u"OL");
     EXPECT_EQ(a.Dead, 10);
-    EXPECT_EQ(a.TypeParams, u"(Of U)");
+    EXPECT_EQ(a.TypeParams(), u"(Of U)");
     EXPECT_TRUE(a.IsImplementation);
-    EXPECT_EQ(a.ImplementsList, u"Shop.ICounted.Add");
+    EXPECT_EQ(a.ImplementsList(), u"Shop.ICounted.Add");
     EXPECT_EQ(a.ParamCount, 2);
     EXPECT_EQ(LocalIdents()[a.FirstParamNr].Name, u"item");
     EXPECT_EQ(LocalIdents()[a.FirstParamNr].TypeName, u"T");
     EXPECT_EQ(LocalIdents()[a.LastParamNr].Passing, PassingMode::ByRef);
     EXPECT_TRUE(LocalIdents()[a.LastParamNr].IsOptional);
-    EXPECT_NE(a.DeclareText.find(u"Add(ByVal item As T, Optional ByRef count As Integer = 1) As Boolean"),
+    EXPECT_NE(a.DeclareText().find(u"Add(ByVal item As T, Optional ByRef count As Integer = 1) As Boolean"),
               std::u16string::npos)
-        << ToUtf8(a.DeclareText);
+        << ToUtf8(a.DeclareText());
 
     std::vector<std::pair<std::u16string, std::u16string>> operators;
     for (const auto& proc : Procs())

@@ -50,7 +50,7 @@ std::vector<ExportState> ExportsOf(int32_t fileNr) {
         EXPECT_TRUE(proc.IsDllExport);
         EXPECT_EQ(proc.Scope, ScopeLevel::Public);
         EXPECT_EQ(proc.IsUndeclaredExport, proc.Dead == Phase1PE::kUndeclaredExport);
-        result.push_back({proc.Name, proc.Ordinal, proc.Dead});
+        result.push_back({proc.Name, proc.Ordinal(), proc.Dead});
     }
     return result;
 }
@@ -76,7 +76,7 @@ class Phase1PETest : public ::testing::Test {
     }
     // The export a Declare was linked to, by name; "" when none.
     static std::u16string LinkOf(int32_t declareNr) {
-        const int32_t exportNr = Procs()[declareNr].DllExportNr;
+        const int32_t exportNr = Procs()[declareNr].DllExportNr();
         return exportNr == 0 ? u"" : Procs()[exportNr].Name;
     }
 
@@ -148,7 +148,7 @@ TEST_F(Phase1PETest, UnreadableLibrariesAreSkipped) {
         Phase1PE::AnalyzeDeclaredLibrary(dll);
         EXPECT_TRUE(ModulesOf(dll).empty()) << name;
         EXPECT_FALSE(Files()[dll].ExportsRead);
-        EXPECT_EQ(Procs()[declare].DllExportNr, 0);
+        EXPECT_EQ(Procs()[declare].DllExportNr(), 0);
     }
     EXPECT_EQ(Procs().Count(), 2);
 }

@@ -272,15 +272,15 @@ TEST_F(Phase1NetDeclarationsTest, DllImportBecomesDeclare) {
     ASSERT_GT(nr, 0);
     const ProcRecord& proc = Procs()[nr];
     EXPECT_TRUE(proc.IsDllImport);
-    EXPECT_EQ(proc.Alias, u"MessageBoxW");
-    EXPECT_EQ(proc.CharSet, 1);
+    EXPECT_EQ(proc.Alias(), u"MessageBoxW");
+    EXPECT_EQ(proc.CharSet(), 1);
     EXPECT_EQ(proc.ParamCount, 4);
     EXPECT_EQ(proc.Scope, ScopeLevel::Private);
     EXPECT_EQ(proc.Modifiers, u"PH");
-    EXPECT_NE(proc.DeclareText.find(u"<DllImport(\"user32.dll\""), std::u16string::npos);
+    EXPECT_NE(proc.DeclareText().find(u"<DllImport(\"user32.dll\""), std::u16string::npos);
     // The library as a Declare records it: found by the library search, a member of the project
     // and a dependency of the file.
-    const int32_t lib = proc.DllFileNr;
+    const int32_t lib = proc.DllFileNr();
     ASSERT_TRUE(Files().IsValid(lib));
     EXPECT_EQ(Files()[lib].Path, u"/opt/win/system32/user32.dll");
     EXPECT_EQ(Files()[lib].Kind, FileKind::LibraryDeclared);
@@ -314,8 +314,8 @@ TEST_F(Phase1NetDeclarationsTest, DllImportCharacterSetArguments) {
         const int32_t nr = ProcNamed(u"GetIt");
         ASSERT_GT(nr, 0) << c.attribute;
         EXPECT_TRUE(Procs()[nr].IsDllImport) << c.attribute;
-        EXPECT_EQ(Procs()[nr].CharSet, c.charSet) << c.attribute;
-        EXPECT_EQ(Procs()[nr].Alias, c.alias) << c.attribute;
+        EXPECT_EQ(Procs()[nr].CharSet(), c.charSet) << c.attribute;
+        EXPECT_EQ(Procs()[nr].Alias(), c.alias) << c.attribute;
     }
 }
 
@@ -325,7 +325,7 @@ TEST_F(Phase1NetDeclarationsTest, ArrayReturnTypeKeepsImplementsClause) {
     ASSERT_GT(nr, 0);
     EXPECT_EQ(Procs()[nr].ReturnType, u"Integer");
     EXPECT_TRUE(Procs()[nr].IsImplementation);
-    EXPECT_EQ(Procs()[nr].ImplementsList, u"IRepository.Ids");
+    EXPECT_EQ(Procs()[nr].ImplementsList(), u"IRepository.Ids");
 }
 
 TEST_F(Phase1NetDeclarationsTest, ProcedureHeaders) {
@@ -347,10 +347,10 @@ TEST_F(Phase1NetDeclarationsTest, ProcedureHeaders) {
     const int32_t f = ProcNamed(u"F");
     ASSERT_GT(f, 0);
     EXPECT_EQ(Procs()[f].Modifiers, u"BO");
-    EXPECT_EQ(Procs()[f].TypeParams, u"(Of T)");
+    EXPECT_EQ(Procs()[f].TypeParams(), u"(Of T)");
     EXPECT_EQ(Procs()[f].ParamCount, 1);
     EXPECT_EQ(Procs()[f].ReturnType, u"List(Of T)");
-    EXPECT_EQ(Procs()[f].ImplementsList, u"I.F");
+    EXPECT_EQ(Procs()[f].ImplementsList(), u"I.F");
     const int32_t click = ProcNamed(u"Button1_Click");
     ASSERT_GT(click, 0);
     EXPECT_TRUE(Procs()[click].IsEventHandler);
@@ -465,20 +465,20 @@ TEST_F(Phase1NetDeclarationsTest, DeclaresAreRead) {
         EXPECT_EQ(proc.Name, c.name);
         EXPECT_TRUE(proc.IsDeclare);
         EXPECT_EQ(proc.Scope, c.scope);
-        EXPECT_EQ(proc.CharSet, c.charSet);
-        EXPECT_EQ(proc.Alias, c.alias);
+        EXPECT_EQ(proc.CharSet(), c.charSet);
+        EXPECT_EQ(proc.Alias(), c.alias);
         EXPECT_EQ(proc.ParamCount, c.params);
         EXPECT_EQ(proc.FirstLine, c.firstLine);
         EXPECT_EQ(proc.DeclLine, c.declLine);
         EXPECT_EQ(proc.LastLine, c.lastLine);
         EXPECT_EQ(proc.VBModuleNr, 1);
         EXPECT_EQ(proc.FileNr, file);
-        ASSERT_TRUE(Files().IsValid(proc.DllFileNr));
-        EXPECT_EQ(Files()[proc.DllFileNr].Path, c.library);
-        EXPECT_TRUE(FileModule::IsInDazavaz(proc.DllFileNr, Files()[file].ProjNr));
-        EXPECT_TRUE(FileModule::DependsOn(file, proc.DllFileNr));
+        ASSERT_TRUE(Files().IsValid(proc.DllFileNr()));
+        EXPECT_EQ(Files()[proc.DllFileNr()].Path, c.library);
+        EXPECT_TRUE(FileModule::IsInDazavaz(proc.DllFileNr(), Files()[file].ProjNr));
+        EXPECT_TRUE(FileModule::DependsOn(file, proc.DllFileNr()));
     }
-    EXPECT_EQ(Procs()[1].DllFileNr, Procs()[2].DllFileNr) << "one entry per library";
+    EXPECT_EQ(Procs()[1].DllFileNr(), Procs()[2].DllFileNr()) << "one entry per library";
     // A library path with a folder but no drive is a hard-coded path of the Declare.
     const auto paths = services_.problems.OfKind(205);
     ASSERT_EQ(paths.size(), 1u);

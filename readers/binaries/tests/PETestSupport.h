@@ -55,9 +55,9 @@ inline int32_t AddDeclare(int32_t sourceFile, std::u16string_view name, int32_t 
     proc.FileNr = sourceFile;
     proc.IsDeclare = !dllImport;
     proc.IsDllImport = dllImport;
-    proc.Alias = std::u16string(alias);
-    proc.CharSet = charSet;
-    proc.DllFileNr = libraryFile;
+    proc.SetAlias(std::u16string(alias));
+    proc.SetCharSet(charSet);
+    proc.SetDllFileNr(libraryFile);
     return nr;
 }
 

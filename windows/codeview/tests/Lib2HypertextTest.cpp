@@ -175,7 +175,7 @@ TEST_F(Lib2HypertextTest, DeclaredLibrary) {
     ASSERT_GT(dll, 0);
     const int32_t labelA = Proc(dll, u"LabelA");
     ASSERT_GT(labelA, 0);
-    Procs()[labelA].Ordinal = 100000;
+    Procs()[labelA].SetOrdinal(100000);
     Lib2Hypertext view;
     view.Process(dll, true);
     const std::vector<std::u16string> lines = Lines(view);
@@ -199,7 +199,7 @@ TEST_F(Lib2HypertextTest, DeclaredLibrary) {
               Row(lines, u"' Library procedure list - procedures actually present in DLL") + 4);
     EXPECT_GT(Row(lines, u"#5:      Plain"), 0);
     EXPECT_EQ(lines[lines.size() - 2], u"End Library");
-    Procs()[labelA].Ordinal = 4;
+    Procs()[labelA].SetOrdinal(4);
     Lib2Hypertext single;
     single.ProcessProc(labelA);
     EXPECT_EQ(single.Text().Value(), u"Procedure LabelA() ' #4 in Shapes32.dll");
@@ -217,7 +217,8 @@ TEST_F(Lib2HypertextTest, Assembly) {
     const int32_t tree = Module(u"Tree", ModuleKind::Class);
     const int32_t grow = Proc(tree, u"Grow");
     ASSERT_GT(grow, 0);
-    Procs()[grow].Description = u"<summary>Grows the tree.</summary><param name=\"amount\">How much.</param>";
+    Procs()[grow].SetDescription(
+        u"<summary>Grows the tree.</summary><param name=\"amount\">How much.</param>");
     LocalIdents()[Procs()[grow].FirstParamNr].InOut = 1;
     const int32_t describe = Proc(tree, u"Describe");
     ASSERT_GT(describe, 0);

@@ -165,9 +165,9 @@ TEST_F(InfoPanelRowsTest, ProcedureRowsAndIdentifierTabs) {
     const int32_t getDC = Proc(u"GetDC");
     const int32_t exportNr = Proc(u"Seven");
     Procs()[exportNr].IsDllExport = true;
-    Procs()[exportNr].Ordinal = 12;
+    Procs()[exportNr].SetOrdinal(12);
     Procs()[exportNr].Name = u"GetDCExport";
-    Procs()[getDC].DllExportNr = exportNr;
+    Procs()[getDC].SetDllExportNr(exportNr);
     rows = ProcInfoRows::Rows(getDC);
     EXPECT_EQ(Value(rows, "Original name"), "GetDCExport");
     EXPECT_EQ(Value(rows, "Ordinal number"), "12 (&hC)");

@@ -1,0 +1,59 @@
+// The declaration texts and Declare numbers that few procedures have live apart from the procedure
+// entry: an entry without them holds none, and a copied entry keeps its own.
+#include <gtest/gtest.h>
+
+#include "tables/Tables.h"
+
+namespace codrovan {
+namespace {
+
+TEST(ProcRareFields, HeldOnlyWhenOneIsSet) {
+    ProcRecord proc;
+    EXPECT_FALSE(proc.Rare.Held());
+    // Empty and zero values are what an entry without fields answers: they make none.
+    proc.SetDescription(u"");
+    proc.SetDllFileNr(0);
+    proc.SetTypeChar({});
+    EXPECT_FALSE(proc.Rare.Held());
+    EXPECT_EQ(proc.Alias(), u"");
+    EXPECT_EQ(proc.Ordinal(), 0);
+
+    proc.SetAlias(u"GetTickCount");
+    proc.SetOrdinal(17);
+    EXPECT_TRUE(proc.Rare.Held());
+    EXPECT_EQ(proc.Alias(), u"GetTickCount");
+    EXPECT_EQ(proc.Ordinal(), 17);
+    EXPECT_EQ(proc.DeclareText(), u"");
+    // Once held, a field is set back to empty like any other.
+    proc.SetAlias(u"");
+    EXPECT_EQ(proc.Alias(), u"");
+}
+
+TEST(ProcRareFields, ACopyKeepsItsOwn) {
+    ProcRecord proc;
+    proc.SetImplementsList(u"IShape.Area");
+    proc.SetCharSet(2);
+    ProcRecord copy = proc;
+    copy.SetImplementsList(u"IMeasure.AreaOf");
+    EXPECT_EQ(proc.ImplementsList(), u"IShape.Area");
+    EXPECT_EQ(copy.ImplementsList(), u"IMeasure.AreaOf");
+    EXPECT_EQ(copy.CharSet(), 2);
+    ProcRecord plain;
+    copy = plain;
+    EXPECT_FALSE(copy.Rare.Held());
+    EXPECT_EQ(copy.CharSet(), 0);
+
+    Table<ProcRecord> procs("Proc", 0);
+    const int32_t nr = procs.Append(std::move(proc));
+    EXPECT_EQ(procs[nr].ImplementsList(), u"IShape.Area");
+    EXPECT_FALSE(procs[0].Rare.Held());
+}
+
+// The entry of an empty procedure is what a module of a million costs per procedure: the texts
+// few procedures have must not come back into it.
+TEST(ProcRareFields, TheEntryStaysSmall) {
+    EXPECT_LE(sizeof(ProcRecord), 400u);
+}
+
+}  // namespace
+}  // namespace codrovan
