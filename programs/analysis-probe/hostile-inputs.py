@@ -290,6 +290,7 @@ GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 240
                                          (cond_comp, 6000), (dim_locals, 15000), (namespace_names, 200))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
+GROWTH_RETRIES = 2
 # The least processor time above the start's that a size N must take to be compared, and how far N
 # may grow to reach it.
 GROWTH_MIN_WORK = 0.2
@@ -462,6 +463,17 @@ def main():
             if four is None:
                 return 1
             ratio = (four - start) / (one - start)
+            # Processor time grows on a machine that others load too (shared caches, frequency):
+            # a ratio past the limit is measured again, and each size keeps its least time, so that
+            # linear work passes however busy the machine is while quadratic work (sixteen) cannot.
+            for _ in range(GROWTH_RETRIES):
+                if ratio < GROWTH_LIMIT:
+                    break
+                again_one, again_four = cost(n), cost(4 * n)
+                if again_one is None or again_four is None:
+                    return 1
+                one, four = min(one, again_one), min(four, again_four)
+                ratio = (four - start) / (one - start)
             print("%s: processor %.2f s at 1, %.2f s at %d, %.2f s at %d: growth %.1f for 4 times the size"
                   % (case, start, one, n, four, 4 * n, ratio))
             return 0 if ratio < GROWTH_LIMIT else 1
