@@ -1,5 +1,9 @@
 #include "phase1/AnalysisPhase1Services.h"
 
+#include <map>
+#include <mutex>
+#include <utility>
+
 #include "phase1/AnalysisObjects.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
@@ -10,6 +14,7 @@
 #include "platform/CodePage.h"
 #include "platform/Utf.h"
 #include "readers/projects/LibraryServices.h"
+#include "tables/AnalysisContext.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
 
@@ -17,6 +22,16 @@ namespace codrovan {
 namespace {
 
 constexpr int kInternalError = 51;
+
+// The answers of the DLL searches of one analysis, by the name as written and the folder searched
+// from. Every Declare of a library searched its folders again (a module of API declarations names
+// kernel32 dozens of times), and a DLL missing from the project's folder, as most are, is looked
+// up on disk again each time, with the search folders read from the settings again. The files and
+// settings stay as they are while an analysis reads its input; the next analysis searches afresh.
+struct DeclaredDllSearches {
+    std::mutex mutex;
+    std::map<std::pair<std::u16string, std::u16string>, std::u16string, std::less<>> found;
+};
 
 }  // namespace
 
@@ -77,7 +92,16 @@ int32_t AnalysisPhase1Services::GetProblemRefTextNum(std::u16string_view name) {
 }
 
 std::u16string AnalysisPhase1Services::FindDLL(std::u16string_view dllName, std::u16string_view startFolder) {
-    return libraries_.FindDLL(std::u16string(dllName), std::u16string(startFolder));
+    auto& searches = AnalysisContext::Current().Part<DeclaredDllSearches>();
+    std::pair<std::u16string, std::u16string> key{dllName, startFolder};
+    {
+        std::lock_guard lock(searches.mutex);
+        if (const auto it = searches.found.find(key); it != searches.found.end()) return it->second;
+    }
+    std::u16string path = libraries_.FindDLL(key.first, key.second);
+    std::lock_guard lock(searches.mutex);
+    searches.found.emplace(std::move(key), path);
+    return path;
 }
 
 bool AnalysisPhase1Services::AnalyzeDeclaredDLLs() {

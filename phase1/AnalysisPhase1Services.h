@@ -39,6 +39,7 @@ class AnalysisPhase1Services : public Phase1Services {
     LineLabelCounters& LineLabels() override;
     ProblemStore& Problems() override;
     int32_t GetProblemRefTextNum(std::u16string_view name) override;
+    // Each name and folder is searched once per analysis (the analysis context keeps the answer).
     std::u16string FindDLL(std::u16string_view dllName, std::u16string_view startFolder) override;
     bool AnalyzeDeclaredDLLs() override;
     int AnsiCodePage() override;

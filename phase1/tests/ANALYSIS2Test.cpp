@@ -8,6 +8,7 @@
 #include "phase1/compcond/CompCond.h"
 #include "phase1/tests/TestPhase1Services.h"
 #include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/modPhysModule.h"
@@ -55,6 +56,8 @@ class ANALYSIS2Test : public ::testing::Test {
     }
     const ProcRecord& Last() const { return Procs()[Procs().Count()]; }
 
+    // The library searches of one test are its own: an analysis keeps the answers it found.
+    FreshAnalysisContext context;
     TestPhase1Services services;
     RecordingProblemStore& problems = services.problems;
     int32_t moduleNr = 0;

@@ -81,5 +81,37 @@ TEST_F(AnalysisPhase1ServicesTest, EachContextHasItsOwnObjects) {
     EXPECT_TRUE(outer->Pending().empty());
 }
 
+// A library search that counts the searches it is asked for and finds every DLL in one folder.
+class CountedLibraries : public DefaultLibraryServices {
+  public:
+    std::u16string FindDLL(const std::u16string& dllName, const std::u16string& startFolder) override {
+        ++searches;
+        return startFolder + u"/" + dllName + u".dll";
+    }
+    int searches = 0;
+};
+
+// Each library a project declares is searched for once per analysis however often its Declares
+// name it; another spelling, another folder and the next analysis search again.
+TEST(AnalysisPhase1ServicesSearches, EachDeclaredLibrarySearchedOncePerAnalysis) {
+    RecordingProblemStore problems;
+    for (const int declares : {1, 4, 16, 64}) {
+        FreshAnalysisContext context;
+        CountedLibraries libraries;
+        AnalysisPhase1Services services{&problems, libraries};
+        for (int i = 0; i < declares; ++i)
+            EXPECT_EQ(services.FindDLL(u"kernel32", u"/src/app"), u"/src/app/kernel32.dll");
+        EXPECT_EQ(libraries.searches, 1) << declares << " Declares";
+        EXPECT_EQ(services.FindDLL(u"Kernel32", u"/src/app"), u"/src/app/Kernel32.dll");
+        EXPECT_EQ(services.FindDLL(u"kernel32", u"/src/other"), u"/src/other/kernel32.dll");
+        EXPECT_EQ(libraries.searches, 3);
+        {
+            FreshAnalysisContext next;
+            services.FindDLL(u"kernel32", u"/src/app");
+            EXPECT_EQ(libraries.searches, 4);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
