@@ -370,6 +370,18 @@ std::u16string NormalizeNetTypeName(std::u16string_view name) {
     return out;
 }
 
+void LowerNormalNetTypeNameInto(std::u16string_view name, std::u16string& out) {
+    const NetTypeNameView view = NormalNetTypeName(name);
+    TextView::LowerInto(view.core, out);
+    if (view.nullable) out += u'?';
+}
+
+bool IsNormalNetTypeName(std::u16string_view name) {
+    // The core is the name's own text unless a prefix was dropped or a name was mapped.
+    const NetTypeNameView view = NormalNetTypeName(name);
+    return view.core.data() == name.data() && view.core.size() + (view.nullable ? 1 : 0) == name.size();
+}
+
 bool TypeNamesEqual(std::u16string_view a, std::u16string_view b) {
     if (EqualsNoCase(a, b)) return true;
     // The normal names are the cores with a "?" for a nullable type; a core never ends in "?"
