@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "tables/ViewServices.h"
 #include "vbruntime/TextView.h"
@@ -61,7 +60,8 @@ std::u16string_view LowerView(std::u16string_view text, std::u16string& scratch)
     return text;
 }
 
-// ElementName, in scratch only where lowering changes the name.
+// The name in lower case without a trailing array part "(...)" and, from VB2008, without a "?"
+// mark; in scratch only where lowering changes the name.
 std::u16string_view ElementNameView(std::u16string_view name, VBVersionCode version,
                                     std::u16string& scratch) {
     std::u16string_view n = name;
@@ -75,24 +75,31 @@ std::u16string_view ElementNameView(std::u16string_view name, VBVersionCode vers
     return out;
 }
 
-// The name without a trailing array part "(...)" and, from VB2008, without a "?" mark.
-std::u16string ElementName(std::u16string_view name, VBVersionCode version) {
-    std::u16string scratch;
-    return std::u16string(ElementNameView(name, version, scratch));
-}
-
-// Lower-case .NET name of a System type for the VB keyword it stands for.
-std::u16string NetKeyword(std::u16string_view lowerName) {
-    static const std::unordered_map<std::u16string, std::u16string> system = {
-        {u"system.boolean", u"boolean"}, {u"system.byte", u"byte"},     {u"system.sbyte", u"sbyte"},
-        {u"system.int16", u"short"},     {u"system.uint16", u"ushort"}, {u"system.int32", u"integer"},
-        {u"system.uint32", u"uinteger"}, {u"system.int64", u"long"},    {u"system.uint64", u"ulong"},
-        {u"system.single", u"single"},   {u"system.double", u"double"}, {u"system.decimal", u"decimal"},
-        {u"system.datetime", u"date"},   {u"system.char", u"char"},     {u"system.string", u"string"},
+// Lower-case .NET name of a System type for the VB keyword it stands for, as a view of the name
+// or of a constant: the type tests ask for it for every type name they are given.
+std::u16string_view NetKeyword(std::u16string_view lowerName) {
+    static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 16> kSystem = {{
+        {u"system.boolean", u"boolean"},
+        {u"system.byte", u"byte"},
+        {u"system.sbyte", u"sbyte"},
+        {u"system.int16", u"short"},
+        {u"system.uint16", u"ushort"},
+        {u"system.int32", u"integer"},
+        {u"system.uint32", u"uinteger"},
+        {u"system.int64", u"long"},
+        {u"system.uint64", u"ulong"},
+        {u"system.single", u"single"},
+        {u"system.double", u"double"},
+        {u"system.decimal", u"decimal"},
+        {u"system.datetime", u"date"},
+        {u"system.char", u"char"},
+        {u"system.string", u"string"},
         {u"system.object", u"object"},
-    };
-    auto it = system.find(std::u16string(lowerName));
-    return it == system.end() ? std::u16string(lowerName) : it->second;
+    }};
+    if (!lowerName.starts_with(u"system.")) return lowerName;
+    for (const auto& [system, keyword] : kSystem)
+        if (system == lowerName) return keyword;
+    return lowerName;
 }
 
 // The classic numeric names, compared in place: the question is asked for every reference to a
@@ -129,9 +136,16 @@ bool IsClassicValueName(std::u16string_view text, VBVersionCode version, bool nu
             return false;
     }
 }
-const std::unordered_set<std::u16string> kNetNumeric = {u"byte",    u"sbyte",    u"short",  u"ushort",
-                                                        u"integer", u"uinteger", u"long",   u"ulong",
-                                                        u"single",  u"double",   u"decimal"};
+
+// The .NET numeric keywords, compared in place like the classic names.
+bool IsNetNumeric(std::u16string_view lowerName) {
+    static constexpr std::u16string_view kNames[] = {u"byte",    u"sbyte",    u"short",  u"ushort",
+                                                     u"integer", u"uinteger", u"long",   u"ulong",
+                                                     u"single",  u"double",   u"decimal"};
+    for (std::u16string_view numeric : kNames)
+        if (lowerName == numeric) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -262,10 +276,11 @@ std::u16string GetSuffixType(std::u16string_view suffix, VBVersionCode version) 
 }
 
 bool IsIntrinsicType(std::u16string_view lowerName, VBVersionCode version) {
-    std::u16string name = ElementName(lowerName, version);
+    std::u16string scratch;
+    std::u16string_view name = ElementNameView(lowerName, version, scratch);
     if (IsNetVersion(version)) {
         name = NetKeyword(name);
-        return kNetNumeric.count(name) || name == u"boolean" || name == u"date" || name == u"char" ||
+        return IsNetNumeric(name) || name == u"boolean" || name == u"date" || name == u"char" ||
                name == u"string" || name == u"object";
     }
     if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
@@ -276,7 +291,7 @@ bool IsIntrinsicType(std::u16string_view lowerName, VBVersionCode version) {
 bool IsNumericType(std::u16string_view lowerName, VBVersionCode version) {
     std::u16string scratch;
     const std::u16string_view name = ElementNameView(lowerName, version, scratch);
-    if (IsNetVersion(version)) return kNetNumeric.count(NetKeyword(name)) > 0;
+    if (IsNetVersion(version)) return IsNetNumeric(NetKeyword(name));
     if (version == VBVersionCode::VBA7 && (name == u"longlong" || name == u"longptr")) return true;
     return IsClassicNumeric(name);
 }
@@ -296,18 +311,14 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
     std::u16string scratch;
     name = LowerView(name, scratch);
     if (IsNumericType(name, version)) return true;
-    std::u16string net;
-    if (IsNetVersion(version)) {
-        net = NetKeyword(name);
-        name = net;
-    }
+    if (IsNetVersion(version)) name = NetKeyword(name);
     return name == u"boolean" || name == u"date" || name == u"string" ||
            (IsNetVersion(version) && name == u"char");
 }
 
 std::u16string GetDefaultValue(std::u16string_view lowerTypeName, VBVersionCode version) {
     std::u16string name = Lower(Trim(lowerTypeName, Blanks::SpaceTab));
-    if (IsNetVersion(version)) name = NetKeyword(name);
+    if (IsNetVersion(version)) name = std::u16string(NetKeyword(name));
     if (name == u"boolean") return u"False";
     if (IsNumericType(name, version)) return u"0";
     if (name == u"string") return u"\"\"";
@@ -368,6 +379,18 @@ std::u16string NormalizeNetTypeName(std::u16string_view name) {
     out = view.core;
     if (view.nullable) out += u'?';
     return out;
+}
+
+void LowerNormalNetTypeNameInto(std::u16string_view name, std::u16string& out) {
+    const NetTypeNameView view = NormalNetTypeName(name);
+    TextView::LowerInto(view.core, out);
+    if (view.nullable) out += u'?';
+}
+
+bool IsNormalNetTypeName(std::u16string_view name) {
+    // The core is the name's own text unless a prefix was dropped or a name was mapped.
+    const NetTypeNameView view = NormalNetTypeName(name);
+    return view.core.data() == name.data() && view.core.size() + (view.nullable ? 1 : 0) == name.size();
 }
 
 bool TypeNamesEqual(std::u16string_view a, std::u16string_view b) {

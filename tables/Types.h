@@ -48,6 +48,11 @@ bool IsNullableType(std::u16string_view name, VBVersionCode version);
 std::u16string RemoveNullableMark(std::u16string_view name, VBVersionCode version);
 // Drops a leading "System.", maps Int16 ... UInt64 to Short ... ULong; a trailing "?" stays.
 std::u16string NormalizeNetTypeName(std::u16string_view name);
+// Lower(NormalizeNetTypeName(name)) into a buffer that keeps its room between calls: overload
+// resolution asks for it for every parameter of every candidate of every call.
+void LowerNormalNetTypeNameInto(std::u16string_view name, std::u16string& out);
+// Whether NormalizeNetTypeName gives the name back as it stands.
+bool IsNormalNetTypeName(std::u16string_view name);
 // Equal ignoring case, directly or after NormalizeNetTypeName.
 bool TypeNamesEqual(std::u16string_view a, std::u16string_view b);
 // From VB2008 the "New ..." expression without a trailing object, collection or array initializer.

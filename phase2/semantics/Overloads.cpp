@@ -1,6 +1,8 @@
 #include "phase2/semantics/Overloads.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "phase2/semantics/Phase2Resolver.h"
 #include "phase2/semantics/Scope.h"
@@ -216,11 +218,19 @@ int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16st
             return 2;
     }
     if (Widening::WidensTo(a, b, version, false)) return 1;
-    const std::u16string na = Lower(Types::NormalizeNetTypeName(a.TypeName));
-    const std::u16string nb = Lower(Types::NormalizeNetTypeName(b.TypeName));
-    if ((na == u"byte" && nb == u"sbyte") || (na == u"short" && nb == u"ushort") ||
-        (na == u"integer" && nb == u"uinteger") || (na == u"long" && nb == u"ulong"))
-        return 1;
+    // A signed type is better than the unsigned one of its size.
+    static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 4> kSignedFirst = {{
+        {u"byte", u"sbyte"},
+        {u"short", u"ushort"},
+        {u"integer", u"uinteger"},
+        {u"long", u"ulong"},
+    }};
+    // Buffers that keep their room; the call below for the other order comes after their last use.
+    thread_local std::u16string na, nb;
+    Types::LowerNormalNetTypeNameInto(a.TypeName, na);
+    Types::LowerNormalNetTypeNameInto(b.TypeName, nb);
+    for (const auto& [better, worse] : kSignedFirst)
+        if (na == better && nb == worse) return 1;
     if (tryReverse && CompareParamTypes(b, a, argumentText, ArgumentType{}, version, false) == 1) return 2;
     return 0;
 }
@@ -237,7 +247,8 @@ int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap,
         const int16_t argument = static_cast<size_t>(k) < pMap.size() ? pMap[static_cast<size_t>(k)] : -1;
         const std::u16string_view text =
             argument >= 0 ? std::u16string_view(values[static_cast<size_t>(argument)]) : u"";
-        const ArgumentType type = argument >= 0 ? types[static_cast<size_t>(argument)] : ArgumentType{};
+        static const ArgumentType kNoArgument;
+        const ArgumentType& type = argument >= 0 ? types[static_cast<size_t>(argument)] : kNoArgument;
         const int r = CompareParamTypes(ParameterType(ParamNr(p, k)), ParameterType(ParamNr(q, k)), text,
                                         type, version, true);
         if (r == 1) pBetter = true;

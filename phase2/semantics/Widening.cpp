@@ -106,19 +106,50 @@ bool WidensTo(const WidensToEntry& from, const WidensToEntry& to, VBVersionCode 
     return WidensByName(from.TypeName, to.TypeName, version);
 }
 
-bool WidensByName(std::u16string_view from, std::u16string_view to, VBVersionCode version) {
-    if (from == to) return true;
-    const std::u16string f = LowerNormal(from);
-    const std::u16string g = LowerNormal(to);
+namespace {
+
+// g with its first "?" taken out is f.
+bool EqualsWithoutMark(std::u16string_view f, std::u16string_view g) {
+    const size_t mark = g.find(u'?');
+    if (mark == std::u16string_view::npos) return f == g;
+    return f.size() + 1 == g.size() && f.substr(0, mark) == g.substr(0, mark) &&
+           f.substr(mark) == g.substr(mark + 1);
+}
+
+// WidensByName of two lowered normal names. The chain's names are their own lowered normal
+// names; the target is normalised again at each step, which changes it only when it had two
+// "System." prefixes, or one before a mapped name (targetNormal false).
+bool WidensLowered(std::u16string_view f, std::u16string_view g, bool targetNormal, VBVersionCode version) {
     if (f == g) return true;
     if (Types::IsNullableType(g, version)) {
-        if (f == Types::RemoveNullableMark(g, version)) return true;
+        if (EqualsWithoutMark(f, g)) return true;
     } else if (f == u"nothing") {
         return true;
     }
-    for (std::u16string_view next : Successors(f))
-        if (WidensByName(next, g, version)) return true;
+    const std::span<const std::u16string_view> successors = Successors(f);
+    if (successors.empty()) return false;
+    if (targetNormal) {
+        for (std::u16string_view next : successors)
+            if (WidensLowered(next, g, true, version)) return true;
+        return false;
+    }
+    const std::u16string again = LowerNormal(g);
+    const bool againNormal = Types::IsNormalNetTypeName(again);
+    for (std::u16string_view next : successors)
+        if (next == g || WidensLowered(next, again, againNormal, version)) return true;
     return false;
+}
+
+}  // namespace
+
+bool WidensByName(std::u16string_view from, std::u16string_view to, VBVersionCode version) {
+    if (from == to) return true;
+    // Every overload comparison asks this several times: the normal names go to buffers that keep
+    // their room, which only this call writes (the chain below reads them).
+    thread_local std::u16string f, g;
+    Types::LowerNormalNetTypeNameInto(from, f);
+    Types::LowerNormalNetTypeNameInto(to, g);
+    return WidensLowered(f, g, Types::IsNormalNetTypeName(g), version);
 }
 
 bool ArrayWidensTo(const WidensToEntry& from, const WidensToEntry& to, VBVersionCode version) {
@@ -207,7 +238,8 @@ bool ConstantFitsType(std::u16string_view argumentTypeName, std::u16string_view 
     if (text == u"0" && IsEnumRecord(parameterType)) return true;
     static constexpr std::array<std::u16string_view, 8> kIntegral = {
         u"ulong", u"long", u"uinteger", u"integer", u"ushort", u"short", u"byte", u"sbyte"};
-    const std::u16string argumentType = LowerNormal(argumentTypeName);
+    thread_local std::u16string argumentType;  // read only here
+    Types::LowerNormalNetTypeNameInto(argumentTypeName, argumentType);
     bool integral = false;
     for (std::u16string_view name : kIntegral) integral = integral || argumentType == name;
     if (!integral) return false;

@@ -143,6 +143,35 @@ TEST(Types, TypeNames) {
     EXPECT_EQ(Types::RemoveNullableMark(u"Integer?()", V::VB2008), u"Integer()");
 }
 
+TEST(Types, LoweredNormalNamesInAReusedBuffer) {
+    // The buffer gives what lowering the normal name gives, and a name is normal when the
+    // normal name is the name itself.
+    const std::u16string_view names[] = {u"Int32",
+                                         u"System.Int32?",
+                                         u"integer?",
+                                         u"INTEGER",
+                                         u"System.String",
+                                         u"UInt64",
+                                         u"ULong?",
+                                         u"System.",
+                                         u"Int32??",
+                                         u"?",
+                                         u"",
+                                         u"system.uint16",
+                                         u"ÄÖÜ",
+                                         u"System.System.Int32",
+                                         u"system.int32",
+                                         u"int16",
+                                         u"System.Collections.List"};
+    std::u16string buffer = u"left over from an earlier, longer name";
+    for (const std::u16string_view name : names) {
+        Types::LowerNormalNetTypeNameInto(name, buffer);
+        EXPECT_EQ(buffer, CaseFold::LowerText(Types::NormalizeNetTypeName(name))) << ToUtf8(name);
+        EXPECT_EQ(Types::IsNormalNetTypeName(name), Types::NormalizeNetTypeName(name) == name)
+            << ToUtf8(name);
+    }
+}
+
 TEST(Types, InitializersAndArguments) {
     EXPECT_EQ(Types::StripNewInitializer(u"New List(Of Integer) From {1, 2}", V::VB2010),
               u"New List(Of Integer)");

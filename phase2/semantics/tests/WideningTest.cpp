@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phase2/semantics/Widening.h"
 #include "phase2/semantics/tests/FakeNameResolution.h"
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
+#include "tables/Types.h"
 #include "tables/tests/TableBuilder.h"
 
 using namespace codrovan;
@@ -37,6 +40,70 @@ class WideningTest : public ::testing::Test {
     TableBuilder tb_;
     int32_t proj_ = 0, file_ = 0, module_ = 0, proc_ = 0;
 };
+
+// The comparison by name as it was written before its names went to reused buffers: every step
+// of the chain lowers and normalises both names again.
+bool WidensByNameAsBefore(std::u16string_view from, std::u16string_view to, VBVersionCode version) {
+    if (from == to) return true;
+    const std::u16string f = CaseFold::LowerText(Types::NormalizeNetTypeName(from));
+    const std::u16string g = CaseFold::LowerText(Types::NormalizeNetTypeName(to));
+    if (f == g) return true;
+    if (Types::IsNullableType(g, version)) {
+        if (f == Types::RemoveNullableMark(g, version)) return true;
+    } else if (f == u"nothing") {
+        return true;
+    }
+    static const std::vector<std::pair<std::u16string_view, std::vector<std::u16string_view>>> steps = {
+        {u"byte", {u"short", u"ushort"}},
+        {u"ushort", {u"integer", u"uinteger"}},
+        {u"uinteger", {u"long", u"ulong"}},
+        {u"sbyte", {u"short"}},
+        {u"short", {u"integer"}},
+        {u"integer", {u"long"}},
+        {u"long", {u"decimal"}},
+        {u"ulong", {u"decimal"}},
+        {u"decimal", {u"single"}},
+        {u"single", {u"double"}},
+        {u"char", {u"string"}},
+        {u"char()", {u"string"}}};
+    std::vector<std::u16string_view> next = {u"object"};
+    for (const auto& [name, to2] : steps)
+        if (name == f) next = to2;
+    if (f == u"object" || f.empty()) next.clear();
+    for (std::u16string_view n : next)
+        if (WidensByNameAsBefore(n, g, version)) return true;
+    return false;
+}
+
+TEST_F(WideningTest, ByNameAnswersAsBefore) {
+    const std::u16string_view names[] = {u"Byte",
+                                         u"System.Int16",
+                                         u"int16?",
+                                         u"Integer?",
+                                         u"System.System.Int32",
+                                         u"System.Int32??",
+                                         u"Long",
+                                         u"ULong",
+                                         u"Decimal",
+                                         u"Double",
+                                         u"Object",
+                                         u"Nothing",
+                                         u"Char",
+                                         u"Char()",
+                                         u"String",
+                                         u"",
+                                         u"System.System.Int64?",
+                                         u"Shape",
+                                         u"System.UInt32",
+                                         u"SByte",
+                                         u"single?",
+                                         u"Int32??"};
+    for (const VBVersionCode version : {VBVersionCode::VB2005, VBVersionCode::VB2008, kNet})
+        for (const std::u16string_view from : names)
+            for (const std::u16string_view to : names)
+                EXPECT_EQ(Widening::WidensByName(from, to, version), WidensByNameAsBefore(from, to, version))
+                    << ToUtf8(from) << " -> " << ToUtf8(to) << " in " << static_cast<int>(version);
+}
 
 TEST_F(WideningTest, IntrinsicNullableAndArrayTypes) {
     const int32_t color = IntegerEnum(u"Color");
