@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphviz/GraphvizMessages.h"
@@ -119,14 +120,25 @@ bool AddAttribute(void* object, const char* name, GraphvizDrawing& drawing) {
     return true;
 }
 
+// The library keeps the objects of a graph it read in the order of identifiers made from where
+// their names lie in memory, which changes from run to run, and writes its laid-out text in that
+// order too: drawn in it, one diagram saved twice gave two different files. Everything is drawn
+// in the order of its name instead (shorter first, so "cluster2" before "cluster10").
+bool NameBefore(const char* a, const char* b) {
+    const std::string_view x = a != nullptr ? a : "", y = b != nullptr ? b : "";
+    return x.size() != y.size() ? x.size() < y.size() : x < y;
+}
+
+std::string_view AttributeText(void* object, const char* name) {
+    const char* value = agget(object, const_cast<char*>(name));
+    return value != nullptr ? value : "";
+}
+
 bool AddSubgraphs(Agraph_t* graph, GraphvizDrawing& drawing) {
-    // The library keeps subgraphs ordered by an identifier made from where their names lie in
-    // memory, which changes from run to run: drawn in that order, one diagram saved twice gave two
-    // different files. They are drawn in the order the text declares them.
     std::vector<Agraph_t*> subgraphs;
     for (Agraph_t* sub = agfstsubg(graph); sub != nullptr; sub = agnxtsubg(sub)) subgraphs.push_back(sub);
     std::sort(subgraphs.begin(), subgraphs.end(),
-              [](Agraph_t* a, Agraph_t* b) { return AGSEQ(a) < AGSEQ(b); });
+              [](Agraph_t* a, Agraph_t* b) { return NameBefore(agnameof(a), agnameof(b)); });
     for (Agraph_t* sub : subgraphs) {
         // Only clusters are drawn; other subgraphs (rank groups) inherit the drawing attributes of
         // the cluster around them, which would draw its frame and label again.
@@ -160,13 +172,29 @@ bool ParseXDotDrawing(std::string_view xdotText, GraphvizDrawing& drawing) {
              AddSubgraphs(graph, drawing);
         static const char* const kEdgeAttributes[] = {"_draw_",  "_hdraw_",  "_tdraw_",
                                                       "_ldraw_", "_hldraw_", "_tldraw_"};
-        for (Agnode_t* node = agfstnode(graph); ok && node != nullptr; node = agnxtnode(graph, node)) {
-            for (Agedge_t* edge = agfstout(graph, node); ok && edge != nullptr;
-                 edge = agnxtout(graph, edge)) {
+        std::vector<Agnode_t*> nodes;
+        for (Agnode_t* node = agfstnode(graph); node != nullptr; node = agnxtnode(graph, node))
+            nodes.push_back(node);
+        std::sort(nodes.begin(), nodes.end(),
+                  [](Agnode_t* a, Agnode_t* b) { return NameBefore(agnameof(a), agnameof(b)); });
+        std::vector<Agedge_t*> edges;
+        for (Agnode_t* node : nodes) {
+            // Edges between the same two nodes with the same drawing may come in either order:
+            // they draw the same.
+            edges.clear();
+            for (Agedge_t* edge = agfstout(graph, node); edge != nullptr; edge = agnxtout(graph, edge))
+                edges.push_back(edge);
+            std::sort(edges.begin(), edges.end(), [](Agedge_t* a, Agedge_t* b) {
+                const char* headA = agnameof(aghead(a));
+                const char* headB = agnameof(aghead(b));
+                if (NameBefore(headA, headB) || NameBefore(headB, headA)) return NameBefore(headA, headB);
+                return AttributeText(a, "_draw_") < AttributeText(b, "_draw_");
+            });
+            for (Agedge_t* edge : edges)
                 for (const char* name : kEdgeAttributes) ok = ok && AddAttribute(edge, name, drawing);
-            }
         }
-        for (Agnode_t* node = agfstnode(graph); ok && node != nullptr; node = agnxtnode(graph, node)) {
+        for (Agnode_t* node : nodes) {
+            if (!ok) break;
             ok = AddAttribute(node, "_draw_", drawing) && AddAttribute(node, "_ldraw_", drawing);
         }
         // The operations use the graph's coordinates; the drawing starts at 0, 0.
