@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/graphviz/GraphvizMessages.h"
+#include "platform/graphviz/GraphvizRead.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 
 // The library's own colour lookup (X11 and SVG names, "#rrggbb[aa]", HSV triples), which its
@@ -159,7 +160,7 @@ bool ParseXDotDrawing(std::string_view xdotText, GraphvizDrawing& drawing) {
     std::string ignored;
     CaptureGraphvizMessages capture(ignored);
     const std::string text(xdotText);
-    Agraph_t* graph = agmemread(text.c_str());
+    Agraph_t* graph = ReadGraphInTextOrder(text);
     if (graph == nullptr) return false;
     bool ok = false;
     double llx = 0, lly = 0, urx = 0, ury = 0;

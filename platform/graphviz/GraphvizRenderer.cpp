@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/graphviz/GraphvizMessages.h"
+#include "platform/graphviz/GraphvizRead.h"
 
 namespace codrovan {
 
@@ -136,7 +137,7 @@ bool GraphvizRenderer::Render(std::string_view dotText, const std::string& forma
     messages_.clear();
     CaptureGraphvizMessages capture(messages_);
     const std::string text = WithSupplementaryCharactersAsUtf8(dotText);
-    Agraph_t* graph = agmemread(text.c_str());
+    Agraph_t* graph = ReadGraphInTextOrder(text);
     if (graph == nullptr) {
         if (messages_.empty()) messages_ = "Error: the DOT text could not be read\n";
         return false;

@@ -181,6 +181,19 @@ print(bmp.info.get("compression"), len(set(bmp.getdata())))
         if converted.returncode == 0 and os.path.getsize(os.path.join(work, f"{style}-wmf.svg")) < 200:
             fail(f"wmf {style}: an empty drawing")
 
+    # The same diagram saved again by a new process gives the same bytes: the metafiles carry no
+    # trace of where the program's memory lay (the layout once took its clusters in such an order).
+    for fmt in ("emf", "wmf"):
+        again = os.path.join(work, f"{fmt}-again")
+        if run(fmt, again).returncode != 0:
+            fail(f"{fmt}: the second save failed")
+            continue
+        for style in STYLES:
+            with open(os.path.join(work, fmt, f"{style}.{fmt}"), "rb") as f, \
+                 open(os.path.join(again, f"{style}.{fmt}"), "rb") as g:
+                if f.read() != g.read():
+                    fail(f"{fmt} {style}: two saves of one diagram differ")
+
     # PostScript: the creator, the creation date directly before the title; ghostscript runs it.
     out = saved("ps", work)
     for style in STYLES if out else []:
