@@ -20,9 +20,9 @@ const std::string kDriver = CODROVAN_FIXTURES "/driver";
 std::string TablesText() {
     std::u16string text;
     for (const FileRecord& file : Files())
-        text += file.Path + u"|" + file.Contents + u"|" + FromUtf8(std::to_string(file.CodePage)) + u"|" +
-                FromUtf8(std::to_string(file.LineCount)) + u"|" + (file.ContentsLoaded ? u"loaded" : u"") +
-                u"\n";
+        text += file.Path + u"|" + std::u16string(file.Contents.View()) + u"|" +
+                FromUtf8(std::to_string(file.CodePage)) + u"|" + FromUtf8(std::to_string(file.LineCount)) +
+                u"|" + (file.ContentsLoaded ? u"loaded" : u"") + u"\n";
     for (const VBModuleRecord& module : VBModules())
         text += module.Name + u"|" + FromUtf8(std::to_string(module.File)) + u"|" +
                 FromUtf8(std::to_string(module.LastLine)) + u"\n";
