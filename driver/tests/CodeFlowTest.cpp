@@ -2,8 +2,12 @@
 // the real wiring for a classic module that numbers its lines, jumps to labels and handles errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver/Analysis1.h"
 #include "driver/AnalysisDriver.h"
@@ -14,6 +18,8 @@
 #include "phase1/tests/ScopedRunProgress.h"
 #include "platform/Utf.h"
 #include "tables/Tables.h"
+#include "tables/rules/RecordingProblemStore.h"
+#include "tables/rules/RuleNumbers.h"
 
 namespace codrovan {
 namespace {
@@ -248,6 +254,97 @@ TEST_F(CodeFlowAnalysisTest, NumberedLinesGoSubAndErrorHandler) {
     ANALYSIS2::FinishAnalysis(nullptr, 0);
     EXPECT_EQ(Procs()[bonus].CodeFlow, nullptr);
     EXPECT_EQ(Procs()[bonus].CC, 4);  // plus one when finished
+}
+
+// A graph whose review could report nothing is told from one that may: only the first is let go
+// before the review.
+TEST(CodeFlow, MayHaveFindings) {
+    const Variant text = Variant::FromString(u"Ready");
+    const std::vector<std::pair<const char*, std::function<void(CodeFlow&)>>> cases = {
+        {"empty body", [](CodeFlow&) {}},
+        {"plain statements",
+         [](CodeFlow& f) {
+             f.AddStatement(2);
+             f.EndStatement(2);
+             f.EndStatement(3);
+         }},
+        {"exit", [](CodeFlow& f) { f.AddExitSub(2); }},
+        {"catch", [](CodeFlow& f) { f.AddCatch(2); }},
+        {"reference", [](CodeFlow& f) { f.LogXRef(1); }},
+        {"label", [](CodeFlow& f) { f.AddLineLabel(2, u"10"); }},
+        {"jump", [](CodeFlow& f) { f.AddGoto(2, u"Done", false); }},
+        {"loop", [](CodeFlow& f) { f.AddLoopStart(2, 13, Variant()); }},
+        {"condition text", [&](CodeFlow& f) { f.AddIfThen(2, text); }},
+    };
+    for (const auto& [name, build] : cases) {
+        CodeFlow flow;
+        flow.Init(1);
+        build(flow);
+        flow.EndProcedure(5);
+        const std::string kind = name;
+        EXPECT_EQ(flow.MayHaveFindings(), kind != "empty body" && kind != "plain statements") << name;
+    }
+    CodeFlow after;
+    after.EndProcedure(2);
+    after.AddStatement(3);  // not reached from the start
+    EXPECT_TRUE(after.MayHaveFindings());
+}
+
+// The nodes of a graph that could report nothing go back to the pool, and the next graph takes
+// their places instead of new storage.
+TEST(CodeFlow, EmptyGraphGivesItsNodesBack) {
+    const auto other = std::make_shared<CodeFlow>();  // keeps the pool alive
+    std::vector<const CFNode*> given;
+    {
+        CodeFlow empty;
+        empty.EndProcedure(3);
+        for (const CFNode* node : empty.GetNodes()) given.push_back(node);
+    }
+    CodeFlow next;
+    next.EndProcedure(3);
+    ASSERT_EQ(next.GetNodes().size(), given.size());
+    for (const CFNode* node : next.GetNodes())
+        EXPECT_NE(std::find(given.begin(), given.end(), node), given.end());
+    EXPECT_EQ(next.GetStartNode()->EndLevel, Node(next, 2));
+    EXPECT_EQ(next.GetStartNode()->NextNode, Node(next, 3));
+}
+
+// Phase 2 lets the graph of a body without statements go when the next graph begins; the others
+// stay on their records for the review, which still reports on them.
+TEST(CodeFlowAnalysis, EmptyBodiesLeaveTheirRecords) {
+    RecordingProblemStore problems;
+    AnalysisSetupOptions options;
+    options.Problems = &problems;
+    FreshAnalysis analysis(options);
+    AnalysisState().AnalysisDepth = 1;
+    UnattendedAnalysisHost host;
+    ASSERT_EQ(
+        Analysis1::StartAnalysis(
+            FromUtf8(CODROVAN_SOURCE_ROOT "/passes/flow/tests/fixtures/Hollow/Hollow.vbp"), false, host),
+        AnalysisStartResult::Completed);
+    NoAnalysisProgress unwatched;
+    ScopedRunProgress shown(unwatched);
+    AnalysisAssembly::BeginPhase2();
+    for (const int32_t fileNr : AnalysisState().Phase2Queue) AnalysisAssembly::AnalyzePhase2(fileNr, nullptr);
+    auto kept = [](std::u16string_view name) {
+        for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+            if (Procs()[nr].Name == name) return Procs()[nr].CodeFlow != nullptr;
+        ADD_FAILURE() << ToUtf8(name);
+        return false;
+    };
+    EXPECT_FALSE(kept(u"Main"));
+    EXPECT_FALSE(kept(u"Reserved"));
+    EXPECT_TRUE(kept(u"Spin"));
+    EXPECT_TRUE(kept(u"Numbered"));
+    ANALYSIS2::FinishAnalysis(nullptr, 0);
+    std::vector<std::pair<int32_t, int32_t>> found;  // rule, line
+    for (const auto& r : problems.records)
+        if (r.kind == Rules::LoopRunsForever || r.kind == Rules::DeadLineLabelOrNumber ||
+            r.kind == Rules::UnreachableCode)
+            found.emplace_back(r.kind, r.lineNr);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{Rules::LoopRunsForever, 16},
+                                                               {Rules::DeadLineLabelOrNumber, 21}};
+    EXPECT_EQ(found, expected);
 }
 
 }  // namespace

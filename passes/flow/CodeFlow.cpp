@@ -126,6 +126,8 @@ struct CodeFlow::NodePool {
     // storage no graph uses yet is not written.
     std::vector<CFNode*> Chunks;
     size_t Used = kChunk;
+    // The places given back (see GiveBack), taken again first.
+    std::vector<uint32_t> Free;
     CFNodeExtras Extras;
 
     NodePool() { CFNodeExtras::Current = &Extras; }
@@ -138,6 +140,15 @@ struct CodeFlow::NodePool {
         for (CFNode* chunk : Chunks) ::operator delete(chunk, kAlign);
     }
 
+    [[gnu::noinline]] CFNode* Reuse() {
+        const uint32_t slot = Free.back();
+        Free.pop_back();
+        const uint32_t place = slot - 1;
+        CFNode* node = ::new (Chunks[place / kChunk] + place % kChunk) CFNode();
+        node->PoolSlot = slot;
+        return node;
+    }
+
     // Out of line, so that handing out a node in a chunk (nearly every time) stays a few steps.
     [[gnu::noinline]] void AddChunk() {
         Chunks.reserve(Chunks.size() + 1);
@@ -147,12 +158,20 @@ struct CodeFlow::NodePool {
     }
 
     CFNode* New() {
+        if (!Free.empty()) [[unlikely]]
+            return Reuse();
         if (Used == kChunk) [[unlikely]]
             AddChunk();
         CFNode* node = ::new (Chunks.back() + Used) CFNode();
         node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
         ++Used;
         return node;
+    }
+
+    // Takes back the nodes of a graph that is gone (nothing else points to them): the next nodes
+    // handed out take their places.
+    void GiveBack(const std::vector<CFNode*>& nodes) {
+        for (const CFNode* node : nodes) Free.push_back(node->PoolSlot);
     }
 };
 
@@ -173,6 +192,8 @@ std::weak_ptr<CodeFlow::NodePool>& CurrentPool() {
 
 // Inline: every statement makes a node or more, and the builders are all here.
 inline CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
+    // A node after the end is not reached from the start.
+    if (Ended) Plain = false;
     CFNode* node = Pool->New();
     node->LineNr = lineNr;
     node->NodeType = type;
@@ -202,6 +223,16 @@ CodeFlow::CodeFlow() {
     StartNode->EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = CurLevel = StartNode;
     Init(0);
+}
+
+CodeFlow::~CodeFlow() {
+    // Only the few nodes of a graph phase 2 let go at once: a graph that was reviewed goes with the
+    // rest of the pool soon after, and keeping its places would only hold more memory.
+    if (!MayHaveFindings()) Pool->GiveBack(Nodes);
+}
+
+bool CodeFlow::MayHaveFindings() const {
+    return Broken || !Plain || HasReferences();
 }
 
 void CodeFlow::Init(int32_t procNr) {
@@ -257,6 +288,7 @@ void CodeFlow::LogXRef(int32_t xrefNr) {
 // If blocks
 
 void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
+    Plain = false;
     CFNode* test = NewNode(lineNr, CFNodeType::IfTest);
     Link(test);
     KeepCondition(test, condition);
@@ -269,6 +301,7 @@ void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
 }
 
 void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     Link(block->EndLevel);
@@ -288,6 +321,7 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
 }
 
 void CodeFlow::AddElse(int32_t lineNr) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     Link(block->EndLevel);
@@ -298,6 +332,7 @@ void CodeFlow::AddElse(int32_t lineNr) {
 }
 
 void CodeFlow::AddEndIf(int32_t lineNr) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     Link(block->EndLevel);
@@ -314,6 +349,7 @@ void CodeFlow::AddEndIf(int32_t lineNr) {
 // Select Case
 
 void CodeFlow::AddSelect(int32_t lineNr) {
+    Plain = false;
     CFNode* select = NewNode(lineNr, CFNodeType::Select);
     Link(select);
     PushLevel(select);
@@ -323,6 +359,7 @@ void CodeFlow::AddSelect(int32_t lineNr) {
 }
 
 void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* caseNode = NewNode(lineNr, CFNodeType::Case);
@@ -345,6 +382,7 @@ void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition
 }
 
 void CodeFlow::AddEndSelect(int32_t lineNr) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* select = block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr
@@ -361,6 +399,7 @@ void CodeFlow::AddEndSelect(int32_t lineNr) {
 // Loops
 
 void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& condition) {
+    Plain = false;
     CFNode* loop = NewNode(lineNr, static_cast<CFNodeType>(statement));
     HasLoop = true;
     PushLevel(loop);
@@ -385,6 +424,7 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
 }
 
 void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& condition) {
+    Plain = false;
     CFNode* loop = OpenBlock();
     if (loop == nullptr) return;
     CFNode* end = loop->EndLoop;
@@ -430,14 +470,17 @@ void CodeFlow::AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue) 
 }
 
 void CodeFlow::AddExit(int32_t lineNr, int32_t statement) {
+    Plain = false;
     AddBlockJump(lineNr, statement, false);
 }
 
 void CodeFlow::AddContinue(int32_t lineNr, int32_t statement) {
+    Plain = false;
     AddBlockJump(lineNr, statement, true);
 }
 
 void CodeFlow::AddExitSub(int32_t lineNr) {
+    Plain = false;
     AddStatement(lineNr);
     StmtNode = CurNode;
     CurNode = Detached(lineNr);
@@ -447,12 +490,14 @@ void CodeFlow::EndProcedure(int32_t lineNr) {
     AddStatement(lineNr);
     CurNode->NodeType = CFNodeType::EndProcedure;
     CurNode->Visited = true;
+    Ended = true;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Jumps and labels
 
 void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub) {
+    Plain = false;
     CFNode* jump = NewNode(lineNr, isGoSub ? CFNodeType::GoSub : CFNodeType::GoTo);
     jump->SetTarget(target);
     if (!target.empty()) HasTargets = true;
@@ -469,10 +514,12 @@ void CodeFlow::AddGoto(int32_t lineNr, std::u16string_view target, bool isGoSub)
 }
 
 void CodeFlow::AddGotoUnknown(int32_t lineNr) {
+    Plain = false;
     AddGoto(lineNr, {}, false);
 }
 
 void CodeFlow::AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoSub) {
+    Plain = false;
     bool any = false;
     while (true) {
         const size_t comma = targets.find(u',');
@@ -493,12 +540,14 @@ void CodeFlow::AddOnGoto(int32_t lineNr, std::u16string_view targets, bool isGoS
 }
 
 void CodeFlow::AddReturn(int32_t lineNr) {
+    Plain = false;
     Link(NewNode(lineNr, CFNodeType::Return));
     CurNode = Detached(lineNr);
     NodeAdded = true;
 }
 
 void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
+    Plain = false;
     CFNode* node = NewNode(lineNr, CFNodeType::LineLabel);
     Link(node);
     CurNode = node;
@@ -508,6 +557,7 @@ void CodeFlow::AddLineLabel(int32_t lineNr, std::u16string_view label) {
 }
 
 void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
+    Plain = false;
     AddStatement(lineNr);
     CurNode->NodeType = CFNodeType::OnError;
     if (target != u"-1" && target != u"0") CurNode->SetTarget(target);
@@ -518,6 +568,7 @@ void CodeFlow::AddOnError(int32_t lineNr, std::u16string_view target) {
 // Try blocks
 
 void CodeFlow::AddTry(int32_t lineNr) {
+    Plain = false;
     CFNode* tryNode = NewNode(lineNr, CFNodeType::Try);
     Link(tryNode);
     tryNode->EndLevel = NewNode(0, CFNodeType::Join);
@@ -534,6 +585,7 @@ void CodeFlow::AppendCatch(CFNode* handler) {
 }
 
 void CodeFlow::AddCatch(int32_t lineNr) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     Link(block->EndLevel);
@@ -544,6 +596,7 @@ void CodeFlow::AddCatch(int32_t lineNr) {
 }
 
 void CodeFlow::AddFinally(int32_t lineNr) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* finallyNode = block->EndLevel;
@@ -556,6 +609,7 @@ void CodeFlow::AddFinally(int32_t lineNr) {
 }
 
 void CodeFlow::AddEndTry(int32_t lineNr) {
+    Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* node = nullptr;

@@ -240,6 +240,10 @@ class CodeFlow final : public CodeFlowGraph {
     static constexpr size_t kMaxReviewedNodes = 4000;
 
     CodeFlow();
+    // A graph that could report nothing gives its nodes back to the pool.
+    ~CodeFlow() override;
+    CodeFlow(const CodeFlow&) = delete;
+    CodeFlow& operator=(const CodeFlow&) = delete;
 
     // Where the nodes of the graphs alive are kept (see Nodes).
     struct NodePool;
@@ -281,6 +285,9 @@ class CodeFlow final : public CodeFlowGraph {
     void AddCatch(int32_t lineNr) override;
     void AddFinally(int32_t lineNr) override;
     void AddEndTry(int32_t lineNr) override;
+    // False for a graph of plain statements in a row and its end, that names no reference: every
+    // node is reached, and no review reports anything on it.
+    bool MayHaveFindings() const override;
 
     // Queries of the reviews.
     const std::vector<CFNode*>& GetNodes() const { return Nodes; }
@@ -352,6 +359,9 @@ class CodeFlow final : public CodeFlowGraph {
     // Whether a line label or number was added: without one no target is found and no label is
     // dead.
     bool HasLabels = false;
+    // Whether only plain statements were added, none after the end (see MayHaveFindings).
+    bool Plain = true;
+    bool Ended = false;
     // The places in CFNodeExtras::Texts (1 up) of the first and last condition text of the graph,
     // 0 for none: only the texts between are read again, not every node.
     uint32_t FirstText = 0, LastText = 0;

@@ -265,7 +265,7 @@ void Phase2::AnalyzeFileLines() {
     ConditionDepth = LoopDepth = 0;
     LineNr = 0;
     LinesRead = 0;
-    CodeFlow = services_.NewCodeFlow();
+    NextCodeFlow();
     services_.CommentOutDetector().InitializeFile(FileNr);
     AdvanceBlocks(1);
 
@@ -295,8 +295,7 @@ void Phase2::AnalyzeFileLines() {
                         EndUncommentedRun();
                 }
             } else {
-                if (AdvanceBlocks(LineNr) && !IsDeclarationLine && ProcNr == 0)
-                    CodeFlow = services_.NewCodeFlow();
+                if (AdvanceBlocks(LineNr) && !IsDeclarationLine && ProcNr == 0) NextCodeFlow();
                 if (IsDeclarationLine) OnDeclarationLine();
                 if (LineText.empty()) {
                     CountLine(kBlankLine);
@@ -382,16 +381,32 @@ void Phase2::HandleDirectiveLine() {
     }
 }
 
+void Phase2::NextCodeFlow() {
+    // No builder reaches the graph after this. Most procedures of a large generated module have
+    // empty bodies: their graphs would otherwise stay until the review only to report nothing.
+    if (CodeFlow && codeFlowProcNr_ != 0 && !CodeFlow->MayHaveFindings() &&
+        Procs().IsValid(codeFlowProcNr_)) {
+        ProcRecord& proc = Procs()[codeFlowProcNr_];
+        if (proc.CodeFlow == CodeFlow) proc.CodeFlow.reset();
+    }
+    codeFlowProcNr_ = 0;
+    // The next is made while this one still holds the nodes' pool, which would go with the last
+    // graph that holds it: the next graph takes the nodes this one gives back.
+    const std::shared_ptr<CodeFlowGraph> previous = std::move(CodeFlow);
+    CodeFlow = services_.NewCodeFlow();
+}
+
 void Phase2::OnDeclarationLine() {
     ExecutableSeen = false;
     lambdaOuterExecutable_.clear();
     if (ProcNr != 0 && ProcModule::HasBody(ProcNr)) {
         EndUncommentedRun();
-        CodeFlow = services_.NewCodeFlow();
+        NextCodeFlow();
         CodeFlow->Init(ProcNr);
         Procs()[ProcNr].CodeFlow = CodeFlow;
+        codeFlowProcNr_ = ProcNr;
     } else {
-        CodeFlow = services_.NewCodeFlow();
+        NextCodeFlow();
     }
     CurrentSelectNr = 0;
     Blocks = BlockFlowState();

@@ -596,6 +596,10 @@ class Phase2 : public IConstant {
     std::vector<bool> lambdaOuterExecutable_;
     bool LineDeclares = false;
     std::shared_ptr<CodeFlowGraph> CodeFlow;
+    // The procedure whose record holds CodeFlow, 0 for none.
+    int32_t codeFlowProcNr_ = 0;
+    // Lets go of CodeFlow (see CodeFlowGraph::MayHaveFindings) and starts the next graph.
+    void NextCodeFlow();
     std::u16string_view LastToken;  // the token handed to a token handler
     BlockFlowState Blocks;
 

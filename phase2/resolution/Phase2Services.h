@@ -59,6 +59,9 @@ class CodeFlowGraph {
     virtual void AddCatch(int32_t lineNr) = 0;
     virtual void AddFinally(int32_t lineNr) = 0;
     virtual void AddEndTry(int32_t lineNr) = 0;
+    // False when the review of the finished graph can report nothing (a body of no statements):
+    // phase 2 then lets the graph go at once instead of keeping it on the procedure's record.
+    virtual bool MayHaveFindings() const = 0;
 };
 
 // Keeps what a graph was told, compactly: the test double of the graph.
@@ -155,6 +158,8 @@ class CodeFlowRecorder final : public CodeFlowGraph {
     void AddCatch(int32_t lineNr) override { Append(Call::AddCatch, lineNr); }
     void AddFinally(int32_t lineNr) override { Append(Call::AddFinally, lineNr); }
     void AddEndTry(int32_t lineNr) override { Append(Call::AddEndTry, lineNr); }
+    // The record stays for the test that reads it.
+    bool MayHaveFindings() const override { return true; }
 
     const std::vector<Entry>& Entries() const { return entries_; }
     std::u16string_view Text(const Entry& entry) const {

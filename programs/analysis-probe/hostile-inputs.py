@@ -311,10 +311,12 @@ HELD_LIMIT = 1.5
 # What the analysis holds per procedure (--summary, no rows), from the peaks of two module sizes:
 # an empty procedure cost 1,634 bytes while every procedure entry carried the declaration texts that
 # only a few procedures have, and about 1,350 since (about 1,700 under the sanitizer, whose guard
-# zones grow every block). A module of a million procedures must stay under 1 GB.
+# zones grow every block); about 930 (870 under the sanitizer) since phase 2 lets go at once of the
+# control-flow graph of a body whose review could report nothing. A module of a million procedures
+# must stay under 1 GB.
 PROCEDURE_SIZES = (10000, 40000)
-PROCEDURE_BYTES_LIMIT = 1500
-PROCEDURE_BYTES_LIMIT_SANITIZED = 1900
+PROCEDURE_BYTES_LIMIT = 1100
+PROCEDURE_BYTES_LIMIT_SANITIZED = 1100
 
 
 def many_procedures(w, config, count=HELD_PROCEDURES):
