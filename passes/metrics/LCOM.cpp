@@ -30,6 +30,37 @@ int32_t LogModuleOfVBModule(int32_t vbModuleNr) {
     return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
 }
 
+// Places 0 to n - 1 merged into parts, each part named by its smallest place; joining costs about
+// a step, so parts are counted by merging rather than by making the graph of every pair.
+class MergedParts {
+  public:
+    void Reset(size_t n) {
+        parent_.resize(n);
+        for (size_t i = 0; i < n; ++i) parent_[i] = static_cast<int32_t>(i);
+        count_ = static_cast<int32_t>(n);
+    }
+    int32_t Root(int32_t place) {
+        while (parent_[static_cast<size_t>(place)] != place) {
+            int32_t& up = parent_[static_cast<size_t>(place)];
+            up = parent_[static_cast<size_t>(up)];  // halves the path
+            place = up;
+        }
+        return place;
+    }
+    void Join(int32_t a, int32_t b) {
+        a = Root(a);
+        b = Root(b);
+        if (a == b) return;
+        parent_[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+        --count_;
+    }
+    int32_t Count() const { return count_; }
+
+  private:
+    std::vector<int32_t> parent_;
+    int32_t count_ = 0;
+};
+
 }  // namespace
 
 bool LCOM::TakesPart(int32_t logClassNr) const {
@@ -209,16 +240,8 @@ LCOM::MethodParts LCOM::Parts(int32_t logClassNr, bool visibleOnly) {
     MethodParts result;
     result.methods = Methods(logClassNr, visibleOnly);
     const size_t n = result.methods.size();
-    std::vector<int32_t> parent(n);
-    for (size_t i = 0; i < n; ++i) parent[i] = static_cast<int32_t>(i);
-    auto root = [&](int32_t place) {
-        while (parent[static_cast<size_t>(place)] != place) {
-            int32_t& up = parent[static_cast<size_t>(place)];
-            up = parent[static_cast<size_t>(up)];  // halves the path
-            place = up;
-        }
-        return place;
-    };
+    MergedParts merged;
+    merged.Reset(n);
     std::unordered_map<int32_t, int32_t> firstUser;  // variable -> place of its first method
     std::vector<std::vector<int32_t>> used(n);
     for (size_t i = 0; i < n; ++i) {
@@ -228,16 +251,14 @@ LCOM::MethodParts LCOM::Parts(int32_t logClassNr, bool visibleOnly) {
         for (const int32_t v : vars->Values()) {
             ++partSteps_;
             const auto [first, added] = firstUser.try_emplace(v, static_cast<int32_t>(i));
-            if (added) continue;
-            const int32_t a = root(first->second), b = root(static_cast<int32_t>(i));
-            if (a != b) parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
+            if (!added) merged.Join(first->second, static_cast<int32_t>(i));
         }
         used[i] = vars->GetSortedList();
     }
     result.part.assign(n, 0);
     std::vector<int32_t> partOfRoot(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        int32_t& part = partOfRoot[static_cast<size_t>(root(static_cast<int32_t>(i)))];
+        int32_t& part = partOfRoot[static_cast<size_t>(merged.Root(static_cast<int32_t>(i)))];
         if (part == 0) part = ++result.parts;
         result.part[i] = part;
     }
@@ -326,51 +347,35 @@ void LCOM::CalcLCOM4() {
     ProcTable& procs = Procs();
     const int32_t procCount = procs.Count();
     std::vector<int32_t> placeOf(static_cast<size_t>(procCount) + 1, -1);  // in methods, -1 none
-    std::vector<int32_t> methods, parent;
+    std::vector<int32_t> methods;
+    MergedParts merged;
     std::unordered_map<int32_t, int32_t> firstUser;  // variable -> place of its first method
     for (int32_t c = 1; c <= LogModules().Count(); ++c) {
         if (!TakesPart(c)) continue;
         methods.clear();
-        parent.clear();
         for (const ProcInfo& info : *classProcs_[static_cast<size_t>(c)]) {
             const int32_t p = info.Nr();
             if (!IsMethod(p) || ProcModule::IsEmpty(p)) continue;
             // An inherited member may come back through a second base: one place per procedure.
             if (placeOf[static_cast<size_t>(p)] >= 0) continue;
             placeOf[static_cast<size_t>(p)] = static_cast<int32_t>(methods.size());
-            parent.push_back(static_cast<int32_t>(methods.size()));
             methods.push_back(p);
         }
-        int32_t parts = static_cast<int32_t>(methods.size());
-        auto root = [&](int32_t place) {
-            while (parent[static_cast<size_t>(place)] != place) {
-                int32_t& up = parent[static_cast<size_t>(place)];
-                up = parent[static_cast<size_t>(up)];  // halves the path
-                place = up;
-            }
-            return place;
-        };
-        auto join = [&](int32_t a, int32_t b) {
-            a = root(a);
-            b = root(b);
-            if (a == b) return;
-            parent[static_cast<size_t>(std::max(a, b))] = std::min(a, b);
-            --parts;
-        };
+        merged.Reset(methods.size());
         firstUser.clear();
         for (size_t i = 0; i < methods.size(); ++i) {
             const SetOfLong* vars = VarsUsed(methods[i]);
             if (!vars) continue;
             for (const int32_t v : vars->Values()) {
                 const auto [first, added] = firstUser.try_emplace(v, static_cast<int32_t>(i));
-                if (!added) join(first->second, static_cast<int32_t>(i));
+                if (!added) merged.Join(first->second, static_cast<int32_t>(i));
             }
         }
         for (size_t i = 0; i < methods.size(); ++i)
             for (const int32_t q : procs[methods[i]].Callees)
                 if (q >= 1 && q <= procCount && placeOf[static_cast<size_t>(q)] >= 0)
-                    join(static_cast<int32_t>(i), placeOf[static_cast<size_t>(q)]);
-        LogModules()[c].LCOM4 = parts;
+                    merged.Join(static_cast<int32_t>(i), placeOf[static_cast<size_t>(q)]);
+        LogModules()[c].LCOM4 = merged.Count();
         for (const int32_t p : methods) placeOf[static_cast<size_t>(p)] = -1;
     }
 }
