@@ -703,6 +703,15 @@ OfferedContents& Offer() {
     return AnalysisContext::Current().Part<OfferedContents>();
 }
 
+// The text of a file's bytes, as every load makes it; the bytes are let go on the way.
+std::u16string DecodeAndNormalize(std::string& bytes, const ContentsRequest& request, int& encoding) {
+    std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
+    // The bytes go before the text is normalised: both at once held three times the file.
+    std::string().swap(bytes);
+    VBCodeManipulator::NormalizeText(text, request.HasCode, request.Net);
+    return text;
+}
+
 std::u16string CapFailure() {
     return u"With this file the analysis would read more than " + Number(FileTable::kMaxContentBytes >> 20) +
            u" MB, the most it reads";
@@ -728,9 +737,7 @@ PreparedContents PrepareContents(const ContentsRequest& request) {
     prepared.Size = static_cast<int64_t>(size);
     prepared.ByteCount = static_cast<int64_t>(bytes.size());
     prepared.Head = bytes.substr(0, PreparedContents::kHeadBytes);
-    prepared.Text = ExtFileread::DecodeText(bytes, 0, prepared.Encoding);
-    std::string().swap(bytes);
-    VBCodeManipulator::NormalizeText(prepared.Text, request.HasCode, request.Net);
+    prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding);
     prepared.Read = true;
     return prepared;
 }
@@ -821,12 +828,7 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     }
     files.ContentBytes += static_cast<int64_t>(bytes.size());
     int encoding = 0;
-    std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
-    // The bytes go before the text is normalised: both at once held three times the file.
-    std::string().swap(bytes);
-    const ContentsRequest request = ContentsRequestOf(fileNr);
-    VBCodeManipulator::NormalizeText(text, request.HasCode, request.Net);
-    rec.Contents = FileText(std::move(text));
+    rec.Contents = FileText(DecodeAndNormalize(bytes, ContentsRequestOf(fileNr), encoding));
     rec.CodePage = encoding;
     rec.ContentsLoaded = true;
     return true;
