@@ -158,6 +158,10 @@ struct Phase1Progress {
     TableMark fileMark;
     int32_t fileInProgress = 0;
     std::u16string lastStatusText;
+    bool Done(int32_t fileNr) const {
+        const auto slot = static_cast<size_t>(fileNr);
+        return slot < filesDone.size() && filesDone[slot];
+    }
 };
 Phase1Progress& Progress() {
     return AnalysisContext::Current().Part<Phase1Progress>();
@@ -251,8 +255,7 @@ namespace {
 
 // A file whose text the workers may prepare: a source file its reader will load and nobody has.
 bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
-    const auto slot = static_cast<size_t>(fileNr);
-    if (slot < progress.filesDone.size() && progress.filesDone[slot]) return false;
+    if (progress.Done(fileNr)) return false;
     const FileRecord& file = Files()[fileNr];
     if (!file.Selected || file.ContentsLoaded || file.Path.empty()) return false;
     const Phase1ReaderKind kind = ReaderOf(file);
@@ -292,7 +295,7 @@ bool RunPhase1Files(QuilGauge* gauge) {
     const OfferEnd offerEnd;
     for (int32_t j = 1; j <= Files().Count(); ++j) {
         const auto slot = static_cast<size_t>(j);
-        if (slot < progress.filesDone.size() && progress.filesDone[slot]) continue;
+        if (progress.Done(j)) continue;
         if (prefetch) {
             for (ahead = std::max(ahead, j); ahead <= Files().Count() && prefetch->HasRoom(); ++ahead)
                 if (Prefetchable(ahead, progress))
