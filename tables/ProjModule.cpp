@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "tables/FileModule.h"
 #include "vbruntime/ProgramVersions.h"
 #include "vbruntime/TextView.h"
@@ -109,6 +110,25 @@ int32_t FindDazavazByFilename(std::u16string_view path) {
 
 int32_t FindDazavazByAssemblyName(std::u16string_view name) {
     return FindBy(name, &ProjRecord::Name);
+}
+
+DazavazIndex::DazavazIndex() {
+    // Keyed as EqualsNoCase compares: letter by letter, each lowered.
+    auto add = [](Map& map, std::u16string_view text, int32_t nr) {
+        if (!text.empty()) map.try_emplace(CaseFold::LowerText(text), nr);
+    };
+    const ProjTable& table = Projs();
+    for (int32_t nr = 1; nr <= table.Count(); ++nr) {
+        add(byGUID_, table[nr].Guid, nr);
+        add(byFilename_, table[nr].ProjFilename, nr);
+        add(byName_, table[nr].Name, nr);
+    }
+}
+
+int32_t DazavazIndex::Find(const Map& map, std::u16string_view text) {
+    if (text.empty()) return 0;
+    const auto it = map.find(CaseFold::LowerText(text));
+    return it == map.end() ? 0 : it->second;
 }
 
 uint32_t DefaultBaseAddress(int32_t projNr) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "tables/Tables.h"
 
@@ -38,6 +39,22 @@ bool IsExposingDazavaz(int32_t projNr);
 int32_t FindDazavazByGUID(std::u16string_view guid);
 int32_t FindDazavazByFilename(std::u16string_view path);
 int32_t FindDazavazByAssemblyName(std::u16string_view name);
+
+// The same look-ups, answered from one index of the table as it stands when the index is made
+// (each gives the first project that matches, as the searches above do): for many look-ups in a
+// row over a table that does not change meanwhile.
+class DazavazIndex {
+  public:
+    DazavazIndex();
+    int32_t ByGUID(std::u16string_view guid) const { return Find(byGUID_, guid); }
+    int32_t ByFilename(std::u16string_view path) const { return Find(byFilename_, path); }
+    int32_t ByAssemblyName(std::u16string_view name) const { return Find(byName_, name); }
+
+  private:
+    using Map = std::unordered_map<std::u16string, int32_t>;
+    static int32_t Find(const Map& map, std::u16string_view text);
+    Map byGUID_, byFilename_, byName_;
+};
 
 // &H11000000 below VB2005, &H400000 from VB2005 on.
 uint32_t DefaultBaseAddress(int32_t projNr);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 #include <utility>
 
 #include "phase1/AnalysisState.h"
@@ -111,42 +110,12 @@ class ListReading {
     bool again_ = false;
 };
 
-// The projects of the table by GUID, project file and assembly name, each compared without
-// regard to case as ProjModule's searches compare them, and each giving the first project that
-// matches as they do. Resolving references changes none of these, so one index serves a pass.
-class DazavazIndex {
-  public:
-    DazavazIndex() {
-        const ProjTable& table = Projs();
-        for (int32_t nr = 1; nr <= table.Count(); ++nr) {
-            Add(byGuid_, table[nr].Guid, nr);
-            Add(byFilename_, table[nr].ProjFilename, nr);
-            Add(byName_, table[nr].Name, nr);
-        }
-    }
-    int32_t ByGuid(std::u16string_view guid) const { return Find(byGuid_, guid); }
-    int32_t ByFilename(std::u16string_view path) const { return Find(byFilename_, path); }
-    int32_t ByAssemblyName(std::u16string_view name) const { return Find(byName_, name); }
-
-  private:
-    using Map = std::unordered_map<std::u16string, int32_t>;
-    static void Add(Map& map, std::u16string_view text, int32_t nr) {
-        if (!text.empty()) map.try_emplace(CaseFold::LowerText(text), nr);
-    }
-    static int32_t Find(const Map& map, std::u16string_view text) {
-        if (text.empty()) return 0;
-        const auto it = map.find(CaseFold::LowerText(text));
-        return it == map.end() ? 0 : it->second;
-    }
-    Map byGuid_, byFilename_, byName_;
-};
-
-void ResolveReferences(int32_t projNr, const DazavazIndex& index) {
+void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index) {
     const auto& proj = Projs()[projNr];
     std::vector<int32_t> hits;
     for (const auto& entry : proj.RefersDazavazs) {
         const bool isGuid = entry.size() >= 2 && entry.front() == u'{' && entry.back() == u'}';
-        hits.push_back(isGuid ? index.ByGuid(entry) : index.ByFilename(entry));
+        hits.push_back(isGuid ? index.ByGUID(entry) : index.ByFilename(entry));
     }
     for (const auto& name : proj.RefersAssemblies) hits.push_back(index.ByAssemblyName(name));
     for (const int32_t hit : hits) {
@@ -356,13 +325,13 @@ bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion) {
     // A folder of many projects reads them one at a time and resolves the references of every
     // project after each: one index of the table per pass keeps that from growing with the cube
     // of the projects.
-    const DazavazIndex index;
+    const ProjModule::DazavazIndex index;
     for (int32_t nr = 1; nr <= Projs().Count(); ++nr) ResolveReferences(nr, index);
     return true;
 }
 
 void ResolveDazavazReferences(int32_t projNr) {
-    ResolveReferences(projNr, DazavazIndex());
+    ResolveReferences(projNr, ProjModule::DazavazIndex());
 }
 
 namespace {
