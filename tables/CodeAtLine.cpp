@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"
@@ -27,8 +28,9 @@ struct LineSpan {
     int32_t ProcNr;
 };
 
-// The spans of the files asked about, valid for the analysis that declared its lines final and for
-// the procedure count they were made with.
+// The spans of the files asked about, valid for the tables that declared their lines final and for
+// the procedure count they were made with; a part of the analysis, so that a new one starts
+// without them.
 struct LineIndex {
     bool final = false;
     uint64_t generation = 0;
@@ -38,8 +40,7 @@ struct LineIndex {
 };
 
 LineIndex& TheLineIndex() {
-    static LineIndex index;
-    return index;
+    return AnalysisContext::Current().Part<LineIndex>();
 }
 
 // The answer of the walk below for every line at once: at each line where a procedure starts or

@@ -18,8 +18,8 @@ void FindCodeAtLine(int32_t fileNr, int32_t lineNr, int32_t& kind, int32_t& numb
 // file's procedures, since phase 1 still moves their last lines.
 void ProcedureLinesFinal();
 
-// The procedures and index entries FindCodeAtLine looked at since the program began: a growth test
-// counts them.
+// The procedures and index entries FindCodeAtLine looked at in this analysis: a growth test counts
+// them.
 int64_t CodeAtLineSteps();
 
 // The line counted within a view: viewType 1 the line itself; 2 the line from the module's start
