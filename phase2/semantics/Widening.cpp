@@ -36,7 +36,9 @@ bool IsEnumRecord(const WidensToEntry& entry) {
 }
 
 std::u16string LowerNormal(std::u16string_view name) {
-    return TextView::Lower(Types::NormalizeNetTypeName(name));
+    std::u16string out;
+    Types::LowerNormalNetTypeNameInto(name, out);
+    return out;
 }
 
 // One step along the intrinsic widening chain; every name but Object (and no name) goes on to
