@@ -157,67 +157,62 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
     return map;
 }
 
-ProcInfos FilterApplicable(const ProcInfos& candidates, const std::vector<std::u16string>& arguments,
-                           const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
-                           LocationKind locationKind, int32_t locationNr, bool strict, VBVersionCode version,
-                           bool extensionCall) {
-    ProcInfos result;
-    for (const ProcInfo& candidate : candidates) {
-        const std::vector<int16_t> map = MapArguments(candidate.Nr(), arguments, extensionCall);
-        bool applicable = true;
-        const int32_t count =
-            std::min<int32_t>(candidate.CallParamCount(), static_cast<int32_t>(map.size()) - 1);
-        for (int32_t k = 1; k <= count && applicable; ++k) {
-            const int32_t param = ParamNr(candidate.Nr(), k);
-            const int16_t argument = map[static_cast<size_t>(k)];
-            if (argument < 0) {
-                const bool optional =
-                    param > 0 && (LocalIdents()[param].IsOptional || LocalIdents()[param].IsParamArray);
-                if (!optional && !(extensionCall && k == 1 && candidate.IsExtensionMethod()))
-                    applicable = false;
-                continue;
-            }
-            const ArgumentType& t = types[static_cast<size_t>(argument)];
-            if (!t.Known || param <= 0) continue;
-            const WidensToEntry r = ParameterType(param);
-            const bool fits = !IsKnownType(r, version) || !IsKnownType(t.Type, version) ||
-                              Widening::WidensTo(t.Type, r, version, false) ||
-                              EqualsNoCase(t.Type.TypeName, u"object");
-            if (fits) continue;
-            if (strict || !Widening::ConstantFitsType(t.Type.TypeName, values[static_cast<size_t>(argument)],
-                                                      locationKind, locationNr, r))
-                applicable = false;
-        }
-        if (applicable) result.Add(candidate);
-    }
-    return result;
+namespace {
+
+// A parameter as the comparisons read it, taken once per selection: a call compares every pair
+// of its candidates parameter by parameter, and a pair again after each candidate it removes.
+struct ParamEntry {
+    int32_t nr = 0;
+    WidensToEntry type;
+    bool known = false;
+    // Lower(NormalizeNetTypeName(type.TypeName)).
+    std::u16string lowerNormal;
+};
+
+// A candidate of one selection: its argument map and its parameters (entry k for parameter k).
+struct Candidate {
+    ProcInfo info{0};
+    std::vector<int16_t> map;
+    std::vector<ParamEntry> params;
+};
+
+ParamEntry MakeParamEntry(int32_t paramNr, VBVersionCode version) {
+    ParamEntry entry;
+    entry.nr = paramNr;
+    entry.type = ParameterType(paramNr);
+    entry.known = IsKnownType(entry.type, version);
+    Types::LowerNormalNetTypeNameInto(entry.type.TypeName, entry.lowerNormal);
+    return entry;
 }
 
-void DropExtensionMethods(ProcInfos& candidates) {
-    bool anyOther = false;
-    for (const ProcInfo& c : candidates) anyOther |= !c.IsExtensionMethod();
-    if (!anyOther) return;
-    for (int32_t i = candidates.Count(); i >= 1; --i)
-        if (candidates.Item(i).IsExtensionMethod()) candidates.Remove(i);
+// The parameters are read only for a candidate whose arguments map.
+Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string>& arguments,
+                        bool extensionCall, VBVersionCode version) {
+    Candidate candidate;
+    candidate.info = info;
+    candidate.map = MapArguments(info.Nr(), arguments, extensionCall);
+    if (candidate.map[0] != 0) return candidate;
+    const int32_t count = info.ParamCount();
+    candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
+    for (int32_t k = 1; k <= count; ++k)
+        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), version);
+    return candidate;
 }
 
-int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
-                      const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
+int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view argumentText,
+                  const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
     if (argumentType.Known) {
-        const bool aEqual = Widening::TypeRefsEqual(a, argumentType.Type);
-        const bool bEqual = Widening::TypeRefsEqual(b, argumentType.Type);
+        const bool aEqual = Widening::TypeRefsEqual(a.type, argumentType.Type);
+        const bool bEqual = Widening::TypeRefsEqual(b.type, argumentType.Type);
         if (aEqual && bEqual) return 0;
         if (aEqual) return 1;
         if (bEqual) return 2;
     }
     if (argumentText == u"0") {
-        if (IsEnumType(b) && Types::IsNumericType(Lower(Types::NormalizeNetTypeName(a.TypeName)), version))
-            return 1;
-        if (tryReverse && IsEnumType(a) &&
-            Types::IsNumericType(Lower(Types::NormalizeNetTypeName(b.TypeName)), version))
-            return 2;
+        if (IsEnumType(b.type) && Types::IsNumericType(a.lowerNormal, version)) return 1;
+        if (tryReverse && IsEnumType(a.type) && Types::IsNumericType(b.lowerNormal, version)) return 2;
     }
-    if (Widening::WidensTo(a, b, version, false)) return 1;
+    if (Widening::WidensTo(a.type, b.type, version, false)) return 1;
     // A signed type is better than the unsigned one of its size.
     static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 4> kSignedFirst = {{
         {u"byte", u"sbyte"},
@@ -225,37 +220,92 @@ int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16st
         {u"integer", u"uinteger"},
         {u"long", u"ulong"},
     }};
-    // Buffers that keep their room; the call below for the other order comes after their last use.
-    thread_local std::u16string na, nb;
-    Types::LowerNormalNetTypeNameInto(a.TypeName, na);
-    Types::LowerNormalNetTypeNameInto(b.TypeName, nb);
     for (const auto& [better, worse] : kSignedFirst)
-        if (na == better && nb == worse) return 1;
-    if (tryReverse && CompareParamTypes(b, a, argumentText, ArgumentType{}, version, false) == 1) return 2;
+        if (a.lowerNormal == better && b.lowerNormal == worse) return 1;
+    if (tryReverse && CompareParams(b, a, argumentText, ArgumentType{}, version, false) == 1) return 2;
     return 0;
 }
 
-int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap,
-                      const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
-                      VBVersionCode version) {
-    const ProcInfo pi(p), qi(q);
-    if (pi.IsEqualSignature(qi)) return 0;
-    const int32_t count = pi.ParamCount();
-    if (count != qi.ParamCount() || count == 0) return 0;
+// Which candidates the argument types admit; with strict false a constant argument may also be
+// passed by its value.
+std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
+                                     const std::vector<std::u16string>& values,
+                                     const std::vector<ArgumentType>& types,
+                                     const std::vector<bool>& typeKnown, LocationKind locationKind,
+                                     int32_t locationNr, bool strict, VBVersionCode version,
+                                     bool extensionCall) {
+    std::vector<size_t> result;
+    for (size_t c = 0; c < candidates.size(); ++c) {
+        const Candidate& candidate = candidates[c];
+        const std::vector<int16_t>& map = candidate.map;
+        bool applicable = true;
+        const int32_t count =
+            std::min<int32_t>(candidate.info.CallParamCount(), static_cast<int32_t>(map.size()) - 1);
+        for (int32_t k = 1; k <= count && applicable; ++k) {
+            const ParamEntry& param = candidate.params[static_cast<size_t>(k)];
+            const int16_t argument = map[static_cast<size_t>(k)];
+            if (argument < 0) {
+                const bool optional = param.nr > 0 && (LocalIdents()[param.nr].IsOptional ||
+                                                       LocalIdents()[param.nr].IsParamArray);
+                if (!optional && !(extensionCall && k == 1 && candidate.info.IsExtensionMethod()))
+                    applicable = false;
+                continue;
+            }
+            const ArgumentType& t = types[static_cast<size_t>(argument)];
+            if (!t.Known || param.nr <= 0) continue;
+            const bool fits = !param.known || !typeKnown[static_cast<size_t>(argument)] ||
+                              Widening::WidensTo(t.Type, param.type, version, false) ||
+                              EqualsNoCase(t.Type.TypeName, u"object");
+            if (fits) continue;
+            if (strict || !Widening::ConstantFitsType(t.Type.TypeName, values[static_cast<size_t>(argument)],
+                                                      locationKind, locationNr, param.type))
+                applicable = false;
+        }
+        if (applicable) result.push_back(c);
+    }
+    return result;
+}
+
+// Extension methods count only when no other candidate remains.
+void DropExtensionMethods(const std::vector<Candidate>& candidates, std::vector<size_t>& chosen) {
+    bool anyOther = false;
+    for (const size_t c : chosen) anyOther |= !candidates[c].info.IsExtensionMethod();
+    if (!anyOther) return;
+    std::erase_if(chosen, [&](size_t c) { return candidates[c].info.IsExtensionMethod(); });
+}
+
+// 1 P better, 2 Q better, 0 neither; the arguments go to the parameters by P's map.
+int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<std::u16string>& values,
+                      const std::vector<ArgumentType>& types, VBVersionCode version) {
+    if (p.info.IsEqualSignature(q.info)) return 0;
+    const int32_t count = p.info.ParamCount();
+    if (count != q.info.ParamCount() || count == 0) return 0;
     bool pBetter = false, qBetter = false;
     for (int32_t k = 1; k <= count && !(pBetter && qBetter); ++k) {
-        const int16_t argument = static_cast<size_t>(k) < pMap.size() ? pMap[static_cast<size_t>(k)] : -1;
+        const int16_t argument = static_cast<size_t>(k) < p.map.size() ? p.map[static_cast<size_t>(k)] : -1;
         const std::u16string_view text =
             argument >= 0 ? std::u16string_view(values[static_cast<size_t>(argument)]) : u"";
         static const ArgumentType kNoArgument;
         const ArgumentType& type = argument >= 0 ? types[static_cast<size_t>(argument)] : kNoArgument;
-        const int r = CompareParamTypes(ParameterType(ParamNr(p, k)), ParameterType(ParamNr(q, k)), text,
-                                        type, version, true);
+        const int r = CompareParams(p.params[static_cast<size_t>(k)], q.params[static_cast<size_t>(k)], text,
+                                    type, version, true);
         if (r == 1) pBetter = true;
         if (r == 2) qBetter = true;
     }
     if (pBetter == qBetter) return 0;
     return pBetter ? 1 : 2;
+}
+
+}  // namespace
+
+int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
+                      const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
+    ParamEntry x, y;
+    x.type = a;
+    y.type = b;
+    Types::LowerNormalNetTypeNameInto(a.TypeName, x.lowerNormal);
+    Types::LowerNormalNetTypeNameInto(b.TypeName, y.lowerNormal);
+    return CompareParams(x, y, argumentText, argumentType, version, tryReverse);
 }
 
 void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCount) {
@@ -286,11 +336,20 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
                           VBVersionCode version, bool extensionCall) {
     if (candidates.Count() < 2) return candidates;
     const std::vector<std::u16string> arguments = CodeScan::ParseArgumentList(argumentList);
-    ProcInfos mappable;
-    for (const ProcInfo& c : candidates)
-        if (MapArguments(c.Nr(), arguments, extensionCall)[0] == 0) mappable.Add(c);
+    std::vector<Candidate> mappable;
+    for (const ProcInfo& c : candidates) {
+        Candidate candidate = MakeCandidate(c, arguments, extensionCall, version);
+        if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));
+    }
+    // One candidate or none: every step below would hand it back as it stands.
+    if (mappable.size() < 2) {
+        ProcInfos result;
+        for (const Candidate& c : mappable) result.Add(c.info);
+        return result;
+    }
     std::vector<std::u16string> values;
     std::vector<ArgumentType> types;
+    std::vector<bool> typeKnown;
     for (const std::u16string& argument : arguments) {
         std::u16string_view name, value;
         SplitNamed(argument, name, value);
@@ -302,33 +361,44 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
             type.Known = true;
             type.Type = resolver.Type();
         }
+        typeKnown.push_back(type.Known && IsKnownType(type.Type, version));
         types.push_back(std::move(type));
     }
-    ProcInfos result = FilterApplicable(mappable, arguments, values, types, locationKind, locationNr, true,
-                                        version, extensionCall);
-    if (result.Empty())
-        result = FilterApplicable(mappable, arguments, values, types, locationKind, locationNr, false,
+    std::vector<size_t> chosen = FilterApplicable(mappable, values, types, typeKnown, locationKind,
+                                                  locationNr, true, version, extensionCall);
+    if (chosen.empty())
+        chosen = FilterApplicable(mappable, values, types, typeKnown, locationKind, locationNr, false,
                                   version, extensionCall);
-    if (result.Empty()) result = mappable;
-    DropExtensionMethods(result);
+    if (chosen.empty())
+        for (size_t c = 0; c < mappable.size(); ++c) chosen.push_back(c);
+    DropExtensionMethods(mappable, chosen);
+    // A pair's answer does not change when another candidate goes: each is worked out once.
+    const size_t n = mappable.size();
+    std::vector<int8_t> answers(n * n, -1);
+    auto compare = [&](size_t p, size_t q) {
+        int8_t& answer = answers[p * n + q];
+        if (answer < 0)
+            answer = static_cast<int8_t>(CompareCandidates(mappable[p], mappable[q], values, types, version));
+        return answer;
+    };
     bool removed = true;
     while (removed) {
         removed = false;
-        for (int32_t i = 1; i < result.Count() && !removed; ++i) {
-            const std::vector<int16_t> map = MapArguments(result.Item(i).Nr(), arguments, extensionCall);
-            for (int32_t e = i + 1; e <= result.Count() && !removed; ++e) {
-                const int r =
-                    CompareCandidates(result.Item(i).Nr(), result.Item(e).Nr(), map, values, types, version);
+        for (size_t i = 0; i + 1 < chosen.size() && !removed; ++i) {
+            for (size_t e = i + 1; e < chosen.size() && !removed; ++e) {
+                const int r = compare(chosen[i], chosen[e]);
                 if (r == 1) {
-                    result.Remove(e);
+                    chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(e));
                     removed = true;
                 } else if (r == 2) {
-                    result.Remove(i);
+                    chosen.erase(chosen.begin() + static_cast<std::ptrdiff_t>(i));
                     removed = true;
                 }
             }
         }
     }
+    ProcInfos result;
+    for (const size_t c : chosen) result.Add(mappable[c].info);
     PreferFewestParamArrayArguments(result, static_cast<int32_t>(arguments.size()));
     return result;
 }

@@ -34,15 +34,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
 // (from 0) that goes to parameter k, -1 none.
 std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments,
                                   bool extensionCall);
-ProcInfos FilterApplicable(const ProcInfos& candidates, const std::vector<std::u16string>& arguments,
-                           const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
-                           LocationKind locationKind, int32_t locationNr, bool strict, VBVersionCode version,
-                           bool extensionCall);
-void DropExtensionMethods(ProcInfos& candidates);
-// 1 P better, 2 Q better, 0 neither.
-int CompareCandidates(int32_t p, int32_t q, const std::vector<int16_t>& pMap,
-                      const std::vector<std::u16string>& values, const std::vector<ArgumentType>& types,
-                      VBVersionCode version);
+// 1 when parameter type a suits the argument better than b, 2 when b does, 0 neither.
 int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
                       const ArgumentType& argumentType, VBVersionCode version, bool tryReverse);
 void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCount);

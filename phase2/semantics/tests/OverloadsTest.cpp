@@ -78,6 +78,43 @@ TEST_F(OverloadsTest, TheArgumentListSelectsTheMostSpecificOverload) {
             << std::string(c.arguments.begin(), c.arguments.end());
 }
 
+// Each removal starts the comparison of the remaining candidates again: the answers must be those
+// of comparing every pair afresh, whichever pair removes first.
+TEST_F(OverloadsTest, ManyCandidatesLeaveTheMostSpecific) {
+    const int32_t asObject = Overload(u"(x As Object)");
+    const int32_t asDouble = Overload(u"(x As Double)");
+    const int32_t asSingle = Overload(u"(x As Single)");
+    const int32_t asLong = Overload(u"(x As Long)");
+    const int32_t asInteger = Overload(u"(x As Integer)");
+    const int32_t asUInteger = Overload(u"(x As UInteger)");
+    const int32_t asShort = Overload(u"(x As Short)");
+    const int32_t asString = Overload(u"(x As String)");
+    const int32_t objects = Overload(u"(a As Object, b As Object)");
+    const int32_t doubleLong = Overload(u"(a As Double, b As Long)");
+    const int32_t longDouble = Overload(u"(a As Long, b As Double)");
+    tb_.BuildLogModules();
+
+    struct Case {
+        std::vector<int32_t> candidates;
+        std::u16string arguments;
+        std::vector<int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{asObject, asDouble, asLong, asInteger, asString}, u"5", {asInteger}},  // the exact type
+        {{asObject, asDouble, asSingle, asLong}, u"CShort(1)", {asLong}},        // the nearest widening
+        {{asLong, asSingle, asDouble, asObject}, u"CShort(1)", {asLong}},        // in any order
+        {{asObject, asDouble, asLong, asShort}, u"CShort(2)", {asShort}},        // exact, last
+        {{asUInteger, asInteger, asLong}, u"CUShort(1)", {asInteger}},           // signed, then wider
+        {{asString, asObject}, u"\"a\"", {asString}},
+        // Neither of two crossed signatures is better; both stay, in their order.
+        {{objects, doubleLong, longDouble}, u"1, 2", {doubleLong, longDouble}},
+        {{longDouble, objects, doubleLong}, u"1, 2", {longDouble, doubleLong}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
+            << std::string(c.arguments.begin(), c.arguments.end());
+}
+
 TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
     const int32_t derivedVB = tb_.Module(u"Derived", file_, {.kind = ModuleKind::Class});
     const int32_t base = Overload(u"(x As Long)");
