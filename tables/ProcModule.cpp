@@ -59,6 +59,11 @@ std::u16string ParamArraySuffix(const IdentRecord& param) {
     return param.Bounds.empty() ? u"()" : param.Bounds;
 }
 
+// The suffix of an array parameter as a view of its record.
+std::u16string_view ArraySuffixView(const IdentRecord& param) {
+    return param.Bounds.empty() ? std::u16string_view(u"()") : std::u16string_view(param.Bounds);
+}
+
 // The parameter types in parentheses, without names; the value parameter of a Let or Set left
 // out.
 std::u16string ParamList(const ProcRecord& rec) {
@@ -620,8 +625,14 @@ bool HasSameSignature(int32_t a, int32_t b, bool strict) {
         if (!LocalIdents().IsValid(na) || !LocalIdents().IsValid(nb)) return false;
         const IdentRecord& pa = LocalIdents()[na];
         const IdentRecord& pb = LocalIdents()[nb];
-        if (!Types::TypeNamesEqual(ParamTypeText(pa), ParamTypeText(pb))) return false;
-        if (pa.IsArray != pb.IsArray || !TextView::EqualsNoCase(ParamArraySuffix(pa), ParamArraySuffix(pb)))
+        // Written types are compared in place: the overload choice asks this of every pair of
+        // candidates of every call.
+        const bool typesEqual = !pa.TypeName.empty() && !pb.TypeName.empty()
+                                    ? Types::TypeNamesEqual(pa.TypeName, pb.TypeName)
+                                    : Types::TypeNamesEqual(ParamTypeText(pa), ParamTypeText(pb));
+        if (!typesEqual) return false;
+        if (pa.IsArray != pb.IsArray ||
+            (pa.IsArray && !TextView::EqualsNoCase(ArraySuffixView(pa), ArraySuffixView(pb))))
             return false;
         if (strict && (pa.IsOptional != pb.IsOptional || pa.IsParamArray != pb.IsParamArray)) return false;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "platform/CaseFold.h"
 #include "tables/ViewServices.h"
 #include "vbruntime/TextView.h"
 
@@ -354,7 +355,9 @@ NetTypeNameView NormalNetTypeName(std::u16string_view n) {
     NetTypeNameView view;
     view.nullable = !n.empty() && n.back() == u'?';
     if (view.nullable) n.remove_suffix(1);
-    if (StartsWithNoCase(n, u"System.")) n.remove_prefix(7);
+    // The first letter rules out most names before any comparison: the prefix begins with S,
+    // every mapped name with I or U.
+    if (n.size() >= 7 && CaseFold::Lower(n[0]) == u's' && StartsWithNoCase(n, u"System.")) n.remove_prefix(7);
     static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 6> map = {{
         {u"int16", u"Short"},
         {u"int32", u"Integer"},
@@ -364,7 +367,7 @@ NetTypeNameView NormalNetTypeName(std::u16string_view n) {
         {u"uint64", u"ULong"},
     }};
     view.core = n;
-    if (n.size() == 5 || n.size() == 6)
+    if ((n.size() == 5 || n.size() == 6) && (CaseFold::Lower(n[0]) == u'i' || CaseFold::Lower(n[0]) == u'u'))
         for (const auto& [from, to] : map)
             if (EqualsNoCase(n, from)) view.core = to;
     return view;

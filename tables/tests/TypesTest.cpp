@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "tables/DefType.h"
@@ -170,6 +172,30 @@ TEST(Types, LoweredNormalNamesInAReusedBuffer) {
         EXPECT_EQ(Types::IsNormalNetTypeName(name), Types::NormalizeNetTypeName(name) == name)
             << ToUtf8(name);
     }
+}
+
+TEST(Types, NormalNetTypeNamesInAnyCase) {
+    // The prefix and the mapped names are recognised in any case; names that only share a
+    // length or a first letter with them stay as written.
+    const std::pair<std::u16string_view, std::u16string_view> cases[] = {
+        {u"SYSTEM.INT32", u"Integer"},
+        {u"sYsTeM.uInT16?", u"UShort?"},
+        {u"UINT32", u"UInteger"},
+        {u"iNT64", u"Long"},
+        {u"Int128", u"Int128"},
+        {u"Int6", u"Int6"},
+        {u"System", u"System"},
+        {u"System.", u""},
+        {u"Systemx.Int32", u"Systemx.Int32"},
+        {u"Uint16?", u"UShort?"},
+        {u"Single", u"Single"},
+        {u"IntPtr", u"IntPtr"},
+        {u"System.Single", u"Single"},
+        {u"system.int16", u"Short"},
+        {u"UInt8", u"UInt8"},
+    };
+    for (const auto& [name, normal] : cases)
+        EXPECT_EQ(Types::NormalizeNetTypeName(name), normal) << ToUtf8(name);
 }
 
 TEST(Types, InitializersAndArguments) {
