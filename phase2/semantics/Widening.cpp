@@ -1,8 +1,10 @@
 #include "phase2/semantics/Widening.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
@@ -41,33 +43,64 @@ std::u16string LowerNormal(std::u16string_view name) {
     return out;
 }
 
-// One step along the intrinsic widening chain; every name but Object (and no name) goes on to
-// Object.
+struct Step {
+    std::u16string_view from;
+    std::array<std::u16string_view, 2> to;
+    size_t count;
+};
+
+// The intrinsic widening chain, one step from each name; every name but Object (and no name)
+// goes on to Object.
+constexpr std::array<Step, 12> kSteps = {{
+    {u"byte", {u"short", u"ushort"}, 2},
+    {u"ushort", {u"integer", u"uinteger"}, 2},
+    {u"uinteger", {u"long", u"ulong"}, 2},
+    {u"sbyte", {u"short"}, 1},
+    {u"short", {u"integer"}, 1},
+    {u"integer", {u"long"}, 1},
+    {u"long", {u"decimal"}, 1},
+    {u"ulong", {u"decimal"}, 1},
+    {u"decimal", {u"single"}, 1},
+    {u"single", {u"double"}, 1},
+    {u"char", {u"string"}, 1},
+    {u"char()", {u"string"}, 1},
+}};
+
+constexpr size_t kNoStep = kSteps.size();
+
+size_t StepOf(std::u16string_view lower) {
+    for (size_t i = 0; i < kSteps.size(); ++i)
+        if (kSteps[i].from == lower) return i;
+    return kNoStep;
+}
+
 std::span<const std::u16string_view> Successors(std::u16string_view lower) {
-    struct Step {
-        std::u16string_view from;
-        std::array<std::u16string_view, 2> to;
-        size_t count;
-    };
-    static constexpr std::array<Step, 12> kSteps = {{
-        {u"byte", {u"short", u"ushort"}, 2},
-        {u"ushort", {u"integer", u"uinteger"}, 2},
-        {u"uinteger", {u"long", u"ulong"}, 2},
-        {u"sbyte", {u"short"}, 1},
-        {u"short", {u"integer"}, 1},
-        {u"integer", {u"long"}, 1},
-        {u"long", {u"decimal"}, 1},
-        {u"ulong", {u"decimal"}, 1},
-        {u"decimal", {u"single"}, 1},
-        {u"single", {u"double"}, 1},
-        {u"char", {u"string"}, 1},
-        {u"char()", {u"string"}, 1},
-    }};
     static constexpr std::array<std::u16string_view, 1> kObject = {u"object"};
-    for (const Step& step : kSteps)
-        if (step.from == lower) return {step.to.data(), step.count};
+    if (const size_t step = StepOf(lower); step != kNoStep)
+        return {kSteps[step].to.data(), kSteps[step].count};
     if (lower == u"object" || lower.empty()) return {};
     return kObject;
+}
+
+// The names the chain reaches from each name of the table, the name itself left out, each once:
+// the walk from Byte meets Integer by two roads and everything above it by more.
+const std::array<std::vector<std::u16string_view>, kSteps.size()>& Reached() {
+    static const auto table = [] {
+        std::array<std::vector<std::u16string_view>, kSteps.size()> reached;
+        for (size_t i = 0; i < kSteps.size(); ++i) {
+            std::vector<std::u16string_view> open(Successors(kSteps[i].from).begin(),
+                                                  Successors(kSteps[i].from).end());
+            while (!open.empty()) {
+                const std::u16string_view name = open.back();
+                open.pop_back();
+                if (std::find(reached[i].begin(), reached[i].end(), name) != reached[i].end()) continue;
+                reached[i].push_back(name);
+                for (const std::u16string_view next : Successors(name)) open.push_back(next);
+            }
+        }
+        return reached;
+    }();
+    return table;
 }
 
 }  // namespace
@@ -123,18 +156,26 @@ bool EqualsWithoutMark(std::u16string_view f, std::u16string_view g) {
 // "System." prefixes, or one before a mapped name (targetNormal false).
 bool WidensLowered(std::u16string_view f, std::u16string_view g, bool targetNormal, VBVersionCode version) {
     if (f == g) return true;
-    if (Types::IsNullableType(g, version)) {
+    const bool nullable = Types::IsNullableType(g, version);
+    if (nullable) {
         if (EqualsWithoutMark(f, g)) return true;
     } else if (f == u"nothing") {
         return true;
     }
-    const std::span<const std::u16string_view> successors = Successors(f);
-    if (successors.empty()) return false;
     if (targetNormal) {
-        for (std::u16string_view next : successors)
-            if (WidensLowered(next, g, true, version)) return true;
+        // A normal target stays as it is along the chain: the answer is whether any name the
+        // chain reaches is the target, or its type without the mark.
+        auto matches = [&](std::u16string_view name) {
+            return name == g || (nullable && EqualsWithoutMark(name, g));
+        };
+        const size_t step = StepOf(f);
+        if (step == kNoStep) return f != u"object" && !f.empty() && matches(u"object");
+        for (const std::u16string_view name : Reached()[step])
+            if (matches(name)) return true;
         return false;
     }
+    const std::span<const std::u16string_view> successors = Successors(f);
+    if (successors.empty()) return false;
     const std::u16string again = LowerNormal(g);
     const bool againNormal = Types::IsNormalNetTypeName(again);
     for (std::u16string_view next : successors)

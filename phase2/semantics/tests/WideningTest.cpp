@@ -97,7 +97,12 @@ TEST_F(WideningTest, ByNameAnswersAsBefore) {
                                          u"System.UInt32",
                                          u"SByte",
                                          u"single?",
-                                         u"Int32??"};
+                                         u"Int32??",
+                                         u"UShort",
+                                         u"System.UInt16?",
+                                         u"UInteger?",
+                                         u"ulong?",
+                                         u"Char?"};
     for (const VBVersionCode version : {VBVersionCode::VB2005, VBVersionCode::VB2008, kNet})
         for (const std::u16string_view from : names)
             for (const std::u16string_view to : names)
