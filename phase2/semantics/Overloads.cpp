@@ -160,13 +160,37 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
 namespace {
 
 // A parameter as the comparisons read it, taken once per selection: a call compares every pair
-// of its candidates parameter by parameter, and a pair again after each candidate it removes.
+// of its candidates parameter by parameter. Whether its type can be judged and its lowered
+// normal name are worked out when first asked: the filter asks the first only of parameters
+// that get an argument of a resolved type, and only the comparison of two candidates asks the
+// second.
 struct ParamEntry {
     int32_t nr = 0;
     WidensToEntry type;
-    bool known = false;
+    mutable int8_t known = -1;
+    mutable bool lowered = false;
+    mutable std::u16string lowerNormal;
+
+    bool Known(VBVersionCode version) const {
+        if (known < 0) known = IsKnownType(type, version) ? 1 : 0;
+        return known == 1;
+    }
     // Lower(NormalizeNetTypeName(type.TypeName)).
-    std::u16string lowerNormal;
+    const std::u16string& LowerNormal() const {
+        if (!lowered) Types::LowerNormalNetTypeNameInto(type.TypeName, lowerNormal);
+        lowered = true;
+        return lowerNormal;
+    }
+};
+
+// Whether a resolved argument's type can be judged, worked out when first asked.
+struct ArgumentKnown {
+    mutable int8_t known = -1;
+
+    bool Of(const WidensToEntry& type, VBVersionCode version) const {
+        if (known < 0) known = IsKnownType(type, version) ? 1 : 0;
+        return known == 1;
+    }
 };
 
 // A candidate of one selection: its argument map and its parameters (entry k for parameter k).
@@ -176,18 +200,16 @@ struct Candidate {
     std::vector<ParamEntry> params;
 };
 
-ParamEntry MakeParamEntry(int32_t paramNr, VBVersionCode version) {
+ParamEntry MakeParamEntry(int32_t paramNr) {
     ParamEntry entry;
     entry.nr = paramNr;
     entry.type = ParameterType(paramNr);
-    entry.known = IsKnownType(entry.type, version);
-    Types::LowerNormalNetTypeNameInto(entry.type.TypeName, entry.lowerNormal);
     return entry;
 }
 
 // The parameters are read only for a candidate whose arguments map.
 Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string>& arguments,
-                        bool extensionCall, VBVersionCode version) {
+                        bool extensionCall) {
     Candidate candidate;
     candidate.info = info;
     candidate.map = MapArguments(info.Nr(), arguments, extensionCall);
@@ -195,7 +217,7 @@ Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string>&
     const int32_t count = info.ParamCount();
     candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
     for (int32_t k = 1; k <= count; ++k)
-        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), version);
+        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k));
     return candidate;
 }
 
@@ -209,8 +231,8 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
         if (bEqual) return 2;
     }
     if (argumentText == u"0") {
-        if (IsEnumType(b.type) && Types::IsNumericType(a.lowerNormal, version)) return 1;
-        if (tryReverse && IsEnumType(a.type) && Types::IsNumericType(b.lowerNormal, version)) return 2;
+        if (IsEnumType(b.type) && Types::IsNumericType(a.LowerNormal(), version)) return 1;
+        if (tryReverse && IsEnumType(a.type) && Types::IsNumericType(b.LowerNormal(), version)) return 2;
     }
     if (Widening::WidensTo(a.type, b.type, version, false)) return 1;
     // A signed type is better than the unsigned one of its size.
@@ -221,7 +243,7 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
         {u"long", u"ulong"},
     }};
     for (const auto& [better, worse] : kSignedFirst)
-        if (a.lowerNormal == better && b.lowerNormal == worse) return 1;
+        if (a.LowerNormal() == better && b.LowerNormal() == worse) return 1;
     if (tryReverse && CompareParams(b, a, argumentText, ArgumentType{}, version, false) == 1) return 2;
     return 0;
 }
@@ -231,7 +253,7 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
 std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
                                      const std::vector<std::u16string>& values,
                                      const std::vector<ArgumentType>& types,
-                                     const std::vector<bool>& typeKnown, LocationKind locationKind,
+                                     const std::vector<ArgumentKnown>& typeKnown, LocationKind locationKind,
                                      int32_t locationNr, bool strict, VBVersionCode version,
                                      bool extensionCall) {
     std::vector<size_t> result;
@@ -253,7 +275,8 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
             }
             const ArgumentType& t = types[static_cast<size_t>(argument)];
             if (!t.Known || param.nr <= 0) continue;
-            const bool fits = !param.known || !typeKnown[static_cast<size_t>(argument)] ||
+            const bool fits = !param.Known(version) ||
+                              !typeKnown[static_cast<size_t>(argument)].Of(t.Type, version) ||
                               Widening::WidensTo(t.Type, param.type, version, false) ||
                               EqualsNoCase(t.Type.TypeName, u"object");
             if (fits) continue;
@@ -303,8 +326,6 @@ int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16st
     ParamEntry x, y;
     x.type = a;
     y.type = b;
-    Types::LowerNormalNetTypeNameInto(a.TypeName, x.lowerNormal);
-    Types::LowerNormalNetTypeNameInto(b.TypeName, y.lowerNormal);
     return CompareParams(x, y, argumentText, argumentType, version, tryReverse);
 }
 
@@ -338,7 +359,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     const std::vector<std::u16string> arguments = CodeScan::ParseArgumentList(argumentList);
     std::vector<Candidate> mappable;
     for (const ProcInfo& c : candidates) {
-        Candidate candidate = MakeCandidate(c, arguments, extensionCall, version);
+        Candidate candidate = MakeCandidate(c, arguments, extensionCall);
         if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));
     }
     // One candidate or none: every step below would hand it back as it stands.
@@ -349,7 +370,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     }
     std::vector<std::u16string> values;
     std::vector<ArgumentType> types;
-    std::vector<bool> typeKnown;
+    std::vector<ArgumentKnown> typeKnown(arguments.size());
     for (const std::u16string& argument : arguments) {
         std::u16string_view name, value;
         SplitNamed(argument, name, value);
@@ -361,7 +382,6 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
             type.Known = true;
             type.Type = resolver.Type();
         }
-        typeKnown.push_back(type.Known && IsKnownType(type.Type, version));
         types.push_back(std::move(type));
     }
     std::vector<size_t> chosen = FilterApplicable(mappable, values, types, typeKnown, locationKind,
