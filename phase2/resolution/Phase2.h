@@ -472,7 +472,8 @@ class Phase2 : public IConstant {
     bool FitsGenericContext(const ScopeEntry& context, int32_t logModuleNr) const;
     void MergeCandidateType(bool followedByMember, int32_t& count, int32_t& typeRefNr, int32_t& typeRefKind,
                             int32_t candidateNr, int32_t candidateKind) const;
-    bool CallFitsSignature(int32_t procNr, bool followedByMember) const;
+    // Whether a call with argumentCount arguments (CountCallArguments) fits the procedure.
+    bool CallFitsSignature(int32_t procNr, bool followedByMember, int32_t argumentCount) const;
     // The reference kind of a variable (of the Ident table, or of LocalIdent when isLocal) used
     // outside argument lists; marks loop variables. defaultLet (when given) is set when an object
     // variable is assigned without Set: the value goes to its class's default member.
