@@ -726,8 +726,8 @@ class Phase2 : public IConstant {
     // of every word reads it); null outside that walk, where each use asks the services.
     NameLookUp* fileNames_ = nullptr;
     NameLookUp& Names() const { return fileNames_ != nullptr ? *fileNames_ : services_.Names(); }
-    // The word KeywordOf located and found no keyword: the lookup of that word that follows it
-    // makes the name current again instead of locating it a second time.
+    // The word KeywordOf located, keyword or not, while HandleWord handles it: the lookup of that
+    // word that follows makes the name current again instead of locating it a second time.
     std::u16string_view locatedWord_;
     int32_t locatedName_ = 0;
     // The parameters and locals of one procedure by a hash of their names, each bucket in the
