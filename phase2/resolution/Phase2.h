@@ -16,6 +16,7 @@
 // into links. It records no reference, adds no problem and changes no table.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -472,7 +473,8 @@ class Phase2 : public IConstant {
     bool FitsGenericContext(const ScopeEntry& context, int32_t logModuleNr) const;
     void MergeCandidateType(bool followedByMember, int32_t& count, int32_t& typeRefNr, int32_t& typeRefKind,
                             int32_t candidateNr, int32_t candidateKind) const;
-    bool CallFitsSignature(int32_t procNr, bool followedByMember) const;
+    // Whether a call with argumentCount arguments (CountCallArguments) fits the procedure.
+    bool CallFitsSignature(int32_t procNr, bool followedByMember, int32_t argumentCount) const;
     // The reference kind of a variable (of the Ident table, or of LocalIdent when isLocal) used
     // outside argument lists; marks loop variables. defaultLet (when given) is set when an object
     // variable is assigned without Set: the value goes to its class's default member.
@@ -725,8 +727,8 @@ class Phase2 : public IConstant {
     // of every word reads it); null outside that walk, where each use asks the services.
     NameLookUp* fileNames_ = nullptr;
     NameLookUp& Names() const { return fileNames_ != nullptr ? *fileNames_ : services_.Names(); }
-    // The word KeywordOf located and found no keyword: the lookup of that word that follows it
-    // makes the name current again instead of locating it a second time.
+    // The word KeywordOf located, keyword or not, while HandleWord handles it: the lookup of that
+    // word that follows makes the name current again instead of locating it a second time.
     std::u16string_view locatedWord_;
     int32_t locatedName_ = 0;
     // The parameters and locals of one procedure by a hash of their names, each bucket in the
@@ -746,10 +748,30 @@ class Phase2 : public IConstant {
         // the buckets grow with the candidates: a key of the length and the two end letters in a
         // fixed number of buckets put the locals of one Dim of many names (a1, a2, ...) into a few
         // buckets, each word's search a walk of a share of them all.
+        // Four ASCII units (nearly every name) are lowered together, each from 'A' to 'Z' gaining
+        // the bit of 32, and mixed as one number.
         size_t Key(std::u16string_view name) const {
+            constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
             uint64_t h = name.size();
-            for (const char16_t c : name) h = h * 31 + CaseFold::Lower(c);
-            return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+            const char16_t* at = name.data();
+            size_t left = name.size();
+            for (; left >= 4; at += 4, left -= 4) {
+                uint64_t quad;
+                std::memcpy(&quad, at, sizeof quad);
+                if ((quad & 0xFF80FF80FF80FF80ull) == 0) {
+                    quad |= ((quad + 0x003F003F003F003Full) & ~(quad + 0x0025002500250025ull) &
+                             0x0080008000800080ull) >>
+                            2;
+                } else {
+                    quad = 0;
+                    for (int i = 0; i < 4; ++i)
+                        quad |= static_cast<uint64_t>(CaseFold::Lower(at[i])) << (16 * i);
+                }
+                h = (h ^ quad) * kOdd;
+                h ^= h >> 29;
+            }
+            for (; left > 0; ++at, --left) h = h * 31 + CaseFold::Lower(*at);
+            return static_cast<size_t>((h * kOdd) >> (64 - Bits));
         }
     };
     mutable LocalNameIndex localNames_;

@@ -471,11 +471,10 @@ bool Phase2::FitsGenericContext(const ScopeEntry& context, int32_t logModuleNr) 
     }
 }
 
-bool Phase2::CallFitsSignature(int32_t procNr, bool followedByMember) const {
-    const int32_t count = CountCallArguments(followedByMember, false);
+bool Phase2::CallFitsSignature(int32_t procNr, bool followedByMember, int32_t argumentCount) const {
     const ProcInfo info(procNr);
-    if (Flags.AssignmentStart && !followedByMember) return info.SignatureOK(count);
-    return info.SignatureOK_Extra(count);
+    if (Flags.AssignmentStart && !followedByMember) return info.SignatureOK(argumentCount);
+    return info.SignatureOK_Extra(argumentCount);
 }
 
 void Phase2::MergeCandidateType(bool followedByMember, int32_t& count, int32_t& typeRefNr,
@@ -529,6 +528,17 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
     // The answer is a view of the table's last list: the candidates are copied before anything
     // else may ask the table.
     const std::vector<LookUpResult> candidates(results.begin(), results.end());
+    // A common member name has a candidate in many classes, and the call's arguments are the same
+    // for each: they are counted once, when the first candidate needs them.
+    int32_t argumentCount = 0;
+    bool argumentsCounted = false;
+    auto callFits = [&](int32_t procNr) {
+        if (!argumentsCounted) {
+            argumentCount = CountCallArguments(f, false);
+            argumentsCounted = true;
+        }
+        return CallFitsSignature(procNr, f, argumentCount);
+    };
     for (const LookUpResult& candidate : candidates) {
         switch (candidate.DataRefType) {
             case kResultProcedure: {
@@ -553,7 +563,7 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
                 if (!acceptable || !FitsGenericContext(context, proc.LogModuleNr) ||
                     !services_.Access().IsAccessibleFrom(proc.VBModuleNr, VBModuleNr,
                                                          static_cast<int32_t>(proc.Scope), 0, 0) ||
-                    !CallFitsSignature(procNr, f))
+                    !callFits(procNr))
                     break;
                 if (addReferences) {
                     AddReference(kCallLateBound, procNr, kTargetProc, 0);

@@ -266,11 +266,18 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
         (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80))
         keyword = 0;
     awsKeyword = keyword;
-    // Nothing locates another name before the lookup of a word that is no keyword.
-    if (keyword == 0 && !bracketed && !dotted) {
+    // KeywordOf located the word: its lookup below makes that name current again, also after a
+    // keyword's handler located other names, since the number of a name stays the number of its
+    // text. However the word's handling ends, the word is forgotten: the next line's text is read
+    // into the same place, and a word there must be located.
+    if (!bracketed && !dotted) {
         locatedWord_ = word;
         locatedName_ = Names().CurrentName();
     }
+    struct Forget {
+        std::u16string_view& located;
+        ~Forget() { located = {}; }
+    } forget{locatedWord_};
     const bool atStart = Flags.StatementStart;
     const bool parseContextOpen = ParseContextCount > 0 || SavedCount > 0;
     bool lookUp = true;
@@ -326,7 +333,6 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     // CallByName d, "Swing", VbMethod calls Swing as surely as d.Swing does.
     if (!bracketed && !dotted && TextView::EqualsNoCase(word, u"callbyname") && !IsInDeclarations())
         RecordCallByName(LineText);
-    locatedWord_ = {};
     // A statement keyword is no assignment target: what follows it is read (If x = 1, Do While
     // x = 1), unless the keyword says it is assigned.
     if (assignNext_)

@@ -481,11 +481,11 @@ TEST_F(Phase2Test, DeclarationsAfterExecutableStatementsAreReported) {
 
 // The parameters and locals of the procedure being walked answer a word as the search over the
 // procedure's whole range does: parameters first, of locals of one name the one declared last,
-// a local only from its declaration line on, letter case ignored. "Amount" and "Rows" share the
+// a local only from its declaration line on, letter case ignored. "Amount" and "Cells" share the
 // key the walk files them under, so one of them is compared and skipped.
 TEST_F(Phase2Test, LocalsAnswerInTheOrderOfTheProcedureRange) {
-    OneFile file({"Sub P1(ByVal Amount)", "x = rows", "Dim Rows", "x = ROWS + amount", "Dim rows", "x = Rows",
-                  "End Sub"});
+    OneFile file({"Sub P1(ByVal Amount)", "x = cells", "Dim Cells", "x = CELLS + amount", "Dim cells",
+                  "x = Cells", "End Sub"});
     file.Proc(1, 7);
     auto addLocal = [](std::u16string name, int32_t line, PassingMode passing) {
         IdentRecord local;
@@ -503,24 +503,24 @@ TEST_F(Phase2Test, LocalsAnswerInTheOrderOfTheProcedureRange) {
         return nr;
     };
     const int32_t amount = addLocal(u"Amount", 1, PassingMode::ByVal);
-    const int32_t rows3 = addLocal(u"Rows", 3, PassingMode::None);
-    const int32_t rows5 = addLocal(u"rows", 5, PassingMode::None);
+    const int32_t cells3 = addLocal(u"Cells", 3, PassingMode::None);
+    const int32_t cells5 = addLocal(u"cells", 5, PassingMode::None);
     std::vector<std::string> answers;
     services.onWord = [&](Phase2& walk) {
         const std::u16string word = services.words.back();
-        if (word != u"rows" && word != u"amount") return;
+        if (word != u"cells" && word != u"amount") return;
         const bool found = walk.LookUpWord(word);
         const int32_t nr = found && walk.awsType == 5 ? walk.awsIdent : 0;
         answers.push_back(std::to_string(walk.LineNr) + " " + ToUtf8(word) + " " +
-                          (nr == amount  ? "Amount"
-                           : nr == rows3 ? "Rows3"
-                           : nr == rows5 ? "Rows5"
-                                         : "-"));
+                          (nr == amount   ? "Amount"
+                           : nr == cells3 ? "Cells3"
+                           : nr == cells5 ? "Cells5"
+                                          : "-"));
     };
     Walk();
     EXPECT_EQ(answers,
-              (std::vector<std::string>{"1 amount Amount", "2 rows -", "3 rows Rows3", "4 rows Rows3",
-                                        "4 amount Amount", "5 rows Rows5", "6 rows Rows5"}));
+              (std::vector<std::string>{"1 amount Amount", "2 cells -", "3 cells Cells3", "4 cells Cells3",
+                                        "4 amount Amount", "5 cells Cells5", "6 cells Cells5"}));
 }
 
 // The XML of VB 2008 code: the words of literals and axis properties are not looked up, the code
