@@ -16,6 +16,7 @@
 // into links. It records no reference, adds no problem and changes no table.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -746,10 +747,28 @@ class Phase2 : public IConstant {
         // the buckets grow with the candidates: a key of the length and the two end letters in a
         // fixed number of buckets put the locals of one Dim of many names (a1, a2, ...) into a few
         // buckets, each word's search a walk of a share of them all.
+        // The key is taken four units a step over each unit's lower case with the bit 0x20 set,
+        // which for an ASCII unit is one OR of the unit itself: a unit at a time, one multiply
+        // after the other, the key cost more than the search it serves.
         size_t Key(std::u16string_view name) const {
-            uint64_t h = name.size();
-            for (const char16_t c : name) h = h * 31 + CaseFold::Lower(c);
-            return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+            constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+            constexpr uint64_t kAboveAscii = 0xFF80FF80FF80FF80ull, kBit5 = 0x0020002000200020ull;
+            uint64_t h = name.size() * kMultiplier;
+            const char16_t* p = name.data();
+            size_t n = name.size();
+            for (; n >= 4; n -= 4, p += 4) {
+                uint64_t units;
+                std::memcpy(&units, p, sizeof units);
+                if ((units & kAboveAscii) != 0) {
+                    units = 0;
+                    for (int k = 3; k >= 0; --k) units = units << 16 | CaseFold::Lower(p[k]);
+                }
+                h = (h ^ (units | kBit5)) * kMultiplier;
+                h ^= h >> 29;
+            }
+            for (; n > 0; --n, ++p) h = (h ^ (CaseFold::Lower(*p) | 0x20u)) * kMultiplier;
+            h ^= h >> 32;
+            return static_cast<size_t>((h * kMultiplier) >> (64 - Bits));
         }
     };
     mutable LocalNameIndex localNames_;
