@@ -1,6 +1,11 @@
 #include "tables/FileText.h"
 
+#include <algorithm>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codrovan {
 namespace {
@@ -12,23 +17,57 @@ int HighByte(char16_t unit) {
     return -1;
 }
 
+#if defined(__SSE2__)
+// Sixteen units a step: every loaded file is narrowed once and widened at least once for each
+// phase that reads it, and most blocks of a source hold only units that stand for themselves
+// (ASCII and Latin-1 letters); a block with any of the code page's 0x80-0x9F is left to the loop
+// a unit at a time.
+constexpr size_t kBlock = 16;
+
+// Whether no byte of the block is one of 0x80 to 0x9F, whose units are not their own value.
+inline bool AllPlain(__m128i bytes) {
+    const __m128i top = _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xE0)));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) == 0;
+}
+#endif
+
 }  // namespace
 
 FileText::FileText(std::u16string text) {
     std::string narrow(text.size(), '\0');
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
-            narrow[i] = static_cast<char>(unit);
-            continue;
+    size_t i = 0;
+    for (;;) {
+#if defined(__SSE2__)
+        for (; i + kBlock <= text.size(); i += kBlock) {
+            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+            const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 8));
+            const __m128i above =
+                _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(static_cast<short>(0xFF00)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(above, _mm_setzero_si128())) != 0xFFFF) break;
+            const __m128i bytes = _mm_packus_epi16(low, high);
+            if (!AllPlain(bytes)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(narrow.data() + i), bytes);
         }
-        const int byte = HighByte(unit);
-        if (byte < 0) {
-            // A unit the code page lacks: the text stays wide.
-            wide_ = std::move(text);
-            return;
+        // The block the steps stopped at, or the last units.
+        const size_t stop = std::min(text.size(), i + kBlock);
+#else
+        const size_t stop = text.size();
+#endif
+        for (; i < stop; ++i) {
+            const char16_t unit = text[i];
+            if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+                narrow[i] = static_cast<char>(unit);
+                continue;
+            }
+            const int byte = HighByte(unit);
+            if (byte < 0) {
+                // A unit the code page lacks: the text stays wide.
+                wide_ = std::move(text);
+                return;
+            }
+            narrow[i] = static_cast<char>(byte);
         }
-        narrow[i] = static_cast<char>(byte);
+        if (i >= text.size()) break;
     }
     narrow_ = std::move(narrow);
     compact_ = true;
@@ -39,7 +78,24 @@ FileText::FileText(std::u16string text) {
 void FileText::Widen() const {
     std::u16string wide(narrow_.size(), u'\0');
     const auto* bytes = reinterpret_cast<const unsigned char*>(narrow_.data());
-    for (size_t i = 0; i < narrow_.size(); ++i) wide[i] = file_text::kUnits[bytes[i]];
+    size_t i = 0;
+    for (;;) {
+#if defined(__SSE2__)
+        for (; i + kBlock <= narrow_.size(); i += kBlock) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (!AllPlain(block)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data() + i),
+                             _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data() + i + 8),
+                             _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+        }
+        const size_t stop = std::min(narrow_.size(), i + kBlock);
+#else
+        const size_t stop = narrow_.size();
+#endif
+        for (; i < stop; ++i) wide[i] = file_text::kUnits[bytes[i]];
+        if (i >= narrow_.size()) break;
+    }
     wide_ = std::move(wide);
 }
 

@@ -61,5 +61,36 @@ TEST(FileTextTest, ReleaseLeavesOneByteAUnit) {
     EXPECT_GE(wide.HeldBytes(), 2 * source.size());
 }
 
+// Texts are narrowed and widened a block of units at a time: one unit of each kind at every place
+// of a text longer than two blocks, and at both ends of its blocks, reads back as it came, compact
+// exactly when the code page has a byte for it.
+TEST(FileTextTest, EveryPlaceInABlockReadsBack) {
+    struct Unit {
+        char16_t unit;
+        bool compact;
+    };
+    const Unit units[] = {{u'x', true},       {u'\u00e9', true},  {u'\u00a0', true}, {u'\u00ff', true},
+                          {u'\u20ac', true},  {u'\u0178', true},  {u'\u0081', true}, {u'\u0080', false},
+                          {u'\u0100', false}, {u'\u0416', false}, {u'\uffff', false}};
+    for (const size_t length : {15u, 16u, 17u, 31u, 32u, 33u, 47u}) {
+        for (const Unit& u : units) {
+            for (size_t at = 0; at < length; ++at) {
+                std::u16string source(length, u'a');
+                for (size_t k = 0; k < length; ++k) source[k] = static_cast<char16_t>(u'A' + k % 26);
+                source[at] = u.unit;
+                SCOPED_TRACE(testing::Message()
+                             << "length " << length << ", unit " << int(u.unit) << " at " << at);
+                const FileText text(source);
+                EXPECT_EQ(text.CompactData() != nullptr, u.compact);
+                text.Release();
+                EXPECT_EQ(text.View(), source);
+                if (u.compact) {
+                    EXPECT_EQ(FileText::Unit(static_cast<unsigned char>(text.CompactData()[at])), u.unit);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace codrovan

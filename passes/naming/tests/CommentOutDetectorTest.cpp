@@ -196,6 +196,24 @@ TEST_F(CommentOutTest, KnownLinesOfLongAndShortTextsAndInnerTabs) {
     EXPECT_EQ(detector.Classify(u"'Bee"), Classification::NotCode);
 }
 
+// A known line kept in the code page's bytes is compared unit for unit with a comment, eight
+// units a step up to the first of the code page's 0x80-0x9F: a one-word line of letters and the
+// code page's own characters is known as written, and not with any one unit changed, wherever
+// that unit stands.
+TEST_F(CommentOutTest, KnownLinesOfTheCodePageCompareEveryUnit) {
+    // 48 units: the middle ones, 16 to 31, are no part of the line's hash and are told by the
+    // comparison alone.
+    const std::u16string line = u"RedrawGridXYZabc0123456789ABCDEFGr\u00f6\u00dfe\u20ac\u201cwxyz\u0178klm";
+    Open(VBVersionCode::VB6, u"Sub Main()\r\n    " + line + u"\r\n    " + line + u"\r\nEnd Sub\r\n");
+    ASSERT_NE(Files()[fileNr].Contents.CompactData(), nullptr);
+    EXPECT_EQ(detector.Classify(u"'" + line), Classification::Code);
+    for (size_t at = 0; at < line.size(); ++at) {
+        std::u16string changed = line;
+        changed[at] = changed[at] == u'q' ? u'r' : u'q';
+        EXPECT_EQ(detector.Classify(u"'" + changed), Classification::NotCode) << at;
+    }
+}
+
 // A line's comment goes from its known form wherever it starts: after an apostrophe, as a Rem
 // after a line number or a colon; an apostrophe in a string starts none, and a lone CR ends no line.
 TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {

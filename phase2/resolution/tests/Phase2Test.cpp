@@ -523,6 +523,70 @@ TEST_F(Phase2Test, LocalsAnswerInTheOrderOfTheProcedureRange) {
                                         "4 amount Amount", "5 cells Cells5", "6 cells Cells5"}));
 }
 
+// The locals of a procedure are found by a key of their names that ignores case: names written
+// in another case, in and out of ASCII and at every length around the key's blocks of four units,
+// find their local, and a name that differs finds none.
+TEST_F(Phase2Test, LocalsAnswerInAnyCaseOfTheirLetters) {
+    OneFile file({"Sub P1()", "x = y", "End Sub"});
+    file.Proc(1, 3);
+    const std::u16string names[] = {u"i",
+                                    u"Abc",
+                                    u"Abcd",
+                                    u"AbcdE",
+                                    u"AbcdEfgh",
+                                    u"Amount",
+                                    u"Gr\u00f6\u00dfe",
+                                    u"\u00dcBERGR\u00d6SSENTABELLE",
+                                    u"\u03a3\u03a5\u039d\u039f\u039b\u039f",
+                                    u"\u0421\u0447\u0451\u0442"};
+    std::map<int32_t, std::u16string> byNumber;
+    for (const std::u16string& name : names) {
+        IdentRecord local;
+        local.Name = name;
+        local.ProcNr = 2;
+        local.LineNr = 1;
+        local.FileNr = local.VBModuleNr = 1;
+        const int32_t nr = LocalIdents().Append(std::move(local));
+        ProcRecord& proc = Procs()[2];
+        if (proc.FirstLocalNr == 0) proc.FirstLocalNr = nr;
+        proc.LastLocalNr = nr;
+        byNumber[nr] = name;
+    }
+    struct Case {
+        std::u16string word;
+        std::u16string local;  // empty: none
+    };
+    const Case cases[] = {
+        {u"I", u"i"},
+        {u"aBC", u"Abc"},
+        {u"aBCD", u"Abcd"},
+        {u"ABCDE", u"AbcdE"},
+        {u"abcdefgh", u"AbcdEfgh"},
+        {u"AMOUNT", u"Amount"},
+        {u"GR\u00d6\u00dfE", u"Gr\u00f6\u00dfe"},
+        {u"\u00fcbergr\u00f6ssentabelle", u"\u00dcBERGR\u00d6SSENTABELLE"},
+        {u"\u03c3\u03c5\u03bd\u03bf\u03bb\u03bf", u"\u03a3\u03a5\u039d\u039f\u039b\u039f"},
+        {u"\u0421\u0427\u0401\u0422", u"\u0421\u0447\u0451\u0442"},
+        {u"Abcf", u""},
+        {u"AbcdEfg", u""},
+        {u"Amoun", u""},
+        {u"Gr\u00f6sse", u""},
+    };
+    std::vector<std::string> answers, expected;
+    services.onWord = [&](Phase2& walk) {
+        if (services.words.back() != u"y") return;
+        for (const Case& c : cases) {
+            const bool found = walk.LookUpWord(c.word);
+            const auto it = found && walk.awsType == 5 ? byNumber.find(walk.awsIdent) : byNumber.end();
+            answers.push_back(ToUtf8(c.word) + " " + (it != byNumber.end() ? ToUtf8(it->second) : "-"));
+        }
+    };
+    for (const Case& c : cases)
+        expected.push_back(ToUtf8(c.word) + " " + (c.local.empty() ? "-" : ToUtf8(c.local)));
+    Walk();
+    EXPECT_EQ(answers, expected);
+}
+
 // The XML of VB 2008 code: the words of literals and axis properties are not looked up, the code
 // of embedded expressions is, and comparisons and generic type lists stay code. The skipped XML
 // is raised as XML literal pieces.
