@@ -302,11 +302,11 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
 
     // Types and namespaces: each handler checks its own form.
     if (Context != kProcedureBody) {
-        if (lc.find(u"class ") != std::u16string::npos) ParseClassLine(line);
-        if (lc.find(u"interface ") != std::u16string::npos) ParseInterfaceLine(line);
-        if (lc.find(u"structure ") != std::u16string::npos) ParseStructureLine(line);
-        if (lc.find(u"module ") != std::u16string::npos) ParseModuleLine(line);
-        if (lc.find(u"namespace ") != std::u16string::npos) ParseNamespaceLine(line);
+        if (search.Holds(u"class ")) ParseClassLine(line);
+        if (search.Holds(u"interface ")) ParseInterfaceLine(line);
+        if (search.Holds(u"structure ")) ParseStructureLine(line);
+        if (search.Holds(u"module ")) ParseModuleLine(line);
+        if (search.Holds(u"namespace ")) ParseNamespaceLine(line);
     }
     switch (Context) {
         case kFileLevel:
@@ -385,7 +385,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         bool handled = false;
         if (contains(u"get"))
             handled = ParseAccessorLine(line, 1);
-        else if (lc.find(u"set") != std::u16string::npos)
+        else if (search.Holds(u"set"))
             handled = ParseAccessorLine(line, 3);
         if (handled) {
             ExpectAccessor = false;
@@ -439,7 +439,7 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc,
         CloseOpenProc();
     } else if (!added) {
         if (Context == kProcedureBody) {
-            CheckStatement(line);
+            CheckStatement(line, lc, search);
         } else if (EnumState == 0) {
             if (!ParseOptionStatement(line)) {
                 if (VBParseShared::BeginsWith(u"inherits ", lc))

@@ -816,10 +816,8 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
                          Context == kProcedureBody ? Procs().Count() : 0, LineNr);
 }
 
-void Phase1Net::CheckStatement(std::u16string_view line) {
-    TextView::LowerInto(line, lowerStatement_);
-    const std::u16string& lc = lowerStatement_;
-    const VBParseShared::LineSearch search(lc, VBVersion);
+void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
+                               const VBParseShared::LineSearch& search) {
     auto holds = [&](std::u16string_view text) { return search.InCode(text) > 0; };
     if (holds(u"comparemethod.text")) {
         StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
