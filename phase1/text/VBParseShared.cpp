@@ -13,6 +13,7 @@ namespace codrovan::VBParseShared {
 
 using namespace TextView;
 using namespace ViewText;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -98,15 +99,15 @@ bool BeginsWithQueryWord(std::u16string_view text) {
     if (first.size() < 2 || first.size() > 10) return false;
     const char16_t initial = static_cast<char16_t>(first[0] | 0x20);
     static constexpr std::u16string_view kFirst[] = {
-        u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
-        u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
+        u"aggregate"sv, u"distinct"sv, u"from"sv, u"join"sv, u"let"sv, u"select"sv,    u"skip"sv,
+        u"take"sv,      u"where"sv,    u"in"sv,   u"into"sv, u"on"sv,  u"ascending"sv, u"descending"sv};
     for (std::u16string_view w : kFirst)
         if (w[0] == initial && w.size() == first.size() && EqualsNoCase(first, w)) return true;
     if (first.size() != 5) return false;
-    const bool group = EqualsNoCase(first, u"group");
-    if (!group && !EqualsNoCase(first, u"order")) return false;
+    const bool group = EqualsNoCase(first, u"group"sv);
+    if (!group && !EqualsNoCase(first, u"order"sv)) return false;
     const std::u16string_view second = PopLetters(text);
-    return EqualsNoCase(second, u"by") || (group && EqualsNoCase(second, u"join"));
+    return EqualsNoCase(second, u"by"sv) || (group && EqualsNoCase(second, u"join"sv));
 }
 
 // Is the end of line, continued directly by the text from start, inside an XML literal? On True,
@@ -257,7 +258,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         if (pos == 0) break;
 
         // Explicit continuation with " _".
-        if (line.ends_with(u" _")) {
+        if (line.ends_with(u" _"sv)) {
             if (vbVersion >= 8 && FindCommentStart(line, vbVersion) > 0) break;
             switch (mode) {
                 case LogicalLineMode::KeepLines:
@@ -333,7 +334,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
                 SplitAttributes(lastInside, names, args);
                 if (names.empty()) return true;
                 std::u16string name = Lower(names.back());
-                if (!name.starts_with(u"assembly:") && !name.starts_with(u"module:")) return true;
+                if (!name.starts_with(u"assembly:"sv) && !name.starts_with(u"module:"sv)) return true;
             } else {
                 int32_t p = Len(line) - 1;
                 XMLParserVB2008 xml;
@@ -345,13 +346,13 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             if (IsSeparatorAt(t, Len(t) - 1)) return true;
             break;
         default:
-            if (e.ends_with(u".@") || e.ends_with(u">>") || e.ends_with(u"<<") || e.ends_with(u"<>"))
+            if (e.ends_with(u".@"sv) || e.ends_with(u">>"sv) || e.ends_with(u"<<"sv) || e.ends_with(u"<>"sv))
                 return true;
-            if (endsWithLetter && EndsWithAnyWord(e, {u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor",
-                                                      u"andalso", u"orelse"}) > 0)
+            if (endsWithLetter && EndsWithAnyWord(e, {u"mod"sv, u"is"sv, u"isnot"sv, u"like"sv, u"and"sv,
+                                                      u"or"sv, u"xor"sv, u"andalso"sv, u"orelse"sv}) > 0)
                 return true;
-            if (endsWithLetter && EndsWithAnyWord(e, {u"with"}) > 0) {
-                if (EndsWithAnyWord(e, {u"end with"}) == 0) return true;
+            if (endsWithLetter && EndsWithAnyWord(e, {u"with"sv}) > 0) {
+                if (EndsWithAnyWord(e, {u"end with"sv}) == 0) return true;
             } else {
                 std::u16string_view n = LTrim(nextLine);
                 if (!n.empty() && (n.front() == u')' || n.front() == u'}' || n.front() == u'>')) return true;
@@ -362,11 +363,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     // What follows goes on only where the line ends with a query operator or "In", the next
     // line begins with one, or the line ends with "With": the three tests below ask for one of
     // them. Most lines have none, and the keywords of the line are then not sought at all.
-    const bool endsWithWith = endsWithLetter && EndsWithAnyWord(e, {u"with"}) > 0;
+    const bool endsWithWith = endsWithLetter && EndsWithAnyWord(e, {u"with"sv}) > 0;
     const bool endsWithQueryWord =
-        endsWithLetter && EndsWithAnyWord(e, {u"aggregate", u"from", u"group by", u"join", u"let",
-                                              u"order by", u"select", u"skip", u"skip while", u"take",
-                                              u"take while", u"where", u"in", u"into", u"on", u"equals"}) > 0;
+        endsWithLetter &&
+        EndsWithAnyWord(e, {u"aggregate"sv, u"from"sv, u"group by"sv, u"join"sv, u"let"sv, u"order by"sv,
+                            u"select"sv, u"skip"sv, u"skip while"sv, u"take"sv, u"take while"sv, u"where"sv,
+                            u"in"sv, u"into"sv, u"on"sv, u"equals"sv}) > 0;
     if (!endsWithWith && !endsWithQueryWord && !BeginsWithQueryWord(nextLine)) return false;
 
     bool mayQuery = false, mayFor = false, mayNew = false;
@@ -376,12 +378,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
         if (c == u'f') {
             std::u16string_view at = line.substr(i);
-            if (StartsWithNoCase(at, u"for")) mayFor = true;
-            if (StartsWithNoCase(at, u"from")) mayQuery = true;
+            if (StartsWithNoCase(at, u"for"sv)) mayFor = true;
+            if (StartsWithNoCase(at, u"from"sv)) mayQuery = true;
         } else if (c == u'a') {
-            if (StartsWithNoCase(line.substr(i), u"aggregate")) mayQuery = true;
+            if (StartsWithNoCase(line.substr(i), u"aggregate"sv)) mayQuery = true;
         } else if (c == u'n' && endsWithWith) {
-            if (StartsWithNoCase(line.substr(i), u"new")) mayNew = true;
+            if (StartsWithNoCase(line.substr(i), u"new"sv)) mayNew = true;
         }
     };
     if (!line.empty()) keywordAt(0);
@@ -395,11 +397,11 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     std::u16string_view lowerLine = lower;
 
     // Query expressions.
-    if (lowerLine.find(u"from") != std::u16string_view::npos ||
-        lowerLine.find(u"aggregate") != std::u16string_view::npos) {
-        int32_t k = FindAnyKeyword(1, lowerLine, vbVersion, {u"from", u"aggregate"});
+    if (lowerLine.find(u"from"sv) != std::u16string_view::npos ||
+        lowerLine.find(u"aggregate"sv) != std::u16string_view::npos) {
+        int32_t k = FindAnyKeyword(1, lowerLine, vbVersion, {u"from"sv, u"aggregate"sv});
         if (k > 0) {
-            int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from" : u"aggregate", vbVersion);
+            int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from"sv : u"aggregate"sv, vbVersion);
             std::u16string_view before = RTrim(Left(lowerLine, p - 1));
             if (before.empty() || !IsAsciiLetter(before.back())) {
                 if (endsWithQueryWord || BeginsWithQueryWord(nextLine)) return true;
@@ -407,16 +409,16 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         }
     }
     // For Each ... In
-    if (lowerLine.find(u"for") != std::u16string_view::npos) {
-        int32_t f = FindKeyword(1, lowerLine, u"for", vbVersion);
-        if (f > 0 && From(lowerLine, f).starts_with(u"for each")) {
-            if (EndsWithAnyWord(e, {u"in"}) > 0) return true;
+    if (lowerLine.find(u"for"sv) != std::u16string_view::npos) {
+        int32_t f = FindKeyword(1, lowerLine, u"for"sv, vbVersion);
+        if (f > 0 && From(lowerLine, f).starts_with(u"for each"sv)) {
+            if (EndsWithAnyWord(e, {u"in"sv}) > 0) return true;
             std::u16string_view n = nextLine;
-            if (EqualsNoCase(PopLetters(n), u"in")) return true;
+            if (EqualsNoCase(PopLetters(n), u"in"sv)) return true;
         }
     }
     // New ... With { initialiser on the next line.
-    if (EndsWithAnyWord(e, {u"with"}) > 0 && FindKeyword(1, lowerLine, u"new", vbVersion) > 0) {
+    if (EndsWithAnyWord(e, {u"with"sv}) > 0 && FindKeyword(1, lowerLine, u"new"sv, vbVersion) > 0) {
         std::u16string_view n = LTrim(nextLine);
         if (!n.empty() && n.front() == u'{') return true;
     }
