@@ -91,19 +91,36 @@ std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11
     return std::u16string_view(buffer, n);
 }
 
+// One bit for each lower-case ASCII letter that one of the words begins (first) or ends with.
+constexpr uint32_t LetterBits(std::initializer_list<std::u16string_view> words, bool first) {
+    uint32_t bits = 0;
+    for (std::u16string_view w : words) bits |= 1u << ((first ? w.front() : w.back()) - u'a');
+    return bits;
+}
+
+// The bit of a unit that is an ASCII letter, in either case; 0 for any other unit.
+constexpr uint32_t LetterBit(char16_t c) {
+    return IsAsciiLetter(c) ? 1u << ((c | 0x20) - u'a') : 0u;
+}
+
 // The text (the line after a query's line) begins with a word that goes on with the query, or
 // with "In" (of For Each ... In): only its first words are read.
 bool BeginsWithQueryWord(std::u16string_view text) {
+    static constexpr std::initializer_list<std::u16string_view> kFirst = {
+        u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
+        u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
+    // Most lines begin with a unit that begins none of the words (nor Group By, Group Join or
+    // Order By), and no word is then taken. The indentation is passed over eight units at a time.
+    static constexpr uint32_t kInitials = LetterBits(kFirst, true) | LetterBits({u"group", u"order"}, true);
+    const size_t start = UnitSearch::SkipUnit(text, 0, kBlank);
+    if (start == npos || (LetterBit(text[start]) & kInitials) == 0) return false;
+    text = text.substr(start);
     const std::u16string_view first = PopLetters(text);
     // The words are told apart by their first letter and length before they are compared.
     if (first.size() < 2 || first.size() > 10) return false;
     const char16_t initial = static_cast<char16_t>(first[0] | 0x20);
-    static constexpr std::u16string_view kFirst[] = {
-        u"aggregate"sv, u"distinct"sv, u"from"sv, u"join"sv, u"let"sv, u"select"sv,    u"skip"sv,
-        u"take"sv,      u"where"sv,    u"in"sv,   u"into"sv, u"on"sv,  u"ascending"sv, u"descending"sv};
     for (std::u16string_view w : kFirst)
         if (w[0] == initial && w.size() == first.size() && EqualsNoCase(first, w)) return true;
-    if (first.size() != 5) return false;
     const bool group = EqualsNoCase(first, u"group"sv);
     if (!group && !EqualsNoCase(first, u"order"sv)) return false;
     const std::u16string_view second = PopLetters(text);
@@ -307,9 +324,22 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     char16_t buf[11];
     std::u16string_view e = LastElevenLower(t, buf);
     const char16_t last = t.back();
-    // Every word the rules below look for at the end of the line ends with a letter: most lines
-    // end with another unit, and no word is then compared.
-    const bool endsWithLetter = IsAsciiLetter(last);
+    // Every word the rules below look for at the end of the line ends with a letter: a list of
+    // words is compared only where one of them ends with the line's last letter (most lines end
+    // with another unit or another letter).
+    const uint32_t lastLetter = LetterBit(last);
+    auto endsWithAnyOf = [&](uint32_t lastLetters, std::initializer_list<std::u16string_view> words) {
+        return (lastLetter & lastLetters) != 0 && EndsWithAnyWord(e, words) > 0;
+    };
+    static constexpr std::initializer_list<std::u16string_view> kOperators = {
+        u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"};
+    static constexpr std::initializer_list<std::u16string_view> kWith = {u"with"};
+    static constexpr std::initializer_list<std::u16string_view> kQueryEnds = {
+        u"aggregate",  u"from", u"group by",   u"join",  u"let", u"order by", u"select", u"skip",
+        u"skip while", u"take", u"take while", u"where", u"in",  u"into",     u"on",     u"equals"};
+    static constexpr uint32_t kOperatorEnds = LetterBits(kOperators, false);
+    static constexpr uint32_t kWithEnd = LetterBits(kWith, false);
+    static constexpr uint32_t kQueryEndLetters = LetterBits(kQueryEnds, false);
 
     switch (last) {
         case u',':
@@ -348,10 +378,8 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         default:
             if (e.ends_with(u".@"sv) || e.ends_with(u">>"sv) || e.ends_with(u"<<"sv) || e.ends_with(u"<>"sv))
                 return true;
-            if (endsWithLetter && EndsWithAnyWord(e, {u"mod"sv, u"is"sv, u"isnot"sv, u"like"sv, u"and"sv,
-                                                      u"or"sv, u"xor"sv, u"andalso"sv, u"orelse"sv}) > 0)
-                return true;
-            if (endsWithLetter && EndsWithAnyWord(e, {u"with"sv}) > 0) {
+            if (endsWithAnyOf(kOperatorEnds, kOperators)) return true;
+            if (endsWithAnyOf(kWithEnd, kWith)) {
                 if (EndsWithAnyWord(e, {u"end with"sv}) == 0) return true;
             } else {
                 std::u16string_view n = LTrim(nextLine);
@@ -363,12 +391,8 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     // What follows goes on only where the line ends with a query operator or "In", the next
     // line begins with one, or the line ends with "With": the three tests below ask for one of
     // them. Most lines have none, and the keywords of the line are then not sought at all.
-    const bool endsWithWith = endsWithLetter && EndsWithAnyWord(e, {u"with"sv}) > 0;
-    const bool endsWithQueryWord =
-        endsWithLetter &&
-        EndsWithAnyWord(e, {u"aggregate"sv, u"from"sv, u"group by"sv, u"join"sv, u"let"sv, u"order by"sv,
-                            u"select"sv, u"skip"sv, u"skip while"sv, u"take"sv, u"take while"sv, u"where"sv,
-                            u"in"sv, u"into"sv, u"on"sv, u"equals"sv}) > 0;
+    const bool endsWithWith = endsWithAnyOf(kWithEnd, kWith);
+    const bool endsWithQueryWord = endsWithAnyOf(kQueryEndLetters, kQueryEnds);
     if (!endsWithWith && !endsWithQueryWord && !BeginsWithQueryWord(nextLine)) return false;
 
     bool mayQuery = false, mayFor = false, mayNew = false;

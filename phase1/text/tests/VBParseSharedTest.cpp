@@ -476,6 +476,19 @@ TEST(VBParseShared, ImplicitContinuationOfTrickyLines) {
         {u"Dim q = From c In l", u"GroupJoin", {false, false, false}},
         {u"Dim q = From c In l", u"Order_By", {false, false, false}},
         {u"Dim q = From c In l", u"Take While c", {true, true, true}},
+        {u"Dim q = Aggregate", u"c In l", {true, true, true}},
+        {u"Dim q = From", u"c In l", {true, true, true}},
+        {u"x = a Or", u"b", {true, true, true}},
+        {u"x = a And", u"b", {true, true, true}},
+        {u"x = a Mod", u"b", {true, true, true}},
+        {u"Dim q = From c In l Select", u"c", {true, true, true}},
+        {u"Dim q = From c In l Skip", u"2", {true, true, true}},
+        {u"Dim q = From c In l Take While", u"c", {true, true, true}},
+        {u"Dim q = From c In l Order By c Descending", u"Select c", {true, true, true}},
+        {u"Dim q = From c In l Where c > 1", u"  group By c Into g = Group", {true, true, true}},
+        {u"x = y Is", u"Nothing", {true, true, true}},
+        {u"x = y", u"  ascending", {false, false, false}},
+        {u"x = yWith", u"{", {false, false, false}},
     };
     const int versions[] = {11, 12, 14};
     for (const Case& c : kCases) {
