@@ -643,7 +643,12 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
         }
         return true;
     });
-    // The comment's own units hold neither mark: the rest of the line is sought from the next.
+    // A comment that only blanks precede is one in any case, XML marks after it or not (XML
+    // documentation comments are such lines). Otherwise the comment's own units hold neither
+    // mark, and the rest of the line is sought from the next.
+    if (!xml && found > 0 && xmlRules &&
+        UnitSearch::SkipUnit(text, 0, kBlank) == static_cast<size_t>(found - 1))
+        return found;
     if (!xml && found > 0 && xmlRules)
         xml = UnitSearch::FindAnyOf3(text, static_cast<size_t>(found), u'<', u'@', u'@') != npos;
     if (!xml) return found;

@@ -502,9 +502,9 @@ TEST(VBParseShared, ImplicitContinuationOfTrickyLines) {
     }
 }
 
-// Where a "<" or "@" stands before, inside or after the comment, in a string, in an XML literal or
-// an axis property, the comment starts where it did when every such line was searched by the
-// literals' rules (versions 10, 11 and 12).
+// Where a "<" or "@" stands before, inside or after the comment (also one that only blanks
+// precede), in a string, in an XML literal or an axis property, the comment starts where it did
+// when every such line was searched by the literals' rules (versions 10, 11 and 12).
 TEST(VBParseShared, NetCommentStartBesideXMLMarks) {
     struct Case {
         std::u16string_view line;
@@ -536,6 +536,16 @@ TEST(VBParseShared, NetCommentStartBesideXMLMarks) {
         {u"aaaaaaaaaaaaaaaaa ' <", {19, 19, 19}},
         {u"aaaaaaaaaaaaaaaa rem <", {18, 18, 18}},
         {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa < ' rem", {38, 38, 38}},
+        {u"' <summary>", {1, 1, 1}},
+        {u"''' <summary>", {1, 1, 1}},
+        {u"    ''' <param name=\"x\">The x.</param>", {5, 5, 5}},
+        {u"Rem <a>", {1, 1, 1}},
+        {u"   REM x < y ' z", {4, 4, 4}},
+        {u" ' a @ b", {2, 2, 2}},
+        {u"        'x.@y", {9, 9, 9}},
+        {u"  rem", {3, 3, 3}},
+        {u"  remark < b ' c", {14, 14, 14}},
+        {u"  \"'\" < 1", {0, 0, 0}},
     };
     const int versions[] = {10, 11, 12};
     for (const Case& c : kCases)
