@@ -13,6 +13,7 @@ namespace codrovan::VBParseShared {
 
 using namespace TextView;
 using namespace ViewText;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -88,6 +89,42 @@ std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11
     std::u16string_view tail = t.substr(t.size() - n);
     for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
     return std::u16string_view(buffer, n);
+}
+
+// One bit for each lower-case ASCII letter that one of the words begins (first) or ends with.
+constexpr uint32_t LetterBits(std::initializer_list<std::u16string_view> words, bool first) {
+    uint32_t bits = 0;
+    for (std::u16string_view w : words) bits |= 1u << ((first ? w.front() : w.back()) - u'a');
+    return bits;
+}
+
+// The bit of a unit that is an ASCII letter, in either case; 0 for any other unit.
+constexpr uint32_t LetterBit(char16_t c) {
+    return IsAsciiLetter(c) ? 1u << ((c | 0x20) - u'a') : 0u;
+}
+
+// The text (the line after a query's line) begins with a word that goes on with the query, or
+// with "In" (of For Each ... In): only its first words are read.
+bool BeginsWithQueryWord(std::u16string_view text) {
+    static constexpr std::initializer_list<std::u16string_view> kFirst = {
+        u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
+        u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
+    // Most lines begin with a unit that begins none of the words (nor Group By, Group Join or
+    // Order By), and no word is then taken. The indentation is passed over eight units at a time.
+    static constexpr uint32_t kInitials = LetterBits(kFirst, true) | LetterBits({u"group", u"order"}, true);
+    const size_t start = UnitSearch::SkipUnit(text, 0, kBlank);
+    if (start == npos || (LetterBit(text[start]) & kInitials) == 0) return false;
+    text = text.substr(start);
+    const std::u16string_view first = PopLetters(text);
+    // The words are told apart by their first letter and length before they are compared.
+    if (first.size() < 2 || first.size() > 10) return false;
+    const char16_t initial = static_cast<char16_t>(first[0] | 0x20);
+    for (std::u16string_view w : kFirst)
+        if (w[0] == initial && w.size() == first.size() && EqualsNoCase(first, w)) return true;
+    const bool group = EqualsNoCase(first, u"group"sv);
+    if (!group && !EqualsNoCase(first, u"order"sv)) return false;
+    const std::u16string_view second = PopLetters(text);
+    return EqualsNoCase(second, u"by"sv) || (group && EqualsNoCase(second, u"join"sv));
 }
 
 // Is the end of line, continued directly by the text from start, inside an XML literal? On True,
@@ -238,7 +275,7 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         if (pos == 0) break;
 
         // Explicit continuation with " _".
-        if (line.ends_with(u" _")) {
+        if (line.ends_with(u" _"sv)) {
             if (vbVersion >= 8 && FindCommentStart(line, vbVersion) > 0) break;
             switch (mode) {
                 case LogicalLineMode::KeepLines:
@@ -263,8 +300,9 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         std::u16string_view lineView = line;
         std::u16string_view lead = LTrim(lineView);
         if (!lead.empty() && lead.front() == u'#') break;
-        int32_t peek = pos;
-        std::u16string_view next = ReadPhysicalLine(peek, text);
+        // The continuation rules read only the first words of the next line, which hold no line
+        // break: the rest of the text serves without seeking that line's end.
+        const std::u16string_view next = text.substr(static_cast<size_t>(pos - 1));
         // Both tests must pass; the continuation rules usually decide faster than the comment scan.
         if (!IsImplicitContinuation(lineView, next, vbVersion)) break;
         if (FindCommentStart(lineView, vbVersion) > 0) break;
@@ -286,6 +324,22 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     char16_t buf[11];
     std::u16string_view e = LastElevenLower(t, buf);
     const char16_t last = t.back();
+    // Every word the rules below look for at the end of the line ends with a letter: a list of
+    // words is compared only where one of them ends with the line's last letter (most lines end
+    // with another unit or another letter).
+    const uint32_t lastLetter = LetterBit(last);
+    auto endsWithAnyOf = [&](uint32_t lastLetters, std::initializer_list<std::u16string_view> words) {
+        return (lastLetter & lastLetters) != 0 && EndsWithAnyWord(e, words) > 0;
+    };
+    static constexpr std::initializer_list<std::u16string_view> kOperators = {
+        u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"};
+    static constexpr std::initializer_list<std::u16string_view> kWith = {u"with"};
+    static constexpr std::initializer_list<std::u16string_view> kQueryEnds = {
+        u"aggregate",  u"from", u"group by",   u"join",  u"let", u"order by", u"select", u"skip",
+        u"skip while", u"take", u"take while", u"where", u"in",  u"into",     u"on",     u"equals"};
+    static constexpr uint32_t kOperatorEnds = LetterBits(kOperators, false);
+    static constexpr uint32_t kWithEnd = LetterBits(kWith, false);
+    static constexpr uint32_t kQueryEndLetters = LetterBits(kQueryEnds, false);
 
     switch (last) {
         case u',':
@@ -310,7 +364,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
                 SplitAttributes(lastInside, names, args);
                 if (names.empty()) return true;
                 std::u16string name = Lower(names.back());
-                if (!name.starts_with(u"assembly:") && !name.starts_with(u"module:")) return true;
+                if (!name.starts_with(u"assembly:"sv) && !name.starts_with(u"module:"sv)) return true;
             } else {
                 int32_t p = Len(line) - 1;
                 XMLParserVB2008 xml;
@@ -322,13 +376,11 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             if (IsSeparatorAt(t, Len(t) - 1)) return true;
             break;
         default:
-            if (e.ends_with(u".@") || e.ends_with(u">>") || e.ends_with(u"<<") || e.ends_with(u"<>"))
+            if (e.ends_with(u".@"sv) || e.ends_with(u">>"sv) || e.ends_with(u"<<"sv) || e.ends_with(u"<>"sv))
                 return true;
-            if (EndsWithAnyWord(
-                    e, {u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"}) > 0)
-                return true;
-            if (EndsWithAnyWord(e, {u"with"}) > 0) {
-                if (EndsWithAnyWord(e, {u"end with"}) == 0) return true;
+            if (endsWithAnyOf(kOperatorEnds, kOperators)) return true;
+            if (endsWithAnyOf(kWithEnd, kWith)) {
+                if (EndsWithAnyWord(e, {u"end with"sv}) == 0) return true;
             } else {
                 std::u16string_view n = LTrim(nextLine);
                 if (!n.empty() && (n.front() == u')' || n.front() == u'}' || n.front() == u'>')) return true;
@@ -336,20 +388,26 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             break;
     }
 
+    // What follows goes on only where the line ends with a query operator or "In", the next
+    // line begins with one, or the line ends with "With": the three tests below ask for one of
+    // them. Most lines have none, and the keywords of the line are then not sought at all.
+    const bool endsWithWith = endsWithAnyOf(kWithEnd, kWith);
+    const bool endsWithQueryWord = endsWithAnyOf(kQueryEndLetters, kQueryEnds);
+    if (!endsWithWith && !endsWithQueryWord && !BeginsWithQueryWord(nextLine)) return false;
+
     bool mayQuery = false, mayFor = false, mayNew = false;
-    const bool endsWithWith = EndsWithAnyWord(e, {u"with"}) > 0;
     // Keywords count only at the start of the line or after a blank: the search goes from blank
     // to blank, not over every unit of the line (it runs for every line of every file).
     auto keywordAt = [&](std::size_t i) {
         const char16_t c = char16_t(line[i] | 0x20);  // ASCII letters in lower case
         if (c == u'f') {
             std::u16string_view at = line.substr(i);
-            if (StartsWithNoCase(at, u"for")) mayFor = true;
-            if (StartsWithNoCase(at, u"from")) mayQuery = true;
+            if (StartsWithNoCase(at, u"for"sv)) mayFor = true;
+            if (StartsWithNoCase(at, u"from"sv)) mayQuery = true;
         } else if (c == u'a') {
-            if (StartsWithNoCase(line.substr(i), u"aggregate")) mayQuery = true;
+            if (StartsWithNoCase(line.substr(i), u"aggregate"sv)) mayQuery = true;
         } else if (c == u'n' && endsWithWith) {
-            if (StartsWithNoCase(line.substr(i), u"new")) mayNew = true;
+            if (StartsWithNoCase(line.substr(i), u"new"sv)) mayNew = true;
         }
     };
     if (!line.empty()) keywordAt(0);
@@ -363,42 +421,28 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     std::u16string_view lowerLine = lower;
 
     // Query expressions.
-    if (lowerLine.find(u"from") != std::u16string_view::npos ||
-        lowerLine.find(u"aggregate") != std::u16string_view::npos) {
-        int32_t k = FindAnyKeyword(1, lowerLine, vbVersion, {u"from", u"aggregate"});
+    if (lowerLine.find(u"from"sv) != std::u16string_view::npos ||
+        lowerLine.find(u"aggregate"sv) != std::u16string_view::npos) {
+        int32_t k = FindAnyKeyword(1, lowerLine, vbVersion, {u"from"sv, u"aggregate"sv});
         if (k > 0) {
-            int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from" : u"aggregate", vbVersion);
+            int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from"sv : u"aggregate"sv, vbVersion);
             std::u16string_view before = RTrim(Left(lowerLine, p - 1));
             if (before.empty() || !IsAsciiLetter(before.back())) {
-                if (EndsWithAnyWord(e, {u"aggregate", u"from", u"group by", u"join", u"let", u"order by",
-                                        u"select", u"skip", u"skip while", u"take", u"take while", u"where",
-                                        u"in", u"into", u"on", u"equals"}) > 0)
-                    return true;
-                std::u16string_view n = nextLine;
-                std::u16string w1 = Lower(PopLetters(n));
-                static const std::u16string_view kFirst[] = {
-                    u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
-                    u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
-                for (auto w : kFirst)
-                    if (w1 == w) return true;
-                if (w1 == u"group" || w1 == u"order") {
-                    std::u16string w2 = Lower(PopLetters(n));
-                    if (w2 == u"by" || (w1 == u"group" && w2 == u"join")) return true;
-                }
+                if (endsWithQueryWord || BeginsWithQueryWord(nextLine)) return true;
             }
         }
     }
     // For Each ... In
-    if (lowerLine.find(u"for") != std::u16string_view::npos) {
-        int32_t f = FindKeyword(1, lowerLine, u"for", vbVersion);
-        if (f > 0 && From(lowerLine, f).starts_with(u"for each")) {
-            if (EndsWithAnyWord(e, {u"in"}) > 0) return true;
+    if (lowerLine.find(u"for"sv) != std::u16string_view::npos) {
+        int32_t f = FindKeyword(1, lowerLine, u"for"sv, vbVersion);
+        if (f > 0 && From(lowerLine, f).starts_with(u"for each"sv)) {
+            if (EndsWithAnyWord(e, {u"in"sv}) > 0) return true;
             std::u16string_view n = nextLine;
-            if (EqualsNoCase(PopLetters(n), u"in")) return true;
+            if (EqualsNoCase(PopLetters(n), u"in"sv)) return true;
         }
     }
     // New ... With { initialiser on the next line.
-    if (EndsWithAnyWord(e, {u"with"}) > 0 && FindKeyword(1, lowerLine, u"new", vbVersion) > 0) {
+    if (EndsWithAnyWord(e, {u"with"sv}) > 0 && FindKeyword(1, lowerLine, u"new"sv, vbVersion) > 0) {
         std::u16string_view n = LTrim(nextLine);
         if (!n.empty() && n.front() == u'{') return true;
     }
@@ -444,10 +488,8 @@ bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion) {
 // ---------------------------------------------------------------- comments and literals
 
 bool MayHoldXML(std::u16string_view text, int vbVersion) {
-    if (vbVersion < 11) return false;
-    for (char16_t c : text)
-        if (c == u'<' || c == u'@') return true;
-    return false;
+    // Asked of every line, which seldom holds either mark: sixteen units are tested at a time.
+    return vbVersion >= 11 && UnitSearch::FindAnyOf3(text, 0, u'<', u'@', u'@') != std::u16string_view::npos;
 }
 
 bool IsInString(std::u16string_view text, int32_t pos) {
@@ -478,6 +520,69 @@ int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
     if (!StartsWithNoCase(From(text, p), u"rem")) return 0;
     return SkipIdentifier(text, p, vbVersion) == p + 3 ? p : 0;
 }
+
+namespace {
+
+// Calls visit(i) for each index i of a quote, an apostrophe, a "rem" in any case of its letters,
+// and with `xml` a "<" or "@", in order, until visit returns false; visit may be called for other
+// units too and must look at the unit itself. Every line of every VB.NET file is searched for its
+// comment: sixteen units are compared at a time, and an "r" stops the search only where "em"
+// follows it (most lines hold many an "r" and seldom a Rem).
+template <typename Visit>
+void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
+    const size_t n = text.size();
+    const char16_t* const data = text.data();
+    size_t i = 0;
+#if defined(__SSE2__)
+    // A block at `at` reads the units at to at + 17: the sixteen it marks and the two after them.
+    constexpr size_t kSpan = 18;
+    if (n >= kSpan) {
+        const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
+        const __m128i less = _mm_set1_epi8(static_cast<char>(xml ? '<' : '"'));
+        const __m128i at = _mm_set1_epi8(static_cast<char>(xml ? '@' : '"'));
+        const __m128i caseBit = _mm_set1_epi8(0x20), r = _mm_set1_epi8('r'), e = _mm_set1_epi8('e'),
+                      m = _mm_set1_epi8('m');
+        // Units from 256 on pack to 255 or 0, neither of them a mark nor a letter.
+        auto packed = [&](size_t from) {
+            return _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from + 8)));
+        };
+        auto mask = [&](size_t from) {
+            const __m128i v0 = packed(from), v1 = packed(from + 1), v2 = packed(from + 2);
+            const __m128i marks =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, quote), _mm_cmpeq_epi8(v0, apostrophe)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v0, less), _mm_cmpeq_epi8(v0, at)));
+            const __m128i rem = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v0, caseBit), r),
+                                                            _mm_cmpeq_epi8(_mm_or_si128(v1, caseBit), e)),
+                                              _mm_cmpeq_epi8(_mm_or_si128(v2, caseBit), m));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(marks, rem)));
+        };
+        auto each = [&](size_t base, unsigned bits) {
+            for (; bits != 0; bits &= bits - 1)
+                if (!visit(base + static_cast<size_t>(__builtin_ctz(bits)))) return false;
+            return true;
+        };
+        for (; i + kSpan <= n; i += 16)
+            if (!each(i, mask(i))) return;
+        // The block that ends with the text, without its lanes before i, marks up to the third
+        // unit from the end; the last two hold no whole "rem" and are tested below.
+        const size_t last = n - kSpan;
+        if (i < last + 16) {
+            if (!each(last, mask(last) & (~0u << (i - last)))) return;
+            i = last + 16;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = data[i];
+        const bool mark =
+            c == u'"' || c == u'\'' || (xml && (c == u'<' || c == u'@')) ||
+            ((c | 0x20) == u'r' && i + 2 < n && (data[i + 1] | 0x20) == u'e' && (data[i + 2] | 0x20) == u'm');
+        if (mark && !visit(i)) return;
+    }
+}
+
+}  // namespace
 
 int32_t FindCommentStartClassic(std::u16string_view text) {
     if (text.empty()) return 0;
@@ -520,23 +625,33 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
                (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
                FindRemAt(text, p, vbVersion) == p;
     };
-    if (!MayHoldXML(text, vbVersion)) {
-        // One pass with the quote parity: the first apostrophe or Rem word outside strings. Only
-        // the four marks below change anything: the search passes over the units between them.
-        bool inside = false;
-        int32_t found = 0;
-        UnitSearch::ForEachOf4(text, 0, u'"', u'\'', u'r', u'R', [&](size_t i) {
-            const int32_t p = static_cast<int32_t>(i) + 1;
-            if (text[i] == u'"') {
-                inside = !inside;
-            } else if (!inside && (text[i] == u'\'' || isRem(p))) {
-                found = p;
-                return false;
-            }
-            return true;
-        });
+    // One pass with the quote parity: the first apostrophe or Rem word outside strings, unless
+    // the line may hold XML (a "<" or "@" anywhere), which the literals' rules below decide.
+    const bool xmlRules = vbVersion >= 11;
+    bool inside = false, xml = false;
+    int32_t found = 0;
+    ForEachNetCommentMark(text, xmlRules, [&](size_t i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            inside = !inside;
+        } else if (c == u'<' || c == u'@') {
+            xml = true;
+            return false;
+        } else if (!inside && (c == u'\'' || isRem(static_cast<int32_t>(i) + 1))) {
+            found = static_cast<int32_t>(i) + 1;
+            return false;
+        }
+        return true;
+    });
+    // A comment that only blanks precede is one in any case, XML marks after it or not (XML
+    // documentation comments are such lines). Otherwise the comment's own units hold neither
+    // mark, and the rest of the line is sought from the next.
+    if (!xml && found > 0 && xmlRules &&
+        UnitSearch::SkipUnit(text, 0, kBlank) == static_cast<size_t>(found - 1))
         return found;
-    }
+    if (!xml && found > 0 && xmlRules)
+        xml = UnitSearch::FindAnyOf3(text, static_cast<size_t>(found), u'<', u'@', u'@') != npos;
+    if (!xml) return found;
     int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
     int32_t r = 0;
     const int32_t limit = a > 0 ? a : len;  // a Rem after the apostrophe cannot win
@@ -808,8 +923,12 @@ int32_t LineSearch::InCode(std::u16string_view find) const {
 }
 
 int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16string_view> words) {
+    if (text.empty()) return 0;
+    // Most lines end with none of the words: their last units differ, and the word is then not
+    // compared.
+    const char16_t last = text.back();
     for (auto w : words) {
-        if (w.empty() || !text.ends_with(w)) continue;
+        if (w.empty() || w.back() != last || !text.ends_with(w)) continue;
         int32_t p = Len(text) - Len(w);
         if (IsSeparatorAt(text, p)) return p + 1;
     }

@@ -47,7 +47,8 @@ std::u16string_view ReadPhysicalLine(int32_t& pos, std::u16string_view text);
 void TrimForJoin(std::u16string& text);
 // The lines of a multi-line text joined for code (see ReadLogicalLine's JoinTrimmed mode).
 std::u16string JoinLinesForCode(std::u16string_view text);
-// True when line goes on in the next physical line without " _" (VB 2010 rules).
+// True when line goes on in the next physical line without " _" (VB 2010 rules). nextLine is that
+// line, or the text from its start: only its first words are read.
 bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLine, int vbVersion);
 // Number of decimal digits at the start of the text.
 int32_t GetLineNumberLength(std::u16string_view text, int vbVersion = 0);
@@ -105,6 +106,8 @@ class LineSearch {
     int32_t AnyKeyword(std::initializer_list<std::u16string_view> keywords) const;
     // InStrCode(1, text, find, vbVersion).
     int32_t InCode(std::u16string_view find) const;
+    // Whether find occurs anywhere in the line, literals and comment included.
+    bool Holds(std::u16string_view find) const { return First(find) != std::u16string_view::npos; }
     // The units of the line the searches have looked at so far (the tests count them).
     int64_t Steps() const { return steps_; }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "vbruntime/UnitSearch.h"
+
 namespace codrovan::ViewText {
 
 inline constexpr char16_t kBlank = u' ';
@@ -45,10 +47,12 @@ inline int Find(std::u16string_view t, std::u16string_view what, int start = 1) 
     auto p = t.find(what, start - 1);
     return p == std::u16string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
+// Single units (a "<", a quote, a parenthesis) are sought in nearly every line: sixteen units are
+// tested at a time.
 inline int Find(std::u16string_view t, char16_t c, int start = 1) {
     if (start < 1) start = 1;
     if (static_cast<std::size_t>(start - 1) >= t.size()) return 0;
-    auto p = t.find(c, start - 1);
+    auto p = UnitSearch::FindUnit(t, static_cast<std::size_t>(start - 1), c);
     return p == std::u16string_view::npos ? 0 : static_cast<int>(p) + 1;
 }
 // Last occurrence that begins at or before the 1-based position; 0 when none.

@@ -34,6 +34,7 @@ using TextView::RTrim;
 using TextView::Trim;
 
 using TextView::EqualsNoCase;
+using namespace std::string_view_literals;
 
 // Modifiers that no statement inside a procedure body begins with (Dim, Static and Const do, and
 // Async and Iterator begin lambdas).
@@ -269,8 +270,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
-    if (beginsWith(u"end module") || beginsWith(u"end class") || beginsWith(u"end structure") ||
-        beginsWith(u"end namespace") || beginsWith(u"end interface")) {
+    if (beginsWith(u"end module"sv) || beginsWith(u"end class"sv) || beginsWith(u"end structure"sv) ||
+        beginsWith(u"end namespace"sv) || beginsWith(u"end interface"sv)) {
         // A procedure left open inside the block ends before the block's End line, so that its
         // body is never taken for code at module level.
         if (OpenProc != 0) CloseProcWithoutEnd();
@@ -280,7 +281,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         AfterDispatch(line, lcv, search, procsBeforeLine, close);
         return;
     }
-    if (beginsWith(u"end get") || beginsWith(u"end set")) {
+    if (beginsWith(u"end get"sv) || beginsWith(u"end set"sv)) {
         if (Procs().IsValid(OpenProc)) {
             const ProcRecord& accessor = Procs()[OpenProc];
             if ((accessor.PropertyKind == PropertyKind::Get || accessor.PropertyKind == PropertyKind::Set) &&
@@ -302,90 +303,91 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
 
     // Types and namespaces: each handler checks its own form.
     if (Context != kProcedureBody) {
-        if (lc.find(u"class ") != std::u16string::npos) ParseClassLine(line);
-        if (lc.find(u"interface ") != std::u16string::npos) ParseInterfaceLine(line);
-        if (lc.find(u"structure ") != std::u16string::npos) ParseStructureLine(line);
-        if (lc.find(u"module ") != std::u16string::npos) ParseModuleLine(line);
-        if (lc.find(u"namespace ") != std::u16string::npos) ParseNamespaceLine(line);
+        if (search.Holds(u"class "sv)) ParseClassLine(line);
+        if (search.Holds(u"interface "sv)) ParseInterfaceLine(line);
+        if (search.Holds(u"structure "sv)) ParseStructureLine(line);
+        if (search.Holds(u"module "sv)) ParseModuleLine(line);
+        if (search.Holds(u"namespace "sv)) ParseNamespaceLine(line);
     }
     switch (Context) {
         case kFileLevel:
-            if (contains(u"imports"))
+            if (contains(u"imports"sv))
                 ParseImportsLine(line);
-            else if (beginsWith(u"<assembly:"))
+            else if (beginsWith(u"<assembly:"sv))
                 ParseAssemblyAttributes(line);
             break;
         case kTypeLevel:
-            if (contains(u"custom"))
+            if (contains(u"custom"sv))
                 InCustomEvent = ParseCustomEventLine(line);
-            else if (contains(u"event"))
+            else if (contains(u"event"sv))
                 ParseEventLine(line);
             break;
         case kProcedureBody:
-            if (beginsWith(u"catch "))
+            if (beginsWith(u"catch "sv))
                 ParseCatchVariable(line);
-            else if (beginsWith(u"using "))
+            else if (beginsWith(u"using "sv))
                 ParseUsingVariable(line);
-            else if ((VBVersion > 10 && search.InCode(u"function(") > 0) ||
-                     (VBVersion > 11 && search.InCode(u"sub(") > 0))
+            else if ((VBVersion > 10 && search.InCode(u"function("sv) > 0) ||
+                     (VBVersion > 11 && search.InCode(u"sub("sv) > 0))
                 FindMultiLineLambdas(line);
             break;
         default:
             break;
     }
     if (InCustomEvent) {
-        if (beginsWith(u"raiseevent") || beginsWith(u"removehandler") || beginsWith(u"addhandler")) {
+        if (beginsWith(u"raiseevent"sv) || beginsWith(u"removehandler"sv) || beginsWith(u"addhandler"sv)) {
             const bool ownAccessor =
                 OpenProc == 0 || (Procs().IsValid(OpenProc) &&
                                   Procs()[OpenProc].CustomEventPart == CustomEventPart::CustomEvent);
             if (ownAccessor && ParseCustomEventAccessor(line)) ++AccessorCount;
-        } else if (contains(u"end addhandler") || contains(u"end removehandler") ||
-                   contains(u"end raiseevent")) {
+        } else if (contains(u"end addhandler"sv) || contains(u"end removehandler"sv) ||
+                   contains(u"end raiseevent"sv)) {
             close = AccessorCount < 3;
-        } else if (contains(u"end event")) {
+        } else if (contains(u"end event"sv)) {
             InCustomEvent = false;
             AccessorCount = 0;
             close = true;
         }
     } else {
-        const int32_t endPos = search.Keyword(u"end", kKeywordLimit);
+        const int32_t endPos = search.Keyword(u"end"sv, kKeywordLimit);
         if (endPos > 0) {
             std::u16string_view after = lcv.substr(static_cast<size_t>(endPos - 1 + 3));
             const std::u16string word = VBParse::GetNextWord(after, VBVersion);
-            if (word == u"sub" || word == u"function") {
+            if (word == u"sub"sv || word == u"function"sv) {
                 if (OpenLambdas >= 1)
                     --OpenLambdas;
                 else
                     close = true;
-            } else if (word == u"property") {
+            } else if (word == u"property"sv) {
                 close = true;
                 AccessorCount = 0;
-            } else if (word == u"operator") {
+            } else if (word == u"operator"sv) {
                 close = true;
             }
-        } else if (search.AnyKeyword({u"property", u"sub", u"function", u"operator"}) > 0) {
-            if (contains(u"property")) {
+        } else if (search.AnyKeyword({u"property"sv, u"sub"sv, u"function"sv, u"operator"sv}) > 0) {
+            if (contains(u"property"sv)) {
                 if (ParseProcedureLine(line)) ExpectAccessor = true;
-            } else if (contains(u"declare")) {
+            } else if (contains(u"declare"sv)) {
                 close = ParseDeclareLine(line);
             } else {
                 ParseProcedureLine(line);
             }
         }
     }
-    if (contains(u"const")) {
+    if (contains(u"const"sv)) {
         ParseConstLine(line);
-    } else if (search.AnyKeyword({u"shadows", u"shared", u"readonly", u"friend"}) > 0 ||
-               search.AnyKeyword({u"protected", u"static", u"dim", u"public"}) > 0 || contains(u"private")) {
+    } else if (search.AnyKeyword({u"shadows"sv, u"shared"sv, u"readonly"sv, u"friend"sv}) > 0 ||
+               search.AnyKeyword({u"protected"sv, u"static"sv, u"dim"sv, u"public"sv}) > 0 ||
+               contains(u"private"sv)) {
         ParseVariableLine(line);
-    } else if (contains(u"for")) {
+    } else if (contains(u"for"sv)) {
         ParseForVariable(line);
     }
     if (ExpectAccessor) {
         bool handled = false;
-        if (contains(u"get"))
+        if (contains(u"get"sv))
             handled = ParseAccessorLine(line, 1);
-        else if (lc.find(u"set") != std::u16string::npos)
+        else if (search.Holds(u"set"sv))
             handled = ParseAccessorLine(line, 3);
         if (handled) {
             ExpectAccessor = false;
@@ -439,15 +441,15 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc,
         CloseOpenProc();
     } else if (!added) {
         if (Context == kProcedureBody) {
-            CheckStatement(line);
+            CheckStatement(line, lc, search);
         } else if (EnumState == 0) {
             if (!ParseOptionStatement(line)) {
-                if (VBParseShared::BeginsWith(u"inherits ", lc))
+                if (VBParseShared::BeginsWith(u"inherits "sv, lc))
                     ParseInheritsLine(Container, line);
-                else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements ", lc))
+                else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements "sv, lc))
                     ParseImplementsLine(Container, line);
             }
-            if (search.Keyword(u"enum", kKeywordLimit) > 0) EnumState = ParseEnumStatement(line);
+            if (search.Keyword(u"enum"sv, kKeywordLimit) > 0) EnumState = ParseEnumStatement(line);
         }
     }
 }

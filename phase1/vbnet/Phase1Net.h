@@ -127,7 +127,10 @@ class Phase1Net : public Phase1 {
     // Line checks: an Option statement (True when the line is one), statements inside a body,
     // hard-coded paths and #ExternalChecksum lines.
     virtual bool ParseOptionStatement(std::u16string_view line);
-    virtual void CheckStatement(std::u16string_view line);
+    // CheckStatement is given the line in lower case (lc) and its searches, which the dispatch
+    // has already made.
+    virtual void CheckStatement(std::u16string_view line, std::u16string_view lc,
+                                const VBParseShared::LineSearch& search);
     virtual void CheckHardCodedPath(std::u16string_view line);
     virtual void CheckExternalChecksum(std::u16string_view line);
 
@@ -185,10 +188,9 @@ class Phase1Net : public Phase1 {
     bool live_ = true;             // lines are compiled (conditional compilation)
     bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
-    // The current line in lower case for AnalyzeLine and for CheckStatement (which it calls while
-    // its own is in use): buffers that keep their room from line to line.
+    // The current line in lower case for AnalyzeLine and the checks it calls: a buffer that keeps
+    // its room from line to line.
     std::u16string lowerLine_;
-    std::u16string lowerStatement_;
 };
 
 }  // namespace codrovan

@@ -31,6 +31,7 @@
 #include "vbruntime/WideChar.h"
 
 namespace codrovan {
+using namespace std::string_view_literals;
 namespace {
 
 // Source files named by #ExternalChecksum are read up to this size; a larger or special file is
@@ -816,20 +817,18 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
                          Context == kProcedureBody ? Procs().Count() : 0, LineNr);
 }
 
-void Phase1Net::CheckStatement(std::u16string_view line) {
-    TextView::LowerInto(line, lowerStatement_);
-    const std::u16string& lc = lowerStatement_;
-    const VBParseShared::LineSearch search(lc, VBVersion);
+void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
+                               const VBParseShared::LineSearch& search) {
     auto holds = [&](std::u16string_view text) { return search.InCode(text) > 0; };
-    if (holds(u"comparemethod.text")) {
+    if (holds(u"comparemethod.text"sv)) {
         StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(u"openmode.random")) {
+    } else if (holds(u"openmode.random"sv)) {
         StatementRules::RandomFileAccess(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(u"mybase.finalize")) {
+    } else if (holds(u"mybase.finalize"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
-    } else if (holds(u"me.new") || holds(u"myclass.new") || holds(u"mybase.new")) {
+    } else if (holds(u"me.new"sv) || holds(u"myclass.new"sv) || holds(u"mybase.new"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
-    } else if (line.find(u"\"\"") != std::u16string_view::npos) {
+    } else if (line.find(u"\"\""sv) != std::u16string_view::npos) {
         const int options = static_cast<int>(RegExOptions::IgnoreCase);
         static const RegExpression kCompare(u"<>\\s*\"\"(\\s|$)", options);
         static const RegExpression kWhile(u"^.*while .*= *\"\"$", options);

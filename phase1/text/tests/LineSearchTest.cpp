@@ -60,6 +60,7 @@ TEST(LineSearch, AnswersAsTheWholeLineSearches) {
                 for (const int32_t limit : {1, 4, 5, 1000})
                     EXPECT_EQ(search.Keyword(find, limit), FindKeyword(1, line, find, version, limit));
                 EXPECT_EQ(search.InCode(find), InStrCode(1, line, find, version));
+                EXPECT_EQ(search.Holds(find), line.find(find) != std::u16string_view::npos);
             }
             EXPECT_EQ(search.AnyKeyword({u"shadows", u"shared", u"readonly", u"friend"}),
                       FindAnyKeyword(1, line, version, {u"shadows", u"shared", u"readonly", u"friend"}));

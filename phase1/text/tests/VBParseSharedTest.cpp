@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "phase1/text/VBParseShared.h"
+#include "phase1/text/ViewText.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -124,12 +125,14 @@ TEST(VBParseShared, NetCommentStartAsEveryUnitIsWalked) {
     for (size_t a = 0; a < std::size(pieces); ++a)
         for (size_t b = 0; b < std::size(pieces); ++b)
             for (size_t c = 0; c < std::size(pieces); ++c)
-                for (const std::u16string& pad : {std::u16string(), std::u16string(13, u'q')}) {
+                // Pads that put the pieces across the ends of the search's blocks of sixteen.
+                for (const std::u16string& pad : {std::u16string(), std::u16string(13, u'q'),
+                                                  std::u16string(16, u'q'), std::u16string(17, u'q')}) {
                     const std::u16string line = pad + pieces[a] + pieces[b] + pad + pieces[c];
                     EXPECT_EQ(FindCommentStart(line, 12), walked(line)) << ToUtf8(line);
                     ++checked;
                 }
-    EXPECT_EQ(checked, 2 * 11 * 11 * 11);
+    EXPECT_EQ(checked, 4 * 11 * 11 * 11);
 }
 
 TEST(VBParseShared, FindKeyword) {
@@ -357,6 +360,218 @@ TEST(VBParseShared, ImplicitContinuationRules) {
     for (const auto& c : cases)
         EXPECT_EQ(IsImplicitContinuation(c.line, c.next, 12), c.expected)
             << std::string(c.line.begin(), c.line.end());
+}
+
+// Lines whose continuation turns on literals, comments, XML, operators, query words, For Each and
+// With, and on the first words of the next line, with the answers of the rules before the
+// keywords of a line were sought only where its end or the next line's start asks for them (for
+// versions 11, 12 and 14). The next line may be given with the rest of the text after it: only its
+// first words are read.
+TEST(VBParseShared, ImplicitContinuationOfTrickyLines) {
+    struct Case {
+        std::u16string_view line, next;
+        bool expected[3];
+    };
+    static const Case kCases[] = {
+        {u"x = \"a, b\"", u"c", {false, false, false}},
+        {u"x = \"a,\" & b,", u"c", {true, true, true}},
+        {u"Dim q = \"From c In l\"", u"Select c", {false, false, false}},
+        {u"Dim q = \"From c In\" & l", u"Where c", {false, false, false}},
+        {u"Dim q = From c In l ' comment", u"Select c", {true, true, true}},
+        {u"Dim q = From c In l Rem note", u"Select c", {true, true, true}},
+        {u"x = 1 Rem From c In l", u"Select c", {false, false, false}},
+        {u"If x Then ' From c In", u"Select c", {false, false, false}},
+        {u"Dim x = <a>", u"</a>", {false, false, false}},
+        {u"Dim x = <a b=\"'\">", u"text", {false, false, false}},
+        {u"Dim x = <a/>", u")", {false, false, false}},
+        {u"<Serializable()>", u"Public Class C", {true, true, true}},
+        {u"<Assembly: AssemblyTitle(\"x\")>", u"<Assembly: AssemblyVersion(\"1.0\")>", {false, false, false}},
+        {u"Dim s = x.@name", u"y", {false, false, false}},
+        {u"x = a _", u"b", {false, false, false}},
+        {u"x = a _", u")", {true, true, true}},
+        {u"For Each item In", u"list", {true, true, true}},
+        {u"For Each item", u"In list", {true, true, true}},
+        {u"For Each item", u"Into", {false, false, false}},
+        {u"for each x in y", u"next", {false, false, false}},
+        {u"For Each a In b_in", u"c", {true, true, true}},
+        {u"For i = 1 To 10", u"In", {false, false, false}},
+        {u"Dim o = New Foo With", u"{.A = 1}", {true, true, true}},
+        {u"Dim o = New Foo With", u"    {.A = 1}", {true, true, true}},
+        {u"End With", u"{", {false, false, false}},
+        {u"x = New Foo With", u".A", {true, true, true}},
+        {u"With", u"{", {true, true, true}},
+        {u"Dim q = From c In l", u"Group Join d In m On c Equals d", {true, true, true}},
+        {u"Dim q = From c In l", u"Group", {false, false, false}},
+        {u"Dim q = From c In l", u"Order", {false, false, false}},
+        {u"Dim q = From c In l", u"order  by c", {true, true, true}},
+        {u"Dim q = From c In l", u"Order\tBy c", {false, false, false}},
+        {u"Dim q = From c In l", u"\tSelect c", {false, false, false}},
+        {u"Dim q = From c In l", u"   Distinct", {true, true, true}},
+        {u"Dim q = From c In l", u"Ascending", {true, true, true}},
+        {u"Dim q = From c In l", u"Selected", {false, false, false}},
+        {u"Dim q = From c In l", u"", {false, false, false}},
+        {u"Dim q = From c In l", u"    ", {false, false, false}},
+        {u"Dim q = from c in l", u"select c", {true, true, true}},
+        {u"Dim q = FROM c IN l", u"SELECT c", {true, true, true}},
+        {u"Dim r = xFrom c In l", u"Select c", {false, false, false}},
+        {u"Dim r = x.From c In l", u"Select c", {false, false, false}},
+        {u"Dim q = From c In l Order By", u"c", {true, true, true}},
+        {u"Dim q = From c In l Group By", u"c", {true, true, true}},
+        {u"Dim q = From c In l Skip While", u"c", {true, true, true}},
+        {u"Dim q = From c In l Take", u"3", {true, true, true}},
+        {u"Dim q = From c In l Join", u"d", {true, true, true}},
+        {u"Dim q = From c In l Let", u"d = 1", {true, true, true}},
+        {u"Dim q = From c In l Into", u"g", {true, true, true}},
+        {u"Dim q = From c In l Where c On", u"d", {true, true, true}},
+        {u"Dim q = From c In l Join d In m On c Equals", u"d", {true, true, true}},
+        {u"Return From c In l", u"Where c > 1", {false, false, false}},
+        {u"Dim total = Aggregate c In l", u"Into Sum(c)", {true, true, true}},
+        {u"Dim total = (Aggregate c In l", u"Into Sum(c))", {false, false, false}},
+        {u"x = y.Where(Function(c) c)", u".Select(Function(c) c)", {false, false, false}},
+        {u"x = y.Where(Function(c) c)", u")", {true, true, true}},
+        {u"Dim x = a Mod", u"b", {true, true, true}},
+        {u"Dim x = aMod", u"b", {false, false, false}},
+        {u"Dim x = a_Mod", u"b", {true, true, true}},
+        {u"Dim x = \u00e9and", u"b", {false, false, false}},
+        {u"Dim x = 1and", u"b", {false, false, false}},
+        {u"If a AndAlso", u"b Then", {true, true, true}},
+        {u"If a OrElse", u"b Then", {true, true, true}},
+        {u"x = a Like", u"b", {true, true, true}},
+        {u"x = a IsNot", u"b", {true, true, true}},
+        {u"x = a Is", u"b", {true, true, true}},
+        {u"x = a Xor", u"b", {true, true, true}},
+        {u"x = a &", u"b", {true, true, true}},
+        {u"x = a&", u"b", {false, false, false}},
+        {u"x = a >>", u"b", {true, true, true}},
+        {u"x = a <<", u"b", {true, true, true}},
+        {u"x = a <>", u"b", {true, true, true}},
+        {u"x = a", u"> b", {true, true, true}},
+        {u"x = a", u"}", {true, true, true}},
+        {u"x = a", u"b", {false, false, false}},
+        {u"    Dim averyveryverylongname = From someverylongname In anotherlonglist",
+         u"Select someverylongname",
+         {true, true, true}},
+        {u"    Dim averyveryverylongname = someverylongname In anotherlonglist",
+         u"Select someverylongname",
+         {false, false, false}},
+        {u"        For Each someLongItemNameThatRunsOnAndOn", u"In list", {true, true, true}},
+        {u"x =\tFrom c In l", u"Select c", {false, false, false}},
+        {u"Dim q = From c In l Where c = \"From\"", u"Select c", {true, true, true}},
+        {u"Dim q = \"a\" & From c In l", u"Select c", {true, true, true}},
+        {u"Dim q = Function(x) From c In x", u"Select c", {true, true, true}},
+        {u"Dim q = From c In l Select c", u"Order By c", {true, true, true}},
+        {u"Dim s = $\"{From}\"", u"Select c", {false, false, false}},
+        {u"Dim x = <a><%= From c In l", u"Select c %></a>", {false, false, false}},
+        {u"REM From c In l", u"Select c", {false, false, false}},
+        {u"Dim f = Sub() Console.WriteLine(\"x\") ' with", u"{", {true, true, true}},
+        {u"Dim n = New With", u"{.A = 1}", {true, true, true}},
+        {u"Dim n = New List(Of Integer) From", u"{1, 2}", {true, true, true}},
+        {u"Dim n = New Foo() With", u"{", {true, true, true}},
+        {u"x = \"New\" With", u"{", {true, true, true}},
+        {u"in", u"x", {false, false, false}},
+        {u"x", u"in", {false, false, false}},
+        {u"", u"Select", {false, false, false}},
+        {u"   ", u"Select", {false, false, false}},
+        {u"Dim q = From c In l", u"Group By c Into g = Group", {true, true, true}},
+        {u"Dim q = From c In l", u"GroupJoin", {false, false, false}},
+        {u"Dim q = From c In l", u"Order_By", {false, false, false}},
+        {u"Dim q = From c In l", u"Take While c", {true, true, true}},
+        {u"Dim q = Aggregate", u"c In l", {true, true, true}},
+        {u"Dim q = From", u"c In l", {true, true, true}},
+        {u"x = a Or", u"b", {true, true, true}},
+        {u"x = a And", u"b", {true, true, true}},
+        {u"x = a Mod", u"b", {true, true, true}},
+        {u"Dim q = From c In l Select", u"c", {true, true, true}},
+        {u"Dim q = From c In l Skip", u"2", {true, true, true}},
+        {u"Dim q = From c In l Take While", u"c", {true, true, true}},
+        {u"Dim q = From c In l Order By c Descending", u"Select c", {true, true, true}},
+        {u"Dim q = From c In l Where c > 1", u"  group By c Into g = Group", {true, true, true}},
+        {u"x = y Is", u"Nothing", {true, true, true}},
+        {u"x = y", u"  ascending", {false, false, false}},
+        {u"x = yWith", u"{", {false, false, false}},
+    };
+    const int versions[] = {11, 12, 14};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(ToUtf8(c.line) + " / " + ToUtf8(c.next));
+        for (size_t v = 0; v < std::size(versions); ++v)
+            EXPECT_EQ(IsImplicitContinuation(c.line, c.next, versions[v]), c.expected[v]) << versions[v];
+        for (std::u16string_view after : {u"", u"Select c", u"By c", u"Join d", u"{", u")", u"  In x"}) {
+            const std::u16string rest = std::u16string(c.next) + u"\r\n" + std::u16string(after);
+            EXPECT_EQ(IsImplicitContinuation(c.line, rest, 12), c.expected[1]) << ToUtf8(after);
+        }
+    }
+}
+
+// Where a "<" or "@" stands before, inside or after the comment (also one that only blanks
+// precede), in a string, in an XML literal or an axis property, the comment starts where it did
+// when every such line was searched by the literals' rules (versions 10, 11 and 12).
+TEST(VBParseShared, NetCommentStartBesideXMLMarks) {
+    struct Case {
+        std::u16string_view line;
+        int32_t expected[3];
+    };
+    static const Case kCases[] = {
+        {u"x = a < b ' note", {11, 11, 11}},
+        {u"x = a ' note < b", {7, 7, 7}},
+        {u"x = a ' note @ b", {7, 7, 7}},
+        {u"x = \"<\" ' note", {9, 9, 9}},
+        {u"x = <a>'</a> ' note", {8, 14, 14}},
+        {u"x = <a b=\"'\"/> ' note", {16, 16, 16}},
+        {u"x = <a>Rem</a> Rem note", {8, 16, 16}},
+        {u"x = y.@attr ' note", {13, 13, 13}},
+        {u"x = y.@attr Rem note", {13, 13, 13}},
+        {u"x = 1 Rem a < b", {7, 7, 7}},
+        {u"x = 1 REM <a>", {7, 7, 7}},
+        {u"x = \"'\" & <a/> ' c", {16, 16, 16}},
+        {u"Dim someLongName = otherLongName ' <tag>", {34, 34, 34}},
+        {u"Dim someLongName = otherLongName < 3 ' comment", {38, 38, 38}},
+        {u"Dim someLongName = otherLongName Rem < 3", {34, 34, 34}},
+        {u"Dim someLongName = \"a'b\" & <x>'</x>", {31, 31, 31}},
+        {u"<Serializable()> Class C ' rem", {26, 26, 26}},
+        {u"x = a<b", {0, 0, 0}},
+        {u"x = a@b ' c", {9, 9, 9}},
+        {u"If a < b Then ' x > y", {15, 15, 15}},
+        {u"Dim s = \"Rem\" & x ' <a>", {19, 19, 19}},
+        {u"x = y 'rem\"end\" <end", {7, 7, 7}},
+        {u"aaaaaaaaaaaaaaaaa ' <", {19, 19, 19}},
+        {u"aaaaaaaaaaaaaaaa rem <", {18, 18, 18}},
+        {u"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa < ' rem", {38, 38, 38}},
+        {u"' <summary>", {1, 1, 1}},
+        {u"''' <summary>", {1, 1, 1}},
+        {u"    ''' <param name=\"x\">The x.</param>", {5, 5, 5}},
+        {u"Rem <a>", {1, 1, 1}},
+        {u"   REM x < y ' z", {4, 4, 4}},
+        {u" ' a @ b", {2, 2, 2}},
+        {u"        'x.@y", {9, 9, 9}},
+        {u"  rem", {3, 3, 3}},
+        {u"  remark < b ' c", {14, 14, 14}},
+        {u"  \"'\" < 1", {0, 0, 0}},
+    };
+    const int versions[] = {10, 11, 12};
+    for (const Case& c : kCases)
+        for (size_t v = 0; v < std::size(versions); ++v)
+            EXPECT_EQ(FindCommentStartNet(c.line, versions[v]), c.expected[v])
+                << ToUtf8(c.line) << " " << versions[v];
+}
+
+// A unit is found at the first place at or after the start, in texts shorter and longer than the
+// search's blocks, whatever the start (before the text, inside it or beyond its end).
+TEST(ViewText, FindsAUnitAsTheTextIsWalked) {
+    int checked = 0;
+    for (size_t n = 0; n <= 40; ++n)
+        for (size_t mark = 0; mark <= n; ++mark) {
+            std::u16string text(n, u'a');
+            if (mark < n) text[mark] = u'<';
+            if (mark + 17 < n) text[mark + 17] = u'<';
+            for (int start = -1; start <= static_cast<int>(n) + 2; ++start) {
+                int expected = 0;
+                for (size_t i = start < 1 ? 0 : static_cast<size_t>(start - 1); i < n && expected == 0; ++i)
+                    if (text[i] == u'<') expected = static_cast<int>(i) + 1;
+                EXPECT_EQ(ViewText::Find(text, u'<', start), expected) << n << " " << mark << " " << start;
+                ++checked;
+            }
+        }
+    EXPECT_GT(checked, 1000);
 }
 
 TEST(VBParseShared, PopLineLabel) {

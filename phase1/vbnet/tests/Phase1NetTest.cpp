@@ -882,7 +882,8 @@ TEST_F(Phase1NetTest, PeekNextCodeLineSkipsBlankAndCommentLines) {
         std::vector<std::u16string> peeked;
 
       protected:
-        void CheckStatement(std::u16string_view) override {}
+        void CheckStatement(std::u16string_view, std::u16string_view,
+                            const VBParseShared::LineSearch&) override {}
         bool ParseOptionStatement(std::u16string_view) override {
             if (LineNr == 1) peeked.push_back(PeekNextCodeLine());
             return false;
