@@ -72,12 +72,17 @@ int32_t LogModuleOf(int32_t vbModuleNr) {
     return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
 }
 
-// The visibility questions the builds of the current analysis asked.
+// What the builds of the current analysis leave for the next one: the visibility questions
+// they asked, and the room for raw entries the last one grew to.
 struct BuildSteps {
     int64_t visibility = 0;
+    int32_t rawRoom = 0;
 };
+BuildSteps& Steps() {
+    return AnalysisContext::Current().Part<BuildSteps>();
+}
 int64_t& VisibilityStepCount() {
-    return AnalysisContext::Current().Part<BuildSteps>().visibility;
+    return Steps().visibility;
 }
 
 // A project that holds a file or sees it through a reference.
@@ -123,6 +128,9 @@ class Builder {
         if (Stopped()) return false;
         AddNamespaces();
         if (Stopped()) return false;
+        // The next build of the analysis enters about as many names: it starts with this room
+        // instead of growing to it again, copying the entries at every doubling.
+        Steps().rawRoom = table_.RawAllocated();
         table_.Sort();
         return true;
     }
@@ -581,7 +589,7 @@ int64_t VisibilitySteps() {
 
 bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options) {
     NameLookUp& table = NewGlobalNameLookUp();
-    table.Init(1024);
+    table.Init(std::max(1024, Steps().rawRoom));
     return Builder(table, isFinal, options).Run();
 }
 
