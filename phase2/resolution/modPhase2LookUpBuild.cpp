@@ -104,6 +104,9 @@ class Builder {
             for (const int32_t q : Projs()[p].ReferencedProjNrs)
                 if (q >= 1 && q <= count) referencedBy_[static_cast<size_t>(q)].push_back(p);
         for (int32_t p = 1; p <= count; ++p) everyProject_.push_back(p);
+        // Sized once: the answers of a file stay where they are while others are added.
+        reach_.resize(static_cast<size_t>(Files().Count()) + 1);
+        reachKnown_.resize(reach_.size());
     }
 
     // False when the build was stopped.
@@ -144,12 +147,16 @@ class Builder {
     // once, not one question per element and project. The answers read only the projects and
     // files, which the build leaves as they are.
     const std::vector<ProjectReach>& Reach(int32_t fileNr) {
-        auto [it, added] = reach_.try_emplace(fileNr);
-        if (!added) return it->second;
-        std::vector<int32_t> candidates;
+        // A number that names no file is held and seen by no project: slot 0 stays empty.
+        const size_t slot = Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0;
+        std::vector<ProjectReach>& answers = reach_[slot];
+        if (reachKnown_[slot] || (slot == 0 && !options_.AskEveryProject)) return answers;
+        reachKnown_[slot] = true;
+        std::vector<int32_t>& candidates = candidates_;
+        candidates.clear();
         if (options_.AskEveryProject) {
             candidates = everyProject_;
-        } else if (Files().IsValid(fileNr)) {
+        } else {
             const int32_t count = Projs().Count();
             for (const int32_t q : Files()[fileNr].ProjNrs) {
                 if (q < 1 || q > count) continue;
@@ -163,9 +170,9 @@ class Builder {
         for (const int32_t p : candidates) {
             ++steps_;
             const ProjectReach answer{p, InProject(fileNr, p), Scope::IsFileVisibleInDazavaz(fileNr, p)};
-            if (answer.in || answer.visible || options_.AskEveryProject) it->second.push_back(answer);
+            if (answer.in || answer.visible || options_.AskEveryProject) answers.push_back(answer);
         }
-        return it->second;
+        return answers;
     }
 
     // The projects, in order, that see a member of this scope in a module. The answer reads only
@@ -498,7 +505,9 @@ class Builder {
     bool onlyClassic_ = true;
     std::vector<int32_t> everyProject_;               // 1 to the project count
     std::vector<std::vector<int32_t>> referencedBy_;  // project -> the projects referencing it, in order
-    std::unordered_map<int32_t, std::vector<ProjectReach>> reach_;  // file -> its projects
+    std::vector<std::vector<ProjectReach>> reach_;    // file (0: none) -> its projects
+    std::vector<bool> reachKnown_;
+    std::vector<int32_t> candidates_;                               // reused by each file's questions
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
 };
 
