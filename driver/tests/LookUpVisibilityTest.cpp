@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LookUpVisibilityFixtureTest,
 
 // Projects in a chain, each referencing the one before, each with one exposed class of its own:
 // four times the projects (and the members) cost at most four and a half times the questions.
-// Asking every project about every member, as the build did, costs sixteen times as many.
-int64_t QuestionsForChainOf(int32_t projects) {
+// Asking every project, the long way, costs sixteen times as many.
+int64_t QuestionsForChainOf(int32_t projects, bool askEveryProject = false) {
     TableBuilder chain;
     for (int32_t p = 1; p <= projects; ++p) {
         const std::u16string name = u"P" + FromUtf8(std::to_string(p));
@@ -163,7 +163,9 @@ int64_t QuestionsForChainOf(int32_t projects) {
         }
     }
     const int64_t before = modPhase2LookUp::VisibilitySteps();
-    EXPECT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
+    modPhase2LookUp::Phase2LookUpOptions options;
+    options.AskEveryProject = askEveryProject;
+    EXPECT_TRUE(modPhase2LookUp::SetPhase2LookUp(true, options));
     const int64_t questions = modPhase2LookUp::VisibilitySteps() - before;
     modPhase2LookUp::ReleaseGlobalNameLookUp();
     NamespaceModule::Reset();
@@ -177,6 +179,8 @@ TEST(LookUpVisibilitySteps, QuestionsGrowWithTheFilesNotWithMembersTimesProjects
     EXPECT_LE(sixteen * 2, four * 9) << four << " questions for 4 projects, " << sixteen << " for 16";
     // A few questions a file: one per project that holds or references it, per module scope.
     EXPECT_LE(sixteen, 16 * 8);
+    // The counter sees the long way's growth: the projects times the files.
+    EXPECT_GE(QuestionsForChainOf(16, true), QuestionsForChainOf(4, true) * 12);
 }
 
 }  // namespace
