@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "driver/Analysis1.h"
@@ -13,7 +14,9 @@
 #include "phase2/resolution/modPhase2LookUp.h"
 #include "phase2/semantics/tests/TableBuilder.h"
 #include "platform/UserPrompts.h"
+#include "platform/UserYield.h"
 #include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
 #include "tables/Tables.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -140,6 +143,35 @@ TEST_F(FillTest, LateBoundNamesOnlyInTheFinalBuildAndNotWhenIgnored) {
     stop.StopRequested = [] { return true; };
     EXPECT_FALSE(modPhase2LookUp::SetPhase2LookUp(true, stop));
     EXPECT_EQ(modPhase2LookUp::GlobalNameLookUp()->NameCount(), 0);
+}
+
+// A build starts with the room for raw entries that the analysis's last build grew to: the
+// first grows from its small start, the next one never grows.
+TEST(FillRoomTest, TheNextBuildStartsWithTheRoomTheLastGrewTo) {
+    FreshAnalysisContext fresh;
+    TableBuilder tables;
+    const int32_t app = T::Project(u"App", VBVersionCode::VB6, DazavazType::WindowsExe);
+    const int32_t mod = T::Module(u"modMany", T::File(u"modMany.bas", FileKind::Module, {app}),
+                                  ModuleKind::SourceFile, ScopeLevel::Public);
+    for (int32_t n = 0; n < 3000; ++n)
+        T::Proc(u"Step" + FromUtf8(std::to_string(n)), mod, ScopeLevel::Public);
+    std::vector<int32_t> rooms;
+    ScopedYieldHook watch([&rooms] {
+        const NameLookUp* table = modPhase2LookUp::GlobalNameLookUp();
+        if (table != nullptr && table->RawAllocated() != 0 &&
+            (rooms.empty() || rooms.back() != table->RawAllocated()))
+            rooms.push_back(table->RawAllocated());
+        return false;
+    });
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(false));
+    const std::vector<int32_t> first = rooms;
+    ASSERT_GE(first.size(), 3u);
+    EXPECT_EQ(first.front(), 1024);
+    rooms.clear();
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
+    EXPECT_EQ(rooms, std::vector<int32_t>{first.back()});
+    modPhase2LookUp::ReleaseGlobalNameLookUp();
+    NamespaceModule::Reset();
 }
 
 // The builds of a real analysis through the program's assembly: one final build for classic

@@ -1,5 +1,7 @@
 #include "phase2/resolution/NamespaceModule.h"
 
+#include <algorithm>
+
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/modVBModule.h"
@@ -225,10 +227,23 @@ std::optional<std::vector<int32_t>> GetNamespaces(int32_t fileNr, int32_t vbModu
         if (module.Kind != ModuleKind::Module || module.Parent >= vbModuleNr) return std::nullopt;
         vbModuleNr = module.Parent;
     }
+    // The root namespaces of the projects that hold the file, in project order: the file's own
+    // list names them, where asking every project whether it holds the file grew with the
+    // projects for each declaration.
+    if (!Files().IsValid(fileNr)) return std::nullopt;
+    const std::vector<int32_t>& holders = Files()[fileNr].ProjNrs;
+    const auto rootOf = [](int32_t projNr) {
+        return projNr >= 1 && projNr <= Projs().Count() ? Projs()[projNr].RootNamespaceNr : 0;
+    };
     std::vector<int32_t> result;
-    for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr) {
-        const int32_t root = Projs()[projNr].RootNamespaceNr;
-        if (root != 0 && FileModule::IsInDazavaz(fileNr, projNr)) result.push_back(root);
+    if (holders.size() == 1) {
+        if (const int32_t root = rootOf(holders.front()); root != 0) result.push_back(root);
+    } else {
+        std::vector<int32_t> inOrder = holders;
+        std::sort(inOrder.begin(), inOrder.end());
+        inOrder.erase(std::unique(inOrder.begin(), inOrder.end()), inOrder.end());
+        for (const int32_t projNr : inOrder)
+            if (const int32_t root = rootOf(projNr); root != 0) result.push_back(root);
     }
     if (result.empty()) return std::nullopt;
     return result;

@@ -40,6 +40,9 @@ struct Phase2LookUpOptions {
     bool IgnoreLateBound = false;
     // The analysis' stop request, asked between the steps of a build; none: never stop.
     std::function<bool()> StopRequested;
+    // Ask every project about every file, instead of only those that hold the file or reference
+    // a project holding it: the same table, built the long way, which tests compare.
+    bool AskEveryProject = false;
 };
 
 // Builds the global table from the analysis tables: a new table with every element under the
@@ -47,6 +50,9 @@ struct Phase2LookUpOptions {
 // build holds late-bound member names. A stop request ends the build between steps and leaves the
 // table unsorted: False, and the caller replaces it.
 bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options = {});
+// The visibility questions (may a project see a file, a module's member) the builds of the
+// current analysis asked: the work that tests bound.
+int64_t VisibilitySteps();
 // Adds the name at every namespace the place lies in (scope 8); False, and nothing added, when it
 // lies in none.
 bool AddToNamespaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,

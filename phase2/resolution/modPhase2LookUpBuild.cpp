@@ -1,6 +1,7 @@
 // Filling the name lookup table that phase 2 asks for every word: every element of the analysis
 // tables under its name, at each place (project, file, module, control, namespace, record) from
 // which it can be reached, with the kind of visibility it has there.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/modPhase2LookUp.h"
 #include "phase2/semantics/Scope.h"
+#include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
@@ -70,12 +72,41 @@ int32_t LogModuleOf(int32_t vbModuleNr) {
     return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
 }
 
+// What the builds of the current analysis leave for the next one: the visibility questions
+// they asked, and the room for raw entries the last one grew to.
+struct BuildSteps {
+    int64_t visibility = 0;
+    int32_t rawRoom = 0;
+};
+BuildSteps& Steps() {
+    return AnalysisContext::Current().Part<BuildSteps>();
+}
+int64_t& VisibilityStepCount() {
+    return Steps().visibility;
+}
+
+// A project that holds a file or sees it through a reference.
+struct ProjectReach {
+    int32_t proj;
+    bool in;       // FileModule::IsInDazavaz
+    bool visible;  // Scope::IsFileVisibleInDazavaz
+};
+
 class Builder {
   public:
     Builder(NameLookUp& table, bool isFinal, const Phase2LookUpOptions& options)
-        : table_(table), isFinal_(isFinal), options_(options) {
+        : table_(table), isFinal_(isFinal), options_(options), steps_(VisibilityStepCount()) {
+        const int32_t count = Projs().Count();
         for (const ProjRecord& proj : Projs())
             if (IsNetVersion(proj.VBVersion)) onlyClassic_ = false;
+        referencedBy_.resize(static_cast<size_t>(count) + 1);
+        for (int32_t p = 1; p <= count; ++p)
+            for (const int32_t q : Projs()[p].ReferencedProjNrs)
+                if (q >= 1 && q <= count) referencedBy_[static_cast<size_t>(q)].push_back(p);
+        for (int32_t p = 1; p <= count; ++p) everyProject_.push_back(p);
+        // Sized once: the answers of a file stay where they are while others are added.
+        reach_.resize(static_cast<size_t>(Files().Count()) + 1);
+        reachKnown_.resize(reach_.size());
     }
 
     // False when the build was stopped.
@@ -100,6 +131,9 @@ class Builder {
         if (Stopped()) return false;
         AddNamespaces();
         if (Stopped()) return false;
+        // The next build of the analysis enters about as many names: it starts with this room
+        // instead of growing to it again, copying the entries at every doubling.
+        Steps().rawRoom = table_.RawAllocated();
         table_.Sort();
         return true;
     }
@@ -107,16 +141,58 @@ class Builder {
   private:
     bool Stopped() const { return options_.StopRequested && options_.StopRequested(); }
 
+    // The projects, in order, that hold the file or see it through a reference, with both
+    // answers: an element of the file is entered at no other project. Only the projects holding
+    // the file and those referencing one of them can be either, so a file costs those questions
+    // once, not one question per element and project. The answers read only the projects and
+    // files, which the build leaves as they are.
+    const std::vector<ProjectReach>& Reach(int32_t fileNr) {
+        // A number that names no file is held and seen by no project: slot 0 stays empty.
+        const size_t slot = Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0;
+        std::vector<ProjectReach>& answers = reach_[slot];
+        if (reachKnown_[slot] || (slot == 0 && !options_.AskEveryProject)) return answers;
+        reachKnown_[slot] = true;
+        std::vector<int32_t>& candidates = candidates_;
+        candidates.clear();
+        if (options_.AskEveryProject) {
+            candidates = everyProject_;
+        } else {
+            const int32_t count = Projs().Count();
+            for (const int32_t q : Files()[fileNr].ProjNrs) {
+                if (q < 1 || q > count) continue;
+                candidates.push_back(q);
+                const auto& users = referencedBy_[static_cast<size_t>(q)];
+                candidates.insert(candidates.end(), users.begin(), users.end());
+            }
+            std::sort(candidates.begin(), candidates.end());
+            candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        }
+        for (const int32_t p : candidates) {
+            ++steps_;
+            const ProjectReach answer{p, InProject(fileNr, p), Scope::IsFileVisibleInDazavaz(fileNr, p)};
+            if (answer.in || answer.visible || options_.AskEveryProject) answers.push_back(answer);
+        }
+        return answers;
+    }
+
     // The projects, in order, that see a member of this scope in a module. The answer reads only
     // the projects, files and modules, which the build leaves as they are: it is worked out once
-    // per module and scope, not for every member by every project.
+    // per module and scope, not for every member by every project. A member of a module is seen
+    // only where the module's file is held or seen; one outside any module, everywhere.
     const std::vector<int32_t>& VisibleProjects(int32_t vbModuleNr, ScopeLevel scope) {
         const uint64_t key =
             (static_cast<uint64_t>(static_cast<uint32_t>(vbModuleNr)) << 8) | static_cast<uint8_t>(scope);
         auto [it, added] = visibleIn_.try_emplace(key);
-        if (added)
-            for (int32_t p = 1; p <= Projs().Count(); ++p)
-                if (IsVisibleInDazavaz(p, vbModuleNr, scope)) it->second.push_back(p);
+        if (!added) return it->second;
+        const auto ask = [&](int32_t p) {
+            ++steps_;
+            if (IsVisibleInDazavaz(p, vbModuleNr, scope)) it->second.push_back(p);
+        };
+        if (vbModuleNr == 0) {
+            for (const int32_t p : everyProject_) ask(p);
+        } else {
+            for (const ProjectReach& reach : Reach(FileOfModule(vbModuleNr))) ask(reach.proj);
+        }
         return it->second;
     }
 
@@ -150,19 +226,19 @@ class Builder {
         }
     }
 
-    int16_t LogModuleScopeIn(int32_t l, int32_t fileNr, int32_t p) const {
+    int16_t LogModuleScopeIn(int32_t l, const ProjectReach& reach) const {
         const LogModuleRecord& log = LogModules()[l];
-        const bool inProject = InProject(fileNr, p);
+        const int32_t p = reach.proj;
         if (IsNetProject(p)) {
-            if (log.Kind == ModuleKind::COMTypeLibrary) return inProject ? kProjectVisible : kNone;
+            if (log.Kind == ModuleKind::COMTypeLibrary) return reach.in ? kProjectVisible : kNone;
             if (log.IsCOMLibrary) return kNone;
-            if (inProject) return IsTypeVisibleInDazavaz(l, p, ScopeLevel::Friend) ? kProjectOwn : kNone;
-            if (Scope::IsFileVisibleInDazavaz(fileNr, p))
+            if (reach.in) return IsTypeVisibleInDazavaz(l, p, ScopeLevel::Friend) ? kProjectOwn : kNone;
+            if (reach.visible)
                 return IsTypeVisibleInDazavaz(l, p, ScopeLevel::Public) ? kProjectVisible : kNone;
             return kNone;
         }
-        if (inProject) return log.IsCOMLibrary ? kProjectVisible : kProjectOwn;
-        return Scope::IsFileVisibleInDazavaz(fileNr, p) ? kProjectVisible : kNone;
+        if (reach.in) return log.IsCOMLibrary ? kProjectVisible : kProjectOwn;
+        return reach.visible ? kProjectVisible : kNone;
     }
 
     void AddBuiltInNames(int32_t l) {
@@ -222,9 +298,9 @@ class Builder {
             }
             const int32_t parentVB = VBModules().IsValid(main) ? VBModules()[main].Parent : 0;
             if (!AddToNamespaces(log.Name, fileNr, parentVB, type, ref)) {
-                for (int32_t p = 1; p <= Projs().Count(); ++p)
-                    if (const int16_t scope = LogModuleScopeIn(l, fileNr, p); scope != kNone)
-                        Add(log.Name, p, scope, type, ref);
+                for (const ProjectReach& reach : Reach(fileNr))
+                    if (const int16_t scope = LogModuleScopeIn(l, reach); scope != kNone)
+                        Add(log.Name, reach.proj, scope, type, ref);
             }
             if (log.Parent != 0) Add(log.Name, log.Parent, kModuleMember, type, ref);
             AddBuiltInNames(l);
@@ -280,11 +356,17 @@ class Builder {
     // through a reference.
     void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
                             int32_t refNr) {
-        for (int32_t p = 1; p <= Projs().Count(); ++p) {
-            const ScopeLevel needed = InProject(fileNr, p)                       ? ScopeLevel::Friend
-                                      : Scope::IsFileVisibleInDazavaz(fileNr, p) ? ScopeLevel::Public
-                                                                                 : ScopeLevel{6};
-            if (scope >= needed) Add(name, p, kLateBound, type, refNr);
+        // A scope above every level reaches each project, the ones that neither hold nor see
+        // the file too.
+        if (scope > ScopeLevel::Public) {
+            for (const int32_t p : everyProject_) Add(name, p, kLateBound, type, refNr);
+            return;
+        }
+        for (const ProjectReach& reach : Reach(fileNr)) {
+            const ScopeLevel needed = reach.in        ? ScopeLevel::Friend
+                                      : reach.visible ? ScopeLevel::Public
+                                                      : ScopeLevel{6};
+            if (scope >= needed) Add(name, reach.proj, kLateBound, type, refNr);
         }
     }
 
@@ -319,16 +401,32 @@ class Builder {
         for (int32_t s = 1; s <= Structs().Count(); ++s) {
             const StructRecord& rec = Structs()[s];
             if (!AddToNamespaces(rec.Name, rec.FileNr, rec.VBModuleNr, kStruct, s)) {
-                for (int32_t p = 1; p <= Projs().Count(); ++p) {
+                // A project that neither holds nor sees the record's file can still see its
+                // module's members (a module of another file), and no other project sees it.
+                const std::vector<ProjectReach>& reach = Reach(rec.FileNr);
+                static const std::vector<int32_t> kNoProjects;
+                const std::vector<int32_t>& seeing =
+                    rec.VBModuleNr != 0 ? VisibleProjects(rec.VBModuleNr, rec.Scope) : kNoProjects;
+                auto nextReach = reach.begin();
+                auto nextSeeing = seeing.begin();
+                while (nextReach != reach.end() || nextSeeing != seeing.end()) {
+                    const int32_t p = nextSeeing == seeing.end() ||
+                                              (nextReach != reach.end() && nextReach->proj < *nextSeeing)
+                                          ? nextReach->proj
+                                          : *nextSeeing;
+                    const bool held = nextReach != reach.end() && nextReach->proj == p;
+                    const bool inProject = held && nextReach->in;
+                    const bool fileVisible = held && nextReach->visible;
+                    const bool seen = nextSeeing != seeing.end() && *nextSeeing == p;
+                    if (held) ++nextReach;
+                    if (seen) ++nextSeeing;
                     int16_t scope = kNone;
-                    const bool inProject = InProject(rec.FileNr, p);
                     if (rec.VBModuleNr != 0 && IsNetProject(p)) {
-                        if (IsVisibleInDazavaz(p, rec.VBModuleNr, rec.Scope))
-                            scope = inProject ? kProjectOwn : kProjectVisible;
+                        if (seen) scope = inProject ? kProjectOwn : kProjectVisible;
                     } else if (inProject) {
                         // Classic code reaches a record of its project whatever its scope.
                         scope = HoldsParsedSource(rec.FileNr) ? kProjectOwn : kProjectVisible;
-                    } else if (Scope::IsFileVisibleInDazavaz(rec.FileNr, p)) {
+                    } else if (fileVisible) {
                         scope = kProjectVisible;
                     }
                     if (scope != kNone) Add(rec.Name, p, scope, kStruct, s);
@@ -348,16 +446,15 @@ class Builder {
             };
             if (rec.Kind == StructKind::Enum) {
                 if (rec.Scope == ScopeLevel::Public) {
-                    for (int32_t p = 1; p <= Projs().Count(); ++p) {
-                        const VBVersionCode version = Projs()[p].VBVersion;
+                    for (const ProjectReach& reach : Reach(rec.FileNr)) {
+                        const VBVersionCode version = Projs()[reach.proj].VBVersion;
                         if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) continue;
-                        const bool inProject = InProject(rec.FileNr, p);
                         int16_t scope = kNone;
-                        if (inProject && HoldsParsedSource(rec.FileNr))
+                        if (reach.in && HoldsParsedSource(rec.FileNr))
                             scope = kProjectOwn;
-                        else if (inProject || Scope::IsFileVisibleInDazavaz(rec.FileNr, p))
+                        else if (reach.in || reach.visible)
                             scope = kProjectVisible;
-                        if (scope != kNone) addEntries(p, scope);
+                        if (scope != kNone) addEntries(reach.proj, scope);
                     }
                 }
                 const VBVersionCode fileVersion = FileModule::GetVBVersion(rec.FileNr);
@@ -404,7 +501,13 @@ class Builder {
     NameLookUp& table_;
     bool isFinal_;
     const Phase2LookUpOptions& options_;
+    int64_t& steps_;
     bool onlyClassic_ = true;
+    std::vector<int32_t> everyProject_;               // 1 to the project count
+    std::vector<std::vector<int32_t>> referencedBy_;  // project -> the projects referencing it, in order
+    std::vector<std::vector<ProjectReach>> reach_;    // file (0: none) -> its projects
+    std::vector<bool> reachKnown_;
+    std::vector<int32_t> candidates_;                               // reused by each file's questions
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
 };
 
@@ -489,9 +592,13 @@ bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requ
     return IsTypeVisibleAt(logModuleNr, projNr, requiredLevel, 0);
 }
 
+int64_t VisibilitySteps() {
+    return VisibilityStepCount();
+}
+
 bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options) {
     NameLookUp& table = NewGlobalNameLookUp();
-    table.Init(1024);
+    table.Init(std::max(1024, Steps().rawRoom));
     return Builder(table, isFinal, options).Run();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// What tests see inside a name lookup table: the run files, the names in table order, and the
-// limits they lower to reach runs and failing growth with few names.
+// What tests see inside a name lookup table: the run files, the names and entries in table order,
+// and the limits they lower to reach runs and failing growth with few names.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -24,6 +24,25 @@ class NameLookUpTestAccess {
             names.emplace_back(table.dataNames_.data() + record.NameStart, record.NameLength);
         }
         return names;
+    }
+    // One entry of the sorted table with its name.
+    struct Entry {
+        std::u16string name;
+        int32_t location, scope, type, refNr;
+        bool operator==(const Entry&) const = default;
+    };
+    // Every entry of the sorted table, in table order.
+    static std::vector<Entry> Entries(const NameLookUp& table) {
+        std::vector<Entry> entries;
+        for (size_t nr = 1; nr < table.data_.size(); ++nr) {
+            const auto& record = table.data_[nr];
+            const std::u16string name(table.dataNames_.data() + record.NameStart, record.NameLength);
+            for (int32_t i = record.First; i != 0 && i <= record.Last; ++i) {
+                const LookUpDataRefRecord& target = table.dataRef_[static_cast<size_t>(i)];
+                entries.push_back({name, target.LocationNr, target.Scope, target.DataRefType, target.RefNr});
+            }
+        }
+        return entries;
     }
 };
 

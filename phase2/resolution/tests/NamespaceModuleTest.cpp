@@ -186,6 +186,16 @@ TEST_F(NamespaceModuleTest, NamespacesOfAPlace) {
     const int32_t classicFile = Source("Module1.bas", "", classicProj);
     EXPECT_FALSE(NamespaceModule::GetNamespaces(classicFile, 0).has_value());
     EXPECT_EQ(NamespaceModule::GetNamespaceNr(classicFile, 0), 0);
+
+    // A file that a later project joined first: the roots come in project order, once each, and
+    // a project without a root namespace gives none.
+    const int32_t p4 = Project(VBVersionCode::VB2008, u"R4");
+    const int32_t linked = Source("Linked.vb", "", p4);
+    for (const int32_t p : {classicProj, p2, p4, p1}) ProjModule::AddFileToDazavaz(linked, p);
+    const std::vector<int32_t> inOrder{Projs()[p1].RootNamespaceNr, Projs()[p2].RootNamespaceNr,
+                                       Projs()[p4].RootNamespaceNr};
+    EXPECT_EQ(NamespaceModule::GetNamespaces(linked, 0), inOrder);
+    EXPECT_FALSE(NamespaceModule::GetNamespaces(Files().Count() + 1, 0).has_value()) << "no such file";
 }
 
 // Nested namespace blocks with long names: each name is numbered once from its parent's, so the
