@@ -265,6 +265,49 @@ VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilenam
     return version;
 }
 
+VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename,
+                                               std::u16string& errorMessage,
+                                               std::shared_ptr<const FileReading>& reading) {
+    // A relative name is checked as before: the readings are kept by absolute path.
+    if (!Filename::IsAbsolutePath(vbProjFilename)) {
+        reading.reset();
+        return CanAnalyzeVBProj(vbProjFilename, errorMessage);
+    }
+    const std::u16string path(vbProjFilename);
+    projectXMLReads_ = 0;
+    projectFileReads_ = 0;
+    auto made = std::make_shared<FileReading>();
+    made->path = path;
+    if (reading && reading->path == path) {
+        made->bytes = reading->bytes;
+        parsedProject_ = reading->parsed;
+    } else {
+        ++projectFileReads_;
+        // A file that cannot be read is checked as before, and no reading is kept of it.
+        if (ExtFileread::ReadFileByteString(path, 0, made->bytes) != 0) {
+            reading.reset();
+            return CanAnalyzeVBProj(vbProjFilename, errorMessage);
+        }
+        parsedProject_.reset();
+    }
+    projFilename_ = path;
+    projFolder_ = Filename::GetDirectory(projFilename_);
+    lastReading_ = made;
+    keepParsedProject_ = true;
+    struct ForgetParsed {
+        ProjFileReader& reader;
+        ~ForgetParsed() {
+            reader.lastReading_->parsed = std::move(reader.parsedProject_);
+            reader.lastReading_.reset();
+            reader.keepParsedProject_ = false;
+            reader.parsedProject_.reset();
+        }
+    } forgetParsed{*this};
+    const VBVersionCode version = CanAnalyzeVBProj(path, errorMessage);
+    reading = made;
+    return version;
+}
+
 bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors) {
     projFilename_ = Filename::IsAbsolutePath(projFilename) ? std::u16string(projFilename)
                                                            : Filename::GetAbsolutePath(u"", projFilename);
@@ -850,7 +893,10 @@ std::shared_ptr<XMLDocument> ProjFileReader::ReadProjectXML(std::u16string_view 
         XMLReader reader;
         ++projectXMLReads_;
         try {
-            parsed.document = reader.ReadFile(path);
+            // The bytes this Read read are parsed: the file is not read again for its parse.
+            parsed.document = lastReading_ && lastReading_->path == path
+                                  ? reader.ReadFileBytes(path, lastReading_->bytes)
+                                  : reader.ReadFile(path);
             parsed.errorMessage = reader.ErrorMessage();
         } catch (const VBError& e) {
             parsed.thrown = e;
