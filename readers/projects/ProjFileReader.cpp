@@ -339,17 +339,19 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     if (reusing) {
         reading->bytes = reuse->bytes;
     } else {
-        if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
-            Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 + kCRLF +
-                        errorDescription,
-                    u"", MsgBoxIcon::vbCritical);
-            return false;
-        }
-        // The file can vanish after the check, or be too large to read: either is said as it is,
-        // not as an empty project file.
-        ++projectFileReads_;
+        // The file is opened once, to be read. Only when the read fails is it asked why, in the
+        // order the checks always made: a file that cannot be opened is said so, then a file
+        // that vanished after the check or is too large to read is said as it is, not as an
+        // empty project file.
         if (const int readError = ExtFileread::ReadFileByteString(projFilename_, 0, reading->bytes);
             readError != 0) {
+            if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
+                Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 +
+                            kCRLF + errorDescription,
+                        u"", MsgBoxIcon::vbCritical);
+                return false;
+            }
+            ++projectFileReads_;
             Message(u"Error #" + Number(VBError::NumberFromErrno(readError)) + u" opening project file:" +
                         kCRLF + path16 + kCRLF +
                         (readError == ENOENT ? std::u16string(u"File not found")
@@ -357,6 +359,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                     u"", MsgBoxIcon::vbCritical);
             return false;
         }
+        ++projectFileReads_;
     }
     lastReading_ = reading;
     const std::string& bytes = reading->bytes;
