@@ -642,11 +642,10 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         ProjReader reader(TheSetup().libraries, host);
         const std::u16string& path = Projs()[projNr].ProjFilename;
         auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+        // Kept, not taken: another solution of the same folder may name the project again.
         reader.ReuseFileReading(readings.Find(path));
         const bool read = reader.Read(path, projNr, slnVBVersion);
         readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
-        // Kept for the build settings, which read the same file.
-        if (auto reading = reader.TakeFileReading()) readings.byPath[path] = std::move(reading);
         std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
         for (const std::u16string& name : reader.UnlocatedAssemblies) {
             const bool known =

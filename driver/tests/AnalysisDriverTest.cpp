@@ -513,9 +513,10 @@ TEST_F(AnalysisDriverTest, EachFileIsLookedUpOncePerAnalysis) {
 }
 
 // A folder's every solution checks the projects it names, each project's header is read when it
-// is added, the whole project later and its build settings last: the analysis reads and parses
-// each project file once, however many solutions of the folder name it.
-TEST_F(AnalysisDriverTest, EachProjectFileIsReadOncePerAnalysis) {
+// is added and the whole project later: opening the folder reads and parses each project file
+// once, however many solutions of the folder name it. The readings are let go once the input is
+// open (the user may change files while choosing among them).
+TEST_F(AnalysisDriverTest, OpeningReadsEachProjectFileOnce) {
     namespace fs = std::filesystem;
     const fs::path fixture = fs::path(CODROVAN_FIXTURES) / "driver" / "NetSolution";
     std::vector<int> projectCounts;
@@ -530,7 +531,9 @@ TEST_F(AnalysisDriverTest, EachProjectFileIsReadOncePerAnalysis) {
         FixtureHost host;
         ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(folder.string()), false, host),
                   AnalysisStartResult::Completed);
-        const auto& uses = AnalysisContext::Current().Part<ProjectFileReadings>().uses;
+        const auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+        EXPECT_TRUE(readings.byPath.empty()) << solutions;
+        const auto& uses = readings.uses;
         int projects = 0;
         for (const auto& proj : Projs()) {
             if (!proj.ProjFilename.ends_with(u".vbproj")) continue;

@@ -17,9 +17,7 @@
 #include "platform/VBError.h"
 #include "readers/projects/FileSearch.h"
 #include "readers/projects/MSBuildProperties.h"
-#include "readers/projects/ProjFileReader.h"
 #include "readers/projects/XMLReader.h"
-#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/RequiredHook.h"
@@ -352,34 +350,14 @@ struct BuildSettings {
     std::u16string BaseAddress, Optimize, DefineDebug, DefineTrace, DefineConstants, OutputPath, MyType;
 };
 
-// The parse of the project file this analysis made when it read the project; none when it kept
-// no parse of it, and the file is counted as read and parsed once more.
-const ProjFileReader::ParsedProject* KeptParse(const std::u16string& projFilename) {
-    auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
-    const auto reading = readings.Find(projFilename);
-    if (reading && reading->parsed) return &*reading->parsed;
-    readings.Count(projFilename, 1, 1);
-    return nullptr;
-}
-
 BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configuration,
                              std::u16string_view configName) {
     BuildSettings settings;
-    const bool vs2003 = proj.VBVersion == VBVersionCode::VB2002 || proj.VBVersion == VBVersionCode::VB2003;
-    if (!vs2003 && proj.VBVersion < VBVersionCode::VB2005) return settings;
-    // The project file as the project's reading parsed it: read again, it would give the same.
-    const ProjFileReader::ParsedProject* kept = KeptParse(proj.ProjFilename);
     // An unreadable project file leaves the settings empty; the project reader has reported it.
     try {
-        if (kept && kept->thrown) throw *kept->thrown;
-        if (vs2003) {
-            std::shared_ptr<XMLDocument> document;
-            if (kept) {
-                document = kept->document;
-            } else {
-                XMLReader reader;
-                document = reader.ReadFile(proj.ProjFilename);
-            }
+        if (proj.VBVersion == VBVersionCode::VB2002 || proj.VBVersion == VBVersionCode::VB2003) {
+            XMLReader reader;
+            const std::shared_ptr<XMLDocument> document = reader.ReadFile(proj.ProjFilename);
             if (!document) return settings;
             for (const auto& config :
                  document->GetNodes(u"\\VisualStudioProject\\VisualBasic\\Build\\Settings\\Config")) {
@@ -394,14 +372,10 @@ BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configu
                 settings.OutputPath = a.Value(u"OutputPath");
                 break;
             }
-            // A kept parse is the analysis's: it is let go with the analysis.
-            if (!kept) document->Delete();
+            document->Delete();
         } else if (proj.VBVersion >= VBVersionCode::VB2005) {
             MSBuildProperties properties;
-            if (kept)
-                properties.Initialize(proj.ProjFilename, configName, kept->document);
-            else
-                properties.Initialize(proj.ProjFilename, configName);
+            properties.Initialize(proj.ProjFilename, configName);
             settings.read = true;
             settings.BaseAddress = properties.Value(u"BaseAddress");
             settings.Optimize = properties.Value(u"Optimize");

@@ -188,10 +188,11 @@ class ProjFileReader {
     std::shared_ptr<const FileReading> reuse_;
 };
 
-// The readings of the project files one analysis has read, by the path the project was named
-// with: the solution's check of a project, the project's header, the whole project and its build
-// settings all ask for the same file, which is read and parsed once. A part of the analysis, so
-// that nothing read for one analysis serves the next.
+// The readings of the project files one analysis has read while it opens its input, by the path
+// the project was named with: the solutions' checks of a project, the project's header and the
+// whole project all ask for the same file, which is read and parsed once. A part of the analysis,
+// so that nothing read for one analysis serves the next; emptied when the input is open, since the
+// user may change files while choosing among them.
 struct ProjectFileReadings {
     std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> byPath;
     // The reading kept for a path; null when none.

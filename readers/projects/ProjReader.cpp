@@ -35,7 +35,6 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
     if (projFilename.empty()) return true;
     if (Filename::DirectoryExists(projFilename)) return ReadFolder(projFilename, curProjNr);
 
-    lastReading_.reset();
     reader_ = std::make_unique<ProjFileReader>(*this, libraries_, [this] { return host_.StopAnalysis(); });
     reader_->ReuseFileReading(std::move(reuse_));
     const bool read = reader_->Read(projFilename, true, true);
@@ -89,7 +88,6 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
 
     host_.AddBuiltInConstants(static_cast<int16_t>(curProjNr));
     host_.AddDazavazConstants(r.CondComp, static_cast<int16_t>(curProjNr));
-    lastReading_ = reader_->TakeFileReading();
     reader_.reset();
     return true;
 }

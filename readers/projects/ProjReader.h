@@ -45,9 +45,6 @@ class ProjReader : public ProjFileReaderEvents {
     void ReuseFileReading(std::shared_ptr<const ProjFileReader::FileReading> reading) {
         reuse_ = std::move(reading);
     }
-    // The reading of the project file the last successful Read used, with its parse (null
-    // otherwise), for the later steps that read the same file.
-    std::shared_ptr<const ProjFileReader::FileReading> TakeFileReading() { return std::move(lastReading_); }
     // How many times the last Read read the project file's bytes, and parsed it as XML.
     int ProjectFileReads() const { return projectFileReads_; }
     int ProjectXMLReads() const { return projectXMLReads_; }
@@ -69,7 +66,6 @@ class ProjReader : public ProjFileReaderEvents {
     LibraryServices& libraries_;
     ProjReaderHost& host_;
     std::unique_ptr<ProjFileReader> reader_;
-    std::shared_ptr<const ProjFileReader::FileReading> lastReading_;
     int projectFileReads_ = 0;
     int projectXMLReads_ = 0;
     std::shared_ptr<const ProjFileReader::FileReading> reuse_;
