@@ -20,6 +20,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/binaries/AssemblyStore.h"
+#include "readers/projects/ProjFileReader.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CodeAtLine.h"
 #include "tables/Tables.h"
@@ -163,8 +164,10 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
                 openFailed = !ok;
             }
         }
-        // The user may change files while choosing among them: the phases look them up again.
+        // The user may change files while choosing among them: the phases look them up again,
+        // and the build settings read the project files again (which frees their readings too).
         RunLookUps().Clear();
+        AnalysisContext::Current().Part<ProjectFileReadings>().byPath.clear();
     }
     if (ok) {
         AnalysisState().ChosenConfiguration.clear();

@@ -102,18 +102,15 @@ class NoEvents : public ProjFileReaderEvents {
                    const std::u16string&, bool, const std::u16string&, const std::u16string&) override {}
 };
 
-// The readings of the project files whose header was read and whose whole project is still to be
-// read, by the path the project was added with: a part of the analysis, so that nothing read for
-// one analysis serves the next.
-struct ProjectFileReadings {
-    std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> byPath;
-};
-
 class GroupReaderAdapter : public DazavazGroupReader {
   public:
     explicit GroupReaderAdapter(bool solution) {
         if (solution) {
-            sln_ = std::make_unique<SLNRead>();
+            // A project the solution names is checked on the reading the analysis keeps of it.
+            sln_ = std::make_unique<SLNRead>([](const std::u16string& path, std::u16string& reason) {
+                return CanAnalyzeVBProjKept(path, reason,
+                                            AnalysisContext::Current().Part<ProjectFileReadings>());
+            });
             reader_ = sln_.get();
         } else {
             vbg_ = std::make_unique<VBGRead>();
@@ -620,11 +617,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     files.ReadHeader = [](std::u16string_view path, bool showErrors, ProjRecord& header) {
         NoEvents events;
         ProjFileReader reader(events, TheSetup().libraries, [] { return AnalysisState().StopRequested; });
-        if (!reader.Read(path, false, showErrors)) return false;
-        // The project is read as a whole later in the same opening of the input: that read takes
-        // this one's reading of the file instead of reading and parsing it again.
-        AnalysisContext::Current().Part<ProjectFileReadings>().byPath[std::u16string(path)] =
-            reader.TakeFileReading();
+        // The project is read as a whole later in the same opening of the input, and a solution
+        // may have checked it before: every one of them takes the one reading of the file
+        // instead of reading and parsing it again.
+        auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+        const std::u16string key(path);
+        reader.ReuseFileReading(readings.Find(key));
+        const bool read = reader.Read(path, false, showErrors);
+        readings.Count(key, reader.ProjectFileReads(), reader.ProjectXMLReads());
+        if (auto reading = reader.TakeFileReading()) readings.byPath[key] = std::move(reading);
+        if (!read) return false;
         header.Name = reader.Name;
         header.RootNamespace = reader.RootNamespace;
         header.EXEName = reader.EXEName;
@@ -639,12 +641,11 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         ProjectBuilderHost host;
         ProjReader reader(TheSetup().libraries, host);
         const std::u16string& path = Projs()[projNr].ProjFilename;
-        auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>().byPath;
-        if (const auto kept = readings.find(path); kept != readings.end()) {
-            reader.ReuseFileReading(std::move(kept->second));
-            readings.erase(kept);
-        }
+        auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+        // Kept, not taken: another solution of the same folder may name the project again.
+        reader.ReuseFileReading(readings.Find(path));
         const bool read = reader.Read(path, projNr, slnVBVersion);
+        readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
         std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
         for (const std::u16string& name : reader.UnlocatedAssemblies) {
             const bool known =

@@ -24,8 +24,9 @@ int Open(const std::string& native, struct stat& st) {
         error = EISDIR;
     else if (!S_ISREG(st.st_mode))
         error = ENOENT;
-    else if (const int flags = ::fcntl(fd, F_GETFL);
-             flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    // Of the flags F_SETFL sets, the file was opened with O_NONBLOCK alone: setting none clears
+    // it without asking for the flags first.
+    else if (::fcntl(fd, F_SETFL, 0) != 0)
         error = errno;
     if (error != 0) {
         ::close(fd);

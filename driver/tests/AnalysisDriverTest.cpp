@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
@@ -24,6 +25,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "readers/projects/ProjFileReader.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
@@ -508,6 +510,51 @@ TEST_F(AnalysisDriverTest, EachFileIsLookedUpOncePerAnalysis) {
         systemLookUps.push_back(cache.SystemLookUps());
     }
     EXPECT_EQ(systemLookUps[0], systemLookUps[1]);
+}
+
+// A folder's every solution checks the projects it names, each project's header is read when it
+// is added and the whole project later: opening the folder reads and parses each project file
+// once, however many solutions of the folder name it. The readings are let go once the input is
+// open (the user may change files while choosing among them).
+TEST_F(AnalysisDriverTest, OpeningReadsEachProjectFileOnce) {
+    namespace fs = std::filesystem;
+    const fs::path fixture = fs::path(CODROVAN_FIXTURES) / "driver" / "NetSolution";
+    std::vector<int> projectCounts;
+    for (int solutions : {1, 4}) {
+        const fs::path folder = fs::path(testing::TempDir()) / ("ProjectReads" + std::to_string(solutions));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* project : {"Alpha", "Beta"})
+            fs::copy(fixture / project, folder / project, fs::copy_options::recursive);
+        for (int n = 1; n <= solutions; ++n)
+            fs::copy_file(fixture / "Pair.sln", folder / ("Pair" + std::to_string(n) + ".sln"));
+        FixtureHost host;
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(folder.string()), false, host),
+                  AnalysisStartResult::Completed);
+        const auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+        EXPECT_TRUE(readings.byPath.empty()) << solutions;
+        const auto& uses = readings.uses;
+        int projects = 0;
+        for (const auto& proj : Projs()) {
+            if (!proj.ProjFilename.ends_with(u".vbproj")) continue;
+            ++projects;
+            const auto found = uses.find(proj.ProjFilename);
+            ASSERT_NE(found, uses.end()) << solutions;
+            EXPECT_EQ(found->second.reads, 1) << solutions;
+            EXPECT_EQ(found->second.parses, 1) << solutions;
+        }
+        // No stage read a project under another spelling of its path.
+        int reads = 0, parses = 0;
+        for (const auto& [path, counted] : uses) {
+            reads += counted.reads;
+            parses += counted.parses;
+        }
+        EXPECT_EQ(reads, projects) << solutions;
+        EXPECT_EQ(parses, projects) << solutions;
+        projectCounts.push_back(projects);
+        fs::remove_all(folder);
+    }
+    EXPECT_EQ(projectCounts, (std::vector<int>{2, 2}));
 }
 
 // Memory running out outside the steps that answer errors themselves (here while the files are

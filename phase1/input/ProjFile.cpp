@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -170,12 +171,19 @@ bool OpenDirectory(std::u16string_view path) {
     const InputKind kind = state.Kind;
     auto& services = ProjFileServicesOf();
     const std::u16string folder(path);
+    // The tree is walked once for the three searches below: walking it for each listed every
+    // folder and looked up its subfolders three times.
+    std::optional<FileSearch> walked;
     auto search = [&](const std::vector<std::u16string>& patterns) {
         if (services.SearchFiles) return services.SearchFiles(folder, patterns);
-        // Every real folder is visited once (device and inode), so links cannot loop.
-        FileSearch search;
-        search.Search(folder, patterns);
-        return search.NewEnum();
+        if (!walked) {
+            // Every real folder is visited once (device and inode), so links cannot loop.
+            walked.emplace();
+            walked->Search(folder, patterns);
+        } else {
+            walked->SearchAgain(patterns);
+        }
+        return walked->NewEnum();
     };
     for (const auto& hit : search({u"*.vbg", u"*.sln"})) OpenInput(hit, true);
     const int32_t before = Projs().Count();

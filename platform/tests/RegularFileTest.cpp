@@ -1,5 +1,6 @@
 // Files named by outside input are read only when they are regular files: a device never ends, a
 // FIFO blocks the open until a writer comes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +44,22 @@ TEST(RegularFile, ReadsRegularFilesOnly) {
     EXPECT_EQ(RegularFile::Read(scratch.Native("Module1.bas"), head, 9), 0);
     EXPECT_EQ(head, "Attribute");
     ::unlink(scratch.Native("Pipe.bas").c_str());
+}
+
+// The descriptor Open gives reads as a plain descriptor does: read-only, close-on-exec, and no
+// longer non-blocking (the flag only keeps a FIFO from blocking the open).
+TEST(RegularFile, OpenGivesABlockingReadOnlyDescriptor) {
+    testing::ScratchDir scratch;
+    scratch.Write("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
+    struct stat st;
+    const int fd = RegularFile::Open(scratch.Native("Module1.bas"), st);
+    ASSERT_GE(fd, 0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+    EXPECT_EQ(flags & (O_NONBLOCK | O_APPEND), 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(st.st_size, 31);
+    ::close(fd);
 }
 
 }  // namespace

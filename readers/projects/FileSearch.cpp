@@ -16,16 +16,6 @@
 
 namespace codrovan {
 
-struct FileSearch::Entry {
-    std::string name;  // native bytes
-    std::u16string display;
-    bool isFolder = false;
-    bool isFile = false;
-    bool isLink = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
 namespace {
 
 using Entry = FileSearch::Entry;
@@ -163,8 +153,10 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
         for (size_t i = 0; i < children.size(); ++i) self(self, children[i], childIndexes[i]);
     };
     listOf(listOf, start, 0);
-    for (size_t i = 0; i < folders_.size(); ++i)
-        AddMatches(folders_[i], listings[listingOf[i]], searchExpressions);
+    listings_.clear();
+    listings_.reserve(folders_.size());
+    for (size_t i = 0; i < folders_.size(); ++i) listings_.push_back(std::move(listings[listingOf[i]]));
+    FindFiles(searchExpressions);
 }
 
 void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpressions) {
@@ -173,8 +165,7 @@ void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpression
 }
 
 void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions) {
-    for (size_t i = 0; i < folders_.size(); ++i)
-        AddMatches(folders_[i], ListFolder(nativeFolders_[i], examined_), searchExpressions);
+    for (size_t i = 0; i < folders_.size(); ++i) AddMatches(folders_[i], listings_[i], searchExpressions);
 }
 
 void FileSearch::AddMatches(const std::u16string& folder, const std::vector<Entry>& entries,

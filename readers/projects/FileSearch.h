@@ -1,7 +1,9 @@
 #pragma once
 // Finds the files that match any of a list of wildcard patterns in a folder and all its
 // subfolders. The folder tree is walked once by Search; SearchAgain looks through the same folders
-// with other patterns without walking the tree again.
+// with other patterns as the walk listed them, without asking the file system again.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,7 +15,9 @@ class FileSearch {
   public:
     // Number of paths in the result list.
     int32_t Count() const { return static_cast<int32_t>(results_.size()); }
-    // Starts a new, empty result list and searches the folders of the last Search.
+    // Starts a new, empty result list and searches the folders of the last Search, as that
+    // Search listed them: the analysis looks through one folder tree for groups, then projects,
+    // then source files, and the tree is the same for all three.
     void SearchAgain(const std::vector<std::u16string>& searchExpressions);
     // The result list, full paths in order of discovery.
     const std::vector<std::u16string>& NewEnum() const { return results_; }
@@ -37,7 +41,16 @@ class FileSearch {
     // file its folder names as one is not asked about).
     int64_t Examined() const { return examined_; }
 
-    struct Entry;
+    // One entry of a folder as the walk listed it.
+    struct Entry {
+        std::string name;  // native bytes
+        std::u16string display;
+        bool isFolder = false;
+        bool isFile = false;
+        bool isLink = false;
+        dev_t device = 0;
+        ino_t inode = 0;
+    };
 
   private:
     void FindFiles(const std::vector<std::u16string>& searchExpressions);
@@ -45,7 +58,8 @@ class FileSearch {
                     const std::vector<std::u16string>& searchExpressions);
 
     std::vector<std::u16string> folders_;
-    std::vector<std::string> nativeFolders_;  // the same folders as the file system names them
+    std::vector<std::string> nativeFolders_;    // the same folders as the file system names them
+    std::vector<std::vector<Entry>> listings_;  // the entries of each folder, as the walk listed them
     std::vector<std::u16string> results_;
     int64_t examined_ = 0;
 };

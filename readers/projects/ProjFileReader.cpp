@@ -265,6 +265,49 @@ VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilenam
     return version;
 }
 
+VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename,
+                                               std::u16string& errorMessage,
+                                               std::shared_ptr<const FileReading>& reading) {
+    // A relative name is checked as before: the readings are kept by absolute path.
+    if (!Filename::IsAbsolutePath(vbProjFilename)) {
+        reading.reset();
+        return CanAnalyzeVBProj(vbProjFilename, errorMessage);
+    }
+    const std::u16string path(vbProjFilename);
+    projectXMLReads_ = 0;
+    projectFileReads_ = 0;
+    auto made = std::make_shared<FileReading>();
+    made->path = path;
+    if (reading && reading->path == path) {
+        made->bytes = reading->bytes;
+        parsedProject_ = reading->parsed;
+    } else {
+        ++projectFileReads_;
+        // A file that cannot be read is checked as before, and no reading is kept of it.
+        if (ExtFileread::ReadFileByteString(path, 0, made->bytes) != 0) {
+            reading.reset();
+            return CanAnalyzeVBProj(vbProjFilename, errorMessage);
+        }
+        parsedProject_.reset();
+    }
+    projFilename_ = path;
+    projFolder_ = Filename::GetDirectory(projFilename_);
+    lastReading_ = made;
+    keepParsedProject_ = true;
+    struct ForgetParsed {
+        ProjFileReader& reader;
+        ~ForgetParsed() {
+            reader.lastReading_->parsed = std::move(reader.parsedProject_);
+            reader.lastReading_.reset();
+            reader.keepParsedProject_ = false;
+            reader.parsedProject_.reset();
+        }
+    } forgetParsed{*this};
+    const VBVersionCode version = CanAnalyzeVBProj(path, errorMessage);
+    reading = made;
+    return version;
+}
+
 bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors) {
     projFilename_ = Filename::IsAbsolutePath(projFilename) ? std::u16string(projFilename)
                                                            : Filename::GetAbsolutePath(u"", projFilename);
@@ -296,17 +339,19 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     if (reusing) {
         reading->bytes = reuse->bytes;
     } else {
-        if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
-            Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 + kCRLF +
-                        errorDescription,
-                    u"", MsgBoxIcon::vbCritical);
-            return false;
-        }
-        // The file can vanish after the check, or be too large to read: either is said as it is,
-        // not as an empty project file.
-        ++projectFileReads_;
+        // The file is opened once, to be read. Only when the read fails is it asked why, in the
+        // order the checks always made: a file that cannot be opened is said so, then a file
+        // that vanished after the check or is too large to read is said as it is, not as an
+        // empty project file.
         if (const int readError = ExtFileread::ReadFileByteString(projFilename_, 0, reading->bytes);
             readError != 0) {
+            if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
+                Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 +
+                            kCRLF + errorDescription,
+                        u"", MsgBoxIcon::vbCritical);
+                return false;
+            }
+            ++projectFileReads_;
             Message(u"Error #" + Number(VBError::NumberFromErrno(readError)) + u" opening project file:" +
                         kCRLF + path16 + kCRLF +
                         (readError == ENOENT ? std::u16string(u"File not found")
@@ -314,6 +359,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                     u"", MsgBoxIcon::vbCritical);
             return false;
         }
+        ++projectFileReads_;
     }
     lastReading_ = reading;
     const std::string& bytes = reading->bytes;
@@ -850,7 +896,10 @@ std::shared_ptr<XMLDocument> ProjFileReader::ReadProjectXML(std::u16string_view 
         XMLReader reader;
         ++projectXMLReads_;
         try {
-            parsed.document = reader.ReadFile(path);
+            // The bytes this Read read are parsed: the file is not read again for its parse.
+            parsed.document = lastReading_ && lastReading_->path == path
+                                  ? reader.ReadFileBytes(path, lastReading_->bytes)
+                                  : reader.ReadFile(path);
             parsed.errorMessage = reader.ErrorMessage();
         } catch (const VBError& e) {
             parsed.thrown = e;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/UserPrompts.h"
@@ -47,6 +48,12 @@ class ProjFileReader {
     // Version code of an XML project file (8, 9 for Visual Studio 2002/2003; 10, 11, 13, 15 for
     // MSBuild), 0 when it cannot be analysed; errorMessage gets the reason.
     VBVersionCode CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage);
+    // The same check made on a reading of the file: `reading` when it is of this file, else the
+    // file read once here. `reading` receives the reading with its parse, for the project's Read
+    // to use (null when the file could not be read).
+    struct FileReading;
+    VBVersionCode CanAnalyzeVBProj(std::u16string_view vbProjFilename, std::u16string& errorMessage,
+                                   std::shared_ptr<const FileReading>& reading);
     // Reads the project; True on success.
     bool Read(std::u16string_view projFilename, bool getFilelevelData, bool showErrors);
     void GetConfigs(short& configs, std::vector<std::u16string>& configName) const;
@@ -64,7 +71,7 @@ class ProjFileReader {
     VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason);
     // How many times the last Read read and parsed the project file as XML (0 for a classic one).
     int ProjectXMLReads() const { return projectXMLReads_; }
-    // How many times the last Read read the project file's bytes.
+    // How many times the last Read (or check on a reading) read the project file's bytes.
     int ProjectFileReads() const { return projectFileReads_; }
 
     // The parse of the project file as XML, or how it failed.
@@ -179,6 +186,31 @@ class ProjFileReader {
     std::optional<ParsedProject> parsedProject_;
     std::shared_ptr<FileReading> lastReading_;
     std::shared_ptr<const FileReading> reuse_;
+};
+
+// The readings of the project files one analysis has read while it opens its input, by the path
+// the project was named with: the solutions' checks of a project, the project's header and the
+// whole project all ask for the same file, which is read and parsed once. A part of the analysis,
+// so that nothing read for one analysis serves the next; emptied when the input is open, since the
+// user may change files while choosing among them.
+struct ProjectFileReadings {
+    std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> byPath;
+    // The reading kept for a path; null when none.
+    std::shared_ptr<const ProjFileReader::FileReading> Find(const std::u16string& path) const {
+        const auto found = byPath.find(path);
+        return found == byPath.end() ? nullptr : found->second;
+    }
+    // How many times the analysis read a project file's bytes and parsed it as XML, by path.
+    struct Uses {
+        int reads = 0;
+        int parses = 0;
+    };
+    std::unordered_map<std::u16string, Uses> uses;
+    void Count(const std::u16string& path, int reads, int parses) {
+        Uses& counted = uses[path];
+        counted.reads += reads;
+        counted.parses += parses;
+    }
 };
 
 }  // namespace codrovan

@@ -37,7 +37,10 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
 
     reader_ = std::make_unique<ProjFileReader>(*this, libraries_, [this] { return host_.StopAnalysis(); });
     reader_->ReuseFileReading(std::move(reuse_));
-    if (!reader_->Read(projFilename, true, true)) {
+    const bool read = reader_->Read(projFilename, true, true);
+    projectFileReads_ = reader_->ProjectFileReads();
+    projectXMLReads_ = reader_->ProjectXMLReads();
+    if (!read) {
         reader_.reset();
         return false;
     }

@@ -45,6 +45,9 @@ class ProjReader : public ProjFileReaderEvents {
     void ReuseFileReading(std::shared_ptr<const ProjFileReader::FileReading> reading) {
         reuse_ = std::move(reading);
     }
+    // How many times the last Read read the project file's bytes, and parsed it as XML.
+    int ProjectFileReads() const { return projectFileReads_; }
+    int ProjectXMLReads() const { return projectXMLReads_; }
 
     int32_t CurProjNr = 0;
     // After Read: the assembly references of the project that no file was found for.
@@ -63,6 +66,8 @@ class ProjReader : public ProjFileReaderEvents {
     LibraryServices& libraries_;
     ProjReaderHost& host_;
     std::unique_ptr<ProjFileReader> reader_;
+    int projectFileReads_ = 0;
+    int projectXMLReads_ = 0;
     std::shared_ptr<const ProjFileReader::FileReading> reuse_;
 };
 

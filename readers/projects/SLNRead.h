@@ -129,5 +129,10 @@ class SLNRead final : public IProjGroupRead, public IProjGroupModify {
 
 // The project file reader's answer; used when no other check is given.
 VBVersionCode DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string& reason);
+// The same answer on the reading `readings` keeps of the file, which is read and parsed once for
+// every solution that names the project and for the reading of the project itself.
+struct ProjectFileReadings;
+VBVersionCode CanAnalyzeVBProjKept(const std::u16string& path, std::u16string& reason,
+                                   ProjectFileReadings& readings);
 
 }  // namespace codrovan

@@ -21,4 +21,16 @@ VBVersionCode DefaultCanAnalyzeVBProj(const std::u16string& path, std::u16string
     return reader.CanAnalyzeVBProj(path, reason);
 }
 
+VBVersionCode CanAnalyzeVBProjKept(const std::u16string& path, std::u16string& reason,
+                                   ProjectFileReadings& readings) {
+    IgnoreFiles events;
+    DefaultLibraryServices libraries;
+    ProjFileReader reader(events, libraries);
+    std::shared_ptr<const ProjFileReader::FileReading> reading = readings.Find(path);
+    const VBVersionCode version = reader.CanAnalyzeVBProj(path, reason, reading);
+    readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
+    if (reading) readings.byPath[path] = std::move(reading);
+    return version;
+}
+
 }  // namespace codrovan

@@ -20,9 +20,14 @@ int XMLEncoding::GetCodeEncoding(std::u16string_view code) {
 }
 
 int XMLEncoding::GetCodefileEncoding(std::u16string_view filename) {
-    int bom = ExtFileread::DetectFileEncoding(filename);
+    // The first 500 bytes answer every question below: one read, not one per question.
+    return GetBytesEncoding(ExtFileread::ReadFileByteString(filename, 500));
+}
+
+int XMLEncoding::GetBytesEncoding(std::string_view bytes) {
+    int bom = ExtFileread::DetectBytesEncoding(bytes.substr(0, 4));
     if (bom == 1200 || bom == 1201 || bom == 12000 || bom == 12001 || bom == 65001) return bom;
-    const std::string head = ExtFileread::ReadFileByteString(filename, 4);
+    const std::string_view head = bytes.substr(0, 4);
     int codePage = 0;
     if (head.size() >= 4) {
         struct Sniff {
@@ -46,7 +51,8 @@ int XMLEncoding::GetCodefileEncoding(std::u16string_view filename) {
             }
         }
     }
-    const std::u16string text = ExtFileread::ReadTextFile(filename, 500, codePage);
+    int used = 0;
+    const std::u16string text = ExtFileread::DecodeText(bytes.substr(0, 500), codePage, used);
     codePage_ = codePage;
     if (codePage == 1200 || codePage == 1201 || codePage == 12000 || codePage == 12001) return codePage;
     return GetCodeEncoding(text);

@@ -21,6 +21,8 @@ class XMLEncoding : public IEncoding, private XMLParserEvents {
   public:
     int GetCodeEncoding(std::u16string_view code) override;
     int GetCodefileEncoding(std::u16string_view filename) override;
+    // The same for a file's bytes (all of them, or at least its first 500).
+    int GetBytesEncoding(std::string_view bytes);
 
   private:
     void AcceptTag(std::u16string_view tagName, bool& accept) override;

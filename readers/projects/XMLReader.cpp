@@ -53,9 +53,17 @@ std::shared_ptr<XMLDocument> XMLReader::ReadFile(std::u16string_view xmlFilename
         errorMessage_ = u"File not found: " + std::u16string(xmlFilename);
         return nullptr;
     }
+    // The file is read once: its encoding is told by the same bytes the text is decoded from.
+    return ReadFileBytes(xmlFilename, ExtFileread::ReadFileByteString(xmlFilename, 0));
+}
+
+std::shared_ptr<XMLDocument> XMLReader::ReadFileBytes(std::u16string_view xmlFilename,
+                                                      std::string_view bytes) {
+    error_ = false;
+    errorMessage_.clear();
     XMLEncoding encoding;
-    const std::u16string text =
-        ExtFileread::ReadTextFile(xmlFilename, 0, encoding.GetCodefileEncoding(xmlFilename));
+    int used = 0;
+    const std::u16string text = ExtFileread::DecodeText(bytes, encoding.GetBytesEncoding(bytes), used);
     auto document = ReadXML(text);
     if (!document) errorMessage_ = u"Error reading " + std::u16string(xmlFilename) + u"\r\n" + errorMessage_;
     return document;

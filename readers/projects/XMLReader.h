@@ -17,6 +17,8 @@ class XMLReader : private XMLParserEvents {
     // Reads a file in the encoding its byte-order mark, first bytes or XML declaration name;
     // null on failure (see ErrorMessage).
     std::shared_ptr<XMLDocument> ReadFile(std::u16string_view xmlFilename);
+    // The same for the bytes of that file, already read: the file is not read again.
+    std::shared_ptr<XMLDocument> ReadFileBytes(std::u16string_view xmlFilename, std::string_view bytes);
     // Parses a text; every line break becomes CR LF first. Null on failure.
     std::shared_ptr<XMLDocument> ReadXML(std::u16string_view xml);
 

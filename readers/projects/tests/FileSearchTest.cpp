@@ -168,4 +168,27 @@ TEST(FileSearch, LookUpsGrowWithFoldersNotFiles) {
     EXPECT_EQ(large.examined, small.examined);
 }
 
+// Opening a folder looks through its tree three times (groups, projects, source files): the
+// searches after the first take the first one's listing and ask the file system about nothing,
+// however many searches follow, and find what a search of their own finds.
+TEST(FileSearch, LaterSearchesTakeTheWalksListing) {
+    const std::string tree = Fixture("search/Tree");
+    const std::vector<std::vector<std::u16string>> patterns = {
+        {u"*.vbg", u"*.sln"}, {u"*.mak", u"*.vbp", u"*.vbproj"}, {u"*.*"}, {u"*.bas", u"module1.*"}};
+    FileSearch walked;
+    walked.Search(FromUtf8(tree), patterns[0]);
+    const int64_t examined = walked.Examined();
+    EXPECT_GT(examined, 0);
+    for (int round = 0; round < 4; ++round) {
+        for (const auto& searched : patterns) {
+            walked.SearchAgain(searched);
+            FileSearch own;
+            own.Search(FromUtf8(tree), searched);
+            EXPECT_EQ(walked.NewEnum(), own.NewEnum()) << round;
+            EXPECT_EQ(own.Examined(), examined);
+        }
+        EXPECT_EQ(walked.Examined(), examined) << round;
+    }
+}
+
 }  // namespace codrovan

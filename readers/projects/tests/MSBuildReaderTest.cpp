@@ -380,4 +380,53 @@ TEST(MSBuildReader, AReadTakesTheHeaderReadsFileReading) {
     }
 }
 
+// A solution checks each project it names before the project is read: the check reads and parses
+// the file once and gives its reading on, a second check and the project's read take that reading
+// and read and parse nothing again, and every answer is the one a check or read of its own gives.
+// A file that cannot be read is checked as before and leaves no reading.
+TEST(MSBuildReader, TheSolutionsCheckGivesItsReadingOn) {
+    const char* const projects[] = {"msbuild/Clock/Clock.vbproj",          "msbuild/Ledger/Ledger.vbproj",
+                                    "msbuild/Meter/Meter.vbproj",          "msbuild/Gauge/Gauge.vbproj",
+                                    "vs2003/Ledger2003/Ledger2003.vbproj", "classic/Ledger/Ledger.vbp",
+                                    "msbuild/Clock/Missing.vbproj"};
+    for (const char* project : projects) {
+        const std::u16string path = FromUtf8(Fixture(project));
+        Libraries libraries;
+        Events events("");
+        std::u16string ownReason, reason, againReason;
+        const VBVersionCode own = ProjFileReader(events, libraries).CanAnalyzeVBProj(path, ownReason);
+
+        std::shared_ptr<const ProjFileReader::FileReading> reading;
+        ProjFileReader check(events, libraries);
+        EXPECT_EQ(check.CanAnalyzeVBProj(path, reason, reading), own) << project;
+        EXPECT_EQ(reason, ownReason) << project;
+        const bool missing = std::string(project).find("Missing") != std::string::npos;
+        ASSERT_EQ(reading == nullptr, missing) << project;
+        if (missing) continue;
+        EXPECT_EQ(check.ProjectFileReads(), 1) << project;
+        const bool xml = own != VBVersionCode::None;
+        EXPECT_EQ(check.ProjectXMLReads(), 1) << project;
+
+        ProjFileReader again(events, libraries);
+        std::shared_ptr<const ProjFileReader::FileReading> kept = reading;
+        EXPECT_EQ(again.CanAnalyzeVBProj(path, againReason, kept), own) << project;
+        EXPECT_EQ(againReason, ownReason) << project;
+        EXPECT_EQ(again.ProjectFileReads(), 0) << project;
+        EXPECT_EQ(again.ProjectXMLReads(), 0) << project;
+
+        Events reusedEvents(""), ownEvents("");
+        ProjFileReader reused(reusedEvents, libraries), read(ownEvents, libraries);
+        reused.ReuseFileReading(kept);
+        const bool ownRead = read.Read(path, true, false);
+        EXPECT_EQ(reused.Read(path, true, false), ownRead) << project;
+        EXPECT_EQ(reused.ProjectFileReads(), 0) << project;
+        EXPECT_EQ(reused.ProjectXMLReads(), 0) << project;
+        EXPECT_EQ(reusedEvents.Summary(), ownEvents.Summary()) << project;
+        EXPECT_EQ(reused.VBVersion, read.VBVersion) << project;
+        EXPECT_EQ(reused.Name, read.Name) << project;
+        EXPECT_EQ(reused.CondComp, read.CondComp) << project;
+        EXPECT_EQ(xml, read.VBVersion >= VBVersionCode::VB2002) << project;
+    }
+}
+
 }  // namespace codrovan

@@ -4,6 +4,7 @@
 #include "readers/projects/XMLEncoding.h"
 #include "readers/projects/XMLReader.h"
 #include "readers/projects/tests/ReaderTestSupport.h"
+#include "vbruntime/ExtFileread.h"
 
 namespace codrovan {
 
@@ -29,6 +30,33 @@ TEST(XMLEncoding, DetectsEveryEncodingAndReadsTheSameDocument) {
         ASSERT_TRUE(document) << c.file << ": " << ToUtf8(reader.ErrorMessage());
         EXPECT_EQ(document->GetNode(u"/Settings/Owner")->Text(), u"Gr\u00fc\u00dfe aus K\u00f6ln & Co")
             << c.file;
+    }
+}
+
+// A file is read once for its encoding and its text: its bytes, already read, answer as the file
+// does, a short file and a declaration past the 500th byte included.
+TEST(XMLEncoding, TheBytesAnswerAsTheFile) {
+    testing::ScratchDir dir;
+    testing::Spit(dir / "short.xml", "<a/");
+    testing::Spit(dir / "late.xml",
+                  "<a>" + std::string(600, ' ') + "<?xml version=\"1.0\" encoding=\"windows-1251\"?></a>");
+    std::vector<std::string> paths = {dir / "short.xml", dir / "late.xml"};
+    for (const char* file :
+         {"enc-utf8-bom.xml", "enc-utf8.xml", "enc-utf16le.xml", "enc-utf16be.xml", "enc-utf32le.xml",
+          "enc-utf32be.xml", "enc-windows-1252.xml", "enc-ansi.xml", "enc-ibm037.xml", "enc-utf7.xml"})
+        paths.push_back(Fixture(std::string("xml/") + file));
+    for (const std::string& path : paths) {
+        const std::u16string name = FromUtf8(path);
+        const std::string bytes = ExtFileread::ReadFileByteString(name);
+        EXPECT_EQ(XMLEncoding().GetBytesEncoding(bytes), XMLEncoding().GetCodefileEncoding(name)) << path;
+        XMLReader fromFile, fromBytes;
+        const auto document = fromFile.ReadFile(name);
+        const auto same = fromBytes.ReadFileBytes(name, bytes);
+        ASSERT_EQ(document == nullptr, same == nullptr) << path;
+        EXPECT_EQ(fromFile.ErrorMessage(), fromBytes.ErrorMessage()) << path;
+        if (document) {
+            EXPECT_EQ(document->XML, same->XML) << path;
+        }
     }
 }
 
