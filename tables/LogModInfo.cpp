@@ -663,11 +663,64 @@ bool LogModInfo::ImplementsInterface(int32_t interfaceNr) const {
     return modLogModule::ImplementsModule(nr_, interfaceNr);
 }
 
+// The implementors of each module in module order, while an ImplementorIndexScope lives.
+struct ImplementorIndex {
+    int32_t scopes = 0;
+    bool built = false;
+    std::vector<std::vector<int32_t>> byInterface;
+    int64_t steps = 0;
+};
+
+namespace {
+
+ImplementorIndex& TheImplementorIndex() {
+    return AnalysisContext::Current().Part<ImplementorIndex>();
+}
+
+void BuildImplementorIndex(ImplementorIndex& index) {
+    const LogModuleTable& modules = LogModules();
+    index.byInterface.assign(static_cast<size_t>(modules.Count()) + 1, {});
+    for (int32_t nr = 1; nr <= modules.Count(); ++nr) {
+        ++index.steps;
+        for (const int32_t target : modules[nr].ImplementsModules) {
+            if (target < 1 || target > modules.Count()) continue;
+            // A module that names one interface twice implements it once.
+            std::vector<int32_t>& implementors = index.byInterface[static_cast<size_t>(target)];
+            if (implementors.empty() || implementors.back() != nr) implementors.push_back(nr);
+        }
+    }
+    index.built = true;
+}
+
+}  // namespace
+
+ImplementorIndexScope::ImplementorIndexScope() : index_(&TheImplementorIndex()) {
+    ++index_->scopes;
+}
+
+ImplementorIndexScope::~ImplementorIndexScope() {
+    if (--index_->scopes > 0) return;
+    index_->built = false;
+    index_->byInterface = {};
+}
+
+int64_t ImplementorSteps() {
+    return TheImplementorIndex().steps;
+}
+
 LogModInfos LogModInfo::GetImplementorInfos() const {
     LogModInfos result;
     if (!IsImplementedInterface(false)) return result;
-    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
+    ImplementorIndex& index = TheImplementorIndex();
+    if (index.scopes > 0 && nr_ >= 1 && nr_ <= LogModules().Count()) {
+        if (!index.built) BuildImplementorIndex(index);
+        for (const int32_t nr : index.byInterface[static_cast<size_t>(nr_)]) result.Add(nr);
+        return result;
+    }
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) {
+        ++index.steps;
         if (modLogModule::ImplementsModule(nr, nr_)) result.Add(nr);
+    }
     return result;
 }
 

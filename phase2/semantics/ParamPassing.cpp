@@ -5,6 +5,7 @@
 
 #include "tables/AnalysisContext.h"
 #include "tables/LocalIdentMod.h"
+#include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcInfos.h"
 #include "tables/ProcModule.h"
@@ -104,6 +105,8 @@ int64_t ReferenceSteps() {
 void AnalyzeAll() {
     RunState& state = State();
     state.visited.assign(static_cast<size_t>(Procs().Count()) + 1, false);
+    // The parameters of each interface member mirror its implementors'.
+    const ImplementorIndexScope implementors;
     for (int32_t p = 1; p <= Procs().Count(); ++p) AnalyzeProc(p);
     // The data-flow direction code that the reference post-processing and the metrics read: the
     // output state (2 written, 1 possibly written, 0 and -1 not written).

@@ -265,6 +265,46 @@ TEST_F(ViewsTwoTest, StoreWidensToListsKeepsEachNameOnce) {
     EXPECT_EQ(LogModules()[lcircle].WidensTo[1].RefNr, lshape);
 }
 
+// Inside a scope the implementors come from one walk over the modules, the same modules in the
+// same order as the walk per question.
+TEST_F(ViewsTwoTest, ImplementorsFromOneWalkInAScope) {
+    std::vector<int32_t> vb;
+    for (const char16_t* name : {u"IFirst", u"ISecond", u"Plain", u"One", u"Two", u"Three"})
+        vb.push_back(NetClass(name));
+    tb_.BuildLogModules();
+    std::vector<int32_t> log;
+    for (const int32_t v : vb) log.push_back(tb_.LogOf(v));
+    const int32_t count = LogModules().Count();
+    // Duplicates, an unresolved name and a number outside the table, as stored lists may hold.
+    LogModules()[log[3]].ImplementsModules = {log[0], log[0], log[1]};
+    LogModules()[log[4]].ImplementsModules = {0, log[1], count + 5};
+    LogModules()[log[5]].ImplementsModules = {log[1], log[0]};
+    LogModules()[log[0]].IsImplemented = LogModules()[log[1]].IsImplemented = true;
+    const auto all = [&] {
+        std::vector<std::vector<int32_t>> out;
+        for (int32_t m = 1; m <= count; ++m) out.push_back(Numbers(LogModInfo(m).GetImplementorInfos()));
+        return out;
+    };
+    const int64_t start = ImplementorSteps();
+    const std::vector<std::vector<int32_t>> walked = all();
+    EXPECT_EQ(walked[static_cast<size_t>(log[0] - 1)], (std::vector<int32_t>{log[3], log[5]}));
+    EXPECT_EQ(walked[static_cast<size_t>(log[1] - 1)], (std::vector<int32_t>{log[3], log[4], log[5]}));
+    const int64_t walkSteps = ImplementorSteps();
+    EXPECT_EQ(walkSteps - start, 2 * count);  // two implemented interfaces, a walk each
+    {
+        const ImplementorIndexScope outer;
+        const ImplementorIndexScope inner;
+        EXPECT_EQ(all(), walked);
+        EXPECT_EQ(all(), walked);
+    }
+    EXPECT_EQ(ImplementorSteps() - walkSteps, count);  // one walk for all four rounds
+    // The index goes with the scope: a list changed afterwards is seen.
+    LogModules()[log[4]].ImplementsModules = {log[0]};
+    const ImplementorIndexScope again;
+    EXPECT_EQ(Numbers(LogModInfo(log[0]).GetImplementorInfos()),
+              (std::vector<int32_t>{log[3], log[4], log[5]}));
+}
+
 TEST_F(ViewsTwoTest, DescendantOrder) {
     const int32_t a = NetClass(u"A");
     const int32_t b = NetClass(u"B", u"A");
