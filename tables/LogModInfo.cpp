@@ -855,12 +855,23 @@ bool IsClassLikeInterfaceOf(int32_t logModuleNr, bool requireNoProcedures,
     return count > 0 || requireNoProcedures;
 }
 
+// The module's own and inherited procedures (GetProcInfos(true)) hold none but declarations and
+// events. The own come first and answer for most classes: an inherited procedure is asked about
+// only when it would count, since a class under a library base inherits thousands.
 bool HasNoProcedures(const LogModInfo& module) {
-    for (const ProcInfo& proc : module.GetProcInfos(true, u"")) {
-        const ProcRecord& rec = Procs()[proc.Nr()];
-        if (rec.IsDeclarations || rec.IsEvent || rec.CustomEventPart != CustomEventPart::None) continue;
-        return false;
-    }
+    const auto counts = [](int32_t procNr) {
+        const ProcRecord& rec = Procs()[procNr];
+        return !rec.IsDeclarations && !rec.IsEvent && rec.CustomEventPart == CustomEventPart::None;
+    };
+    for (const int32_t procNr : LogRec(module.Nr()).ProcList)
+        if (Procs().IsValid(procNr) && counts(procNr)) return false;
+    const LogModInfos bases = module.InheritsInfos_All();
+    if (bases.Empty()) return true;
+    IViewServices& services = ViewServices::Get();
+    for (const LogModInfo& base : bases)
+        for (const int32_t procNr : LogRec(base.Nr()).ProcList)
+            if (Procs().IsValid(procNr) && counts(procNr) && services.IsInheritedMember(module.Nr(), procNr))
+                return false;
     return true;
 }
 

@@ -513,6 +513,43 @@ TEST_F(ViewsTwoTest, MemberLookupAndDataOnlyClass) {
     EXPECT_TRUE(LogModInfo(lderived).IsDataOnlyClass());
 }
 
+// A class with a procedure of its own is no data-only class whatever it inherits: nothing it
+// inherits is asked about. Without one, each inherited procedure that would count is.
+TEST_F(ViewsTwoTest, DataOnlyClassAsksAboutInheritedProceduresOnlyWithoutItsOwn) {
+    struct Counting : FakeViewServices {
+        int asked = 0;
+        bool IsInheritedMember(int32_t logModuleNr, int32_t procNr) override {
+            ++asked;
+            return FakeViewServices::IsInheritedMember(logModuleNr, procNr);
+        }
+    } counting;
+    const int32_t base = NetClass(u"Control");
+    const int32_t derived = NetClass(u"Panel", u"Control");
+    tb_.Declarations(base);
+    std::vector<int32_t> inherited;
+    for (int i = 0; i < 20; ++i)
+        inherited.push_back(tb_.Proc(base, u"Member" + std::u16string(1, static_cast<char16_t>(u'A' + i)),
+                                     ProcSpec{.modifiers = u"B", .declText = u"()"}));
+    tb_.Declarations(derived);
+    tb_.BuildLogModules();
+    const int32_t lderived = tb_.LogOf(derived);
+    tb_.Inherit(lderived, tb_.LogOf(base));
+    LogModules()[lderived].VariableCount = 2;
+    // Constructors are not inherited: only the last procedure makes the class more than data.
+    for (size_t i = 0; i + 1 < inherited.size(); ++i) Procs()[inherited[i]].Role = ProcRole::Constructor;
+    EXPECT_FALSE(LogModInfo(lderived).IsDataOnlyClass_Problem());
+    EXPECT_EQ(counting.asked, 20);
+    Procs()[inherited.back()].Role = ProcRole::Constructor;
+    counting.asked = 0;
+    EXPECT_TRUE(LogModInfo(lderived).IsDataOnlyClass_Problem());
+    EXPECT_EQ(counting.asked, 20);
+    LogModules()[lderived].ProcList.push_back(
+        tb_.Proc(derived, u"Run", ProcSpec{.modifiers = u"B", .declText = u"()"}));
+    counting.asked = 0;
+    EXPECT_FALSE(LogModInfo(lderived).IsDataOnlyClass_Problem());
+    EXPECT_EQ(counting.asked, 0);
+}
+
 TEST_F(ViewsTwoTest, MustInheritTests) {
     const int32_t shape =
         tb_.Module(u"Shape", netFile_, ModuleSpec{.kind = ModuleKind::Class, .modifiers = u"BU"});
