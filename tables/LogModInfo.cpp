@@ -663,11 +663,14 @@ bool LogModInfo::ImplementsInterface(int32_t interfaceNr) const {
     return modLogModule::ImplementsModule(nr_, interfaceNr);
 }
 
-// The implementors of each module in module order, while an ImplementorIndexScope lives.
+// The implementors of each module in module order, while an ImplementorIndexScope lives: those
+// of module m are implementors[start[m]] to implementors[start[m + 1] - 1]. Two flat lists, for
+// an index over every module of a large analysis, library types included.
 struct ImplementorIndex {
     int32_t scopes = 0;
     bool built = false;
-    std::vector<std::vector<int32_t>> byInterface;
+    std::vector<uint32_t> start;
+    std::vector<int32_t> implementors;
     int64_t steps = 0;
 };
 
@@ -677,18 +680,34 @@ ImplementorIndex& TheImplementorIndex() {
     return AnalysisContext::Current().Part<ImplementorIndex>();
 }
 
-void BuildImplementorIndex(ImplementorIndex& index) {
+// Calls visit(target, nr) once for each module nr implementing target, nr ascending.
+template <class Visit>
+void ForEachImplementation(ImplementorIndex& index, Visit&& visit) {
     const LogModuleTable& modules = LogModules();
-    index.byInterface.assign(static_cast<size_t>(modules.Count()) + 1, {});
     for (int32_t nr = 1; nr <= modules.Count(); ++nr) {
         ++index.steps;
-        for (const int32_t target : modules[nr].ImplementsModules) {
-            if (target < 1 || target > modules.Count()) continue;
+        const std::vector<int32_t>& targets = modules[nr].ImplementsModules;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const int32_t target = targets[i];
             // A module that names one interface twice implements it once.
-            std::vector<int32_t>& implementors = index.byInterface[static_cast<size_t>(target)];
-            if (implementors.empty() || implementors.back() != nr) implementors.push_back(nr);
+            if (target < 1 || target > modules.Count() ||
+                std::find(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(i), target) !=
+                    targets.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            visit(static_cast<size_t>(target), nr);
         }
     }
+}
+
+void BuildImplementorIndex(ImplementorIndex& index) {
+    const auto count = static_cast<size_t>(LogModules().Count());
+    index.start.assign(count + 2, 0);
+    ForEachImplementation(index, [&](size_t target, int32_t) { ++index.start[target + 1]; });
+    for (size_t m = 1; m < index.start.size(); ++m) index.start[m] += index.start[m - 1];
+    index.implementors.assign(index.start.back(), 0);
+    std::vector<uint32_t> next(index.start.begin(), index.start.end() - 1);
+    // The second walk fills what the first counted.
+    ForEachImplementation(index, [&](size_t target, int32_t nr) { index.implementors[next[target]++] = nr; });
     index.built = true;
 }
 
@@ -701,7 +720,8 @@ ImplementorIndexScope::ImplementorIndexScope() : index_(&TheImplementorIndex()) 
 ImplementorIndexScope::~ImplementorIndexScope() {
     if (--index_->scopes > 0) return;
     index_->built = false;
-    index_->byInterface = {};
+    index_->start = {};
+    index_->implementors = {};
 }
 
 int64_t ImplementorSteps() {
@@ -714,7 +734,8 @@ LogModInfos LogModInfo::GetImplementorInfos() const {
     ImplementorIndex& index = TheImplementorIndex();
     if (index.scopes > 0 && nr_ >= 1 && nr_ <= LogModules().Count()) {
         if (!index.built) BuildImplementorIndex(index);
-        for (const int32_t nr : index.byInterface[static_cast<size_t>(nr_)]) result.Add(nr);
+        const auto m = static_cast<size_t>(nr_);
+        for (uint32_t i = index.start[m]; i < index.start[m + 1]; ++i) result.Add(index.implementors[i]);
         return result;
     }
     for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) {

@@ -297,7 +297,8 @@ TEST_F(ViewsTwoTest, ImplementorsFromOneWalkInAScope) {
         EXPECT_EQ(all(), walked);
         EXPECT_EQ(all(), walked);
     }
-    EXPECT_EQ(ImplementorSteps() - walkSteps, count);  // one walk for all four rounds
+    // The index counts and fills in two walks, for all four rounds: eight walks without it.
+    EXPECT_EQ(ImplementorSteps() - walkSteps, 2 * count);
     // The index goes with the scope: a list changed afterwards is seen.
     LogModules()[log[4]].ImplementsModules = {log[0]};
     const ImplementorIndexScope again;
