@@ -663,11 +663,85 @@ bool LogModInfo::ImplementsInterface(int32_t interfaceNr) const {
     return modLogModule::ImplementsModule(nr_, interfaceNr);
 }
 
+// The implementors of each module in module order, while an ImplementorIndexScope lives: those
+// of module m are implementors[start[m]] to implementors[start[m + 1] - 1]. Two flat lists, for
+// an index over every module of a large analysis, library types included.
+struct ImplementorIndex {
+    int32_t scopes = 0;
+    bool built = false;
+    std::vector<uint32_t> start;
+    std::vector<int32_t> implementors;
+    int64_t steps = 0;
+};
+
+namespace {
+
+ImplementorIndex& TheImplementorIndex() {
+    return AnalysisContext::Current().Part<ImplementorIndex>();
+}
+
+// Calls visit(target, nr) once for each module nr implementing target, nr ascending.
+template <class Visit>
+void ForEachImplementation(ImplementorIndex& index, Visit&& visit) {
+    const LogModuleTable& modules = LogModules();
+    for (int32_t nr = 1; nr <= modules.Count(); ++nr) {
+        ++index.steps;
+        const std::vector<int32_t>& targets = modules[nr].ImplementsModules;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const int32_t target = targets[i];
+            // A module that names one interface twice implements it once.
+            if (target < 1 || target > modules.Count() ||
+                std::find(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(i), target) !=
+                    targets.begin() + static_cast<std::ptrdiff_t>(i))
+                continue;
+            visit(static_cast<size_t>(target), nr);
+        }
+    }
+}
+
+void BuildImplementorIndex(ImplementorIndex& index) {
+    const auto count = static_cast<size_t>(LogModules().Count());
+    index.start.assign(count + 2, 0);
+    ForEachImplementation(index, [&](size_t target, int32_t) { ++index.start[target + 1]; });
+    for (size_t m = 1; m < index.start.size(); ++m) index.start[m] += index.start[m - 1];
+    index.implementors.assign(index.start.back(), 0);
+    std::vector<uint32_t> next(index.start.begin(), index.start.end() - 1);
+    // The second walk fills what the first counted.
+    ForEachImplementation(index, [&](size_t target, int32_t nr) { index.implementors[next[target]++] = nr; });
+    index.built = true;
+}
+
+}  // namespace
+
+ImplementorIndexScope::ImplementorIndexScope() : index_(&TheImplementorIndex()) {
+    ++index_->scopes;
+}
+
+ImplementorIndexScope::~ImplementorIndexScope() {
+    if (--index_->scopes > 0) return;
+    index_->built = false;
+    index_->start = {};
+    index_->implementors = {};
+}
+
+int64_t ImplementorSteps() {
+    return TheImplementorIndex().steps;
+}
+
 LogModInfos LogModInfo::GetImplementorInfos() const {
     LogModInfos result;
     if (!IsImplementedInterface(false)) return result;
-    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
+    ImplementorIndex& index = TheImplementorIndex();
+    if (index.scopes > 0 && nr_ >= 1 && nr_ <= LogModules().Count()) {
+        if (!index.built) BuildImplementorIndex(index);
+        const auto m = static_cast<size_t>(nr_);
+        for (uint32_t i = index.start[m]; i < index.start[m + 1]; ++i) result.Add(index.implementors[i]);
+        return result;
+    }
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) {
+        ++index.steps;
         if (modLogModule::ImplementsModule(nr, nr_)) result.Add(nr);
+    }
     return result;
 }
 
@@ -802,12 +876,23 @@ bool IsClassLikeInterfaceOf(int32_t logModuleNr, bool requireNoProcedures,
     return count > 0 || requireNoProcedures;
 }
 
+// The module's own and inherited procedures (GetProcInfos(true)) hold none but declarations and
+// events. The own come first and answer for most classes: an inherited procedure is asked about
+// only when it would count, since a class under a library base inherits thousands.
 bool HasNoProcedures(const LogModInfo& module) {
-    for (const ProcInfo& proc : module.GetProcInfos(true, u"")) {
-        const ProcRecord& rec = Procs()[proc.Nr()];
-        if (rec.IsDeclarations || rec.IsEvent || rec.CustomEventPart != CustomEventPart::None) continue;
-        return false;
-    }
+    const auto counts = [](int32_t procNr) {
+        const ProcRecord& rec = Procs()[procNr];
+        return !rec.IsDeclarations && !rec.IsEvent && rec.CustomEventPart == CustomEventPart::None;
+    };
+    for (const int32_t procNr : LogRec(module.Nr()).ProcList)
+        if (Procs().IsValid(procNr) && counts(procNr)) return false;
+    const LogModInfos bases = module.InheritsInfos_All();
+    if (bases.Empty()) return true;
+    IViewServices& services = ViewServices::Get();
+    for (const LogModInfo& base : bases)
+        for (const int32_t procNr : LogRec(base.Nr()).ProcList)
+            if (Procs().IsValid(procNr) && counts(procNr) && services.IsInheritedMember(module.Nr(), procNr))
+                return false;
     return true;
 }
 

@@ -204,4 +204,24 @@ class LogModInfo {
     int32_t nr_ = 0;
 };
 
+struct ImplementorIndex;
+
+// While one lives, GetImplementorInfos answers from one walk over the modules' Implements lists,
+// made at its first question, rather than a walk over every module per question. For the passes
+// after phase 2 that ask for each member of an interface: no Implements list changes then. Scopes
+// nest; the index is dropped with the outermost.
+class ImplementorIndexScope {
+  public:
+    ImplementorIndexScope();
+    ~ImplementorIndexScope();
+    ImplementorIndexScope(const ImplementorIndexScope&) = delete;
+    ImplementorIndexScope& operator=(const ImplementorIndexScope&) = delete;
+
+  private:
+    ImplementorIndex* index_;
+};
+
+// The modules GetImplementorInfos has looked at in this analysis: a growth test counts them.
+int64_t ImplementorSteps();
+
 }  // namespace codrovan

@@ -689,10 +689,20 @@ bool ProcInfo::ReachedFromConstructor(bool isShared) const {
     const ProcRole wanted = isShared ? ProcRole::SharedConstructor : ProcRole::Constructor;
     const ProcRecord& rec = Rec();
     if (rec.Role == wanted) return true;
-    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
-        if (Procs()[nr].LogModuleNr != rec.LogModuleNr || Procs()[nr].Role != wanted) continue;
-        if (ReachesWithinModule(rec.LogModuleNr, nr, nr_)) return true;
+    const int32_t logNr = rec.LogModuleNr;
+    auto tryConstructor = [&](int32_t nr) {
+        return Procs()[nr].Role == wanted && ReachesWithinModule(logNr, nr, nr_);
+    };
+    // The module's procedure list, as ExecutesAtDestruction reads it: the reference checks ask
+    // this for each event raised, and a walk over every procedure of the analysis for each was
+    // the larger part of those checks.
+    if (logNr >= 0 && logNr <= LogModules().Count() && !LogModules()[logNr].ProcList.empty()) {
+        for (const int32_t nr : LogModules()[logNr].ProcList)
+            if (Procs().IsValid(nr) && tryConstructor(nr)) return true;
+        return false;
     }
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        if (Procs()[nr].LogModuleNr == logNr && tryConstructor(nr)) return true;
     return false;
 }
 

@@ -753,6 +753,23 @@ int64_t ImplementsSteps() {
     return TheImplementsIndex().steps;
 }
 
+namespace {
+
+// The references ProcessXRefs set the ranges over, -1 before it ran in this analysis.
+struct ReferenceRanges {
+    int32_t refCount = -1;
+};
+
+ReferenceRanges& TheReferenceRanges() {
+    return AnalysisContext::Current().Part<ReferenceRanges>();
+}
+
+}  // namespace
+
+bool ReferenceRangesSet() {
+    return TheReferenceRanges().refCount == XRefs().Count();
+}
+
 void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     XRefTable& refs = XRefs();
     // Phase 2 has recorded every reference: the implementors of interface members, which the
@@ -790,6 +807,7 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
         if (e.FileNr == lastFile && file) file->LastXRefNr = i;
         AddCallsOf(refs, procs, i, e);
     });
+    TheReferenceRanges().refCount = refs.Count();
     AddImplicitCalls();
     AddImplicitBaseConstructorCalls();
     edgeIndex = nullptr;

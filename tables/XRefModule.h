@@ -123,6 +123,9 @@ int32_t CountReferencesTo(int32_t targetKind, int32_t targetNr, bool stopAtFirst
 // types, then parameter directions (the step the caller supplies, which works on the callee lists
 // and counters just made) and the final kind of ByRef passes.
 void ProcessXRefs(const std::function<void()>& analyzeParameterDirections);
+// Whether the reference ranges of the procedures and files were set by ProcessXRefs over the
+// references the table holds now: a procedure without a range then has no reference at all.
+bool ReferenceRangesSet();
 // The Implements references of procedures (VB.NET's Implements clause: kind Implements, target
 // a procedure), indexed by the member they implement. ProcessXRefs builds the index first thing,
 // once phase 2 has recorded every reference; no reference is added or dropped after that, and the

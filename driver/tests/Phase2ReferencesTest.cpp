@@ -363,6 +363,30 @@ int32_t SourceProc(std::u16string_view name, PropertyKind kind = PropertyKind::N
     return 0;
 }
 
+// A procedure that makes no reference has none to walk for its parameters' directions: the
+// procedures' empty handlers cost nothing however many references their file holds.
+TEST_F(Phase2ReferencesTest, ParameterDirectionsOfProceduresWithoutReferences) {
+    const auto stepsWith = [this](int handlers) {
+        std::vector<std::string> declarations{"Dim x As Long", "Sub Busy(ByVal p As Long)"};
+        for (int i = 0; i < 40; ++i) declarations.push_back("x = x + 1");
+        declarations.push_back("End Sub");
+        for (int h = 1; h <= handlers; ++h) {
+            declarations.push_back("Sub Handler" + std::to_string(h) + "(ByVal sender As Object)");
+            declarations.push_back("End Sub");
+        }
+        if (!dir_.empty()) fs::remove_all(dir_);
+        analysis_.emplace();
+        Analyze(false, declarations, {"Busy 1"});
+        EXPECT_EQ(ToUtf8(ParamPassing::DirectionText(SourceIdent(u"sender").OutputState,
+                                                     SourceIdent(u"sender").InputState)),
+                  "in");
+        return ParamPassing::ReferenceSteps();
+    };
+    const int64_t few = stepsWith(4), many = stepsWith(16);
+    EXPECT_GT(few, 0);  // Busy's unread parameter has its own references looked at
+    EXPECT_EQ(many, few);
+}
+
 // The references on the line to one target: kind and ExtraNr.
 std::vector<std::pair<int32_t, int32_t>> RefsOn(int32_t line, int32_t targetKind, int32_t targetNr) {
     std::vector<std::pair<int32_t, int32_t>> found;

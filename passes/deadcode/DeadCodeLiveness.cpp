@@ -300,6 +300,8 @@ void SetSignatureParameterStates(int32_t procNr, const DeadCodeServices& service
 }  // namespace
 
 void SetLocalIdentStates(const DeadCodeServices& services) {
+    // The parameters of each interface member are judged through its implementors.
+    const ImplementorIndexScope implementors;
     for (int32_t localNr = 1; localNr <= LocalIdents().Count(); ++localNr)
         LocalIdents()[localNr].LivenessState = LocalIdentState(localNr, services);
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {

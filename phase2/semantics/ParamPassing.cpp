@@ -5,10 +5,12 @@
 
 #include "tables/AnalysisContext.h"
 #include "tables/LocalIdentMod.h"
+#include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcInfos.h"
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"
+#include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "vbruntime/TextView.h"
 
@@ -34,6 +36,7 @@ constexpr std::array<std::array<std::u16string_view, 3>, 4> kDirections{{
 struct RunState {
     std::vector<bool> visited;  // per procedure; mutual ByRef passing ends at a visited procedure
     bool tableFilled = false;
+    int64_t steps = 0;  // references looked at
 };
 
 RunState& State() {
@@ -95,9 +98,15 @@ std::u16string_view DirectionText(int32_t outputState, int32_t inputState) {
     return kDirections[static_cast<size_t>(outputState + 1)][static_cast<size_t>(inputState)];
 }
 
+int64_t ReferenceSteps() {
+    return State().steps;
+}
+
 void AnalyzeAll() {
     RunState& state = State();
     state.visited.assign(static_cast<size_t>(Procs().Count()) + 1, false);
+    // The parameters of each interface member mirror its implementors'.
+    const ImplementorIndexScope implementors;
     for (int32_t p = 1; p <= Procs().Count(); ++p) AnalyzeProc(p);
     // The data-flow direction code that the reference post-processing and the metrics read: the
     // output state (2 written, 1 possibly written, 0 and -1 not written).
@@ -142,14 +151,18 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
         return;
     }
     // The references a procedure makes are contiguous: its own range, when the reference
-    // processing has set it, spares a walk over the whole file for every procedure.
+    // processing has set it, spares a walk over the whole file for every procedure. Once that
+    // processing has set the ranges, a procedure without one makes no reference: walking its
+    // file for nothing made a file's many empty handlers cost the square of its references.
     const ProcRecord& proc = Procs()[procNr];
     int32_t from = 1, to = 0;
     if (Files().IsValid(proc.FileNr)) {
         const FileRecord& file = Files()[proc.FileNr];
         const bool own = proc.FirstXRefNr > 0;
-        from = std::max(own ? proc.FirstXRefNr : file.FirstXRefNr, 1);
-        to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
+        if (own || !XRefModule::ReferenceRangesSet()) {
+            from = std::max(own ? proc.FirstXRefNr : file.FirstXRefNr, 1);
+            to = std::min(own ? proc.LastXRefNr : file.LastXRefNr, XRefs().Count());
+        }
     }
     // VarPtr, StrPtr and ObjPtr count as writes of their argument, whose address code may write
     // through, and so does passing it to a member of an unknown object; only the other writes
@@ -158,7 +171,9 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
     bool written = false;
     for (int32_t l = first; l <= last; ++l)
         written = written || (IsByRef(LocalIdents()[l].Passing) && LocalIdents()[l].WriteCount > 0);
+    RunState& state = State();
     for (int32_t x = written ? from : to + 1; x <= to; ++x) {
+        ++state.steps;
         const XRefRecord& ref = XRefs()[x];
         if (ref.ProcNr == procNr && (ref.Kind == kAddress || ref.Kind == kPassPossibleWrite) &&
             ref.TargetKind == kTargetLocal && ref.TargetNr >= first && ref.TargetNr <= last)
@@ -191,6 +206,7 @@ void AnalyzeParams(int32_t procNr, int32_t first, int32_t last, bool isLambda) {
     // the parameter itself, or a field of a record parameter ("AddStep g.Steps", the record read
     // just before the fields that lead to the one passed), which the callee may fill.
     for (int32_t x = from; x <= to; ++x) {
+        ++state.steps;
         const XRefRecord ref = XRefs()[x];
         if (ref.ProcNr != procNr || ref.Kind != kPassByRefReadOnly || !LocalIdents().IsValid(ref.ExtraNr))
             continue;

@@ -28,5 +28,7 @@ void RaiseOutState(int32_t localIdentNr, int32_t state);
 void RaiseInState(int32_t localIdentNr, int32_t state);
 // The text of a pair of states ("in", "in?/out", ...); empty before the first run.
 std::u16string_view DirectionText(int32_t outputState, int32_t inputState);
+// The references the runs of this analysis have looked at: a growth test counts them.
+int64_t ReferenceSteps();
 
 }  // namespace codrovan::ParamPassing

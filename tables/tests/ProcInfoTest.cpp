@@ -262,4 +262,32 @@ TEST_F(ProcInfoTest, ExecutesAtDestruction) {
     }
 }
 
+// An event raised where a constructor of the procedure's own class reaches it, never through a
+// constructor of another class nor, for an instance procedure, the shared constructor; the same
+// from the module lists as from the tables alone.
+TEST_F(ProcInfoTest, RaiseEventViaConstructor) {
+    const int32_t otherClass = tb_.Module(u"Other", netFile_, ModuleSpec{.kind = ModuleKind::Class});
+    const int32_t constructor = tb_.Proc(netClass_, u"New");
+    const int32_t shared = tb_.Proc(netClass_, u"SharedNew");
+    const int32_t setUp = tb_.Proc(netClass_, u"SetUp");
+    const int32_t load = tb_.Proc(netClass_, u"Load");
+    const int32_t lonely = tb_.Proc(netClass_, u"Lonely");
+    const int32_t foreign = tb_.Proc(otherClass, u"New");
+    Procs()[constructor].Role = ProcRole::Constructor;
+    Procs()[foreign].Role = ProcRole::Constructor;
+    Procs()[shared].Role = ProcRole::SharedConstructor;
+    Procs()[constructor].Callees = {setUp};
+    Procs()[shared].Callees = {load};
+    Procs()[foreign].Callees = {lonely};
+    tb_.BuildLogModules();
+    for (bool listed : {true, false}) {
+        if (!listed)
+            for (int32_t module : {netClass_, otherClass}) LogModules()[tb_.LogOf(module)].ProcList.clear();
+        EXPECT_TRUE(ProcInfo(constructor).IsRaiseEventViaConstructor(0)) << listed;
+        EXPECT_TRUE(ProcInfo(setUp).IsRaiseEventViaConstructor(0)) << listed;
+        EXPECT_FALSE(ProcInfo(load).IsRaiseEventViaConstructor(0)) << listed;
+        EXPECT_FALSE(ProcInfo(lonely).IsRaiseEventViaConstructor(0)) << listed;
+    }
+}
+
 }  // namespace

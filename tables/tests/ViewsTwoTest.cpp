@@ -265,6 +265,47 @@ TEST_F(ViewsTwoTest, StoreWidensToListsKeepsEachNameOnce) {
     EXPECT_EQ(LogModules()[lcircle].WidensTo[1].RefNr, lshape);
 }
 
+// Inside a scope the implementors come from one walk over the modules, the same modules in the
+// same order as the walk per question.
+TEST_F(ViewsTwoTest, ImplementorsFromOneWalkInAScope) {
+    std::vector<int32_t> vb;
+    for (const char16_t* name : {u"IFirst", u"ISecond", u"Plain", u"One", u"Two", u"Three"})
+        vb.push_back(NetClass(name));
+    tb_.BuildLogModules();
+    std::vector<int32_t> log;
+    for (const int32_t v : vb) log.push_back(tb_.LogOf(v));
+    const int32_t count = LogModules().Count();
+    // Duplicates, an unresolved name and a number outside the table, as stored lists may hold.
+    LogModules()[log[3]].ImplementsModules = {log[0], log[0], log[1]};
+    LogModules()[log[4]].ImplementsModules = {0, log[1], count + 5};
+    LogModules()[log[5]].ImplementsModules = {log[1], log[0]};
+    LogModules()[log[0]].IsImplemented = LogModules()[log[1]].IsImplemented = true;
+    const auto all = [&] {
+        std::vector<std::vector<int32_t>> out;
+        for (int32_t m = 1; m <= count; ++m) out.push_back(Numbers(LogModInfo(m).GetImplementorInfos()));
+        return out;
+    };
+    const int64_t start = ImplementorSteps();
+    const std::vector<std::vector<int32_t>> walked = all();
+    EXPECT_EQ(walked[static_cast<size_t>(log[0] - 1)], (std::vector<int32_t>{log[3], log[5]}));
+    EXPECT_EQ(walked[static_cast<size_t>(log[1] - 1)], (std::vector<int32_t>{log[3], log[4], log[5]}));
+    const int64_t walkSteps = ImplementorSteps();
+    EXPECT_EQ(walkSteps - start, 2 * count);  // two implemented interfaces, a walk each
+    {
+        const ImplementorIndexScope outer;
+        const ImplementorIndexScope inner;
+        EXPECT_EQ(all(), walked);
+        EXPECT_EQ(all(), walked);
+    }
+    // The index counts and fills in two walks, for all four rounds: eight walks without it.
+    EXPECT_EQ(ImplementorSteps() - walkSteps, 2 * count);
+    // The index goes with the scope: a list changed afterwards is seen.
+    LogModules()[log[4]].ImplementsModules = {log[0]};
+    const ImplementorIndexScope again;
+    EXPECT_EQ(Numbers(LogModInfo(log[0]).GetImplementorInfos()),
+              (std::vector<int32_t>{log[3], log[4], log[5]}));
+}
+
 TEST_F(ViewsTwoTest, DescendantOrder) {
     const int32_t a = NetClass(u"A");
     const int32_t b = NetClass(u"B", u"A");
@@ -471,6 +512,43 @@ TEST_F(ViewsTwoTest, MemberLookupAndDataOnlyClass) {
     EXPECT_FALSE(LogModInfo(lderived).IsDataOnlyClass());  // inherits a procedure
     Procs()[save].Role = ProcRole::Constructor;            // constructors are not inherited
     EXPECT_TRUE(LogModInfo(lderived).IsDataOnlyClass());
+}
+
+// A class with a procedure of its own is no data-only class whatever it inherits: nothing it
+// inherits is asked about. Without one, each inherited procedure that would count is.
+TEST_F(ViewsTwoTest, DataOnlyClassAsksAboutInheritedProceduresOnlyWithoutItsOwn) {
+    struct Counting : FakeViewServices {
+        int asked = 0;
+        bool IsInheritedMember(int32_t logModuleNr, int32_t procNr) override {
+            ++asked;
+            return FakeViewServices::IsInheritedMember(logModuleNr, procNr);
+        }
+    } counting;
+    const int32_t base = NetClass(u"Control");
+    const int32_t derived = NetClass(u"Panel", u"Control");
+    tb_.Declarations(base);
+    std::vector<int32_t> inherited;
+    for (int i = 0; i < 20; ++i)
+        inherited.push_back(tb_.Proc(base, u"Member" + std::u16string(1, static_cast<char16_t>(u'A' + i)),
+                                     ProcSpec{.modifiers = u"B", .declText = u"()"}));
+    tb_.Declarations(derived);
+    tb_.BuildLogModules();
+    const int32_t lderived = tb_.LogOf(derived);
+    tb_.Inherit(lderived, tb_.LogOf(base));
+    LogModules()[lderived].VariableCount = 2;
+    // Constructors are not inherited: only the last procedure makes the class more than data.
+    for (size_t i = 0; i + 1 < inherited.size(); ++i) Procs()[inherited[i]].Role = ProcRole::Constructor;
+    EXPECT_FALSE(LogModInfo(lderived).IsDataOnlyClass_Problem());
+    EXPECT_EQ(counting.asked, 20);
+    Procs()[inherited.back()].Role = ProcRole::Constructor;
+    counting.asked = 0;
+    EXPECT_TRUE(LogModInfo(lderived).IsDataOnlyClass_Problem());
+    EXPECT_EQ(counting.asked, 20);
+    LogModules()[lderived].ProcList.push_back(
+        tb_.Proc(derived, u"Run", ProcSpec{.modifiers = u"B", .declText = u"()"}));
+    counting.asked = 0;
+    EXPECT_FALSE(LogModInfo(lderived).IsDataOnlyClass_Problem());
+    EXPECT_EQ(counting.asked, 0);
 }
 
 TEST_F(ViewsTwoTest, MustInheritTests) {
