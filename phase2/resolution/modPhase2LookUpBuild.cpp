@@ -183,17 +183,18 @@ class Builder {
         const uint64_t key =
             (static_cast<uint64_t>(static_cast<uint32_t>(vbModuleNr)) << 8) | static_cast<uint8_t>(scope);
         auto [it, added] = visibleIn_.try_emplace(key);
-        if (!added) return it->second;
+        std::vector<int32_t>& visible = it->second;
+        if (!added) return visible;
         const auto ask = [&](int32_t p) {
             ++steps_;
-            if (IsVisibleInDazavaz(p, vbModuleNr, scope)) it->second.push_back(p);
+            if (IsVisibleInDazavaz(p, vbModuleNr, scope)) visible.push_back(p);
         };
         if (vbModuleNr == 0) {
             for (const int32_t p : everyProject_) ask(p);
         } else {
             for (const ProjectReach& reach : Reach(FileOfModule(vbModuleNr))) ask(reach.proj);
         }
-        return it->second;
+        return visible;
     }
 
     void Add(std::u16string_view name, int32_t locationNr, int16_t scope, int16_t dataRefType,
