@@ -113,7 +113,7 @@ bool FileSearch::Matches(std::u16string_view name, std::u16string_view pattern) 
 
 void FileSearch::Search(std::u16string_view path, const std::vector<std::u16string>& searchExpressions) {
     folders_.clear();
-    nativeFolders_.clear();
+    listings_.clear();
     std::string start = ToUtf8(path);
     while (start.size() > 1 && start.back() == '/') start.pop_back();
     struct stat st;
@@ -126,7 +126,6 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
     // A link to a folder outside the start folder (a link to "/" would walk the whole file
     // system) is not followed; links that stay inside are.
     const std::string realStart = RealPath(start);
-    nativeFolders_.assign(1, start);
     folders_.push_back(FromUtf8(start));
 
     // The list of a folder is its direct subfolders followed by each subfolder's own list.
@@ -145,15 +144,13 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
                 continue;
             if (!visited.insert({e.device, e.inode}).second) continue;
             children.push_back(Join(folder, e.name));
-            childIndexes.push_back(nativeFolders_.size());
-            nativeFolders_.push_back(children.back());
+            childIndexes.push_back(folders_.size());
             folders_.push_back(FromUtf8(children.back()));
             listingOf.push_back(0);
         }
         for (size_t i = 0; i < children.size(); ++i) self(self, children[i], childIndexes[i]);
     };
     listOf(listOf, start, 0);
-    listings_.clear();
     listings_.reserve(folders_.size());
     for (size_t i = 0; i < folders_.size(); ++i) listings_.push_back(std::move(listings[listingOf[i]]));
     FindFiles(searchExpressions);

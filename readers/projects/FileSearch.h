@@ -58,7 +58,6 @@ class FileSearch {
                     const std::vector<std::u16string>& searchExpressions);
 
     std::vector<std::u16string> folders_;
-    std::vector<std::string> nativeFolders_;    // the same folders as the file system names them
     std::vector<std::vector<Entry>> listings_;  // the entries of each folder, as the walk listed them
     std::vector<std::u16string> results_;
     int64_t examined_ = 0;
