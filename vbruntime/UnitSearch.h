@@ -108,53 +108,6 @@ inline void ForEachOf3(std::u16string_view text, size_t from, char16_t a, char16
         if ((text[i] == a || text[i] == b || text[i] == c) && !visit(i)) return;
 }
 
-// ForEachOf3 for four marks, each from 1 to 254: the VB.NET comment search stops at quotes,
-// apostrophes and both cases of the "r" of Rem.
-template <typename Visit>
-inline void ForEachOf4(std::u16string_view text, size_t from, char16_t a, char16_t b, char16_t c, char16_t d,
-                       Visit&& visit) {
-    const size_t n = text.size();
-    size_t i = from;
-#if defined(__SSE2__)
-    if (n >= 8 && a - 1u < 254u && b - 1u < 254u && c - 1u < 254u && d - 1u < 254u) {
-        const char16_t* const data = text.data();
-        const __m128i ba = _mm_set1_epi8(static_cast<char>(a));
-        const __m128i bb = _mm_set1_epi8(static_cast<char>(b));
-        const __m128i bc = _mm_set1_epi8(static_cast<char>(c));
-        const __m128i bd = _mm_set1_epi8(static_cast<char>(d));
-        // One bit a unit, for sixteen units from `at` or (without `sixteen`) eight, compared in
-        // the units packed to bytes as ForEachOf3 compares them.
-        auto mask = [&](size_t at, bool sixteen) {
-            const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
-            const __m128i high = sixteen ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 8))
-                                         : _mm_setzero_si128();
-            const __m128i v = _mm_packus_epi16(low, high);
-            return static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, ba), _mm_cmpeq_epi8(v, bb)),
-                                               _mm_or_si128(_mm_cmpeq_epi8(v, bc), _mm_cmpeq_epi8(v, bd)))));
-        };
-        auto each = [&](size_t base, unsigned bits) {
-            for (; bits != 0; bits &= bits - 1)
-                if (!visit(base + static_cast<size_t>(__builtin_ctz(bits)))) return false;
-            return true;
-        };
-        for (; i + 16 <= n; i += 16)
-            if (!each(i, mask(i, true))) return;
-        if (i + 8 <= n) {
-            if (!each(i, mask(i, false) & 0xFFu)) return;
-            i += 8;
-        }
-        if (i < n) {
-            const size_t last = n - 8;
-            each(last, mask(last, false) & 0xFFu & (~0u << (i - last)));
-        }
-        return;
-    }
-#endif
-    for (; i < n; ++i)
-        if ((text[i] == a || text[i] == b || text[i] == c || text[i] == d) && !visit(i)) return;
-}
-
 // The first index at or after `from` of the unit c; npos when none. Line breaks are sought with
 // it in every line of every file: sixteen units are tested at a time.
 inline size_t FindUnit(std::u16string_view text, size_t from, char16_t c) {

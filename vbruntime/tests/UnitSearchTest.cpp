@@ -78,50 +78,6 @@ TEST(UnitSearch, ForEachOf3VisitsEveryMatchInOrder) {
     }
 }
 
-// The same for four marks: every match from every start, in order, units that share their low byte
-// with a mark passed over, and marks beyond the bytes found by the plain loop.
-TEST(UnitSearch, ForEachOf4VisitsEveryMatchInOrder) {
-    using namespace std::string_view_literals;
-    const std::u16string_view fillers[] = {u"a"sv, u"\u0122\uFF27\u0152\u00FF"sv, u"\uFFFF\u8000\u0000"sv};
-    const std::u16string_view markSets[] = {u"\"'rR"sv, u"\u1234\u00FF\u0000r"sv};
-    for (std::u16string_view marks : markSets) {
-        for (std::u16string_view filler : fillers) {
-            for (size_t length : {0u, 3u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u, 32u, 40u}) {
-                for (size_t pattern = 0; pattern < 6; ++pattern) {
-                    std::u16string text(length, u'a');
-                    for (size_t i = 0; i < length; ++i)
-                        text[i] = (i * 7 + pattern) % (pattern + 2) == 0 ? marks[(i + pattern) % 4]
-                                                                         : filler[i % filler.size()];
-                    auto isMark = [&](char16_t u) {
-                        return u == marks[0] || u == marks[1] || u == marks[2] || u == marks[3];
-                    };
-                    for (size_t from = 0; from <= length + 1; ++from) {
-                        std::vector<size_t> expected;
-                        for (size_t i = from; i < length; ++i)
-                            if (isMark(text[i])) expected.push_back(i);
-                        std::vector<size_t> seen;
-                        UnitSearch::ForEachOf4(text, from, marks[0], marks[1], marks[2], marks[3],
-                                               [&](size_t i) {
-                                                   seen.push_back(i);
-                                                   return true;
-                                               });
-                        EXPECT_EQ(seen, expected) << length << " " << pattern << " " << from;
-                        if (expected.size() < 2) continue;
-                        std::vector<size_t> until;
-                        UnitSearch::ForEachOf4(text, from, marks[0], marks[1], marks[2], marks[3],
-                                               [&](size_t i) {
-                                                   until.push_back(i);
-                                                   return until.size() < 2;
-                                               });
-                        EXPECT_EQ(until, std::vector<size_t>(expected.begin(), expected.begin() + 2))
-                            << length << " " << pattern << " " << from;
-                    }
-                }
-            }
-        }
-    }
-}
-
 // The blocks of sixteen and eight and the units after them: the first match from every start.
 TEST(UnitSearch, FindUnitFindsTheFirstMatch) {
     for (size_t length : {0u, 7u, 8u, 15u, 16u, 23u, 24u, 40u}) {
