@@ -99,4 +99,22 @@ void FileText::Widen() const {
     wide_ = std::move(wide);
 }
 
+bool FileText::SameUnits(const unsigned char* bytes, std::u16string_view units) {
+    size_t k = 0;
+#if defined(__SSE2__)
+    // Eight units a step while the bytes stand for units of their own value: the comment-out
+    // detector compares each repeat of a project's many repeated lines in full with the first.
+    for (; k + 8 <= units.size(); k += 8) {
+        const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + k));
+        if (!AllPlain(block)) break;
+        const __m128i wide = _mm_unpacklo_epi8(block, _mm_setzero_si128());
+        const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + k));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(wide, given)) != 0xFFFF) return false;
+    }
+#endif
+    for (; k < units.size(); ++k)
+        if (Unit(bytes[k]) != units[k]) return false;
+    return true;
+}
+
 }  // namespace codrovan

@@ -60,6 +60,8 @@ class FileText {
 
     // The unit a byte of the compact form stands for.
     static char16_t Unit(unsigned char byte) { return file_text::kUnits[byte]; }
+    // Whether the bytes of the compact form, as many as units has, stand for units.
+    static bool SameUnits(const unsigned char* bytes, std::u16string_view units);
 
     friend bool operator==(const FileText& a, const FileText& b) { return a.View() == b.View(); }
     friend bool operator==(const FileText& a, std::u16string_view b) { return a.View() == b; }

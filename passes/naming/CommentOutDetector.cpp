@@ -6,10 +6,6 @@
 #include <cstring>
 #include <span>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/Utf.h"
@@ -392,26 +388,8 @@ void CommentOutDetector::LineSet::Clear() {
 
 bool CommentOutDetector::LineSet::SameUnits(const Slot& slot, std::u16string_view line) {
     if (line.empty()) return true;
-    if (slot.length & kCompact) {
-        const auto* bytes = static_cast<const unsigned char*>(slot.text);
-        size_t k = 0;
-#if defined(__SSE2__)
-        // Eight units a step while the bytes stand for units of their own value (all but the code
-        // page's 0x80-0x9F): a project repeats many of its lines, and each repeat is compared in
-        // full with the line it repeats.
-        for (; k + 8 <= line.size(); k += 8) {
-            const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes + k));
-            const __m128i top = _mm_and_si128(block, _mm_set1_epi8(static_cast<char>(0xE0)));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) != 0) break;
-            const __m128i units = _mm_unpacklo_epi8(block, _mm_setzero_si128());
-            const __m128i given = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
-            if (_mm_movemask_epi8(_mm_cmpeq_epi16(units, given)) != 0xFFFF) return false;
-        }
-#endif
-        for (; k < line.size(); ++k)
-            if (FileText::Unit(bytes[k]) != line[k]) return false;
-        return true;
-    }
+    if (slot.length & kCompact)
+        return FileText::SameUnits(static_cast<const unsigned char*>(slot.text), line);
     // The units compared as bytes: the comparison of char16_t texts goes a unit at a time.
     return std::memcmp(slot.text, line.data(), line.size() * sizeof(char16_t)) == 0;
 }
