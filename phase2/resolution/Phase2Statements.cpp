@@ -108,8 +108,19 @@ bool Phase2::AnalyzeStatement() {
         bool bracketed = false;
         std::u16string_view token;
         if (VBVersion >= kVB2008) {
-            int32_t position = 0;
-            token = GetToken(bracketed, position);
+            // Outside an embedded expression only a "<" token or a run of dots can begin XML or an
+            // axis property: the names, separators and members met most are none of them, and are
+            // taken without the position and the XML tests.
+            const int common = xml_ ? 0 : VBParse::TakeCommonToken(LineText, VBVersion, token);
+            if (common == 1) {
+                HandleWord(token, false);
+                if (attributeStatement_) return false;
+                continue;
+            }
+            if (common == 0) {
+                int32_t position = 0;
+                token = GetToken(bracketed, position);
+            }
         } else {
             // Without XML literals a token is the next word: taken here, as GetToken takes it, for
             // the many tokens of a walk that need no position; the names, separators and members

@@ -656,6 +656,45 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
     }
 }
 
+// From VB 2008 the names, separators and members outside XML are taken without the XML tests,
+// and the tokens inside embedded expressions with them: both give the words of the statement in
+// its order, before, inside and after literals, axis properties and brackets.
+TEST_F(Phase2Test, TokensAroundXMLGiveTheWordsInOrder) {
+    struct Case {
+        std::string statement;
+        std::vector<std::string> words;
+    };
+    using S = std::vector<std::string>;
+    const Case cases[] = {
+        {"x = a.b.c(d, e) = f", {"x", "a", ".b", ".c", "d", "e", "f"}},
+        {"x = a.  b + c", {"x", "a", ".b", "c"}},
+        {"x = [Sub] + y", {"x", "sub", "y"}},
+        {"Dim d = <a><%= x.Name %><%= y(z) %></a>, w = d", {"d", "x", ".name", "y", "z", "w", "d"}},
+        {"Dim d = <a><%= F(a, <b><%= g.h %></b>) %></a>", {"d", "f", "a", "g", ".h"}},
+        {"s = <a/>.Value & t", {"s", ".value", "t"}},
+        {"v = doc.<item>.Value + doc...<x>(0).Value", {"v", "doc", ".value", "doc", ".value"}},
+        {"v = doc.@id + w.@<code>, u", {"v", "doc", "w", "u"}},
+        {"Dim o = New With {.A = 1, .B = x}", {"o", "new", "with", ".a", ".b", "x"}},
+        {"q = From c In l Where c.Age > 3 Select c.Name",
+         {"q", "from", "c", "in", "l", "where", "c", ".age", "select", "c", ".name"}},
+        {"If a<b Then c = a <= b Else d%(1) = e", {"a", "b", "c", "a", "b", "d", "e"}},
+    };
+    for (const VBVersionCode version : {VBVersionCode::VB2008, VBVersionCode::VB2010}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.statement);
+            const S lines = {"Sub Main()", c.statement, "End Sub"};
+            OneFile file(lines, version);
+            file.Proc(1, static_cast<int32_t>(lines.size()));
+            services.words.clear();
+            services.indexBuilt = false;
+            Walk();
+            S words;
+            for (size_t w = 1; w < services.words.size(); ++w) words.push_back(ToUtf8(services.words[w]));
+            EXPECT_EQ(words, c.words);
+        }
+    }
+}
+
 // Labels have names of their own: the target of a GoTo, GoSub, On Error GoTo, On ... GoTo or
 // Resume is never looked up as a name (a Sub of that name would look called), the jump keyword
 // itself neither; the condition before a jump and the statement after it are read as before.
