@@ -443,10 +443,11 @@ int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
 bool Phase2::FitsGenericContext(const ScopeEntry& context, int32_t logModuleNr) const {
     if (!LogModules().IsValid(logModuleNr)) return false;
     const LogModuleRecord& module = LogModules()[logModuleNr];
-    const int32_t fileNr = FileOfLogModule(logModuleNr);
+    // Every candidate of a late-bound member passes here: the .NET answer reads the module alone.
     if (VBVersion > 7)
         return context.ScopeType == kGenericObject &&
                (module.Kind == ModuleKind::Class || module.Kind == ModuleKind::Structure);
+    const int32_t fileNr = FileOfLogModule(logModuleNr);
     switch (context.ScopeType) {
         case kGenericObject:
             return FileModule::IsObjectModule(fileNr) || module.Kind == ModuleKind::Class;
