@@ -159,24 +159,30 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
     listOf(listOf, start, 0);
     listings_.reserve(folders_.size());
     for (size_t i = 0; i < folders_.size(); ++i) listings_.push_back(std::move(listings[listingOf[i]]));
-    FindFiles(searchExpressions);
+    FindFiles(searchExpressions, results_);
 }
 
 void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpressions) {
     results_.clear();
-    FindFiles(searchExpressions);
+    FindFiles(searchExpressions, results_);
 }
 
-void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions) {
-    for (size_t i = 0; i < folders_.size(); ++i) AddMatches(folders_[i], listings_[i], searchExpressions);
+std::vector<std::u16string> FileSearch::FindAgain(
+    const std::vector<std::u16string>& searchExpressions) const {
+    std::vector<std::u16string> found;
+    FindFiles(searchExpressions, found);
+    return found;
 }
 
-void FileSearch::AddMatches(const std::u16string& folder, const std::vector<Entry>& entries,
-                            const std::vector<std::u16string>& searchExpressions) {
-    for (const std::u16string& pattern : searchExpressions)
-        for (const Entry& e : entries)
-            if (e.isFile && Matches(e.display, pattern))
-                results_.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
+void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions,
+                           std::vector<std::u16string>& results) const {
+    for (size_t i = 0; i < folders_.size(); ++i) {
+        const std::u16string& folder = folders_[i];
+        for (const std::u16string& pattern : searchExpressions)
+            for (const Entry& e : listings_[i])
+                if (e.isFile && Matches(e.display, pattern))
+                    results.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
+    }
 }
 
 }  // namespace codrovan
