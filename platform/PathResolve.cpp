@@ -364,7 +364,31 @@ bool IsDotEntry(std::string_view entryName) {
     return entryName == "." || entryName == "..";
 }
 
+// Every entry of a folder but "." and ".."; none when it cannot be read.
+std::vector<std::string> ReadNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (!IsDotEntry(entry->d_name)) names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    return names;
+}
+
+// The names by their folded spelling. Among several spellings the smallest, so the answer does
+// not depend on the order of the directory.
+std::unordered_map<std::u16string, std::string> IndexNames(std::vector<std::string>&& names) {
+    std::unordered_map<std::u16string, std::string> byFoldedName;
+    byFoldedName.reserve(names.size());
+    for (std::string& entryName : names) {
+        auto [slot, added] = byFoldedName.try_emplace(EntryKey(entryName));
+        if (added || entryName < slot->second) slot->second = std::move(entryName);
+    }
+    return byFoldedName;
+}
+
 std::string FindInFolder(const std::string& folder, std::u16string_view name) {
+    if (LookUpCache* cache = gLookUpCache.load()) return cache->NameInFolder(folder, name);
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
     const std::u16string key = FoldKey(name);
@@ -400,17 +424,7 @@ std::string FindInFolder(const std::string& folder, std::u16string_view name) {
         listing.inode = info.st_ino;
         listing.modified = info.st_mtim;
         listing.reusable = true;
-        if (DIR* dir = ::opendir(folder.c_str())) {
-            while (dirent* entry = ::readdir(dir)) {
-                std::string entryName = entry->d_name;
-                if (IsDotEntry(entryName)) continue;
-                // Among several spellings take the smallest, so the answer does not depend on
-                // the order of the directory.
-                auto [slot, added] = listing.byFoldedName.emplace(EntryKey(entryName), entryName);
-                if (!added && entryName < slot->second) slot->second = entryName;
-            }
-            ::closedir(dir);
-        }
+        listing.byFoldedName = IndexNames(ReadNames(folder));
         it = listings.insert_or_assign(folder, std::move(listing)).first;
     }
     auto found = it->second.byFoldedName.find(key);
@@ -498,6 +512,49 @@ int LookUpCache::Stat(const std::string& nativePath, struct stat& info) {
 void LookUpCache::Clear() {
     std::lock_guard lock(mutex_);
     known_.clear();
+    folders_.clear();
+}
+
+std::string LookUpCache::NameInFolder(const std::string& folder, std::u16string_view name) {
+    struct stat info {};
+    if (Stat(folder, info) != 0 || !S_ISDIR(info.st_mode)) return {};
+    const std::u16string key = FoldKey(name);
+    auto answer = [&key](Folder& kept) {
+        if (!kept.indexed) {
+            kept.byFoldedName = IndexNames(std::move(kept.names));
+            kept.names = {};
+            kept.indexed = true;
+        }
+        const auto found = kept.byFoldedName.find(key);
+        return found == kept.byFoldedName.end() ? std::string() : found->second;
+    };
+    {
+        std::lock_guard lock(mutex_);
+        if (const auto it = folders_.find(folder); it != folders_.end()) return answer(it->second);
+    }
+    // Read outside the lock: two threads that seek names in one new folder both read it, and the
+    // first to finish keeps its names.
+    std::vector<std::string> names = ReadNames(folder);
+    std::lock_guard lock(mutex_);
+    ++folderReads_;
+    const auto [it, added] = folders_.try_emplace(folder);
+    if (added) it->second.names = std::move(names);
+    return answer(it->second);
+}
+
+void LookUpCache::KeepFolderNames(const std::string& folder, std::vector<std::string> names) {
+    std::lock_guard lock(mutex_);
+    const auto [it, added] = folders_.try_emplace(folder);
+    if (added) it->second.names = std::move(names);
+}
+
+int64_t LookUpCache::FolderReads() const {
+    std::lock_guard lock(mutex_);
+    return folderReads_;
+}
+
+void KeepFolderNames(const std::string& folder, std::vector<std::string> names) {
+    if (LookUpCache* cache = gLookUpCache.load()) cache->KeepFolderNames(folder, std::move(names));
 }
 
 int64_t LookUpCache::SystemLookUps() const {

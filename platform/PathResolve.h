@@ -88,16 +88,41 @@ class LookUpCache {
     // How many times the system was asked about an existing path (once, while it is kept).
     int64_t SystemLookUpsOf(const std::string& nativePath) const;
 
+    // The spelling on disk of a name in an existing folder, sought without regard to case (the
+    // smallest spelling where several match), or "" when none matches. The folder's names are
+    // read once while the cache lives, however many names are sought there: a project written
+    // on Windows spells many names of a few folders in other cases, and its solutions ask for
+    // user options files that are not there.
+    std::string NameInFolder(const std::string& folder, std::u16string_view name);
+    // Keeps the names a walk of the analysis read in a folder (every entry but "." and ".."), so
+    // that a look-up in that folder does not read it again. A folder already read keeps its names.
+    void KeepFolderNames(const std::string& folder, std::vector<std::string> names);
+    // How many folders were read for the look-ups of names in them.
+    int64_t FolderReads() const;
+
   private:
     struct Entry {
         struct stat info {};
         int64_t asked = 0;
     };
+    // The names of one folder: as the walk gave them, and by their folded spelling once a name is
+    // sought there.
+    struct Folder {
+        std::vector<std::string> names;
+        bool indexed = false;
+        std::unordered_map<std::u16string, std::string> byFoldedName;
+    };
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Entry> known_;
+    std::unordered_map<std::string, Folder> folders_;
     int64_t systemLookUps_ = 0;
     int64_t cachedAnswers_ = 0;
+    int64_t folderReads_ = 0;
 };
+
+// Gives the installed cache, if any, the names a walk read in a folder (LookUpCache::
+// KeepFolderNames); without one, nothing is kept.
+void KeepFolderNames(const std::string& folder, std::vector<std::string> names);
 
 // Makes `cache` (or none) the one the look-ups of this file layer answer from, and gives back the
 // one installed before. The analysis driver installs its analysis's cache for the steps that read

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "readers/projects/FileSearch.h"
 #include "readers/projects/MSBuildProperties.h"
 #include "readers/projects/XMLReader.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/RequiredHook.h"
@@ -171,14 +173,26 @@ bool OpenDirectory(std::u16string_view path) {
     const InputKind kind = state.Kind;
     auto& services = ProjFileServicesOf();
     const std::u16string folder(path);
-    // The tree is walked once for the three searches below: walking it for each listed every
-    // folder and looked up its subfolders three times.
-    std::optional<FileSearch> walked;
+    // The tree is walked once for the three searches below and for the files of the folder's own
+    // project: walking it for each listed every folder and looked up its subfolders four times.
+    // The walk is the analysis's while the folder is opened, where the folder project finds it.
+    // A folder opened again while it is being opened walks on its own and leaves the first walk.
+    auto& walks = AnalysisContext::Current().Part<FolderWalks>().byFolder;
+    struct KeptWalk {
+        std::map<std::u16string, FileSearch>& walks;
+        const std::u16string& folder;
+        const bool kept = !walks.contains(folder);
+        ~KeptWalk() {
+            if (kept) walks.erase(folder);
+        }
+    } const keptWalk{walks, folder};
+    std::optional<FileSearch> own;
+    FileSearch* walked = nullptr;
     auto search = [&](const std::vector<std::u16string>& patterns) {
         if (services.SearchFiles) return services.SearchFiles(folder, patterns);
-        if (!walked) {
+        if (walked == nullptr) {
             // Every real folder is visited once (device and inode), so links cannot loop.
-            walked.emplace();
+            walked = keptWalk.kept ? &walks[folder] : &own.emplace();
             walked->Search(folder, patterns);
         } else {
             walked->SearchAgain(patterns);

@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/PathResolve.h"
 #include "platform/tests/ScratchDir.h"
@@ -131,6 +133,52 @@ TEST_F(PathResolveTest, AnInstalledCacheAsksOncePerExistingName) {
     EXPECT_EQ(cache.SystemLookUps(), asked);  // no longer installed: the system answers
     cache.Clear();
     EXPECT_EQ(cache.SystemLookUpsOf(file), 0);
+}
+
+// While a cache is installed, a folder is read once however many names are sought in it without
+// regard to case, and the answers are those of the look-up without a cache: the smallest of
+// several spellings, a missing name kept as written, a name seen once the file is made as
+// written. A walk's names serve without a read; a cleared cache reads the folder again.
+TEST_F(PathResolveTest, AnInstalledCacheReadsAFolderOncePerAnalysis) {
+    dir.Write("Forms/Main.frm", "x");
+    dir.Write("Forms/MAIN.frx", "x");
+    dir.Write("Forms/main.frx", "x");
+    dir.Write("Forms/Deep/Inner.frx", "x");
+    dir.Write("Walked/Module1.bas", "x");
+    auto seek = [&](int names) {
+        std::vector<std::string> asked;
+        for (int i = 0; i < names; ++i) {
+            for (const char* name :
+                 {"Forms/MAIN.FRM", "Forms/Main.FRX", "Forms/Missing.frx", "forms/deep/INNER.frx"})
+                asked.push_back(dir.Native(name));
+            asked.push_back(dir.Native("Forms/Other" + std::to_string(i) + ".frx"));
+        }
+        std::vector<std::string> without;
+        for (const std::string& path : asked) without.push_back(PathResolve::LookUpCase(path));
+        PathResolve::LookUpCache cache;
+        const PathResolve::CachedLookUps installed(cache);
+        for (size_t i = 0; i < asked.size(); ++i)
+            EXPECT_EQ(PathResolve::LookUpCase(asked[i]), without[i]) << asked[i];
+        return cache.FolderReads();
+    };
+    // The scratch folder (where "forms" is sought), "Forms" and "Forms/Deep": each read once, for
+    // 5 names as for 80.
+    EXPECT_EQ(seek(1), 3);
+    EXPECT_EQ(seek(16), 3);
+
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Forms/main.FRM")), dir.Native("Forms/Main.frm"));
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Forms/New.frm")), dir.Native("Forms/New.frm"));
+    dir.Write("Forms/New.frm", "x");
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Forms/New.frm")), dir.Native("Forms/New.frm"));
+    EXPECT_EQ(cache.FolderReads(), 1);
+    PathResolve::KeepFolderNames(dir.Native("Walked"), {"Module1.bas"});
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Walked/MODULE1.BAS")), dir.Native("Walked/Module1.bas"));
+    EXPECT_EQ(cache.FolderReads(), 1);
+    cache.Clear();
+    EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Walked/MODULE1.BAS")), dir.Native("Walked/Module1.bas"));
+    EXPECT_EQ(cache.FolderReads(), 2);
 }
 
 TEST_F(PathResolveTest, APathWithANulNamesNoFile) {

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/CaseFold.h"
+#include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "vbruntime/TextView.h"
 
@@ -23,15 +24,19 @@ using Entry = FileSearch::Entry;
 // The entries of a folder except "." and "..", sorted by name without regard to case so that the
 // result does not depend on the order a Linux file system happens to keep (Windows file systems
 // list names in that order). Links are followed: a link to a folder is a folder. Entries that
-// cannot be examined are skipped. `examined` counts the entries asked of the file system.
+// cannot be examined are skipped. `examined` counts the entries asked of the file system. Every
+// name read goes to the look-ups of the analysis too, so that a name sought there without regard
+// to case does not read the folder again.
 std::vector<Entry> ListFolder(const std::string& folder, int64_t& examined) {
     std::vector<Entry> entries;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return entries;
     const int fd = ::dirfd(dir);
+    std::vector<std::string> names;
     while (const dirent* d = ::readdir(dir)) {
         const std::string name = d->d_name;
         if (name == "." || name == "..") continue;
+        names.push_back(name);
         struct stat st;
         Entry e;
         // A regular file the folder itself says is one needs no look-up: only its name and kind
@@ -58,6 +63,7 @@ std::vector<Entry> ListFolder(const std::string& folder, int64_t& examined) {
         entries.push_back(std::move(e));
     }
     ::closedir(dir);
+    PathResolve::KeepFolderNames(folder, std::move(names));
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const int c = TextView::CompareNoCase(a.display, b.display);
         return c != 0 ? c < 0 : a.name < b.name;
@@ -153,24 +159,30 @@ void FileSearch::Search(std::u16string_view path, const std::vector<std::u16stri
     listOf(listOf, start, 0);
     listings_.reserve(folders_.size());
     for (size_t i = 0; i < folders_.size(); ++i) listings_.push_back(std::move(listings[listingOf[i]]));
-    FindFiles(searchExpressions);
+    FindFiles(searchExpressions, results_);
 }
 
 void FileSearch::SearchAgain(const std::vector<std::u16string>& searchExpressions) {
     results_.clear();
-    FindFiles(searchExpressions);
+    FindFiles(searchExpressions, results_);
 }
 
-void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions) {
-    for (size_t i = 0; i < folders_.size(); ++i) AddMatches(folders_[i], listings_[i], searchExpressions);
+std::vector<std::u16string> FileSearch::FindAgain(
+    const std::vector<std::u16string>& searchExpressions) const {
+    std::vector<std::u16string> found;
+    FindFiles(searchExpressions, found);
+    return found;
 }
 
-void FileSearch::AddMatches(const std::u16string& folder, const std::vector<Entry>& entries,
-                            const std::vector<std::u16string>& searchExpressions) {
-    for (const std::u16string& pattern : searchExpressions)
-        for (const Entry& e : entries)
-            if (e.isFile && Matches(e.display, pattern))
-                results_.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
+void FileSearch::FindFiles(const std::vector<std::u16string>& searchExpressions,
+                           std::vector<std::u16string>& results) const {
+    for (size_t i = 0; i < folders_.size(); ++i) {
+        const std::u16string& folder = folders_[i];
+        for (const std::u16string& pattern : searchExpressions)
+            for (const Entry& e : listings_[i])
+                if (e.isFile && Matches(e.display, pattern))
+                    results.push_back(folder == u"/" ? folder + e.display : folder + u"/" + e.display);
+    }
 }
 
 }  // namespace codrovan

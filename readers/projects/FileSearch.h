@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ class FileSearch {
     // Search listed them: the analysis looks through one folder tree for groups, then projects,
     // then source files, and the tree is the same for all three.
     void SearchAgain(const std::vector<std::u16string>& searchExpressions);
+    // The list SearchAgain would make, as a list of its own: this search's result list stays.
+    std::vector<std::u16string> FindAgain(const std::vector<std::u16string>& searchExpressions) const;
     // The result list, full paths in order of discovery.
     const std::vector<std::u16string>& NewEnum() const { return results_; }
     auto begin() const { return results_.begin(); }
@@ -53,14 +56,26 @@ class FileSearch {
     };
 
   private:
-    void FindFiles(const std::vector<std::u16string>& searchExpressions);
-    void AddMatches(const std::u16string& folder, const std::vector<Entry>& entries,
-                    const std::vector<std::u16string>& searchExpressions);
+    void FindFiles(const std::vector<std::u16string>& searchExpressions,
+                   std::vector<std::u16string>& results) const;
 
     std::vector<std::u16string> folders_;
     std::vector<std::vector<Entry>> listings_;  // the entries of each folder, as the walk listed them
     std::vector<std::u16string> results_;
     int64_t examined_ = 0;
+};
+
+// The folder trees one analysis is walking while it opens a folder, by the folder as it was
+// given: the folder's own project, which gathers the files no project of the folder names, takes
+// them from the walk its groups, solutions and projects were found in instead of walking the
+// tree again. A part of the analysis; a walk is kept only while its folder is being opened.
+struct FolderWalks {
+    std::map<std::u16string, FileSearch> byFolder;
+    // The walk kept for a folder; null when none.
+    const FileSearch* Find(std::u16string_view folder) const {
+        const auto found = byFolder.find(std::u16string(folder));
+        return found == byFolder.end() ? nullptr : &found->second;
+    }
 };
 
 }  // namespace codrovan

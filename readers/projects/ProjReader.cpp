@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "readers/projects/FileSearch.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "vbruntime/Filename.h"
@@ -187,10 +188,16 @@ int32_t ProjReader::AddDazavazFile(const std::u16string& filename) {
 }
 
 bool ProjReader::ReadFolder(std::u16string_view folder, int32_t projNr) {
-    FileSearch search;
-    search.Search(folder, {u"*.*"});
+    // The folder being opened was walked for its projects: its files are in that walk.
+    FileSearch own;
+    std::vector<std::u16string> walked;
+    const FileSearch* walk = AnalysisContext::Current().Part<FolderWalks>().Find(folder);
+    if (walk != nullptr)
+        walked = walk->FindAgain({u"*.*"});
+    else
+        own.Search(folder, {u"*.*"});
     VBVersionCode highest = VBVersionCode::None;
-    for (const std::u16string& path : search) {
+    for (const std::u16string& path : walk != nullptr ? walked : own.NewEnum()) {
         const FileKind kind = FileModule::GetFileKindByExtension(path, VBVersionCode::None);
         if (kind == FileKind::UnanalyzedFile) continue;
         const int32_t fileNr = FileModule::AddFile(path, kind);

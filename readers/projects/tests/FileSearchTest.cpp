@@ -2,8 +2,10 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "readers/projects/FileSearch.h"
 #include "readers/projects/tests/ReaderTestSupport.h"
@@ -189,6 +191,27 @@ TEST(FileSearch, LaterSearchesTakeTheWalksListing) {
         }
         EXPECT_EQ(walked.Examined(), examined) << round;
     }
+}
+
+// While the analysis's look-ups are installed, the walk gives them the names of every folder it
+// read: a name sought there in another case, or missing, reads no folder again.
+TEST(FileSearch, TheWalksNamesServeTheCaseLookUps) {
+    ScratchDir scratch;
+    for (const char* file : {"P/Module1.bas", "P/Forms/Main.frm", "Q/Class1.cls"})
+        testing::Spit(scratch / file, "x");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"P/MODULE1.BAS", "P/Module1.bas"},       {"p/forms/MAIN.FRM", "P/Forms/Main.frm"},
+        {"P/Forms/Main.frx", "P/Forms/Main.frx"}, {"q/class1.CLS", "Q/Class1.cls"},
+        {"Q/Missing.cls", "Q/Missing.cls"},
+    };
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    FileSearch walked;
+    walked.Search(FromUtf8(scratch.Path()), {u"*.bas"});
+    EXPECT_EQ(walked.Count(), 1);
+    for (const auto& [asked, found] : cases)
+        EXPECT_EQ(PathResolve::LookUpCase(scratch / asked), scratch / found) << asked;
+    EXPECT_EQ(cache.FolderReads(), 0);
 }
 
 }  // namespace codrovan

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "readers/projects/FileSearch.h"
 #include "readers/projects/ProjReader.h"
 #include "readers/projects/tests/ReaderTestSupport.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -258,6 +260,32 @@ TEST_F(ProjReaderTest, FolderProjectTakesEveryAnalysableFileOfTheTree) {
                                          "B/Form1.FRM", "B/Mixed.VBG", "A/A1/Deep.vbg", "A/A1/Deep.SLN"}));
         EXPECT_EQ(Files()[FileNr(tree + "/B/Form1.FRM")].Kind, FileKind::Form);
     }
+}
+
+// While its folder is being opened, the folder project takes its files from the walk the folder
+// was opened with: the same members as a walk of its own, and the tree is not walked again (a file
+// made after the walk is not among them; a folder without a kept walk is walked).
+TEST_F(ProjReaderTest, FolderProjectTakesTheWalkOfItsFolder) {
+    ScratchDir scratch;
+    const std::string tree = scratch / "Tree";
+    std::filesystem::copy(Fixture("search/Tree"), tree, std::filesystem::copy_options::recursive);
+    auto members = [&](const std::string& folder) {
+        ResetAnalysisTables();
+        const int32_t nr = AddRecord(folder);
+        ProjReader reader(libraries, host);
+        EXPECT_TRUE(reader.Read(FromUtf8(folder), nr, VBVersionCode::None));
+        std::vector<std::u16string> paths;
+        for (int32_t fileNr : Projs()[nr].FileNrs) paths.push_back(Files()[fileNr].Path);
+        return paths;
+    };
+    const std::vector<std::u16string> own = members(tree);
+    ASSERT_EQ(own.size(), 9U);
+    auto& walks = AnalysisContext::Current().Part<FolderWalks>().byFolder;
+    walks[FromUtf8(tree)].Search(FromUtf8(tree), {u"*.vbp"});
+    Spit(tree + "/A/Module2.bas", "Attribute VB_Name = \"Module2\"\r\n");
+    EXPECT_EQ(members(tree), own);
+    walks.clear();
+    EXPECT_EQ(members(tree).size(), own.size() + 1);
 }
 
 TEST_F(ProjReaderTest, FolderOfTextFilesHasNoMembers) {
