@@ -147,11 +147,11 @@ int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
         RemoveFromNameIndex(table, replaceNr);
         // The cleared entry takes no dependencies along.
         for (int32_t b : old.Requires) {
-            table.DependencyPairs.erase(static_cast<uint32_t>(replaceNr) << 16 | static_cast<uint32_t>(b));
+            table.DependencyPairs.Erase(static_cast<uint32_t>(replaceNr) << 16 | static_cast<uint32_t>(b));
             std::erase(table[b].RequiredBy, replaceNr);
         }
         for (int32_t a : old.RequiredBy) {
-            table.DependencyPairs.erase(static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(replaceNr));
+            table.DependencyPairs.Erase(static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(replaceNr));
             std::erase(table[a].Requires, replaceNr);
         }
         old = FileRecord();
@@ -242,7 +242,7 @@ void AddDependency(int32_t a, int32_t b) {
     FileTable& table = Files();
     if (a == b || !table.IsValid(a) || !table.IsValid(b)) return;
     uint32_t pair = static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b);
-    if (!table.DependencyPairs.insert(pair).second) return;
+    if (!table.DependencyPairs.Insert(pair)) return;
     table[a].Requires.push_back(b);
     table[b].RequiredBy.push_back(a);
 }
@@ -250,7 +250,7 @@ void AddDependency(int32_t a, int32_t b) {
 bool DependsOn(int32_t a, int32_t b) {
     FileTable& table = Files();
     if (!table.IsValid(a) || !table.IsValid(b)) return false;
-    return table.DependencyPairs.count(static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b)) > 0;
+    return table.DependencyPairs.Contains(static_cast<uint32_t>(a) << 16 | static_cast<uint32_t>(b));
 }
 
 int32_t CountDependentsInDazavaz(int32_t fileNr, int32_t projNr) {

@@ -47,7 +47,7 @@ void FileTable::Reset() {
     PathIndex.clear();
     FileNameIndex.clear();
     ModuleNameIndex.clear();
-    DependencyPairs.clear();
+    DependencyPairs.Clear();
     ContentBytes = 0;
     ++Generation();
 }

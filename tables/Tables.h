@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "tables/FileText.h"
+#include "tables/NumberSet.h"
 
 namespace codrovan {
 
@@ -1032,8 +1033,9 @@ class FileTable : public Table<FileRecord> {
     std::unordered_map<std::u16string, std::vector<int32_t>> FileNameIndex;
     // Lower-cased module name → file numbers in ascending order.
     std::unordered_map<std::u16string, std::vector<int32_t>> ModuleNameIndex;
-    // Dependency pairs (file a << 16 | file b) already recorded.
-    std::unordered_set<uint32_t> DependencyPairs;
+    // Dependency pairs (file a << 16 | file b) already recorded: hundreds of thousands on a large
+    // solution, one flat array instead of a node apiece.
+    NumberSet DependencyPairs;
     // The bytes of the contents loaded so far (LoadFileContents), up to kMaxContentBytes.
     int64_t ContentBytes = 0;
 };
