@@ -563,8 +563,9 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
         if (StarLike(text, units, pattern)) return Classification::Code;
     // The words of the comment, split once for both tests that read them; fewer words than either
     // reads say no to both.
-    std::vector<std::u16string_view> words;
-    if (HasBlanks(text, kFewestWordsRead - 1)) words = VBParse::SplitCode(text, u" ", Version());
+    std::vector<std::u16string_view>& words = words_;
+    words.clear();
+    if (HasBlanks(text, kFewestWordsRead - 1)) VBParse::SplitCode(text, u" ", Version(), words);
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
     for (std::u16string_view op : kCodeOperators)
         if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
@@ -600,7 +601,9 @@ bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
 }
 
 bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
-    return !text.empty() && HasPlainWords(VBParse::SplitCode(text, u" ", Version()));
+    if (text.empty()) return false;
+    VBParse::SplitCode(text, u" ", Version(), pieces_);
+    return HasPlainWords(pieces_);
 }
 
 bool CommentOutDetector::HasPlainWords(const std::vector<std::u16string_view>& pieces) {
