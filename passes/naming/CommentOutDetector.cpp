@@ -333,10 +333,14 @@ bool IsAnalysedSource(const FileRecord& file) {
     return file.CodeParsed && !file.IsBinary;
 }
 
-std::u16string_view CodePart(const FileRecord& file) {
+// The code part of the file's text, given as UTF-16.
+std::u16string_view CodePart(const FileRecord& file, std::u16string_view text) {
     const size_t start = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
-    return start < file.Contents.size() ? std::u16string_view(file.Contents).substr(start)
-                                        : std::u16string_view();
+    return start < text.size() ? text.substr(start) : std::u16string_view();
+}
+
+std::u16string_view CodePart(const FileRecord& file) {
+    return CodePart(file, file.Contents.View());
 }
 
 }  // namespace
@@ -432,6 +436,9 @@ void CommentOutDetector::Initialize() {
     // Four blanks as the bytes of four code units.
     static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
+    // The units of each compact text are read once, here: they are widened into one buffer for
+    // all files instead of into a wide copy of each file's own.
+    std::u16string widened;
     auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     for (const FileRecord& file : Files()) {
         if (!IsAnalysedSource(file)) continue;
@@ -439,12 +446,13 @@ void CommentOutDetector::Initialize() {
         // spaces), taken from the loaded text itself: the text stays as it is for the whole
         // analysis, so a line without a tab is kept as a view into it instead of a copy. A text
         // short enough to sit inside its record could move with the record: its lines are copied.
-        const std::u16string_view code = CodePart(file);
         const bool viewable = file.Contents.size() >= 64;
         // A compact text (see FileText) is kept by its bytes, which sit at the places of the
-        // units of its wide copy: the copy goes again once the file's lines are in the set.
+        // units widened into the buffer.
+        const std::u16string_view whole = file.Contents.WideInto(widened);
+        const std::u16string_view code = CodePart(file, whole);
         const char* compact = file.Contents.CompactData();
-        const char16_t* wide = file.Contents.View().data();
+        const char16_t* wide = whole.data();
         // Most files hold no tab at all: their lines need no search for one.
         const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
         // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
