@@ -22,6 +22,9 @@ namespace codrovan {
 namespace {
 
 using TextView::LTrim;
+// Every comment is compared with some literals: as views of known length they are not measured
+// unit by unit at each comparison.
+using namespace std::string_view_literals;
 using TextView::RTrim;
 using TextView::Trim;
 
@@ -555,9 +558,9 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
         (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
         return Classification::ClearlyNotCode;
-    if (text.ends_with(u" _")) return Classification::Code;
+    if (text.ends_with(u" _"sv)) return Classification::Code;
     if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
-    if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
+    if (text.ends_with(u" ?"sv) || text.ends_with(u" !"sv) || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (units.HasAnyOf(kSequenceUnitsButBlank[0], kSequenceUnitsButBlank[1])
             ? HasNonCodeSequence(text)

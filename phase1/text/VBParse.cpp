@@ -427,7 +427,9 @@ void SplitCode(std::u16string_view text, std::u16string_view separator, int vbVe
                 inside = !inside;
                 return true;
             }
-            if (inside || i < prev || text.substr(i, separator.size()) != separator) return true;
+            if (inside || i < prev) return true;
+            // A separator of one unit is the unit found.
+            if (separator.size() > 1 && text.substr(i, separator.size()) != separator) return true;
             if (comment < 0) comment = VBParseShared::FindCommentStart(text, vbVersion);
             if (comment > 0 && static_cast<int32_t>(i) + 1 >= comment) return false;
             // Empty parts as Mid and From give them: without a place in the text.
