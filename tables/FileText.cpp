@@ -77,6 +77,18 @@ FileText::FileText(std::u16string text) {
 
 void FileText::Widen() const {
     std::u16string wide(narrow_.size(), u'\0');
+    WidenTo(wide.data());
+    wide_ = std::move(wide);
+}
+
+std::u16string_view FileText::WideInto(std::u16string& scratch) const {
+    if (!compact_ || wide_.size() == narrow_.size()) return View();
+    if (scratch.size() < narrow_.size()) scratch.resize(narrow_.size());
+    WidenTo(scratch.data());
+    return std::u16string_view(scratch.data(), narrow_.size());
+}
+
+void FileText::WidenTo(char16_t* wide) const {
     const auto* bytes = reinterpret_cast<const unsigned char*>(narrow_.data());
     size_t i = 0;
     for (;;) {
@@ -84,9 +96,9 @@ void FileText::Widen() const {
         for (; i + kBlock <= narrow_.size(); i += kBlock) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
             if (!AllPlain(block)) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data() + i),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i),
                              _mm_unpacklo_epi8(block, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide.data() + i + 8),
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i + 8),
                              _mm_unpackhi_epi8(block, _mm_setzero_si128()));
         }
         const size_t stop = std::min(narrow_.size(), i + kBlock);
@@ -96,7 +108,6 @@ void FileText::Widen() const {
         for (; i < stop; ++i) wide[i] = file_text::kUnits[bytes[i]];
         if (i >= narrow_.size()) break;
     }
-    wide_ = std::move(wide);
 }
 
 bool FileText::SameUnits(const unsigned char* bytes, std::u16string_view units) {

@@ -48,6 +48,11 @@ class FileText {
     std::u16string_view substr(size_t pos, size_t count = std::u16string_view::npos) const {
         return View().substr(pos, count);
     }
+    // The text as UTF-16 for a reader that keeps no view of it past the next call: a text kept
+    // wide, or whose wide copy is at hand, is viewed as it is; a compact one is widened into
+    // scratch, whose room the caller keeps from one text to the next (it grows, never shrinks),
+    // instead of into a wide copy of its own that is made and dropped for each file.
+    std::u16string_view WideInto(std::u16string& scratch) const;
     // Lets the wide copy of a compact text go (a text kept wide stays as it is).
     void Release() const {
         if (compact_ && !wide_.empty()) std::u16string().swap(wide_);
@@ -68,6 +73,8 @@ class FileText {
 
   private:
     void Widen() const;
+    // The units of the compact bytes, written to wide (room for size() units).
+    void WidenTo(char16_t* wide) const;
 
     std::string narrow_;
     // The text itself when it is kept wide, else the wide copy of the compact text or empty.

@@ -22,6 +22,9 @@ namespace codrovan {
 namespace {
 
 using TextView::LTrim;
+// Every comment is compared with some literals: as views of known length they are not measured
+// unit by unit at each comparison.
+using namespace std::string_view_literals;
 using TextView::RTrim;
 using TextView::Trim;
 
@@ -333,10 +336,14 @@ bool IsAnalysedSource(const FileRecord& file) {
     return file.CodeParsed && !file.IsBinary;
 }
 
-std::u16string_view CodePart(const FileRecord& file) {
+// The code part of the file's text, given as UTF-16.
+std::u16string_view CodePart(const FileRecord& file, std::u16string_view text) {
     const size_t start = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
-    return start < file.Contents.size() ? std::u16string_view(file.Contents).substr(start)
-                                        : std::u16string_view();
+    return start < text.size() ? text.substr(start) : std::u16string_view();
+}
+
+std::u16string_view CodePart(const FileRecord& file) {
+    return CodePart(file, file.Contents.View());
 }
 
 }  // namespace
@@ -432,6 +439,9 @@ void CommentOutDetector::Initialize() {
     // Four blanks as the bytes of four code units.
     static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
+    // The units of each compact text are read once, here: they are widened into one buffer for
+    // all files instead of into a wide copy of each file's own.
+    std::u16string widened;
     auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
     for (const FileRecord& file : Files()) {
         if (!IsAnalysedSource(file)) continue;
@@ -439,12 +449,13 @@ void CommentOutDetector::Initialize() {
         // spaces), taken from the loaded text itself: the text stays as it is for the whole
         // analysis, so a line without a tab is kept as a view into it instead of a copy. A text
         // short enough to sit inside its record could move with the record: its lines are copied.
-        const std::u16string_view code = CodePart(file);
         const bool viewable = file.Contents.size() >= 64;
         // A compact text (see FileText) is kept by its bytes, which sit at the places of the
-        // units of its wide copy: the copy goes again once the file's lines are in the set.
+        // units widened into the buffer.
+        const std::u16string_view whole = file.Contents.WideInto(widened);
+        const std::u16string_view code = CodePart(file, whole);
         const char* compact = file.Contents.CompactData();
-        const char16_t* wide = file.Contents.View().data();
+        const char16_t* wide = whole.data();
         // Most files hold no tab at all: their lines need no search for one.
         const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
         // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
@@ -547,9 +558,9 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if ((units.Has(u'y') && HasCopyright(text)) || (units.Has(u'(') && HasCopyrightYear(text)) ||
         (units.Has(u'\u00A9') && HasUnit(text, u'\u00A9')))
         return Classification::ClearlyNotCode;
-    if (text.ends_with(u" _")) return Classification::Code;
+    if (text.ends_with(u" _"sv)) return Classification::Code;
     if (text.back() == u':' && units.Has(u' ')) return Classification::ClearlyNotCode;
-    if (text.ends_with(u" ?") || text.ends_with(u" !") || !units.HasAsciiLetter())
+    if (text.ends_with(u" ?"sv) || text.ends_with(u" !"sv) || !units.HasAsciiLetter())
         return Classification::ClearlyNotCode;
     if (units.HasAnyOf(kSequenceUnitsButBlank[0], kSequenceUnitsButBlank[1])
             ? HasNonCodeSequence(text)
@@ -563,8 +574,9 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
         if (StarLike(text, units, pattern)) return Classification::Code;
     // The words of the comment, split once for both tests that read them; fewer words than either
     // reads say no to both.
-    std::vector<std::u16string_view> words;
-    if (HasBlanks(text, kFewestWordsRead - 1)) words = VBParse::SplitCode(text, u" ", Version());
+    std::vector<std::u16string_view>& words = words_;
+    words.clear();
+    if (HasBlanks(text, kFewestWordsRead - 1)) VBParse::SplitCode(text, u" ", Version(), words);
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
     for (std::u16string_view op : kCodeOperators)
         if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
@@ -600,7 +612,9 @@ bool CommentOutDetector::HasNonCodeSequence(std::u16string_view text) const {
 }
 
 bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
-    return !text.empty() && HasPlainWords(VBParse::SplitCode(text, u" ", Version()));
+    if (text.empty()) return false;
+    VBParse::SplitCode(text, u" ", Version(), pieces_);
+    return HasPlainWords(pieces_);
 }
 
 bool CommentOutDetector::HasPlainWords(const std::vector<std::u16string_view>& pieces) {

@@ -104,6 +104,10 @@ class CommentOutDetector final : public CommentOut {
     std::array<bool, 128> startChars_{};
     std::array<bool, 128> endChars_{};
     RunState state_ = RunState::Idle;
+    // The words of the comment Classify weighs, and of a part of it that a test splits again:
+    // their room is kept from one comment to the next.
+    mutable std::vector<std::u16string_view> words_;
+    mutable std::vector<std::u16string_view> pieces_;
     int32_t runFirst_ = 0;
     int32_t runLast_ = 0;
 };

@@ -24,6 +24,10 @@
 namespace codrovan {
 namespace {
 
+// Every line of every form description is compared with some of these names: as views of known
+// length they are not measured unit by unit at each comparison.
+using namespace std::string_view_literals;
+
 bool IsWord(std::u16string_view line, std::u16string_view word) {
     return TextView::EqualsNoCase(TextView::Trim(line), word);
 }
@@ -191,7 +195,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
-        if (VBParseShared::BeginsWith(u"begin ", line)) {
+        if (VBParseShared::BeginsWith(u"begin "sv, line)) {
             ++depth;
             if (depth == 1) openedAt = linePos;
             const std::u16string_view rest = TextView::LTrim(line.substr(6));
@@ -217,7 +221,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
             }
             ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, type);
             Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
-        } else if (VBParseShared::BeginsWith(u"beginproperty ", line)) {
+        } else if (VBParseShared::BeginsWith(u"beginproperty "sv, line)) {
             ++depth;
             inBlock = true;
             std::u16string_view rest = TextView::LTrim(line.substr(14));
@@ -228,7 +232,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
             SplitPropertyLine(line, name, value);
             if (!inBlock) {
                 if (ctrl != 0) ReadDesignerProperty(line, value, depth, ctrl);
-            } else if (fontBlock && ctrl != 0 && VBParseShared::BeginsWith(u"name", line)) {
+            } else if (fontBlock && ctrl != 0 && VBParseShared::BeginsWith(u"name"sv, line)) {
                 Ctrls()[ctrl].FontName = Unquoted(value);
             }
             std::u16string frxName;
@@ -254,11 +258,11 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                                        offset, kind, linePos);
                 if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
             }
-            if (IsWord(line, u"end")) {
+            if (IsWord(line, u"end"sv)) {
                 --depth;
                 closed = depth + 1 <= 1;
                 if (closed) break;
-            } else if (IsWord(line, u"endproperty")) {
+            } else if (IsWord(line, u"endproperty"sv)) {
                 --depth;
                 closed = depth <= 0;
                 if (closed) break;
@@ -284,93 +288,93 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16stri
     const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
     switch (first) {
         case u'h':
-            if (is(u"helpcontextid")) {
+            if (is(u"helpcontextid"sv)) {
                 Int32Of(value, c.HelpContextID);
-            } else if (is(u"height")) {
+            } else if (is(u"height"sv)) {
                 SingleOf(value, c.Height);
             }
             break;
         case u'v':
-            if (is(u"visible")) BoolOf(value, c.Visible);
+            if (is(u"visible"sv)) BoolOf(value, c.Visible);
             break;
         case u'e':
-            if (is(u"enabled")) BoolOf(value, c.Enabled);
+            if (is(u"enabled"sv)) BoolOf(value, c.Enabled);
             break;
         case u'c':
-            if (is(u"checked")) {
+            if (is(u"checked"sv)) {
                 BoolOf(value, c.Checked);
-            } else if (is(u"caption")) {
+            } else if (is(u"caption"sv)) {
                 c.Caption = Unquoted(value);
-            } else if (is(u"cancel")) {
+            } else if (is(u"cancel"sv)) {
                 BoolOf(value, c.Cancel);
             }
             break;
         case u'w':
-            if (is(u"windowlist")) {
+            if (is(u"windowlist"sv)) {
                 BoolOf(value, c.WindowList);
-            } else if (is(u"width")) {
+            } else if (is(u"width"sv)) {
                 SingleOf(value, c.Width);
             }
             break;
         case u's':
-            if (is(u"shortcut")) {
+            if (is(u"shortcut"sv)) {
                 c.Shortcut = value;
-            } else if (is(u"shape")) {
+            } else if (is(u"shape"sv)) {
                 int32_t shape = 0;
-                if (classIs(u"shape") && Int32Of(value, shape)) c.ExtraValue = shape;
-            } else if (is(u"scalemode")) {
+                if (classIs(u"shape"sv) && Int32Of(value, shape)) c.ExtraValue = shape;
+            } else if (is(u"scalemode"sv)) {
                 int32_t mode = 0;
                 if (depth == 1 && Int32Of(value, mode)) c.ExtraValue = mode;
             }
             break;
         case u't':
-            if (is(u"tabindex")) {
+            if (is(u"tabindex"sv)) {
                 if (NumberOf(value, number) && std::fabs(number) < 32767)
                     c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
-            } else if (is(u"top")) {
+            } else if (is(u"top"sv)) {
                 SingleOf(value, c.Top);
-            } else if (is(u"text")) {
+            } else if (is(u"text"sv)) {
                 if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
             }
             break;
         case u'l':
-            if (is(u"left")) {
+            if (is(u"left"sv)) {
                 SingleOf(value, c.Left);
-            } else if (is(u"linktopic")) {
+            } else if (is(u"linktopic"sv)) {
                 if (depth > 1) c.HasDDELink = true;
-            } else if (is(u"linkmode") || is(u"linkitem")) {
+            } else if (is(u"linkmode"sv) || is(u"linkitem"sv)) {
                 c.HasDDELink = true;
             }
             break;
         case u'i':
-            if (is(u"invisibleatruntime")) {
+            if (is(u"invisibleatruntime"sv)) {
                 BoolOf(value, c.InvisibleAtRuntime);
-            } else if (is(u"interval")) {
+            } else if (is(u"interval"sv)) {
                 Int32Of(value, c.Interval);
             }
             break;
         case u'd':
-            if (is(u"default")) BoolOf(value, c.Default);
+            if (is(u"default"sv)) BoolOf(value, c.Default);
             break;
         case u'u':
-            if (is(u"usemnemonic")) {
+            if (is(u"usemnemonic"sv)) {
                 if (NumberOf(value, number)) c.NoMnemonic = number == 0;
             }
             break;
         // A Line's ends are kept as they are in the box fields and as its coordinates, which the
         // layout and the diagonal-line check read.
         case u'y':
-            if (is(u"y1")) {
-                if (classIs(u"line") && SingleOf(value, c.Top)) c.Y1 = c.Top;
-            } else if (is(u"y2")) {
-                if (classIs(u"line") && SingleOf(value, c.Height)) c.Y2 = c.Height;
+            if (is(u"y1"sv)) {
+                if (classIs(u"line"sv) && SingleOf(value, c.Top)) c.Y1 = c.Top;
+            } else if (is(u"y2"sv)) {
+                if (classIs(u"line"sv) && SingleOf(value, c.Height)) c.Y2 = c.Height;
             }
             break;
         case u'x':
-            if (is(u"x1")) {
-                if (classIs(u"line") && SingleOf(value, c.Left)) c.X1 = c.Left;
-            } else if (is(u"x2")) {
-                if (classIs(u"line") && SingleOf(value, c.Width)) c.X2 = c.Width;
+            if (is(u"x1"sv)) {
+                if (classIs(u"line"sv) && SingleOf(value, c.Left)) c.X1 = c.Left;
+            } else if (is(u"x2"sv)) {
+                if (classIs(u"line"sv) && SingleOf(value, c.Width)) c.X2 = c.Width;
             }
             break;
         default:
@@ -378,49 +382,49 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16stri
     }
 
     if (depth > 1) {
-        if (first == u'i' && is(u"index")) {
+        if (first == u'i' && is(u"index"sv)) {
             if (!value.empty() && IntOf(value, c.Index, -32768, 32767)) c.IsArrayMember = true;
-        } else if (first == u'm' && is(u"multiline")) {
+        } else if (first == u'm' && is(u"multiline"sv)) {
             if (VBBuiltins::Like(value, u"-1*")) c.MultiLine = true;
         }
     } else if (depth == 1) {
         CtrlRecord& form = Ctrls()[file.FirstCtrlNr];
         switch (first) {
             case u'c':
-                if (is(u"clientwidth")) {
+                if (is(u"clientwidth"sv)) {
                     SingleOf(value, form.Width);
-                } else if (is(u"clientheight")) {
+                } else if (is(u"clientheight"sv)) {
                     SingleOf(value, form.Height);
-                } else if (is(u"controlbox")) {
+                } else if (is(u"controlbox"sv)) {
                     BoolOf(value, file.ControlBox);
                 }
                 break;
             case u's':
-                if (is(u"scalewidth")) {
+                if (is(u"scalewidth"sv)) {
                     SingleOf(value, form.ScaleWidth);
-                } else if (is(u"scaleheight")) {
+                } else if (is(u"scaleheight"sv)) {
                     SingleOf(value, form.ScaleHeight);
                 }
                 break;
             case u'm':
-                if (is(u"mdichild")) {
+                if (is(u"mdichild"sv)) {
                     BoolOf(value, file.MDIChild);
-                } else if (is(u"minbutton")) {
+                } else if (is(u"minbutton"sv)) {
                     BoolOf(value, file.MinButton);
-                } else if (is(u"maxbutton")) {
+                } else if (is(u"maxbutton"sv)) {
                     BoolOf(value, file.MaxButton);
-                } else if (is(u"multiuse")) {
+                } else if (is(u"multiuse"sv)) {
                     BoolOf(value, file.MultiUse);
                 }
                 break;
             case u'k':
-                if (is(u"keypreview")) BoolOf(value, file.KeyPreview);
+                if (is(u"keypreview"sv)) BoolOf(value, file.KeyPreview);
                 break;
             case u'r':
-                if (is(u"righttoleft")) BoolOf(value, file.RightToLeft);
+                if (is(u"righttoleft"sv)) BoolOf(value, file.RightToLeft);
                 break;
             case u'b':
-                if (is(u"borderstyle")) IntOf(value, file.BorderStyle, 0, 255);
+                if (is(u"borderstyle"sv)) IntOf(value, file.BorderStyle, 0, 255);
                 break;
             default:
                 break;
@@ -442,7 +446,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
-        if (VBParseShared::BeginsWith(u"begin ", line)) {
+        if (VBParseShared::BeginsWith(u"begin "sv, line)) {
             ++depth;
             if (depth == 1) openedAt = linePos;
             std::u16string_view rest = TextView::LTrim(line.substr(6));
@@ -465,7 +469,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
         }
         SplitPropertyLine(line, name, value);
         if (ctrl != 0) ReadVB3Property(line, value, depth, ctrl);
-        if (IsWord(line, u"end") || IsWord(line, u"endproperty")) {
+        if (IsWord(line, u"end"sv) || IsWord(line, u"endproperty"sv)) {
             --depth;
             closed = depth + 1 <= 1;
             if (closed) break;
@@ -502,57 +506,57 @@ void Phase1Original::ReadVB3Property(std::u16string_view line, std::u16string_vi
         return first == prefix.front() && VBParseShared::BeginsWith(prefix, line);
     };
     double number = 0;
-    if (is(u"helpcontextid")) {
+    if (is(u"helpcontextid"sv)) {
         Int32Of(value, c.HelpContextID);
-    } else if (is(u"caption")) {
+    } else if (is(u"caption"sv)) {
         c.Caption = Unquoted(value);
-    } else if (is(u"text")) {
+    } else if (is(u"text"sv)) {
         if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
-    } else if (is(u"interval")) {
+    } else if (is(u"interval"sv)) {
         Int32Of(value, c.Interval);
-    } else if (is(u"tabindex")) {
+    } else if (is(u"tabindex"sv)) {
         if (NumberOf(value, number) && std::fabs(number) < 32767)
             c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
-    } else if (is(u"top")) {
+    } else if (is(u"top"sv)) {
         SingleOf(value, c.Top);
-    } else if (is(u"left")) {
+    } else if (is(u"left"sv)) {
         SingleOf(value, c.Left);
-    } else if (is(u"width")) {
+    } else if (is(u"width"sv)) {
         SingleOf(value, c.Width);
-    } else if (is(u"clientwidth")) {
+    } else if (is(u"clientwidth"sv)) {
         if (depth == 1) SingleOf(value, Ctrls()[file.FirstCtrlNr].Width);
-    } else if (is(u"clientheight")) {
+    } else if (is(u"clientheight"sv)) {
         if (depth == 1) SingleOf(value, Ctrls()[file.FirstCtrlNr].Height);
-    } else if (is(u"height")) {
+    } else if (is(u"height"sv)) {
         SingleOf(value, c.Height);
-    } else if (is(u"visible")) {
+    } else if (is(u"visible"sv)) {
         BoolOf(value, c.Visible);
-    } else if (is(u"enabled")) {
+    } else if (is(u"enabled"sv)) {
         BoolOf(value, c.Enabled);
-    } else if (is(u"invisibleatruntime")) {
+    } else if (is(u"invisibleatruntime"sv)) {
         BoolOf(value, c.InvisibleAtRuntime);
-    } else if (is(u"default")) {
+    } else if (is(u"default"sv)) {
         BoolOf(value, c.Default);
-    } else if (is(u"cancel")) {
+    } else if (is(u"cancel"sv)) {
         BoolOf(value, c.Cancel);
-    } else if (is(u"index")) {
+    } else if (is(u"index"sv)) {
         if (depth > 1 && !value.empty() && IntOf(value, c.Index, -32768, 32767)) c.IsArrayMember = true;
     } else if (depth == 1) {
-        if (is(u"mdichild")) {
+        if (is(u"mdichild"sv)) {
             BoolOf(value, file.MDIChild);
-        } else if (is(u"keypreview")) {
+        } else if (is(u"keypreview"sv)) {
             BoolOf(value, file.KeyPreview);
-        } else if (is(u"minbutton")) {
+        } else if (is(u"minbutton"sv)) {
             BoolOf(value, file.MinButton);
-        } else if (is(u"maxbutton")) {
+        } else if (is(u"maxbutton"sv)) {
             BoolOf(value, file.MaxButton);
-        } else if (is(u"controlbox")) {
+        } else if (is(u"controlbox"sv)) {
             BoolOf(value, file.ControlBox);
-        } else if (is(u"scalewidth")) {
+        } else if (is(u"scalewidth"sv)) {
             SingleOf(value, Ctrls()[file.FirstCtrlNr].ScaleWidth);
-        } else if (is(u"scaleheight")) {
+        } else if (is(u"scaleheight"sv)) {
             SingleOf(value, Ctrls()[file.FirstCtrlNr].ScaleHeight);
-        } else if (is(u"borderstyle")) {
+        } else if (is(u"borderstyle"sv)) {
             int32_t style = 0;
             if (Int32Of(value, style)) file.BorderStyle = static_cast<uint8_t>(style & 0xFF);
         }
@@ -569,14 +573,14 @@ void Phase1Original::ReadClassHeader() {
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
         const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
-        if (IsWord(line, u"begin")) {
+        if (IsWord(line, u"begin"sv)) {
             ++depth;
             if (depth == 1) openedAt = linePos;
-        } else if (IsWord(line, u"end")) {
+        } else if (IsWord(line, u"end"sv)) {
             --depth;
             closed = depth <= 0;
             if (closed) break;
-        } else if (depth == 1 && VBParseShared::BeginsWith(u"multiuse", line)) {
+        } else if (depth == 1 && VBParseShared::BeginsWith(u"multiuse"sv, line)) {
             SplitPropertyLine(line, name, value);
             BoolOf(value, Files()[FileNr].MultiUse);
         }

@@ -403,38 +403,49 @@ void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
 std::vector<std::u16string_view> SplitCode(std::u16string_view text, std::u16string_view separator,
                                            int vbVersion) {
     std::vector<std::u16string_view> parts;
+    parts.reserve(8);  // a comment's words: one allocation instead of four
+    SplitCode(text, separator, vbVersion, parts);
+    return parts;
+}
+
+void SplitCode(std::u16string_view text, std::u16string_view separator, int vbVersion,
+               std::vector<std::u16string_view>& parts) {
+    parts.clear();
     if (!separator.empty() && separator.find(u'"') == std::u16string_view::npos &&
         (vbVersion < 11 || text.find_first_of(u"<@") == std::u16string_view::npos)) {
         // Where no XML literal can hide a quote, the separators outside strings are found in one
         // pass with the quote parity, and the comment start once, at the first of them (each
-        // search from the last separator walked the line from its start again).
+        // search from the last separator walked the line from its start again). Only quotes and
+        // the separator's first unit change anything: the comment-out detector splits every
+        // comment it weighs into words, so they are found sixteen units at a time.
         int32_t comment = -1;
         bool inside = false;
         size_t prev = 0;
         const char16_t first = separator[0];
-        parts.reserve(8);  // a comment's words: one allocation instead of four
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char16_t c = text[i];
-            if (c == u'"') {
+        UnitSearch::ForEachOf3(text, 0, u'"', first, first, [&](size_t i) {
+            if (text[i] == u'"') {
                 inside = !inside;
-                continue;
+                return true;
             }
-            if (inside || c != first || i < prev || text.substr(i, separator.size()) != separator) continue;
+            if (inside || i < prev) return true;
+            // A separator of one unit is the unit found.
+            if (separator.size() > 1 && text.substr(i, separator.size()) != separator) return true;
             if (comment < 0) comment = VBParseShared::FindCommentStart(text, vbVersion);
-            if (comment > 0 && static_cast<int32_t>(i) + 1 >= comment) break;
+            if (comment > 0 && static_cast<int32_t>(i) + 1 >= comment) return false;
             // Empty parts as Mid and From give them: without a place in the text.
             parts.push_back(i > prev ? text.substr(prev, i - prev) : std::u16string_view());
             prev = i + separator.size();
-        }
+            return true;
+        });
         parts.push_back(prev < text.size() ? text.substr(prev) : std::u16string_view());
-        return parts;
+        return;
     }
     int32_t prev = 1;
     for (;;) {
         int32_t c = separator.empty() ? 0 : VBParseShared::InStrCode(prev, text, separator, vbVersion);
         if (c == 0) {
             parts.push_back(From(text, prev));
-            return parts;
+            return;
         }
         parts.push_back(Mid(text, prev, c - 1));
         prev = c + Len(separator);

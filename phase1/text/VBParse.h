@@ -129,6 +129,9 @@ void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
                      std::vector<std::u16string_view>& result);
 std::vector<std::u16string_view> SplitCode(std::u16string_view text, std::u16string_view separator,
                                            int vbVersion);
+// The same into a vector that keeps its room between the calls (cleared first).
+void SplitCode(std::u16string_view text, std::u16string_view separator, int vbVersion,
+               std::vector<std::u16string_view>& parts);
 std::u16string_view PopUntilDelimiter(std::u16string_view& text, char16_t delimiter);
 int32_t SplitAtCommas(std::u16string_view text, std::vector<std::u16string_view>& parts, int vbVersion);
 int32_t ParseArgumentList(std::u16string_view text, std::vector<std::u16string_view>& arguments,

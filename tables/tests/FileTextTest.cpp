@@ -92,5 +92,29 @@ TEST(FileTextTest, EveryPlaceInABlockReadsBack) {
     }
 }
 
+// A reader that keeps nothing gets the units of a released compact text in its own buffer: the
+// text makes no wide copy of its own, and the buffer, reused for a shorter text, holds that text's
+// units. A text kept wide, or one whose copy is at hand, is viewed where it is.
+TEST(FileTextTest, WideIntoLeavesTheTextCompact) {
+    const std::u16string longer = u"Dim s As String ' \u20ac \u00e9 \u2019" + std::u16string(300, u'y');
+    const std::u16string shorter = u"x = \u201cq\u201d";
+    std::u16string buffer;
+    for (const std::u16string* source : {&longer, &shorter}) {
+        const FileText text(*source);
+        text.Release();
+        const size_t held = text.HeldBytes();
+        EXPECT_EQ(text.WideInto(buffer), *source);
+        EXPECT_EQ(text.WideInto(buffer).data(), buffer.data());
+        EXPECT_EQ(text.HeldBytes(), held);
+    }
+    EXPECT_GE(buffer.size(), longer.size());
+
+    const FileText wide(u"\u0416" + shorter);
+    EXPECT_EQ(wide.WideInto(buffer).data(), wide.View().data());
+    const FileText held(longer);
+    EXPECT_EQ(held.WideInto(buffer).data(), held.View().data());
+    EXPECT_EQ(held.WideInto(buffer), longer);
+}
+
 }  // namespace
 }  // namespace codrovan
