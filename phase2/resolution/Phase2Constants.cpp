@@ -13,6 +13,7 @@
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/Types.h"
+#include "tables/XRefTable.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "vbruntime/TextView.h"
 
@@ -25,19 +26,25 @@ namespace {
 
 constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 20007, kSelfReference = 20008;
 
-// The words of the names of the analysis's constants: module-level and local constants and enum
-// members. A name asked for resolves to a constant only through a word of that constant's name
-// (a qualified name ends in it, a type character or brackets stand around it), so a name none of
-// whose words is one is answered without the scope search: most conditions start with a variable.
+// The words of the names that can give a constant value: the analysis's constants (module-level
+// and local constants and enum members) and, where non-constants are asked for too, the variables
+// whose value never changes and the procedures that return one. A name resolves to such an element
+// only through a word of that element's name (a qualified name ends in it, a type character or
+// brackets stand around it), so a name none of whose words is one is answered without the scope
+// search: most conditions start with a variable.
 //
 // A word is kept as a hash of its units as any case of its letters gives them. The letters past
 // ASCII, and the ASCII letters some of them fold to (i, k, s), are one unit: the key then says
 // less but never wrongly, and two words that share a hash only cost the search.
-class ConstantWords {
+class NameWords {
   public:
-    // False when no word of the name is a word of a constant's name.
+    explicit NameWords(bool values) : values_(values) {}
+    // False when no word of the name is a word of such an element's name.
     bool MayName(std::u16string_view name) {
-        CatchUp();
+        if (values_)
+            CatchUpValues();
+        else
+            CatchUp();
         if (everyName_) return true;
         bool may = false;
         ForEachWord(name, [&](uint64_t key) { may = may || Holds(key); });
@@ -113,7 +120,7 @@ class ConstantWords {
             return;
         if (idents.Count() < idents_ || locals.Count() < locals_ || structs.Count() < structs_ ||
             (structs.Count() == structs_ && lastEntries < lastEntries_)) {
-            *this = ConstantWords();
+            *this = NameWords(false);
         }
         for (int32_t i = idents_ + 1; i <= idents.Count(); ++i) {
             const IdentRecord& ident = idents[i];
@@ -138,10 +145,53 @@ class ConstantWords {
         lastEntries_ = lastEntries;
     }
 
+    // Whether a variable's value never changes follows from the writes counted from the references
+    // after phase 2, before the flow reviews, the only ones that ask for non-constants. The words
+    // are read again whenever a table or the reference table changed size. A procedure counts
+    // when it returns a value; a default member of a class turns the shortcut off.
+    void CatchUpValues() {
+        const int32_t procs = Procs().Count(), references = XRefs().Count();
+        const int32_t idents = Idents().Count(), locals = LocalIdents().Count();
+        const int32_t structs = Structs().Count();
+        const int32_t lastEntries = structs > 0 ? static_cast<int32_t>(Structs().Last().Entries.size()) : 0;
+        if (built_ && idents == idents_ && locals == locals_ && structs == structs_ &&
+            lastEntries == lastEntries_ && procs == procs_ && references == references_)
+            return;
+        *this = NameWords(false);
+        CatchUp();
+        for (int32_t i = 1; i <= idents; ++i) {
+            const IdentRecord& ident = Idents()[i];
+            if (ident.IsDefaultMember) everyName_ = true;
+            if (!ident.IsConst && IdentInfo(i, false).IsConstantValue()) Add(ident.Name);
+        }
+        for (int32_t i = 1; i <= locals; ++i) {
+            const IdentRecord& local = LocalIdents()[i];
+            if (!local.IsConst && IdentInfo(i, true).IsConstantValue()) Add(local.Name);
+        }
+        for (int32_t p = 1; p <= procs; ++p) {
+            const ProcRecord& proc = Procs()[p];
+            if (proc.IsFunction || proc.PropertyKind == PropertyKind::Get) Add(proc.Name);
+        }
+        values_ = true;
+        built_ = true;
+        procs_ = procs;
+        references_ = references;
+    }
+
+    bool values_ = false;
+    bool built_ = false;
     std::vector<uint64_t> slots_;
     size_t used_ = 0;
-    int32_t idents_ = 0, locals_ = 0, structs_ = 0, lastEntries_ = 0;
+    int32_t idents_ = 0, locals_ = 0, structs_ = 0, lastEntries_ = 0, procs_ = 0, references_ = 0;
     bool everyName_ = false;
+};
+
+// The two sets, parts of the analysis.
+struct ConstantWords : NameWords {
+    ConstantWords() : NameWords(false) {}
+};
+struct ValueWords : NameWords {
+    ValueWords() : NameWords(true) {}
 };
 
 }  // namespace
@@ -245,9 +295,10 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
 
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                                  int32_t structNr) {
-    // Only constants answer unless nonConstants: a name that can be none is not found wherever it
-    // is looked up.
-    if (!nonConstants_ && !AnalysisContext::Current().Part<ConstantWords>().MayName(name))
+    // A name that can name nothing with a constant value is not found wherever it is looked up.
+    AnalysisContext& analysis = AnalysisContext::Current();
+    if (nonConstants_ ? !analysis.Part<ValueWords>().MayName(name)
+                      : !analysis.Part<ConstantWords>().MayName(name))
         return Variant::FromError(kNotFound);
     MoveToConstantLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
