@@ -147,36 +147,9 @@ class NameWords {
 
     // Whether a variable's value never changes follows from the writes counted from the references
     // after phase 2, before the flow reviews, the only ones that ask for non-constants. The words
-    // are read again whenever a table or the reference table changed size. A procedure counts
-    // when it returns a value; a default member of a class turns the shortcut off.
-    void CatchUpValues() {
-        const int32_t procs = Procs().Count(), references = XRefs().Count();
-        const int32_t idents = Idents().Count(), locals = LocalIdents().Count();
-        const int32_t structs = Structs().Count();
-        const int32_t lastEntries = structs > 0 ? static_cast<int32_t>(Structs().Last().Entries.size()) : 0;
-        if (built_ && idents == idents_ && locals == locals_ && structs == structs_ &&
-            lastEntries == lastEntries_ && procs == procs_ && references == references_)
-            return;
-        *this = NameWords(false);
-        CatchUp();
-        for (int32_t i = 1; i <= idents; ++i) {
-            const IdentRecord& ident = Idents()[i];
-            if (ident.IsDefaultMember) everyName_ = true;
-            if (!ident.IsConst && IdentInfo(i, false).IsConstantValue()) Add(ident.Name);
-        }
-        for (int32_t i = 1; i <= locals; ++i) {
-            const IdentRecord& local = LocalIdents()[i];
-            if (!local.IsConst && IdentInfo(i, true).IsConstantValue()) Add(local.Name);
-        }
-        for (int32_t p = 1; p <= procs; ++p) {
-            const ProcRecord& proc = Procs()[p];
-            if (proc.IsFunction || proc.PropertyKind == PropertyKind::Get) Add(proc.Name);
-        }
-        values_ = true;
-        built_ = true;
-        procs_ = procs;
-        references_ = references;
-    }
+    // are read again whenever a table or the reference table changed size. A default member of
+    // a class turns the shortcut off.
+    void CatchUpValues();
 
     bool values_ = false;
     bool built_ = false;
@@ -193,6 +166,42 @@ struct ConstantWords : NameWords {
 struct ValueWords : NameWords {
     ValueWords() : NameWords(true) {}
 };
+
+void NameWords::CatchUpValues() {
+    const int32_t procs = Procs().Count(), references = XRefs().Count();
+    const int32_t idents = Idents().Count(), locals = LocalIdents().Count();
+    const int32_t structs = Structs().Count();
+    const int32_t lastEntries = structs > 0 ? static_cast<int32_t>(Structs().Last().Entries.size()) : 0;
+    if (built_ && idents == idents_ && locals == locals_ && structs == structs_ &&
+        lastEntries == lastEntries_ && procs == procs_ && references == references_)
+        return;
+    // The constants' words first, as their own set has them.
+    NameWords& constants = AnalysisContext::Current().Part<ConstantWords>();
+    constants.CatchUp();
+    *this = constants;
+    for (int32_t i = 1; i <= idents; ++i) {
+        const IdentRecord& ident = Idents()[i];
+        if (ident.IsDefaultMember) everyName_ = true;
+        if (!ident.IsConst && IdentInfo(i, false).IsConstantValue()) Add(ident.Name);
+    }
+    for (int32_t i = 1; i <= locals; ++i) {
+        const IdentRecord& local = LocalIdents()[i];
+        if (!local.IsConst && IdentInfo(i, true).IsConstantValue()) Add(local.Name);
+    }
+    // A procedure answers its type's default value when it returns one it never sets, has a body
+    // and shares its name (the conditions of the answer but the interface's).
+    for (int32_t p = 1; p <= procs; ++p) {
+        const ProcRecord& proc = Procs()[p];
+        if ((proc.IsFunction || proc.PropertyKind == PropertyKind::Get) && !proc.ReturnValueSet &&
+            !proc.IsDllImport && (proc.IsOverridden || proc.IsOverloaded || proc.HasNamesake) &&
+            ProcModule::HasBody(p))
+            Add(proc.Name);
+    }
+    values_ = true;
+    built_ = true;
+    procs_ = procs;
+    references_ = references;
+}
 
 }  // namespace
 
