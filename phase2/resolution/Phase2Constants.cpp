@@ -3,14 +3,17 @@
 // constant's own declaration, so that the names inside it mean what they mean there.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "phase1/text/VBParse.h"
 #include "phase2/resolution/Phase2.h"
+#include "tables/AnalysisContext.h"
 #include "tables/IdentInfo.h"
 #include "tables/ProcModule.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/Types.h"
+#include "tables/XRefTable.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "vbruntime/TextView.h"
 
@@ -22,6 +25,183 @@ using TextView::Trim;
 namespace {
 
 constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 20007, kSelfReference = 20008;
+
+// The words of the names that can give a constant value: the analysis's constants (module-level
+// and local constants and enum members) and, where non-constants are asked for too, the variables
+// whose value never changes and the procedures that return one. A name resolves to such an element
+// only through a word of that element's name (a qualified name ends in it, a type character or
+// brackets stand around it), so a name none of whose words is one is answered without the scope
+// search: most conditions start with a variable.
+//
+// A word is kept as a hash of its units as any case of its letters gives them. The letters past
+// ASCII, and the ASCII letters some of them fold to (i, k, s), are one unit: the key then says
+// less but never wrongly, and two words that share a hash only cost the search.
+class NameWords {
+  public:
+    explicit NameWords(bool values) : values_(values) {}
+    // False when no word of the name is a word of such an element's name.
+    bool MayName(std::u16string_view name) {
+        if (values_)
+            CatchUpValues();
+        else
+            CatchUp();
+        if (everyName_) return true;
+        bool may = false;
+        ForEachWord(name, [&](uint64_t key) { may = may || Holds(key); });
+        return may;
+    }
+
+  private:
+    static bool IsWordUnit(char16_t c) {
+        return c >= 0x80 || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
+               (c >= u'a' && c <= u'z') || c == u'_';
+    }
+    static char16_t KeyUnit(char16_t c) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+        return c >= 0x80 || c == u'i' || c == u'k' || c == u's' ? char16_t{0x80} : c;
+    }
+    template <class Visit>
+    static void ForEachWord(std::u16string_view text, Visit visit) {
+        size_t i = 0;
+        while (i < text.size()) {
+            if (!IsWordUnit(text[i])) {
+                ++i;
+                continue;
+            }
+            uint64_t hash = 14695981039346656037ull;
+            for (; i < text.size() && IsWordUnit(text[i]); ++i)
+                hash = (hash ^ KeyUnit(text[i])) * 1099511628211ull;
+            visit(hash);
+        }
+    }
+    // An open-addressed set of the keys (0 marks a free slot; a key 0 is kept as 1), at most half
+    // full: the library enums of a VB.NET analysis give tens of thousands of words.
+    bool Holds(uint64_t key) const {
+        if (slots_.empty()) return false;
+        key += key == 0;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = static_cast<size_t>(key ^ key >> 32) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == key) return true;
+            if (slots_[i] == 0) return false;
+        }
+    }
+    void Insert(uint64_t key) {
+        if ((used_ + 1) * 2 > slots_.size()) {
+            std::vector<uint64_t> old(std::max<size_t>(64, slots_.size() * 2), 0);
+            old.swap(slots_);
+            used_ = 0;
+            for (const uint64_t k : old)
+                if (k != 0) Insert(k);
+        }
+        key += key == 0;
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = static_cast<size_t>(key ^ key >> 32) & mask;; i = (i + 1) & mask) {
+            if (slots_[i] == key) return;
+            if (slots_[i] == 0) {
+                slots_[i] = key;
+                ++used_;
+                return;
+            }
+        }
+    }
+    void Add(std::u16string_view name) {
+        ForEachWord(name, [&](uint64_t key) { Insert(key); });
+    }
+    // The tables only grow while names are asked for, and an enum's members are added to the last
+    // record; a table that shrank (a new analysis in the same tables) is read again.
+    void CatchUp() {
+        const IdentTable& idents = Idents();
+        const IdentTable& locals = LocalIdents();
+        const StructTable& structs = Structs();
+        const int32_t lastEntries =
+            structs.Count() > 0 ? static_cast<int32_t>(structs.Last().Entries.size()) : 0;
+        if (idents.Count() == idents_ && locals.Count() == locals_ && structs.Count() == structs_ &&
+            lastEntries == lastEntries_)
+            return;
+        if (idents.Count() < idents_ || locals.Count() < locals_ || structs.Count() < structs_ ||
+            (structs.Count() == structs_ && lastEntries < lastEntries_)) {
+            *this = NameWords(false);
+        }
+        for (int32_t i = idents_ + 1; i <= idents.Count(); ++i) {
+            const IdentRecord& ident = idents[i];
+            if (!ident.IsConst) continue;
+            // A class's default member is found through the class's name, not its own.
+            if (ident.IsDefaultMember) everyName_ = true;
+            Add(ident.Name);
+        }
+        for (int32_t i = locals_ + 1; i <= locals.Count(); ++i)
+            if (locals[i].IsConst) Add(locals[i].Name);
+        // The last record seen may have gained members since.
+        const int32_t firstStruct = structs_ > 0 ? structs_ : 1;
+        for (int32_t s = firstStruct; s <= structs.Count(); ++s) {
+            const StructRecord& record = structs[s];
+            if (record.Kind != StructKind::Enum) continue;
+            const size_t from = s == structs_ ? static_cast<size_t>(lastEntries_) : 0;
+            for (size_t e = from; e < record.Entries.size(); ++e) Add(record.Entries[e].Name);
+        }
+        idents_ = idents.Count();
+        locals_ = locals.Count();
+        structs_ = structs.Count();
+        lastEntries_ = lastEntries;
+    }
+
+    // Whether a variable's value never changes follows from the writes counted from the references
+    // after phase 2, before the flow reviews, the only ones that ask for non-constants. The words
+    // are read again whenever a table or the reference table changed size. A default member of
+    // a class turns the shortcut off.
+    void CatchUpValues();
+
+    bool values_ = false;
+    bool built_ = false;
+    std::vector<uint64_t> slots_;
+    size_t used_ = 0;
+    int32_t idents_ = 0, locals_ = 0, structs_ = 0, lastEntries_ = 0, procs_ = 0, references_ = 0;
+    bool everyName_ = false;
+};
+
+// The two sets, parts of the analysis.
+struct ConstantWords : NameWords {
+    ConstantWords() : NameWords(false) {}
+};
+struct ValueWords : NameWords {
+    ValueWords() : NameWords(true) {}
+};
+
+void NameWords::CatchUpValues() {
+    const int32_t procs = Procs().Count(), references = XRefs().Count();
+    const int32_t idents = Idents().Count(), locals = LocalIdents().Count();
+    const int32_t structs = Structs().Count();
+    const int32_t lastEntries = structs > 0 ? static_cast<int32_t>(Structs().Last().Entries.size()) : 0;
+    if (built_ && idents == idents_ && locals == locals_ && structs == structs_ &&
+        lastEntries == lastEntries_ && procs == procs_ && references == references_)
+        return;
+    // The constants' words first, as their own set has them.
+    NameWords& constants = AnalysisContext::Current().Part<ConstantWords>();
+    constants.CatchUp();
+    *this = constants;
+    for (int32_t i = 1; i <= idents; ++i) {
+        const IdentRecord& ident = Idents()[i];
+        if (ident.IsDefaultMember) everyName_ = true;
+        if (!ident.IsConst && IdentInfo(i, false).IsConstantValue()) Add(ident.Name);
+    }
+    for (int32_t i = 1; i <= locals; ++i) {
+        const IdentRecord& local = LocalIdents()[i];
+        if (!local.IsConst && IdentInfo(i, true).IsConstantValue()) Add(local.Name);
+    }
+    // A procedure answers its type's default value when it returns one it never sets, has a body
+    // and shares its name (the conditions of the answer but the interface's).
+    for (int32_t p = 1; p <= procs; ++p) {
+        const ProcRecord& proc = Procs()[p];
+        if ((proc.IsFunction || proc.PropertyKind == PropertyKind::Get) && !proc.ReturnValueSet &&
+            !proc.IsDllImport && (proc.IsOverridden || proc.IsOverloaded || proc.HasNamesake) &&
+            ProcModule::HasBody(p))
+            Add(proc.Name);
+    }
+    values_ = true;
+    built_ = true;
+    procs_ = procs;
+    references_ = references;
+}
 
 }  // namespace
 
@@ -124,6 +304,11 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
 
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                                  int32_t structNr) {
+    // A name that can name nothing with a constant value is not found wherever it is looked up.
+    AnalysisContext& analysis = AnalysisContext::Current();
+    if (nonConstants_ ? !analysis.Part<ValueWords>().MayName(name)
+                      : !analysis.Part<ConstantWords>().MayName(name))
+        return Variant::FromError(kNotFound);
     MoveToConstantLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
