@@ -9,6 +9,7 @@
 #include "phase2/semantics/Scope.h"
 #include "phase2/semantics/TypeInference.h"
 #include "phase2/semantics/Widening.h"
+#include "platform/CaseFold.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
@@ -29,6 +30,19 @@ namespace {
 // by their element type.
 bool IsKnownType(const WidensToEntry& type, VBVersionCode version) {
     if (type.RefKind != TypeRefKind::ByName && type.RefNr > 0) return true;
+    // Asked of every parameter and argument of every overloaded call: a short name without
+    // parentheses (no array part) is lowered on the stack, and a normal name is asked as it is.
+    constexpr size_t kShort = 40;
+    const std::u16string_view name = type.TypeName;
+    if (name.size() <= kShort && name.find(u'(') == std::u16string_view::npos) {
+        std::array<char16_t, kShort> buffer{};
+        for (size_t i = 0; i < name.size(); ++i) buffer[i] = CaseFold::Lower(name[i]);
+        const std::u16string_view element(buffer.data(), name.size());
+        if (element.empty()) return false;
+        if (element == u"object" || (element == u"variant" && !IsNetVersion(version))) return true;
+        if (Types::IsNormalNetTypeName(element)) return Types::IsIntrinsicType(element, version);
+        return Types::IsIntrinsicType(Types::NormalizeNetTypeName(element), version);
+    }
     const std::u16string element =
         Lower(ArrayTypes::StripArraySuffix(type.TypeName, static_cast<int32_t>(version)));
     if (element.empty()) return false;
