@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/CaseFold.h"
 #include "tables/DefType.h"
 #include "tables/FileModule.h"
 #include "tables/Services.h"
@@ -637,6 +638,25 @@ bool HasSameSignature(int32_t a, int32_t b, bool strict) {
         if (strict && (pa.IsOptional != pb.IsOptional || pa.IsParamArray != pb.IsParamArray)) return false;
     }
     return true;
+}
+
+uint64_t SignatureHash(int32_t procNr) {
+    if (!Valid(procNr)) return 0;
+    const ProcRecord& rec = Procs()[procNr];
+    uint64_t hash = 0xCBF29CE484222325ull ^ static_cast<uint64_t>(static_cast<uint32_t>(rec.ParamCount));
+    auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 0x100000001B3ull + (hash >> 29); };
+    for (int32_t i = 0; i < rec.ParamCount; ++i) {
+        const int32_t nr = rec.FirstParamNr + i;
+        // Such a procedure has the same signature as none: any value serves.
+        if (!LocalIdents().IsValid(nr)) break;
+        const IdentRecord& param = LocalIdents()[nr];
+        mix(param.TypeName.empty() ? Types::TypeNameHash(ParamTypeText(param))
+                                   : Types::TypeNameHash(param.TypeName));
+        mix(param.IsArray ? 1u : 2u);
+        if (param.IsArray)
+            for (const char16_t c : ArraySuffixView(param)) mix(CaseFold::Lower(c));
+    }
+    return hash;
 }
 
 int32_t FindEqualSignature(int32_t procNr, int32_t logModuleNr, std::u16string_view name) {

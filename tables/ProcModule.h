@@ -84,6 +84,9 @@ bool HasParameters(int32_t procNr);
 bool HasOutParameters(int32_t procNr);
 // Same parameter count, types and bounds; strict also compares Optional and ParamArray.
 bool HasSameSignature(int32_t a, int32_t b, bool strict);
+// A hash of the signature HasSameSignature compares when not strict: equal for any two procedures
+// of the same signature, so that procedures with different hashes need no comparison.
+uint64_t SignatureHash(int32_t procNr);
 // The procedure of the logical module with that name and the same signature as procNr; 0 none.
 int32_t FindEqualSignature(int32_t procNr, int32_t logModuleNr, std::u16string_view name);
 

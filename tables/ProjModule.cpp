@@ -1,9 +1,11 @@
 #include "tables/ProjModule.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/CaseFold.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "vbruntime/ProgramVersions.h"
 #include "vbruntime/TextView.h"
@@ -112,23 +114,66 @@ int32_t FindDazavazByAssemblyName(std::u16string_view name) {
     return FindBy(name, &ProjRecord::Name);
 }
 
+size_t DazavazIndex::Hash::operator()(std::u16string_view text) const {
+    // The length and the last letters: paths of one folder differ at their ends, and every
+    // project resolves all its references at each pass.
+    constexpr size_t kTail = 24;
+    uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
+    for (const char16_t c : text.substr(text.size() > kTail ? text.size() - kTail : 0))
+        hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
+    return static_cast<size_t>(hash);
+}
+
+bool DazavazIndex::Equal::operator()(std::u16string_view a, std::u16string_view b) const {
+    return EqualsNoCase(a, b);
+}
+
 DazavazIndex::DazavazIndex() {
-    // Keyed as EqualsNoCase compares: letter by letter, each lowered.
-    auto add = [](Map& map, std::u16string_view text, int32_t nr) {
-        if (!text.empty()) map.try_emplace(CaseFold::LowerText(text), nr);
-    };
+    Refresh();
+}
+
+void DazavazIndex::Refresh() {
     const ProjTable& table = Projs();
-    for (int32_t nr = 1; nr <= table.Count(); ++nr) {
-        add(byGUID_, table[nr].Guid, nr);
-        add(byFilename_, table[nr].ProjFilename, nr);
-        add(byName_, table[nr].Name, nr);
+    // Compared as bytes: each pass compares every project's keys, long paths among them.
+    auto equal = [](const std::u16string& a, const std::u16string& b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    };
+    bool same = indexed_.size() <= static_cast<size_t>(table.Count());
+    for (size_t i = 0; same && i < indexed_.size(); ++i) {
+        const ProjRecord& record = table[static_cast<int32_t>(i) + 1];
+        const Keys& keys = indexed_[i];
+        same = equal(keys.guid, record.Guid) && equal(keys.filename, record.ProjFilename) &&
+               equal(keys.name, record.Name);
+    }
+    if (!same) {
+        byGUID_.clear();
+        byFilename_.clear();
+        byName_.clear();
+        indexed_.clear();
+    }
+    // The first project of a key keeps it, as the searches find the first.
+    auto add = [](Map& map, std::u16string_view text, int32_t nr) {
+        if (!text.empty()) map.try_emplace(std::u16string(text), nr);
+    };
+    for (int32_t nr = static_cast<int32_t>(indexed_.size()) + 1; nr <= table.Count(); ++nr) {
+        const ProjRecord& record = table[nr];
+        add(byGUID_, record.Guid, nr);
+        add(byFilename_, record.ProjFilename, nr);
+        add(byName_, record.Name, nr);
+        indexed_.push_back(Keys{record.Guid, record.ProjFilename, record.Name});
     }
 }
 
 int32_t DazavazIndex::Find(const Map& map, std::u16string_view text) {
     if (text.empty()) return 0;
-    const auto it = map.find(CaseFold::LowerText(text));
+    const auto it = map.find(text);
     return it == map.end() ? 0 : it->second;
+}
+
+const DazavazIndex& RefreshedDazavazIndex() {
+    DazavazIndex& index = AnalysisContext::Current().Part<DazavazIndex>();
+    index.Refresh();
+    return index;
 }
 
 uint32_t DefaultBaseAddress(int32_t projNr) {

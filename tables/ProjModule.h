@@ -1,10 +1,12 @@
 #pragma once
 // Operations over the Proj table: membership of files in projects, references between projects,
 // friend assemblies, look-ups and a few derived values.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "tables/Tables.h"
 
@@ -41,20 +43,41 @@ int32_t FindDazavazByFilename(std::u16string_view path);
 int32_t FindDazavazByAssemblyName(std::u16string_view name);
 
 // The same look-ups, answered from one index of the table as it stands when the index is made
-// (each gives the first project that matches, as the searches above do): for many look-ups in a
-// row over a table that does not change meanwhile.
+// or last refreshed (each gives the first project that matches, as the searches above do): for
+// many look-ups in a row over a table that does not change meanwhile.
 class DazavazIndex {
   public:
     DazavazIndex();
     int32_t ByGUID(std::u16string_view guid) const { return Find(byGUID_, guid); }
     int32_t ByFilename(std::u16string_view path) const { return Find(byFilename_, path); }
     int32_t ByAssemblyName(std::u16string_view name) const { return Find(byName_, name); }
+    // Brings the index to the table as it stands now. The projects appended since are added;
+    // when a project indexed before has other keys now, or the table is shorter, it starts again.
+    void Refresh();
 
   private:
-    using Map = std::unordered_map<std::u16string, int32_t>;
+    // Keyed as EqualsNoCase compares: letter by letter, each lowered.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const;
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    using Map = std::unordered_map<std::u16string, int32_t, Hash, Equal>;
+    struct Keys {
+        std::u16string guid, filename, name;
+    };
     static int32_t Find(const Map& map, std::u16string_view text);
     Map byGUID_, byFilename_, byName_;
+    // The keys of projects 1, 2... as they were indexed.
+    std::vector<Keys> indexed_;
 };
+
+// The index of the current analysis, refreshed: a folder reads its projects one at a time and
+// resolves every project's references after each.
+const DazavazIndex& RefreshedDazavazIndex();
 
 // &H11000000 below VB2005, &H400000 from VB2005 on.
 uint32_t DefaultBaseAddress(int32_t projNr);

@@ -404,6 +404,16 @@ bool TypeNamesEqual(std::u16string_view a, std::u16string_view b) {
     return x.nullable == y.nullable && EqualsNoCase(x.core, y.core);
 }
 
+uint64_t TypeNameHash(std::u16string_view name) {
+    // TypeNamesEqual holds exactly when the cores are equal letter by letter after Lower and the
+    // nullable marks agree (a name equal to another without regard to case has the same core), so
+    // the hash mixes those two.
+    const NetTypeNameView view = NormalNetTypeName(name);
+    uint64_t hash = view.nullable ? 0x9E3779B97F4A7C15ull : 0x2545F4914F6CDD1Dull;
+    for (const char16_t c : view.core) hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
+    return hash;
+}
+
 std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode version) {
     if (version < VBVersionCode::VB2008) return std::u16string(text);
     const size_t cut = ScanCode(text, 0, kInitializerBrackets, [&](size_t i, int depth) {

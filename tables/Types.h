@@ -1,5 +1,6 @@
 #pragma once
 // Helpers over type names, type-declaration characters, modifier letters and scopes.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,9 @@ void LowerNormalNetTypeNameInto(std::u16string_view name, std::u16string& out);
 bool IsNormalNetTypeName(std::u16string_view name);
 // Equal ignoring case, directly or after NormalizeNetTypeName.
 bool TypeNamesEqual(std::u16string_view a, std::u16string_view b);
+// A hash of the name's normal form: equal for any two names TypeNamesEqual takes as equal, so
+// that names with different hashes need no comparison.
+uint64_t TypeNameHash(std::u16string_view name);
 // From VB2008 the "New ..." expression without a trailing object, collection or array initializer.
 std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode version);
 // The second argument of the argument list that the text opens with "(", when the list has

@@ -345,9 +345,9 @@ bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion) {
         if (nr != startUp && !read(nr)) return false;
     }
     // A folder of many projects reads them one at a time and resolves the references of every
-    // project after each: one index of the table per pass keeps that from growing with the cube
-    // of the projects.
-    const ProjModule::DazavazIndex index;
+    // project after each: one index of the table, kept for the analysis and brought up to date
+    // per pass, keeps that from growing with the cube of the projects.
+    const ProjModule::DazavazIndex& index = ProjModule::RefreshedDazavazIndex();
     for (int32_t nr = 1; nr <= Projs().Count(); ++nr) ResolveReferences(nr, index);
     return true;
 }

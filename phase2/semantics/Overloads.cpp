@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "phase2/semantics/Phase2Resolver.h"
 #include "phase2/semantics/Scope.h"
 #include "phase2/semantics/TypeInference.h"
 #include "phase2/semantics/Widening.h"
+#include "platform/CaseFold.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
@@ -28,6 +30,19 @@ namespace {
 // by their element type.
 bool IsKnownType(const WidensToEntry& type, VBVersionCode version) {
     if (type.RefKind != TypeRefKind::ByName && type.RefNr > 0) return true;
+    // Asked of every parameter and argument of every overloaded call: a short name without
+    // parentheses (no array part) is lowered on the stack, and a normal name is asked as it is.
+    constexpr size_t kShort = 40;
+    const std::u16string_view name = type.TypeName;
+    if (name.size() <= kShort && name.find(u'(') == std::u16string_view::npos) {
+        std::array<char16_t, kShort> buffer{};
+        for (size_t i = 0; i < name.size(); ++i) buffer[i] = CaseFold::Lower(name[i]);
+        const std::u16string_view element(buffer.data(), name.size());
+        if (element.empty()) return false;
+        if (element == u"object" || (element == u"variant" && !IsNetVersion(version))) return true;
+        if (Types::IsNormalNetTypeName(element)) return Types::IsIntrinsicType(element, version);
+        return Types::IsIntrinsicType(Types::NormalizeNetTypeName(element), version);
+    }
     const std::u16string element =
         Lower(ArrayTypes::StripArraySuffix(type.TypeName, static_cast<int32_t>(version)));
     if (element.empty()) return false;
@@ -55,11 +70,6 @@ int32_t ParamNr(int32_t procNr, int32_t position) {
     const ProcRecord& proc = Procs()[procNr];
     const int32_t nr = proc.FirstParamNr + position - 1;
     return proc.FirstParamNr > 0 && nr <= proc.LastParamNr ? nr : 0;
-}
-
-void RemoveValue(std::vector<int32_t>& list, int32_t value) {
-    const auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end()) list.erase(it);
 }
 
 }  // namespace
@@ -109,12 +119,22 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
                                                : ProcModule::HasSameSignature(p, signatureProcNr, false);
         if (fits) result.push_back(p);
     }
-    // A base procedure disappears behind a procedure of the same signature declared later.
+    // A base procedure disappears behind a procedure of the same signature declared later. Every
+    // call asks this of every pair of the name's overloads: each signature is hashed once, and
+    // only pairs of equal hashes are compared.
+    std::vector<uint64_t> hashes;
+    hashes.reserve(result.size());
+    for (const int32_t p : result) hashes.push_back(ProcModule::SignatureHash(p));
     for (int32_t x = 0; x + 1 < static_cast<int32_t>(result.size()); ++x) {
-        for (size_t y = static_cast<size_t>(x) + 1; y < result.size(); ++y) {
-            const int32_t at = result[static_cast<size_t>(x)];
-            if (at != result[y] && ProcModule::HasSameSignature(at, result[y], false)) {
-                RemoveValue(result, at);
+        const size_t at = static_cast<size_t>(x);
+        for (size_t y = at + 1; y < result.size(); ++y) {
+            if (hashes[at] == hashes[y] && result[at] != result[y] &&
+                ProcModule::HasSameSignature(result[at], result[y], false)) {
+                // The first entry of that procedure goes, as the list may hold it twice.
+                const size_t first =
+                    static_cast<size_t>(std::find(result.begin(), result.end(), result[at]) - result.begin());
+                result.erase(result.begin() + static_cast<std::ptrdiff_t>(first));
+                hashes.erase(hashes.begin() + static_cast<std::ptrdiff_t>(first));
                 --x;
                 break;
             }
@@ -123,19 +143,22 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     return result;
 }
 
-std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments,
-                                  bool extensionCall) {
+namespace {
+
+// MapArguments with the arguments' names (empty for a positional argument) split off once: a
+// selection maps the same arguments to each of its candidates.
+std::vector<int16_t> MapNamedArguments(int32_t procNr, const std::vector<std::u16string_view>& names,
+                                       bool extensionCall) {
     const ProcInfo proc(procNr);
     const int32_t pc = proc.ParamCount();
     const int32_t x = extensionCall && proc.IsExtensionMethod() ? 1 : 0;
     std::vector<int16_t> map(static_cast<size_t>(pc) + 1, -1);
     map[0] = 0;
-    if (arguments.empty()) return map;
-    const int32_t last = std::min(pc - x - 1, static_cast<int32_t>(arguments.size()) - 1);
+    if (names.empty()) return map;
+    const int32_t last = std::min(pc - x - 1, static_cast<int32_t>(names.size()) - 1);
     int32_t position = x, supplied = x;
     for (int32_t d = 0; d <= last; ++d) {
-        std::u16string_view name, value;
-        SplitNamed(arguments[static_cast<size_t>(d)], name, value);
+        const std::u16string_view name = names[static_cast<size_t>(d)];
         if (!name.empty()) {
             const int32_t found = proc.FindParameter(Lower(name));
             if (found <= 0) {
@@ -155,6 +178,18 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
     }
     if (supplied < proc.CallParamsRequired(false)) map[0] = -1;
     return map;
+}
+
+}  // namespace
+
+std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16string>& arguments,
+                                  bool extensionCall) {
+    std::vector<std::u16string_view> names(arguments.size());
+    for (size_t d = 0; d < arguments.size(); ++d) {
+        std::u16string_view value;
+        SplitNamed(arguments[d], names[d], value);
+    }
+    return MapNamedArguments(procNr, names, extensionCall);
 }
 
 namespace {
@@ -198,6 +233,7 @@ struct Candidate {
     ProcInfo info{0};
     std::vector<int16_t> map;
     std::vector<ParamEntry> params;
+    uint64_t signature = 0;  // ProcModule::SignatureHash
 };
 
 ParamEntry MakeParamEntry(int32_t paramNr) {
@@ -208,12 +244,13 @@ ParamEntry MakeParamEntry(int32_t paramNr) {
 }
 
 // The parameters are read only for a candidate whose arguments map.
-Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string>& arguments,
+Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_view>& names,
                         bool extensionCall) {
     Candidate candidate;
     candidate.info = info;
-    candidate.map = MapArguments(info.Nr(), arguments, extensionCall);
+    candidate.map = MapNamedArguments(info.Nr(), names, extensionCall);
     if (candidate.map[0] != 0) return candidate;
+    candidate.signature = ProcModule::SignatureHash(info.Nr());
     const int32_t count = info.ParamCount();
     candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
     for (int32_t k = 1; k <= count; ++k)
@@ -251,7 +288,7 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
 // Which candidates the argument types admit; with strict false a constant argument may also be
 // passed by its value.
 std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
-                                     const std::vector<std::u16string>& values,
+                                     const std::vector<std::u16string_view>& values,
                                      const std::vector<ArgumentType>& types,
                                      const std::vector<ArgumentKnown>& typeKnown, LocationKind locationKind,
                                      int32_t locationNr, bool strict, VBVersionCode version,
@@ -298,16 +335,16 @@ void DropExtensionMethods(const std::vector<Candidate>& candidates, std::vector<
 }
 
 // 1 P better, 2 Q better, 0 neither; the arguments go to the parameters by P's map.
-int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<std::u16string>& values,
+int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<std::u16string_view>& values,
                       const std::vector<ArgumentType>& types, VBVersionCode version) {
-    if (p.info.IsEqualSignature(q.info)) return 0;
+    if (p.signature == q.signature && p.info.IsEqualSignature(q.info)) return 0;
     const int32_t count = p.info.ParamCount();
     if (count != q.info.ParamCount() || count == 0) return 0;
     bool pBetter = false, qBetter = false;
     for (int32_t k = 1; k <= count && !(pBetter && qBetter); ++k) {
         const int16_t argument = static_cast<size_t>(k) < p.map.size() ? p.map[static_cast<size_t>(k)] : -1;
         const std::u16string_view text =
-            argument >= 0 ? std::u16string_view(values[static_cast<size_t>(argument)]) : u"";
+            argument >= 0 ? values[static_cast<size_t>(argument)] : std::u16string_view(u"");
         static const ArgumentType kNoArgument;
         const ArgumentType& type = argument >= 0 ? types[static_cast<size_t>(argument)] : kNoArgument;
         const int r = CompareParams(p.params[static_cast<size_t>(k)], q.params[static_cast<size_t>(k)], text,
@@ -357,9 +394,11 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
                           VBVersionCode version, bool extensionCall) {
     if (candidates.Count() < 2) return candidates;
     const std::vector<std::u16string> arguments = CodeScan::ParseArgumentList(argumentList);
+    std::vector<std::u16string_view> names(arguments.size()), values(arguments.size());
+    for (size_t d = 0; d < arguments.size(); ++d) SplitNamed(arguments[d], names[d], values[d]);
     std::vector<Candidate> mappable;
     for (const ProcInfo& c : candidates) {
-        Candidate candidate = MakeCandidate(c, arguments, extensionCall);
+        Candidate candidate = MakeCandidate(c, names, extensionCall);
         if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));
     }
     // One candidate or none: every step below would hand it back as it stands.
@@ -368,13 +407,9 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         for (const Candidate& c : mappable) result.Add(c.info);
         return result;
     }
-    std::vector<std::u16string> values;
     std::vector<ArgumentType> types;
     std::vector<ArgumentKnown> typeKnown(arguments.size());
-    for (const std::u16string& argument : arguments) {
-        std::u16string_view name, value;
-        SplitNamed(argument, name, value);
-        values.emplace_back(value);
+    for (const std::u16string_view value : values) {
         Phase2Resolver resolver;
         resolver.Init_Location(locationKind, locationNr, lineNr);
         ArgumentType type;

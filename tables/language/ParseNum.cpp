@@ -410,7 +410,13 @@ std::u16string GetLiteralType(std::u16string_view text, int32_t version) {
 }
 
 std::u16string GetExpressionType(std::u16string_view text, int32_t version) {
-    std::u16string e = TextView::LowerAscii(TextView::LTrim(text, kBlanks));
+    const std::u16string_view trimmed = TextView::LTrim(text, kBlanks);
+    // Every conversion name below begins with one of these letters: other texts (most arguments
+    // of an overloaded call) are literals or nothing, without the lowered copy and the names.
+    const char16_t first = trimmed.empty() ? u'\0' : TextView::LowerAscii(trimmed.front());
+    if (std::u16string_view(u"acdist").find(first) == std::u16string_view::npos)
+        return GetLiteralType(text, version);
+    std::u16string e = TextView::LowerAscii(trimmed);
     // Each form is a call of a conversion function: the lower-cased text begins with its name and
     // the opening parenthesis (what Like "name(*" tests, without the pattern machinery).
     auto calls = [&](std::u16string_view nameAndParenthesis) { return e.starts_with(nameAndParenthesis); };

@@ -198,4 +198,62 @@ TEST_F(ProjModuleTest, EdgeCases) {
 }
 
 }  // namespace
+// A kept index, refreshed after each change of the table, answers as the searches do: projects
+// appended, a key of an indexed project changed, the table emptied and filled again.
+TEST_F(ProjModuleTest, ARefreshedIndexAnswersAsTheSearches) {
+    auto add = [](std::u16string_view guid, std::u16string_view file, std::u16string_view name) {
+        const int32_t nr = Projs().Append();
+        Projs()[nr].Guid = std::u16string(guid);
+        Projs()[nr].ProjFilename = std::u16string(file);
+        Projs()[nr].Name = std::u16string(name);
+        return nr;
+    };
+    const std::u16string_view texts[] = {u"{A1}",
+                                         u"{a1}",
+                                         u"{B2}",
+                                         u"/src/One.vbproj",
+                                         u"/SRC/one.VBPROJ",
+                                         u"/src/Two.vbproj",
+                                         u"One",
+                                         u"one",
+                                         u"\u00C4rger",
+                                         u"\u00E4RGER",
+                                         u"Two",
+                                         u"Three",
+                                         u"",
+                                         u"{C3}",
+                                         u"/a/long/folder/of/projects/src/One.vbproj",
+                                         u"/b/long/folder/of/projects/src/One.vbproj"};
+    ProjModule::DazavazIndex kept;
+    int32_t checks = 0;
+    auto check = [&](const char* step) {
+        kept.Refresh();
+        const ProjModule::DazavazIndex fresh;
+        for (const std::u16string_view text : texts) {
+            EXPECT_EQ(kept.ByGUID(text), ProjModule::FindDazavazByGUID(text)) << step;
+            EXPECT_EQ(kept.ByFilename(text), ProjModule::FindDazavazByFilename(text)) << step;
+            EXPECT_EQ(kept.ByAssemblyName(text), ProjModule::FindDazavazByAssemblyName(text)) << step;
+            EXPECT_EQ(fresh.ByAssemblyName(text), ProjModule::FindDazavazByAssemblyName(text)) << step;
+            ++checks;
+        }
+    };
+    check("empty");
+    add(u"{A1}", u"/src/One.vbproj", u"One");
+    check("one project");
+    // The second of a key, in any case of its letters, leaves the first one's answer.
+    add(u"{a1}", u"/SRC/one.vbproj", u"ONE");
+    add(u"", u"/src/Two.vbproj", u"\u00C4rger");
+    // Two paths that end alike.
+    add(u"", u"/b/long/folder/of/projects/src/One.vbproj", u"");
+    check("four projects");
+    Projs()[1].Name = u"Three";
+    Projs()[2].Guid = u"{B2}";
+    check("keys changed");
+    ResetAnalysisTables();
+    check("emptied");
+    add(u"{C3}", u"/src/Two.vbproj", u"Two");
+    check("filled again");
+    EXPECT_EQ(checks, 6 * 16);
+}
+
 }  // namespace codrovan

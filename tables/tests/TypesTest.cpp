@@ -145,6 +145,21 @@ TEST(Types, TypeNames) {
     EXPECT_EQ(Types::RemoveNullableMark(u"Integer?()", V::VB2008), u"Integer()");
 }
 
+TEST(Types, TypeNamesThatCompareEqualHashAlike) {
+    // Equal names hash alike, so a differing hash rules a pair out; over these names the hash
+    // also tells every unequal pair apart.
+    const std::u16string_view names[] = {
+        u"Int32",        u"System.Int32?", u"integer?", u"INTEGER",    u"System.String",
+        u"string",       u"UInt64",        u"ULong?",   u"ulong",      u"System.",
+        u"Int32??",      u"Integer?",      u"?",        u"",           u"system.uint16",
+        u"UShort",       u"SYSTEM.INT16",  u"short",    u"\u00C4pfel", u"\u00E4PFEL",
+        u"\u0391\u03b2", u"\u03b1\u0392",  u"Object()", u"object()"};
+    for (const std::u16string_view a : names)
+        for (const std::u16string_view b : names)
+            EXPECT_EQ(Types::TypeNameHash(a) == Types::TypeNameHash(b), Types::TypeNamesEqual(a, b))
+                << ToUtf8(a) << " / " << ToUtf8(b);
+}
+
 TEST(Types, LoweredNormalNamesInAReusedBuffer) {
     // The buffer gives what lowering the normal name gives, and a name is normal when the
     // normal name is the name itself.

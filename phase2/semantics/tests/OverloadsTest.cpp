@@ -5,6 +5,8 @@
 
 #include "phase2/semantics/Overloads.h"
 #include "phase2/semantics/tests/FakeNameResolution.h"
+#include "platform/Utf.h"
+#include "tables/ProcModule.h"
 #include "tables/tests/TableBuilder.h"
 
 using namespace codrovan;
@@ -126,6 +128,64 @@ TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
               (std::vector<int32_t>{baseOther, derived}));
     EXPECT_EQ(Overloads::FindOverloadedProcedures(module_, u"m", tb_.LogOf(module_), -1, 0, 0),
               (std::vector<int32_t>{base, baseOther}));
+}
+
+TEST_F(OverloadsTest, ProceduresOfTheSameSignatureHashAlike) {
+    // The hidden-overload check compares only procedures whose signatures hash alike: the hash
+    // must agree with the comparison for every pair, and here it also tells the others apart.
+    const std::u16string_view lists[] = {u"()",
+                                         u"(x As Long)",
+                                         u"(y As long)",
+                                         u"(x As System.Int64)",
+                                         u"(x As Integer)",
+                                         u"(x As System.Int32?)",
+                                         u"(x As Integer?)",
+                                         u"(x() As Long)",
+                                         u"(x As Long())",
+                                         u"(x(,) As Long)",
+                                         u"(x As String, Optional y As Object = Nothing)",
+                                         u"(a As STRING, b As object)",
+                                         u"(ParamArray a() As Object)",
+                                         u"(x As String, y As Integer)",
+                                         u"(x As Integer, y As String)",
+                                         u"(x)",
+                                         u"(x As Object)"};
+    std::vector<int32_t> procs;
+    for (const std::u16string_view list : lists) procs.push_back(Overload(list));
+    int32_t same = 0;
+    for (const int32_t a : procs)
+        for (const int32_t b : procs) {
+            const bool equal = ProcModule::HasSameSignature(a, b, false);
+            same += equal && a != b ? 1 : 0;
+            EXPECT_EQ(ProcModule::SignatureHash(a) == ProcModule::SignatureHash(b), equal)
+                << ToUtf8(lists[a - procs.front()]) << " / " << ToUtf8(lists[b - procs.front()]);
+        }
+    // Long, long and System.Int64 (three pairs), the two nullable Integers, Optional aside, and
+    // an untyped parameter with an Object one: each pair both ways.
+    EXPECT_EQ(same, 2 * 6);
+}
+
+TEST_F(OverloadsTest, EachSignatureHidesOnlyItsOwnBaseProcedures) {
+    // Three generations of many overloads: each derived procedure hides the base one of its
+    // signature, whatever the order of the others.
+    const int32_t middleVB = tb_.Module(u"Middle", file_, {.kind = ModuleKind::Class});
+    const int32_t lastVB = tb_.Module(u"Last", file_, {.kind = ModuleKind::Class});
+    const int32_t baseLong = Overload(u"(x As Long)");
+    const int32_t baseString = Overload(u"(x As String)");
+    Overload(u"(x As Integer)");  // hidden by Middle's System.Int32
+    const int32_t baseShort = Overload(u"(x As Short)");
+    const int32_t middleInt = Overload(u"(x As System.Int32)", middleVB);
+    const int32_t middleDouble = Overload(u"(x As Double)", middleVB);
+    const int32_t lastLong = Overload(u"(x As Int64)", lastVB);
+    const int32_t lastDouble = Overload(u"(x As double)", lastVB);
+    const int32_t lastByte = Overload(u"(x As Byte)", lastVB);
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(middleVB), tb_.LogOf(module_));
+    tb_.Inherit(tb_.LogOf(lastVB), tb_.LogOf(middleVB));
+    EXPECT_EQ(Overloads::FindOverloadedProcedures(module_, u"m", tb_.LogOf(lastVB), 1, 0, 0),
+              (std::vector<int32_t>{baseString, baseShort, middleInt, lastLong, lastDouble, lastByte}));
+    EXPECT_EQ(Overloads::FindOverloadedProcedures(module_, u"m", tb_.LogOf(middleVB), 1, 0, 0),
+              (std::vector<int32_t>{baseLong, baseString, baseShort, middleInt, middleDouble}));
 }
 
 }  // namespace
