@@ -528,6 +528,49 @@ TEST_F(Phase1NetDeclarationsTest, ForEachWithOptionInferMakesTentativeLocal) {
     EXPECT_EQ(LocalIdents()[s].ProcNr, ProcNamed(u"Join"));
 }
 
+// The For and For Each patterns are compiled once and asked of every loop: each loop, in any
+// order of the two kinds, reads as its own kind.
+TEST_F(Phase1NetDeclarationsTest, ForLoopsOfBothKindsReadAlikeInAnyOrder) {
+    const int32_t file = Source("Loops.vb",
+                                "Option Infer On\n"
+                                "Module Loops\n"
+                                "    Sub Run(list As List(Of String))\n"
+                                "        For Each a In list\n"
+                                "        Next\n"
+                                "        For b = 0 To 3\n"
+                                "        Next\n"
+                                "        For Each c As String In list\n"
+                                "        Next\n"
+                                "        For d As Integer = 1 To 2\n"
+                                "        Next\n"
+                                "        For Each e In list\n"
+                                "        Next\n"
+                                "    End Sub\n"
+                                "End Module\n",
+                                Project(VBVersionCode::VB2010));
+    Read(file);
+    struct Expected {
+        const char16_t* name;
+        const char16_t* letters;
+        bool tentative;
+        const char16_t* typeName;
+        const char16_t* inferSource;
+    };
+    const Expected expected[] = {
+        {u"a", u"78", true, u"", u"list"},    {u"b", u"7", true, u"", u"0 To 3"},
+        {u"c", u"78", false, u"String", u""}, {u"d", u"7", false, u"Integer", u""},
+        {u"e", u"78", true, u"", u"list"},
+    };
+    for (const Expected& e : expected) {
+        const int32_t nr = IdentNamed(LocalIdents(), e.name);
+        ASSERT_GT(nr, 0);
+        EXPECT_EQ(LocalIdents()[nr].ModifierLetters, e.letters);
+        EXPECT_EQ(LocalIdents()[nr].Tentative, e.tentative);
+        EXPECT_EQ(LocalIdents()[nr].TypeName, e.typeName);
+        EXPECT_EQ(LocalIdents()[nr].InferSource, e.inferSource);
+    }
+}
+
 TEST_F(Phase1NetDeclarationsTest, LocalsOfForUsingCatchAndOptionInferOff) {
     const int32_t file = Source("Loops.vb",
                                 "Option Infer Off\n"
