@@ -795,6 +795,12 @@ void Phase1Net::ScanLambdas(std::u16string_view line) {
 // Line checks
 
 bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
+    // Every statement sought holds "option", and only ASCII letters lower to "o", "p" and "t": a
+    // line without "opt" in any case is none of them and needs no lowered copy or search.
+    bool opt = false;
+    for (size_t i = 0; i + 3 <= line.size() && !opt; ++i)
+        opt = (line[i] | 0x20) == u'o' && (line[i + 1] | 0x20) == u'p' && (line[i + 2] | 0x20) == u't';
+    if (!opt) return false;
     const std::u16string lc = Lower(line);
     const VBParseShared::LineSearch search(lc, VBVersion);
     auto contains = [&](std::u16string_view words) { return search.Keyword(words, 1000) > 0; };

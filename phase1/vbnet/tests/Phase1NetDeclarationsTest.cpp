@@ -528,6 +528,36 @@ TEST_F(Phase1NetDeclarationsTest, ForEachWithOptionInferMakesTentativeLocal) {
     EXPECT_EQ(LocalIdents()[s].ProcNr, ProcNamed(u"Join"));
 }
 
+// Option statements are read in any case of their letters, and a line that only mentions
+// "option" or "opt" elsewhere sets nothing.
+TEST_F(Phase1NetDeclarationsTest, OptionStatementsInAnyCase) {
+    struct Case {
+        const char* line;
+        bool explicitOn, explicitOff;
+        int32_t strict, infer;
+    };
+    const Case cases[] = {
+        {"Option Explicit On", true, false, 0, 0},     {"OPTION EXPLICIT OFF", false, true, 0, 0},
+        {"oPtIoN sTrIcT oN", false, false, 1, 0},      {"Option Strict Off ' off", false, false, 2, 0},
+        {"option infer on", false, false, 0, 1},       {"Option Infer Off", false, false, 0, 2},
+        {"Dim optional = 1", false, false, 0, 0},      {"' Option Explicit On", false, false, 0, 0},
+        {"Imports Opt = Options", false, false, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetAnalysisTables();
+        const int32_t file =
+            Source("Options" + std::to_string(++n) + ".vb", std::string(c.line) + "\nModule M\nEnd Module\n",
+                   Project(VBVersionCode::VB2010));
+        Read(file);
+        EXPECT_EQ(Files()[file].OptionExplicit, c.explicitOn);
+        EXPECT_EQ(Files()[file].OptionExplicitOff, c.explicitOff);
+        EXPECT_EQ(Files()[file].OptionStrict, c.strict);
+        EXPECT_EQ(Files()[file].OptionInfer, c.infer);
+    }
+}
+
 // The For and For Each patterns are compiled once and asked of every loop: each loop, in any
 // order of the two kinds, reads as its own kind.
 TEST_F(Phase1NetDeclarationsTest, ForLoopsOfBothKindsReadAlikeInAnyOrder) {
