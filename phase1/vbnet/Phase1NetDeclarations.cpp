@@ -692,19 +692,24 @@ void Phase1Net::ParseForVariable(std::u16string_view line) {
     std::u16string_view rest = line;
     if (Lower(VBParse::PopFirstWord(rest)) != u"for") return;
     rest = LTrim(rest);
+    // The patterns are compiled once: a compile costs far more than the search of one line.
+    const int options = static_cast<int>(RegExOptions::IgnoreCase);
+    static const RegExpression kTypedFor(u"^(.+ As .+)\\s+=", options);
+    static const RegExpression kNamedFor(u"^([^. ]+)\\s+=", options);
+    static const RegExpression kTypedForEach(u"^(.+ As .+)\\s+In", options);
+    static const RegExpression kNamedForEach(u"^([^. ]+?)\\s+In", options);
     std::u16string letters = u"7";
-    const char16_t* typedPattern = u"^(.+ As .+)\\s+=";
-    const char16_t* namePattern = u"^([^. ]+)\\s+=";
+    const RegExpression* typedPattern = &kTypedFor;
+    const RegExpression* namePattern = &kNamedFor;
     if (StartsWithLower(rest, u"each ")) {
         letters = u"78";
         rest = LTrim(rest.substr(5));
-        typedPattern = u"^(.+ As .+)\\s+In";
-        namePattern = u"^([^. ]+?)\\s+In";
+        typedPattern = &kTypedForEach;
+        namePattern = &kNamedForEach;
     }
-    const int options = static_cast<int>(RegExOptions::IgnoreCase);
     RegExpression::Match match;
     bool hasType = false;
-    if (RegExpression(typedPattern, options).Search(rest, 0, match) && match.starts[1] >= 0) {
+    if (typedPattern->Search(rest, 0, match) && match.starts[1] >= 0) {
         AddDeclarator(letters,
                       rest.substr(static_cast<size_t>(match.starts[1]),
                                   static_cast<size_t>(match.ends[1] - match.starts[1])),
@@ -712,7 +717,7 @@ void Phase1Net::ParseForVariable(std::u16string_view line) {
         return;
     }
     if (VBVersion <= 10 || FileModule::GetOptionInfer(FileNr) != 1) return;
-    if (!RegExpression(namePattern, options).Search(rest, 0, match) || match.starts[1] < 0) return;
+    if (!namePattern->Search(rest, 0, match) || match.starts[1] < 0) return;
     const std::u16string_view name = rest.substr(static_cast<size_t>(match.starts[1]),
                                                  static_cast<size_t>(match.ends[1] - match.starts[1]));
     const std::u16string_view range = Trim(rest.substr(static_cast<size_t>(match.ends[0])));
@@ -790,6 +795,12 @@ void Phase1Net::ScanLambdas(std::u16string_view line) {
 // Line checks
 
 bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
+    // Every statement sought holds "option", and only ASCII letters lower to "o", "p" and "t": a
+    // line without "opt" in any case is none of them and needs no lowered copy or search.
+    bool opt = false;
+    for (size_t i = 0; i + 3 <= line.size() && !opt; ++i)
+        opt = (line[i] | 0x20) == u'o' && (line[i + 1] | 0x20) == u'p' && (line[i + 2] | 0x20) == u't';
+    if (!opt) return false;
     const std::u16string lc = Lower(line);
     const VBParseShared::LineSearch search(lc, VBVersion);
     auto contains = [&](std::u16string_view words) { return search.Keyword(words, 1000) > 0; };
@@ -819,7 +830,9 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
 
 void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
                                const VBParseShared::LineSearch& search) {
-    auto holds = [&](std::u16string_view text) { return search.InCode(text) > 0; };
+    // Each member access sought holds a ".": a line without one is asked none of them.
+    const bool dotted = lc.find(u'.') != std::u16string_view::npos;
+    auto holds = [&](std::u16string_view text) { return dotted && search.InCode(text) > 0; };
     if (holds(u"comparemethod.text"sv)) {
         StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
     } else if (holds(u"openmode.random"sv)) {

@@ -528,6 +528,79 @@ TEST_F(Phase1NetDeclarationsTest, ForEachWithOptionInferMakesTentativeLocal) {
     EXPECT_EQ(LocalIdents()[s].ProcNr, ProcNamed(u"Join"));
 }
 
+// Option statements are read in any case of their letters, and a line that only mentions
+// "option" or "opt" elsewhere sets nothing.
+TEST_F(Phase1NetDeclarationsTest, OptionStatementsInAnyCase) {
+    struct Case {
+        const char* line;
+        bool explicitOn, explicitOff;
+        int32_t strict, infer;
+    };
+    const Case cases[] = {
+        {"Option Explicit On", true, false, 0, 0},     {"OPTION EXPLICIT OFF", false, true, 0, 0},
+        {"oPtIoN sTrIcT oN", false, false, 1, 0},      {"Option Strict Off ' off", false, false, 2, 0},
+        {"option infer on", false, false, 0, 1},       {"Option Infer Off", false, false, 0, 2},
+        {"Dim optional = 1", false, false, 0, 0},      {"' Option Explicit On", false, false, 0, 0},
+        {"Imports Opt = Options", false, false, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResetAnalysisTables();
+        const int32_t file =
+            Source("Options" + std::to_string(++n) + ".vb", std::string(c.line) + "\nModule M\nEnd Module\n",
+                   Project(VBVersionCode::VB2010));
+        Read(file);
+        EXPECT_EQ(Files()[file].OptionExplicit, c.explicitOn);
+        EXPECT_EQ(Files()[file].OptionExplicitOff, c.explicitOff);
+        EXPECT_EQ(Files()[file].OptionStrict, c.strict);
+        EXPECT_EQ(Files()[file].OptionInfer, c.infer);
+    }
+}
+
+// The For and For Each patterns are compiled once and asked of every loop: each loop, in any
+// order of the two kinds, reads as its own kind.
+TEST_F(Phase1NetDeclarationsTest, ForLoopsOfBothKindsReadAlikeInAnyOrder) {
+    const int32_t file = Source("Loops.vb",
+                                "Option Infer On\n"
+                                "Module Loops\n"
+                                "    Sub Run(list As List(Of String))\n"
+                                "        For Each a In list\n"
+                                "        Next\n"
+                                "        For b = 0 To 3\n"
+                                "        Next\n"
+                                "        For Each c As String In list\n"
+                                "        Next\n"
+                                "        For d As Integer = 1 To 2\n"
+                                "        Next\n"
+                                "        For Each e In list\n"
+                                "        Next\n"
+                                "    End Sub\n"
+                                "End Module\n",
+                                Project(VBVersionCode::VB2010));
+    Read(file);
+    struct Expected {
+        const char16_t* name;
+        const char16_t* letters;
+        bool tentative;
+        const char16_t* typeName;
+        const char16_t* inferSource;
+    };
+    const Expected expected[] = {
+        {u"a", u"78", true, u"", u"list"},    {u"b", u"7", true, u"", u"0 To 3"},
+        {u"c", u"78", false, u"String", u""}, {u"d", u"7", false, u"Integer", u""},
+        {u"e", u"78", true, u"", u"list"},
+    };
+    for (const Expected& e : expected) {
+        const int32_t nr = IdentNamed(LocalIdents(), e.name);
+        ASSERT_GT(nr, 0);
+        EXPECT_EQ(LocalIdents()[nr].ModifierLetters, e.letters);
+        EXPECT_EQ(LocalIdents()[nr].Tentative, e.tentative);
+        EXPECT_EQ(LocalIdents()[nr].TypeName, e.typeName);
+        EXPECT_EQ(LocalIdents()[nr].InferSource, e.inferSource);
+    }
+}
+
 TEST_F(Phase1NetDeclarationsTest, LocalsOfForUsingCatchAndOptionInferOff) {
     const int32_t file = Source("Loops.vb",
                                 "Option Infer Off\n"
