@@ -510,6 +510,26 @@ bool HasChildren(int32_t logModuleNr) {
     return Rec(logModuleNr).DescendantCount >= 1;
 }
 
+namespace {
+
+struct DescendantLists {
+    bool built = false;
+};
+
+}  // namespace
+
+void MarkDescendantListsBuilt() {
+    AnalysisContext::Current().Part<DescendantLists>().built = true;
+}
+
+void DropDescendantListsMark() {
+    AnalysisContext::Current().Part<DescendantLists>().built = false;
+}
+
+bool DescendantListsBuilt() {
+    return AnalysisContext::Current().Part<DescendantLists>().built;
+}
+
 int32_t CountDescendants(int32_t logModuleNr) {
     if (Rec(logModuleNr).DescendantCount < 1) return 0;
     int32_t count = 0;

@@ -54,6 +54,14 @@ int32_t GetDefaultProcedureNr(int32_t logModuleNr, int32_t use);
 int32_t GetAccessorForUse(int32_t procNr, int32_t use);
 bool HasChildren(int32_t logModuleNr);
 int32_t CountDescendants(int32_t logModuleNr);
+// The steps between the phases mark the analysis once every base module lists its children
+// (LogModuleRecord::Descendants): after the inheritance step, or at once where every module is
+// classic and none inherits. From then on a module with an empty list is no module's base,
+// so a search of the modules derived from it has nothing to walk; before the mark (and in tables
+// made by hand) such a search asks every module. Emptying the tables drops the mark.
+void MarkDescendantListsBuilt();
+void DropDescendantListsMark();
+bool DescendantListsBuilt();
 bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr);
 // The module is baseNr or has it on its chain of base modules. A chain that comes back to a
 // module already passed (a module naming itself as its base) ends with False.
