@@ -2,6 +2,7 @@
 // The logical module table (LogModule): the physical declarations of one type merged, and the
 // questions asked of it.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,8 @@ bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr);
 // module already passed (a module naming itself as its base) ends with False.
 bool InheritsFrom(int32_t baseNr, int32_t logModuleNr);
 bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr);
+// The module or a module on its chain of bases has one of the names, or names one as its base.
+bool IsOrInheritsAnyName(std::span<const std::u16string_view> typeNames, int32_t logModuleNr);
 bool IsNestedIn(int32_t outerNr, int32_t logModuleNr);
 ScopeLevel EffectiveScope(int32_t logModuleNr);
 bool IsAttributeClass(int32_t logModuleNr);
