@@ -46,7 +46,8 @@ struct ModuleMembers {
 
 struct MemberIndex {
     int32_t scopes = 0;
-    std::vector<ModuleMembers> modules;
+    // Only the modules searched: a large analysis has tens of thousands of library types.
+    std::unordered_map<int32_t, ModuleMembers> modules;
     int64_t reads = 0;
 };
 
@@ -68,8 +69,7 @@ std::u16string_view LowerKey(std::u16string_view name, std::u16string& buffer) {
 const ModuleMembers* IndexedMembers(int32_t m) {
     MemberIndex& index = TheMemberIndex();
     if (index.scopes == 0) return nullptr;
-    if (index.modules.size() <= static_cast<size_t>(m)) index.modules.resize(static_cast<size_t>(m) + 1);
-    ModuleMembers& members = index.modules[static_cast<size_t>(m)];
+    ModuleMembers& members = index.modules[m];
     if (members.made) return &members;
     const LogModuleRecord& rec = LogModules()[m];
     for (const int32_t nr : rec.ProcList) {
