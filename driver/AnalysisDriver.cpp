@@ -442,6 +442,8 @@ void RunPhase1(QuilGauge* gauge) {
     if (Stopped()) {
         if (!run(u"", [] { modPhase2LookUp::ResetNameLookUp(); })) return;
     } else if (!net) {
+        // Classic modules inherit from none, so the (empty) descendant lists are complete.
+        modLogModule::MarkDescendantListsBuilt();
         if (!run(u"in SetPhase2LookUp #1", [&] {
                 services.SetPhase2LookUp(true);
                 add(4);

@@ -224,6 +224,7 @@ void BuildDescendantLists() {
             base.Descendants[static_cast<size_t>(base.DescendantFill) - 1] = i;
         }
     }
+    modLogModule::MarkDescendantListsBuilt();
 }
 
 void SetOverloads2() {

@@ -1,5 +1,9 @@
 #include "tables/ProcInfo.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "tables/AnalysisContext.h"
 #include "tables/DefType.h"
 #include "tables/FileModule.h"
 #include "tables/IdentInfo.h"
@@ -676,9 +680,41 @@ bool ProcInfo::IsAcceptableSubMain() const {
     return true;
 }
 
-bool ProcInfo::IsStartUpProc() const {
+namespace {
+
+// The projects' start-up procedures, sorted, while a StartUpProcIndex lives.
+struct StartUpProcs {
+    int32_t scopes = 0;
+    std::vector<int32_t> procs;
+};
+
+StartUpProcs& TheStartUpProcs() {
+    return AnalysisContext::Current().Part<StartUpProcs>();
+}
+
+}  // namespace
+
+StartUpProcIndex::StartUpProcIndex() {
+    StartUpProcs& index = TheStartUpProcs();
+    if (index.scopes++ > 0) return;
+    index.procs.clear();
     for (const ProjRecord& proj : Projs())
-        if (proj.StartUpProcNr == nr_ && nr_ != 0) return true;
+        if (proj.StartUpProcNr != 0) index.procs.push_back(proj.StartUpProcNr);
+    std::sort(index.procs.begin(), index.procs.end());
+}
+
+StartUpProcIndex::~StartUpProcIndex() {
+    StartUpProcs& index = TheStartUpProcs();
+    if (--index.scopes == 0) index.procs = {};
+}
+
+bool ProcInfo::IsStartUpProc() const {
+    if (const StartUpProcs& index = TheStartUpProcs(); index.scopes > 0) {
+        if (nr_ != 0 && std::binary_search(index.procs.begin(), index.procs.end(), nr_)) return true;
+    } else {
+        for (const ProjRecord& proj : Projs())
+            if (proj.StartUpProcNr == nr_ && nr_ != 0) return true;
+    }
     const int32_t fileNr = Rec().FileNr;
     const int32_t projNr = Files().IsValid(fileNr) ? Files()[fileNr].ProjNr : 0;
     if (Projs().IsValid(projNr) && Projs()[projNr].ProjFileNr == 0) return IsAcceptableSubMain();

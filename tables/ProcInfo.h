@@ -127,6 +127,8 @@ class ProcInfo {
     std::optional<ProcInfo> FindPartialMethodsImplementor() const;
     int32_t IsEventHandler() const;
     bool IsAcceptableSubMain() const;
+    // A project's start-up procedure, or an acceptable Sub Main of a file outside any project
+    // file; while a StartUpProcIndex lives the projects' start-up procedures come from it.
     bool IsStartUpProc() const;
     bool IsRaiseEventViaConstructor(int32_t eventNr) const;
     bool ExecutesAtDestruction() const;
@@ -150,6 +152,18 @@ class ProcInfo {
                            ProcInfos& result) const;
 
     int32_t nr_ = 0;
+};
+
+// While one lives, ProcInfo::IsStartUpProc finds a procedure among the projects' start-up
+// procedures listed when it began, instead of reading every project again for each procedure
+// (the dead-code pass asks it of every procedure). No project's start-up procedure may change
+// meanwhile. Scopes nest; the list goes with the last.
+class StartUpProcIndex {
+  public:
+    StartUpProcIndex();
+    ~StartUpProcIndex();
+    StartUpProcIndex(const StartUpProcIndex&) = delete;
+    StartUpProcIndex& operator=(const StartUpProcIndex&) = delete;
 };
 
 }  // namespace codrovan

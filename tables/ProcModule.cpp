@@ -789,7 +789,10 @@ std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_vie
             for (const int32_t child : LogModules()[module].Descendants) pending.push_back(child);
         }
         std::sort(modules.begin(), modules.end());
-    } else {
+    } else if (!modLogModule::DescendantListsBuilt()) {
+        // Once the lists are built, a module that another's chain of bases reaches is the base of
+        // a module in its own list, so an empty list leaves nothing to find. Asking every module
+        // there made each implementor search of the dead-code pass walk the whole table.
         for (int32_t module = 1; module <= LogModules().Count(); ++module)
             if (module != logModuleNr && modLogModule::InheritsFrom(logModuleNr, module))
                 modules.push_back(module);

@@ -58,6 +58,7 @@ AnalysisTables& AnalysisTables::MakeCurrent() {
 
 void ResetAnalysisTables() {
     modLogModule::DropModuleFileIndex();
+    modLogModule::DropDescendantListsMark();
     XRefModule::DropImplementsIndex();
     Idents().Reset();
     LocalIdents().Reset();

@@ -510,6 +510,26 @@ bool HasChildren(int32_t logModuleNr) {
     return Rec(logModuleNr).DescendantCount >= 1;
 }
 
+namespace {
+
+struct DescendantLists {
+    bool built = false;
+};
+
+}  // namespace
+
+void MarkDescendantListsBuilt() {
+    AnalysisContext::Current().Part<DescendantLists>().built = true;
+}
+
+void DropDescendantListsMark() {
+    AnalysisContext::Current().Part<DescendantLists>().built = false;
+}
+
+bool DescendantListsBuilt() {
+    return AnalysisContext::Current().Part<DescendantLists>().built;
+}
+
 int32_t CountDescendants(int32_t logModuleNr) {
     if (Rec(logModuleNr).DescendantCount < 1) return 0;
     int32_t count = 0;
@@ -548,11 +568,27 @@ bool InheritsFrom(int32_t baseNr, int32_t logModuleNr) {
 }
 
 bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr) {
-    std::unordered_set<int32_t> passed;
-    for (int32_t nr = logModuleNr; Valid(nr) && passed.insert(nr).second; nr = LogModules()[nr].BaseModule) {
+    return IsOrInheritsAnyName({&typeName, 1}, logModuleNr);
+}
+
+bool IsOrInheritsAnyName(std::span<const std::u16string_view> typeNames, int32_t logModuleNr) {
+    // A cycle is told as InheritsFrom tells it, by one module marked at steps 1, 2, 4, 8...: the
+    // name and form checks ask this for every module, and a set of the passed modules was most of
+    // their cost. Meeting the mark again ends the walk where the set would have; the modules
+    // passed again in between were asked already.
+    int32_t marked = 0;
+    int32_t sinceMark = 0, markEvery = 1;
+    for (int32_t nr = logModuleNr; Valid(nr) && nr != marked; nr = LogModules()[nr].BaseModule) {
         const LogModuleRecord& log = LogModules()[nr];
-        if (TextView::EqualsNoCase(log.Name, typeName) || TextView::EqualsNoCase(log.InheritsText, typeName))
-            return true;
+        for (const std::u16string_view typeName : typeNames)
+            if (TextView::EqualsNoCase(log.Name, typeName) ||
+                TextView::EqualsNoCase(log.InheritsText, typeName))
+                return true;
+        if (++sinceMark == markEvery) {
+            marked = nr;
+            sinceMark = 0;
+            markEvery *= 2;
+        }
     }
     return false;
 }
@@ -606,9 +642,9 @@ bool IsForm(int32_t logModuleNr) {
     if (!log.IsNet)
         return VersionBetween(log.VBVersion, VBVersionCode::VB3, VBVersionCode::VBA7) &&
                MainFileKind(logModuleNr) == FileKind::Form;
-    return IsOrInheritsName(u"system.windows.forms.form", logModuleNr) ||
-           IsOrInheritsName(u"system.windows.forms.printpreviewdialog", logModuleNr) ||
-           IsOrInheritsName(u"system.windows.window", logModuleNr);
+    static constexpr std::u16string_view kFormBases[] = {
+        u"system.windows.forms.form", u"system.windows.forms.printpreviewdialog", u"system.windows.window"};
+    return IsOrInheritsAnyName(kFormBases, logModuleNr);
 }
 
 bool IsInterfaceModule(int32_t logModuleNr) {

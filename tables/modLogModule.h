@@ -2,6 +2,7 @@
 // The logical module table (LogModule): the physical declarations of one type merged, and the
 // questions asked of it.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,11 +55,21 @@ int32_t GetDefaultProcedureNr(int32_t logModuleNr, int32_t use);
 int32_t GetAccessorForUse(int32_t procNr, int32_t use);
 bool HasChildren(int32_t logModuleNr);
 int32_t CountDescendants(int32_t logModuleNr);
+// The steps between the phases mark the analysis once every base module lists its children
+// (LogModuleRecord::Descendants): after the inheritance step, or at once where every module is
+// classic and none inherits. From then on a module with an empty list is no module's base,
+// so a search of the modules derived from it has nothing to walk; before the mark (and in tables
+// made by hand) such a search asks every module. Emptying the tables drops the mark.
+void MarkDescendantListsBuilt();
+void DropDescendantListsMark();
+bool DescendantListsBuilt();
 bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr);
 // The module is baseNr or has it on its chain of base modules. A chain that comes back to a
 // module already passed (a module naming itself as its base) ends with False.
 bool InheritsFrom(int32_t baseNr, int32_t logModuleNr);
 bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr);
+// The module or a module on its chain of bases has one of the names, or names one as its base.
+bool IsOrInheritsAnyName(std::span<const std::u16string_view> typeNames, int32_t logModuleNr);
 bool IsNestedIn(int32_t outerNr, int32_t logModuleNr);
 ScopeLevel EffectiveScope(int32_t logModuleNr);
 bool IsAttributeClass(int32_t logModuleNr);

@@ -28,9 +28,11 @@
 #include "readers/projects/ProjFileReader.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
+#include "tables/ProcModule.h"
 #include "tables/ProjModule.h"
 #include "tables/Tables.h"
 #include "tables/XRefTable.h"
+#include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
@@ -487,6 +489,17 @@ TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
     EXPECT_EQ(counts[0], 2);
     // The declarations, Main and Twice of modOne; the declarations and Main of modTwo.
     EXPECT_EQ(counts[3], 5);
+}
+
+// Classic modules inherit from none: once the steps between the phases start, every (empty) list
+// of descendants is complete, and the override searches of the later steps walk no module table.
+TEST_F(AnalysisDriverTest, AClassicAnalysisHasCompleteDescendantLists) {
+    ProjFileServicesOf().ReadDazavaz = ReadFixtureModules;
+    FixtureHost host;
+    ASSERT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),
+              AnalysisStartResult::Completed);
+    EXPECT_TRUE(modLogModule::DescendantListsBuilt());
+    for (int32_t p = 1; p <= Procs().Count(); ++p) EXPECT_TRUE(ProcModule::AddOverrides({p}).empty()) << p;
 }
 
 // The stages of an analysis ask about each file many times; the analysis's own look-up cache asks

@@ -8,8 +8,10 @@
 #include "driver/PhaseResolution.h"
 #include "phase1/input/ProjFile.h"
 #include "tables/FileModule.h"
+#include "tables/ProcModule.h"
 #include "tables/ProjModule.h"
 #include "tables/Tables.h"
+#include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
 
 namespace codrovan {
@@ -102,6 +104,47 @@ TEST_F(PhaseResolutionTest, DiamondInterfaceGraphsAreWalkedOnce) {
         for (const int32_t n : log.InheritedInterfaces) EXPECT_NE(n, 0);
     }
     EXPECT_EQ(LogModules()[1].Descendants.size(), 2u);
+}
+
+TEST_F(PhaseResolutionTest, OverrideSearchAnswersAlikeOnceTheListsAreBuilt) {
+    // A tree of classes (each of the first four is the base of two), a class apart, and
+    // interfaces: each class overrides Area with its own parameter count and property kind mix.
+    std::vector<int32_t> classes;
+    for (int n = 0; n < 11; ++n) classes.push_back(Log(ModuleKind::Class));
+    for (size_t n = 1; n < 9; ++n) Base(classes[n], classes[(n - 1) / 2]);
+    Base(classes[10], classes[9]);
+    const int32_t i = Log(ModuleKind::Interface), j = Log(ModuleKind::Interface);
+    Interface(j, i);
+    for (size_t n = 0; n < classes.size(); ++n) {
+        for (const int32_t params : {0, 1}) {
+            const int32_t p = Procs().Append();
+            Procs()[p].Name = n % 3 == 0 ? u"AREA" : u"area";
+            Procs()[p].LogModuleNr = classes[n];
+            Procs()[p].ParamCount = params;
+            Procs()[p].PropertyKind = n % 4 == 1 ? PropertyKind::Get : PropertyKind::None;
+            if (n != 0 && n != 5) Procs()[p].Modifiers = std::u16string(1, ModifierLetters::Overrides);
+            LogModules()[classes[n]].ProcList.push_back(p);
+        }
+    }
+    // Before the lists exist every module is asked; afterwards only the listed descendants.
+    auto answers = [&] {
+        std::vector<std::vector<int32_t>> all;
+        for (int32_t m = 0; m <= LogModules().Count() + 1; ++m)
+            for (const int32_t params : {0, 1, 2})
+                for (const PropertyKind kind : {PropertyKind::None, PropertyKind::Get})
+                    all.push_back(ProcModule::FindOverridingProcs(m, u"area", params, kind));
+        return all;
+    };
+    EXPECT_FALSE(modLogModule::DescendantListsBuilt());
+    const std::vector<std::vector<int32_t>> before = answers();
+    ANALYSIS2::BuildDescendantLists();
+    EXPECT_TRUE(modLogModule::DescendantListsBuilt());
+    EXPECT_EQ(answers(), before);
+    EXPECT_FALSE(ProcModule::FindOverridingProcs(classes[0], u"area", 1, PropertyKind::None).empty());
+    EXPECT_FALSE(ProcModule::FindOverridingProcs(classes[9], u"area", 0, PropertyKind::None).empty());
+    // Emptying the tables drops the mark, so tables made by hand again are searched in full.
+    ResetAnalysisTables();
+    EXPECT_FALSE(modLogModule::DescendantListsBuilt());
 }
 
 TEST_F(PhaseResolutionTest, ClassicStartupFormUsesMdiFormLoadAndMissingMainGivesNothing) {

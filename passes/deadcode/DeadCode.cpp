@@ -493,6 +493,8 @@ void SetProcedureStates(const DeadCodeServices& services) {
 }
 
 void DetectDeadCode(const DeadCodeServices& services) {
+    // Every procedure is asked whether it starts its project; no step here changes that.
+    const StartUpProcIndex startUps;
     YieldTo(services);
     MarkTypesUsedByAPI();
     YieldTo(services);

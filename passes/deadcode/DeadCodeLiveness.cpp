@@ -499,9 +499,7 @@ bool IsCreatedByFramework(int32_t logNr) {
     static constexpr std::u16string_view kBases[] = {
         u"system.web.ui.page", u"system.web.ui.usercontrol", u"system.windows.window",
         u"system.windows.controls.page", u"system.windows.controls.control"};
-    for (const std::u16string_view base : kBases)
-        if (modLogModule::IsOrInheritsName(base, logNr)) return true;
-    return false;
+    return modLogModule::IsOrInheritsAnyName(kBases, logNr);
 }
 
 // Whether the program can create objects of the class although no code of the analysis does.

@@ -440,6 +440,9 @@ void CountInheritedMembers() {
 }
 
 void CountClassHierarchy() {
+    // The inherited counts and the cohesion metrics ask each public member of a class of every
+    // descendant: each module's members are looked up by name in an index made once.
+    const MemberFind::MemberIndexScope members;
     CountInheritedMembers();
     for (LogModuleRecord& log : LogModules()) log.ChildCount = 0;
     for (const LogModuleRecord& log : LogModules())

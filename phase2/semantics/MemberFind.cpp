@@ -1,12 +1,14 @@
 #include "phase2/semantics/MemberFind.h"
 
 #include <algorithm>
-#include <optional>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "phase2/semantics/Scope.h"
-#include "tables/LogModInfo.h"
-#include "tables/ProcInfo.h"
+#include "platform/CaseFold.h"
+#include "tables/AnalysisContext.h"
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"
 #include "tables/modLogModule.h"
@@ -29,6 +31,77 @@ class Passed {
     std::vector<int32_t> modules_;
 };
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+};
+using NameIndex = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
+
+// A module's own procedures (the first of each lower-case name) and variables (the last), while
+// a MemberIndexScope lives.
+struct ModuleMembers {
+    bool made = false;
+    NameIndex procs, variables;
+};
+
+struct MemberIndex {
+    int32_t scopes = 0;
+    // Only the modules searched: a large analysis has tens of thousands of library types.
+    std::unordered_map<int32_t, ModuleMembers> modules;
+    int64_t reads = 0;
+};
+
+MemberIndex& TheMemberIndex() {
+    return AnalysisContext::Current().Part<MemberIndex>();
+}
+
+// The name's lower case in the buffer, or the name itself when it has no capitals.
+std::u16string_view LowerKey(std::u16string_view name, std::u16string& buffer) {
+    for (const char16_t c : name)
+        if (CaseFold::Lower(c) != c) {
+            buffer = CaseFold::LowerText(name);
+            return buffer;
+        }
+    return name;
+}
+
+// The index of the module's own members, or null when no scope lives.
+const ModuleMembers* IndexedMembers(int32_t m) {
+    MemberIndex& index = TheMemberIndex();
+    if (index.scopes == 0) return nullptr;
+    ModuleMembers& members = index.modules[m];
+    if (members.made) return &members;
+    const LogModuleRecord& rec = LogModules()[m];
+    for (const int32_t nr : rec.ProcList) {
+        ++index.reads;
+        if (Procs().IsValid(nr)) members.procs.try_emplace(CaseFold::LowerText(Procs()[nr].Name), nr);
+    }
+    for (const int32_t nr : rec.IdentList) {
+        ++index.reads;
+        if (Idents().IsValid(nr))
+            members.variables.insert_or_assign(CaseFold::LowerText(Idents()[nr].Name), nr);
+    }
+    members.made = true;
+    return &members;
+}
+
+int32_t Indexed(const NameIndex& names, std::u16string_view name) {
+    std::u16string buffer;
+    const auto found = names.find(LowerKey(name, buffer));
+    return found == names.end() ? 0 : found->second;
+}
+
+// The module's first procedure of that name, as LogModInfo::FindProcedureByName answers.
+int32_t OwnProcedure(int32_t m, std::u16string_view name) {
+    if (const ModuleMembers* members = IndexedMembers(m)) return Indexed(members->procs, name);
+    int64_t& reads = TheMemberIndex().reads;
+    for (const int32_t nr : LogModules()[m].ProcList) {
+        ++reads;
+        if (Procs().IsValid(nr) && TextView::EqualsNoCase(Procs()[nr].Name, name)) return nr;
+    }
+    return 0;
+}
+
 int32_t MainModuleOf(int32_t logModuleNr) {
     return LogModules()[logModuleNr].MainVBModule;
 }
@@ -46,10 +119,10 @@ int32_t FindMemberIn(int32_t m, std::u16string_view name, int32_t& memberNr, int
     if (!LogModules().IsValid(m) || !passed.Enter(m)) return 0;
     const int32_t from = accessor == 0 ? MainModuleOf(m) : accessor;
 
-    if (const std::optional<ProcInfo> proc = LogModInfo(m).FindProcedureByName(name)) {
-        const ProcRecord& rec = Procs()[proc->Nr()];
+    if (const int32_t proc = OwnProcedure(m, name); proc != 0) {
+        const ProcRecord& rec = Procs()[proc];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
-            memberNr = proc->Nr();
+            memberNr = proc;
             return Counts(kProcedure, rec.Scope, requiredScope);
         }
     }
@@ -129,7 +202,9 @@ template <class Table>
 int32_t FindInList(const std::vector<int32_t>& list, const Table& table, std::u16string_view name,
                    bool last) {
     int32_t result = 0;
+    int64_t& reads = TheMemberIndex().reads;
     for (const int32_t nr : list) {
+        ++reads;
         if (!table.IsValid(nr) || !TextView::EqualsNoCase(table[nr].Name, name)) continue;
         result = nr;
         if (!last) break;
@@ -147,6 +222,8 @@ int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& 
 
 int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
+    if (const ModuleMembers* members = IndexedMembers(logModuleNr))
+        return Indexed(members->variables, lowerName);
     return FindInList(LogModules()[logModuleNr].IdentList, Idents(), lowerName, true);
 }
 
@@ -183,6 +260,20 @@ bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, i
                            int32_t kind) {
     Passed passed;
     return InheritedMemberTest(logModuleNr, lowerName, memberNr, kind, passed);
+}
+
+MemberIndexScope::MemberIndexScope() {
+    ++TheMemberIndex().scopes;
+}
+
+MemberIndexScope::~MemberIndexScope() {
+    MemberIndex& index = TheMemberIndex();
+    if (--index.scopes > 0) return;
+    index.modules = {};
+}
+
+int64_t MemberListReads() {
+    return TheMemberIndex().reads;
 }
 
 }  // namespace codrovan::MemberFind

@@ -36,4 +36,19 @@ bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr);
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
                            int32_t kind);
 
+// While one lives, the searches above find a module's own procedure or variable of a name in an
+// index of that module made on first use, instead of walking its lists again for each name: the
+// class metrics ask every public member of a class of each of its descendants. The procedure
+// and identifier tables and the modules' lists must not change meanwhile. Scopes nest; the
+// index goes with the last.
+class MemberIndexScope {
+  public:
+    MemberIndexScope();
+    ~MemberIndexScope();
+    MemberIndexScope(const MemberIndexScope&) = delete;
+    MemberIndexScope& operator=(const MemberIndexScope&) = delete;
+};
+// The list entries the searches of this analysis read, indexing included (for tests of growth).
+int64_t MemberListReads();
+
 }  // namespace codrovan::MemberFind

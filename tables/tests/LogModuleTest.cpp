@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/VBError.h"
@@ -20,6 +21,7 @@
 #include "tables/tests/TableBuilder.h"
 #include "tables/tests/TestTableServices.h"
 #include "testsupport/TestHost.h"
+#include "vbruntime/TextView.h"
 
 using namespace codrovan;
 
@@ -376,6 +378,63 @@ TEST_F(LogModuleTest, InheritanceWalksEndOnCycles) {
     EXPECT_EQ(modLogModule::CountDescendants(C), 2);
     EXPECT_TRUE(modLogModule::InheritsDirectly(A, B));
     EXPECT_FALSE(modLogModule::InheritsDirectly(A, C));
+}
+
+// The walk IsOrInheritsName made before it told cycles by a mark: a set of the modules passed.
+bool ChainHoldsNameAsBefore(std::u16string_view typeName, int32_t logModuleNr) {
+    std::unordered_set<int32_t> passed;
+    for (int32_t nr = logModuleNr; LogModules().IsValid(nr) && passed.insert(nr).second;
+         nr = LogModules()[nr].BaseModule) {
+        const LogModuleRecord& log = LogModules()[nr];
+        if (TextView::EqualsNoCase(log.Name, typeName) || TextView::EqualsNoCase(log.InheritsText, typeName))
+            return true;
+    }
+    return false;
+}
+
+TEST_F(LogModuleTest, NamesOnAChainAnswerAsTheWalkWithASet) {
+    // Every module of chains that end, leave the table, loop on themselves, or enter cycles of
+    // 2 to 9 modules after tails of 0 to 6, asked every name and base text of its chain.
+    struct Family {
+        int32_t first, count;
+    };
+    std::vector<Family> families;
+    for (int cycle = 0; cycle <= 9; ++cycle) {
+        for (int tail = 0; tail <= 6; ++tail) {
+            const int32_t first = LogModules().Count() + 1;
+            const int count = tail + cycle + 1;
+            for (int n = 0; n < count; ++n) {
+                LogModuleRecord rec;
+                rec.Name =
+                    u"M" + std::u16string(1, char16_t(u'A' + cycle)) + std::u16string(1, char16_t(u'a' + n));
+                rec.InheritsText = n % 3 == 0 ? u"System.Windows.Window" : u"X" + rec.Name;
+                LogModules().Append(std::move(rec));
+            }
+            for (int n = 0; n + 1 < count; ++n) LogModules()[first + n].BaseModule = first + n + 1;
+            // cycle 0: the chain ends; 1: the last names a module outside the table.
+            const int32_t last = first + count - 1;
+            if (cycle == 1) LogModules()[last].BaseModule = 100000;
+            if (cycle >= 2) LogModules()[last].BaseModule = first + tail;
+            families.push_back({first, count});
+        }
+    }
+    for (const Family& family : families) {
+        std::vector<std::u16string> names = {u"system.windows.window", u"object", u""};
+        for (int32_t m = family.first; m < family.first + family.count; ++m) {
+            names.push_back(LogModules()[m].Name);
+            names.push_back(TextView::Lower(LogModules()[m].InheritsText));
+        }
+        for (int32_t m = family.first; m < family.first + family.count; ++m) {
+            for (const std::u16string& name : names)
+                ASSERT_EQ(modLogModule::IsOrInheritsName(name, m), ChainHoldsNameAsBefore(name, m)) << m;
+            const std::u16string_view pair[] = {names[names.size() - 1], names[names.size() - 4]};
+            EXPECT_EQ(modLogModule::IsOrInheritsAnyName(pair, m),
+                      ChainHoldsNameAsBefore(pair[0], m) || ChainHoldsNameAsBefore(pair[1], m));
+        }
+    }
+    for (const int32_t outside : {0, LogModules().Count() + 1})
+        EXPECT_FALSE(modLogModule::IsOrInheritsName(u"", outside));
+    EXPECT_TRUE(modLogModule::IsOrInheritsName(u"system.windows.window", families.back().first));
 }
 
 TEST_F(LogModuleTest, DefaultMembersAndAccessorsForUse) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "tables/DefType.h"
 #include "tables/ProcInfo.h"
 #include "tables/tests/FakeViewServices.h"
@@ -33,6 +35,41 @@ class ProcInfoTest : public ::testing::Test {
     int32_t proj_ = 0, file_ = 0, mod_ = 0, decl_ = 0, netFile_ = 0, netClass_ = 0, netModule_ = 0,
             iface_ = 0;
 };
+
+TEST_F(ProcInfoTest, StartUpProceduresAnswerAlikeWithTheIndex) {
+    // Start-up procedures of two projects (one naming a procedure of the other's file), Sub Mains
+    // of a file outside any project file, and procedures that start nothing.
+    const int32_t loose = tb_.Project(u"Loose", u"", ProjSpec{.withFileEntry = false});
+    const int32_t looseFile = tb_.File(u"/src/Loose.bas", FileKind::Module, loose);
+    const int32_t looseModule = tb_.Module(u"Loose", looseFile);
+    const int32_t main = tb_.Proc(mod_, u"Main", ProcSpec{.modifiers = u"B"});
+    const int32_t other = tb_.Proc(mod_, u"Other", ProcSpec{.modifiers = u"B"});
+    const int32_t looseMain = tb_.Proc(looseModule, u"Main", ProcSpec{.modifiers = u"B"});
+    const int32_t looseOther = tb_.Proc(looseModule, u"Other", ProcSpec{.modifiers = u"B"});
+    const int32_t netMain = tb_.Proc(netModule_, u"Main", ProcSpec{.modifiers = u"B"});
+    tb_.BuildLogModules();
+    Projs()[proj_].StartUpProcNr = netMain;
+    Projs()[loose].StartUpProcNr = other;
+    auto answers = [] {
+        std::vector<bool> all;
+        for (int32_t p = 0; p <= Procs().Count(); ++p) all.push_back(ProcInfo(p).IsStartUpProc());
+        return all;
+    };
+    const std::vector<bool> asked = answers();
+    EXPECT_TRUE(asked[static_cast<size_t>(netMain)]);
+    EXPECT_TRUE(asked[static_cast<size_t>(other)]);
+    EXPECT_EQ(asked[static_cast<size_t>(looseMain)], ProcInfo(looseMain).IsAcceptableSubMain());
+    EXPECT_FALSE(asked[static_cast<size_t>(looseOther)]);
+    EXPECT_FALSE(asked[static_cast<size_t>(main)]);
+    {
+        const StartUpProcIndex index;
+        const StartUpProcIndex nested;
+        EXPECT_EQ(answers(), asked);
+    }
+    // Without a scope the projects are read again: a change shows at once.
+    Projs()[loose].StartUpProcNr = 0;
+    EXPECT_FALSE(ProcInfo(other).IsStartUpProc());
+}
 
 TEST_F(ProcInfoTest, IdentityAndNames) {
     const int32_t nr = tb_.Proc(mod_, u"Total%",

@@ -1,6 +1,9 @@
 // Member lookup through base classes and base interfaces, and inherited members.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "phase2/semantics/MemberFind.h"
 #include "phase2/semantics/tests/TableBuilder.h"
 
@@ -79,6 +82,94 @@ TEST_F(MemberFindTest, InterfaceInheritingTwoInterfacesFindsTheMemberOfTheFirst)
 }
 
 // Erroneous code: modules that inherit each other. Every walk ends.
+// Every question of a family of classes, asked with and without the member index.
+struct Answers {
+    std::vector<int32_t> all;
+    bool operator==(const Answers&) const = default;
+};
+
+Answers AskEverything(const std::vector<std::u16string>& names) {
+    Answers answers;
+    for (int32_t m = 1; m <= LogModules().Count(); ++m) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            answers.all.push_back(MemberFind::IsInheritedMember(m, p));
+        for (int32_t v = 1; v <= Idents().Count(); ++v)
+            answers.all.push_back(MemberFind::IsInheritedVariable(m, v));
+        for (const std::u16string& name : names) {
+            for (const int32_t scope : {0, 1, 4}) {
+                int32_t nr = -1;
+                answers.all.push_back(MemberFind::FindMember(m, name, nr, 0, scope));
+                answers.all.push_back(nr);
+            }
+            answers.all.push_back(MemberFind::FindModuleVariable(name, m));
+        }
+    }
+    return answers;
+}
+
+TEST_F(MemberFindTest, TheIndexAnswersAsTheWalk) {
+    const int32_t square = T::Module(u"Square", file, ModuleKind::Class, ScopeLevel::Public);
+    T::Inherits(square, derived);
+    // Names met twice in one module in other cases, letters beyond ASCII, hidden, shadowed and
+    // private members, overloads and overrides, and a removed procedure in a list.
+    T::Proc(u"Draw", base, ScopeLevel::Public);
+    T::Proc(u"DRAW", base, ScopeLevel::Private);
+    T::Proc(u"Größe", base, ScopeLevel::Public);
+    T::Proc(u"ΣΙΓΜΑ", derived, ScopeLevel::Public);
+    T::Proc(u"größe", derived, ScopeLevel::Private);
+    const int32_t overload = T::Proc(u"Draw", derived, ScopeLevel::Public, u"BL");
+    T::Param(overload, u"Integer");
+    const int32_t overriding = T::Proc(u"Area", square, ScopeLevel::Public, u"BV");
+    T::Param(overriding, u"String");
+    T::Proc(u"area", base, ScopeLevel::Protected);
+    LogModules()[T::Log(square)].ProcList.push_back(Procs().Count() + 5);
+    T::Ident(u"Count", base, ScopeLevel::Protected, u"Integer");
+    T::Ident(u"COUNT", base, ScopeLevel::Public, u"Long");
+    T::Ident(u"Größe", square, ScopeLevel::Public, u"Long");
+    T::Ident(u"Hidden", derived, ScopeLevel::Private, u"Long");
+    const std::vector<std::u16string> names = {u"draw",  u"DRAW",  u"größe",  u"GRÖSSE", u"σιγμα", u"area",
+                                               u"count", u"Count", u"hidden", u"absent", u""};
+
+    const Answers walked = AskEverything(names);
+    ASSERT_FALSE(walked.all.empty());
+    {
+        const MemberFind::MemberIndexScope index;
+        const MemberFind::MemberIndexScope nested;
+        EXPECT_EQ(AskEverything(names), walked);
+    }
+    EXPECT_EQ(AskEverything(names), walked);
+}
+
+TEST_F(MemberFindTest, IndexedSearchesReadEachListOnce) {
+    // Each public member of a base asked of each of its four descendants: without the index each
+    // question reads the descendant's whole list, so four times the members cost sixteen times.
+    auto reads = [&](int members) {
+        const int32_t root = T::Module(u"Root" + std::u16string(1, char16_t(u'A' + members % 26)), file,
+                                       ModuleKind::Class, ScopeLevel::Public);
+        std::vector<int32_t> children;
+        for (int c = 0; c < 4; ++c) {
+            children.push_back(T::Module(u"Child", file, ModuleKind::Class, ScopeLevel::Public));
+            T::Inherits(children.back(), root);
+        }
+        std::vector<int32_t> procs;
+        for (int n = 0; n < members; ++n) {
+            procs.push_back(T::Proc(u"M" + std::u16string(1, char16_t(u'A' + n % 26)) +
+                                        std::u16string(1, char16_t(u'a' + n / 26)),
+                                    root, ScopeLevel::Public));
+            for (const int32_t child : children)
+                T::Proc(u"Own" + std::u16string(1, char16_t(u'a' + n)), child, ScopeLevel::Public);
+        }
+        const MemberFind::MemberIndexScope index;
+        const int64_t before = MemberFind::MemberListReads();
+        for (const int32_t p : procs)
+            for (const int32_t child : children) EXPECT_TRUE(MemberFind::IsInheritedMember(T::Log(child), p));
+        return MemberFind::MemberListReads() - before;
+    };
+    const int64_t small = reads(8), large = reads(32);
+    EXPECT_GT(small, 0);
+    EXPECT_LE(large, small * 9 / 2);
+}
+
 TEST_F(MemberFindTest, CyclicInheritsEnds) {
     const int32_t a = T::Module(u"IA", file, ModuleKind::Interface, ScopeLevel::Public);
     const int32_t b = T::Module(u"IB", file, ModuleKind::Interface, ScopeLevel::Public);
