@@ -372,14 +372,30 @@ bool ProcInfo::SignatureOK(int32_t callParams) const {
 }
 
 bool ProcInfo::SignatureOK_Extra(int32_t argumentCount) const {
-    std::unordered_set<int32_t> passedTypes;
+    std::vector<int32_t> passedTypes;
     return SignatureOK_Extra(argumentCount, passedTypes);
 }
 
-bool ProcInfo::SignatureOK_Extra(int32_t argumentCount, std::unordered_set<int32_t>& passedTypes) const {
-    if (SignatureOK(argumentCount)) return true;
+// SignatureOK and the required count in one walk of the parameters: a late-bound call asks this
+// of every procedure of the name.
+bool ProcInfo::SignatureOK_Extra(int32_t argumentCount, std::vector<int32_t>& passedTypes) const {
     const ProcRecord& rec = Rec();
-    if (CallParamsRequired(false) != 0 || argumentCount <= 0 || !rec.IsFunction) return false;
+    int32_t count = CallParamCount();
+    bool hasParamArray = false;
+    for (int32_t nr = rec.FirstParamNr; nr >= 1 && nr <= rec.LastParamNr && LocalIdents().IsValid(nr); ++nr) {
+        const IdentRecord& param = LocalIdents()[nr];
+        if (param.IsOptional) --count;
+        if (param.IsParamArray) {
+            --count;
+            hasParamArray = true;
+        }
+    }
+    const int16_t required = rec.FirstParamNr == 0 ? int16_t{0} : static_cast<int16_t>(count);
+    const bool fits = rec.ParamCount == 0
+                          ? argumentCount == 0
+                          : argumentCount >= required && (hasParamArray || argumentCount <= rec.ParamCount);
+    if (fits) return true;
+    if (required != 0 || argumentCount <= 0 || !rec.IsFunction) return false;
     if (ReturnTypeArrayParentheses() > 0) return true;
     switch (ReturnTypeObjectness()) {
         case Objectness::Unknown:
@@ -395,10 +411,11 @@ bool ProcInfo::SignatureOK_Extra(int32_t argumentCount, std::unordered_set<int32
 // A type met again (a default member variable of the class's own type, directly or through
 // others) answers False, so the walk ends.
 bool ProcInfo::DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
-                                 std::unordered_set<int32_t>& passedTypes) {
+                                 std::vector<int32_t>& passedTypes) {
     if (refKind == TypeRefKind::ByName) return true;
     if (refKind != TypeRefKind::LogModule || !LogModules().IsValid(refNr)) return false;
-    if (!passedTypes.insert(refNr).second) return false;
+    if (std::find(passedTypes.begin(), passedTypes.end(), refNr) != passedTypes.end()) return false;
+    passedTypes.push_back(refNr);
     const codrovan::LogModInfo module(refNr);
     if (const std::optional<ProcInfo> proc = module.DefaultProcedure(1))
         return proc->SignatureOK_Extra(argumentCount, passedTypes);

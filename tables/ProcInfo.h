@@ -143,10 +143,11 @@ class ProcInfo {
   private:
     const ProcRecord& Rec() const;
     bool NeedsComment() const;
-    bool SignatureOK_Extra(int32_t argumentCount, std::unordered_set<int32_t>& passedTypes) const;
+    // passedTypes: the classes whose default member was followed, in the order met (a few).
+    bool SignatureOK_Extra(int32_t argumentCount, std::vector<int32_t>& passedTypes) const;
     // Whether a value of the type accepts the arguments through its default member.
     static bool DefaultMemberFits(int32_t argumentCount, TypeRefKind refKind, int32_t refNr,
-                                  std::unordered_set<int32_t>& passedTypes);
+                                  std::vector<int32_t>& passedTypes);
     bool ReachedFromConstructor(bool isShared) const;
     void FindOverridesWork(int32_t logBaseClassNr, std::unordered_set<int32_t>& passed,
                            ProcInfos& result) const;

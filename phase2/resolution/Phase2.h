@@ -742,7 +742,20 @@ class Phase2 : public IConstant {
         int Bits = kMinBits;           // 2^Bits buckets, at least twice the candidates
         std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
         std::vector<int32_t> Numbers;  // parameters as they are, locals negated
+        // A bit of ShapeBit for each candidate: most words of a procedure name none of its
+        // locals, and a clear bit tells so before the word is keyed.
+        uint64_t Shapes = 0;
         size_t Buckets() const { return size_t{1} << Bits; }
+        // Of the length and the lowered first and last units, so names equal without regard to
+        // case share it.
+        static unsigned ShapeBit(std::u16string_view name) {
+            if (name.empty()) return 0;
+            const uint32_t mix =
+                (static_cast<uint32_t>(name.size()) * 31u + CaseFold::Lower(name.front())) * 31u +
+                CaseFold::Lower(name.back());
+            return (mix * 0x9E3779B1u) >> 26;
+        }
+        bool MayHold(std::u16string_view name) const { return (Shapes >> ShapeBit(name) & 1u) != 0; }
         // Asked for every word of a procedure's code, so defined here to be inlined. Names equal
         // without regard to case have equal keys: their units lower alike. Every unit counts, and
         // the buckets grow with the candidates: a key of the length and the two end letters in a

@@ -526,8 +526,11 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     const size_t buckets = index.Buckets();
     index.Start.assign(buckets + 1, 0);
     std::vector<uint32_t> keys(index.Numbers.size());
+    index.Shapes = 0;
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
-        keys[i] = static_cast<uint32_t>(index.Key(locals[std::abs(index.Numbers[i])].Name));
+        const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
+        index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(name);
+        keys[i] = static_cast<uint32_t>(index.Key(name));
         ++index.Start[keys[i] + 1];
     }
     for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
@@ -568,6 +571,7 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
                     current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
                 ? current
                 : LocalNamesOf(proc, procNr);
+        if (!index.MayHold(word)) return 0;
         const size_t key = index.Key(word);
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const int32_t n = index.Numbers[static_cast<size_t>(i)];

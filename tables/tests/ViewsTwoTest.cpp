@@ -415,6 +415,69 @@ TEST_F(ViewsTwoTest, DefaultMemberFitsEndsOnASelfTypedDefaultVariable) {
     EXPECT_TRUE(ProcInfo(getNode).SignatureOK_Extra(1));
 }
 
+// A late-bound call asks every candidate of the name: the answers for each shape of parameter
+// list and return type, and for each count of arguments from none to three.
+TEST_F(ViewsTwoTest, SignatureWithDefaultMembersByArgumentCount) {
+    struct Types : FakeViewServices {
+        std::u16string GetArraySuffix(std::u16string_view type, VBVersionCode) override {
+            return type.ends_with(u"()") ? u"()" : u"";
+        }
+        Objectness GetObjectness(TypeRefKind, int32_t, std::u16string_view type, VBVersionCode) override {
+            if (type == u"object") return Objectness::ObjectReference;
+            if (type == u"variant") return Objectness::VariantOrLateBound;
+            if (type == u"point") return Objectness::NetStructure;
+            if (type == u"record") return Objectness::ClassicRecord;
+            return type.empty() ? Objectness::Unknown : Objectness::Value;
+        }
+    } types;
+    const int32_t mod = tb_.Module(u"Module1", classicFile_);
+    struct Row {
+        const char16_t* declText;
+        bool isFunction;
+        const char16_t* returnType;
+        TypeRefKind refKind;
+        PropertyKind propertyKind;
+        const char* answers;  // for 0, 1, 2 and 3 arguments
+    };
+    constexpr TypeRefKind kName = TypeRefKind::ByName, kClass = TypeRefKind::LogModule;
+    constexpr PropertyKind kNone = PropertyKind::None, kGet = PropertyKind::Get, kLet = PropertyKind::Let;
+    const Row rows[] = {
+        {u"()", false, u"", kName, kNone, "TFFF"},
+        {u"(a As Long)", false, u"", kName, kNone, "FTFF"},
+        {u"(a As Long, Optional b As Long)", false, u"", kName, kNone, "FTTF"},
+        {u"(a As Long, ParamArray b())", false, u"", kName, kNone, "FTTT"},
+        {u"(ParamArray b())", false, u"", kName, kNone, "TTTT"},
+        {u"(Index As Long, Value As String)", false, u"", kName, kLet, "FTTF"},
+        {u"() As Long", true, u"Long", kName, kNone, "TFFF"},
+        {u"() As Long()", true, u"Long()", kName, kNone, "TTTT"},
+        {u"() As Object", true, u"Object", kName, kNone, "TTTT"},
+        {u"() As Object", true, u"Object", kClass, kNone, "TFFF"},
+        {u"() As Variant", true, u"Variant", kName, kGet, "TTTT"},
+        {u"() As Point", true, u"Point", kName, kNone, "TTTT"},
+        {u"() As Record", true, u"Record", kName, kNone, "TFFF"},
+        {u"()", true, u"", kName, kNone, "TTTT"},
+        {u"(Optional x As Long) As Object", true, u"Object", kName, kNone, "TTTT"},
+        {u"(x As Long) As Object", true, u"Object", kName, kNone, "FTFF"},
+        {u"(x As Long, ParamArray y()) As Object", true, u"Object", kName, kNone, "FTTT"},
+        {u"(ParamArray y()) As Long", true, u"Long", kName, kNone, "TTTT"},
+    };
+    std::vector<std::string> answers, expected;
+    for (const Row& row : rows) {
+        const int32_t proc =
+            tb_.Proc(mod, u"F", ProcSpec{.declText = row.declText, .isFunction = row.isFunction});
+        Procs()[proc].ReturnType = row.returnType;
+        Procs()[proc].ReturnRefKind = row.refKind;
+        Procs()[proc].ReturnRefNr = row.refKind == kClass ? 999 : 0;
+        Procs()[proc].PropertyKind = row.propertyKind;
+        std::string got;
+        for (int32_t count = 0; count <= 3; ++count)
+            got += ProcInfo(proc).SignatureOK_Extra(count) ? 'T' : 'F';
+        answers.push_back(ToUtf8(row.declText) + " " + got);
+        expected.push_back(ToUtf8(row.declText) + " " + row.answers);
+    }
+    EXPECT_EQ(answers, expected);
+}
+
 TEST_F(ViewsTwoTest, CanRewriteSubAsFunction) {
     const int32_t mod = tb_.Module(u"Module1", classicFile_);
     const int32_t one = tb_.Proc(mod, u"Compute", ProcSpec{.declText = u"(a As Long, b As Long)"});

@@ -571,6 +571,20 @@ TEST_F(Phase2Test, LocalsAnswerInAnyCaseOfTheirLetters) {
         {u"AbcdEfg", u""},
         {u"Amoun", u""},
         {u"Gr\u00f6sse", u""},
+        // Words that share the length and both end letters of a local, or one of the three only.
+        {u"j", u""},
+        {u"Xbc", u""},
+        {u"Abx", u""},
+        {u"AXC", u""},
+        {u"Ac", u""},
+        {u"ABCDEFGH", u"AbcdEfgh"},
+        {u"AbcdXfgh", u""},
+        {u"gR\u00f6\u00dfE", u"Gr\u00f6\u00dfe"},
+        {u"\u00fcbergr\u00f6ssentabellE", u"\u00dcBERGR\u00d6SSENTABELLE"},
+        {u"\u00c4BERGR\u00d6SSENTABELLE", u""},
+        {u"\u0441\u0447\u0451\u0442", u"\u0421\u0447\u0451\u0442"},
+        {u"\u0421\u0447\u0451\u0448", u""},
+        {u"\u03a3\u03a5\u039d\u039f\u039b\u03a3", u""},
     };
     std::vector<std::string> answers, expected;
     services.onWord = [&](Phase2& walk) {
