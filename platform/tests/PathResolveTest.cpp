@@ -188,6 +188,7 @@ TEST_F(PathResolveTest, AnInstalledCacheReadsAFolderOncePerAnalysis) {
 TEST_F(PathResolveTest, KeptNativeFormsAreTheResolutionsAnswers) {
     dir.Write("Proj/Module1.vb", "x");
     dir.Write("Proj/Sub/Form1.vb", "x");
+    dir.Write("Proj/form2.vb", "x");
     ASSERT_EQ(::symlink(dir.Native("Proj/Module1.vb").c_str(), dir.Native("Proj/Link.vb").c_str()), 0);
     ASSERT_EQ(::symlink(dir.Native("Proj/Gone.vb").c_str(), dir.Native("Proj/Dangling.vb").c_str()), 0);
     const std::vector<std::u16string> paths = {dir.U16("Proj/Module1.vb"),
@@ -207,7 +208,9 @@ TEST_F(PathResolveTest, KeptNativeFormsAreTheResolutionsAnswers) {
                                                dir.U16("Later/File.vb"),
                                                dir.U16("later/File.vb"),
                                                u"/",
-                                               u"/.."};
+                                               u"/..",
+                                               dir.U16("Proj/FORM2.VB"),
+                                               dir.U16("Fresh/NEW.vb")};
     auto without = [&paths] {
         std::vector<std::optional<std::string>> answers;
         for (const std::u16string& path : paths) answers.push_back(PathResolve::ToNative(path));
@@ -232,6 +235,8 @@ TEST_F(PathResolveTest, KeptNativeFormsAreTheResolutionsAnswers) {
     dir.Write("Proj/made2.vb", "x");
     dir.Write("Later/File.vb", "x");
     dir.Write("Proj/module1.VB", "x");
+    dir.Write("Proj/FORM2.VB", "x");  // now there as written: no longer the other spelling
+    dir.Write("Fresh/new.vb", "x");   // in a folder not read before: found in another case
     std::vector<std::optional<std::string>> resolved;
     {
         const PathResolve::CachedLookUps installed(cache);
@@ -242,6 +247,8 @@ TEST_F(PathResolveTest, KeptNativeFormsAreTheResolutionsAnswers) {
     // The folder's names were read before the file was made, so it is not found in other cases.
     EXPECT_EQ(*resolved[13], dir.Native("Proj/MADE2.vb"));
     EXPECT_EQ(*resolved[14], dir.Native("Later/File.vb"));
+    EXPECT_EQ(*resolved[18], dir.Native("Proj/FORM2.VB"));
+    EXPECT_EQ(*resolved[19], dir.Native("Fresh/new.vb"));
     // Emptied, the cache answers as the file system does now.
     cache.Clear();
     EXPECT_EQ(with(cache), without());
