@@ -269,11 +269,13 @@ std::vector<std::u16string_view> FoldComponents(std::u16string_view body, bool r
 
 namespace {
 
+std::string LookUpCaseOf(const std::string& nativePath, bool* existsAsWritten);
+
 // Resolve, also giving the native spelling of its result where the case look-up made it and
 // kept it (nothing where there was no look-up or it changed the path): the caller that needs the
 // native path then has it without converting the result again.
 std::u16string ResolveKeepingNative(std::u16string_view baseFolder, std::u16string_view path, bool lookUpCase,
-                                    std::string* kept) {
+                                    std::string* kept, bool* existsAsWritten = nullptr) {
     AbsPath abs = MakeAbsolute(baseFolder, path);
     if (abs.kind != AbsKind::Native) {
         std::optional<std::u16string> mapped = MappedFolder(abs.prefix);
@@ -286,7 +288,7 @@ std::u16string ResolveKeepingNative(std::u16string_view baseFolder, std::u16stri
     std::u16string result = abs.comps.empty() ? std::u16string(u"/") : abs.comps.TakeText();
     if (!lookUpCase) return result;
     std::string native = ToUtf8(result);
-    std::string found = LookUpCase(native);
+    std::string found = LookUpCaseOf(native, existsAsWritten);
     if (found != native) return FromUtf8(found);
     if (kept != nullptr) *kept = std::move(native);
     return result;
@@ -302,11 +304,23 @@ std::optional<std::string> ToNative(std::u16string_view path) {
     // No file system allows a NUL in a name, and the system calls would cut the path short there
     // and name another file: a list line "\0" would name the list's own folder.
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
+    // Only a native absolute path is kept: a relative one depends on the current folder, a drive
+    // or share path on the mappings.
+    LookUpCache* cache = path[0] == u'/' ? gLookUpCache.load() : nullptr;
     std::string native;
-    std::u16string resolved = ResolveKeepingNative(u"", path, true, &native);
+    if (cache != nullptr && cache->KeptNativeForm(path, native)) return native;
+    bool existsAsWritten = false;
+    std::u16string resolved = ResolveKeepingNative(u"", path, true, &native, &existsAsWritten);
     if (resolved.empty() || resolved[0] != u'/') return std::nullopt;
-    if (!native.empty()) return native;
-    return ToUtf8(resolved);
+    if (!native.empty()) {
+        // A name spelled otherwise on disk, or missing, is resolved again next time: a file
+        // spelled as written may be made meanwhile, and is asked of the file system until it is.
+        if (cache != nullptr) cache->MadeNativeForm(path, native, existsAsWritten);
+        return native;
+    }
+    std::string made = ToUtf8(resolved);
+    if (cache != nullptr) cache->MadeNativeForm(path, made, false);
+    return made;
 }
 
 namespace {
@@ -451,7 +465,18 @@ bool PlainComponents(std::string_view path) {
 }  // namespace
 
 std::string LookUpCase(const std::string& nativePath) {
-    if (nativePath.empty() || nativePath[0] != '/' || Exists(nativePath)) return nativePath;
+    return LookUpCaseOf(nativePath, nullptr);
+}
+
+namespace {
+
+// LookUpCase, also telling whether the path exists as written.
+std::string LookUpCaseOf(const std::string& nativePath, bool* existsAsWritten) {
+    if (nativePath.empty() || nativePath[0] != '/') return nativePath;
+    if (Exists(nativePath)) {
+        if (existsAsWritten != nullptr) *existsAsWritten = true;
+        return nativePath;
+    }
     // Nearly always only the last name is missing (a form without its binary file, a project
     // without its user options): when the folder exists as written, each folder above it does too
     // and would be found as written, so the answer is the folder and the name as found in it,
@@ -489,6 +514,8 @@ std::string LookUpCase(const std::string& nativePath) {
     return current.empty() ? "/" : current;
 }
 
+}  // namespace
+
 int LookUpCache::Stat(const std::string& nativePath, struct stat& info) {
     {
         std::lock_guard lock(mutex_);
@@ -513,6 +540,27 @@ void LookUpCache::Clear() {
     std::lock_guard lock(mutex_);
     known_.clear();
     folders_.clear();
+    nativeForms_.clear();
+}
+
+bool LookUpCache::KeptNativeForm(std::u16string_view path, std::string& native) {
+    std::lock_guard lock(mutex_);
+    const auto it = nativeForms_.find(path);
+    if (it == nativeForms_.end()) return false;
+    ++cachedAnswers_;
+    native = it->second;
+    return true;
+}
+
+void LookUpCache::MadeNativeForm(std::u16string_view path, const std::string& native, bool keep) {
+    std::lock_guard lock(mutex_);
+    ++nativeFormsMade_;
+    if (keep) nativeForms_.try_emplace(std::u16string(path), native);
+}
+
+int64_t LookUpCache::NativeFormsMade() const {
+    std::lock_guard lock(mutex_);
+    return nativeFormsMade_;
 }
 
 std::string LookUpCache::NameInFolder(const std::string& folder, std::u16string_view name) {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -100,6 +101,16 @@ class LookUpCache {
     // How many folders were read for the look-ups of names in them.
     int64_t FolderReads() const;
 
+    // The native form ToNative gave a native absolute path (as written, "/..." ) whose result
+    // exists as written: the stages ask for the native form of each file many times, and while
+    // the cache keeps the file's answer the form cannot change. False when none is kept.
+    bool KeptNativeForm(std::u16string_view path, std::string& native);
+    // Notes a native form ToNative worked out for a native absolute path, kept when `keep`.
+    void MadeNativeForm(std::u16string_view path, const std::string& native, bool keep);
+    // How many native forms of native absolute paths ToNative worked out while the cache was
+    // installed (the ones it answered from the cache not counted).
+    int64_t NativeFormsMade() const;
+
   private:
     struct Entry {
         struct stat info {};
@@ -112,9 +123,16 @@ class LookUpCache {
         bool indexed = false;
         std::unordered_map<std::u16string, std::string> byFoldedName;
     };
+    // Looks up a key of a view without making a string of it.
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Entry> known_;
     std::unordered_map<std::string, Folder> folders_;
+    std::unordered_map<std::u16string, std::string, ViewHash, std::equal_to<>> nativeForms_;
+    int64_t nativeFormsMade_ = 0;
     int64_t systemLookUps_ = 0;
     int64_t cachedAnswers_ = 0;
     int64_t folderReads_ = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,6 +180,106 @@ TEST_F(PathResolveTest, AnInstalledCacheReadsAFolderOncePerAnalysis) {
     cache.Clear();
     EXPECT_EQ(PathResolve::LookUpCase(dir.Native("Walked/MODULE1.BAS")), dir.Native("Walked/Module1.bas"));
     EXPECT_EQ(cache.FolderReads(), 2);
+}
+
+// The native forms kept while a cache is installed are those the resolution gives: a name spelled
+// otherwise on disk, a missing one, a link, a folder, paths with "." and "..", and files and
+// folders made while the cache is installed, asked several times before and after.
+TEST_F(PathResolveTest, KeptNativeFormsAreTheResolutionsAnswers) {
+    dir.Write("Proj/Module1.vb", "x");
+    dir.Write("Proj/Sub/Form1.vb", "x");
+    dir.Write("Proj/form2.vb", "x");
+    ASSERT_EQ(::symlink(dir.Native("Proj/Module1.vb").c_str(), dir.Native("Proj/Link.vb").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.Native("Proj/Gone.vb").c_str(), dir.Native("Proj/Dangling.vb").c_str()), 0);
+    const std::vector<std::u16string> paths = {dir.U16("Proj/Module1.vb"),
+                                               dir.U16("proj/MODULE1.VB"),
+                                               dir.U16("Proj/Missing.vb"),
+                                               dir.U16("Nowhere/Module1.vb"),
+                                               dir.U16("Proj/Link.vb"),
+                                               dir.U16("Proj/LINK.vb"),
+                                               dir.U16("Proj/Dangling.vb"),
+                                               dir.U16("Proj/Sub"),
+                                               dir.U16("Proj/Sub/"),
+                                               dir.U16("Proj/./Sub/../Module1.vb"),
+                                               dir.U16("Proj\\Sub\\Form1.vb"),
+                                               dir.U16("PROJ/sub/form1.VB"),
+                                               dir.U16("Proj/Made.vb"),
+                                               dir.U16("Proj/MADE2.vb"),
+                                               dir.U16("Later/File.vb"),
+                                               dir.U16("later/File.vb"),
+                                               u"/",
+                                               u"/..",
+                                               dir.U16("Proj/FORM2.VB"),
+                                               dir.U16("Fresh/NEW.vb")};
+    auto without = [&paths] {
+        std::vector<std::optional<std::string>> answers;
+        for (const std::u16string& path : paths) answers.push_back(PathResolve::ToNative(path));
+        return answers;
+    };
+    auto with = [&paths](PathResolve::LookUpCache& cache) {
+        const PathResolve::CachedLookUps installed(cache);
+        std::vector<std::optional<std::string>> answers;
+        for (const std::u16string& path : paths) {
+            const std::optional<std::string> first = PathResolve::ToNative(path);
+            for (int i = 0; i < 3; ++i) EXPECT_EQ(PathResolve::ToNative(path), first) << ToUtf8(path);
+            answers.push_back(first);
+        }
+        return answers;
+    };
+    PathResolve::LookUpCache cache;
+    EXPECT_EQ(with(cache), without());
+    EXPECT_EQ(*with(cache)[1], dir.Native("Proj/Module1.vb"));
+    // Made while the cache is installed: the kept answers of the others stay, the new files are
+    // seen as the resolution under the same cache sees them.
+    dir.Write("Proj/Made.vb", "x");
+    dir.Write("Proj/made2.vb", "x");
+    dir.Write("Later/File.vb", "x");
+    dir.Write("Proj/module1.VB", "x");
+    dir.Write("Proj/FORM2.VB", "x");  // now there as written: no longer the other spelling
+    dir.Write("Fresh/new.vb", "x");   // in a folder not read before: found in another case
+    std::vector<std::optional<std::string>> resolved;
+    {
+        const PathResolve::CachedLookUps installed(cache);
+        for (const std::u16string& path : paths) resolved.push_back(ToUtf8(Resolve(u"", path)));
+    }
+    EXPECT_EQ(with(cache), resolved);
+    EXPECT_EQ(*resolved[12], dir.Native("Proj/Made.vb"));
+    // The folder's names were read before the file was made, so it is not found in other cases.
+    EXPECT_EQ(*resolved[13], dir.Native("Proj/MADE2.vb"));
+    EXPECT_EQ(*resolved[14], dir.Native("Later/File.vb"));
+    EXPECT_EQ(*resolved[18], dir.Native("Proj/FORM2.VB"));
+    EXPECT_EQ(*resolved[19], dir.Native("Fresh/new.vb"));
+    // Emptied, the cache answers as the file system does now.
+    cache.Clear();
+    EXPECT_EQ(with(cache), without());
+}
+
+// Each file asked about many times is worked out once while its answer is kept, however many
+// files its folder holds; a file spelled otherwise is worked out each time, from its folder's
+// names read once.
+TEST_F(PathResolveTest, AFileIsWorkedOutOncePerAnalysis) {
+    auto run = [&](int files) {
+        std::vector<std::u16string> asWritten, otherwise;
+        for (int i = 0; i < files; ++i) {
+            const std::string name = "Module" + std::to_string(i) + ".vb";
+            dir.Write("Proj" + std::to_string(files) + "/" + name, "x");
+            asWritten.push_back(dir.U16("Proj" + std::to_string(files) + "/" + name));
+            otherwise.push_back(
+                dir.U16("Proj" + std::to_string(files) + "/MODULE" + std::to_string(i) + ".VB"));
+        }
+        PathResolve::LookUpCache cache;
+        const PathResolve::CachedLookUps installed(cache);
+        for (int round = 0; round < 8; ++round)
+            for (const std::u16string& path : asWritten) EXPECT_TRUE(PathResolve::ToNative(path).has_value());
+        const int64_t madeAsWritten = cache.NativeFormsMade();
+        for (int round = 0; round < 2; ++round)
+            for (const std::u16string& path : otherwise) EXPECT_TRUE(PathResolve::ToNative(path).has_value());
+        EXPECT_EQ(cache.FolderReads(), 1);
+        EXPECT_EQ(cache.SystemLookUpsOf(dir.Native("Proj" + std::to_string(files))), 1);
+        return std::pair(madeAsWritten, cache.NativeFormsMade() - madeAsWritten);
+    };
+    EXPECT_EQ(run(4), (std::pair<int64_t, int64_t>(4, 8)));
+    EXPECT_EQ(run(16), (std::pair<int64_t, int64_t>(16, 32)));
 }
 
 TEST_F(PathResolveTest, APathWithANulNamesNoFile) {
