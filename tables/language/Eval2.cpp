@@ -64,6 +64,19 @@ bool IsNoText(const Variant& text) {
     return text.IsEmpty() || (text.IsString() && text.StringValue().empty());
 }
 
+bool IsDecimalDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// A blank, a bracket or an operator sign: no unit of a number literal, so the literal ends before it.
+bool EndsPlainNumber(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u')' || c == u'=' || c == u'<' || c == u'>' || c == u'+' ||
+           c == u'-' || c == u'*' || c == u'/' || c == u'\\' || c == u',';
+}
+
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // The prefix patterns of the literals, by version.
 struct LiteralPatterns {
     const PatternMatch& octal;
@@ -320,13 +333,29 @@ Variant Eval2::ReadNumber(std::u16string_view& text) {
         text = text.substr(text.size());
         return Variant::FromDouble(value);
     }
-    // Digits followed by a blank, a bracket or an operator sign (no point, exponent or type
-    // character) are the whole literal in every version's pattern.
-    const char16_t next = text[digits];
-    const bool plainDigits = digits > 0 && (next == u' ' || next == u'\t' || next == u')' || next == u'=' ||
-                                            next == u'<' || next == u'>' || next == u'+' || next == u'-' ||
-                                            next == u'*' || next == u'/' || next == u'\\' || next == u',');
-    const int n = plainDigits ? static_cast<int>(digits) : PatternsFor(version_).number.MatchLength(text);
+    // Digits, with a point and more digits or without, followed by the end, a blank, a bracket or
+    // an operator sign (no exponent or type character) are the whole literal in every version's
+    // pattern.
+    size_t end = digits;
+    size_t fraction = 0;
+    if (digits > 0 && end < text.size() && text[end] == u'.') {
+        while (end + 1 + fraction < text.size() && IsDecimalDigit(text[end + 1 + fraction])) ++fraction;
+        if (fraction > 0) end += 1 + fraction;
+    }
+    const bool plain = digits > 0 && (end == text.size() || EndsPlainNumber(text[end]));
+    // Up to 15 digits in all are an exact whole number, and a power of ten up to 10^15 an exact
+    // Double: their quotient is the nearest Double to the literal, the value Val reads. VB.NET reads
+    // every such literal as a Double, the classic versions as ParseClassicNumber types it.
+    if (plain && digits + fraction <= 15) {
+        int64_t mantissa = 0;
+        for (size_t i = 0; i < end; ++i)
+            if (text[i] != u'.') mantissa = mantissa * 10 + (text[i] - u'0');
+        const double value = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+        text.remove_prefix(end);
+        return version_ >= 8 ? Variant::FromDouble(value) : ParseNum::ClassicNumberOf(value);
+    }
+    const int n =
+        plain && fraction == 0 ? static_cast<int>(digits) : PatternsFor(version_).number.MatchLength(text);
     if (n <= 0) return Variant::FromError(20003);
     Variant v = ParseNum::ParseLiteral(text.substr(0, n), version_);
     text.remove_prefix(static_cast<size_t>(n));

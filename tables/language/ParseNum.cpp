@@ -228,6 +228,10 @@ Variant ParseClassicNumber(std::u16string_view text) {
                 return Variant::FromDouble(v);
         }
     }
+    return ClassicNumberOf(v);
+}
+
+Variant ClassicNumberOf(double v) {
     if (v == std::trunc(v)) {
         if (v >= -32768 && v <= 32767) return Variant::FromInteger(static_cast<int16_t>(v));
         if (v >= -2147483648.0 && v <= 2147483647.0) return Variant::FromLong(static_cast<int32_t>(v));

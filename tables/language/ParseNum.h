@@ -39,6 +39,9 @@ Variant OctToDecimal(std::u16string_view digits);
 Variant WrapInt64(const Variant& value);
 // Raises (overflow of a type-character conversion, unreadable text); ParseLiteral traps it.
 Variant ParseClassicNumber(std::u16string_view text);
+// The value of a classic literal without a type character: Integer or Long when it is whole and
+// fits, else Double.
+Variant ClassicNumberOf(double value);
 std::u16string GetNetTypeSuffix(std::u16string_view text, int32_t version);
 std::u16string GetNetSuffixType(std::u16string_view text, int32_t version);
 std::u16string SuffixTypeName(std::u16string_view suffix);
