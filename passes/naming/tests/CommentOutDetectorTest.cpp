@@ -230,6 +230,43 @@ TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
 }
 
+// Lines of every length from none to 40 units, so that their ends and their marks fall at every
+// place of the blocks the line search reads, indented with blanks, tabs or nothing, some with a
+// comment after an apostrophe or a Rem after a colon, some split by a lone CR, and the last one
+// with no line break after it: each is known by its code part as written, and not with one more
+// unit.
+TEST_F(CommentOutTest, KnownLinesEndWhereverTheyFallInTheText) {
+    for (const auto& [version, compact] :
+         {std::pair{VBVersionCode::VB6, true}, std::pair{VBVersionCode::VB6, false},
+          std::pair{VBVersionCode::VB2010, true}}) {
+        // A letter the code page lacks keeps the text wide.
+        std::u16string text = compact ? u"" : u"' \u0416\r\n";
+        std::vector<std::u16string> known;
+        for (size_t length = 0; length <= 40; ++length) {
+            const std::u16string_view indents[] = {u"", u"    ", u"\t", u"  \t  ", u"         "};
+            std::u16string code = u"Mark";
+            for (size_t i = 0; i < length; ++i) code += static_cast<char16_t>(u'a' + (i * 7 + length) % 26);
+            if (length % 11 == 5) code += u"\rCR";
+            // A Rem after a colon leaves the colon.
+            if (length % 3 == 2 && version == VBVersionCode::VB6) code += u":";
+            std::u16string line = std::u16string(indents[length % 5]) + code;
+            if (length % 3 == 1) line += u" ' a note: here";
+            if (length % 3 == 2 && version == VBVersionCode::VB6) line += u" Rem after: a colon";
+            if (length % 7 == 3) line += u"   \t";
+            text += line;
+            if (length % 13 == 6) text += u"\r\n   \r\n\t\r\n";
+            if (length < 40) text += u"\r\n";
+            known.push_back(code);
+        }
+        Open(version, text);
+        ASSERT_EQ(Files()[fileNr].Contents.CompactData() != nullptr, compact);
+        for (const std::u16string& code : known) {
+            EXPECT_EQ(detector.Classify(u"'" + code), Classification::Code) << ToUtf8(code);
+            EXPECT_EQ(detector.Classify(u"'" + code + u"q"), Classification::NotCode) << ToUtf8(code);
+        }
+    }
+}
+
 // The comments real projects hold that read as reports of commented-out code, each decided by
 // the test the rules give it: the marker line of a usage example and its fence are no code, the
 // example's lines are (a Dim, an assignment); a one-word heading is no code unless the project
