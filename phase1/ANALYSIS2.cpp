@@ -135,7 +135,9 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
 std::u16string_view SplitProcedureName(std::u16string_view header, int vbVersion, bool stopAtEquals,
                                        std::u16string_view& rest) {
     header = LTrim(header);
-    const std::u16string lower = CaseFold::LowerText(header);
+    // Every procedure header is lowered to find its As: the room is kept from one to the next.
+    thread_local std::u16string lower;
+    TextView::LowerInto(header, lower);
     const size_t paren = header.find(u'(');
     const int32_t openPos = paren == std::u16string_view::npos ? 0 : static_cast<int32_t>(paren) + 1;
     const int32_t asPos = VBParseShared::FindKeyword(1, lower, u"as", vbVersion);
@@ -195,39 +197,41 @@ bool ParseDeclare(Phase1Services& services, std::u16string_view lineText, int32_
     bool isPtrSafe = false;
     int32_t charSet = 0;
     for (;;) {
-        std::u16string word = CaseFold::LowerText(VBParse::PopFirstWord(text));
-        if (word == u"private") {
+        // The modifiers are compared where they stand: every Declare line passes here.
+        const std::u16string_view word = VBParse::PopFirstWord(text);
+        auto is = [&](std::u16string_view lower) { return CaseFold::EqualsNoCase(word, lower); };
+        if (is(u"private")) {
             letters += ModifierLetters::Private;
-        } else if (word == u"public") {
+        } else if (is(u"public")) {
             letters += ModifierLetters::Public;
-        } else if (word == u"global") {
+        } else if (is(u"global")) {
             if (file.VBVersion < VBVersionCode::VB6) return false;
             letters += ModifierLetters::Global;
-        } else if (word == u"friend") {
+        } else if (is(u"friend")) {
             letters += ModifierLetters::Friend;
-        } else if (word == u"protected") {
+        } else if (is(u"protected")) {
             letters += ModifierLetters::Protected;
-        } else if (word == u"overloads") {
+        } else if (is(u"overloads")) {
             letters += ModifierLetters::Overloads;
-        } else if (word == u"shadows") {
+        } else if (is(u"shadows")) {
             letters += ModifierLetters::Shadows;
-        } else if (word == u"ansi") {
+        } else if (is(u"ansi")) {
             letters += ModifierLetters::Ansi;
             charSet = 0;
-        } else if (word == u"unicode") {
+        } else if (is(u"unicode")) {
             letters += ModifierLetters::Unicode;
             charSet = 1;
-        } else if (word == u"auto") {
+        } else if (is(u"auto")) {
             letters += ModifierLetters::Auto;
             charSet = 2;
-        } else if (word == u"declare") {
+        } else if (is(u"declare")) {
             declareSeen = true;
-        } else if (word == u"ptrsafe") {
+        } else if (is(u"ptrsafe")) {
             if (file.VBVersion != VBVersionCode::VBA7 && !CompilesAsVBA7(fileNr)) return false;
             isPtrSafe = true;
-        } else if (word == u"sub" || word == u"function") {
+        } else if (is(u"sub") || is(u"function")) {
             if (!declareSeen) return false;
-            isFunction = word == u"function";
+            isFunction = is(u"function");
             break;
         } else {
             return false;

@@ -109,12 +109,12 @@ bool NamesMember(std::u16string_view declarator) {
     return i < t.size() && (t[i] == u'.' || t[i] == u'!');
 }
 
-std::u16string FirstGroup(std::u16string_view text) {
+std::u16string_view FirstGroup(std::u16string_view text) {
     size_t open = text.find(u'(');
     if (open == std::u16string_view::npos) return {};
     size_t end = SkipGroup(text, open);
     size_t close = (end > open + 1 && end <= text.size() && text[end - 1] == u')') ? end - 1 : text.size();
-    return std::u16string(text.substr(open + 1, close - open - 1));
+    return text.substr(open + 1, close - open - 1);
 }
 
 }  // namespace codrovan::Declarator

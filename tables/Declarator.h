@@ -33,8 +33,9 @@ Parts Parse(std::u16string_view declarator);
 // a member of something declared elsewhere, as a ReDim target may.
 bool NamesMember(std::u16string_view declarator);
 
-// The first parenthesised group of a text without its parentheses; empty when there is none.
-std::u16string FirstGroup(std::u16string_view text);
+// The first parenthesised group of a text without its parentheses, viewing the text; empty when
+// there is none.
+std::u16string_view FirstGroup(std::u16string_view text);
 
 // The bounds text of an array declarator, as written: "()", "(1 To 10)", "(,)".
 inline bool IsArrayBounds(std::u16string_view bounds) {

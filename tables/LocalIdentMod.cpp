@@ -119,13 +119,17 @@ void RemoveLocalIdent(int32_t localIdentNr) {
 }
 
 void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
-    std::u16string list = Declarator::FirstGroup(text);
+    const std::u16string_view list = Declarator::FirstGroup(text);
     VBVersionCode version = ProcVersion(procNr);
     PassingMode byDefault = IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
     int32_t added = 0;
-    // Each parameter is a view into list, which outlives the loop.
-    for (std::u16string_view param : TextView::SplitTopLevel(list, u',', TextView::kAllBrackets)) {
-        param = Trim(param, Blanks::SpaceTab);
+    // Each parameter is a view into the statement: every procedure header comes here, so the
+    // parameters are taken one by one rather than collected first.
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = TextView::FindTopLevel(list, u',', start, TextView::kAllBrackets);
+        const size_t end = comma == std::u16string_view::npos ? list.size() : comma;
+        std::u16string_view param = Trim(list.substr(start, end - start), Blanks::SpaceTab);
+        start = end + 1;
         if (param.empty()) continue;
         if (!isLambda && added >= kMaxParams) break;
         int32_t inOut = 0;
@@ -195,46 +199,52 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
     } else {
         return;
     }
-    bool net = IsNetVersion(ProcVersion(procNr));
-    // The parts are parsed where they stand (Parse and NamesMember trim them themselves).
-    const std::vector<std::u16string_view> declarators =
-        TextView::SplitTopLevel(text, u',', TextView::kAllBrackets);
-    std::vector<Declarator::Parts> parts;
-    parts.reserve(declarators.size());
-    for (std::u16string_view part : declarators) {
-        // "ReDim rec.Items(3)" and "ReDim obj!List(3)" size a member of something declared
-        // elsewhere: nothing is declared.
-        if (letters == u"R" && Declarator::NamesMember(part)) continue;
-        Declarator::Parts d = Declarator::Parse(part);
-        if (!d.Name.empty()) parts.push_back(std::move(d));
-    }
-    // In VB.NET "Dim a, b As Integer" gives a the type of b.
-    if (net) {
-        for (size_t i = parts.size(); i-- > 0;) {
-            if (parts[i].HasAs || !parts[i].ValueText.empty() || !parts[i].TypeChar.empty()) continue;
-            for (size_t j = i + 1; j < parts.size(); ++j) {
-                if (!parts[j].HasAs) continue;
-                parts[i].HasAs = true;
-                parts[i].TypeText = parts[j].TypeText;
-                parts[i].IsNew = parts[j].IsNew;
-                break;
-            }
-        }
-    }
+    const bool net = IsNetVersion(ProcVersion(procNr));
     const bool reDim = letters == u"R";
     bool first = true;
-    for (const auto& d : parts) {
+    auto add = [&](const Declarator::Parts& d) {
         // ReDim sizes the array that the name finds; only a name that finds nothing declares one.
         // The procedure's own names are known here, the module's and the project's only between
         // the phases: such a ReDim local is tentative until then.
-        if (reDim && IsDeclaredInProc(procNr, d.Name)) continue;
+        if (reDim && IsDeclaredInProc(procNr, d.Name)) return;
         std::u16string own = letters;
         if (d.IsNew) own.push_back(ModifierLetters::New);
         const int32_t nr = AddLocalIdent(procNr, own, d.Name, d.TypeChar, d.Bounds, d.TypeText,
                                          PassingMode::None, lineNr, first, false, false, d.ValueText, false);
         if (reDim) LocalIdents()[nr].Tentative = true;
         first = false;
+    };
+    // The declarators are parsed where they stand (Parse and NamesMember trim them themselves)
+    // and added as they come; only VB.NET keeps them, for the types it hands on below.
+    std::vector<Declarator::Parts> parts;
+    for (size_t start = 0; start <= text.size();) {
+        const size_t comma = TextView::FindTopLevel(text, u',', start, TextView::kAllBrackets);
+        const size_t end = comma == std::u16string_view::npos ? text.size() : comma;
+        const std::u16string_view part = text.substr(start, end - start);
+        start = end + 1;
+        // "ReDim rec.Items(3)" and "ReDim obj!List(3)" size a member of something declared
+        // elsewhere: nothing is declared.
+        if (reDim && Declarator::NamesMember(part)) continue;
+        Declarator::Parts d = Declarator::Parse(part);
+        if (d.Name.empty()) continue;
+        if (net)
+            parts.push_back(std::move(d));
+        else
+            add(d);
     }
+    if (!net) return;
+    // In VB.NET "Dim a, b As Integer" gives a the type of b.
+    for (size_t i = parts.size(); i-- > 0;) {
+        if (parts[i].HasAs || !parts[i].ValueText.empty() || !parts[i].TypeChar.empty()) continue;
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+            if (!parts[j].HasAs) continue;
+            parts[i].HasAs = true;
+            parts[i].TypeText = parts[j].TypeText;
+            parts[i].IsNew = parts[j].IsNew;
+            break;
+        }
+    }
+    for (const auto& d : parts) add(d);
 }
 
 bool IsStatic(int32_t localIdentNr) {

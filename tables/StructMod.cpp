@@ -87,27 +87,34 @@ int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t 
     int32_t line = lineNr;
     std::u16string statement;
     bool inString = false, inComment = false;
+    // The statement is read where it is gathered; its buffer is emptied once the entry is made.
     auto finish = [&]() -> bool {
-        std::u16string s = std::u16string(Trim(statement, Blanks::SpaceTab));
-        statement.clear();
-        if (s.empty()) return false;
-        if (StartsWithNoCase(s, u"End Enum") && (s.size() == 8 || s[8] == u' ')) return true;
-        size_t eq = s.find(u'=');
+        const std::u16string_view s = Trim(statement, Blanks::SpaceTab);
+        if (s.empty()) {
+            statement.clear();
+            return false;
+        }
+        if (StartsWithNoCase(s, u"End Enum") && (s.size() == 8 || s[8] == u' ')) {
+            statement.clear();
+            return true;
+        }
+        const size_t eq = s.find(u'=');
         StructEntry entry;
         entry.LineNr = line;
-        if (eq == std::u16string::npos) {
-            entry.Name = s;
-        } else {
-            entry.Name = std::u16string(Trim(std::u16string_view(s).substr(0, eq), Blanks::SpaceTab));
-            entry.Text = std::u16string(Trim(std::u16string_view(s).substr(eq + 1), Blanks::SpaceTab));
+        std::u16string_view name = s;
+        if (eq != std::u16string_view::npos) {
+            name = Trim(s.substr(0, eq), Blanks::SpaceTab);
+            entry.Text.assign(Trim(s.substr(eq + 1), Blanks::SpaceTab));
         }
-        if (entry.Name.size() > 1 && entry.Name.front() == u'[' && entry.Name.back() == u']') {
-            entry.Name = entry.Name.substr(1, entry.Name.size() - 2);
-        } else if (entry.Name.size() > 1 &&
-                   std::u16string_view(u"%&@!#$").find(entry.Name.back()) != std::u16string_view::npos) {
+        if (name.size() > 1 && name.front() == u'[' && name.back() == u']') {
+            name = name.substr(1, name.size() - 2);
+        } else if (name.size() > 1 &&
+                   std::u16string_view(u"%&@!#$").find(name.back()) != std::u16string_view::npos) {
             // "Amazon& = 1": the type character is no part of the member's name.
-            entry.Name.pop_back();
+            name.remove_suffix(1);
         }
+        entry.Name.assign(name);
+        statement.clear();
         AddEntry(std::move(entry));
         return false;
     };

@@ -52,7 +52,7 @@ std::u16string BinaryFormName(const std::vector<uint8_t>& bytes) {
 
 // The value of an attribute counts as true when its leading number is not 0 or when it is "true".
 bool IsTrueValue(std::u16string_view value) {
-    if (TextView::Lower(value) == u"true") return true;
+    if (TextView::EqualsNoCase(value, u"true")) return true;
     size_t i = TextView::SkipBlanks(value, 0);
     if (i < value.size() && (value[i] == u'-' || value[i] == u'+')) ++i;
     for (; i < value.size(); ++i) {
@@ -368,14 +368,14 @@ void Phase1Original::ReadLeadingAttributes() {
         std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
         const size_t blank = line.find(u' ');
         std::u16string_view firstWord = blank == std::u16string_view::npos ? line : line.substr(0, blank);
-        if (TextView::Lower(firstWord) != u"attribute") {
+        if (!TextView::EqualsNoCase(firstWord, u"attribute")) {
             ReadPos = start;
             return;
         }
         std::u16string_view rest =
             blank == std::u16string_view::npos ? std::u16string_view() : line.substr(blank);
         const size_t equals = rest.find(u'=');
-        std::u16string name = TextView::Lower(TextView::Trim(rest.substr(0, equals)));
+        const std::u16string_view name = TextView::Trim(rest.substr(0, equals));
         std::u16string_view value = equals == std::u16string_view::npos
                                         ? std::u16string_view()
                                         : TextView::Trim(rest.substr(equals + 1));
@@ -383,17 +383,17 @@ void Phase1Original::ReadLeadingAttributes() {
             value = value.substr(1, value.size() - 2);
 
         FileRecord& file = Files()[FileNr];
-        if (name == u"vb_name") {
+        if (TextView::EqualsNoCase(name, u"vb_name")) {
             FileModule::SetModuleName(FileNr, value);
-        } else if (name == u"vb_exposed") {
+        } else if (TextView::EqualsNoCase(name, u"vb_exposed")) {
             if (IsTrueValue(value)) {
                 file.Exposed = true;
                 VBModules()[ModuleNr].DeclaredScope = ScopeLevel::Public;
             }
-        } else if (name == u"vb_globalnamespace") {
+        } else if (TextView::EqualsNoCase(name, u"vb_globalnamespace")) {
             if (IsTrueValue(value)) file.GlobalNameSpace = true;
             VBModules()[ModuleNr].GlobalNameSpace = file.GlobalNameSpace;
-        } else if (name == u"vb_creatable") {
+        } else if (TextView::EqualsNoCase(name, u"vb_creatable")) {
             if (IsTrueValue(value)) file.Creatable = true;
         }
     }

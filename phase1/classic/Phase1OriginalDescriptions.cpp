@@ -217,7 +217,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
             if (depth == 1 && !className.empty()) {
                 Files()[FileNr].TopObjectClass = className;
                 topObject = ctrlName;
-                if (TextView::Lower(className) == u"mdiform") Files()[FileNr].IsMDIForm = true;
+                if (TextView::EqualsNoCase(className, u"mdiform")) Files()[FileNr].IsMDIForm = true;
             }
             ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, type);
             Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
@@ -244,8 +244,9 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                 FRXEntryKind kind = FRXEntryKind::Data;
                 if (lowerName == u"text") {
                     const CtrlRecord& c = Ctrls()[ctrl];
-                    kind = TextView::Lower(c.ClassName) == u"textbox" && c.MultiLine ? FRXEntryKind::ShortText
-                                                                                     : FRXEntryKind::LongText;
+                    kind = TextView::EqualsNoCase(c.ClassName, u"textbox") && c.MultiLine
+                               ? FRXEntryKind::ShortText
+                               : FRXEntryKind::LongText;
                 } else if (lowerName == u"caption" || lowerName == u"label") {
                     kind = FRXEntryKind::LongText;
                 } else if (lowerName == u"itemdata" || lowerName == u"list") {
@@ -281,7 +282,7 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16stri
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
     auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
-    auto classIs = [&](std::u16string_view lower) { return TextView::Lower(c.ClassName) == lower; };
+    auto classIs = [&](std::u16string_view lower) { return TextView::EqualsNoCase(c.ClassName, lower); };
     double number = 0;
     // Every property line would be compared with some fifty names: its first letter picks the few
     // that can match, taken in the order of the one list they belong to.

@@ -151,6 +151,12 @@ unsigned StatementWords(std::u16string_view text) {
     return found;
 }
 
+// The text without the blanks at its end (tabs stay).
+std::u16string_view WithoutTrailingSpaces(std::u16string_view text) {
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
 
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
@@ -642,12 +648,12 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
     VBParse::PopFirstWord(text);
     const size_t equals = text.find(u'=');
     if (equals == std::u16string_view::npos) return;
-    const std::u16string target = TextView::Lower(TextView::Trim(text.substr(0, equals)));
+    // A macro module has such a line for every macro: the names are compared where they stand.
+    const std::u16string_view target = TextView::Trim(text.substr(0, equals));
     const size_t dot = target.find(u'.');
-    if (dot == std::u16string::npos) return;
-    std::u16string member = target.substr(0, dot);
-    while (!member.empty() && member.back() == u' ') member.pop_back();
-    const std::u16string attribute(TextView::Trim(std::u16string_view(target).substr(dot + 1)));
+    if (dot == std::u16string_view::npos) return;
+    const std::u16string_view member = WithoutTrailingSpaces(target.substr(0, dot));
+    const std::u16string_view attribute = TextView::Trim(target.substr(dot + 1));
     std::u16string_view value = TextView::Trim(text.substr(equals + 1));
     if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
         value = value.substr(1, value.size() - 2);
@@ -658,8 +664,8 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
         for (int32_t identNr = Idents().Count(); identNr >= 1; --identNr) {
             IdentRecord& ident = Idents()[identNr];
             if (ident.FileNr != FileNr) break;
-            if (TextView::Lower(ident.Name) != member) continue;
-            if (attribute == u"vb_varusermemid" && TextView::Trim(value) == u"0") {
+            if (!TextView::EqualsNoCase(ident.Name, member)) continue;
+            if (TextView::EqualsNoCase(attribute, u"vb_varusermemid") && TextView::Trim(value) == u"0") {
                 ident.IsDefaultMember = true;
                 if (VBModules().IsValid(ident.VBModuleNr)) {
                     VBModuleRecord& module = VBModules()[ident.VBModuleNr];
@@ -672,10 +678,8 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
         }
         return;
     }
-    std::u16string procName = TextView::Lower(Procs()[procNr].Name);
-    while (!procName.empty() && procName.back() == u' ') procName.pop_back();
-    if (procName != member) return;
-    if (attribute == u"vb_usermemid") {
+    if (!TextView::EqualsNoCase(WithoutTrailingSpaces(Procs()[procNr].Name), member)) return;
+    if (TextView::EqualsNoCase(attribute, u"vb_usermemid")) {
         double number = 0;
         try {
             number = VBBuiltins::Val(value);
@@ -684,7 +688,7 @@ void Phase1Original::ParseAttributeLine(std::u16string_view statement, int32_t p
         }
         if (number >= -2147483648.0 && number <= 2147483647.0)
             ProcModule::SetUserMemId(procNr, static_cast<int32_t>(number));
-    } else if (attribute == u"vb_procdata.vb_invoke_func") {
+    } else if (TextView::EqualsNoCase(attribute, u"vb_procdata.vb_invoke_func")) {
         if (IsMacroShortcut(value)) Procs()[procNr].Dead = 9;
     }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
@@ -253,6 +256,48 @@ TEST_F(IdentModTest, ReDimDeclaresOnlyWhatTheProcedureDoesNotKnow) {
     // A second ReDim of the array it declared sizes that array.
     LocalIdentMod::ParseLocalDeclaration(u"ReDim counts(6)", classicProc_, 5);
     EXPECT_EQ(LocalIdents().Count(), before + 1);
+}
+
+// Declarators and parameters are cut at the commas outside groups and literals; empty pieces
+// declare nothing and the first one that declares something starts the statement.
+TEST_F(IdentModTest, DeclaratorListsSplitAtTopLevelCommasOnly) {
+    struct Case {
+        const char16_t* statement;
+        bool parameters;
+        std::vector<std::u16string> names;
+        std::vector<std::u16string> bounds;
+    };
+    const Case cases[] = {
+        {u"(first As Long, , grid(1, 2) As Integer, Optional caption As String = \"a, b\",)",
+         true,
+         {u"first", u"grid", u"caption"},
+         {u"", u"(1, 2)", u""}},
+        {u"Sub Move(ByVal x As Single, ByVal y As Single) ' (a, b)", true, {u"x", u"y"}, {u"", u""}},
+        {u"Dim matrix(1 To 3, 2), , label As String * 4, total$,",
+         false,
+         {u"matrix", u"label", u"total"},
+         {u"(1 To 3, 2)", u"", u""}},
+        {u"ReDim record.Items(3), fresh(2, 4)", false, {u"fresh"}, {u"(2, 4)"}},
+        {u"Const greeting = \"Hello, World\", answer = Fix(4.2, 1)",
+         false,
+         {u"greeting", u"answer"},
+         {u"", u""}},
+    };
+    for (const auto& c : cases) {
+        const int32_t before = LocalIdents().Count();
+        if (c.parameters)
+            LocalIdentMod::ParseParameterList(c.statement, classicProc_, 2, false);
+        else
+            LocalIdentMod::ParseLocalDeclaration(c.statement, classicProc_, 2);
+        ASSERT_EQ(LocalIdents().Count() - before, static_cast<int32_t>(c.names.size()))
+            << ToUtf8(c.statement);
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            const IdentRecord& local = LocalIdents()[before + 1 + static_cast<int32_t>(i)];
+            EXPECT_EQ(local.Name, c.names[i]) << ToUtf8(c.statement);
+            EXPECT_EQ(local.Bounds, c.bounds[i]) << ToUtf8(c.statement);
+            EXPECT_EQ(local.FirstInStatement, i == 0) << ToUtf8(c.statement);
+        }
+    }
 }
 
 TEST_F(IdentModTest, ImplicitTypes) {

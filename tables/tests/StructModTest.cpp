@@ -112,6 +112,28 @@ TEST_F(StructModTest, EnumLinesAndValues) {
     EXPECT_EQ(StructMod::GetEnumEntryValue(f, 2), u"1 + Base");
 }
 
+// Member names lose their brackets or their type character, values their blanks; blank
+// statements between colons make no member.
+TEST_F(StructModTest, EnumMemberNamesAsWritten) {
+    const int32_t e = AddEnum(u"Shipping");
+    EXPECT_EQ(
+        StructMod::ParseEnumLines(u"  [Next Day Delivery] = 1 ' fast\r\nStandardParcel& =  2 :: Freight\r\n"
+                                  u"\tVeryLongMemberNameWithoutValue\r\nEnd Enum ' done",
+                                  VBVersionCode::VB6, 20),
+        0);
+    const auto& entries = Structs()[e].Entries;
+    ASSERT_EQ(entries.size(), 4u);
+    const char16_t* names[] = {u"Next Day Delivery", u"StandardParcel", u"Freight",
+                               u"VeryLongMemberNameWithoutValue"};
+    const char16_t* texts[] = {u"1", u"2", u"", u""};
+    const int32_t lines[] = {20, 21, 21, 22};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].Name, names[i]) << i;
+        EXPECT_EQ(entries[i].Text, texts[i]) << i;
+        EXPECT_EQ(entries[i].LineNr, lines[i]) << i;
+    }
+}
+
 TEST_F(StructModTest, DeclarationsAndNames) {
     int32_t e = AddEnum(u"Colors", u"P");
     EXPECT_EQ(StructMod::GetDeclaration(e, true), u"Private Enum Colors");
