@@ -355,7 +355,7 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
                                      const std::vector<ArgumentType>& types,
                                      const std::vector<int32_t>& typeNrs, const WideningAnswers& widening,
                                      LocationKind locationKind, int32_t locationNr, bool strict,
-                                     VBVersionCode version, bool extensionCall) {
+                                     bool extensionCall) {
     std::vector<size_t> result;
     for (size_t c = 0; c < candidates.size(); ++c) {
         const Candidate& candidate = candidates[c];
@@ -490,10 +490,10 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         if (types[d].Known) typeNrs[d] = widening.Number(types[d].Type);
     widening.Seal();
     std::vector<size_t> chosen = FilterApplicable(mappable, values, types, typeNrs, widening, locationKind,
-                                                  locationNr, true, version, extensionCall);
+                                                  locationNr, true, extensionCall);
     if (chosen.empty())
         chosen = FilterApplicable(mappable, values, types, typeNrs, widening, locationKind, locationNr, false,
-                                  version, extensionCall);
+                                  extensionCall);
     if (chosen.empty())
         for (size_t c = 0; c < mappable.size(); ++c) chosen.push_back(c);
     DropExtensionMethods(mappable, chosen);
