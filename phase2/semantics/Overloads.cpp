@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <utility>
 
 #include "phase2/semantics/Phase2Resolver.h"
@@ -195,37 +196,97 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
 namespace {
 
 // A parameter as the comparisons read it, taken once per selection: a call compares every pair
-// of its candidates parameter by parameter. Whether its type can be judged and its lowered
-// normal name are worked out when first asked: the filter asks the first only of parameters
-// that get an argument of a resolved type, and only the comparison of two candidates asks the
-// second.
+// of its candidates parameter by parameter. Its lowered normal name is worked out when first
+// asked: only the comparison of two candidates asks it.
 struct ParamEntry {
+    static inline const WidensToEntry kNoType{};
     int32_t nr = 0;
-    WidensToEntry type;
-    mutable int8_t known = -1;
+    const WidensToEntry* type = &kNoType;  // kept by the selection's WideningAnswers
+    int32_t typeNr = -1;                   // its number there; -1 none
     mutable bool lowered = false;
     mutable std::u16string lowerNormal;
 
-    bool Known(VBVersionCode version) const {
-        if (known < 0) known = IsKnownType(type, version) ? 1 : 0;
-        return known == 1;
-    }
-    // Lower(NormalizeNetTypeName(type.TypeName)).
+    // Lower(NormalizeNetTypeName(type->TypeName)).
     const std::u16string& LowerNormal() const {
-        if (!lowered) Types::LowerNormalNetTypeNameInto(type.TypeName, lowerNormal);
+        if (!lowered) Types::LowerNormalNetTypeNameInto(type->TypeName, lowerNormal);
         lowered = true;
         return lowerNormal;
     }
 };
 
-// Whether a resolved argument's type can be judged, worked out when first asked.
-struct ArgumentKnown {
-    mutable int8_t known = -1;
+// The widening answers of one selection. The filter asks each argument's type against the same
+// parameter types in many candidates, and the comparisons ask the same pairs of parameter types
+// for many pairs of candidates: types written alike (the name as written, the same reference) get
+// one number, and each ordered pair of numbers is answered once. A parameter's type is copied
+// only the first time the selection meets it; an argument's type stays in the selection's list.
+class WideningAnswers {
+  public:
+    explicit WideningAnswers(VBVersionCode version) : version_(version) {}
 
-    bool Of(const WidensToEntry& type, VBVersionCode version) const {
-        if (known < 0) known = IsKnownType(type, version) ? 1 : 0;
+    // The type ParameterType gives, and its number.
+    const WidensToEntry& ParamType(int32_t localIdentNr, int32_t& number) {
+        if (!LocalIdents().IsValid(localIdentNr)) return Keep({}, 0, TypeRefKind::ByName, number);
+        const IdentRecord& param = LocalIdents()[localIdentNr];
+        const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
+        if (!param.TypeName.empty()) return Keep(param.TypeName, param.TypeRefNr, kind, number);
+        const std::u16string inferred = TypeInference::GetIdentTypeName(localIdentNr, true);
+        return Keep(inferred, param.TypeRefNr, kind, number);
+    }
+    // An argument's type, kept where it is.
+    int32_t Number(const WidensToEntry& type) {
+        const int32_t found = Find(type.TypeName, type.RefNr, type.RefKind);
+        if (found >= 0) return found;
+        types_.push_back(&type);
+        return static_cast<int32_t>(types_.size()) - 1;
+    }
+    // After the last type is numbered: the answers are kept for the first kMaxTypes.
+    void Seal() {
+        sealed_ = std::min(types_.size(), kMaxTypes);
+        answers_.assign(sealed_ * sealed_, -1);
+        known_.assign(types_.size(), -1);
+    }
+    // Whether the widening of the type of this number can be judged, worked out when first asked.
+    bool Known(int32_t number) const {
+        int8_t& known = known_[static_cast<size_t>(number)];
+        if (known < 0) known = IsKnownType(*types_[static_cast<size_t>(number)], version_) ? 1 : 0;
         return known == 1;
     }
+
+    bool WidensTo(const WidensToEntry& from, int32_t fromNr, const WidensToEntry& to, int32_t toNr) const {
+        if (fromNr < 0 || toNr < 0 || static_cast<size_t>(fromNr) >= sealed_ ||
+            static_cast<size_t>(toNr) >= sealed_)
+            return Widening::WidensTo(from, to, version_, false);
+        int8_t& answer = answers_[static_cast<size_t>(fromNr) * sealed_ + static_cast<size_t>(toNr)];
+        if (answer < 0) answer = Widening::WidensTo(from, to, version_, false) ? 1 : 0;
+        return answer == 1;
+    }
+
+  private:
+    static constexpr size_t kMaxTypes = 64;
+
+    int32_t Find(std::u16string_view name, int32_t refNr, TypeRefKind kind) const {
+        for (size_t i = 0; i < types_.size(); ++i) {
+            const WidensToEntry& known = *types_[i];
+            if (known.RefNr == refNr && known.RefKind == kind && known.TypeName == name)
+                return static_cast<int32_t>(i);
+        }
+        return -1;
+    }
+    const WidensToEntry& Keep(std::u16string_view name, int32_t refNr, TypeRefKind kind, int32_t& number) {
+        number = Find(name, refNr, kind);
+        if (number >= 0) return *types_[static_cast<size_t>(number)];
+        kept_.push_back(WidensToEntry{std::u16string(name), refNr, kind});
+        types_.push_back(&kept_.back());
+        number = static_cast<int32_t>(types_.size()) - 1;
+        return kept_.back();
+    }
+
+    VBVersionCode version_;
+    std::deque<WidensToEntry> kept_;  // stays in place as it grows
+    std::vector<const WidensToEntry*> types_;
+    size_t sealed_ = 0;
+    mutable std::vector<int8_t> answers_;
+    mutable std::vector<int8_t> known_;
 };
 
 // A candidate of one selection: its argument map and its parameters (entry k for parameter k).
@@ -236,16 +297,16 @@ struct Candidate {
     uint64_t signature = 0;  // ProcModule::SignatureHash
 };
 
-ParamEntry MakeParamEntry(int32_t paramNr) {
+ParamEntry MakeParamEntry(int32_t paramNr, WideningAnswers& widening) {
     ParamEntry entry;
     entry.nr = paramNr;
-    entry.type = ParameterType(paramNr);
+    entry.type = &widening.ParamType(paramNr, entry.typeNr);
     return entry;
 }
 
 // The parameters are read only for a candidate whose arguments map.
 Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_view>& names,
-                        bool extensionCall) {
+                        bool extensionCall, WideningAnswers& widening) {
     Candidate candidate;
     candidate.info = info;
     candidate.map = MapNamedArguments(info.Nr(), names, extensionCall);
@@ -254,24 +315,25 @@ Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_v
     const int32_t count = info.ParamCount();
     candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
     for (int32_t k = 1; k <= count; ++k)
-        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k));
+        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), widening);
     return candidate;
 }
 
 int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view argumentText,
-                  const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
+                  const ArgumentType& argumentType, VBVersionCode version, bool tryReverse,
+                  const WideningAnswers& widening) {
     if (argumentType.Known) {
-        const bool aEqual = Widening::TypeRefsEqual(a.type, argumentType.Type);
-        const bool bEqual = Widening::TypeRefsEqual(b.type, argumentType.Type);
+        const bool aEqual = Widening::TypeRefsEqual(*a.type, argumentType.Type);
+        const bool bEqual = Widening::TypeRefsEqual(*b.type, argumentType.Type);
         if (aEqual && bEqual) return 0;
         if (aEqual) return 1;
         if (bEqual) return 2;
     }
     if (argumentText == u"0") {
-        if (IsEnumType(b.type) && Types::IsNumericType(a.LowerNormal(), version)) return 1;
-        if (tryReverse && IsEnumType(a.type) && Types::IsNumericType(b.LowerNormal(), version)) return 2;
+        if (IsEnumType(*b.type) && Types::IsNumericType(a.LowerNormal(), version)) return 1;
+        if (tryReverse && IsEnumType(*a.type) && Types::IsNumericType(b.LowerNormal(), version)) return 2;
     }
-    if (Widening::WidensTo(a.type, b.type, version, false)) return 1;
+    if (widening.WidensTo(*a.type, a.typeNr, *b.type, b.typeNr)) return 1;
     // A signed type is better than the unsigned one of its size.
     static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 4> kSignedFirst = {{
         {u"byte", u"sbyte"},
@@ -281,7 +343,8 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
     }};
     for (const auto& [better, worse] : kSignedFirst)
         if (a.LowerNormal() == better && b.LowerNormal() == worse) return 1;
-    if (tryReverse && CompareParams(b, a, argumentText, ArgumentType{}, version, false) == 1) return 2;
+    if (tryReverse && CompareParams(b, a, argumentText, ArgumentType{}, version, false, widening) == 1)
+        return 2;
     return 0;
 }
 
@@ -290,8 +353,8 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
 std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
                                      const std::vector<std::u16string_view>& values,
                                      const std::vector<ArgumentType>& types,
-                                     const std::vector<ArgumentKnown>& typeKnown, LocationKind locationKind,
-                                     int32_t locationNr, bool strict, VBVersionCode version,
+                                     const std::vector<int32_t>& typeNrs, const WideningAnswers& widening,
+                                     LocationKind locationKind, int32_t locationNr, bool strict,
                                      bool extensionCall) {
     std::vector<size_t> result;
     for (size_t c = 0; c < candidates.size(); ++c) {
@@ -312,13 +375,14 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
             }
             const ArgumentType& t = types[static_cast<size_t>(argument)];
             if (!t.Known || param.nr <= 0) continue;
-            const bool fits = !param.Known(version) ||
-                              !typeKnown[static_cast<size_t>(argument)].Of(t.Type, version) ||
-                              Widening::WidensTo(t.Type, param.type, version, false) ||
+            const bool fits = !widening.Known(param.typeNr) ||
+                              !widening.Known(typeNrs[static_cast<size_t>(argument)]) ||
+                              widening.WidensTo(t.Type, typeNrs[static_cast<size_t>(argument)], *param.type,
+                                                param.typeNr) ||
                               EqualsNoCase(t.Type.TypeName, u"object");
             if (fits) continue;
             if (strict || !Widening::ConstantFitsType(t.Type.TypeName, values[static_cast<size_t>(argument)],
-                                                      locationKind, locationNr, param.type))
+                                                      locationKind, locationNr, *param.type))
                 applicable = false;
         }
         if (applicable) result.push_back(c);
@@ -336,7 +400,8 @@ void DropExtensionMethods(const std::vector<Candidate>& candidates, std::vector<
 
 // 1 P better, 2 Q better, 0 neither; the arguments go to the parameters by P's map.
 int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<std::u16string_view>& values,
-                      const std::vector<ArgumentType>& types, VBVersionCode version) {
+                      const std::vector<ArgumentType>& types, VBVersionCode version,
+                      const WideningAnswers& widening) {
     if (p.signature == q.signature && p.info.IsEqualSignature(q.info)) return 0;
     const int32_t count = p.info.ParamCount();
     if (count != q.info.ParamCount() || count == 0) return 0;
@@ -348,7 +413,7 @@ int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<
         static const ArgumentType kNoArgument;
         const ArgumentType& type = argument >= 0 ? types[static_cast<size_t>(argument)] : kNoArgument;
         const int r = CompareParams(p.params[static_cast<size_t>(k)], q.params[static_cast<size_t>(k)], text,
-                                    type, version, true);
+                                    type, version, true, widening);
         if (r == 1) pBetter = true;
         if (r == 2) qBetter = true;
     }
@@ -361,9 +426,10 @@ int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<
 int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
                       const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
     ParamEntry x, y;
-    x.type = a;
-    y.type = b;
-    return CompareParams(x, y, argumentText, argumentType, version, tryReverse);
+    x.type = &a;
+    y.type = &b;
+    const WideningAnswers widening(version);
+    return CompareParams(x, y, argumentText, argumentType, version, tryReverse, widening);
 }
 
 void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCount) {
@@ -396,9 +462,10 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     const std::vector<std::u16string> arguments = CodeScan::ParseArgumentList(argumentList);
     std::vector<std::u16string_view> names(arguments.size()), values(arguments.size());
     for (size_t d = 0; d < arguments.size(); ++d) SplitNamed(arguments[d], names[d], values[d]);
+    WideningAnswers widening(version);
     std::vector<Candidate> mappable;
     for (const ProcInfo& c : candidates) {
-        Candidate candidate = MakeCandidate(c, names, extensionCall);
+        Candidate candidate = MakeCandidate(c, names, extensionCall, widening);
         if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));
     }
     // One candidate or none: every step below would hand it back as it stands.
@@ -408,7 +475,6 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         return result;
     }
     std::vector<ArgumentType> types;
-    std::vector<ArgumentKnown> typeKnown(arguments.size());
     for (const std::u16string_view value : values) {
         Phase2Resolver resolver;
         resolver.Init_Location(locationKind, locationNr, lineNr);
@@ -419,11 +485,15 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         }
         types.push_back(std::move(type));
     }
-    std::vector<size_t> chosen = FilterApplicable(mappable, values, types, typeKnown, locationKind,
-                                                  locationNr, true, version, extensionCall);
+    std::vector<int32_t> typeNrs(types.size(), -1);
+    for (size_t d = 0; d < types.size(); ++d)
+        if (types[d].Known) typeNrs[d] = widening.Number(types[d].Type);
+    widening.Seal();
+    std::vector<size_t> chosen = FilterApplicable(mappable, values, types, typeNrs, widening, locationKind,
+                                                  locationNr, true, extensionCall);
     if (chosen.empty())
-        chosen = FilterApplicable(mappable, values, types, typeKnown, locationKind, locationNr, false,
-                                  version, extensionCall);
+        chosen = FilterApplicable(mappable, values, types, typeNrs, widening, locationKind, locationNr, false,
+                                  extensionCall);
     if (chosen.empty())
         for (size_t c = 0; c < mappable.size(); ++c) chosen.push_back(c);
     DropExtensionMethods(mappable, chosen);
@@ -433,7 +503,8 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     auto compare = [&](size_t p, size_t q) {
         int8_t& answer = answers[p * n + q];
         if (answer < 0)
-            answer = static_cast<int8_t>(CompareCandidates(mappable[p], mappable[q], values, types, version));
+            answer = static_cast<int8_t>(
+                CompareCandidates(mappable[p], mappable[q], values, types, version, widening));
         return answer;
     };
     bool removed = true;

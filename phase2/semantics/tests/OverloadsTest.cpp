@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,108 @@ TEST_F(OverloadsTest, ManyCandidatesLeaveTheMostSpecific) {
     for (const Case& c : cases)
         EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
             << std::string(c.arguments.begin(), c.arguments.end());
+}
+
+// Every pair of a pool of overloads, in both orders, and the whole pool, called with each argument
+// list: the choices recorded before a selection kept its widening answers per pair of types. The
+// pool repeats types across candidates and keeps two known faults as they stand: (Long, Long) and
+// (Double, Long) both stay for two Integers, and x() As Long differs from x As Long().
+TEST_F(OverloadsTest, PairsOfAPoolChooseAsRecorded) {
+    const std::vector<std::u16string_view> pool = {u"(x As Long)",
+                                                   u"(x As Double)",
+                                                   u"(x As Integer)",
+                                                   u"(x As UInteger)",
+                                                   u"(x As Object)",
+                                                   u"(x As String)",
+                                                   u"(x As Integer?)",
+                                                   u"(x As Long())",
+                                                   u"(x() As Long)",
+                                                   u"(c As Color)",
+                                                   u"(x As System.Int32)",
+                                                   u"(a As Long, b As Long)",
+                                                   u"(a As Double, b As Long)",
+                                                   u"(a As Object, Optional b As Long = 0)"};
+    std::vector<int32_t> procs;
+    for (const std::u16string_view parameters : pool) procs.push_back(Overload(parameters));
+    const int32_t color = tb_.Struct(u"Color", StructKind::Enum, 2, file_, module_);
+    tb_.BuildLogModules();
+    LocalIdents()[Procs()[procs[9]].FirstParamNr].TypeRefKind = 2;
+    LocalIdents()[Procs()[procs[9]].FirstParamNr].TypeRefNr = color;
+
+    // A pair's choice as one letter: none, the first, the second, both in their order.
+    auto letter = [&](int32_t first, int32_t second, std::u16string_view arguments) {
+        const std::vector<int32_t> chosen = Select({first, second}, arguments);
+        if (chosen.empty()) return '-';
+        if (chosen == std::vector<int32_t>{first}) return 'a';
+        if (chosen == std::vector<int32_t>{second}) return 'b';
+        if (chosen == std::vector<int32_t>{first, second}) return 'c';
+        return '?';
+    };
+    // The positions in the pool of the candidates the whole pool leaves.
+    auto positions = [&](const std::vector<int32_t>& chosen) {
+        std::string text;
+        for (const int32_t p : chosen)
+            text += std::to_string(std::find(procs.begin(), procs.end(), p) - procs.begin()) + " ";
+        return text;
+    };
+    struct Case {
+        std::u16string arguments;
+        std::string forward, backward, whole, wholeBackward;
+    };
+    const std::vector<Case> cases = {
+        {u"5", "abaaacaaabaacbaaacababaacaaaaaaacaacbabababaababababaacbcbcbaabacabaacbcbaababaacbaabaac-bb",
+         "babbbcbababbcabbbcbababbcbbbbbbbcbbcababababbababababbcacacabbabcbabbcacabbababbcabbabbc-aa",
+         "2 10 13 ", "13 10 2 "},
+        {u"CShort(1)",
+         "abaaacaaabaacbaaacababaacaaaaaaacaacbcbcbcbaababababaacbcbcbaabacabaacbcbaababaacbaabaac-bb",
+         "babbbcbababbcabbbcbababbcbbbbbbbcbbcacacacabbababababbcacacabbabcbabbcacabbababbcabbabbc-aa",
+         "2 10 13 ", "13 10 2 "},
+        {u"CUShort(1)",
+         "abbaacaaabaacbbaacababaacaaaaaaacaacaacaaabaacabababaacbcbcbaabacabaacbcbaababaacbaabaac-bb",
+         "baabbcbababbcaabbcbababbcbbbbbbbcbbcbbcbbbabbcbabababbcacacabbabcbabbcacabbababbcabbabbc-aa",
+         "2 10 13 ", "13 10 2 "},
+        {u"\"a\"",
+         "abbbbccabbaabbbbbccbbbaababbacabcaabbbccacbaabbaaaaaaacaaaaaaacccbbaabcccaabbbaabaaabaab-bb",
+         "baaaaccaaabbaaaaaccaaabbabaabcbacbbaaaccbcabbaabbbbbbbcbbbbbbbcccaabbacccbbaaabbabbbabba-aa",
+         "5 13 ", "13 5 "},
+        {u"0", "abaaacaaabaacbaaacababaacaaaaaaacaacbcbcbabaababababaacbcbcbaabacabaacbabaababaacbaabaac-bb",
+         "babbbcbababbcabbbcbababbcbbbbbbbcbbcacacababbababababbcacacabbabcbabbcababbababbcabbabbc-aa",
+         "2 10 13 ", "13 10 2 "},
+        {u"1.5",
+         "bbbbcccabbaabaaaaaaaaaaacabcacabcaabbcccacbaabaaaaaaaaccccccaabccbbaabcccaabbbaabaaabaab-bb",
+         "aaaacccaaabbabbbbbbbbbbbcbacbcbacbbaacccbcabbabbbbbbbbccccccbbaccaabbacccbbaaabbabbbabba-aa",
+         "1 13 ", "13 1 "},
+        {u"Nothing",
+         "abbbcccabbaacbbbcccbbbaacabcacabcaacbcccacbaacaaaaaaaaccccccaacccbbaaccccaacbbaacaaacaac-bb",
+         "baaacccaaabbcaaacccaaabbcbacbcbacbbcacccbcabbcbbbbbbbbccccccbbcccaabbccccbbcaabbcbbbcbbc-aa",
+         "4 13 ", "13 4 "},
+        {u"1, 2",
+         "abaaacaaabcccbaaacababcccaaaaaaaccccbabababbbbabababcccbcbcbbbbacabcccbcbbbbabcccbbbbcccaaa",
+         "babbbcbabacccabbbcbabacccbbbbbbbccccabababaaaabababacccacacaaaabcbacccacaaaabacccaaaacccccc",
+         "2 10 11 ", "13 12 11 10 2 "},
+        {u"CShort(1), CLng(2)",
+         "abaaacaaabcccbaaacababcccaaaaaaaccccbcbcbcbbbbabababcccbcbcbbbbacabcccbcbbbbabcccbbbbcccaaa",
+         "babbbcbabacccabbbcbabacccbbbbbbbccccacacacaaaabababacccacacaaaabcbacccacaaaabacccaaaacccbbb",
+         "2 10 11 ", "11 10 2 "},
+        {u"\"a\", 1",
+         "abbbbccabbccbbbbbccbbbccbabbacabcccbbbccacbccbbaaaaaaacaaaaaaacccbbccbcccccbbbccbaccbccbabb",
+         "baaaaccaaaccaaaaaccaaaccabaabcbacccaaaccbcaccaabbbbbbbcbbbbbbbcccaaccacccccaaaccabccaccacaa",
+         "5 13 ", "13 5 "},
+    };
+    for (const Case& c : cases) {
+        std::string forward, backward;
+        for (size_t i = 0; i < procs.size(); ++i)
+            for (size_t j = i + 1; j < procs.size(); ++j) {
+                forward += letter(procs[i], procs[j], c.arguments);
+                backward += letter(procs[j], procs[i], c.arguments);
+            }
+        const std::vector<int32_t> reversed(procs.rbegin(), procs.rend());
+        const std::string arguments = ToUtf8(c.arguments);
+        EXPECT_EQ(forward, c.forward) << arguments;
+        EXPECT_EQ(backward, c.backward) << arguments;
+        EXPECT_EQ(positions(Select(procs, c.arguments)), c.whole) << arguments;
+        EXPECT_EQ(positions(Select(reversed, c.arguments)), c.wholeBackward) << arguments;
+    }
 }
 
 TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
