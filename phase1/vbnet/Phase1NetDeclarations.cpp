@@ -12,6 +12,7 @@
 #include "phase1/text/StatementRules.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "phase1/vbnet/EmptyStringUse.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
@@ -842,17 +843,10 @@ void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
     } else if (holds(u"me.new"sv) || holds(u"myclass.new"sv) || holds(u"mybase.new"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
     } else if (line.find(u"\"\""sv) != std::u16string_view::npos) {
-        const int options = static_cast<int>(RegExOptions::IgnoreCase);
-        static const RegExpression kCompare(u"<>\\s*\"\"(\\s|$)", options);
-        static const RegExpression kWhile(u"^.*while .*= *\"\"$", options);
-        static const RegExpression kIf(u"^.*if .*= *\"\" then.*$", options);
-        static const RegExpression kUntil(u"^.*until .*= *\"\"$", options);
-        static const RegExpression kAssign(u"=\\s*\"\"(\\s|$)", options);
-        RegExpression::Match match;
-        if (kCompare.Search(lc, 0, match) || kWhile.Search(lc, 0, match) || kIf.Search(lc, 0, match) ||
-            kUntil.Search(lc, 0, match))
+        const EmptyStringUse::Use use = EmptyStringUse::Classify(lc);
+        if (use == EmptyStringUse::Use::Comparison)
             StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, OpenProc, LineNr);
-        else if (kAssign.Search(lc, 0, match))
+        else if (use == EmptyStringUse::Use::Assignment)
             StatementRules::EmptyStringLiteral(services_.Problems(), FileNr, OpenProc, LineNr);
     }
     if (line.find(u'=') != std::u16string_view::npos) CheckCompoundAssignment(line, OpenProc);
