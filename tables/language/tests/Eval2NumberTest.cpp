@@ -9,23 +9,12 @@
 #include "tables/language/Eval2.h"
 #include "tables/language/ParseNum.h"
 #include "tables/language/Variant.h"
+#include "tables/language/tests/TestValues.h"
 
 namespace codrovan {
 namespace {
 
-std::string Show(const Variant& v) {
-    std::string text;
-    if (v.IsError()) {
-        text = std::to_string(v.ErrorCode());
-    } else if (v.IsNull()) {
-        text = "Null";
-    } else if (v.IsString()) {
-        text = "\"" + ToUtf8(v.StringValue()) + "\"";
-    } else if (!v.IsEmpty()) {
-        text = ToUtf8(VariantOps::ToText(v));
-    }
-    return ToUtf8(v.TypeName()) + " " + text;
-}
+using testvalues::Show;
 
 struct NumberCase {
     const char16_t* literal;
