@@ -343,6 +343,9 @@ void CheckSharedExpected() {
     };
     xrefs.ForEach([&](int32_t, const XRefRecord& x) {
         if (!procs.IsValid(x.ProcNr) || !VBModules().IsValid(x.VBModuleNr)) return;
+        // A procedure that uses its instance once needs no look at its other references: most
+        // references stand in such procedures.
+        if (usesInstance[static_cast<size_t>(x.ProcNr)]) return;
         const int32_t referringLog = VBModules()[x.VBModuleNr].LogModule;
         bool marks = false;
         if (x.TargetKind == static_cast<int32_t>(TargetKind::Ident) && Idents().IsValid(x.TargetNr)) {

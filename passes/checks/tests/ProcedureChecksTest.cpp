@@ -7,6 +7,7 @@
 #include "passes/checks/CheckPasses.h"
 #include "passes/checks/tests/CheckTestSupport.h"
 #include "tables/ProcModule.h"
+#include "tables/XRefModule.h"
 #include "tables/rules/RuleNumbers.h"
 
 namespace codrovan {
@@ -208,6 +209,49 @@ TEST_F(ProcedureChecksTest, ClassicCodeIsNeverSharedExpectedAndRecursionIsBuiltO
     Problems::CreateNew();
     Run();
     EXPECT_EQ(recursionBuilds, 2);
+}
+
+// A VB.NET class: a procedure that reads an instance field or calls an instance procedure of its
+// class (or of a class it inherits from) uses its instance, whichever of its references shows it
+// and however many follow; one that names only shared members and constants could be Shared.
+TEST_F(ProcedureChecksTest, SharedExpectedForProceduresWithNoReferenceToTheirInstance) {
+    proj = tables.Project(u"Shop", u"/src/Shop.vbproj", {.version = VBVersionCode::VB2008});
+    const int32_t baseFile = tables.File(u"/src/Book.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
+    const int32_t base = tables.Module(u"Book", baseFile, {.kind = ModuleKind::Class});
+    clsFile = tables.File(u"/src/Ledger.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
+    cls = tables.Module(u"Ledger", clsFile, {.kind = ModuleKind::Class});
+    const int32_t total = tables.Ident(cls, u"total", u"P");
+    const int32_t rate = tables.Ident(cls, u"rate", u"H");
+    const int32_t limit = tables.Ident(cls, u"Limit", u"P", u"Long", true, u"10");
+    const int32_t owner = tables.Ident(base, u"owner", u"P");
+    const int32_t helper = Proc(cls, u"Helper", u"BH", 3);
+    const int32_t add = Proc(cls, u"Add", u"B", 10);
+    const int32_t twice = Proc(cls, u"Twice", u"B", 20);
+    const int32_t pure = Proc(cls, u"Pure", u"B", 30);
+    const int32_t constant = Proc(cls, u"Constant", u"B", 40);
+    const int32_t inherited = Proc(cls, u"Inherited", u"B", 50);
+    const int32_t silent = Proc(cls, u"Silent", u"B", 60);
+    tables.BuildLogModules();
+    tables.Inherit(tables.LogOf(cls), tables.LogOf(base));
+    const auto ident = static_cast<int32_t>(TargetKind::Ident);
+    const auto proc = static_cast<int32_t>(TargetKind::Proc);
+    // Shared and constant references before and after the instance ones.
+    Reference(1, add, ident, rate, 11);
+    Reference(1, add, ident, total, 12);
+    Reference(1, add, ident, limit, 13);
+    Reference(1, add, ident, total, 14);
+    Reference(1, twice, proc, helper, 21);
+    Reference(1, twice, proc, add, 22);
+    Reference(1, twice, proc, add, 23);
+    Reference(1, pure, proc, helper, 31);
+    Reference(1, pure, ident, rate, 32);
+    Reference(1, constant, ident, limit, 41);
+    Reference(1, inherited, ident, limit, 51);
+    Reference(1, inherited, ident, owner, 52);
+    Run();
+    std::set<int32_t> reported;
+    for (const Raised& r : Of(Rules::SharedExpected)) reported.insert(r.proc);
+    EXPECT_EQ(reported, (std::set<int32_t>{pure, constant, silent}));
 }
 
 TEST_F(ProcedureChecksTest, RecursionWaitsForAFilterThatKeepsItsRule) {
