@@ -346,6 +346,15 @@ std::u16string_view CodePart(const FileRecord& file) {
     return CodePart(file, file.Contents.View());
 }
 
+// Whether a VB.NET line may hold a Rem comment: the comment search answers one only where the
+// letters r, e and m stand in a row, in either case.
+bool MayHoldRem(std::u16string_view line) {
+    for (size_t i = UnitSearch::FindAnyOf3(line, 2, u'm', u'M', u'M'); i != std::u16string_view::npos;
+         i = UnitSearch::FindAnyOf3(line, i + 1, u'm', u'M', u'M'))
+        if ((line[i - 2] | 0x20) == u'r' && (line[i - 1] | 0x20) == u'e') return true;
+    return false;
+}
+
 }  // namespace
 
 void CommentOutDetector::LineSet::Clear() {
@@ -500,7 +509,9 @@ void CommentOutDetector::Initialize() {
             const char16_t lead = line.front();
             const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
                                    lead != u'r' && lead != u'R';
-            if (marks || !classic || !plainLead)
+            // A VB.NET comment starts at an apostrophe or a Rem: a line with neither keeps its
+            // code as it is.
+            if (marks || (classic ? !plainLead : MayHoldRem(line)))
                 VBParse::StripComment(line, static_cast<int>(file.VBVersion));
             line = RTrim(line);
             if (!line.empty())

@@ -230,6 +230,29 @@ TEST_F(CommentOutTest, KnownLinesLoseCommentsOfEveryForm) {
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
 }
 
+// A VB.NET line loses a Rem comment in any case of its letters and wherever it stands, and keeps
+// the letters r, e and m inside a word or a string, with or without an apostrophe elsewhere: each
+// line is known by its code part, and a word by no other.
+TEST_F(CommentOutTest, NetLinesLoseRemCommentsInAnyCase) {
+    for (const bool compact : {true, false}) {
+        std::u16string text = compact ? u"" : u"' \u0416\r\n";
+        text +=
+            u"Sub Main()\r\n    Tally = 1 REM a note\r\n    Removal rem lower\r\n    Premium = 2\r\n"
+            u"    ReM only a comment\r\n    Show(\"rem in a string\")\r\n    Said = \"it's\" ' said\r\n"
+            u"    Item = 4 rEm: tail\r\n    Tremor REM\r\n    Redeem\r\nEnd Sub\r\n";
+        Open(VBVersionCode::VB2010, text);
+        ASSERT_EQ(Files()[fileNr].Contents.CompactData() != nullptr, compact);
+        for (const std::u16string_view code :
+             {u"Tally = 1", u"Premium = 2", u"Show(\"rem in a string\")", u"Said = \"it's\"", u"Item = 4"})
+            EXPECT_EQ(detector.Classify(u"'" + std::u16string(code)), Classification::Code) << ToUtf8(code);
+        for (const std::u16string_view word : {u"Removal", u"Tremor", u"Redeem"}) {
+            EXPECT_EQ(detector.Classify(u"'" + std::u16string(word)), Classification::Code) << ToUtf8(word);
+            EXPECT_EQ(detector.Classify(u"'" + std::u16string(word) + u"q"), Classification::NotCode)
+                << ToUtf8(word);
+        }
+    }
+}
+
 // Lines of every length from none to 40 units, so that their ends and their marks fall at every
 // place of the blocks the line search reads, indented with blanks, tabs or nothing, some with a
 // comment after an apostrophe or a Rem after a colon, some split by a lone CR, and the last one
