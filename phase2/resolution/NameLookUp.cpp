@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -412,7 +413,12 @@ bool TableOrderLess(const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) 
     return a.Scope >= 2 && a.LocationNr < b.LocationNr;
 }
 
-void StableSortTableOrder(LookUpDataRefRecord* first, LookUpDataRefRecord* last) {
+// Puts the entries of one name in table order, keeping the added order among equal ones, as a
+// stable sort does. Most names of many entries are in that order already, or need only their
+// scopes brought together: the entries are placed by a count of their scopes, and only a scope
+// whose locations are out of order is sorted by location.
+void StableSortTableOrder(LookUpDataRefRecord* first, LookUpDataRefRecord* last,
+                          std::vector<LookUpDataRefRecord>& scratch) {
     if (last - first <= 32) {
         for (LookUpDataRefRecord* i = first + 1; i < last; ++i) {
             const LookUpDataRefRecord value = *i;
@@ -422,7 +428,23 @@ void StableSortTableOrder(LookUpDataRefRecord* first, LookUpDataRefRecord* last)
         }
         return;
     }
-    std::stable_sort(first, last, TableOrderLess);
+    if (std::is_sorted(first, last, TableOrderLess)) return;
+    // Every scope of an entry lies below the count (AddName and CopyNames refuse others).
+    constexpr size_t kScopes = NameLookUp::kScopeCount;
+    std::array<size_t, kScopes + 1> start{};
+    for (const LookUpDataRefRecord* e = first; e < last; ++e) ++start[static_cast<size_t>(e->Scope) + 1];
+    for (size_t s = 1; s <= kScopes; ++s) start[s] += start[s - 1];
+    scratch.assign(first, last);
+    std::array<size_t, kScopes + 1> next = start;
+    for (const LookUpDataRefRecord& e : scratch) first[next[static_cast<size_t>(e.Scope)]++] = e;
+    const auto byLocation = [](const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) {
+        return a.LocationNr < b.LocationNr;
+    };
+    for (size_t s = 2; s < kScopes; ++s) {
+        LookUpDataRefRecord* const from = first + start[s];
+        LookUpDataRefRecord* const to = first + start[s + 1];
+        if (!std::is_sorted(from, to, byLocation)) std::stable_sort(from, to, byLocation);
+    }
 }
 
 uint64_t SourceKey(int32_t location, int32_t scope) {
@@ -882,10 +904,11 @@ void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) 
 
 void NameLookUp::FinishTable() {
     int32_t done = 0;
+    std::vector<LookUpDataRefRecord> scratch;
     for (size_t nr = 1; nr < data_.size(); ++nr) {
         auto& name = data_[nr];
         LookUpDataRefRecord* first = dataRef_.data() + name.First;
-        StableSortTableOrder(first, dataRef_.data() + name.Last + 1);
+        StableSortTableOrder(first, dataRef_.data() + name.Last + 1, scratch);
         for (int32_t i = name.First; i <= name.Last; ++i) {
             const int16_t scope = dataRef_[static_cast<size_t>(i)].Scope;
             if (name.FirstOfScope[scope] == 0) name.FirstOfScope[scope] = i;

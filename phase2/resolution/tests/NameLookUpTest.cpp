@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -186,6 +187,53 @@ TEST(NameLookUp, ManyLocationsOfOneNameAndScopesWithoutIt) {
     EXPECT_FALSE(table.HasEntries(NameLookUp::kScopeCount));
     EXPECT_FALSE(table.Locate(u"z"));
     EXPECT_FALSE(table.HasEntries(6));
+}
+
+// The entries of a name stand by scope, and in the scopes asked at a location by location, each
+// group in the order added, as a stable sort leaves them: names of up to 600 entries added in
+// order, with their scopes interleaved, with their locations falling or both at random, in memory
+// and from runs on disk.
+TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
+    uint32_t seed = 12345;
+    const auto random = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int32_t>((seed >> 16) % below);
+    };
+    std::vector<Entry> entries;
+    for (const int32_t count : {1, 5, 32, 33, 40, 200, 600}) {
+        for (int32_t arrangement = 0; arrangement < 4; ++arrangement) {
+            const std::u16string name =
+                u"n" + FromUtf8(std::to_string(count)) + u"_" + FromUtf8(std::to_string(arrangement));
+            for (int32_t i = 0; i < count; ++i) {
+                int32_t scope = 2 + i * 8 / count, location = i;
+                if (arrangement == 1) scope = random(NameLookUp::kScopeCount);
+                if (arrangement == 2) scope = 6, location = (count - i) / 3;
+                if (arrangement == 3) scope = random(NameLookUp::kScopeCount), location = random(7);
+                entries.push_back({name, location, static_cast<int16_t>(scope), 1, i});
+            }
+        }
+    }
+    const auto before = [](const Access::Entry& a, const Access::Entry& b) {
+        if (a.scope != b.scope) return a.scope < b.scope;
+        return a.scope >= 2 && a.location < b.location;
+    };
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "runs" : "memory");
+        NameLookUp table;
+        if (spill) Access::SetMaxRawInMemory(table, 256);
+        table.Init(4);
+        for (const auto& e : entries) table.AddName(e.name, e.location, e.scope, e.type, e.ref);
+        table.Sort();
+        std::vector<Access::Entry> expected;
+        for (const std::u16string& name : Access::Names(table)) {
+            const size_t from = expected.size();
+            for (const auto& e : entries)
+                if (e.name == name) expected.push_back({e.name, e.location, e.scope, e.type, e.ref});
+            std::stable_sort(expected.begin() + static_cast<std::ptrdiff_t>(from), expected.end(), before);
+        }
+        EXPECT_EQ(expected.size(), entries.size());
+        EXPECT_TRUE(Access::Entries(table) == expected);
+    }
 }
 
 TEST(NameLookUp, EmptyTableAndTableOfOneName) {
