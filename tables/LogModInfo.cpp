@@ -340,20 +340,27 @@ SharedMemberKind SharedTypeOf(int32_t logModuleNr, std::vector<int32_t>& passed)
         if (base == S::SharedAndInstance) return base;
     }
     bool shared = false, instance = false;
+    // Once the members read and the base's answer hold both kinds, the answer is both whatever
+    // the rest of the lists hold: a base class of the libraries has thousands of members.
+    const auto both = [&] {
+        return (shared || base == S::OnlyShared) && (instance || base == S::OnlyInstance);
+    };
     for (int32_t procNr : rec.ProcList) {
         if (!Procs().IsValid(procNr) || Procs()[procNr].Role != ProcRole::None) continue;
         if (ProcInfo(procNr).IsShared())
             shared = true;
         else
             instance = true;
+        if (both()) break;
     }
-    if (!(shared && instance)) {
+    if (!both()) {
         for (int32_t identNr : rec.IdentList) {
             if (!Idents().IsValid(identNr) || Idents()[identNr].IsConst) continue;
             if (IdentMod::IsSharedVariable(identNr))
                 shared = true;
             else
                 instance = true;
+            if (both()) break;
         }
     }
     switch (base) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/Utf.h"
 #include "tables/LogModInfo.h"
 #include "tables/LogModInfos.h"
 #include "tables/ProjInfos.h"
@@ -201,6 +204,55 @@ TEST(LogModInfoTest, SharedTypeBuildsOnTheBaseClass) {
     // A chain that comes back to itself ends.
     LogModules()[tb.LogOf(base)].BaseModule = tb.LogOf(withInstance);
     EXPECT_EQ(LogModInfo(tb.LogOf(withInstance)).SharedType(), SharedMemberKind::SharedAndInstance);
+}
+
+// Every order of a class's shared and instance members, procedures and variables, on a base of
+// each kind: the answer is the one of all its members and its base's, wherever the members that
+// decide it stand in the lists.
+TEST(LogModInfoTest, SharedTypeReadsAsManyMembersAsDecideIt) {
+    using S = SharedMemberKind;
+    const struct {
+        std::u16string_view procs, variables;  // S shared, I instance, C constant (variables)
+    } classes[] = {{u"", u""},       {u"S", u""},      {u"I", u""},      {u"SI", u""}, {u"IS", u""},
+                   {u"SSSI", u"I"},  {u"ISSS", u"S"},  {u"", u"CS"},     {u"", u"CI"}, {u"S", u"CSI"},
+                   {u"SS", u"SSSS"}, {u"II", u"IIII"}, {u"SSS", u"ICS"}, {u"I", u"C"}, {u"SI", u"SI"}};
+    const struct {
+        std::u16string_view procs;
+        S kind;
+    } bases[] = {
+        {u"", S::NoMembers}, {u"S", S::OnlyShared}, {u"I", S::OnlyInstance}, {u"SI", S::SharedAndInstance}};
+    for (const auto& base : bases) {
+        for (const auto& shape : classes) {
+            SCOPED_TRACE(ToUtf8(base.procs) + " / " + ToUtf8(shape.procs) + " " + ToUtf8(shape.variables));
+            TableBuilder tb;
+            const int32_t file = tb.File(u"/src/Util.vb", FileKind::CodeFile, 0, kNet);
+            const int32_t baseNr = tb.Module(u"Base", file, ModuleSpec{.kind = ModuleKind::Class});
+            const int32_t classNr = tb.Module(u"Child", file, ModuleSpec{.kind = ModuleKind::Class});
+            int32_t n = 0;
+            const auto name = [&n] { return u"m" + FromUtf8(std::to_string(++n)); };
+            for (const char16_t c : base.procs)
+                tb.Proc(baseNr, name(), ProcSpec{.modifiers = c == u'S' ? u"BH" : u"B"});
+            bool shared = base.kind == S::OnlyShared || base.kind == S::SharedAndInstance;
+            bool instance = base.kind == S::OnlyInstance || base.kind == S::SharedAndInstance;
+            for (const char16_t c : shape.procs) {
+                tb.Proc(classNr, name(), ProcSpec{.modifiers = c == u'S' ? u"BH" : u"B"});
+                (c == u'S' ? shared : instance) = true;
+            }
+            for (const char16_t c : shape.variables) {
+                tb.Ident(classNr, name(), c == u'S' ? u"PH" : u"P", u"Long", c == u'C',
+                         c == u'C' ? u"1" : u"");
+                if (c != u'C') (c == u'S' ? shared : instance) = true;
+            }
+            tb.BuildLogModules();
+            LogModules()[tb.LogOf(classNr)].BaseModule = tb.LogOf(baseNr);
+            ASSERT_EQ(LogModInfo(tb.LogOf(baseNr)).SharedType(), base.kind);
+            const S expected = shared && instance ? S::SharedAndInstance
+                               : shared           ? S::OnlyShared
+                               : instance         ? S::OnlyInstance
+                                                  : S::NoMembers;
+            EXPECT_EQ(LogModInfo(tb.LogOf(classNr)).SharedType(), expected);
+        }
+    }
 }
 
 TEST(LogModInfoTest, ExposureFollowsScopeAndProject) {
