@@ -609,14 +609,23 @@ ScopeLevel EffectiveScope(int32_t logModuleNr) {
 }
 
 bool IsAttributeClass(int32_t logModuleNr) {
-    std::unordered_set<int32_t> passed;
+    // The procedure checks and the dead-code pass ask this for each procedure: the chain of base
+    // modules is walked as InheritsFrom walks it, a cycle told by a mark instead of a set of the
+    // modules passed, and the root's base text compared without a lowered copy.
     int32_t nr = logModuleNr;
+    int32_t marked = logModuleNr, sinceMark = 0, markEvery = 1;
     while (Valid(nr) && LogModules()[nr].BaseModule != 0) {
-        if (!passed.insert(nr).second) return false;
         nr = LogModules()[nr].BaseModule;
+        if (nr == marked) return false;
+        if (++sinceMark == markEvery) {
+            marked = nr;
+            sinceMark = 0;
+            markEvery *= 2;
+        }
     }
-    std::u16string inherits = TextView::Lower(Rec(nr).InheritsText);
-    return inherits == u"system.attribute" || inherits == u"attribute";
+    const std::u16string_view inherits = Rec(nr).InheritsText;
+    return TextView::EqualsNoCase(inherits, u"system.attribute") ||
+           TextView::EqualsNoCase(inherits, u"attribute");
 }
 
 bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {

@@ -437,6 +437,53 @@ TEST_F(LogModuleTest, NamesOnAChainAnswerAsTheWalkWithASet) {
     EXPECT_TRUE(modLogModule::IsOrInheritsName(u"system.windows.window", families.back().first));
 }
 
+// The walk IsAttributeClass made before it told cycles by a mark: a set of the modules passed.
+bool AttributeClassAsBefore(int32_t logModuleNr) {
+    std::unordered_set<int32_t> passed;
+    int32_t nr = logModuleNr;
+    while (LogModules().IsValid(nr) && LogModules()[nr].BaseModule != 0) {
+        if (!passed.insert(nr).second) return false;
+        nr = LogModules()[nr].BaseModule;
+    }
+    const std::u16string inherits =
+        TextView::Lower(LogModules().IsValid(nr) ? LogModules()[nr].InheritsText : std::u16string());
+    return inherits == u"system.attribute" || inherits == u"attribute";
+}
+
+TEST_F(LogModuleTest, AttributeClassesAnswerAsTheWalkWithASet) {
+    // Every module of chains that end, leave the table, loop on themselves, or enter cycles of 2
+    // to 9 modules after tails of 0 to 6, their roots naming an attribute base in any case or not.
+    const std::u16string_view texts[] = {u"System.Attribute", u"ATTRIBUTE", u"Attribute2", u"",
+                                         u"system.attributE"};
+    std::vector<std::pair<int32_t, int32_t>> families;
+    for (int cycle = 0; cycle <= 9; ++cycle) {
+        for (int tail = 0; tail <= 6; ++tail) {
+            const int32_t first = LogModules().Count() + 1;
+            const int count = tail + cycle + 1;
+            for (int n = 0; n < count; ++n) {
+                LogModuleRecord rec;
+                rec.Name = u"M" + std::u16string(1, char16_t(u'a' + n));
+                rec.InheritsText = texts[static_cast<size_t>(cycle + tail + n) % std::size(texts)];
+                LogModules().Append(std::move(rec));
+            }
+            for (int n = 0; n + 1 < count; ++n) LogModules()[first + n].BaseModule = first + n + 1;
+            const int32_t last = first + count - 1;
+            if (cycle == 1) LogModules()[last].BaseModule = 100000;
+            if (cycle >= 2) LogModules()[last].BaseModule = first + tail;
+            families.emplace_back(first, count);
+        }
+    }
+    int32_t attributes = 0;
+    for (const auto& [first, count] : families)
+        for (int32_t m = first; m < first + count; ++m) {
+            ASSERT_EQ(modLogModule::IsAttributeClass(m), AttributeClassAsBefore(m)) << m;
+            attributes += modLogModule::IsAttributeClass(m) ? 1 : 0;
+        }
+    EXPECT_GT(attributes, 5);
+    for (const int32_t outside : {0, LogModules().Count() + 1})
+        EXPECT_EQ(modLogModule::IsAttributeClass(outside), AttributeClassAsBefore(outside));
+}
+
 TEST_F(LogModuleTest, DefaultMembersAndAccessorsForUse) {
     int32_t p = Proj(VBVersionCode::VB6);
     int32_t f = File(p, u"/p/Class1.cls", FileKind::Class);
