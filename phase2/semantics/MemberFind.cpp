@@ -1,6 +1,7 @@
 #include "phase2/semantics/MemberFind.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -17,18 +18,29 @@
 namespace codrovan::MemberFind {
 namespace {
 
-// The modules a walk over base modules has entered; a walk is short, so a list does.
+// The modules a walk over base modules has entered; a walk is short, so a list does, and its
+// first modules stand in the walk's own room: a walk is made for every member asked of every
+// descendant of its class.
 class Passed {
   public:
     // False when the module was entered before.
     bool Enter(int32_t logModuleNr) {
-        if (std::find(modules_.begin(), modules_.end(), logModuleNr) != modules_.end()) return false;
-        modules_.push_back(logModuleNr);
+        const auto first = near_.begin(), last = first + std::min(count_, near_.size());
+        if (std::find(first, last, logModuleNr) != last ||
+            std::find(far_.begin(), far_.end(), logModuleNr) != far_.end())
+            return false;
+        if (count_ < near_.size())
+            near_[count_] = logModuleNr;
+        else
+            far_.push_back(logModuleNr);
+        ++count_;
         return true;
     }
 
   private:
-    std::vector<int32_t> modules_;
+    std::array<int32_t, 8> near_{};
+    size_t count_ = 0;
+    std::vector<int32_t> far_;
 };
 
 struct NameHash {
@@ -119,14 +131,16 @@ int32_t FindMemberIn(int32_t m, std::u16string_view name, int32_t& memberNr, int
     if (!LogModules().IsValid(m) || !passed.Enter(m)) return 0;
     const int32_t from = accessor == 0 ? MainModuleOf(m) : accessor;
 
-    if (const int32_t proc = OwnProcedure(m, name); proc != 0) {
+    // One look for the module's index serves both of its lists.
+    const ModuleMembers* members = IndexedMembers(m);
+    if (const int32_t proc = members ? Indexed(members->procs, name) : OwnProcedure(m, name); proc != 0) {
         const ProcRecord& rec = Procs()[proc];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = proc;
             return Counts(kProcedure, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t v = FindModuleVariable(name, m); v != 0) {
+    if (const int32_t v = members ? Indexed(members->variables, name) : FindModuleVariable(name, m); v != 0) {
         const IdentRecord& rec = Idents()[v];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = v;

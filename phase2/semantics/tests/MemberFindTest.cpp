@@ -1,6 +1,7 @@
 // Member lookup through base classes and base interfaces, and inherited members.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,35 @@ TEST_F(MemberFindTest, CyclicInheritsEnds) {
     const int32_t nested = T::Module(u"Inner", file, ModuleKind::Class, ScopeLevel::Public, base);
     EXPECT_EQ(MemberFind::FindMember(T::Log(derived), u"inner", nr, 0, 0), MemberFind::kNestedModule);
     EXPECT_EQ(nr, T::Log(nested));
+}
+
+// Chains of base classes longer than the walk keeps in its own room: a member of the root is found
+// from every class of a chain of 12, with and without the index, and once the root names the last
+// class as its base a missing name ends the walk round the cycle.
+TEST_F(MemberFindTest, LongChainsAndLongCyclesEnd) {
+    std::vector<int32_t> chain = {base};
+    for (int i = 0; i < 11; ++i) {
+        chain.push_back(T::Module(u"Level" + std::u16string(1, static_cast<char16_t>(u'a' + i)), file,
+                                  ModuleKind::Class, ScopeLevel::Public));
+        T::Inherits(chain.back(), chain[chain.size() - 2]);
+    }
+    const int32_t draw = T::Proc(u"Draw", base, ScopeLevel::Public);
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "indexed" : "walked");
+        std::optional<MemberFind::MemberIndexScope> scope;
+        if (indexed) scope.emplace();
+        for (const int32_t m : chain) {
+            int32_t nr = 0;
+            EXPECT_EQ(MemberFind::FindMember(T::Log(m), u"draw", nr, 0, 0), MemberFind::kProcedure);
+            EXPECT_EQ(nr, draw);
+        }
+        EXPECT_TRUE(MemberFind::IsInheritedMember(T::Log(chain.back()), draw));
+    }
+    LogModules()[T::Log(base)].BaseModule = T::Log(chain.back());
+    for (const int32_t m : chain) {
+        int32_t nr = 0;
+        EXPECT_EQ(MemberFind::FindMember(T::Log(m), u"missing", nr, 0, 0), 0);
+    }
 }
 
 }  // namespace
