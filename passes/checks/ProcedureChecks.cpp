@@ -336,26 +336,36 @@ void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction) {
 
 void CheckSharedExpected() {
     const ProcTable& procs = Procs();
+    const VBModuleTable& modules = VBModules();
+    const IdentTable& idents = Idents();
     std::vector<bool> usesInstance(static_cast<size_t>(procs.Count()) + 1, false);
+    // Whether each procedure a reference names is shared (-1: not asked yet): most are named
+    // again and again.
+    std::vector<int8_t> shared(usesInstance.size(), -1);
     const XRefTable& xrefs = XRefs();
     auto sameOrDerived = [](int32_t referringLog, int32_t targetLog) {
         return referringLog == targetLog || modLogModule::InheritsFrom(targetLog, referringLog);
     };
+    constexpr auto kIdent = static_cast<int32_t>(TargetKind::Ident);
+    constexpr auto kProc = static_cast<int32_t>(TargetKind::Proc);
     xrefs.ForEach([&](int32_t, const XRefRecord& x) {
-        if (!procs.IsValid(x.ProcNr) || !VBModules().IsValid(x.VBModuleNr)) return;
+        // Only variables and procedures tell an instance's use.
+        if (x.TargetKind != kIdent && x.TargetKind != kProc) return;
+        if (!procs.IsValid(x.ProcNr) || !modules.IsValid(x.VBModuleNr)) return;
         // A procedure that uses its instance once needs no look at its other references: most
         // references stand in such procedures.
         if (usesInstance[static_cast<size_t>(x.ProcNr)]) return;
-        const int32_t referringLog = VBModules()[x.VBModuleNr].LogModule;
+        const int32_t referringLog = modules[x.VBModuleNr].LogModule;
         bool marks = false;
-        if (x.TargetKind == static_cast<int32_t>(TargetKind::Ident) && Idents().IsValid(x.TargetNr)) {
-            const IdentRecord& target = Idents()[x.TargetNr];
+        if (x.TargetKind == kIdent && idents.IsValid(x.TargetNr)) {
+            const IdentRecord& target = idents[x.TargetNr];
             marks = !target.IsConst && !IdentMod::IsSharedVariable(x.TargetNr) &&
-                    VBModules().IsValid(target.VBModuleNr) &&
-                    sameOrDerived(referringLog, VBModules()[target.VBModuleNr].LogModule);
-        } else if (x.TargetKind == static_cast<int32_t>(TargetKind::Proc) && procs.IsValid(x.TargetNr)) {
-            marks = !ProcInfo(x.TargetNr).IsShared() &&
-                    sameOrDerived(referringLog, procs[x.TargetNr].LogModuleNr);
+                    modules.IsValid(target.VBModuleNr) &&
+                    sameOrDerived(referringLog, modules[target.VBModuleNr].LogModule);
+        } else if (x.TargetKind == kProc && procs.IsValid(x.TargetNr)) {
+            int8_t& isShared = shared[static_cast<size_t>(x.TargetNr)];
+            if (isShared < 0) isShared = ProcInfo(x.TargetNr).IsShared() ? 1 : 0;
+            marks = isShared == 0 && sameOrDerived(referringLog, procs[x.TargetNr].LogModuleNr);
         }
         if (marks) usesInstance[static_cast<size_t>(x.ProcNr)] = true;
     });
