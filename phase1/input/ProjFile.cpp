@@ -18,6 +18,7 @@
 #include "platform/VBError.h"
 #include "readers/projects/FileSearch.h"
 #include "readers/projects/MSBuildProperties.h"
+#include "readers/projects/ProjFileReader.h"
 #include "readers/projects/XMLReader.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
@@ -389,7 +390,15 @@ BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configu
             document->Delete();
         } else if (proj.VBVersion >= VBVersionCode::VB2005) {
             MSBuildProperties properties;
-            properties.Initialize(proj.ProjFilename, configName);
+            // The project file was read and parsed while the input opened: unchanged, that parse
+            // serves.
+            auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+            if (auto document = readings.ParseForSettings(proj.ProjFilename)) {
+                properties.Initialize(proj.ProjFilename, configName, std::move(document));
+            } else {
+                readings.Count(proj.ProjFilename, 1, 1);
+                properties.Initialize(proj.ProjFilename, configName);
+            }
             settings.read = true;
             settings.BaseAddress = properties.Value(u"BaseAddress");
             settings.Optimize = properties.Value(u"Optimize");
