@@ -846,8 +846,10 @@ void ReadFileAttributes(int32_t fileNr) {
     // One look-up gives both: the size of a regular file (a folder or device has none) and the
     // time of its last change to the second.
     struct stat info {};
-    const std::string native = Filename::ToNativePath(rec.Path);
-    const bool found = !native.empty() && PathResolve::StatNative(native, info);
+    // A name the resolution has just found missing is not asked about again.
+    bool missing = false;
+    const std::optional<std::string> native = PathResolve::ToNative(rec.Path, missing);
+    const bool found = native && !native->empty() && !missing && PathResolve::StatNative(*native, info);
     rec.Size = found && S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0;
     if (!found) {
         rec.Date.reset();
