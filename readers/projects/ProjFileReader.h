@@ -216,9 +216,13 @@ struct ProjectFileReadings {
     // of the input no longer take them, and the build settings read after the selection take one
     // only where the file holds the same bytes still.
     std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> opened;
-    // Sets the readings of the opening aside (when the input is open).
+    // Sets the readings of the opening aside (when the input is open); only the XML projects'
+    // serve after the selection, the others are let go.
     void SetOpenedAside() {
-        opened = std::move(byPath);
+        opened.clear();
+        for (auto& [path, reading] : byPath)
+            if (reading && reading->parsed && reading->parsed->document)
+                opened.emplace(path, std::move(reading));
         byPath.clear();
     }
     // The reading kept for a path after the selection: one made since, else the opening's when
