@@ -165,9 +165,10 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
             }
         }
         // The user may change files while choosing among them: the phases look them up again,
-        // and the build settings read the project files again (which frees their readings too).
+        // and the build settings read the project files again, taking the opening's parse of a
+        // file that holds the same bytes still.
         RunLookUps().Clear();
-        AnalysisContext::Current().Part<ProjectFileReadings>().byPath.clear();
+        AnalysisContext::Current().Part<ProjectFileReadings>().SetOpenedAside();
     }
     if (ok) {
         AnalysisState().ChosenConfiguration.clear();
@@ -185,9 +186,11 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
             // The announced analysis works with the configuration chosen in the selection.
             const PathResolve::CachedLookUps lookUps(RunLookUps());
             ProjFile::ApplyBuildConfiguration();
+            AnalysisContext::Current().Part<ProjectFileReadings>().Release();
             RunPhases(host.Gauge(), host);
         }
     }
+    AnalysisContext::Current().Part<ProjectFileReadings>().Release();
     if (!ok) host.CloseDazavaz();
     host.EndAnalysis();
     AnalysisState().AnalysisRunning = false;

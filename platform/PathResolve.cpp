@@ -301,6 +301,12 @@ std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path,
 }
 
 std::optional<std::string> ToNative(std::u16string_view path) {
+    bool missing = false;
+    return ToNative(path, missing);
+}
+
+std::optional<std::string> ToNative(std::u16string_view path, bool& missing) {
+    missing = false;
     // No file system allows a NUL in a name, and the system calls would cut the path short there
     // and name another file: a list line "\0" would name the list's own folder.
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
@@ -316,6 +322,8 @@ std::optional<std::string> ToNative(std::u16string_view path) {
         // A name spelled otherwise on disk, or missing, is resolved again next time: a file
         // spelled as written may be made meanwhile, and is asked of the file system until it is.
         if (cache != nullptr) cache->MadeNativeForm(path, native, existsAsWritten);
+        // The case look-up kept the path as written: it was looked up and is not there.
+        missing = !existsAsWritten;
         return native;
     }
     std::string made = ToUtf8(resolved);
@@ -528,7 +536,12 @@ int LookUpCache::Stat(const std::string& nativePath, struct stat& info) {
     }
     // Asked outside the lock: two threads asking about one new name both ask the system, and
     // both keep the same answer.
-    if (::stat(nativePath.c_str(), &info) != 0) return errno;
+    if (::stat(nativePath.c_str(), &info) != 0) {
+        const int error = errno;
+        std::lock_guard lock(mutex_);
+        ++missed_[nativePath];
+        return error;
+    }
     std::lock_guard lock(mutex_);
     Entry& entry = known_[nativePath];
     entry.info = info;
@@ -539,6 +552,7 @@ int LookUpCache::Stat(const std::string& nativePath, struct stat& info) {
 void LookUpCache::Clear() {
     std::lock_guard lock(mutex_);
     known_.clear();
+    missed_.clear();
     folders_.clear();
     nativeForms_.clear();
 }
@@ -618,7 +632,8 @@ int64_t LookUpCache::CachedAnswers() const {
 int64_t LookUpCache::SystemLookUpsOf(const std::string& nativePath) const {
     std::lock_guard lock(mutex_);
     const auto it = known_.find(nativePath);
-    return it == known_.end() ? 0 : it->second.asked;
+    const auto missed = missed_.find(nativePath);
+    return (it == known_.end() ? 0 : it->second.asked) + (missed == missed_.end() ? 0 : missed->second);
 }
 
 LookUpCache* InstallLookUpCache(LookUpCache* cache) {

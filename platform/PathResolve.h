@@ -65,6 +65,10 @@ std::u16string Resolve(std::u16string_view baseFolder, std::u16string_view path,
 // drive and UNC paths through the mappings), with the case lookup applied; nothing for a path on
 // an unmapped drive or share, an empty path or one that holds a NUL character.
 std::optional<std::string> ToNative(std::u16string_view path);
+// The same, also telling when the case look-up found nothing at the answer just now (the look-up
+// of the native path as written failed and no other spelling was found): a caller that would ask
+// whether the answer exists has its answer without asking the file system a second time.
+std::optional<std::string> ToNative(std::u16string_view path, bool& missing);
 
 // For an absolute native path that does not exist as written: the same path with each component
 // spelled as found on disk, looked up without regard to case, as far as components are found.
@@ -86,7 +90,8 @@ class LookUpCache {
     // How many look-ups were asked of the system, and how many the cache answered.
     int64_t SystemLookUps() const;
     int64_t CachedAnswers() const;
-    // How many times the system was asked about an existing path (once, while it is kept).
+    // How many times the system was asked about a path: once for an existing one while it is
+    // kept, every time for a missing one.
     int64_t SystemLookUpsOf(const std::string& nativePath) const;
 
     // The spelling on disk of a name in an existing folder, sought without regard to case (the
@@ -130,6 +135,7 @@ class LookUpCache {
     };
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Entry> known_;
+    std::unordered_map<std::string, int64_t> missed_;  // how often each missing path was asked
     std::unordered_map<std::string, Folder> folders_;
     std::unordered_map<std::u16string, std::string, ViewHash, std::equal_to<>> nativeForms_;
     int64_t nativeFormsMade_ = 0;

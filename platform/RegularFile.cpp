@@ -36,18 +36,12 @@ int Open(const std::string& native, struct stat& st) {
     return fd;
 }
 
-int Read(const std::string& native, std::string& out, int64_t maxBytes) {
-    out.clear();
-    struct stat st;
-    const int fd = Open(native, st);
-    if (fd < 0) return errno;
-    const int64_t limit = maxBytes > 0 ? maxBytes : kMaxBytes;
-    if (maxBytes <= 0 && st.st_size > kMaxBytes) {
-        ::close(fd);
-        return EFBIG;
-    }
+namespace {
+
+// Reads `count` bytes of an open file into `out` and closes it; 0 or the errno value of the failure.
+int ReadAndClose(int fd, std::string& out, size_t count) {
     // Read to the size the file had when opened: a file that grows meanwhile is cut there.
-    out.resize(static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
+    out.resize(count);
     size_t got = 0;
     int error = 0;
     while (got < out.size()) {
@@ -60,6 +54,35 @@ int Read(const std::string& native, std::string& out, int64_t maxBytes) {
     ::close(fd);
     out.resize(got);
     return error;
+}
+
+}  // namespace
+
+int Read(const std::string& native, std::string& out, int64_t maxBytes) {
+    out.clear();
+    struct stat st;
+    const int fd = Open(native, st);
+    if (fd < 0) return errno;
+    const int64_t limit = maxBytes > 0 ? maxBytes : kMaxBytes;
+    if (maxBytes <= 0 && st.st_size > kMaxBytes) {
+        ::close(fd);
+        return EFBIG;
+    }
+    return ReadAndClose(fd, out, static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
+}
+
+int ReadWhole(const std::string& native, std::string& out, int64_t limit, int64_t& size) {
+    out.clear();
+    size = -1;
+    struct stat st;
+    const int fd = Open(native, st);
+    if (fd < 0) return errno;
+    size = static_cast<int64_t>(st.st_size);
+    if (size > limit || size > kMaxBytes) {
+        ::close(fd);
+        return EFBIG;
+    }
+    return ReadAndClose(fd, out, static_cast<size_t>(size));
 }
 
 bool IsRegular(const std::string& native) {

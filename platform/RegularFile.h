@@ -23,6 +23,13 @@ int Open(const std::string& native, struct stat& st);
 // value of the failure; EFBIG when the file is bigger than kMaxBytes and maxBytes is 0.
 int Read(const std::string& native, std::string& out, int64_t maxBytes = 0);
 
+// Reads the whole of a regular file into `out` when it holds at most `limit` bytes (and at most
+// kMaxBytes), telling the size from the opened file: a caller that refuses large files then needs
+// no look-up of the path for its size. `size` receives the size the file had when opened, -1
+// when it could not be opened. Returns 0 or the errno value of the failure; EFBIG, with nothing
+// read, when the file is larger than the limit.
+int ReadWhole(const std::string& native, std::string& out, int64_t limit, int64_t& size);
+
 // Whether the native path names a regular file (following symbolic links).
 bool IsRegular(const std::string& native);
 

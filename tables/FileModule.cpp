@@ -729,12 +729,11 @@ PreparedContents PrepareContents(const ContentsRequest& request) {
     PreparedContents prepared;
     prepared.Request = request;
     if (!IsRegularFile(request.Path)) return prepared;
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(NativePath(request.Path), sizeError);
-    if (sizeError || static_cast<int64_t>(size) > FileTable::kMaxContentBytes) return prepared;
     std::string bytes;
-    if (ExtFileread::ReadFileByteString(request.Path, 0, bytes) != 0) return prepared;
-    prepared.Size = static_cast<int64_t>(size);
+    int64_t size = -1;
+    if (ExtFileread::ReadWholeFile(request.Path, FileTable::kMaxContentBytes, bytes, size) != 0)
+        return prepared;
+    prepared.Size = size;
     prepared.ByteCount = static_cast<int64_t>(bytes.size());
     prepared.Head = bytes.substr(0, PreparedContents::kHeadBytes);
     prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding);
@@ -814,16 +813,19 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
             *failure = PathExists(rec.Path) ? u"Not a regular file" : FromUtf8(std::strerror(ENOENT));
         return false;
     }
-    // Past the cap of the whole input a file is refused before it is read, naming the cap.
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(NativePath(rec.Path), sizeError);
-    if (!sizeError && files.ContentBytes + static_cast<int64_t>(size) > FileTable::kMaxContentBytes) {
-        if (failure) *failure = CapFailure();
-        return false;
-    }
+    // Past the cap of the whole input a file is refused before it is read, naming the cap. The
+    // opened file tells its size; a file that cannot be opened is asked its size by its path, so
+    // that one past the cap is said so before the reason it cannot be read.
+    const int64_t room = FileTable::kMaxContentBytes - files.ContentBytes;
     std::string bytes;
-    if (const int error = ExtFileread::ReadFileByteString(rec.Path, 0, bytes); error != 0) {
-        if (failure) *failure = FromUtf8(std::strerror(error));
+    int64_t size = -1;
+    if (const int error = ExtFileread::ReadWholeFile(rec.Path, room, bytes, size); error != 0) {
+        if (size < 0) {
+            std::error_code sizeError;
+            const auto pathSize = std::filesystem::file_size(NativePath(rec.Path), sizeError);
+            if (!sizeError) size = static_cast<int64_t>(pathSize);
+        }
+        if (failure) *failure = size > room ? CapFailure() : FromUtf8(std::strerror(error));
         return false;
     }
     files.ContentBytes += static_cast<int64_t>(bytes.size());
@@ -844,8 +846,10 @@ void ReadFileAttributes(int32_t fileNr) {
     // One look-up gives both: the size of a regular file (a folder or device has none) and the
     // time of its last change to the second.
     struct stat info {};
-    const std::string native = Filename::ToNativePath(rec.Path);
-    const bool found = !native.empty() && PathResolve::StatNative(native, info);
+    // A name the resolution has just found missing is not asked about again.
+    bool missing = false;
+    const std::optional<std::string> native = PathResolve::ToNative(rec.Path, missing);
+    const bool found = native && !native->empty() && !missing && PathResolve::StatNative(*native, info);
     rec.Size = found && S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0;
     if (!found) {
         rec.Date.reset();

@@ -146,6 +146,7 @@ void DazavazIndex::Refresh() {
                equal(keys.name, record.Name);
     }
     if (!same) {
+        ++starts_;
         byGUID_.clear();
         byFilename_.clear();
         byName_.clear();

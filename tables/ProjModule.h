@@ -54,6 +54,9 @@ class DazavazIndex {
     // Brings the index to the table as it stands now. The projects appended since are added;
     // when a project indexed before has other keys now, or the table is shorter, it starts again.
     void Refresh();
+    // How many times the index started again: answers found before a start may differ after it,
+    // never while it only grows (the first project of a key keeps it).
+    int64_t Starts() const { return starts_; }
 
   private:
     // Keyed as EqualsNoCase compares: letter by letter, each lowered.
@@ -73,6 +76,7 @@ class DazavazIndex {
     Map byGUID_, byFilename_, byName_;
     // The keys of projects 1, 2... as they were indexed.
     std::vector<Keys> indexed_;
+    int64_t starts_ = 0;
 };
 
 // The index of the current analysis, refreshed: a folder reads its projects one at a time and

@@ -42,6 +42,10 @@ int ReadFileByteString(std::u16string_view filename, int64_t maxBytes, std::stri
     return ReadNative(Filename::ToNativePath(filename), maxBytes, bytes);
 }
 
+int ReadWholeFile(std::u16string_view filename, int64_t limit, std::string& bytes, int64_t& size) {
+    return RegularFile::ReadWhole(Filename::ToNativePath(filename), bytes, limit, size);
+}
+
 std::vector<uint8_t> ReadFileBytes(std::u16string_view filename, int64_t maxBytes) {
     std::string bytes = ReadFileByteString(filename, maxBytes);
     return std::vector<uint8_t>(bytes.begin(), bytes.end());

@@ -65,8 +65,10 @@ char16_t SeparatorOf(std::u16string_view path) {
 bool StatPath(std::u16string_view path, struct stat& st) {
     std::u16string_view trimmed = TextView::Trim(path);
     if (trimmed.empty()) return false;
-    std::optional<std::string> native = PathResolve::ToNative(trimmed);
-    return native && PathResolve::StatNative(*native, st);
+    // A name the resolution has just looked up and found missing is not asked about again.
+    bool missing = false;
+    std::optional<std::string> native = PathResolve::ToNative(trimmed, missing);
+    return native && !missing && PathResolve::StatNative(*native, st);
 }
 
 bool StartsWithFolder(const std::string& path, const std::string& folder) {

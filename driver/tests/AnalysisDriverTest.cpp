@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -568,6 +570,76 @@ TEST_F(AnalysisDriverTest, OpeningReadsEachProjectFileOnce) {
         fs::remove_all(folder);
     }
     EXPECT_EQ(projectCounts, (std::vector<int>{2, 2}));
+}
+
+// The build settings are read after the user chose among the files, who may have changed a project
+// file meanwhile: a project file that holds the bytes the opening read (even written again) is not
+// parsed again, one that changed is, and its settings are the changed ones. A solution's check of
+// its projects after the selection reads them as the settings do.
+TEST_F(AnalysisDriverTest, TheBuildSettingsTakeTheOpeningsParseOfAnUnchangedProjectFile) {
+    namespace fs = std::filesystem;
+    const fs::path fixture = fs::path(CODROVAN_FIXTURES) / "driver" / "NetSolution";
+    // While the files are shown, Alpha is written again as it was and Beta gets an output folder.
+    class ChangingHost : public FixtureHost {
+      public:
+        explicit ChangingHost(fs::path folder) : folder_(std::move(folder)) {}
+        bool SelectFiles() override {
+            for (auto& file : Files()) file.Selected = !file.Missing;
+            auto& state = AnalysisState();
+            state.ChosenConfiguration =
+                state.BuildConfigurations.empty() ? u"" : state.BuildConfigurations.front();
+            Rewrite("Alpha/Alpha.vbproj", "", "");
+            Rewrite("Beta/Beta.vbproj", "<MyType>", "<OutputPath>bin\\Changed\\</OutputPath>\r\n    ");
+            return true;
+        }
+
+      private:
+        void Rewrite(const char* name, const std::string& before, const std::string& inserted) const {
+            std::ifstream in(folder_ / name, std::ios::binary);
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!before.empty()) text.insert(text.find(before), inserted);
+            std::ofstream(folder_ / name, std::ios::binary | std::ios::trunc) << text;
+        }
+        fs::path folder_;
+    };
+    for (const char* input : {"", "Pair.sln"}) {
+        SCOPED_TRACE(input);
+        const fs::path folder = fs::path(testing::TempDir()) / "SettingsReads";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* project : {"Alpha", "Beta"})
+            fs::copy(fixture / project, folder / project, fs::copy_options::recursive);
+        // The solution maps its configuration to each project's.
+        std::ifstream in(fixture / "Pair.sln", std::ios::binary);
+        std::string solution((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        solution.insert(
+            solution.rfind("EndGlobal"),
+            "\tGlobalSection(ProjectConfigurationPlatforms) = postSolution\r\n"
+            "\t\t{3F2C1A10-0000-4000-8000-00000000000A}.Debug|Any CPU.ActiveCfg = Debug|Any CPU\r\n"
+            "\t\t{3F2C1A10-0000-4000-8000-00000000000B}.Debug|Any CPU.ActiveCfg = Debug|Any CPU\r\n"
+            "\tEndGlobalSection\r\n");
+        std::ofstream(folder / "Pair.sln", std::ios::binary) << solution;
+        ChangingHost host(folder);
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8((folder / input).string()), false, host),
+                  AnalysisStartResult::Completed);
+        const auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+        EXPECT_TRUE(readings.byPath.empty());
+        EXPECT_TRUE(readings.opened.empty());
+        int projects = 0;
+        for (const auto& proj : Projs()) {
+            if (!proj.ProjFilename.ends_with(u".vbproj")) continue;
+            ++projects;
+            const bool changed = proj.ProjFilename.ends_with(u"Beta.vbproj");
+            const auto found = readings.uses.find(proj.ProjFilename);
+            ASSERT_NE(found, readings.uses.end());
+            // Read while the input opened and again after the selection; parsed again if changed.
+            EXPECT_EQ(found->second.reads, changed ? 3 : 2) << ToUtf8(proj.ProjFilename);
+            EXPECT_EQ(found->second.parses, changed ? 2 : 1) << ToUtf8(proj.ProjFilename);
+            EXPECT_EQ(proj.EXEName.ends_with(u"/bin/Changed/Beta.exe"), changed) << ToUtf8(proj.EXEName);
+        }
+        EXPECT_EQ(projects, 2);
+        fs::remove_all(folder);
+    }
 }
 
 // Memory running out outside the steps that answer errors themselves (here while the files are

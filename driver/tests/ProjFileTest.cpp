@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -210,6 +211,66 @@ TEST_F(ProjFileTest, ReferencesResolveToTheFirstProjectOfTheirName) {
         app.RefersAssemblies = c.refersAssemblies;
         ProjFile::ResolveDazavazReferences(1);
         EXPECT_EQ(Projs()[1].ReferencedProjNrs, c.expected) << c.expected.size();
+    }
+}
+
+// A folder reads its projects one at a time and resolves every project's references after each.
+// An entry found once is not sought again (the first project of a key keeps it while the table
+// grows), one not found yet is asked of the projects added since, and the references are those
+// of seeking every entry in every pass: a project named before it is read is found once it is, a
+// reference taken away is back at the next pass, and a project whose keys change is found by its
+// new ones. Seeking every entry in every pass took 4 * n * (n + 1) / 2 look-ups of n projects.
+TEST_F(ProjFileTest, EachPassSeeksOnlyTheReferencesFoundInNoEarlierPass) {
+    auto name = [](int k) { return u"P" + FromUtf8(std::to_string(k)); };
+    ProjFileServicesOf().ReadDazavaz = [&](int32_t projNr, VBVersionCode) {
+        ProjRecord& proj = Projs()[projNr];
+        proj.RefersDazavazs = {u"{g1}"};
+        proj.RefersAssemblies = {name(projNr - 1), name(projNr + 1), u"System.Xml"};
+        return true;
+    };
+    std::vector<int64_t> lookUps;
+    for (const int n : {10, 40}) {
+        SCOPED_TRACE(n);
+        const int64_t before = ProjFile::ReferenceLookUps();
+        for (int k = 1; k <= n; ++k) {
+            const int32_t nr = ProjFile::AddDazavazRecord(u"/p/" + name(k) + u"/" + name(k) + u".vbproj");
+            Projs()[nr].Guid = u"{G" + FromUtf8(std::to_string(k)) + u"}";
+            Projs()[nr].Name = name(k);
+            ASSERT_TRUE(ProjFile::ReadDazavazs(nr, VBVersionCode::None));
+            if (k == 5) {
+                // Taken away between passes: the next pass adds it again.
+                ASSERT_EQ(Projs()[4].ReferencedProjNrs, (std::vector<int32_t>{1, 3, 5}));
+                Projs()[4].ReferencedProjNrs = {1, 5};
+            }
+        }
+        for (int k = 1; k <= n; ++k) {
+            std::vector<int32_t> expected;
+            for (const int other : {1, k - 1, k + 1})
+                if (other != k && other >= 1 && other <= n &&
+                    std::find(expected.begin(), expected.end(), other) == expected.end())
+                    expected.push_back(other);
+            if (k == 4) expected = {1, 5, 3};
+            EXPECT_EQ(Projs()[k].ReferencedProjNrs, expected) << k;
+        }
+        lookUps.push_back(ProjFile::ReferenceLookUps() - before);
+        EXPECT_EQ(lookUps.back(), 4 * n);
+        // A project's keys change: every entry is sought again, and the new name is found.
+        Projs()[2].Name = u"Renamed";
+        Projs()[5].RefersAssemblies.push_back(u"renamed");
+        ASSERT_TRUE(ProjFile::ReadDazavazs(Projs().Count() + 1, VBVersionCode::None));
+        EXPECT_EQ(Projs()[5].ReferencedProjNrs, (std::vector<int32_t>{1, 4, 6, 2}));
+        EXPECT_EQ(ProjFile::ReferenceLookUps() - before - lookUps.back(), 4 * n + 1);
+        ANALYSIS2::ClearMemory();
+        analysis_.reset();
+        AnalysisSetupOptions options;
+        options.Problems = &problems;
+        analysis_.emplace(options);
+        ProjFileServicesOf().ReadDazavaz = [&](int32_t projNr, VBVersionCode) {
+            ProjRecord& proj = Projs()[projNr];
+            proj.RefersDazavazs = {u"{g1}"};
+            proj.RefersAssemblies = {name(projNr - 1), name(projNr + 1), u"System.Xml"};
+            return true;
+        };
     }
 }
 

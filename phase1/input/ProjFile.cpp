@@ -18,6 +18,7 @@
 #include "platform/VBError.h"
 #include "readers/projects/FileSearch.h"
 #include "readers/projects/MSBuildProperties.h"
+#include "readers/projects/ProjFileReader.h"
 #include "readers/projects/XMLReader.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
@@ -113,17 +114,77 @@ class ListReading {
     bool again_ = false;
 };
 
-void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index) {
-    const auto& proj = Projs()[projNr];
+// What the passes over the references found for one project: the lists as they were resolved,
+// and the project each entry names (0 for none yet).
+struct ResolvedEntries {
+    std::vector<std::u16string> dazavazs, assemblies;
     std::vector<int32_t> hits;
-    for (const auto& entry : proj.RefersDazavazs) {
-        const bool isGuid = entry.size() >= 2 && entry.front() == u'{' && entry.back() == u'}';
-        hits.push_back(isGuid ? index.ByGUID(entry) : index.ByFilename(entry));
+};
+
+// The references of every project as the last pass resolved them, for the index as it stood. A
+// folder reads its projects one at a time and resolves every project's references after each:
+// while the index only grows, an entry that named a project names the same one (the first project
+// of a key keeps it), so only the entries that named none are sought again.
+struct ResolvedReferences {
+    int64_t indexStarts = -1;
+    int32_t indexed = 0;                    // the projects the index held at the last pass
+    std::vector<ResolvedEntries> projects;  // by project number - 1
+    int64_t lookUps = 0;
+};
+
+// Of the projects the index holds, the first one an entry names (0 for none): a GUID in braces, a
+// project file, or with `assembly` an assembly name, each without regard to case. `since` the
+// entry named none of the first `since` projects: only the ones after them can answer, and a few
+// are asked directly, as the index would compare their keys.
+int32_t LookUpEntry(const ProjModule::DazavazIndex& index, std::u16string_view entry, bool assembly,
+                    int32_t since, int64_t& lookUps) {
+    const bool isGuid = !assembly && entry.size() >= 2 && entry.front() == u'{' && entry.back() == u'}';
+    constexpr int32_t kAskedDirectly = 8;
+    if (since > 0 && Projs().Count() - since <= kAskedDirectly) {
+        if (entry.empty()) return 0;
+        for (int32_t nr = since + 1; nr <= Projs().Count(); ++nr) {
+            const ProjRecord& record = Projs()[nr];
+            const std::u16string& key = assembly ? record.Name : isGuid ? record.Guid : record.ProjFilename;
+            if (!key.empty() && TextView::EqualsNoCase(key, entry)) return nr;
+        }
+        return 0;
     }
-    for (const auto& name : proj.RefersAssemblies) hits.push_back(index.ByAssemblyName(name));
-    for (const int32_t hit : hits) {
+    ++lookUps;
+    if (assembly) return index.ByAssemblyName(entry);
+    return isGuid ? index.ByGUID(entry) : index.ByFilename(entry);
+}
+
+void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index, ResolvedEntries& kept,
+                       int32_t indexed, int64_t& lookUps) {
+    const auto& proj = Projs()[projNr];
+    const size_t count = proj.RefersDazavazs.size() + proj.RefersAssemblies.size();
+    // Entries resolved for another list, or never, are sought among all the projects.
+    int32_t since = indexed;
+    if (kept.hits.size() != count || kept.dazavazs != proj.RefersDazavazs ||
+        kept.assemblies != proj.RefersAssemblies) {
+        kept.dazavazs = proj.RefersDazavazs;
+        kept.assemblies = proj.RefersAssemblies;
+        kept.hits.assign(count, 0);
+        since = 0;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (kept.hits[i] != 0) continue;
+        const bool assembly = i >= proj.RefersDazavazs.size();
+        const std::u16string& entry =
+            assembly ? proj.RefersAssemblies[i - proj.RefersDazavazs.size()] : proj.RefersDazavazs[i];
+        kept.hits[i] = LookUpEntry(index, entry, assembly, since, lookUps);
+    }
+    // Every reference found is added again, in the order of the entries, as a pass that sought
+    // them all would: one taken away since is back.
+    for (const int32_t hit : kept.hits) {
         if (hit != 0 && hit != projNr) ProjModule::AddDazavazReference(projNr, hit);
     }
+}
+
+void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index) {
+    ResolvedEntries entries;
+    int64_t lookUps = 0;
+    ResolveReferences(projNr, index, entries, 0, lookUps);
 }
 
 }  // namespace
@@ -348,8 +409,22 @@ bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion) {
     // project after each: one index of the table, kept for the analysis and brought up to date
     // per pass, keeps that from growing with the cube of the projects.
     const ProjModule::DazavazIndex& index = ProjModule::RefreshedDazavazIndex();
-    for (int32_t nr = 1; nr <= Projs().Count(); ++nr) ResolveReferences(nr, index);
+    auto& resolved = AnalysisContext::Current().Part<ResolvedReferences>();
+    if (resolved.indexStarts != index.Starts() || resolved.indexed > Projs().Count()) {
+        resolved.projects.clear();
+        resolved.indexed = 0;
+        resolved.indexStarts = index.Starts();
+    }
+    resolved.projects.resize(static_cast<size_t>(Projs().Count()));
+    for (int32_t nr = 1; nr <= Projs().Count(); ++nr)
+        ResolveReferences(nr, index, resolved.projects[static_cast<size_t>(nr) - 1], resolved.indexed,
+                          resolved.lookUps);
+    resolved.indexed = Projs().Count();
     return true;
+}
+
+int64_t ReferenceLookUps() {
+    return AnalysisContext::Current().Part<ResolvedReferences>().lookUps;
 }
 
 void ResolveDazavazReferences(int32_t projNr) {
@@ -389,7 +464,15 @@ BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configu
             document->Delete();
         } else if (proj.VBVersion >= VBVersionCode::VB2005) {
             MSBuildProperties properties;
-            properties.Initialize(proj.ProjFilename, configName);
+            // The project file was read and parsed while the input opened: unchanged, that parse
+            // serves.
+            auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
+            if (auto document = readings.ParseForSettings(proj.ProjFilename)) {
+                properties.Initialize(proj.ProjFilename, configName, std::move(document));
+            } else {
+                readings.Count(proj.ProjFilename, 1, 1);
+                properties.Initialize(proj.ProjFilename, configName);
+            }
             settings.read = true;
             settings.BaseAddress = properties.Value(u"BaseAddress");
             settings.Optimize = properties.Value(u"Optimize");

@@ -77,6 +77,8 @@ bool AddDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, b
 int32_t AddDazavazRecord(std::u16string_view projFilename);
 bool ReadDazavazs(int32_t firstNr, VBVersionCode slnVBVersion);
 void ResolveDazavazReferences(int32_t projNr);
+// How many references of projects the passes of ReadDazavazs sought in the index of the analysis.
+int64_t ReferenceLookUps();
 // Applies AnalysisState().ChosenConfiguration to the VB.NET projects (when the analysis is
 // announced, after the file selection).
 void ApplyBuildConfiguration();

@@ -127,13 +127,59 @@ TEST_F(PathResolveTest, AnInstalledCacheAsksOncePerExistingName) {
         EXPECT_FALSE(PathResolve::StatNative(missing, info));
         dir.Write("Proj/Module2.vb", "y");
         EXPECT_TRUE(PathResolve::StatNative(missing, info));
-        EXPECT_EQ(cache.SystemLookUpsOf(missing), 1);
+        EXPECT_TRUE(PathResolve::StatNative(missing, info));
+        EXPECT_EQ(cache.SystemLookUpsOf(missing), 3);  // twice missing, then once found
     }
     const int64_t asked = cache.SystemLookUps();
     EXPECT_TRUE(PathResolve::StatNative(file, info));
     EXPECT_EQ(cache.SystemLookUps(), asked);  // no longer installed: the system answers
     cache.Clear();
     EXPECT_EQ(cache.SystemLookUpsOf(file), 0);
+}
+
+// The resolution of a name looks it up as written first: when nothing is there in any spelling
+// it says so, and the caller asking whether it exists has its answer from that look-up alone. A
+// name spelled otherwise on disk, a name made meanwhile and a path the cache keeps are no missing
+// names.
+TEST_F(PathResolveTest, AMissingAnswerIsToldByTheLookUpThatMadeIt) {
+    dir.Write("Proj/Module1.VB", "x");
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    struct Case {
+        std::string path;
+        bool missing;
+        std::string native;
+    };
+    const Case cases[] = {
+        {"Proj/Module1.VB", false, "Proj/Module1.VB"},
+        {"Proj/module1.vb", false, "Proj/Module1.VB"},
+        {"Proj/Module2.vb", true, "Proj/Module2.vb"},
+        {"proj/Module2.vb", false, "Proj/Module2.vb"},  // the answer itself was not looked up
+        {"Gone/Module2.vb", true, "Gone/Module2.vb"},
+        {"Proj", false, "Proj"},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (const Case& c : cases) {
+            bool missing = !c.missing;
+            const std::optional<std::string> native = PathResolve::ToNative(dir.U16(c.path), missing);
+            ASSERT_TRUE(native) << c.path;
+            EXPECT_EQ(*native, dir.Native(c.native)) << c.path;
+            EXPECT_EQ(missing, c.missing) << c.path;
+            struct stat info {};
+            if (c.missing) {
+                EXPECT_FALSE(PathResolve::StatNative(*native, info)) << c.path;
+            }
+        }
+    }
+    dir.Write("Proj/Module2.vb", "y");
+    bool missing = true;
+    EXPECT_EQ(PathResolve::ToNative(dir.U16("Proj/Module2.vb"), missing), dir.Native("Proj/Module2.vb"));
+    EXPECT_FALSE(missing);
+    missing = true;
+    EXPECT_EQ(PathResolve::ToNative(dir.U16("Proj/Module2.vb"), missing), dir.Native("Proj/Module2.vb"));
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(PathResolve::ToNative(u"", missing) == std::nullopt);
+    EXPECT_FALSE(missing);
 }
 
 // While a cache is installed, a folder is read once however many names are sought in it without

@@ -46,6 +46,45 @@ TEST(RegularFile, ReadsRegularFilesOnly) {
     ::unlink(scratch.Native("Pipe.bas").c_str());
 }
 
+// A whole read up to a limit tells the size from the opened file and reads nothing of a larger
+// one; what cannot be opened has no size.
+TEST(RegularFile, ReadWholeRefusesAFileLargerThanItsLimit) {
+    testing::ScratchDir scratch;
+    const std::string text = "Attribute VB_Name = \"Module1\"\r\n";
+    scratch.Write("Module1.bas", text);
+    scratch.Write("Empty.bas", "");
+    ASSERT_EQ(::mkfifo(scratch.Native("Pipe.bas").c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        int64_t limit;
+        int error;
+        int64_t size;
+        std::string bytes;
+    };
+    const int64_t n = static_cast<int64_t>(text.size());
+    const Case cases[] = {
+        {scratch.Native("Module1.bas"), n + 1, 0, n, text},
+        {scratch.Native("Module1.bas"), n, 0, n, text},
+        {scratch.Native("Module1.bas"), n - 1, EFBIG, n, ""},
+        {scratch.Native("Module1.bas"), 0, EFBIG, n, ""},
+        {scratch.Native("Module1.bas"), RegularFile::kMaxBytes * 2, 0, n, text},
+        {scratch.Native("Empty.bas"), 0, 0, 0, ""},
+        {scratch.Native("Pipe.bas"), n, ENOENT, -1, ""},
+        {scratch.Path(), n, EISDIR, -1, ""},
+        {scratch.Native("Gone.bas"), n, ENOENT, -1, ""},
+        {"", n, ENOENT, -1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
+        std::string bytes = "left over";
+        int64_t size = 77;
+        EXPECT_EQ(RegularFile::ReadWhole(c.path, bytes, c.limit, size), c.error);
+        EXPECT_EQ(size, c.size);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+    ::unlink(scratch.Native("Pipe.bas").c_str());
+}
+
 // The descriptor Open gives reads as a plain descriptor does: read-only, close-on-exec, and no
 // longer non-blocking (the flag only keeps a FIFO from blocking the open).
 TEST(RegularFile, OpenGivesABlockingReadOnlyDescriptor) {

@@ -254,6 +254,30 @@ long ProjFileReader::GetImports(std::vector<std::u16string>& imports) const {
     return static_cast<long>(imports_.size());
 }
 
+std::shared_ptr<const ProjFileReader::FileReading> ProjectFileReadings::FindCurrent(
+    const std::u16string& path) {
+    if (auto reading = Find(path)) return reading;
+    const auto found = opened.find(path);
+    if (found == opened.end() || !found->second) return nullptr;
+    std::shared_ptr<const ProjFileReader::FileReading> reading = std::move(found->second);
+    opened.erase(found);
+    std::string bytes;
+    Count(path, 1, 0);
+    if (ExtFileread::ReadFileByteString(reading->path, 0, bytes) != 0 || bytes != reading->bytes)
+        return nullptr;
+    byPath[path] = reading;
+    return reading;
+}
+
+std::shared_ptr<XMLDocument> ProjectFileReadings::ParseForSettings(const std::u16string& path) {
+    // The whole parse that the file's own read would make: the same bytes at the same path,
+    // parsed without a failure.
+    const auto reading = FindCurrent(path);
+    const bool whole = reading && reading->path == path && reading->parsed && !reading->parsed->thrown &&
+                       reading->parsed->document;
+    return whole ? reading->parsed->document : nullptr;
+}
+
 // ---- dispatch ------------------------------------------------------------------------------------
 
 VBVersionCode ProjFileReader::CanAnalyzeVBProj(std::u16string_view vbProjFilename,

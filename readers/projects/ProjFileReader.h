@@ -191,8 +191,8 @@ class ProjFileReader {
 // The readings of the project files one analysis has read while it opens its input, by the path
 // the project was named with: the solutions' checks of a project, the project's header and the
 // whole project all ask for the same file, which is read and parsed once. A part of the analysis,
-// so that nothing read for one analysis serves the next; emptied when the input is open, since the
-// user may change files while choosing among them.
+// so that nothing read for one analysis serves the next; set aside when the input is open, since
+// the user may change files while choosing among them (SetOpenedAside, FindCurrent).
 struct ProjectFileReadings {
     std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> byPath;
     // The reading kept for a path; null when none.
@@ -210,6 +210,33 @@ struct ProjectFileReadings {
         Uses& counted = uses[path];
         counted.reads += reads;
         counted.parses += parses;
+    }
+
+    // The readings of the opening, set aside while the user chooses among the files: the readers
+    // of the input no longer take them, and the build settings read after the selection take one
+    // only where the file holds the same bytes still.
+    std::unordered_map<std::u16string, std::shared_ptr<const ProjFileReader::FileReading>> opened;
+    // Sets the readings of the opening aside (when the input is open); only the XML projects'
+    // serve after the selection, the others are let go.
+    void SetOpenedAside() {
+        opened.clear();
+        for (auto& [path, reading] : byPath)
+            if (reading && reading->parsed && reading->parsed->document)
+                opened.emplace(path, std::move(reading));
+        byPath.clear();
+    }
+    // The reading kept for a path after the selection: one made since, else the opening's when
+    // the file, read again, holds the same bytes (it is then kept as one made since). Null when
+    // none serves: none was kept, or the file cannot be read or changed.
+    std::shared_ptr<const ProjFileReader::FileReading> FindCurrent(const std::u16string& path);
+    // The parse of a project file for its build settings, read after the selection: the parse
+    // of its current reading (FindCurrent), null when there is none or it failed; the caller
+    // then reads and parses the file.
+    std::shared_ptr<XMLDocument> ParseForSettings(const std::u16string& path);
+    // Lets every reading go (once the build settings are read).
+    void Release() {
+        byPath.clear();
+        opened.clear();
     }
 };
 

@@ -500,20 +500,20 @@ void SLNRead::ParseSolutionItem(std::u16string_view line, int32_t lineStart) {
 }
 
 void SLNRead::FindSUOFile() {
-    std::u16string candidate;
+    // Each name is looked up once: the newer formats try the newer names first, and a name just
+    // found (or found missing) is not asked about again.
+    suoFilename_.clear();
+    auto existing = [](std::u16string name) { return Filename::FileExists(name) ? name : std::u16string(); };
     if (formatVersion_ >= 700 && formatVersion_ <= 1000) {
-        candidate = Filename::ChangeExtension(solutionFilename_, u"suo");
+        suoFilename_ = existing(Filename::ChangeExtension(solutionFilename_, u"suo"));
     } else if (formatVersion_ == 1100 || formatVersion_ == 1200) {
-        const std::u16string v12 = Filename::ChangeExtension(solutionFilename_, u"v12.suo");
-        const std::u16string v11 = Filename::ChangeExtension(solutionFilename_, u"v11.suo");
-        if (Filename::FileExists(v12))
-            candidate = v12;
-        else if (Filename::FileExists(v11) || formatVersion_ == 1200)
-            candidate = v11;
-        else
-            candidate = Filename::ChangeExtension(solutionFilename_, u"suo");
+        suoFilename_ = existing(Filename::ChangeExtension(solutionFilename_, u"v12.suo"));
+        if (suoFilename_.empty())
+            suoFilename_ = existing(Filename::ChangeExtension(solutionFilename_, u"v11.suo"));
+        // Format 12 stops at the v11 name; format 11 falls back on the plain one.
+        if (suoFilename_.empty() && formatVersion_ == 1100)
+            suoFilename_ = existing(Filename::ChangeExtension(solutionFilename_, u"suo"));
     }
-    suoFilename_ = !candidate.empty() && Filename::FileExists(candidate) ? candidate : std::u16string();
 }
 
 VBVersionCode SLNRead::GetVBVersion() {

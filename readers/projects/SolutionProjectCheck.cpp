@@ -26,7 +26,7 @@ VBVersionCode CanAnalyzeVBProjKept(const std::u16string& path, std::u16string& r
     IgnoreFiles events;
     DefaultLibraryServices libraries;
     ProjFileReader reader(events, libraries);
-    std::shared_ptr<const ProjFileReader::FileReading> reading = readings.Find(path);
+    std::shared_ptr<const ProjFileReader::FileReading> reading = readings.FindCurrent(path);
     const VBVersionCode version = reader.CanAnalyzeVBProj(path, reason, reading);
     readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
     if (reading) readings.byPath[path] = std::move(reading);

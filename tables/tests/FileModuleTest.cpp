@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
@@ -481,6 +482,41 @@ TEST_F(FileModuleTest, TheStartOfAFileAndWhetherItIsOneComeFromItsPreparedBytes)
     EXPECT_FALSE(FileModule::SourceFileExists(nr));
     EXPECT_TRUE(FileModule::SourceFileHead(nr, 256).empty());
     FileModule::WithdrawPreparedContents();
+}
+
+// A file's size and time come from one look-up of it: a folder has no size, a missing file neither
+// size nor time, and a name spelled otherwise on disk is found. A missing file is asked of the file
+// system once each time its attributes are read, so that one made meanwhile is seen the next time.
+TEST_F(FileModuleTest, AttributesComeFromOneLookUpOfTheFile) {
+    Write("Module1.bas", "x = 1\r\n");
+    std::filesystem::create_directory(dir_ / "Folder.bas");
+    struct Case {
+        std::string name;
+        int64_t size;
+        bool dated;
+    };
+    const Case cases[] = {
+        {"Module1.bas", 7, true}, {"MODULE1.BAS", 7, true}, {"Folder.bas", 0, true}, {"Gone.bas", 0, false}};
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    std::vector<int32_t> nrs;
+    for (const Case& c : cases) nrs.push_back(FileModule::AddFile(PathOf(c.name), FileKind::Module));
+    const std::string gone = ToUtf8(PathOf("Gone.bas"));
+    const int64_t before = cache.SystemLookUpsOf(gone);
+    for (int round = 1; round <= 3; ++round) {
+        for (size_t i = 0; i < nrs.size(); ++i) {
+            SCOPED_TRACE(cases[i].name);
+            Files()[nrs[i]].Size = 99;
+            FileModule::ReadFileAttributes(nrs[i]);
+            EXPECT_EQ(Files()[nrs[i]].Size, cases[i].size);
+            EXPECT_EQ(Files()[nrs[i]].Date.has_value(), cases[i].dated);
+        }
+        EXPECT_EQ(cache.SystemLookUpsOf(gone), before + round);
+    }
+    Write("Gone.bas", "y\r\n");
+    FileModule::ReadFileAttributes(nrs.back());
+    EXPECT_EQ(Files()[nrs.back()].Size, 3);
+    EXPECT_TRUE(Files()[nrs.back()].Date.has_value());
 }
 
 TEST_F(FileModuleTest, DisplayAndShortNames) {

@@ -208,6 +208,25 @@ TEST_F(FilenameFiles, ExistenceTests) {
     EXPECT_TRUE(Filename::DirectoryExists(u"C:\\"));
 }
 
+// A check of a name that is not there asks the file system about it once: the resolution's own
+// look-up of the name as written answers the check. Every check asks again, so that a file made
+// meanwhile is seen at the next one.
+TEST_F(FilenameFiles, EachCheckOfAMissingNameAsksOnce) {
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    const std::string missing = dir.Native("t/p/x.v12.suo");
+    for (int checks = 1; checks <= 6; ++checks) {
+        EXPECT_FALSE(Filename::FileExists(dir.U16("t/p/x.v12.suo")));
+        EXPECT_FALSE(Filename::PathExists(dir.U16("t/p/x.v12.suo")));
+        EXPECT_FALSE(Filename::DirectoryExists(dir.U16("t/p/x.v12.suo")));
+        EXPECT_EQ(cache.SystemLookUpsOf(missing), 3 * checks);
+    }
+    dir.Write("t/p/x.v12.suo", "x");
+    EXPECT_TRUE(Filename::FileExists(dir.U16("t/p/x.v12.suo")));
+    EXPECT_TRUE(Filename::FileExists(dir.U16("t/p/x.v12.suo")));
+    EXPECT_EQ(cache.SystemLookUpsOf(missing), 3 * 6 + 1);
+}
+
 TEST_F(FilenameFiles, GetDirectoryWithSlash) {
     EXPECT_EQ(Filename::GetDirectoryWithSlash(dir.U16("t/p/x.vbp")), dir.U16("t/p/"));
     EXPECT_EQ(Filename::GetDirectoryWithSlash(dir.U16("t/p")), dir.U16("t/p/"));

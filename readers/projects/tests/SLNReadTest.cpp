@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "platform/PathResolve.h"
 #include "readers/projects/SLNRead.h"
 #include "readers/projects/URLConversion.h"
 #include "readers/projects/tests/GroupTestSupport.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "vbruntime/Filename.h"
 #include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
@@ -64,9 +66,19 @@ TEST_F(SLNReadTest, ReadsEveryFormatWithTheVersionItsUserOptionsFileTells) {
         SCOPED_TRACE(c.file);
         ScriptedPrompts prompts;
         SLNRead reader = Reader();
-        ASSERT_EQ(reader.Read(Fixture(c.file), false), ProjGroupReadResult::Solution);
+        PathResolve::LookUpCache lookUps;
+        {
+            const PathResolve::CachedLookUps installed(lookUps);
+            ASSERT_EQ(reader.Read(Fixture(c.file), false), ProjGroupReadResult::Solution);
+        }
         EXPECT_EQ(reader.GetVBVersion(), c.vbVersion);
         EXPECT_EQ(reader.GetSUOFilename(), c.suo.empty() ? u"" : Fixture(c.suo));
+        // Each name of a user options file is asked of the file system once at most.
+        for (const char16_t* extension : {u"suo", u"v11.suo", u"v12.suo"}) {
+            const std::string name =
+                Filename::ToNativePath(Filename::ChangeExtension(Fixture(c.file), extension));
+            EXPECT_LE(lookUps.SystemLookUpsOf(name), 1) << name;
+        }
         std::vector<std::u16string> paths = Paths(reader);
         ASSERT_GE(paths.size(), 2u);
         const std::string folder = c.file.substr(0, c.file.find('/'));
