@@ -1,5 +1,5 @@
-// Phase 1 with workers that read the next files fills the tables as phase 1 on one thread: the
-// fixture projects analysed through the real wiring with one and with four threads.
+// Phase 1 with workers that read the next files and cut their lines fills the tables as phase 1 on
+// one thread: the fixture projects analysed through the real wiring with one and with four threads.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,8 +38,9 @@ std::string TablesText() {
 class Phase1Workers : public testing::AnalysedFixture {};
 
 TEST_F(Phase1Workers, FillTheTablesAsOneThread) {
-    for (const std::string& input : {kShared + "/Inventory/Inventory.vbg", kShared + "/Ledger/Ledger.sln",
-                                     kDriver + "/NetFolder/", kDriver + "/Walk/Walk.vbp"}) {
+    for (const std::string& input :
+         {kShared + "/Inventory/Inventory.vbg", kShared + "/Ledger/Ledger.sln", kDriver + "/NetFolder/",
+          kDriver + "/NetLines/NetLines.vbproj", kDriver + "/Walk/Walk.vbp"}) {
         SCOPED_TRACE(input);
         AnalysisState().Phase1Workers = 1;
         Analyze(input);
