@@ -9,6 +9,7 @@
 #include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "tables/Tables.h"
+#include "tables/XRefTable.h"
 
 namespace codrovan {
 namespace {
@@ -16,7 +17,8 @@ namespace {
 const std::string kShared = CODROVAN_SOURCE_ROOT "/testsupport/fixtures";
 const std::string kDriver = CODROVAN_FIXTURES "/driver";
 
-// What phase 1 wrote of every file, module and procedure, and the errors met, as one text.
+// What phase 1 wrote of every file, module and procedure, the references phase 2 found and the
+// errors met, as one text.
 std::string TablesText() {
     std::u16string text;
     for (const FileRecord& file : Files())
@@ -30,6 +32,12 @@ std::string TablesText() {
         text += proc.Name + u"|" + FromUtf8(std::to_string(proc.FileNr)) + u"|" +
                 FromUtf8(std::to_string(proc.FirstLine)) + u"-" + FromUtf8(std::to_string(proc.LastLine)) +
                 u"\n";
+    // What the phase-2 walk found, whose lines a worker cut.
+    for (int32_t nr = 1; nr <= XRefs().Count(); ++nr) {
+        const XRefRecord& ref = XRefs()[nr];
+        text += FromUtf8(std::to_string(ref.Kind) + " " + std::to_string(ref.FileNr) + " " +
+                         std::to_string(ref.LineNr) + " " + std::to_string(ref.TargetNr) + "\n");
+    }
     for (const AnalysisErrorRecord& error : AnalysisState().Errors)
         text += error.File + u"|" + FromUtf8(std::to_string(error.LineNr)) + u"|" + error.Text + u"\n";
     return ToUtf8(text);
