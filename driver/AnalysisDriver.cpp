@@ -22,7 +22,7 @@
 #include "phase1/ErrorMessage.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/text/CommentDirectives.h"
-#include "phase1/text/LogicalLineCut.h"
+#include "phase1/vbnet/Phase1Net.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "phase2/resolution/modPhase2LookUp.h"
@@ -268,7 +268,7 @@ bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
 FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& request) {
     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
     if (prepared.Read && request.LinesVersion > 0)
-        prepared.Lines = VBParseShared::CutLogicalLines(prepared.Text, request.LinesVersion, 1);
+        prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
     return prepared;
 }
 
@@ -690,53 +690,14 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
     }
 }
 
-namespace {
-
-// The cut of a file's lines for its phase-2 walk, from a copy of its text of the worker's own;
-// nothing when the walk reads no lines of it.
-std::optional<Phase1Prefetch::Task> CutForWalk(int32_t fileNr) {
-    const FileRecord& file = Files()[fileNr];
-    if (!file.CodeParsed || file.IsBinary || !file.ContentsLoaded) return std::nullopt;
-    const int version = static_cast<int>(file.VBVersion);
-    const int32_t start = file.CodeStartPos > 0 ? file.CodeStartPos : 1;
-    return [text = FileText(file.Contents), version, start] {
-        FileModule::PreparedContents prepared;
-        prepared.Lines = VBParseShared::CutLogicalLines(text.View(), version, start);
-        return prepared;
-    };
-}
-
-}  // namespace
-
 bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep) {
     auto& state = AnalysisState();
     const size_t count = state.Phase2Queue.size();
-    // With processors to spare, one worker cuts the next files' lines while a file is walked.
-    std::optional<Phase1Prefetch> ahead;
-    if (state.Phase1Workers > 1) ahead.emplace(1, 2);
-    size_t next = 0;        // the next entry of the queue the worker may be given
-    int32_t lastGiven = 0;  // the file it was given last: it takes them in rising numbers
-    const OfferEnd offerEnd;
     for (size_t i = 0; i < count; ++i) {
         const int32_t fileNr = state.Phase2Queue[i];
-        if (ahead) {
-            for (next = std::max(next, i); next < count && ahead->HasRoom(); ++next) {
-                const int32_t nr = state.Phase2Queue[next];
-                if (nr <= lastGiven) continue;
-                if (std::optional<Phase1Prefetch::Task> cut = CutForWalk(nr)) {
-                    ahead->Submit(nr, std::move(*cut));
-                    lastGiven = nr;
-                }
-            }
-        }
         if (fileNr != 0) {
-            if (ahead) {
-                if (std::optional<FileModule::PreparedContents> cut = ahead->Take(fileNr); cut && cut->Lines)
-                    FileModule::OfferPreparedLines(fileNr, std::move(*cut->Lines));
-            }
             ShowPhaseStatus(fileNr, u"");
             AnalysisAssembly::AnalyzePhase2(fileNr, gauge);
-            FileModule::WithdrawPreparedContents();
         }
         if (Stopped()) {
             Yield();

@@ -38,17 +38,6 @@ void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request)
     queued_.notify_one();
 }
 
-void Phase1Prefetch::Submit(int32_t fileNr, Task task) {
-    auto job = std::make_shared<Job>();
-    job->fileNr = fileNr;
-    job->task = std::move(task);
-    {
-        std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
-    }
-    queued_.notify_one();
-}
-
 std::optional<FileModule::PreparedContents> Phase1Prefetch::Take(int32_t fileNr) {
     std::unique_lock lock(mutex_);
     while (!jobs_.empty() && jobs_.front()->fileNr < fileNr) jobs_.pop_front();
@@ -75,7 +64,7 @@ void Phase1Prefetch::Work() {
         }
         FileModule::PreparedContents result;
         try {
-            result = job->task ? job->task() : prepare_(job->request);
+            result = prepare_(job->request);
         } catch (...) {
             // Out of memory or a fault: the file's load throws it, where it would have happened
             // without workers.

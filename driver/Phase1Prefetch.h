@@ -22,7 +22,6 @@ namespace codrovan {
 class Phase1Prefetch {
   public:
     using Prepare = std::function<FileModule::PreparedContents(const FileModule::ContentsRequest&)>;
-    using Task = std::function<FileModule::PreparedContents()>;
 
     // workers threads (at least one) preparing up to window files (at least one) not taken yet,
     // each with prepare, which must touch no state of the analysis.
@@ -37,9 +36,6 @@ class Phase1Prefetch {
     // Queues file fileNr, to be prepared after the files queued before it. Files are queued in
     // rising numbers.
     void Submit(int32_t fileNr, FileModule::ContentsRequest request);
-    // Queues file fileNr as above, prepared by task instead (which must touch no state of the
-    // analysis either).
-    void Submit(int32_t fileNr, Task task);
     // The prepared text of file fileNr, once its worker is done; nothing when it was not queued.
     // Files queued before it and not taken are dropped. An exception of the preparation comes in
     // the result's Failure, for the file's load to throw.
@@ -49,7 +45,6 @@ class Phase1Prefetch {
     struct Job {
         int32_t fileNr = 0;
         FileModule::ContentsRequest request;
-        Task task;
         bool started = false;
         bool done = false;
         FileModule::PreparedContents result;

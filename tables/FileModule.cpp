@@ -763,12 +763,6 @@ void WithdrawPreparedContents() {
     offer.Lines.reset();
 }
 
-void OfferPreparedLines(int32_t fileNr, PreparedLines lines) {
-    OfferedContents& offer = Offer();
-    offer.LinesFileNr = fileNr;
-    offer.Lines = std::move(lines);
-}
-
 std::optional<PreparedLines> TakePreparedLines(int32_t fileNr) {
     OfferedContents& offer = Offer();
     if (offer.LinesFileNr != fileNr || !offer.Lines) return std::nullopt;

@@ -136,9 +136,9 @@ struct ContentsRequest {
     bool operator==(const ContentsRequest&) const = default;
 };
 
-// The logical lines of a text as the VB.NET reader's line loop and the phase-2 walk read them,
-// cut by a worker beside the text (VBParseShared::CutLogicalLines; the tables only carry them).
-// Line k begins where line k - 1 ends (NextPos), the first at StartPos.
+// The logical lines of a prepared text as the VB.NET reader's line loop reads them, cut by a
+// worker beside the text (the reader cuts and reads them: the tables only carry them). Line k
+// begins where line k - 1 ends (NextPos), the first at 1.
 struct PreparedLines {
     struct Line {
         int32_t NextPos = 0;       // where the next logical line begins; 0 at the end of the text
@@ -148,9 +148,8 @@ struct PreparedLines {
         uint32_t Size = 0;
         bool InJoined = false;
     };
-    int32_t Version = 0;   // the version they were cut for
-    int32_t StartPos = 1;  // where the first line begins
-    size_t TextSize = 0;   // the length of the text they were cut from
+    int32_t Version = 0;  // the version they were cut for
+    size_t TextSize = 0;  // the length of the text they were cut from
     std::vector<Line> Lines;
     std::u16string Joined;  // the lines that are no piece of the text (several physical lines)
 };
@@ -187,9 +186,6 @@ void WithdrawPreparedContents();
 // offer, once; nothing when that load read the file itself or no lines were cut. Withdrawing the
 // offer drops them.
 std::optional<PreparedLines> TakePreparedLines(int32_t fileNr);
-// Offers lines cut from the loaded text of file fileNr to its next TakePreparedLines (the phase-2
-// walk's), replacing any lines on offer.
-void OfferPreparedLines(int32_t fileNr, PreparedLines lines);
 // Whether file fileNr is a regular file, as Filename::FileExists answers for its path: yes when
 // its text was prepared and is on offer.
 bool SourceFileExists(int32_t fileNr);

@@ -62,34 +62,6 @@ TEST(Phase1PrefetchTest, FilesAreTakenInFileOrderEachPreparedOnce) {
     }
 }
 
-TEST(Phase1PrefetchTest, TasksAreTakenInFileOrderBesideTheRequests) {
-    CountingPrepare prepare;
-    Phase1Prefetch prefetch(1, 4, [&prepare](const ContentsRequest& r) { return prepare(r); });
-    std::atomic<int> tasks{0};
-    auto task = [&tasks](int32_t nr) {
-        return [&tasks, nr] {
-            ++tasks;
-            PreparedContents prepared;
-            prepared.Text = u"task " + FromUtf8(std::to_string(nr));
-            return prepared;
-        };
-    };
-    prefetch.Submit(2, task(2));
-    prefetch.Submit(3, RequestFor(3));
-    prefetch.Submit(5, task(5));
-    prefetch.Submit(7, []() -> PreparedContents { throw std::bad_alloc(); });
-    EXPECT_EQ(prefetch.Take(2)->Text, u"task 2");
-    EXPECT_EQ(prefetch.Take(3)->Text, RequestFor(3).Path);
-    EXPECT_FALSE(prefetch.Take(4).has_value());
-    EXPECT_EQ(prefetch.Take(5)->Text, u"task 5");
-    // A task's exception comes in the result, as a preparation's does.
-    const auto failed = prefetch.Take(7);
-    ASSERT_TRUE(failed.has_value());
-    EXPECT_TRUE(failed->Failure);
-    EXPECT_EQ(tasks.load(), 2);
-    EXPECT_EQ(prepare.calls.load(), 1);
-}
-
 TEST(Phase1PrefetchTest, TheWindowBoundsTheFilesPreparedAhead) {
     CountingPrepare prepare;
     Phase1Prefetch prefetch(4, 3, [&prepare](const ContentsRequest& r) { return prepare(r); });

@@ -32,7 +32,7 @@ std::string TablesText() {
         text += proc.Name + u"|" + FromUtf8(std::to_string(proc.FileNr)) + u"|" +
                 FromUtf8(std::to_string(proc.FirstLine)) + u"-" + FromUtf8(std::to_string(proc.LastLine)) +
                 u"\n";
-    // What the phase-2 walk found, whose lines a worker cut.
+    // What phase 2 found in the files whose lines the workers cut for phase 1.
     for (int32_t nr = 1; nr <= XRefs().Count(); ++nr) {
         const XRefRecord& ref = XRefs()[nr];
         text += FromUtf8(std::to_string(ref.Kind) + " " + std::to_string(ref.FileNr) + " " +

@@ -1,5 +1,6 @@
 #include "phase1/vbnet/Phase1Net.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -136,11 +137,9 @@ void Phase1Net::ReadFile() {
         file.CodeStartKnown = true;
         ProcsBefore = Procs().Count();
         ModulesBefore = VBModules().Count();
-        // Lines cut for this text from its start with this file's version serve; any others are
-        // read here.
+        // Lines cut for this text with this file's version serve; any others are read here.
         cutLines_ = FileModule::TakePreparedLines(FileNr);
-        if (cutLines_ && (cutLines_->Version != VBVersion || cutLines_->StartPos != 1 ||
-                          cutLines_->TextSize != Text().size()))
+        if (cutLines_ && (cutLines_->Version != VBVersion || cutLines_->TextSize != Text().size()))
             cutLines_.reset();
         LineLoop();
         cutLines_.reset();
@@ -231,6 +230,41 @@ int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16strin
         VBParseShared::ReadLogicalLine(pos, Text(), raw, VBVersion, LogicalLineMode::JoinTrimmed);
     trimmed.assign(Trim(raw));
     return lines;
+}
+
+std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view text, int32_t vbVersion) {
+    try {
+        FileModule::PreparedLines cut;
+        cut.Version = vbVersion;
+        cut.TextSize = text.size();
+        std::u16string raw;
+        int32_t pos = 1;
+        while (pos != 0) {
+            const size_t start = static_cast<size_t>(pos - 1);
+            FileModule::PreparedLines::Line& line = cut.Lines.emplace_back();
+            line.Physical =
+                VBParseShared::ReadLogicalLine(pos, text, raw, vbVersion, LogicalLineMode::JoinTrimmed);
+            line.NextPos = pos;
+            const std::u16string_view trimmed = Trim(raw);
+            if (!trimmed.empty() && trimmed.front() != u'#')
+                line.CommentStart = VBParseShared::FindCommentStart(trimmed, vbVersion);
+            // A line of one physical line is that line without its indentation: a piece of the
+            // text, not copied. Any other line is kept joined.
+            size_t at = std::min(start, text.size());
+            while (at < text.size() && text[at] == u' ') ++at;
+            line.Size = static_cast<uint32_t>(raw.size());
+            if (text.substr(at, raw.size()) == raw) {
+                line.From = static_cast<uint32_t>(at);
+            } else {
+                line.From = static_cast<uint32_t>(cut.Joined.size());
+                line.InJoined = true;
+                cut.Joined.append(raw);
+            }
+        }
+        return cut;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 std::u16string Phase1Net::PeekNextCodeLine() {

@@ -45,6 +45,11 @@ class Phase1Net : public Phase1 {
     // Reads one logical line from pos (0 afterwards at the end of the text) and returns the
     // number of physical lines it spans.
     int32_t ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed);
+    // The logical lines of a text as the line loop reads them with version vbVersion (the lines
+    // ReadNextLine gives, and the comment start ClassifyLine seeks in each), for a worker to cut
+    // beside the prepared text. Touches nothing but its arguments, so any thread may call it;
+    // nothing when the cut fails (the loop then reads the text itself and meets the failure).
+    static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text, int32_t vbVersion);
 
     // ---- Type and namespace declarations ----
 
@@ -164,7 +169,7 @@ class Phase1Net : public Phase1 {
     void ReadFile();
     void LineLoop();
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment;
-    // commentStart is where it begins when already known (VBParseShared::CutLogicalLines), else -1.
+    // commentStart is where it begins when already known (CutLines), else -1.
     int32_t ClassifyLine(std::u16string& line, int32_t commentStart = -1);
     void AnalyzeLine(std::u16string_view line);
     // lc is the line in lower case, search its searches.

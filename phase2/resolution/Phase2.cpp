@@ -235,14 +235,7 @@ void Phase2::StartPhase2(int32_t fileNr, QuilGauge* mainGauge) {
         TextPos = file.CodeStartPos > 0 ? file.CodeStartPos : 1;
         if (FileText.empty() || TextPos > static_cast<int32_t>(FileText.size())) TextPos = 0;
         GaugeBase = MainGauge ? MainGauge->Value() : 0;
-        // Lines cut for this text from where the walk begins with this file's version serve; any
-        // others are read here.
-        CutLines = FileModule::TakePreparedLines(fileNr);
-        if (CutLines && (CutLines->Version != VBVersion || CutLines->StartPos != TextPos ||
-                         CutLines->TextSize != FileText.size()))
-            CutLines.reset();
         AnalyzeFileLines();
-        CutLines.reset();
         if (MainGauge) MainGauge->Value(GaugeBase + size);
     }
     Files()[fileNr].PhaseMark = 2;
@@ -279,23 +272,13 @@ void Phase2::AnalyzeFileLines() {
     // Asked at every line: the state of the analysis this walk belongs to, found once.
     AnalysisStateRecord& state = AnalysisState();
     bool skipRest = false;
-    size_t nextCut = 0;  // the next of CutLines, which begins where the one before it ends
-    int32_t cutPos = CutLines ? CutLines->StartPos : 0;
     while (TextPos != 0) {
         ReportPendingError(skipRest);
         if (skipRest) break;
         const int32_t startPos = TextPos;
         LineNr = LinesRead + 1;
-        if (CutLines && nextCut < CutLines->Lines.size() && cutPos == TextPos) {
-            const FileModule::PreparedLines::Line& cut = CutLines->Lines[nextCut++];
-            const std::u16string_view from = cut.InJoined ? std::u16string_view(CutLines->Joined) : FileText;
-            RawLine.assign(from.substr(cut.From, cut.Size));
-            TextPos = cutPos = cut.NextPos;
-            LinesRead += cut.Physical;
-        } else {
-            LinesRead += VBParseShared::ReadLogicalLine(TextPos, FileText, RawLine, VBVersion,
-                                                        LogicalLineMode::JoinTrimmed);
-        }
+        LinesRead += VBParseShared::ReadLogicalLine(TextPos, FileText, RawLine, VBVersion,
+                                                    LogicalLineMode::JoinTrimmed);
         LineText = Trim(RawLine);
         bool stop = false;
         try {

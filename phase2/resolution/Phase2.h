@@ -34,7 +34,6 @@
 #include "phase2/resolution/HypertextServices.h"
 #include "phase2/resolution/Phase2Services.h"
 #include "platform/CaseFold.h"
-#include "tables/FileModule.h"
 #include "tables/ProcInfos.h"
 #include "tables/Tables.h"
 #include "tables/language/EvalWithPhase2.h"
@@ -568,8 +567,6 @@ class Phase2 : public IConstant {
     std::u16string_view FileText;
     int32_t TextPos = 0;
     int32_t LinesRead = 0;
-    // The lines of the file a worker cut beside the walk of the file before, when it did.
-    std::optional<FileModule::PreparedLines> CutLines;
 
     // The current line.
     int32_t LineNr = 0;

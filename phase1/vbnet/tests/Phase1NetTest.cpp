@@ -12,7 +12,6 @@
 
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
-#include "phase1/text/LogicalLineCut.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
@@ -1070,8 +1069,7 @@ TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
         Files()[nr].Contents = text;
         for (const int32_t version : {9, 11, 12, 14}) {
             SCOPED_TRACE(ToUtf8(text) + " at " + std::to_string(version));
-            const std::optional<FileModule::PreparedLines> cut =
-                VBParseShared::CutLogicalLines(text, version, 1);
+            const std::optional<FileModule::PreparedLines> cut = Phase1Net::CutLines(text, version);
             ASSERT_TRUE(cut);
             EXPECT_EQ(cut->Version, version);
             EXPECT_EQ(cut->TextSize, text.size());
@@ -1102,50 +1100,6 @@ TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
     // Both kinds of line were met, many times.
     EXPECT_GT(joined, 1000);
     EXPECT_GT(pieces, 10000);
-}
-
-TEST(LogicalLineCutTest, FromAnyStartTheCutIsWhatReadLogicalLineReads) {
-    // The phase-2 walk begins a classic form's code after its header, and reads with the rules
-    // of every version.
-    uint32_t seed = 777;
-    auto next = [&](uint32_t below) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % below;
-    };
-    int32_t cuts = 0;
-    for (int round = 0; round < 1000; ++round) {
-        std::u16string text;
-        const uint32_t lines = 1 + next(10);
-        for (uint32_t k = 0; k < lines; ++k)
-            text += FromUtf8(kLineShapes[next(std::size(kLineShapes))]) + u"\r\n";
-        std::vector<int32_t> starts = {1};
-        for (size_t p = 0; p + 1 < text.size(); ++p)
-            if (text[p] == u'\r' && text[p + 1] == u'\n') starts.push_back(static_cast<int32_t>(p) + 3);
-        const int32_t start = starts[next(static_cast<uint32_t>(starts.size()))];
-        for (const int version : {3, 6, 7, 10, 13, 15}) {
-            SCOPED_TRACE(ToUtf8(text) + " from " + std::to_string(start) + " at " + std::to_string(version));
-            const std::optional<FileModule::PreparedLines> cut =
-                VBParseShared::CutLogicalLines(text, version, start);
-            ASSERT_TRUE(cut);
-            EXPECT_EQ(cut->StartPos, start);
-            std::u16string raw;
-            int32_t pos = start;
-            size_t k = 0;
-            while (pos != 0) {
-                const int32_t physical =
-                    VBParseShared::ReadLogicalLine(pos, text, raw, version, LogicalLineMode::JoinTrimmed);
-                ASSERT_LT(k, cut->Lines.size());
-                const FileModule::PreparedLines::Line& line = cut->Lines[k++];
-                const std::u16string_view from = line.InJoined ? std::u16string_view(cut->Joined) : text;
-                EXPECT_EQ(from.substr(line.From, line.Size), raw);
-                EXPECT_EQ(line.NextPos, pos);
-                EXPECT_EQ(line.Physical, physical);
-            }
-            EXPECT_EQ(k, cut->Lines.size());
-            ++cuts;
-        }
-    }
-    EXPECT_EQ(cuts, 6000);
 }
 
 // What reading one file left in the tables and told the services, as one text.
@@ -1191,7 +1145,7 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                     const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
                     EXPECT_EQ(request.LinesVersion, static_cast<int32_t>(version));
                     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
-                    prepared.Lines = VBParseShared::CutLogicalLines(prepared.Text, request.LinesVersion, 1);
+                    prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
                     EXPECT_TRUE(prepared.Lines);
                     if (offered != Offered::Cut) {
                         // Every line one blank, one physical line long, without a comment.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,8 +10,6 @@
 #include "phase1/compcond/AnalysisCompCondTables.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/tests/ScopedContinueAfterErrors.h"
-#include "phase1/text/LogicalLineCut.h"
-#include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/Phase2Flow.h"
 #include "phase2/resolution/modPhase2LookUp.h"
@@ -20,7 +17,6 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
-#include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/rules/RecordingProblemStore.h"
@@ -198,62 +194,6 @@ class RecordingEvents final : public Phase2Events {
     }
     std::vector<std::string> events;
 };
-
-// How the walk gets its lines: it reads the text itself, it is given the lines cut for the text,
-// or lines spoiled on purpose and cut for another version, start or text, or for this one (which
-// it then reads: the check that the lines are taken at all).
-enum class OfferedLines { None, Cut, OtherVersion, OtherStart, OtherText, Spoiled };
-
-TEST_F(Phase2Test, TheWalkReadsTheLinesCutForItsTextAsItReadsTheText) {
-    const std::vector<std::string> lines = {"Sub S(a As Integer,",
-                                            "      b As Integer)",
-                                            "    Dim x = a +",
-                                            "        b ' sum _",
-                                            "    Dim s = \"a _\" & _",
-                                            "        \"b\"",
-                                            "    Call T(x,",
-                                            "           s)",
-                                            "End Sub",
-                                            "Sub T(p As Integer, q As String)",
-                                            "    p = p +",
-                                            "#If DEBUG Then",
-                                            "        1",
-                                            "#End If",
-                                            "End Sub"};
-    for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2008, VBVersionCode::VB2010}) {
-        SCOPED_TRACE(static_cast<int>(version));
-        auto walk = [&](OfferedLines offered) {
-            OneFile file(lines, version);
-            file.Proc(1, 9).Proc(10, 15);
-            services.words.clear();
-            if (offered != OfferedLines::None) {
-                std::optional<FileModule::PreparedLines> cut =
-                    VBParseShared::CutLogicalLines(Files()[1].Contents, static_cast<int>(version), 1);
-                EXPECT_TRUE(cut);
-                if (offered != OfferedLines::Cut) {
-                    // Every line one word, one physical line long.
-                    cut->Joined = u"z";
-                    for (FileModule::PreparedLines::Line& line : cut->Lines)
-                        line = {line.NextPos, 1, 0, 0, 1, true};
-                }
-                if (offered == OfferedLines::OtherVersion) ++cut->Version;
-                if (offered == OfferedLines::OtherStart) ++cut->StartPos;
-                if (offered == OfferedLines::OtherText) ++cut->TextSize;
-                FileModule::OfferPreparedLines(1, std::move(*cut));
-            }
-            Walk();
-            FileModule::WithdrawPreparedContents();
-            return services.words;
-        };
-        const std::vector<std::u16string> alone = walk(OfferedLines::None);
-        EXPECT_FALSE(alone.empty());
-        EXPECT_EQ(walk(OfferedLines::Cut), alone);
-        EXPECT_EQ(walk(OfferedLines::OtherVersion), alone);
-        EXPECT_EQ(walk(OfferedLines::OtherStart), alone);
-        EXPECT_EQ(walk(OfferedLines::OtherText), alone);
-        EXPECT_NE(walk(OfferedLines::Spoiled), alone);
-    }
-}
 
 TEST_F(Phase2Test, TraverseCodeRaisesTheEventsOfModulesAndProcedures) {
     OneFile file(std::vector<std::string>(100, "x = 1"));
