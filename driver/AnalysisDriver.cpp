@@ -22,6 +22,7 @@
 #include "phase1/ErrorMessage.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/text/CommentDirectives.h"
+#include "phase1/vbnet/Phase1Net.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "phase2/resolution/modPhase2LookUp.h"
@@ -262,6 +263,15 @@ bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
     return kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net;
 }
 
+// What a worker prepares of a file: its text and, for the VB.NET reader, its logical lines, so
+// that the loop only analyses them.
+FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& request) {
+    FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
+    if (prepared.Read && request.LinesVersion > 0)
+        prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
+    return prepared;
+}
+
 // An offer of prepared text ends with the file it was made for, and with the loop.
 struct OfferEnd {
     ~OfferEnd() { FileModule::WithdrawPreparedContents(); }
@@ -290,7 +300,8 @@ bool RunPhase1Files(QuilGauge* gauge) {
     // a window of two files a worker keeps them busy without holding the whole input.
     std::optional<Phase1Prefetch> prefetch;
     if (state.Phase1Workers > 1)
-        prefetch.emplace(state.Phase1Workers - 1, 2 * static_cast<size_t>(state.Phase1Workers - 1));
+        prefetch.emplace(state.Phase1Workers - 1, 2 * static_cast<size_t>(state.Phase1Workers - 1),
+                         PrepareFile);
     int32_t ahead = 1;  // the next file the workers may be given
     const OfferEnd offerEnd;
     for (int32_t j = 1; j <= Files().Count(); ++j) {

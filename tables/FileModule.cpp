@@ -697,6 +697,9 @@ namespace {
 struct OfferedContents {
     int32_t FileNr = 0;
     std::optional<PreparedContents> Prepared;
+    // The lines of the offer a load took, for the file's reader.
+    int32_t LinesFileNr = 0;
+    std::optional<PreparedLines> Lines;
 };
 
 OfferedContents& Offer() {
@@ -722,7 +725,11 @@ std::u16string CapFailure() {
 ContentsRequest ContentsRequestOf(int32_t fileNr) {
     const FileRecord& rec = Files()[fileNr];
     const VBVersionCode version = Projs().IsValid(rec.ProjNr) ? Projs()[rec.ProjNr].VBVersion : rec.VBVersion;
-    return {rec.Path, rec.HasCode, IsNetVersion(version)};
+    const bool net = IsNetVersion(version);
+    // The VB.NET reader cuts the lines of a code file with the file's own version.
+    const int32_t linesVersion =
+        net && IsNetVersion(rec.VBVersion) && IsCodeKind(rec.Kind) ? static_cast<int32_t>(rec.VBVersion) : 0;
+    return {rec.Path, rec.HasCode, net, linesVersion};
 }
 
 PreparedContents PrepareContents(const ContentsRequest& request) {
@@ -751,6 +758,17 @@ void WithdrawPreparedContents() {
     OfferedContents& offer = Offer();
     offer.FileNr = 0;
     offer.Prepared.reset();
+    offer.LinesFileNr = 0;
+    offer.Lines.reset();
+}
+
+std::optional<PreparedLines> TakePreparedLines(int32_t fileNr) {
+    OfferedContents& offer = Offer();
+    if (offer.LinesFileNr != fileNr || !offer.Lines) return std::nullopt;
+    std::optional<PreparedLines> lines = std::move(offer.Lines);
+    offer.Lines.reset();
+    offer.LinesFileNr = 0;
+    return lines;
 }
 
 namespace {
@@ -803,6 +821,11 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
                 rec.Contents = std::move(prepared.Text);
                 rec.CodePage = prepared.Encoding;
                 rec.ContentsLoaded = true;
+                if (prepared.Lines) {
+                    OfferedContents& taken = Offer();
+                    taken.LinesFileNr = fileNr;
+                    taken.Lines = std::move(prepared.Lines);
+                }
                 return true;
             }
         }

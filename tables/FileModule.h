@@ -126,12 +126,32 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath);
 // into a text is held, so that the texts a step read do not stay twice their size.
 void ReleaseWideTexts();
 
-// What loading a file's text needs of its record: the path and how the text is normalised.
+// What loading a file's text needs of its record: the path and how the text is normalised; for
+// VB.NET code, the version its logical lines are cut for (0: not cut).
 struct ContentsRequest {
     std::u16string Path;
     bool HasCode = false;
     bool Net = false;
+    int32_t LinesVersion = 0;
     bool operator==(const ContentsRequest&) const = default;
+};
+
+// The logical lines of a prepared text as the VB.NET reader's line loop reads them, cut by a
+// worker beside the text (the reader cuts and reads them: the tables only carry them). Line k
+// begins where line k - 1 ends (NextPos), the first at 1.
+struct PreparedLines {
+    struct Line {
+        int32_t NextPos = 0;       // where the next logical line begins; 0 at the end of the text
+        int32_t Physical = 0;      // the physical lines it spans
+        int32_t CommentStart = 0;  // where the comment of the trimmed line begins; 0 none
+        uint32_t From = 0;         // the joined line: Size units from From of the text (or of Joined)
+        uint32_t Size = 0;
+        bool InJoined = false;
+    };
+    int32_t Version = 0;  // the version they were cut for
+    size_t TextSize = 0;  // the length of the text they were cut from
+    std::vector<Line> Lines;
+    std::u16string Joined;  // the lines that are no piece of the text (several physical lines)
 };
 
 // A file's text read, decoded and normalised away from the tables, by a worker of the phase-1
@@ -147,6 +167,8 @@ struct PreparedContents {
     int Encoding = 0;
     std::string Head;  // the first kHeadBytes bytes read, for the reader's look at the file's start
     static constexpr size_t kHeadBytes = 256;
+    // The text's logical lines when the request asks for them and the worker could cut them.
+    std::optional<PreparedLines> Lines;
     // The exception the preparation ended with: the file's LoadFileContents throws it.
     std::exception_ptr Failure;
 };
@@ -160,6 +182,10 @@ PreparedContents PrepareContents(const ContentsRequest& request);
 // offer; WithdrawPreparedContents drops an offer nobody took.
 void OfferPreparedContents(int32_t fileNr, PreparedContents prepared);
 void WithdrawPreparedContents();
+// The logical lines prepared with the text the last LoadFileContents of file fileNr took from an
+// offer, once; nothing when that load read the file itself or no lines were cut. Withdrawing the
+// offer drops them.
+std::optional<PreparedLines> TakePreparedLines(int32_t fileNr);
 // Whether file fileNr is a regular file, as Filename::FileExists answers for its path: yes when
 // its text was prepared and is on offer.
 bool SourceFileExists(int32_t fileNr);

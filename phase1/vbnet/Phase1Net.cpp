@@ -1,5 +1,6 @@
 #include "phase1/vbnet/Phase1Net.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
 
@@ -136,7 +137,12 @@ void Phase1Net::ReadFile() {
         file.CodeStartKnown = true;
         ProcsBefore = Procs().Count();
         ModulesBefore = VBModules().Count();
+        // Lines cut for this text with this file's version serve; any others are read here.
+        cutLines_ = FileModule::TakePreparedLines(FileNr);
+        if (cutLines_ && (cutLines_->Version != VBVersion || cutLines_->TextSize != Text().size()))
+            cutLines_.reset();
         LineLoop();
+        cutLines_.reset();
         CloseRangesLeftOpen();
         SetConstructorRoles();
         MarkGeneratedFile();
@@ -159,16 +165,29 @@ void Phase1Net::LineLoop() {
     live_ = true;
     skipRestOfFile_ = false;
     std::u16string line;
+    size_t nextCut = 0;  // the next of cutLines_, which begins where the one before it ends
+    int32_t cutPos = 1;
     for (;;) {
         if (ReadPos == 0 || services_.StopRequested()) break;
         LineNr = LinesRead + 1;
         LinePos = ReadPos;
-        LinesRead += ReadNextLine(ReadPos, currentRaw_, line);
+        int32_t commentStart = -1;
+        if (cutLines_ && nextCut < cutLines_->Lines.size() && cutPos == ReadPos) {
+            const FileModule::PreparedLines::Line& cut = cutLines_->Lines[nextCut++];
+            const std::u16string_view from = cut.InJoined ? std::u16string_view(cutLines_->Joined) : Text();
+            currentRaw_.assign(from.substr(cut.From, cut.Size));
+            line.assign(Trim(currentRaw_));
+            ReadPos = cutPos = cut.NextPos;
+            LinesRead += cut.Physical;
+            commentStart = cut.CommentStart;
+        } else {
+            LinesRead += ReadNextLine(ReadPos, currentRaw_, line);
+        }
         // An error while a line is handled is reported at once, with the line it happened on:
         // held until the next pass it would be lost after the last line of the file.
         bool skipRest = false;
         try {
-            const int32_t kind = ClassifyLine(line);
+            const int32_t kind = ClassifyLine(line, commentStart);
             if (kind == 2 && Context != kProcedureBody && CommentBlockLine == 0) {
                 CommentBlockPos = LinePos;
                 CommentBlockLine = LineNr;
@@ -213,6 +232,41 @@ int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16strin
     return lines;
 }
 
+std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view text, int32_t vbVersion) {
+    try {
+        FileModule::PreparedLines cut;
+        cut.Version = vbVersion;
+        cut.TextSize = text.size();
+        std::u16string raw;
+        int32_t pos = 1;
+        while (pos != 0) {
+            const size_t start = static_cast<size_t>(pos - 1);
+            FileModule::PreparedLines::Line& line = cut.Lines.emplace_back();
+            line.Physical =
+                VBParseShared::ReadLogicalLine(pos, text, raw, vbVersion, LogicalLineMode::JoinTrimmed);
+            line.NextPos = pos;
+            const std::u16string_view trimmed = Trim(raw);
+            if (!trimmed.empty() && trimmed.front() != u'#')
+                line.CommentStart = VBParseShared::FindCommentStart(trimmed, vbVersion);
+            // A line of one physical line is that line without its indentation: a piece of the
+            // text, not copied. Any other line is kept joined.
+            size_t at = std::min(start, text.size());
+            while (at < text.size() && text[at] == u' ') ++at;
+            line.Size = static_cast<uint32_t>(raw.size());
+            if (text.substr(at, raw.size()) == raw) {
+                line.From = static_cast<uint32_t>(at);
+            } else {
+                line.From = static_cast<uint32_t>(cut.Joined.size());
+                line.InJoined = true;
+                cut.Joined.append(raw);
+            }
+        }
+        return cut;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 std::u16string Phase1Net::PeekNextCodeLine() {
     int32_t pos = ReadPos;
     std::u16string raw, trimmed;
@@ -225,10 +279,11 @@ std::u16string Phase1Net::PeekNextCodeLine() {
     return {};
 }
 
-int32_t Phase1Net::ClassifyLine(std::u16string& line) {
+int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t knownCommentStart) {
     if (line.empty()) return 0;
     if (line.front() == u'#') return 3;
-    const int32_t commentStart = VBParseShared::FindCommentStart(line, VBVersion);
+    const int32_t commentStart =
+        knownCommentStart >= 0 ? knownCommentStart : VBParseShared::FindCommentStart(line, VBVersion);
     if (commentStart > 0) {
         // The comment is handed on from the line itself, which then keeps its code in place: a
         // commented line costs no copies.

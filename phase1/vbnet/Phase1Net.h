@@ -9,6 +9,7 @@
 // declarations, and the line checks, are the protected members below (in
 // Phase1NetDeclarations.cpp); each one is called where its statement is recognised.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
 #include "phase1/text/VBParseShared.h"
+#include "tables/FileModule.h"
 #include "tables/Tables.h"
 
 namespace codrovan {
@@ -43,6 +45,11 @@ class Phase1Net : public Phase1 {
     // Reads one logical line from pos (0 afterwards at the end of the text) and returns the
     // number of physical lines it spans.
     int32_t ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed);
+    // The logical lines of a text as the line loop reads them with version vbVersion (the lines
+    // ReadNextLine gives, and the comment start ClassifyLine seeks in each), for a worker to cut
+    // beside the prepared text. Touches nothing but its arguments, so any thread may call it;
+    // nothing when the cut fails (the loop then reads the text itself and meets the failure).
+    static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text, int32_t vbVersion);
 
     // ---- Type and namespace declarations ----
 
@@ -161,8 +168,9 @@ class Phase1Net : public Phase1 {
   private:
     void ReadFile();
     void LineLoop();
-    // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment.
-    int32_t ClassifyLine(std::u16string& line);
+    // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment;
+    // commentStart is where it begins when already known (CutLines), else -1.
+    int32_t ClassifyLine(std::u16string& line, int32_t commentStart = -1);
     void AnalyzeLine(std::u16string_view line);
     // lc is the line in lower case, search its searches.
     void AfterDispatch(std::u16string_view line, std::u16string_view lc,
@@ -188,6 +196,8 @@ class Phase1Net : public Phase1 {
     bool live_ = true;             // lines are compiled (conditional compilation)
     bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
+    // The lines of the file being read that a worker cut beside its text, when it did.
+    std::optional<FileModule::PreparedLines> cutLines_;
     // The current line in lower case for AnalyzeLine and the checks it calls: a buffer that keeps
     // its room from line to line.
     std::u16string lowerLine_;

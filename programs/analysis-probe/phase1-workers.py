@@ -4,9 +4,10 @@
     phase1-workers.py PROBE FIXTURES DRIVER_FIXTURES
 
 The probe analyses each input with --phase1-workers 1 (every file read on the thread that fills the
-tables) and with 4 (three workers read, decode and normalise the next files), with the defaults and
-with --metrics; the documents must be equal, seconds masked. The inputs: Inventory (a VB6 group of
-several projects and modules), Ledger (a VB.NET solution), a folder of three VB.NET projects, the
+tables) and with 4 (three workers read, decode and normalise the next files and cut the VB.NET ones
+into logical lines), with the defaults and with --metrics; the documents must be equal, seconds masked. The inputs: Inventory (a VB6 group of
+several projects and modules), Ledger (a VB.NET solution), a folder of three VB.NET projects, a
+VB.NET project whose lines join in every way the reader joins them (the workers cut them), the
 Walk project, and a copy of Walk made here whose module m3.bas is past the cap of the input (a
 sparse file of 129 MB) and whose m4.bas is a folder, so that a file a worker does not read is
 reported for that file as without workers."""
@@ -57,7 +58,8 @@ with tempfile.TemporaryDirectory() as work:
     os.remove(os.path.join(broken, "m4.bas"))
     os.mkdir(os.path.join(broken, "m4.bas"))
     inputs = [os.path.join(FIXTURES, "Inventory", "Inventory.vbg"), os.path.join(FIXTURES, "Ledger", "Ledger.sln"),
-              os.path.join(DRIVER_FIXTURES, "NetFolder") + "/", os.path.join(DRIVER_FIXTURES, "Walk", "Walk.vbp"),
+              os.path.join(DRIVER_FIXTURES, "NetFolder") + "/", os.path.join(DRIVER_FIXTURES, "NetLines") + "/",
+              os.path.join(DRIVER_FIXTURES, "Walk", "Walk.vbp"),
               os.path.join(broken, "Walk.vbp")]
     for path in inputs:
         for options in ([], ["--metrics"]):

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -431,6 +432,54 @@ TEST_F(FileModuleTest, PreparedTextIsTakenOnlyForItsFileAsItIsNow) {
     EXPECT_EQ(Files()[again].Contents, u"    x = 1\r\n");
     // The offer went with the load: the next file's load does not see it.
     FileModule::WithdrawPreparedContents();
+}
+
+TEST_F(FileModuleTest, PreparedLinesGoToTheReaderOfTheLoadThatTookTheirText) {
+    const std::u16string path = Write("Net.vb", "Module M\r\nEnd Module\r\n");
+    const std::u16string otherPath = Write("Other.vb", "Module O\r\nEnd Module\r\n");
+    const int32_t proj = Projs().Append();
+    Projs()[proj].VBVersion = VBVersionCode::VB2010;
+    auto add = [&](const std::u16string& file) {
+        const int32_t nr = FileModule::AddFile(file, FileKind::CodeFile);
+        ProjModule::AddFileToDazavaz(nr, proj);
+        Files()[nr].VBVersion = VBVersionCode::VB2010;
+        return nr;
+    };
+    auto offer = [](int32_t nr, int32_t lineCount) {
+        const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
+        EXPECT_EQ(request.LinesVersion, 12);
+        FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
+        prepared.Lines.emplace().Lines.resize(static_cast<size_t>(lineCount));
+        FileModule::OfferPreparedContents(nr, std::move(prepared));
+    };
+    const int32_t nr = add(path);
+    const int32_t other = add(otherPath);
+    ASSERT_NE(nr, other);
+    // On offer, not loaded yet: no lines.
+    offer(nr, 3);
+    EXPECT_FALSE(FileModule::TakePreparedLines(nr));
+    // Taken with the text, once, by that file only.
+    ASSERT_TRUE(FileModule::LoadFileContents(nr));
+    EXPECT_FALSE(FileModule::TakePreparedLines(other));
+    std::optional<FileModule::PreparedLines> lines = FileModule::TakePreparedLines(nr);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->Lines.size(), 3u);
+    EXPECT_FALSE(FileModule::TakePreparedLines(nr));
+    // A load that reads the file itself (the offer was for another file) gives none, and
+    // withdrawing the offer drops the lines nobody took.
+    offer(nr, 2);
+    ASSERT_TRUE(FileModule::LoadFileContents(other));
+    EXPECT_FALSE(FileModule::TakePreparedLines(other));
+    ResetAnalysisTables();
+    const int32_t again = add(path);
+    offer(again, 2);
+    ASSERT_TRUE(FileModule::LoadFileContents(again));
+    FileModule::WithdrawPreparedContents();
+    EXPECT_FALSE(FileModule::TakePreparedLines(again));
+    // A text without code has no lines to cut.
+    ResetAnalysisTables();
+    EXPECT_EQ(FileModule::ContentsRequestOf(FileModule::AddFile(path, FileKind::RelatedFile)).LinesVersion,
+              0);
 }
 
 TEST_F(FileModuleTest, AnExceptionOfThePreparationIsThrownWhereTheFileIsLoaded) {

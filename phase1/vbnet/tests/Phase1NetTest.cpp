@@ -4,12 +4,15 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
+#include "phase1/text/VBParseShared.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
@@ -996,6 +999,178 @@ TEST_F(Phase1NetTest, RandomDeclarationLinesKeepRangesSound) {
         EXPECT_TRUE(error.number == 30025 || error.number == 30026 || error.number == 30027 ||
                     error.number == 33005 || error.number == 31122)
             << error.number << ": " << ToUtf8(error.lineText);
+}
+
+// ---- Logical lines cut beside the text by a worker ----
+
+// Line shapes the reader joins in different ways: explicit and implicit continuation, a
+// continuation mark in a comment or a string, queries, lambdas, With, XML literals, directives,
+// attributes, blank and indented lines.
+const char* const kLineShapes[] = {
+    "Module M",
+    "    Dim a = 1 +",
+    "        2",
+    "Dim s = \"a _\" & _",
+    "  \"b\" ' rest _",
+    "x = 4 ' not continued _",
+    "Sub S(a As String,",
+    "      ' the count",
+    "      b As Integer)",
+    "Dim q = From c In list",
+    "    Where c > 1",
+    "    Select c",
+    "Dim f = Function(x)",
+    "End Function",
+    "With o",
+    ".A = 1",
+    "End With",
+    "Rem a remark _",
+    "Dim d = <root>",
+    "  <a><%= x _",
+    "  %></a>",
+    "</root>",
+    "#If DEBUG Then",
+    "#End If",
+    "",
+    "   ",
+    "<Obsolete()>",
+    "Call F(a,",
+    "   b)",
+    "y = \"it's\" &",
+    "\t\tz = 3   ",
+    "Dim e = <p>it's ' no</p>",
+    "a = b.",
+    "c",
+    "Return x",
+    "Aggregate p In ps Into Count()",
+    "For Each v In",
+    "    list",
+    "x = y _ ' odd",
+    "''' <summary>",
+};
+
+TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t nr = Source("Cut.vb", "", proj);
+    uint32_t seed = 12345;
+    auto next = [&](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    int32_t joined = 0, pieces = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const uint32_t lines = next(12);
+        for (uint32_t k = 0; k < lines; ++k) {
+            if (k > 0) text += u"\r\n";
+            text += FromUtf8(kLineShapes[next(std::size(kLineShapes))]);
+        }
+        if (next(2) == 0) text += u"\r\n";
+        Files()[nr].Contents = text;
+        for (const int32_t version : {9, 11, 12, 14}) {
+            SCOPED_TRACE(ToUtf8(text) + " at " + std::to_string(version));
+            const std::optional<FileModule::PreparedLines> cut = Phase1Net::CutLines(text, version);
+            ASSERT_TRUE(cut);
+            EXPECT_EQ(cut->Version, version);
+            EXPECT_EQ(cut->TextSize, text.size());
+            TestReader reader(services_);
+            reader.FileNr = nr;
+            reader.VBVersion = version;
+            std::u16string raw, trimmed;
+            int32_t pos = 1;
+            size_t k = 0;
+            while (pos != 0) {
+                const int32_t physical = reader.ReadNextLine(pos, raw, trimmed);
+                ASSERT_LT(k, cut->Lines.size());
+                const FileModule::PreparedLines::Line& line = cut->Lines[k++];
+                const std::u16string_view from = line.InJoined ? std::u16string_view(cut->Joined) : text;
+                ASSERT_LE(size_t{line.From} + line.Size, from.size());
+                EXPECT_EQ(from.substr(line.From, line.Size), raw);
+                EXPECT_EQ(line.NextPos, pos);
+                EXPECT_EQ(line.Physical, physical);
+                const int32_t comment = trimmed.empty() || trimmed.front() == u'#'
+                                            ? 0
+                                            : VBParseShared::FindCommentStart(trimmed, version);
+                EXPECT_EQ(line.CommentStart, comment);
+                ++(line.InJoined ? joined : pieces);
+            }
+            EXPECT_EQ(k, cut->Lines.size());
+        }
+    }
+    // Both kinds of line were met, many times.
+    EXPECT_GT(joined, 1000);
+    EXPECT_GT(pieces, 10000);
+}
+
+// What reading one file left in the tables and told the services, as one text.
+std::string ReadingText(const testing::TestPhase1Services& services, int32_t fileNr) {
+    std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + "\n";
+    for (const VBModuleRecord& m : VBModules())
+        text += ToUtf8(m.Name) + " " + std::to_string(m.FirstLine) + "-" + std::to_string(m.LastLine) + " " +
+                std::to_string(m.StartPos) + "-" + std::to_string(m.EndPos) + "\n";
+    for (const ProcRecord& p : Procs())
+        text += ToUtf8(p.Name) + " " + std::to_string(p.FirstLine) + "-" + std::to_string(p.LastLine) + " " +
+                std::to_string(p.StartPos) + "-" + std::to_string(p.EndPos) + "\n";
+    for (const auto& c : services.comments)
+        text += "' " + std::to_string(c.lineNr) + (c.wholeLine ? " whole " : " ") + ToUtf8(c.text) + "\n";
+    for (const int32_t line : services.directiveLines) text += "# " + std::to_string(line) + "\n";
+    for (const auto& e : services.errors)
+        text += "! " + std::to_string(e.number) + " " + std::to_string(e.lineNr) + " " + ToUtf8(e.lineText) +
+                "\n";
+    return text;
+}
+
+// How the lines come to the reader: it reads the text itself, it is given the lines cut for the
+// text, or lines spoiled on purpose and cut for another version or another text, or for this one
+// (which it then reads: the check that the lines are taken at all).
+enum class Offered { None, Cut, OtherVersion, OtherText, Spoiled };
+
+TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
+    const std::string folder = CODROVAN_SOURCE_ROOT "/driver/tests/fixtures/driver/NetLines/";
+    int32_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".vb") continue;
+        ++files;
+        for (const VBVersionCode version :
+             {VBVersionCode::VB2008, VBVersionCode::VB2010, VBVersionCode::VB2013}) {
+            SCOPED_TRACE(entry.path().filename().string() + " at " +
+                         std::to_string(static_cast<int>(version)));
+            auto read = [&](Offered offered) {
+                ResetAnalysisTables();
+                services_.comments.clear();
+                services_.directiveLines.clear();
+                services_.errors.clear();
+                const int32_t nr = AddToProject(FromUtf8(entry.path().string()), Project(version));
+                if (offered != Offered::None) {
+                    const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
+                    EXPECT_EQ(request.LinesVersion, static_cast<int32_t>(version));
+                    FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
+                    prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
+                    EXPECT_TRUE(prepared.Lines);
+                    if (offered != Offered::Cut) {
+                        // Every line one blank, one physical line long, without a comment.
+                        prepared.Lines->Joined = u" ";
+                        for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
+                            line = {line.NextPos, 1, 0, 0, 1, true};
+                    }
+                    if (offered == Offered::OtherVersion) ++prepared.Lines->Version;
+                    if (offered == Offered::OtherText) ++prepared.Lines->TextSize;
+                    FileModule::OfferPreparedContents(nr, std::move(prepared));
+                }
+                Read(nr);
+                FileModule::WithdrawPreparedContents();
+                return ReadingText(services_, nr);
+            };
+            const std::string alone = read(Offered::None);
+            EXPECT_EQ(read(Offered::Cut), alone);
+            EXPECT_EQ(read(Offered::OtherVersion), alone);
+            EXPECT_EQ(read(Offered::OtherText), alone);
+            if (entry.path().filename() != "Empty.vb") {
+                EXPECT_NE(read(Offered::Spoiled), alone);
+            }
+        }
+    }
+    EXPECT_EQ(files, 5);
 }
 
 }  // namespace
