@@ -772,6 +772,19 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
     return true;
 }
 
+std::array<int32_t, 3> Phase2::PropertyAccessorsOf(int32_t procNr) {
+    PropertyAccessorMemo& memo = propertyAccessors_;
+    const ProcTable& procs = Procs();
+    if (memo.table != &procs || memo.procCount != procs.Count()) {
+        memo.accessors.clear();
+        memo.table = &procs;
+        memo.procCount = procs.Count();
+    }
+    const auto [at, added] = memo.accessors.try_emplace(procNr);
+    if (added) at->second = ProcModule::GetPropertyAccessors(procNr);
+    return at->second;
+}
+
 bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool) {
     partner = 0;
     const PropertyKind kind = Procs()[procNr].PropertyKind;
@@ -780,7 +793,7 @@ bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& 
         getProc = procNr;
         return true;
     }
-    const auto accessors = ProcModule::GetPropertyAccessors(procNr);
+    const auto accessors = PropertyAccessorsOf(procNr);
     const int32_t get = accessors[0], set = accessors[1], let = accessors[2];
     getProc = get;
     const int32_t access =
