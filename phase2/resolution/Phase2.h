@@ -742,6 +742,10 @@ class Phase2 : public IConstant {
         int Bits = kMinBits;           // 2^Bits buckets, at least twice the candidates
         std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
         std::vector<int32_t> Numbers;  // parameters as they are, locals negated
+        // Room for the next index's keys, order and bucket fronts, kept from procedure to
+        // procedure instead of allocated for each.
+        std::vector<uint32_t> KeysRoom;
+        std::vector<int32_t> SortedRoom, NextRoom;
         // A bit of ShapeBit for each candidate: most words of a procedure name none of its
         // locals, and a clear bit tells so before the word is keyed.
         uint64_t Shapes = 0;

@@ -525,7 +525,8 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     while ((size_t{1} << index.Bits) < 2 * index.Numbers.size()) ++index.Bits;
     const size_t buckets = index.Buckets();
     index.Start.assign(buckets + 1, 0);
-    std::vector<uint32_t> keys(index.Numbers.size());
+    std::vector<uint32_t>& keys = index.KeysRoom;
+    keys.resize(index.Numbers.size());
     index.Shapes = 0;
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
         const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
@@ -534,8 +535,10 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
         ++index.Start[keys[i] + 1];
     }
     for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
-    std::vector<int32_t> sorted(index.Numbers.size());
-    std::vector<int32_t> next(index.Start.begin(), index.Start.end() - 1);
+    std::vector<int32_t>& sorted = index.SortedRoom;
+    sorted.resize(index.Numbers.size());
+    std::vector<int32_t>& next = index.NextRoom;
+    next.assign(index.Start.begin(), index.Start.end() - 1);
     for (size_t i = 0; i < index.Numbers.size(); ++i)
         sorted[static_cast<size_t>(next[keys[i]]++)] = index.Numbers[i];
     index.Numbers.swap(sorted);
