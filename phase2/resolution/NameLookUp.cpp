@@ -992,7 +992,10 @@ bool NameLookUp::Locate(std::u16string_view nameToFind) {
     return current_ != 0;
 }
 
-int32_t NameLookUp::FirstAtLocation(int32_t first, int32_t last, int32_t locationNr) const {
+// Inlined: LookUpEntry and Scan ask it for nearly every question about a scope held by location,
+// and the call cost as much as the short walk.
+[[gnu::always_inline]] inline int32_t NameLookUp::FirstAtLocation(int32_t first, int32_t last,
+                                                                  int32_t locationNr) const {
     const auto* begin = dataRef_.data() + first;
     const auto* end = dataRef_.data() + last + 1;
     // A name has few entries in a scope, as a rule: a short range is walked, a longer one halved.
@@ -1029,12 +1032,26 @@ bool NameLookUp::Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, 
 
 bool NameLookUp::LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr,
                              int32_t& resultType, int32_t requiredResultType) const {
-    return Scan(lookUpType, locationNr, lookUpType <= 1, requiredResultType,
-                [&](const LookUpDataRefRecord& entry) {
-                    resultRefNr = entry.RefNr;
-                    resultType = entry.DataRefType;
-                    return true;
-                });
+    // Asked for nearly every word, in a scope where LookUp saw the current name has entries: the
+    // walk of Scan without its checks. Scopes 0 and 1 answer at any location; the others hold
+    // their entries by location, so the walk ends at the first entry of another location.
+    const auto& name = data_[static_cast<size_t>(current_)];
+    const int32_t first = name.FirstOfScope[lookUpType], last = name.LastOfScope[lookUpType];
+    const LookUpDataRefRecord* end = dataRef_.data() + last + 1;
+    auto answer = [&](const LookUpDataRefRecord& entry) {
+        resultRefNr = entry.RefNr;
+        resultType = entry.DataRefType;
+        return true;
+    };
+    if (lookUpType <= 1) {
+        for (const LookUpDataRefRecord* entry = dataRef_.data() + first; entry != end; ++entry)
+            if ((entry->DataRefType & requiredResultType) != 0) return answer(*entry);
+        return false;
+    }
+    for (const LookUpDataRefRecord* entry = dataRef_.data() + FirstAtLocation(first, last, locationNr);
+         entry != end && entry->LocationNr == locationNr; ++entry)
+        if ((entry->DataRefType & requiredResultType) != 0) return answer(*entry);
+    return false;
 }
 
 std::span<const LookUpResult> NameLookUp::LookUpAll(int32_t lookUpType, int32_t locationNr,

@@ -72,8 +72,10 @@ class NameLookUp {
     }
     // Whether the current name has an entry in that scope at all: without one, LookUp, LookUpAll
     // and LookUpAllCount find nothing there, so a caller may skip the question.
+    // Asked at nearly every scope a word meets: no current name reads the placeholder record 0,
+    // which has no entry in any scope.
     bool HasEntries(int32_t lookUpType) const {
-        return current_ != 0 && lookUpType >= 0 && lookUpType < kScopeCount &&
+        return lookUpType >= 0 && lookUpType < kScopeCount &&
                data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] != 0;
     }
     // Every entry of the current name in that scope, at that location, of a required type, in
@@ -173,7 +175,8 @@ class NameLookUp {
     std::vector<LookUpCopyRecord> copyRequests_;
     std::vector<std::string> runFiles_;
 
-    // Entry 0 of both arrays is a placeholder: numbers start at 1 and 0 means none.
+    // Entry 0 of both arrays is a placeholder: numbers start at 1 and 0 means none. The
+    // placeholder name record is always there and always empty.
     std::vector<LookUpDataRecord> data_;
     std::vector<LookUpDataRefRecord> dataRef_;
     std::vector<char16_t> dataNames_;

@@ -96,6 +96,7 @@ void Phase2::Bind(int32_t fileNr, bool useInnermostNamespace) {
     VBVersion = static_cast<int32_t>(Files()[fileNr].VBVersion);
     services_.Conditions().InitFile(fileNr);
     UseInnermostNamespace = useInnermostNamespace;
+    propertyAccessors_.accessors.clear();
     BuildBlockList();
 }
 

@@ -742,6 +742,10 @@ class Phase2 : public IConstant {
         int Bits = kMinBits;           // 2^Bits buckets, at least twice the candidates
         std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
         std::vector<int32_t> Numbers;  // parameters as they are, locals negated
+        // Room for the next index's keys, order and bucket fronts, kept from procedure to
+        // procedure instead of allocated for each.
+        std::vector<uint32_t> KeysRoom;
+        std::vector<int32_t> SortedRoom, NextRoom;
         // A bit of ShapeBit for each candidate: most words of a procedure name none of its
         // locals, and a clear bit tells so before the word is keyed.
         uint64_t Shapes = 0;
@@ -826,6 +830,17 @@ class Phase2 : public IConstant {
     // Resolves the target types of casts: an object of its own, so that the walk's state stays
     // as it is; made at the first cast.
     std::unique_ptr<Phase2> castTypes_;
+    // The Get, Set and Let accessors of each classic property chosen among since the file was
+    // bound: finding them compares every procedure of the property's module, and a module's
+    // properties are used again and again. Phase 2 renames and moves no procedure; a table that
+    // grows, or the table of another analysis, starts the memo again.
+    struct PropertyAccessorMemo {
+        const ProcTable* table = nullptr;
+        int32_t procCount = -1;
+        std::unordered_map<int32_t, std::array<int32_t, 3>> accessors;
+    };
+    PropertyAccessorMemo propertyAccessors_;
+    std::array<int32_t, 3> PropertyAccessorsOf(int32_t procNr);
     // The open object initializers, innermost last: the scope count before their With scopes and
     // the braces open in them (an array literal's braces do not close the initializer).
     struct OpenInitializer {

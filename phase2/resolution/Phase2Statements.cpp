@@ -341,8 +341,11 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
             }
         }
     }
-    // CallByName d, "Swing", VbMethod calls Swing as surely as d.Swing does.
-    if (!bracketed && !dotted && TextView::EqualsNoCase(word, u"callbyname") && !IsInDeclarations())
+    // CallByName d, "Swing", VbMethod calls Swing as surely as d.Swing does. Asked of every word:
+    // the name's length is known at compile time, so a word of another length is turned away at
+    // once instead of after the length of the text was counted.
+    static constexpr std::u16string_view kCallByName = u"callbyname";
+    if (!bracketed && !dotted && TextView::EqualsNoCase(word, kCallByName) && !IsInDeclarations())
         RecordCallByName(LineText);
     // A statement keyword is no assignment target: what follows it is read (If x = 1, Do While
     // x = 1), unless the keyword says it is assigned.

@@ -525,7 +525,8 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     while ((size_t{1} << index.Bits) < 2 * index.Numbers.size()) ++index.Bits;
     const size_t buckets = index.Buckets();
     index.Start.assign(buckets + 1, 0);
-    std::vector<uint32_t> keys(index.Numbers.size());
+    std::vector<uint32_t>& keys = index.KeysRoom;
+    keys.resize(index.Numbers.size());
     index.Shapes = 0;
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
         const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
@@ -534,8 +535,10 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
         ++index.Start[keys[i] + 1];
     }
     for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
-    std::vector<int32_t> sorted(index.Numbers.size());
-    std::vector<int32_t> next(index.Start.begin(), index.Start.end() - 1);
+    std::vector<int32_t>& sorted = index.SortedRoom;
+    sorted.resize(index.Numbers.size());
+    std::vector<int32_t>& next = index.NextRoom;
+    next.assign(index.Start.begin(), index.Start.end() - 1);
     for (size_t i = 0; i < index.Numbers.size(); ++i)
         sorted[static_cast<size_t>(next[keys[i]]++)] = index.Numbers[i];
     index.Numbers.swap(sorted);
@@ -772,6 +775,19 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
     return true;
 }
 
+std::array<int32_t, 3> Phase2::PropertyAccessorsOf(int32_t procNr) {
+    PropertyAccessorMemo& memo = propertyAccessors_;
+    const ProcTable& procs = Procs();
+    if (memo.table != &procs || memo.procCount != procs.Count()) {
+        memo.accessors.clear();
+        memo.table = &procs;
+        memo.procCount = procs.Count();
+    }
+    const auto [at, added] = memo.accessors.try_emplace(procNr);
+    if (added) at->second = ProcModule::GetPropertyAccessors(procNr);
+    return at->second;
+}
+
 bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool) {
     partner = 0;
     const PropertyKind kind = Procs()[procNr].PropertyKind;
@@ -780,7 +796,7 @@ bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& 
         getProc = procNr;
         return true;
     }
-    const auto accessors = ProcModule::GetPropertyAccessors(procNr);
+    const auto accessors = PropertyAccessorsOf(procNr);
     const int32_t get = accessors[0], set = accessors[1], let = accessors[2];
     getProc = get;
     const int32_t access =

@@ -236,6 +236,58 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
     }
 }
 
+// LookUp answers with the first entry of the current name, in table order, that is in the scope,
+// at the location (scopes 0 and 1: at any), and of a required type: a generated table of names
+// with runs of entries at one location, and short and long ranges of locations, is asked about
+// every scope, location and type mask and checked against a walk of its entries.
+TEST(NameLookUp, LookUpAnswersAsAWalkOfTheEntries) {
+    const std::u16string names[] = {u"Alpha", u"b", u"Gamma"};
+    std::vector<Entry> entries;
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    for (int32_t i = 0; i < 600; ++i) {
+        const std::u16string& name = names[next(3)];
+        const auto scope = static_cast<int16_t>(next(NameLookUp::kScopeCount));
+        // "b" has few locations per scope (a short walk), "Alpha" and "Gamma" many (halving).
+        const int32_t location = static_cast<int32_t>(name == u"b" ? next(3) : next(40));
+        const auto type = static_cast<int16_t>(int16_t{1} << next(5));
+        entries.push_back({name, location, scope, type, i + 1});
+    }
+    NameLookUp table;
+    Fill(table, entries, false);
+    table.Sort();
+    const std::vector<Access::Entry> sorted = Access::Entries(table);
+    int32_t answered = 0;
+    for (const std::u16string& name : names) {
+        ASSERT_TRUE(table.Locate(name));
+        std::u16string lowered = name;
+        for (auto& c : lowered) c = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+        for (int32_t scope = 0; scope < NameLookUp::kScopeCount; ++scope) {
+            for (int32_t location = -1; location <= 41; ++location) {
+                for (const int32_t mask : {-1, 1, 2, 6, 16, 31, 64}) {
+                    std::optional<int32_t> expected;
+                    if (scope != 2) {
+                        for (const auto& e : sorted) {
+                            if (e.name == lowered && e.scope == scope &&
+                                (scope <= 1 || e.location == location) && (e.type & mask) != 0) {
+                                expected = e.refNr;
+                                break;
+                            }
+                        }
+                    }
+                    EXPECT_EQ(First(table, scope, location, mask), expected)
+                        << "scope " << scope << " location " << location << " mask " << mask;
+                    if (expected) ++answered;
+                }
+            }
+        }
+    }
+    EXPECT_GT(answered, 500);
+}
+
 TEST(NameLookUp, EmptyTableAndTableOfOneName) {
     NameLookUp empty;
     empty.Init(1024);

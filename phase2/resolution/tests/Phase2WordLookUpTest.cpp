@@ -322,6 +322,56 @@ TEST_F(Phase2WordLookUpTest, MeAndMyBaseMembers) {
     EXPECT_EQ(walk.awsType, 16);
 }
 
+// A classic property's accessors are found once per file walk and kept: the walk chooses among
+// them as the module's search does, at every use, and a procedure table that grew after the
+// first use (another accessor of the same property) is searched again.
+TEST_F(Phase2WordLookUpTest, PropertyAccessorsAreChosenAsTheModuleHoldsThem) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t file = t.AddFile(u"/p/Account.cls");
+    const int32_t module = t.AddModule(u"Account", file);
+    auto property = [&](int32_t nr, PropertyKind kind) {
+        Procs()[nr].PropertyKind = kind;
+        LogModules()[module].ProcList.push_back(nr);
+        return nr;
+    };
+    const int32_t get = property(t.AddProc(u"Balance", module, true), PropertyKind::Get);
+    const int32_t let = property(t.AddProc(u"Balance", module), PropertyKind::Let);
+    const int32_t post = t.AddProc(u"Post", module);
+    LogModules()[module].ProcList.push_back(post);
+    t.Sort();
+    XRefs().Reset();
+
+    Phase2 walk(services);
+    walk.ResetLocation();
+    walk.SetLocation(3, post);
+    walk.LineNr = 3;
+    struct Use {
+        const char16_t* rest;
+        bool assignmentStart, setStatement;
+    };
+    // Read, written by Let, written by Set: without a Set accessor the Let one is written.
+    const Use uses[] = {{u" + 1", false, false}, {u" = 1", true, false}, {u" = other", true, true}};
+    auto chosen = [&](const Use& use) {
+        walk.Flags.AssignmentStart = use.assignmentStart;
+        walk.Flags.IsSetStatement = use.setStatement;
+        EXPECT_TRUE(LookUp(walk, u"balance", use.rest));
+        return walk.awsProc;
+    };
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(chosen(uses[0]), get);
+        EXPECT_EQ(chosen(uses[1]), let);
+        EXPECT_EQ(chosen(uses[2]), let);
+    }
+
+    // A Set accessor added to the module after those uses is the one a Set statement writes.
+    ProcRecord setProc = Procs()[let];
+    setProc.PropertyKind = PropertyKind::Set;
+    const int32_t set = property(Procs().Append(std::move(setProc)), PropertyKind::Set);
+    EXPECT_EQ(chosen(uses[0]), get);
+    EXPECT_EQ(chosen(uses[1]), let);
+    EXPECT_EQ(chosen(uses[2]), set);
+}
+
 // Type names resolve at their declaring location: the generic object types get their numbers,
 // intrinsic types stay untouched, a generic class is found with its arguments skipped, record
 // fields get the pair appended, and a form control whose class is a user control of the project
