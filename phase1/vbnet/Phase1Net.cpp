@@ -20,6 +20,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 
 namespace codrovan {
 namespace {
@@ -93,6 +94,18 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
         }
         return modifiers;
     }
+}
+
+// Whether the lower-case line can hold "function(" or, from version 12, "sub(": a "(" after an n
+// or a b. Most lines of a body have a "(" after some other letter or none: they need no search.
+bool MayOpenLambda(std::u16string_view lc, int vbVersion) {
+    bool found = false;
+    UnitSearch::ForEachOf3(lc, 1, u'(', u'(', u'(', [&](size_t i) {
+        const char16_t before = lc[i - 1];
+        found = before == u'n' || (before == u'b' && vbVersion > 11);
+        return !found;
+    });
+    return found;
 }
 
 // The analysis error of a fault of the program on a line: error 51, recorded as an internal error.
@@ -327,8 +340,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 ParseCatchVariable(line);
             else if (beginsWith(u"using "sv))
                 ParseUsingVariable(line);
-            else if ((VBVersion > 10 && search.InCode(u"function("sv) > 0) ||
-                     (VBVersion > 11 && search.InCode(u"sub("sv) > 0))
+            else if (VBVersion > 10 && MayOpenLambda(lcv, VBVersion) &&
+                     (search.InCode(u"function("sv) > 0 || (VBVersion > 11 && search.InCode(u"sub("sv) > 0)))
                 FindMultiLineLambdas(line);
             break;
         default:

@@ -29,6 +29,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 #include "vbruntime/WideChar.h"
 
 namespace codrovan {
@@ -831,16 +832,29 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
 
 void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
                                const VBParseShared::LineSearch& search) {
-    // Each member access sought holds a ".": a line without one is asked none of them.
-    const bool dotted = lc.find(u'.') != std::u16string_view::npos;
-    auto holds = [&](std::u16string_view text) { return dotted && search.InCode(text) > 0; };
-    if (holds(u"comparemethod.text"sv)) {
+    // Each member access sought holds a "." and then t, r, f or n: a line where no "." stands
+    // before one of those letters is asked none of them (most lines with a "." are).
+    bool dotT = false, dotR = false, dotF = false, dotN = false;
+    UnitSearch::ForEachOf3(lc, 0, u'.', u'.', u'.', [&](size_t i) {
+        if (i + 1 < lc.size()) {
+            const char16_t next = lc[i + 1];
+            dotT |= next == u't';
+            dotR |= next == u'r';
+            dotF |= next == u'f';
+            dotN |= next == u'n';
+        }
+        return true;
+    });
+    auto holds = [&](bool dotBeforeLetter, std::u16string_view text) {
+        return dotBeforeLetter && search.InCode(text) > 0;
+    };
+    if (holds(dotT, u"comparemethod.text"sv)) {
         StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(u"openmode.random"sv)) {
+    } else if (holds(dotR, u"openmode.random"sv)) {
         StatementRules::RandomFileAccess(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(u"mybase.finalize"sv)) {
+    } else if (holds(dotF, u"mybase.finalize"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
-    } else if (holds(u"me.new"sv) || holds(u"myclass.new"sv) || holds(u"mybase.new"sv)) {
+    } else if (holds(dotN, u"me.new"sv) || holds(dotN, u"myclass.new"sv) || holds(dotN, u"mybase.new"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
     } else if (line.find(u"\"\""sv) != std::u16string_view::npos) {
         const EmptyStringUse::Use use = EmptyStringUse::Classify(lc);
