@@ -44,8 +44,9 @@ using TextView::Lower;
 using TextView::LTrim;
 using TextView::RTrim;
 using TextView::Trim;
+// The prefix is in lower case: compared unit by unit without a lowered copy.
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+    return CaseFold::StartsWithNoCase(text, prefix);
 }
 
 // The class of "New C From {...}" or "New C With {...}" ends before its initializer.
@@ -193,8 +194,11 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
     std::u16string letters;
     bool isFunction = false, isOperator = false;
     PropertyKind propertyKind = PropertyKind::None;
+    // One buffer for every word of the header ("function", "overrides" and longer words would
+    // take a new string each).
+    std::u16string word;
     for (;;) {
-        const std::u16string word = Lower(VBParse::PopFirstWord(rest));
+        TextView::LowerInto(VBParse::PopFirstWord(rest), word);
         if (word == u"sub") break;
         if (word == u"function") {
             isFunction = true;
@@ -521,7 +525,9 @@ void Phase1Net::ParseVariableLine(std::u16string_view line) {
     std::u16string_view declarators;
     for (;;) {
         std::u16string_view before = rest;
-        const std::u16string word = Lower(VBParse::GetNextWord(rest, VBVersion));
+        // Lowered in place: one string a word, not two.
+        std::u16string word = VBParse::GetNextWord(rest, VBVersion);
+        for (char16_t& c : word) c = CaseFold::Lower(c);
         if (const ModifierWord* modifier = FindModifier(kVariableModifiers, word)) {
             letters.push_back(modifier->letter);
             continue;
