@@ -256,7 +256,9 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line) {
         if (line.empty()) return 2;
     }
     std::u16string_view labelView = line;
-    VBParse::CountLineLabel(labelView, VBVersion, services_.LineLabels());
+    // The analysis's counters, looked up once for the file rather than for every line.
+    if (lineLabels_ == nullptr) lineLabels_ = &services_.LineLabels();
+    VBParse::CountLineLabel(labelView, VBVersion, *lineLabels_);
     return 1;
 }
 

@@ -188,6 +188,7 @@ class Phase1Net : public Phase1 {
     bool live_ = true;             // lines are compiled (conditional compilation)
     bool skipRestOfFile_ = false;  // the answer to an error reported while a line was dispatched
     std::u16string currentRaw_;
+    LineLabelCounters* lineLabels_ = nullptr;  // the analysis's, once a line has asked for them
     // The current line in lower case for AnalyzeLine and the checks it calls: a buffer that keeps
     // its room from line to line.
     std::u16string lowerLine_;

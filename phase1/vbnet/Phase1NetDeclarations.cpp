@@ -839,15 +839,23 @@ void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
 void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
                                const VBParseShared::LineSearch& search) {
     // Each member access sought holds a "." and then t, r, f or n: a line where no "." stands
-    // before one of those letters is asked none of them (most lines with a "." are).
-    bool dotT = false, dotR = false, dotF = false, dotN = false;
-    UnitSearch::ForEachOf3(lc, 0, u'.', u'.', u'.', [&](size_t i) {
-        if (i + 1 < lc.size()) {
+    // before one of those letters is asked none of them (most lines with a "." are). The same pass
+    // notes a doubled quote and an "=", which lowering leaves where they are in the line.
+    bool dotT = false, dotR = false, dotF = false, dotN = false, doubledQuote = false, equals = false;
+    UnitSearch::ForEachOf3(lc, 0, u'.', u'"', u'=', [&](size_t i) {
+        const char16_t unit = lc[i];
+        if (unit == u'=') {
+            equals = true;
+        } else if (i + 1 < lc.size()) {
             const char16_t next = lc[i + 1];
-            dotT |= next == u't';
-            dotR |= next == u'r';
-            dotF |= next == u'f';
-            dotN |= next == u'n';
+            if (unit == u'"') {
+                doubledQuote |= next == u'"';
+            } else {
+                dotT |= next == u't';
+                dotR |= next == u'r';
+                dotF |= next == u'f';
+                dotN |= next == u'n';
+            }
         }
         return true;
     });
@@ -862,14 +870,14 @@ void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
     } else if (holds(dotN, u"me.new"sv) || holds(dotN, u"myclass.new"sv) || holds(dotN, u"mybase.new"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
-    } else if (line.find(u"\"\""sv) != std::u16string_view::npos) {
+    } else if (doubledQuote) {
         const EmptyStringUse::Use use = EmptyStringUse::Classify(lc);
         if (use == EmptyStringUse::Use::Comparison)
             StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, OpenProc, LineNr);
         else if (use == EmptyStringUse::Use::Assignment)
             StatementRules::EmptyStringLiteral(services_.Problems(), FileNr, OpenProc, LineNr);
     }
-    if (line.find(u'=') != std::u16string_view::npos) CheckCompoundAssignment(line, OpenProc);
+    if (equals) CheckCompoundAssignment(line, OpenProc);
 }
 
 void Phase1Net::CheckCompoundAssignment(std::u16string_view line, int32_t procNr) {

@@ -1,6 +1,7 @@
 // The checks of the lines of a procedure body look for a member access or a lambda only where the
-// line has the marks one needs ("." before t, r, f or n; "(" after n or b). These tests hold the
-// reader's answers to those of the plain searches of the lowered line, which it made before.
+// line has the marks one needs ("." before t, r, f or n; "(" after n or b; a doubled quote). These
+// tests hold the reader's answers to those of the plain searches of the lowered line, which it
+// made before.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
 #include "phase1/text/VBParseShared.h"
+#include "phase1/vbnet/EmptyStringUse.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
@@ -39,7 +41,7 @@ class NotingReader : public Phase1Net {
 // What a body line gives, as the plain searches of its lowered text answer it.
 struct Expected {
     bool lambdaSearch = false;
-    int32_t rule = 0;  // TextComparison or RandomFileAccess, 0 none
+    int32_t rule = 0;  // TextComparison, RandomFileAccess or one of the empty-string rules, 0 none
     bool callsBaseFinalize = false;
     bool callsOtherConstructor = false;
 };
@@ -58,6 +60,11 @@ Expected PlainAnswers(std::u16string_view line, int vbVersion) {
         e.callsBaseFinalize = true;
     else if (in(u"me.new") || in(u"myclass.new") || in(u"mybase.new"))
         e.callsOtherConstructor = true;
+    else if (line.find(u"\"\"") != std::u16string_view::npos) {
+        const EmptyStringUse::Use use = EmptyStringUse::Classify(lc);
+        if (use == EmptyStringUse::Use::Comparison) e.rule = Rules::LenFasterThanEmptyString;
+        if (use == EmptyStringUse::Use::Assignment) e.rule = Rules::EmptyStringLiteral;
+    }
     return e;
 }
 
@@ -151,6 +158,13 @@ TEST_F(Phase1NetBodyLinesTest, MemberAccessesAndLambdasAreFoundAsByThePlainSearc
         "(",
         ".n",
         "n(",
+        "If s = \"\" Then Beep()",
+        "s = \"\"",
+        "s = \"a\"\"b\" & Me.New(\"\")",
+        "s = \"\"\"\" : x = \"=\"",
+        "If s <> \"\" Then s = x.Text",
+        "s = \"\" ' = \"\"",
+        "t = \"\".Trim + OpenMode.Random",
     };
     const VBVersionCode kVersions[] = {VBVersionCode::VB2005, VBVersionCode::VB2008, VBVersionCode::VB2010,
                                        VBVersionCode::VB2012};
@@ -168,7 +182,8 @@ TEST_F(Phase1NetBodyLinesTest, MemberAccessesAndLambdasAreFoundAsByThePlainSearc
             EXPECT_EQ(read.lambdaLines, e.lambdaSearch ? std::vector<int32_t>{3} : std::vector<int32_t>{});
             EXPECT_EQ(Procs()[ctor].CallsBaseFinalize, e.callsBaseFinalize);
             EXPECT_EQ(Procs()[ctor].CallsOtherConstructor, e.callsOtherConstructor);
-            for (const int32_t rule : {Rules::TextComparison, Rules::RandomFileAccess})
+            for (const int32_t rule : {Rules::TextComparison, Rules::RandomFileAccess,
+                                       Rules::LenFasterThanEmptyString, Rules::EmptyStringLiteral})
                 EXPECT_EQ(services_->problems.OfKind(rule).size(), rule == e.rule ? 1u : 0u) << rule;
             lambdas += e.lambdaSearch ? 1 : 0;
             flagged += e.rule != 0 || e.callsBaseFinalize || e.callsOtherConstructor ? 1 : 0;
