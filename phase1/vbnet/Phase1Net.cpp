@@ -272,7 +272,9 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     // A line is asked for some twenty keywords: its comment start and literals are found once.
     const VBParseShared::LineSearch search(lcv, VBVersion);
     auto contains = [&](std::u16string_view word) { return search.Keyword(word, kKeywordLimit) > 0; };
-    auto beginsWith = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, lcv); };
+    // The prefixes are in lower case and so is the line, whose units lower to themselves: a plain
+    // comparison answers as one without regard to case, inline (some twenty a line).
+    auto beginsWith = [&](std::u16string_view prefix) { return lcv.starts_with(prefix); };
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
 

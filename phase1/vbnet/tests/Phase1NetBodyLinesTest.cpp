@@ -16,6 +16,7 @@
 #include "phase1/text/VBParseShared.h"
 #include "phase1/vbnet/EmptyStringUse.h"
 #include "phase1/vbnet/Phase1Net.h"
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
@@ -192,6 +193,18 @@ TEST_F(Phase1NetBodyLinesTest, MemberAccessesAndLambdasAreFoundAsByThePlainSearc
     // The table holds lines of every kind on both sides.
     EXPECT_GT(lambdas, 20);
     EXPECT_GT(flagged, 40);
+}
+
+// The reader compares a lowered line with lower-case prefixes unit by unit: that answers as a
+// comparison without regard to case because a lowered unit lowers to itself.
+TEST(Phase1NetLoweredLine, EveryLoweredUnitLowersToItself) {
+    int changed = 0;
+    for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const char16_t lowered = CaseFold::Lower(static_cast<char16_t>(unit));
+        EXPECT_EQ(CaseFold::Lower(lowered), lowered) << unit;
+        changed += lowered != unit ? 1 : 0;
+    }
+    EXPECT_EQ(changed, 192) << "ASCII, Latin-1, Latin Extended-A, Greek and Cyrillic capitals";
 }
 
 }  // namespace
