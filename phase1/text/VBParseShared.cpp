@@ -875,6 +875,13 @@ int32_t LineSearch::SearchKeyword(std::u16string_view find, int32_t limit) const
     // has turned those away).
     const size_t first = First(find);
     if (first == std::u16string_view::npos) return 0;
+    // A keyword that opens the line stands outside any literal or XML, and before any comment when
+    // its first letter begins none (no apostrophe, no Rem): only where it ends needs a look. Most
+    // keywords found open their line.
+    if (first == 0 && IsAsciiLetter(find[0]) && find[0] != u'r' && find[0] != u'R') {
+        const size_t end = find.size();
+        if (end == text_.size() || text_[end] == kBlank || text_[end] == u':') return 1;
+    }
     if (!Plain(find)) return FindKeyword(1, text_, find, vbVersion_, limit);
     const int32_t len = Len(text_);
     const int32_t comment = CommentStart();
