@@ -574,7 +574,7 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     hasType = false;
     std::u16string_view rest = Trim(text);
     const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
-    if (Lower(name) == u"new" && letters == u"\u00DC") return 0;
+    if (letters == u"\u00DC" && CaseFold::EqualsNoCase(name, u"new")) return 0;
     if (name.empty()) return 0;
     // A type character, and from VB 2008 on the nullable mark.
     const std::u16string typeChar = Namewarden::TakeTypeChar(rest, static_cast<VBVersionCode>(VBVersion));
@@ -610,9 +610,8 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
         nr = IdentMod::AddIdent(TopModule(), newLetters, name, typeChar, bounds, typeText, false, LineNr,
                                 first, value);
     }
-    std::u16string ownType = typeChar == u"?" ? std::u16string() : typeChar;
-    ownType += typeText;
-    hasType = !Trim(ownType).empty();
+    // The type character (not the nullable mark) and the type text together hold more than blanks.
+    hasType = (typeChar != u"?" && !Trim(typeChar).empty()) || !Trim(typeText).empty();
     return nr;
 }
 
