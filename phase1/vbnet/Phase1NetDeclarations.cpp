@@ -831,6 +831,8 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
 }
 
 void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
+    // A quoted drive path holds a backslash, which most lines do not: they need no look for one.
+    if (UnitSearch::FindUnit(line, 0, u'\\') == std::u16string_view::npos) return;
     HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::NetLine, line, FileNr,
                          Context == kProcedureBody ? Procs().Count() : 0, LineNr);
 }

@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
+#include "phase1/text/HardCodedPath.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/vbnet/EmptyStringUse.h"
 #include "phase1/vbnet/Phase1Net.h"
@@ -166,6 +168,12 @@ TEST_F(Phase1NetBodyLinesTest, MemberAccessesAndLambdasAreFoundAsByThePlainSearc
         "If s <> \"\" Then s = x.Text",
         "s = \"\" ' = \"\"",
         "t = \"\".Trim + OpenMode.Random",
+        "p = \"C:\\Temp\\out.txt\"",
+        "p = \"Put it in \"\"C:\\Temp\"\"\"",
+        "p = \"C:/Temp\" & \"d:\\\"",
+        "p = \"\\\\server\\share\"",
+        "x = a \\ b : y = \"x\"",
+        "x = \"a\\b\" & \"z:\\\"",
     };
     const VBVersionCode kVersions[] = {VBVersionCode::VB2005, VBVersionCode::VB2008, VBVersionCode::VB2010,
                                        VBVersionCode::VB2012};
@@ -186,6 +194,13 @@ TEST_F(Phase1NetBodyLinesTest, MemberAccessesAndLambdasAreFoundAsByThePlainSearc
             for (const int32_t rule : {Rules::TextComparison, Rules::RandomFileAccess,
                                        Rules::LenFasterThanEmptyString, Rules::EmptyStringLiteral})
                 EXPECT_EQ(services_->problems.OfKind(rule).size(), rule == e.rule ? 1u : 0u) << rule;
+            const std::optional<std::u16string> path =
+                HardCodedPath::Find(FromUtf8(code), HardCodedPath::Site::NetLine);
+            const auto paths = services_->problems.OfKind(Rules::HardCodedPath);
+            ASSERT_EQ(paths.size(), path ? 1u : 0u);
+            if (path) {
+                EXPECT_EQ(paths[0].text, *path);
+            }
             lambdas += e.lambdaSearch ? 1 : 0;
             flagged += e.rule != 0 || e.callsBaseFinalize || e.callsOtherConstructor ? 1 : 0;
         }
