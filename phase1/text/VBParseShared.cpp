@@ -844,32 +844,21 @@ bool LineSearch::Plain(std::u16string_view find) const {
     return plain_ == 1 && find.find(u'"') == std::u16string_view::npos;
 }
 
-namespace {
-constexpr unsigned PairBit(char16_t first, char16_t second) {
-    return (static_cast<unsigned>(first & 31u) << 5) | (second & 31u);
-}
-}  // namespace
-
-bool LineSearch::MayBeginWord(std::u16string_view find) const {
-    if (find.size() < 2) return true;
-    if (!wordStartsKnown_) {
-        wordStartsKnown_ = true;
-        const size_t n = text_.size();
-        auto mark = [&](size_t i) {
-            if (i + 1 < n) {
-                const unsigned bit = PairBit(text_[i], text_[i + 1]);
-                wordStarts_[bit >> 6] |= uint64_t{1} << (bit & 63u);
-            }
-        };
-        mark(0);
-        UnitSearch::ForEachOf3(text_, 0, kBlank, kBlank, kBlank, [&](size_t i) {
-            mark(i + 1);
-            return true;
-        });
-        steps_ += static_cast<int64_t>(n);
-    }
-    const unsigned bit = PairBit(find[0], find[1]);
-    return (wordStarts_[bit >> 6] >> (bit & 63u) & 1u) != 0;
+void LineSearch::MarkWordStarts() const {
+    wordStartsKnown_ = true;
+    const size_t n = text_.size();
+    auto mark = [&](size_t i) {
+        if (i + 1 < n) {
+            const unsigned bit = PairBit(text_[i], text_[i + 1]);
+            wordStarts_[bit >> 6] |= uint64_t{1} << (bit & 63u);
+        }
+    };
+    mark(0);
+    UnitSearch::ForEachOf3(text_, 0, kBlank, kBlank, kBlank, [&](size_t i) {
+        mark(i + 1);
+        return true;
+    });
+    steps_ += static_cast<int64_t>(n);
 }
 
 int32_t LineSearch::CommentStart() const {
@@ -880,13 +869,19 @@ int32_t LineSearch::CommentStart() const {
     return comment_;
 }
 
-int32_t LineSearch::Keyword(std::u16string_view find, int32_t limit) const {
-    if (find.empty()) return 0;
+int32_t LineSearch::SearchKeyword(std::u16string_view find, int32_t limit) const {
     // Most keywords asked of a line are not in it at all: a keyword stands at the start of the
-    // line or after a blank, where no word of most lines begins with its first two units.
-    if (!MayBeginWord(find)) return 0;
+    // line or after a blank, where no word of most lines begins with its first two units (Keyword
+    // has turned those away).
     const size_t first = First(find);
     if (first == std::u16string_view::npos) return 0;
+    // A keyword that opens the line stands outside any literal or XML, and before any comment when
+    // its first letter begins none (no apostrophe, no Rem): only where it ends needs a look. Most
+    // keywords found open their line.
+    if (first == 0 && IsAsciiLetter(find[0]) && find[0] != u'r' && find[0] != u'R') {
+        const size_t end = find.size();
+        if (end == text_.size() || text_[end] == kBlank || text_[end] == u':') return 1;
+    }
     if (!Plain(find)) return FindKeyword(1, text_, find, vbVersion_, limit);
     const int32_t len = Len(text_);
     const int32_t comment = CommentStart();
@@ -899,16 +894,6 @@ int32_t LineSearch::Keyword(std::u16string_view find, int32_t limit) const {
         const int32_t q = p + flen;
         return q > len || text_[q - 1] == kBlank || text_[q - 1] == u':' ? 1 : 0;
     });
-}
-
-int32_t LineSearch::AnyKeyword(std::initializer_list<std::u16string_view> keywords) const {
-    int32_t i = 0;
-    for (std::u16string_view kw : keywords) {
-        ++i;
-        if (kw.empty()) break;
-        if (Keyword(kw) > 0) return i;
-    }
-    return 0;
 }
 
 int32_t LineSearch::InCode(std::u16string_view find) const {

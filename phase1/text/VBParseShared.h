@@ -100,10 +100,22 @@ int32_t EndsWithAnyWord(std::u16string_view text, std::initializer_list<std::u16
 class LineSearch {
   public:
     LineSearch(std::u16string_view text, int vbVersion) : text_(text), vbVersion_(vbVersion) {}
-    // FindKeyword(1, text, find, vbVersion, limit).
-    int32_t Keyword(std::u16string_view find, int32_t limit = 0) const;
+    // FindKeyword(1, text, find, vbVersion, limit). Inline: a reader asks a line for some twenty
+    // keywords, most of which begin no word of it, and those are answered without a call.
+    int32_t Keyword(std::u16string_view find, int32_t limit = 0) const {
+        if (find.empty() || !MayBeginWord(find)) return 0;
+        return SearchKeyword(find, limit);
+    }
     // FindAnyKeyword(1, text, vbVersion, keywords).
-    int32_t AnyKeyword(std::initializer_list<std::u16string_view> keywords) const;
+    int32_t AnyKeyword(std::initializer_list<std::u16string_view> keywords) const {
+        int32_t i = 0;
+        for (std::u16string_view kw : keywords) {
+            ++i;
+            if (kw.empty()) break;
+            if (Keyword(kw) > 0) return i;
+        }
+        return 0;
+    }
     // InStrCode(1, text, find, vbVersion).
     int32_t InCode(std::u16string_view find) const;
     // Whether find occurs anywhere in the line, literals and comment included.
@@ -118,7 +130,19 @@ class LineSearch {
     bool Plain(std::u16string_view find) const;
     // Some word of the line (at its start or after a blank) may begin with the first two units
     // of find: no keyword whose pair none begins with needs a search.
-    bool MayBeginWord(std::u16string_view find) const;
+    bool MayBeginWord(std::u16string_view find) const {
+        if (find.size() < 2) return true;
+        if (!wordStartsKnown_) MarkWordStarts();
+        const unsigned bit = PairBit(find[0], find[1]);
+        return (wordStarts_[bit >> 6] >> (bit & 63u) & 1u) != 0;
+    }
+    // The bit of a pair of units in wordStarts_: five bits of each unit.
+    static constexpr unsigned PairBit(char16_t first, char16_t second) {
+        return (static_cast<unsigned>(first & 31u) << 5) | (second & 31u);
+    }
+    void MarkWordStarts() const;
+    // Keyword for a keyword that may begin a word of the line.
+    int32_t SearchKeyword(std::u16string_view find, int32_t limit) const;
     int32_t CommentStart() const;
 
     std::u16string_view text_;

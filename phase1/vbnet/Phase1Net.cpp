@@ -21,6 +21,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 
 namespace codrovan {
 namespace {
@@ -94,6 +95,18 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
         }
         return modifiers;
     }
+}
+
+// Whether the lower-case line can hold "function(" or, from version 12, "sub(": a "(" after an n
+// or a b. Most lines of a body have a "(" after some other letter or none: they need no search.
+bool MayOpenLambda(std::u16string_view lc, int vbVersion) {
+    bool found = false;
+    UnitSearch::ForEachOf3(lc, 1, u'(', u'(', u'(', [&](size_t i) {
+        const char16_t before = lc[i - 1];
+        found = before == u'n' || (before == u'b' && vbVersion > 11);
+        return !found;
+    });
+    return found;
 }
 
 // The analysis error of a fault of the program on a line: error 51, recorded as an internal error.
@@ -298,7 +311,9 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t knownCommentStart)
         if (line.empty()) return 2;
     }
     std::u16string_view labelView = line;
-    VBParse::CountLineLabel(labelView, VBVersion, services_.LineLabels());
+    // The analysis's counters, looked up once for the file rather than for every line.
+    if (lineLabels_ == nullptr) lineLabels_ = &services_.LineLabels();
+    VBParse::CountLineLabel(labelView, VBVersion, *lineLabels_);
     return 1;
 }
 
@@ -312,7 +327,9 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
     // A line is asked for some twenty keywords: its comment start and literals are found once.
     const VBParseShared::LineSearch search(lcv, VBVersion);
     auto contains = [&](std::u16string_view word) { return search.Keyword(word, kKeywordLimit) > 0; };
-    auto beginsWith = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, lcv); };
+    // The prefixes are in lower case and so is the line, whose units lower to themselves: a plain
+    // comparison answers as one without regard to case, inline (some twenty a line).
+    auto beginsWith = [&](std::u16string_view prefix) { return lcv.starts_with(prefix); };
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
 
@@ -382,8 +399,8 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 ParseCatchVariable(line);
             else if (beginsWith(u"using "sv))
                 ParseUsingVariable(line);
-            else if ((VBVersion > 10 && search.InCode(u"function("sv) > 0) ||
-                     (VBVersion > 11 && search.InCode(u"sub("sv) > 0))
+            else if (VBVersion > 10 && MayOpenLambda(lcv, VBVersion) &&
+                     (search.InCode(u"function("sv) > 0 || (VBVersion > 11 && search.InCode(u"sub("sv) > 0)))
                 FindMultiLineLambdas(line);
             break;
         default:

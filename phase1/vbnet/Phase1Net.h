@@ -198,6 +198,7 @@ class Phase1Net : public Phase1 {
     std::u16string currentRaw_;
     // The lines of the file being read that a worker cut beside its text, when it did.
     std::optional<FileModule::PreparedLines> cutLines_;
+    LineLabelCounters* lineLabels_ = nullptr;  // the analysis's, once a line has asked for them
     // The current line in lower case for AnalyzeLine and the checks it calls: a buffer that keeps
     // its room from line to line.
     std::u16string lowerLine_;

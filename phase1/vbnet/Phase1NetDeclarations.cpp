@@ -29,6 +29,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 #include "vbruntime/WideChar.h"
 
 namespace codrovan {
@@ -43,8 +44,9 @@ using TextView::Lower;
 using TextView::LTrim;
 using TextView::RTrim;
 using TextView::Trim;
+// The prefix is in lower case: compared unit by unit without a lowered copy.
 bool StartsWithLower(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && Lower(text.substr(0, prefix.size())) == prefix;
+    return CaseFold::StartsWithNoCase(text, prefix);
 }
 
 // The class of "New C From {...}" or "New C With {...}" ends before its initializer.
@@ -192,8 +194,11 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
     std::u16string letters;
     bool isFunction = false, isOperator = false;
     PropertyKind propertyKind = PropertyKind::None;
+    // One buffer for every word of the header ("function", "overrides" and longer words would
+    // take a new string each).
+    std::u16string word;
     for (;;) {
-        const std::u16string word = Lower(VBParse::PopFirstWord(rest));
+        TextView::LowerInto(VBParse::PopFirstWord(rest), word);
         if (word == u"sub") break;
         if (word == u"function") {
             isFunction = true;
@@ -520,7 +525,9 @@ void Phase1Net::ParseVariableLine(std::u16string_view line) {
     std::u16string_view declarators;
     for (;;) {
         std::u16string_view before = rest;
-        const std::u16string word = Lower(VBParse::GetNextWord(rest, VBVersion));
+        // Lowered in place: one string a word, not two.
+        std::u16string word = VBParse::GetNextWord(rest, VBVersion);
+        for (char16_t& c : word) c = CaseFold::Lower(c);
         if (const ModifierWord* modifier = FindModifier(kVariableModifiers, word)) {
             letters.push_back(modifier->letter);
             continue;
@@ -567,7 +574,7 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
     hasType = false;
     std::u16string_view rest = Trim(text);
     const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
-    if (Lower(name) == u"new" && letters == u"\u00DC") return 0;
+    if (letters == u"\u00DC" && CaseFold::EqualsNoCase(name, u"new")) return 0;
     if (name.empty()) return 0;
     // A type character, and from VB 2008 on the nullable mark.
     const std::u16string typeChar = Namewarden::TakeTypeChar(rest, static_cast<VBVersionCode>(VBVersion));
@@ -603,9 +610,8 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
         nr = IdentMod::AddIdent(TopModule(), newLetters, name, typeChar, bounds, typeText, false, LineNr,
                                 first, value);
     }
-    std::u16string ownType = typeChar == u"?" ? std::u16string() : typeChar;
-    ownType += typeText;
-    hasType = !Trim(ownType).empty();
+    // The type character (not the nullable mark) and the type text together hold more than blanks.
+    hasType = (typeChar != u"?" && !Trim(typeChar).empty()) || !Trim(typeText).empty();
     return nr;
 }
 
@@ -825,31 +831,54 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
 }
 
 void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
+    // A quoted drive path holds a backslash, which most lines do not: they need no look for one.
+    if (UnitSearch::FindUnit(line, 0, u'\\') == std::u16string_view::npos) return;
     HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::NetLine, line, FileNr,
                          Context == kProcedureBody ? Procs().Count() : 0, LineNr);
 }
 
 void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
                                const VBParseShared::LineSearch& search) {
-    // Each member access sought holds a ".": a line without one is asked none of them.
-    const bool dotted = lc.find(u'.') != std::u16string_view::npos;
-    auto holds = [&](std::u16string_view text) { return dotted && search.InCode(text) > 0; };
-    if (holds(u"comparemethod.text"sv)) {
+    // Each member access sought holds a "." and then t, r, f or n: a line where no "." stands
+    // before one of those letters is asked none of them (most lines with a "." are). The same pass
+    // notes a doubled quote and an "=", which lowering leaves where they are in the line.
+    bool dotT = false, dotR = false, dotF = false, dotN = false, doubledQuote = false, equals = false;
+    UnitSearch::ForEachOf3(lc, 0, u'.', u'"', u'=', [&](size_t i) {
+        const char16_t unit = lc[i];
+        if (unit == u'=') {
+            equals = true;
+        } else if (i + 1 < lc.size()) {
+            const char16_t next = lc[i + 1];
+            if (unit == u'"') {
+                doubledQuote |= next == u'"';
+            } else {
+                dotT |= next == u't';
+                dotR |= next == u'r';
+                dotF |= next == u'f';
+                dotN |= next == u'n';
+            }
+        }
+        return true;
+    });
+    auto holds = [&](bool dotBeforeLetter, std::u16string_view text) {
+        return dotBeforeLetter && search.InCode(text) > 0;
+    };
+    if (holds(dotT, u"comparemethod.text"sv)) {
         StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(u"openmode.random"sv)) {
+    } else if (holds(dotR, u"openmode.random"sv)) {
         StatementRules::RandomFileAccess(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(u"mybase.finalize"sv)) {
+    } else if (holds(dotF, u"mybase.finalize"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
-    } else if (holds(u"me.new"sv) || holds(u"myclass.new"sv) || holds(u"mybase.new"sv)) {
+    } else if (holds(dotN, u"me.new"sv) || holds(dotN, u"myclass.new"sv) || holds(dotN, u"mybase.new"sv)) {
         if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
-    } else if (line.find(u"\"\""sv) != std::u16string_view::npos) {
+    } else if (doubledQuote) {
         const EmptyStringUse::Use use = EmptyStringUse::Classify(lc);
         if (use == EmptyStringUse::Use::Comparison)
             StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, OpenProc, LineNr);
         else if (use == EmptyStringUse::Use::Assignment)
             StatementRules::EmptyStringLiteral(services_.Problems(), FileNr, OpenProc, LineNr);
     }
-    if (line.find(u'=') != std::u16string_view::npos) CheckCompoundAssignment(line, OpenProc);
+    if (equals) CheckCompoundAssignment(line, OpenProc);
 }
 
 void Phase1Net::CheckCompoundAssignment(std::u16string_view line, int32_t procNr) {

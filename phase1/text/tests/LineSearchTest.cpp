@@ -41,6 +41,22 @@ constexpr std::u16string_view kLines[] = {
     u"aaaaaaaaaaaaaaaaaaaaaaen",
     u"aaaaaaaaaaaaaaaaaaaaaa end",
     u"dim endx = sub_1 : enum_2 = 3 : dim(1) = 2 : end sub",
+    // Keywords that open the line, before marks of every kind.
+    u"end:x",
+    u"end'c",
+    u"end\"s\" end",
+    u"end<a/> end",
+    u"endx end",
+    u"en'x",
+    u"e",
+    u"x",
+    u"dim<x>end</x>",
+    u"private.@x = 1",
+    u"for.y = 1 ' for",
+    u"rem end",
+    u"!end 'x",
+    u"sub(x) end sub",
+    u"get:set ' get",
 };
 
 constexpr std::u16string_view kFinds[] = {
