@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "phase2/semantics/Phase2Resolver.h"
@@ -11,6 +14,7 @@
 #include "phase2/semantics/TypeInference.h"
 #include "phase2/semantics/Widening.h"
 #include "platform/CaseFold.h"
+#include "tables/AnalysisContext.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
@@ -73,7 +77,126 @@ int32_t ParamNr(int32_t procNr, int32_t position) {
     return proc.FirstParamNr > 0 && nr <= proc.LastParamNr ? nr : 0;
 }
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+};
+
+// A FindOverloadedProcedures answer with what it was asked, the name aside.
+struct ProcedureAnswer {
+    int32_t accessingVBModuleNr, logModuleNr, callArgs, propertyKind, signatureProcNr;
+    std::vector<int32_t> procedures;
+};
+
+// What a KeptAnswersScope keeps for the analysis. A type is numbered by its name as written and
+// its reference, as one selection numbers its types; the answers are kept by those numbers.
+struct KeptAnswers {
+    int32_t scopes = 0;
+    std::unordered_map<std::u16string, std::vector<ProcedureAnswer>, NameHash, std::equal_to<>> procedures;
+    std::vector<uint64_t> signatures;  // by procedure number
+    std::vector<uint8_t> hashed;
+    std::deque<WidensToEntry> types;  // stays in place as it grows
+    std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> typesByName;
+    std::vector<int32_t> paramTypes;  // by local identifier: its type's number + 1, 0 not yet
+    std::unordered_map<uint64_t, bool> widens, known;
+    WorkedOut work;
+
+    int32_t Number(std::u16string_view name, int32_t refNr, TypeRefKind kind) {
+        auto found = typesByName.find(name);
+        if (found == typesByName.end()) found = typesByName.emplace(std::u16string(name), 0).first;
+        for (const int32_t nr : found->second) {
+            const WidensToEntry& type = types[static_cast<size_t>(nr)];
+            if (type.RefNr == refNr && type.RefKind == kind) return nr;
+        }
+        types.push_back(WidensToEntry{std::u16string(name), refNr, kind});
+        const auto nr = static_cast<int32_t>(types.size()) - 1;
+        found->second.push_back(nr);
+        return nr;
+    }
+    // The number of the type ParameterType gives.
+    int32_t ParamTypeNumber(int32_t localIdentNr) {
+        if (!LocalIdents().IsValid(localIdentNr)) return Number({}, 0, TypeRefKind::ByName);
+        const auto at = static_cast<size_t>(localIdentNr);
+        if (at >= paramTypes.size())
+            paramTypes.resize(std::max<size_t>(at + 1, LocalIdents().Count() + 1), 0);
+        if (paramTypes[at] == 0) {
+            const IdentRecord& param = LocalIdents()[localIdentNr];
+            const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
+            paramTypes[at] =
+                1 + (!param.TypeName.empty() ? Number(param.TypeName, param.TypeRefNr, kind)
+                                             : Number(TypeInference::GetIdentTypeName(localIdentNr, true),
+                                                      param.TypeRefNr, kind));
+        }
+        return paramTypes[at] - 1;
+    }
+    bool Known(int32_t nr, VBVersionCode version) {
+        const uint64_t key = (static_cast<uint64_t>(version) << 32) | static_cast<uint32_t>(nr);
+        auto [at, added] = known.try_emplace(key, false);
+        if (added) at->second = IsKnownType(types[static_cast<size_t>(nr)], version);
+        return at->second;
+    }
+    bool WidensTo(int32_t fromNr, int32_t toNr, VBVersionCode version) {
+        const uint64_t key = (static_cast<uint64_t>(version) << 48) |
+                             (static_cast<uint64_t>(static_cast<uint32_t>(fromNr)) << 24) |
+                             static_cast<uint32_t>(toNr);
+        auto [at, added] = widens.try_emplace(key, false);
+        if (added) {
+            ++work.widenings;
+            at->second = Widening::WidensTo(types[static_cast<size_t>(fromNr)],
+                                            types[static_cast<size_t>(toNr)], version, false);
+        }
+        return at->second;
+    }
+};
+
+// Type numbers go into 24 bits of a key: beyond them nothing more is kept.
+constexpr size_t kMostKeptTypes = size_t{1} << 24;
+
+KeptAnswers& TheKeptAnswers() {
+    return AnalysisContext::Current().Part<KeptAnswers>();
+}
+
+KeptAnswers* ActiveKeptAnswers() {
+    KeptAnswers& kept = TheKeptAnswers();
+    return kept.scopes > 0 && kept.types.size() < kMostKeptTypes ? &kept : nullptr;
+}
+
+uint64_t SignatureHashOf(int32_t procNr, KeptAnswers* kept) {
+    if (kept == nullptr || procNr <= 0) return ProcModule::SignatureHash(procNr);
+    const auto at = static_cast<size_t>(procNr);
+    if (at >= kept->signatures.size()) {
+        const size_t size = std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1);
+        kept->signatures.resize(size, 0);
+        kept->hashed.resize(size, 0);
+    }
+    if (kept->hashed[at] == 0) {
+        kept->signatures[at] = ProcModule::SignatureHash(procNr);
+        kept->hashed[at] = 1;
+    }
+    return kept->signatures[at];
+}
+
+std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const std::u16string& lower,
+                                              int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
+                                              int32_t signatureProcNr);
+
 }  // namespace
+
+KeptAnswersScope::KeptAnswersScope() {
+    ++TheKeptAnswers().scopes;
+}
+
+KeptAnswersScope::~KeptAnswersScope() {
+    KeptAnswers& kept = TheKeptAnswers();
+    if (--kept.scopes > 0) return;
+    const WorkedOut work = kept.work;
+    kept = KeptAnswers{};
+    kept.work = work;
+}
+
+WorkedOut WorkDone() {
+    return TheKeptAnswers().work;
+}
 
 WidensToEntry ParameterType(int32_t localIdentNr) {
     WidensToEntry type;
@@ -89,9 +212,34 @@ WidensToEntry ParameterType(int32_t localIdentNr) {
 std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::u16string_view name,
                                               int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
                                               int32_t signatureProcNr) {
-    std::vector<int32_t> result;
-    if (!LogModules().IsValid(logModuleNr)) return result;
+    if (!LogModules().IsValid(logModuleNr)) return {};
     const std::u16string lower = Lower(name);
+    KeptAnswers* kept = ActiveKeptAnswers();
+    if (kept == nullptr)
+        return WalkOverloadedProcedures(accessingVBModuleNr, lower, logModuleNr, callArgs, propertyKind,
+                                        signatureProcNr);
+    if (const auto found = kept->procedures.find(lower); found != kept->procedures.end())
+        for (const ProcedureAnswer& answer : found->second)
+            if (answer.accessingVBModuleNr == accessingVBModuleNr && answer.logModuleNr == logModuleNr &&
+                answer.callArgs == callArgs && answer.propertyKind == propertyKind &&
+                answer.signatureProcNr == signatureProcNr)
+                return answer.procedures;
+    std::vector<int32_t> result = WalkOverloadedProcedures(accessingVBModuleNr, lower, logModuleNr, callArgs,
+                                                           propertyKind, signatureProcNr);
+    // The walk may have kept the answers of base modules meanwhile: the list is found again.
+    kept->procedures[lower].push_back(
+        ProcedureAnswer{accessingVBModuleNr, logModuleNr, callArgs, propertyKind, signatureProcNr, result});
+    return result;
+}
+
+namespace {
+
+std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const std::u16string& lower,
+                                              int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
+                                              int32_t signatureProcNr) {
+    ++TheKeptAnswers().work.procedureWalks;
+    KeptAnswers* kept = ActiveKeptAnswers();
+    std::vector<int32_t> result;
     const std::optional<ProcInfo> first = LogModInfo(logModuleNr).FindProcedureByName(lower);
     if (!first) return result;
     const std::u16string& modifiers = Procs()[first->Nr()].Modifiers;
@@ -125,7 +273,7 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     // only pairs of equal hashes are compared.
     std::vector<uint64_t> hashes;
     hashes.reserve(result.size());
-    for (const int32_t p : result) hashes.push_back(ProcModule::SignatureHash(p));
+    for (const int32_t p : result) hashes.push_back(SignatureHashOf(p, kept));
     for (int32_t x = 0; x + 1 < static_cast<int32_t>(result.size()); ++x) {
         const size_t at = static_cast<size_t>(x);
         for (size_t y = at + 1; y < result.size(); ++y) {
@@ -143,6 +291,8 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     }
     return result;
 }
+
+}  // namespace
 
 namespace {
 
@@ -221,10 +371,11 @@ struct ParamEntry {
 // only the first time the selection meets it; an argument's type stays in the selection's list.
 class WideningAnswers {
   public:
-    explicit WideningAnswers(VBVersionCode version) : version_(version) {}
+    explicit WideningAnswers(VBVersionCode version) : version_(version), kept_(ActiveKeptAnswers()) {}
 
     // The type ParameterType gives, and its number.
     const WidensToEntry& ParamType(int32_t localIdentNr, int32_t& number) {
+        if (kept_ != nullptr) return Local(kept_->ParamTypeNumber(localIdentNr), number);
         if (!LocalIdents().IsValid(localIdentNr)) return Keep({}, 0, TypeRefKind::ByName, number);
         const IdentRecord& param = LocalIdents()[localIdentNr];
         const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
@@ -232,8 +383,13 @@ class WideningAnswers {
         const std::u16string inferred = TypeInference::GetIdentTypeName(localIdentNr, true);
         return Keep(inferred, param.TypeRefNr, kind, number);
     }
-    // An argument's type, kept where it is.
+    // An argument's type, kept where it is (or among the analysis's kept types).
     int32_t Number(const WidensToEntry& type) {
+        if (kept_ != nullptr) {
+            int32_t number = -1;
+            Local(kept_->Number(type.TypeName, type.RefNr, type.RefKind), number);
+            return number;
+        }
         const int32_t found = Find(type.TypeName, type.RefNr, type.RefKind);
         if (found >= 0) return found;
         types_.push_back(&type);
@@ -248,22 +404,47 @@ class WideningAnswers {
     // Whether the widening of the type of this number can be judged, worked out when first asked.
     bool Known(int32_t number) const {
         int8_t& known = known_[static_cast<size_t>(number)];
-        if (known < 0) known = IsKnownType(*types_[static_cast<size_t>(number)], version_) ? 1 : 0;
+        if (known < 0) {
+            const bool answer = kept_ != nullptr
+                                    ? kept_->Known(keptNumbers_[static_cast<size_t>(number)], version_)
+                                    : IsKnownType(*types_[static_cast<size_t>(number)], version_);
+            known = answer ? 1 : 0;
+        }
         return known == 1;
     }
 
     bool WidensTo(const WidensToEntry& from, int32_t fromNr, const WidensToEntry& to, int32_t toNr) const {
-        if (fromNr < 0 || toNr < 0 || static_cast<size_t>(fromNr) >= sealed_ ||
-            static_cast<size_t>(toNr) >= sealed_)
-            return Widening::WidensTo(from, to, version_, false);
+        if (fromNr < 0 || toNr < 0) return WorkOut(from, to);
+        if (static_cast<size_t>(fromNr) >= sealed_ || static_cast<size_t>(toNr) >= sealed_)
+            return kept_ != nullptr ? KeptWidensTo(fromNr, toNr) : WorkOut(from, to);
         int8_t& answer = answers_[static_cast<size_t>(fromNr) * sealed_ + static_cast<size_t>(toNr)];
-        if (answer < 0) answer = Widening::WidensTo(from, to, version_, false) ? 1 : 0;
+        if (answer < 0) answer = (kept_ != nullptr ? KeptWidensTo(fromNr, toNr) : WorkOut(from, to)) ? 1 : 0;
         return answer == 1;
     }
 
   private:
     static constexpr size_t kMaxTypes = 64;
 
+    bool WorkOut(const WidensToEntry& from, const WidensToEntry& to) const {
+        ++TheKeptAnswers().work.widenings;
+        return Widening::WidensTo(from, to, version_, false);
+    }
+    bool KeptWidensTo(int32_t fromNr, int32_t toNr) const {
+        return kept_->WidensTo(keptNumbers_[static_cast<size_t>(fromNr)],
+                               keptNumbers_[static_cast<size_t>(toNr)], version_);
+    }
+    // The selection's number of the analysis's kept type.
+    const WidensToEntry& Local(int32_t keptNr, int32_t& number) {
+        for (size_t i = 0; i < keptNumbers_.size(); ++i)
+            if (keptNumbers_[i] == keptNr) {
+                number = static_cast<int32_t>(i);
+                return *types_[i];
+            }
+        keptNumbers_.push_back(keptNr);
+        types_.push_back(&kept_->types[static_cast<size_t>(keptNr)]);
+        number = static_cast<int32_t>(types_.size()) - 1;
+        return *types_.back();
+    }
     int32_t Find(std::u16string_view name, int32_t refNr, TypeRefKind kind) const {
         for (size_t i = 0; i < types_.size(); ++i) {
             const WidensToEntry& known = *types_[i];
@@ -275,14 +456,16 @@ class WideningAnswers {
     const WidensToEntry& Keep(std::u16string_view name, int32_t refNr, TypeRefKind kind, int32_t& number) {
         number = Find(name, refNr, kind);
         if (number >= 0) return *types_[static_cast<size_t>(number)];
-        kept_.push_back(WidensToEntry{std::u16string(name), refNr, kind});
-        types_.push_back(&kept_.back());
+        own_.push_back(WidensToEntry{std::u16string(name), refNr, kind});
+        types_.push_back(&own_.back());
         number = static_cast<int32_t>(types_.size()) - 1;
-        return kept_.back();
+        return own_.back();
     }
 
     VBVersionCode version_;
-    std::deque<WidensToEntry> kept_;  // stays in place as it grows
+    KeptAnswers* kept_;                 // the analysis's, while a scope lives
+    std::vector<int32_t> keptNumbers_;  // with kept_: the kept number of each of types_
+    std::deque<WidensToEntry> own_;     // without kept_; stays in place as it grows
     std::vector<const WidensToEntry*> types_;
     size_t sealed_ = 0;
     mutable std::vector<int8_t> answers_;
@@ -311,7 +494,7 @@ Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_v
     candidate.info = info;
     candidate.map = MapNamedArguments(info.Nr(), names, extensionCall);
     if (candidate.map[0] != 0) return candidate;
-    candidate.signature = ProcModule::SignatureHash(info.Nr());
+    candidate.signature = SignatureHashOf(info.Nr(), ActiveKeptAnswers());
     const int32_t count = info.ParamCount();
     candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
     for (int32_t k = 1; k <= count; ++k)

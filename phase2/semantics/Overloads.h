@@ -41,4 +41,25 @@ void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCoun
 // The type record of a parameter: its type text with its type reference.
 WidensToEntry ParameterType(int32_t localIdentNr);
 
+// While one lives, the procedures, their parameters, the modules' lists and the types stay as
+// they are (the phase-2 walk): the analysis keeps what the overload choice works out from the
+// tables alone, for every later call instead of each call again. That is the procedures a name
+// reaches from a module, each procedure's signature hash, each parameter's type, and whether one
+// type widens to another and can be judged at all. A call's arguments are typed at each call.
+// Scopes nest; the answers go with the last.
+class KeptAnswersScope {
+  public:
+    KeptAnswersScope();
+    ~KeptAnswersScope();
+    KeptAnswersScope(const KeptAnswersScope&) = delete;
+    KeptAnswersScope& operator=(const KeptAnswersScope&) = delete;
+};
+// What this analysis worked out from the tables for the overload choice (for tests of growth):
+// the walks of a module's procedures for a name and the widening answers.
+struct WorkedOut {
+    int64_t procedureWalks = 0;
+    int64_t widenings = 0;
+};
+WorkedOut WorkDone();
+
 }  // namespace codrovan::Overloads
