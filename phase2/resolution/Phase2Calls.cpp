@@ -10,6 +10,7 @@
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/SharedRules.h"
 #include "phase2/semantics/COMSupport.h"
+#include "phase2/semantics/Overloads.h"
 #include "platform/VBError.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -172,7 +173,7 @@ int32_t Phase2::RecordCallCandidates(int32_t procNr, bool followedByMember, int3
     int32_t kind = kCall;
     if (isVirtual && proc.IsOverridden) {
         overrides =
-            ProcModule::FindOverridingProcs(proc.LogModuleNr, TextView::Lower(proc.Name),
+            Overloads::OverridingProcedures(proc.LogModuleNr, TextView::Lower(proc.Name),
                                             CountCallArguments(followedByMember, false), proc.PropertyKind);
         kind = kCallOverrides;
     }

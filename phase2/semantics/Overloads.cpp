@@ -88,13 +88,34 @@ struct ProcedureAnswer {
     std::vector<int32_t> procedures;
 };
 
+// A ProcModule::FindOverridingProcs answer with what it was asked, the name aside.
+struct OverrideAnswer {
+    int32_t logModuleNr, argumentCount;
+    PropertyKind propertyKind;
+    std::vector<int32_t> procedures;
+};
+
+// What the argument map and the filter read of a procedure.
+struct ProcedureFacts {
+    int32_t paramCount = 0, callParamCount = 0, required = 0;
+    bool extension = false;
+};
+
+ProcedureFacts FactsOf(const ProcInfo& proc) {
+    return {proc.ParamCount(), proc.CallParamCount(), proc.CallParamsRequired(false),
+            proc.IsExtensionMethod()};
+}
+
 // What a KeptAnswersScope keeps for the analysis. A type is numbered by its name as written and
 // its reference, as one selection numbers its types; the answers are kept by those numbers.
 struct KeptAnswers {
     int32_t scopes = 0;
     std::unordered_map<std::u16string, std::vector<ProcedureAnswer>, NameHash, std::equal_to<>> procedures;
+    std::unordered_map<std::u16string, std::vector<OverrideAnswer>, NameHash, std::equal_to<>> overrides;
     std::vector<uint64_t> signatures;  // by procedure number
     std::vector<uint8_t> hashed;
+    std::vector<ProcedureFacts> facts;  // by procedure number; paramCount -1 not yet
+
     std::deque<WidensToEntry> types;  // stays in place as it grows
     std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> typesByName;
     std::vector<int32_t> paramTypes;  // by local identifier: its type's number + 1, 0 not yet
@@ -161,6 +182,17 @@ KeptAnswers* ActiveKeptAnswers() {
     return kept.scopes > 0 && kept.types.size() < kMostKeptTypes ? &kept : nullptr;
 }
 
+ProcedureFacts KeptFactsOf(const ProcInfo& proc, KeptAnswers* kept) {
+    const int32_t procNr = proc.Nr();
+    if (kept == nullptr || procNr <= 0) return FactsOf(proc);
+    const auto at = static_cast<size_t>(procNr);
+    if (at >= kept->facts.size())
+        kept->facts.resize(std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1),
+                           ProcedureFacts{.paramCount = -1});
+    if (kept->facts[at].paramCount < 0) kept->facts[at] = FactsOf(proc);
+    return kept->facts[at];
+}
+
 uint64_t SignatureHashOf(int32_t procNr, KeptAnswers* kept) {
     if (kept == nullptr || procNr <= 0) return ProcModule::SignatureHash(procNr);
     const auto at = static_cast<size_t>(procNr);
@@ -196,6 +228,24 @@ KeptAnswersScope::~KeptAnswersScope() {
 
 WorkedOut WorkDone() {
     return TheKeptAnswers().work;
+}
+
+std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,
+                                          int32_t argumentCount, PropertyKind propertyKind) {
+    KeptAnswers& kept = TheKeptAnswers();
+    auto search = [&] {
+        ++kept.work.overrideSearches;
+        return ProcModule::FindOverridingProcs(logModuleNr, lowerName, argumentCount, propertyKind);
+    };
+    if (kept.scopes <= 0) return search();
+    auto found = kept.overrides.find(lowerName);
+    if (found == kept.overrides.end()) found = kept.overrides.emplace(std::u16string(lowerName), 0).first;
+    for (const OverrideAnswer& answer : found->second)
+        if (answer.logModuleNr == logModuleNr && answer.argumentCount == argumentCount &&
+            answer.propertyKind == propertyKind)
+            return answer.procedures;
+    found->second.push_back(OverrideAnswer{logModuleNr, argumentCount, propertyKind, search()});
+    return found->second.back().procedures;
 }
 
 WidensToEntry ParameterType(int32_t localIdentNr) {
@@ -298,11 +348,11 @@ namespace {
 
 // MapArguments with the arguments' names (empty for a positional argument) split off once: a
 // selection maps the same arguments to each of its candidates.
-std::vector<int16_t> MapNamedArguments(int32_t procNr, const std::vector<std::u16string_view>& names,
-                                       bool extensionCall) {
+std::vector<int16_t> MapNamedArguments(int32_t procNr, const ProcedureFacts& facts,
+                                       const std::vector<std::u16string_view>& names, bool extensionCall) {
     const ProcInfo proc(procNr);
-    const int32_t pc = proc.ParamCount();
-    const int32_t x = extensionCall && proc.IsExtensionMethod() ? 1 : 0;
+    const int32_t pc = facts.paramCount;
+    const int32_t x = extensionCall && facts.extension ? 1 : 0;
     std::vector<int16_t> map(static_cast<size_t>(pc) + 1, -1);
     map[0] = 0;
     if (names.empty()) return map;
@@ -327,7 +377,7 @@ std::vector<int16_t> MapNamedArguments(int32_t procNr, const std::vector<std::u1
             ++supplied;
         }
     }
-    if (supplied < proc.CallParamsRequired(false)) map[0] = -1;
+    if (supplied < facts.required) map[0] = -1;
     return map;
 }
 
@@ -340,7 +390,7 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
         std::u16string_view value;
         SplitNamed(arguments[d], names[d], value);
     }
-    return MapNamedArguments(procNr, names, extensionCall);
+    return MapNamedArguments(procNr, FactsOf(ProcInfo(procNr)), names, extensionCall);
 }
 
 namespace {
@@ -372,6 +422,7 @@ struct ParamEntry {
 class WideningAnswers {
   public:
     explicit WideningAnswers(VBVersionCode version) : version_(version), kept_(ActiveKeptAnswers()) {}
+    KeptAnswers* Kept() const { return kept_; }
 
     // The type ParameterType gives, and its number.
     const WidensToEntry& ParamType(int32_t localIdentNr, int32_t& number) {
@@ -475,6 +526,7 @@ class WideningAnswers {
 // A candidate of one selection: its argument map and its parameters (entry k for parameter k).
 struct Candidate {
     ProcInfo info{0};
+    ProcedureFacts facts;
     std::vector<int16_t> map;
     std::vector<ParamEntry> params;
     uint64_t signature = 0;  // ProcModule::SignatureHash
@@ -490,12 +542,14 @@ ParamEntry MakeParamEntry(int32_t paramNr, WideningAnswers& widening) {
 // The parameters are read only for a candidate whose arguments map.
 Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_view>& names,
                         bool extensionCall, WideningAnswers& widening) {
+    KeptAnswers* kept = widening.Kept();
     Candidate candidate;
     candidate.info = info;
-    candidate.map = MapNamedArguments(info.Nr(), names, extensionCall);
+    candidate.facts = KeptFactsOf(info, kept);
+    candidate.map = MapNamedArguments(info.Nr(), candidate.facts, names, extensionCall);
     if (candidate.map[0] != 0) return candidate;
-    candidate.signature = SignatureHashOf(info.Nr(), ActiveKeptAnswers());
-    const int32_t count = info.ParamCount();
+    candidate.signature = SignatureHashOf(info.Nr(), kept);
+    const int32_t count = candidate.facts.paramCount;
     candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
     for (int32_t k = 1; k <= count; ++k)
         candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), widening);
@@ -545,15 +599,14 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
         const std::vector<int16_t>& map = candidate.map;
         bool applicable = true;
         const int32_t count =
-            std::min<int32_t>(candidate.info.CallParamCount(), static_cast<int32_t>(map.size()) - 1);
+            std::min<int32_t>(candidate.facts.callParamCount, static_cast<int32_t>(map.size()) - 1);
         for (int32_t k = 1; k <= count && applicable; ++k) {
             const ParamEntry& param = candidate.params[static_cast<size_t>(k)];
             const int16_t argument = map[static_cast<size_t>(k)];
             if (argument < 0) {
                 const bool optional = param.nr > 0 && (LocalIdents()[param.nr].IsOptional ||
                                                        LocalIdents()[param.nr].IsParamArray);
-                if (!optional && !(extensionCall && k == 1 && candidate.info.IsExtensionMethod()))
-                    applicable = false;
+                if (!optional && !(extensionCall && k == 1 && candidate.facts.extension)) applicable = false;
                 continue;
             }
             const ArgumentType& t = types[static_cast<size_t>(argument)];
@@ -576,9 +629,9 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
 // Extension methods count only when no other candidate remains.
 void DropExtensionMethods(const std::vector<Candidate>& candidates, std::vector<size_t>& chosen) {
     bool anyOther = false;
-    for (const size_t c : chosen) anyOther |= !candidates[c].info.IsExtensionMethod();
+    for (const size_t c : chosen) anyOther |= !candidates[c].facts.extension;
     if (!anyOther) return;
-    std::erase_if(chosen, [&](size_t c) { return candidates[c].info.IsExtensionMethod(); });
+    std::erase_if(chosen, [&](size_t c) { return candidates[c].facts.extension; });
 }
 
 // 1 P better, 2 Q better, 0 neither; the arguments go to the parameters by P's map.
@@ -586,8 +639,8 @@ int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<
                       const std::vector<ArgumentType>& types, VBVersionCode version,
                       const WideningAnswers& widening) {
     if (p.signature == q.signature && p.info.IsEqualSignature(q.info)) return 0;
-    const int32_t count = p.info.ParamCount();
-    if (count != q.info.ParamCount() || count == 0) return 0;
+    const int32_t count = p.facts.paramCount;
+    if (count != q.facts.paramCount || count == 0) return 0;
     bool pBetter = false, qBetter = false;
     for (int32_t k = 1; k <= count && !(pBetter && qBetter); ++k) {
         const int16_t argument = static_cast<size_t>(k) < p.map.size() ? p.map[static_cast<size_t>(k)] : -1;
@@ -647,6 +700,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     for (size_t d = 0; d < arguments.size(); ++d) SplitNamed(arguments[d], names[d], values[d]);
     WideningAnswers widening(version);
     std::vector<Candidate> mappable;
+    mappable.reserve(static_cast<size_t>(candidates.Count()));
     for (const ProcInfo& c : candidates) {
         Candidate candidate = MakeCandidate(c, names, extensionCall, widening);
         if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));

@@ -44,9 +44,9 @@ WidensToEntry ParameterType(int32_t localIdentNr);
 // While one lives, the procedures, their parameters, the modules' lists and the types stay as
 // they are (the phase-2 walk): the analysis keeps what the overload choice works out from the
 // tables alone, for every later call instead of each call again. That is the procedures a name
-// reaches from a module, each procedure's signature hash, each parameter's type, and whether one
-// type widens to another and can be judged at all. A call's arguments are typed at each call.
-// Scopes nest; the answers go with the last.
+// reaches from a module, the overrides of a call, each procedure's signature hash and parameter
+// counts, each parameter's type, and whether one type widens to another and can be judged at all.
+// A call's arguments are typed at each call. Scopes nest; the answers go with the last.
 class KeptAnswersScope {
   public:
     KeptAnswersScope();
@@ -59,7 +59,11 @@ class KeptAnswersScope {
 struct WorkedOut {
     int64_t procedureWalks = 0;
     int64_t widenings = 0;
+    int64_t overrideSearches = 0;
 };
 WorkedOut WorkDone();
+// ProcModule::FindOverridingProcs of the lowered name, kept while a KeptAnswersScope lives.
+std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,
+                                          int32_t argumentCount, PropertyKind propertyKind);
 
 }  // namespace codrovan::Overloads

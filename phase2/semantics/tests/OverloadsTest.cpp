@@ -345,6 +345,42 @@ TEST_F(OverloadsTest, KeptProcedureListsAnswerAsTheWalks) {
     EXPECT_EQ(Overloads::WorkDone().procedureWalks, walks);
 }
 
+TEST_F(OverloadsTest, KeptOverridesAnswerAsTheSearch) {
+    // A procedure overridden over two generations, by argument count and property kind: each
+    // question answers as the search did, and asked again while the answers are kept, searches
+    // nothing.
+    const int32_t middleVB = tb_.Module(u"Middle", file_, {.kind = ModuleKind::Class});
+    const int32_t lastVB = tb_.Module(u"Last", file_, {.kind = ModuleKind::Class});
+    tb_.Proc(module_, u"Run", {.modifiers = u"BO", .declText = u"(x As Long)"});
+    const int32_t middleOne = tb_.Proc(middleVB, u"Run", {.modifiers = u"BV", .declText = u"(x As Long)"});
+    const int32_t middleTwo =
+        tb_.Proc(middleVB, u"run", {.modifiers = u"BVL", .declText = u"(x As Long, y As Long)"});
+    const int32_t lastOne = tb_.Proc(lastVB, u"RUN", {.modifiers = u"BV", .declText = u"(x As Long)"});
+    const int32_t lastValue = tb_.Proc(lastVB, u"Run", {.modifiers = u"BV", .declText = u"()"});
+    Procs()[lastValue].PropertyKind = PropertyKind::Get;
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(middleVB), tb_.LogOf(module_));
+    tb_.Inherit(tb_.LogOf(lastVB), tb_.LogOf(middleVB));
+    auto ask = [&] {
+        std::vector<std::vector<int32_t>> answers;
+        for (const int32_t logModule : {tb_.LogOf(module_), tb_.LogOf(middleVB), tb_.LogOf(lastVB)})
+            for (const int32_t count : {0, 1, 2})
+                for (const PropertyKind kind : {PropertyKind::None, PropertyKind::Get})
+                    answers.push_back(Overloads::OverridingProcedures(logModule, u"run", count, kind));
+        return answers;
+    };
+    const std::vector<std::vector<int32_t>> searched = ask();
+    EXPECT_EQ(searched[1], (std::vector<int32_t>{lastValue}));
+    EXPECT_EQ(searched[2], (std::vector<int32_t>{middleOne, lastOne}));
+    EXPECT_EQ(searched[4], (std::vector<int32_t>{middleTwo}));
+    EXPECT_EQ(searched[8], (std::vector<int32_t>{lastOne}));
+    const Overloads::KeptAnswersScope kept;
+    EXPECT_EQ(ask(), searched);
+    const int64_t searches = Overloads::WorkDone().overrideSearches;
+    EXPECT_EQ(ask(), searched);
+    EXPECT_EQ(Overloads::WorkDone().overrideSearches, searches);
+}
+
 TEST_F(OverloadsTest, RepeatedCallsOfManyOverloadsWorkOutTheirWideningsOnce) {
     // Seventeen overloads of one or two parameters, called on as many lines with arguments of
     // the same few types: while the answers are kept, 40 calls cost the widening answers of 4; on
