@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -347,15 +348,16 @@ std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const
 namespace {
 
 // MapArguments with the arguments' names (empty for a positional argument) split off once: a
-// selection maps the same arguments to each of its candidates.
-std::vector<int16_t> MapNamedArguments(int32_t procNr, const ProcedureFacts& facts,
-                                       const std::vector<std::u16string_view>& names, bool extensionCall) {
+// selection maps the same arguments to each of its candidates. The map has room for entries 0 to
+// the parameter count, each -1.
+void MapNamedArguments(int32_t procNr, const ProcedureFacts& facts,
+                       const std::vector<std::u16string_view>& names, bool extensionCall,
+                       std::span<int16_t> map) {
     const ProcInfo proc(procNr);
     const int32_t pc = facts.paramCount;
     const int32_t x = extensionCall && facts.extension ? 1 : 0;
-    std::vector<int16_t> map(static_cast<size_t>(pc) + 1, -1);
     map[0] = 0;
-    if (names.empty()) return map;
+    if (names.empty()) return;
     const int32_t last = std::min(pc - x - 1, static_cast<int32_t>(names.size()) - 1);
     int32_t position = x, supplied = x;
     for (int32_t d = 0; d <= last; ++d) {
@@ -364,7 +366,7 @@ std::vector<int16_t> MapNamedArguments(int32_t procNr, const ProcedureFacts& fac
             const int32_t found = proc.FindParameter(Lower(name));
             if (found <= 0) {
                 map[0] = -1;
-                return map;
+                return;
             }
             position = found - Procs()[procNr].FirstParamNr + 1;
             map[static_cast<size_t>(position)] = static_cast<int16_t>(d);
@@ -378,7 +380,6 @@ std::vector<int16_t> MapNamedArguments(int32_t procNr, const ProcedureFacts& fac
         }
     }
     if (supplied < facts.required) map[0] = -1;
-    return map;
 }
 
 }  // namespace
@@ -390,28 +391,21 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
         std::u16string_view value;
         SplitNamed(arguments[d], names[d], value);
     }
-    return MapNamedArguments(procNr, FactsOf(ProcInfo(procNr)), names, extensionCall);
+    const ProcedureFacts facts = FactsOf(ProcInfo(procNr));
+    std::vector<int16_t> map(static_cast<size_t>(std::max(facts.paramCount, 0)) + 1, -1);
+    MapNamedArguments(procNr, facts, names, extensionCall, map);
+    return map;
 }
 
 namespace {
 
 // A parameter as the comparisons read it, taken once per selection: a call compares every pair
-// of its candidates parameter by parameter. Its lowered normal name is worked out when first
-// asked: only the comparison of two candidates asks it.
+// of its candidates parameter by parameter.
 struct ParamEntry {
     static inline const WidensToEntry kNoType{};
     int32_t nr = 0;
     const WidensToEntry* type = &kNoType;  // kept by the selection's WideningAnswers
     int32_t typeNr = -1;                   // its number there; -1 none
-    mutable bool lowered = false;
-    mutable std::u16string lowerNormal;
-
-    // Lower(NormalizeNetTypeName(type->TypeName)).
-    const std::u16string& LowerNormal() const {
-        if (!lowered) Types::LowerNormalNetTypeNameInto(type->TypeName, lowerNormal);
-        lowered = true;
-        return lowerNormal;
-    }
 };
 
 // The widening answers of one selection. The filter asks each argument's type against the same
@@ -451,6 +445,16 @@ class WideningAnswers {
         sealed_ = std::min(types_.size(), kMaxTypes);
         answers_.assign(sealed_ * sealed_, -1);
         known_.assign(types_.size(), -1);
+        lowered_.resize(types_.size());
+        loweredMade_.assign(types_.size(), 0);
+    }
+    // Lower(NormalizeNetTypeName(name)) of the type of this number, worked out when first asked:
+    // only the comparison of two candidates asks it.
+    const std::u16string& LowerNormal(int32_t number) const {
+        const auto at = static_cast<size_t>(number);
+        if (loweredMade_[at] == 0) Types::LowerNormalNetTypeNameInto(types_[at]->TypeName, lowered_[at]);
+        loweredMade_[at] = 1;
+        return lowered_[at];
     }
     // Whether the widening of the type of this number can be judged, worked out when first asked.
     bool Known(int32_t number) const {
@@ -521,15 +525,26 @@ class WideningAnswers {
     size_t sealed_ = 0;
     mutable std::vector<int8_t> answers_;
     mutable std::vector<int8_t> known_;
+    mutable std::vector<std::u16string> lowered_;
+    mutable std::vector<uint8_t> loweredMade_;
 };
 
-// A candidate of one selection: its argument map and its parameters (entry k for parameter k).
+// A candidate of one selection: its argument map and its parameters (entry k for parameter k),
+// both in the selection's pools.
 struct Candidate {
     ProcInfo info{0};
     ProcedureFacts facts;
-    std::vector<int16_t> map;
-    std::vector<ParamEntry> params;
+    bool maps = false;  // the arguments map to the parameters
+    std::span<const int16_t> map;
+    std::span<const ParamEntry> params;
     uint64_t signature = 0;  // ProcModule::SignatureHash
+};
+
+// The maps and parameters of a selection's candidates, in two arrays made with room for all: an
+// array of each for each candidate was two allocations per candidate and call.
+struct CandidatePools {
+    std::vector<int16_t> maps;
+    std::vector<ParamEntry> params;
 };
 
 ParamEntry MakeParamEntry(int32_t paramNr, WideningAnswers& widening) {
@@ -539,20 +554,31 @@ ParamEntry MakeParamEntry(int32_t paramNr, WideningAnswers& widening) {
     return entry;
 }
 
-// The parameters are read only for a candidate whose arguments map.
-Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_view>& names,
-                        bool extensionCall, WideningAnswers& widening) {
-    KeptAnswers* kept = widening.Kept();
+// The parameters are read only for a candidate whose arguments map. The pools have room for the
+// candidate's entries: what is taken from them stays in place.
+Candidate MakeCandidate(const ProcInfo& info, const ProcedureFacts& facts,
+                        const std::vector<std::u16string_view>& names, bool extensionCall,
+                        WideningAnswers& widening, CandidatePools& pools) {
     Candidate candidate;
     candidate.info = info;
-    candidate.facts = KeptFactsOf(info, kept);
-    candidate.map = MapNamedArguments(info.Nr(), candidate.facts, names, extensionCall);
-    if (candidate.map[0] != 0) return candidate;
-    candidate.signature = SignatureHashOf(info.Nr(), kept);
-    const int32_t count = candidate.facts.paramCount;
-    candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
-    for (int32_t k = 1; k <= count; ++k)
-        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), widening);
+    candidate.facts = facts;
+    const size_t entries = static_cast<size_t>(std::max(facts.paramCount, 0)) + 1;
+    const size_t mapAt = pools.maps.size();
+    pools.maps.resize(mapAt + entries, -1);
+    const std::span<int16_t> map(pools.maps.data() + mapAt, entries);
+    MapNamedArguments(info.Nr(), facts, names, extensionCall, map);
+    if (map[0] != 0) {
+        pools.maps.resize(mapAt);
+        return candidate;
+    }
+    candidate.maps = true;
+    candidate.map = map;
+    candidate.signature = SignatureHashOf(info.Nr(), widening.Kept());
+    const size_t paramsAt = pools.params.size();
+    pools.params.resize(paramsAt + entries);
+    for (int32_t k = 1; k <= facts.paramCount; ++k)
+        pools.params[paramsAt + static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), widening);
+    candidate.params = std::span<const ParamEntry>(pools.params.data() + paramsAt, entries);
     return candidate;
 }
 
@@ -567,8 +593,10 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
         if (bEqual) return 2;
     }
     if (argumentText == u"0") {
-        if (IsEnumType(*b.type) && Types::IsNumericType(a.LowerNormal(), version)) return 1;
-        if (tryReverse && IsEnumType(*a.type) && Types::IsNumericType(b.LowerNormal(), version)) return 2;
+        if (IsEnumType(*b.type) && Types::IsNumericType(widening.LowerNormal(a.typeNr), version)) return 1;
+        if (tryReverse && IsEnumType(*a.type) &&
+            Types::IsNumericType(widening.LowerNormal(b.typeNr), version))
+            return 2;
     }
     if (widening.WidensTo(*a.type, a.typeNr, *b.type, b.typeNr)) return 1;
     // A signed type is better than the unsigned one of its size.
@@ -579,7 +607,7 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
         {u"long", u"ulong"},
     }};
     for (const auto& [better, worse] : kSignedFirst)
-        if (a.LowerNormal() == better && b.LowerNormal() == worse) return 1;
+        if (widening.LowerNormal(a.typeNr) == better && widening.LowerNormal(b.typeNr) == worse) return 1;
     if (tryReverse && CompareParams(b, a, argumentText, ArgumentType{}, version, false, widening) == 1)
         return 2;
     return 0;
@@ -596,7 +624,7 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
     std::vector<size_t> result;
     for (size_t c = 0; c < candidates.size(); ++c) {
         const Candidate& candidate = candidates[c];
-        const std::vector<int16_t>& map = candidate.map;
+        const std::span<const int16_t> map = candidate.map;
         bool applicable = true;
         const int32_t count =
             std::min<int32_t>(candidate.facts.callParamCount, static_cast<int32_t>(map.size()) - 1);
@@ -661,10 +689,13 @@ int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<
 
 int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
                       const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
+    WideningAnswers widening(version);
     ParamEntry x, y;
     x.type = &a;
     y.type = &b;
-    const WideningAnswers widening(version);
+    x.typeNr = widening.Number(a);
+    y.typeNr = widening.Number(b);
+    widening.Seal();
     return CompareParams(x, y, argumentText, argumentType, version, tryReverse, widening);
 }
 
@@ -699,11 +730,22 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     std::vector<std::u16string_view> names(arguments.size()), values(arguments.size());
     for (size_t d = 0; d < arguments.size(); ++d) SplitNamed(arguments[d], names[d], values[d]);
     WideningAnswers widening(version);
+    std::vector<ProcedureFacts> facts;
+    facts.reserve(static_cast<size_t>(candidates.Count()));
+    size_t room = 0;
+    for (const ProcInfo& c : candidates) {
+        facts.push_back(KeptFactsOf(c, widening.Kept()));
+        room += static_cast<size_t>(std::max(facts.back().paramCount, 0)) + 1;
+    }
+    CandidatePools pools;
+    pools.maps.reserve(room);
+    pools.params.reserve(room);
     std::vector<Candidate> mappable;
     mappable.reserve(static_cast<size_t>(candidates.Count()));
+    size_t index = 0;
     for (const ProcInfo& c : candidates) {
-        Candidate candidate = MakeCandidate(c, names, extensionCall, widening);
-        if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));
+        const Candidate candidate = MakeCandidate(c, facts[index++], names, extensionCall, widening, pools);
+        if (candidate.maps) mappable.push_back(candidate);
     }
     // One candidate or none: every step below would hand it back as it stands.
     if (mappable.size() < 2) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,39 @@ TEST_F(OverloadsTest, ManyCandidatesLeaveTheMostSpecific) {
     for (const Case& c : cases)
         EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
             << std::string(c.arguments.begin(), c.arguments.end());
+}
+
+TEST_F(OverloadsTest, CandidatesWhoseArgumentsDoNotMapStandAside) {
+    // Named arguments a candidate lacks, required parameters left out and surplus arguments,
+    // with the candidates that do not map before, between and after those that do; alone and
+    // while the answers are kept.
+    const int32_t one = Overload(u"(x As Long)");
+    const int32_t optional = Overload(u"(y As String, Optional z As Long = 0)");
+    const int32_t two = Overload(u"(x As Long, y As Long)");
+    const int32_t text = Overload(u"(y As String)");
+    const int32_t three = Overload(u"(x As Long, y As Long, z As Long)");
+    tb_.BuildLogModules();
+    struct Case {
+        std::vector<int32_t> candidates;
+        std::u16string arguments;
+        std::vector<int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{one, optional, two, text}, u"y:=\"s\"", {optional, text}},
+        {{text, two, optional, one}, u"y:=\"s\"", {text, optional}},
+        {{three, one, two}, u"y:=1, x:=2", {two}},
+        {{two, three, one}, u"1, 2", {two, one}},  // one takes the first argument only
+        {{three, text, optional}, u"z:=1, y:=\"a\"", {optional}},
+        {{two, three}, u"x:=1, q:=2", {}},
+        {{text, one}, u"x:=1, q:=2", {one}},  // as it stands: no name past the parameter count is sought
+    };
+    for (const bool kept : {false, true}) {
+        std::optional<Overloads::KeptAnswersScope> scope;
+        if (kept) scope.emplace();
+        for (const Case& c : cases)
+            EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
+                << ToUtf8(c.arguments) << (kept ? " kept" : "");
+    }
 }
 
 // Every pair of a pool of overloads, in both orders, and the whole pool, called with each argument
