@@ -115,7 +115,8 @@ struct KeptAnswers {
     std::unordered_map<std::u16string, std::vector<OverrideAnswer>, NameHash, std::equal_to<>> overrides;
     std::vector<uint64_t> signatures;  // by procedure number
     std::vector<uint8_t> hashed;
-    std::vector<ProcedureFacts> facts;  // by procedure number; paramCount -1 not yet
+    std::vector<ProcedureFacts> facts;         // by procedure number; paramCount -1 not yet
+    std::vector<int32_t> partialDeclarations;  // by procedure number: the declaration + 1, 0 not yet
 
     std::deque<WidensToEntry> types;  // stays in place as it grows
     std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> typesByName;
@@ -229,6 +230,27 @@ KeptAnswersScope::~KeptAnswersScope() {
 
 WorkedOut WorkDone() {
     return TheKeptAnswers().work;
+}
+
+int32_t PartialDeclarationOf(int32_t procNr) {
+    if (!Procs().IsValid(procNr)) return 0;
+    const ProcRecord& proc = Procs()[procNr];
+    if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsPartial) return 0;
+    KeptAnswers& kept = TheKeptAnswers();
+    auto search = [&] {
+        ++kept.work.partialSearches;
+        for (const int32_t other : LogModules()[proc.LogModuleNr].ProcList)
+            if (other != procNr && Procs().IsValid(other) && Procs()[other].PartialImplementorNr == procNr)
+                return other;
+        return 0;
+    };
+    if (kept.scopes <= 0) return search();
+    const auto at = static_cast<size_t>(procNr);
+    if (at >= kept.partialDeclarations.size())
+        kept.partialDeclarations.resize(std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1),
+                                        0);
+    if (kept.partialDeclarations[at] == 0) kept.partialDeclarations[at] = search() + 1;
+    return kept.partialDeclarations[at] - 1;
 }
 
 std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,

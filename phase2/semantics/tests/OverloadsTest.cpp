@@ -415,6 +415,37 @@ TEST_F(OverloadsTest, KeptOverridesAnswerAsTheSearch) {
     EXPECT_EQ(Overloads::WorkDone().overrideSearches, searches);
 }
 
+TEST_F(OverloadsTest, KeptPartialDeclarationsAnswerAsTheSearch) {
+    // A partial class's declaration and its implementation beside a procedure of a class that is
+    // not partial: each procedure answers as the search did, and asked again while the answers
+    // are kept, searches nothing.
+    const int32_t declaration = tb_.Proc(module_, u"Changed", {.modifiers = u"P", .declText = u"()"});
+    const int32_t implementation = tb_.Proc(module_, u"Changed", {.modifiers = u"P", .declText = u"()"});
+    const int32_t other = tb_.Proc(module_, u"Other", {.declText = u"()"});
+    const int32_t plainVB = tb_.Module(u"Plain", file_, {.kind = ModuleKind::Class});
+    const int32_t plain = tb_.Proc(plainVB, u"Changed", {.declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[declaration].PartialImplementorNr = implementation;
+    Procs()[plain].PartialImplementorNr = implementation;  // no partial class: never asked
+    LogModules()[tb_.LogOf(module_)].IsPartial = true;
+    auto ask = [&] {
+        std::vector<int32_t> answers;
+        for (int32_t p = 0; p <= Procs().Count() + 1; ++p)
+            answers.push_back(Overloads::PartialDeclarationOf(p));
+        return answers;
+    };
+    const std::vector<int32_t> searched = ask();
+    EXPECT_EQ(searched[static_cast<size_t>(implementation)], declaration);
+    EXPECT_EQ(std::count(searched.begin(), searched.end(), 0),
+              static_cast<std::ptrdiff_t>(searched.size()) - 1);
+    EXPECT_EQ(searched[static_cast<size_t>(other)], 0);
+    const Overloads::KeptAnswersScope kept;
+    EXPECT_EQ(ask(), searched);
+    const int64_t searches = Overloads::WorkDone().partialSearches;
+    EXPECT_EQ(ask(), searched);
+    EXPECT_EQ(Overloads::WorkDone().partialSearches, searches);
+}
+
 TEST_F(OverloadsTest, RepeatedCallsOfManyOverloadsWorkOutTheirWideningsOnce) {
     // Seventeen overloads of one or two parameters, called on as many lines with arguments of
     // the same few types: while the answers are kept, 40 calls cost the widening answers of 4; on
