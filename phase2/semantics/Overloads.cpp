@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <list>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -439,6 +440,11 @@ class WideningAnswers {
   public:
     explicit WideningAnswers(VBVersionCode version) : version_(version), kept_(ActiveKeptAnswers()) {}
     KeptAnswers* Kept() const { return kept_; }
+    // Room for as many types as the selection may number.
+    void Reserve(size_t types) {
+        types_.reserve(types);
+        if (kept_ != nullptr) keptNumbers_.reserve(types);
+    }
 
     // The type ParameterType gives, and its number.
     const WidensToEntry& ParamType(int32_t localIdentNr, int32_t& number) {
@@ -542,7 +548,7 @@ class WideningAnswers {
     VBVersionCode version_;
     KeptAnswers* kept_;                 // the analysis's, while a scope lives
     std::vector<int32_t> keptNumbers_;  // with kept_: the kept number of each of types_
-    std::deque<WidensToEntry> own_;     // without kept_; stays in place as it grows
+    std::list<WidensToEntry> own_;      // without kept_; stays in place, and empty takes no room
     std::vector<const WidensToEntry*> types_;
     size_t sealed_ = 0;
     mutable std::vector<int8_t> answers_;
@@ -759,6 +765,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         facts.push_back(KeptFactsOf(c, widening.Kept()));
         room += static_cast<size_t>(std::max(facts.back().paramCount, 0)) + 1;
     }
+    widening.Reserve(room + values.size());
     CandidatePools pools;
     pools.maps.reserve(room);
     pools.params.reserve(room);
