@@ -26,6 +26,7 @@
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "phase2/resolution/modPhase2LookUp.h"
+#include "phase2/semantics/Overloads.h"
 #include "phase2/semantics/ParamPassing.h"
 #include "phase2/semantics/TentativeLocals.h"
 #include "phase2/semantics/TypeSize.h"
@@ -693,15 +694,20 @@ void RunPhase2(QuilGauge* gauge, int32_t gaugeStep) {
 bool RunPhase2Files(QuilGauge* gauge, int32_t gaugeStep) {
     auto& state = AnalysisState();
     const size_t count = state.Phase2Queue.size();
-    for (size_t i = 0; i < count; ++i) {
-        const int32_t fileNr = state.Phase2Queue[i];
-        if (fileNr != 0) {
-            ShowPhaseStatus(fileNr, u"");
-            AnalysisAssembly::AnalyzePhase2(fileNr, gauge);
-        }
-        if (Stopped()) {
-            Yield();
-            return false;
+    {
+        // The walk changes no procedure, parameter or type: what the overload choice works out
+        // from them serves every call of the walk.
+        const Overloads::KeptAnswersScope kept;
+        for (size_t i = 0; i < count; ++i) {
+            const int32_t fileNr = state.Phase2Queue[i];
+            if (fileNr != 0) {
+                ShowPhaseStatus(fileNr, u"");
+                AnalysisAssembly::AnalyzePhase2(fileNr, gauge);
+            }
+            if (Stopped()) {
+                Yield();
+                return false;
+            }
         }
     }
     FinishAnalysis(gauge, gaugeStep);

@@ -10,6 +10,7 @@
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/SharedRules.h"
 #include "phase2/semantics/COMSupport.h"
+#include "phase2/semantics/Overloads.h"
 #include "platform/VBError.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -172,7 +173,7 @@ int32_t Phase2::RecordCallCandidates(int32_t procNr, bool followedByMember, int3
     int32_t kind = kCall;
     if (isVirtual && proc.IsOverridden) {
         overrides =
-            ProcModule::FindOverridingProcs(proc.LogModuleNr, TextView::Lower(proc.Name),
+            Overloads::OverridingProcedures(proc.LogModuleNr, TextView::Lower(proc.Name),
                                             CountCallArguments(followedByMember, false), proc.PropertyKind);
         kind = kCallOverrides;
     }
@@ -197,13 +198,7 @@ int32_t Phase2::RecordCallCandidates(int32_t procNr, bool followedByMember, int3
 }
 
 int32_t Phase2::PartialDeclarationOf(int32_t procNr) const {
-    // Phase 1 links the declaration to its implementation; the call goes the other way.
-    const ProcRecord& proc = Procs()[procNr];
-    if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsPartial) return 0;
-    for (const int32_t other : LogModules()[proc.LogModuleNr].ProcList)
-        if (other != procNr && Procs().IsValid(other) && Procs()[other].PartialImplementorNr == procNr)
-            return other;
-    return 0;
+    return Overloads::PartialDeclarationOf(procNr);
 }
 
 bool Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMember, bool reportDiscarded) {

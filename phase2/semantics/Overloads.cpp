@@ -4,6 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <list>
+#include <span>
+#include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "phase2/semantics/Phase2Resolver.h"
@@ -11,6 +16,7 @@
 #include "phase2/semantics/TypeInference.h"
 #include "phase2/semantics/Widening.h"
 #include "platform/CaseFold.h"
+#include "tables/AnalysisContext.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
@@ -73,7 +79,198 @@ int32_t ParamNr(int32_t procNr, int32_t position) {
     return proc.FirstParamNr > 0 && nr <= proc.LastParamNr ? nr : 0;
 }
 
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+};
+
+// A FindOverloadedProcedures answer with what it was asked, the name aside.
+struct ProcedureAnswer {
+    int32_t accessingVBModuleNr, logModuleNr, callArgs, propertyKind, signatureProcNr;
+    std::vector<int32_t> procedures;
+};
+
+// A ProcModule::FindOverridingProcs answer with what it was asked, the name aside.
+struct OverrideAnswer {
+    int32_t logModuleNr, argumentCount;
+    PropertyKind propertyKind;
+    std::vector<int32_t> procedures;
+};
+
+// What the argument map and the filter read of a procedure.
+struct ProcedureFacts {
+    int32_t paramCount = 0, callParamCount = 0, required = 0;
+    bool extension = false;
+};
+
+ProcedureFacts FactsOf(const ProcInfo& proc) {
+    return {proc.ParamCount(), proc.CallParamCount(), proc.CallParamsRequired(false),
+            proc.IsExtensionMethod()};
+}
+
+// What a KeptAnswersScope keeps for the analysis. A type is numbered by its name as written and
+// its reference, as one selection numbers its types; the answers are kept by those numbers.
+struct KeptAnswers {
+    int32_t scopes = 0;
+    std::unordered_map<std::u16string, std::vector<ProcedureAnswer>, NameHash, std::equal_to<>> procedures;
+    std::unordered_map<std::u16string, std::vector<OverrideAnswer>, NameHash, std::equal_to<>> overrides;
+    std::vector<uint64_t> signatures;  // by procedure number
+    std::vector<uint8_t> hashed;
+    std::vector<ProcedureFacts> facts;         // by procedure number; paramCount -1 not yet
+    std::vector<int32_t> partialDeclarations;  // by procedure number: the declaration + 1, 0 not yet
+
+    std::deque<WidensToEntry> types;  // stays in place as it grows
+    std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> typesByName;
+    std::vector<int32_t> paramTypes;  // by local identifier: its type's number + 1, 0 not yet
+    std::unordered_map<uint64_t, bool> widens, known;
+    WorkedOut work;
+
+    int32_t Number(std::u16string_view name, int32_t refNr, TypeRefKind kind) {
+        auto found = typesByName.find(name);
+        if (found == typesByName.end()) found = typesByName.emplace(std::u16string(name), 0).first;
+        for (const int32_t nr : found->second) {
+            const WidensToEntry& type = types[static_cast<size_t>(nr)];
+            if (type.RefNr == refNr && type.RefKind == kind) return nr;
+        }
+        types.push_back(WidensToEntry{std::u16string(name), refNr, kind});
+        const auto nr = static_cast<int32_t>(types.size()) - 1;
+        found->second.push_back(nr);
+        return nr;
+    }
+    // The number of the type ParameterType gives.
+    int32_t ParamTypeNumber(int32_t localIdentNr) {
+        if (!LocalIdents().IsValid(localIdentNr)) return Number({}, 0, TypeRefKind::ByName);
+        const auto at = static_cast<size_t>(localIdentNr);
+        if (at >= paramTypes.size())
+            paramTypes.resize(std::max<size_t>(at + 1, LocalIdents().Count() + 1), 0);
+        if (paramTypes[at] == 0) {
+            const IdentRecord& param = LocalIdents()[localIdentNr];
+            const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
+            paramTypes[at] =
+                1 + (!param.TypeName.empty() ? Number(param.TypeName, param.TypeRefNr, kind)
+                                             : Number(TypeInference::GetIdentTypeName(localIdentNr, true),
+                                                      param.TypeRefNr, kind));
+        }
+        return paramTypes[at] - 1;
+    }
+    bool Known(int32_t nr, VBVersionCode version) {
+        const uint64_t key = (static_cast<uint64_t>(version) << 32) | static_cast<uint32_t>(nr);
+        auto [at, added] = known.try_emplace(key, false);
+        if (added) at->second = IsKnownType(types[static_cast<size_t>(nr)], version);
+        return at->second;
+    }
+    bool WidensTo(int32_t fromNr, int32_t toNr, VBVersionCode version) {
+        const uint64_t key = (static_cast<uint64_t>(version) << 48) |
+                             (static_cast<uint64_t>(static_cast<uint32_t>(fromNr)) << 24) |
+                             static_cast<uint32_t>(toNr);
+        auto [at, added] = widens.try_emplace(key, false);
+        if (added) {
+            ++work.widenings;
+            at->second = Widening::WidensTo(types[static_cast<size_t>(fromNr)],
+                                            types[static_cast<size_t>(toNr)], version, false);
+        }
+        return at->second;
+    }
+};
+
+// Type numbers go into 24 bits of a key: beyond them nothing more is kept.
+constexpr size_t kMostKeptTypes = size_t{1} << 24;
+
+KeptAnswers& TheKeptAnswers() {
+    return AnalysisContext::Current().Part<KeptAnswers>();
+}
+
+KeptAnswers* ActiveKeptAnswers() {
+    KeptAnswers& kept = TheKeptAnswers();
+    return kept.scopes > 0 && kept.types.size() < kMostKeptTypes ? &kept : nullptr;
+}
+
+ProcedureFacts KeptFactsOf(const ProcInfo& proc, KeptAnswers* kept) {
+    const int32_t procNr = proc.Nr();
+    if (kept == nullptr || procNr <= 0) return FactsOf(proc);
+    const auto at = static_cast<size_t>(procNr);
+    if (at >= kept->facts.size())
+        kept->facts.resize(std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1),
+                           ProcedureFacts{.paramCount = -1});
+    if (kept->facts[at].paramCount < 0) kept->facts[at] = FactsOf(proc);
+    return kept->facts[at];
+}
+
+uint64_t SignatureHashOf(int32_t procNr, KeptAnswers* kept) {
+    if (kept == nullptr || procNr <= 0) return ProcModule::SignatureHash(procNr);
+    const auto at = static_cast<size_t>(procNr);
+    if (at >= kept->signatures.size()) {
+        const size_t size = std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1);
+        kept->signatures.resize(size, 0);
+        kept->hashed.resize(size, 0);
+    }
+    if (kept->hashed[at] == 0) {
+        kept->signatures[at] = ProcModule::SignatureHash(procNr);
+        kept->hashed[at] = 1;
+    }
+    return kept->signatures[at];
+}
+
+std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const std::u16string& lower,
+                                              int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
+                                              int32_t signatureProcNr);
+
 }  // namespace
+
+KeptAnswersScope::KeptAnswersScope() {
+    ++TheKeptAnswers().scopes;
+}
+
+KeptAnswersScope::~KeptAnswersScope() {
+    KeptAnswers& kept = TheKeptAnswers();
+    if (--kept.scopes > 0) return;
+    const WorkedOut work = kept.work;
+    kept = KeptAnswers{};
+    kept.work = work;
+}
+
+WorkedOut WorkDone() {
+    return TheKeptAnswers().work;
+}
+
+int32_t PartialDeclarationOf(int32_t procNr) {
+    if (!Procs().IsValid(procNr)) return 0;
+    const ProcRecord& proc = Procs()[procNr];
+    if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsPartial) return 0;
+    KeptAnswers& kept = TheKeptAnswers();
+    auto search = [&] {
+        ++kept.work.partialSearches;
+        for (const int32_t other : LogModules()[proc.LogModuleNr].ProcList)
+            if (other != procNr && Procs().IsValid(other) && Procs()[other].PartialImplementorNr == procNr)
+                return other;
+        return 0;
+    };
+    if (kept.scopes <= 0) return search();
+    const auto at = static_cast<size_t>(procNr);
+    if (at >= kept.partialDeclarations.size())
+        kept.partialDeclarations.resize(std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1),
+                                        0);
+    if (kept.partialDeclarations[at] == 0) kept.partialDeclarations[at] = search() + 1;
+    return kept.partialDeclarations[at] - 1;
+}
+
+std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,
+                                          int32_t argumentCount, PropertyKind propertyKind) {
+    KeptAnswers& kept = TheKeptAnswers();
+    auto search = [&] {
+        ++kept.work.overrideSearches;
+        return ProcModule::FindOverridingProcs(logModuleNr, lowerName, argumentCount, propertyKind);
+    };
+    if (kept.scopes <= 0) return search();
+    auto found = kept.overrides.find(lowerName);
+    if (found == kept.overrides.end()) found = kept.overrides.emplace(std::u16string(lowerName), 0).first;
+    for (const OverrideAnswer& answer : found->second)
+        if (answer.logModuleNr == logModuleNr && answer.argumentCount == argumentCount &&
+            answer.propertyKind == propertyKind)
+            return answer.procedures;
+    found->second.push_back(OverrideAnswer{logModuleNr, argumentCount, propertyKind, search()});
+    return found->second.back().procedures;
+}
 
 WidensToEntry ParameterType(int32_t localIdentNr) {
     WidensToEntry type;
@@ -89,9 +286,34 @@ WidensToEntry ParameterType(int32_t localIdentNr) {
 std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::u16string_view name,
                                               int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
                                               int32_t signatureProcNr) {
-    std::vector<int32_t> result;
-    if (!LogModules().IsValid(logModuleNr)) return result;
+    if (!LogModules().IsValid(logModuleNr)) return {};
     const std::u16string lower = Lower(name);
+    KeptAnswers* kept = ActiveKeptAnswers();
+    if (kept == nullptr)
+        return WalkOverloadedProcedures(accessingVBModuleNr, lower, logModuleNr, callArgs, propertyKind,
+                                        signatureProcNr);
+    if (const auto found = kept->procedures.find(lower); found != kept->procedures.end())
+        for (const ProcedureAnswer& answer : found->second)
+            if (answer.accessingVBModuleNr == accessingVBModuleNr && answer.logModuleNr == logModuleNr &&
+                answer.callArgs == callArgs && answer.propertyKind == propertyKind &&
+                answer.signatureProcNr == signatureProcNr)
+                return answer.procedures;
+    std::vector<int32_t> result = WalkOverloadedProcedures(accessingVBModuleNr, lower, logModuleNr, callArgs,
+                                                           propertyKind, signatureProcNr);
+    // The walk may have kept the answers of base modules meanwhile: the list is found again.
+    kept->procedures[lower].push_back(
+        ProcedureAnswer{accessingVBModuleNr, logModuleNr, callArgs, propertyKind, signatureProcNr, result});
+    return result;
+}
+
+namespace {
+
+std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const std::u16string& lower,
+                                              int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
+                                              int32_t signatureProcNr) {
+    ++TheKeptAnswers().work.procedureWalks;
+    KeptAnswers* kept = ActiveKeptAnswers();
+    std::vector<int32_t> result;
     const std::optional<ProcInfo> first = LogModInfo(logModuleNr).FindProcedureByName(lower);
     if (!first) return result;
     const std::u16string& modifiers = Procs()[first->Nr()].Modifiers;
@@ -125,7 +347,7 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     // only pairs of equal hashes are compared.
     std::vector<uint64_t> hashes;
     hashes.reserve(result.size());
-    for (const int32_t p : result) hashes.push_back(ProcModule::SignatureHash(p));
+    for (const int32_t p : result) hashes.push_back(SignatureHashOf(p, kept));
     for (int32_t x = 0; x + 1 < static_cast<int32_t>(result.size()); ++x) {
         const size_t at = static_cast<size_t>(x);
         for (size_t y = at + 1; y < result.size(); ++y) {
@@ -144,18 +366,21 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
     return result;
 }
 
+}  // namespace
+
 namespace {
 
 // MapArguments with the arguments' names (empty for a positional argument) split off once: a
-// selection maps the same arguments to each of its candidates.
-std::vector<int16_t> MapNamedArguments(int32_t procNr, const std::vector<std::u16string_view>& names,
-                                       bool extensionCall) {
+// selection maps the same arguments to each of its candidates. The map has room for entries 0 to
+// the parameter count, each -1.
+void MapNamedArguments(int32_t procNr, const ProcedureFacts& facts,
+                       const std::vector<std::u16string_view>& names, bool extensionCall,
+                       std::span<int16_t> map) {
     const ProcInfo proc(procNr);
-    const int32_t pc = proc.ParamCount();
-    const int32_t x = extensionCall && proc.IsExtensionMethod() ? 1 : 0;
-    std::vector<int16_t> map(static_cast<size_t>(pc) + 1, -1);
+    const int32_t pc = facts.paramCount;
+    const int32_t x = extensionCall && facts.extension ? 1 : 0;
     map[0] = 0;
-    if (names.empty()) return map;
+    if (names.empty()) return;
     const int32_t last = std::min(pc - x - 1, static_cast<int32_t>(names.size()) - 1);
     int32_t position = x, supplied = x;
     for (int32_t d = 0; d <= last; ++d) {
@@ -164,7 +389,7 @@ std::vector<int16_t> MapNamedArguments(int32_t procNr, const std::vector<std::u1
             const int32_t found = proc.FindParameter(Lower(name));
             if (found <= 0) {
                 map[0] = -1;
-                return map;
+                return;
             }
             position = found - Procs()[procNr].FirstParamNr + 1;
             map[static_cast<size_t>(position)] = static_cast<int16_t>(d);
@@ -177,8 +402,7 @@ std::vector<int16_t> MapNamedArguments(int32_t procNr, const std::vector<std::u1
             ++supplied;
         }
     }
-    if (supplied < proc.CallParamsRequired(false)) map[0] = -1;
-    return map;
+    if (supplied < facts.required) map[0] = -1;
 }
 
 }  // namespace
@@ -190,28 +414,21 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
         std::u16string_view value;
         SplitNamed(arguments[d], names[d], value);
     }
-    return MapNamedArguments(procNr, names, extensionCall);
+    const ProcedureFacts facts = FactsOf(ProcInfo(procNr));
+    std::vector<int16_t> map(static_cast<size_t>(std::max(facts.paramCount, 0)) + 1, -1);
+    MapNamedArguments(procNr, facts, names, extensionCall, map);
+    return map;
 }
 
 namespace {
 
 // A parameter as the comparisons read it, taken once per selection: a call compares every pair
-// of its candidates parameter by parameter. Its lowered normal name is worked out when first
-// asked: only the comparison of two candidates asks it.
+// of its candidates parameter by parameter.
 struct ParamEntry {
     static inline const WidensToEntry kNoType{};
     int32_t nr = 0;
     const WidensToEntry* type = &kNoType;  // kept by the selection's WideningAnswers
     int32_t typeNr = -1;                   // its number there; -1 none
-    mutable bool lowered = false;
-    mutable std::u16string lowerNormal;
-
-    // Lower(NormalizeNetTypeName(type->TypeName)).
-    const std::u16string& LowerNormal() const {
-        if (!lowered) Types::LowerNormalNetTypeNameInto(type->TypeName, lowerNormal);
-        lowered = true;
-        return lowerNormal;
-    }
 };
 
 // The widening answers of one selection. The filter asks each argument's type against the same
@@ -221,10 +438,17 @@ struct ParamEntry {
 // only the first time the selection meets it; an argument's type stays in the selection's list.
 class WideningAnswers {
   public:
-    explicit WideningAnswers(VBVersionCode version) : version_(version) {}
+    explicit WideningAnswers(VBVersionCode version) : version_(version), kept_(ActiveKeptAnswers()) {}
+    KeptAnswers* Kept() const { return kept_; }
+    // Room for as many types as the selection may number.
+    void Reserve(size_t types) {
+        types_.reserve(types);
+        if (kept_ != nullptr) keptNumbers_.reserve(types);
+    }
 
     // The type ParameterType gives, and its number.
     const WidensToEntry& ParamType(int32_t localIdentNr, int32_t& number) {
+        if (kept_ != nullptr) return Local(kept_->ParamTypeNumber(localIdentNr), number);
         if (!LocalIdents().IsValid(localIdentNr)) return Keep({}, 0, TypeRefKind::ByName, number);
         const IdentRecord& param = LocalIdents()[localIdentNr];
         const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
@@ -232,8 +456,13 @@ class WideningAnswers {
         const std::u16string inferred = TypeInference::GetIdentTypeName(localIdentNr, true);
         return Keep(inferred, param.TypeRefNr, kind, number);
     }
-    // An argument's type, kept where it is.
+    // An argument's type, kept where it is (or among the analysis's kept types).
     int32_t Number(const WidensToEntry& type) {
+        if (kept_ != nullptr) {
+            int32_t number = -1;
+            Local(kept_->Number(type.TypeName, type.RefNr, type.RefKind), number);
+            return number;
+        }
         const int32_t found = Find(type.TypeName, type.RefNr, type.RefKind);
         if (found >= 0) return found;
         types_.push_back(&type);
@@ -244,26 +473,61 @@ class WideningAnswers {
         sealed_ = std::min(types_.size(), kMaxTypes);
         answers_.assign(sealed_ * sealed_, -1);
         known_.assign(types_.size(), -1);
+        lowered_.resize(types_.size());
+        loweredMade_.assign(types_.size(), 0);
+    }
+    // Lower(NormalizeNetTypeName(name)) of the type of this number, worked out when first asked:
+    // only the comparison of two candidates asks it.
+    const std::u16string& LowerNormal(int32_t number) const {
+        const auto at = static_cast<size_t>(number);
+        if (loweredMade_[at] == 0) Types::LowerNormalNetTypeNameInto(types_[at]->TypeName, lowered_[at]);
+        loweredMade_[at] = 1;
+        return lowered_[at];
     }
     // Whether the widening of the type of this number can be judged, worked out when first asked.
     bool Known(int32_t number) const {
         int8_t& known = known_[static_cast<size_t>(number)];
-        if (known < 0) known = IsKnownType(*types_[static_cast<size_t>(number)], version_) ? 1 : 0;
+        if (known < 0) {
+            const bool answer = kept_ != nullptr
+                                    ? kept_->Known(keptNumbers_[static_cast<size_t>(number)], version_)
+                                    : IsKnownType(*types_[static_cast<size_t>(number)], version_);
+            known = answer ? 1 : 0;
+        }
         return known == 1;
     }
 
     bool WidensTo(const WidensToEntry& from, int32_t fromNr, const WidensToEntry& to, int32_t toNr) const {
-        if (fromNr < 0 || toNr < 0 || static_cast<size_t>(fromNr) >= sealed_ ||
-            static_cast<size_t>(toNr) >= sealed_)
-            return Widening::WidensTo(from, to, version_, false);
+        if (fromNr < 0 || toNr < 0) return WorkOut(from, to);
+        if (static_cast<size_t>(fromNr) >= sealed_ || static_cast<size_t>(toNr) >= sealed_)
+            return kept_ != nullptr ? KeptWidensTo(fromNr, toNr) : WorkOut(from, to);
         int8_t& answer = answers_[static_cast<size_t>(fromNr) * sealed_ + static_cast<size_t>(toNr)];
-        if (answer < 0) answer = Widening::WidensTo(from, to, version_, false) ? 1 : 0;
+        if (answer < 0) answer = (kept_ != nullptr ? KeptWidensTo(fromNr, toNr) : WorkOut(from, to)) ? 1 : 0;
         return answer == 1;
     }
 
   private:
     static constexpr size_t kMaxTypes = 64;
 
+    bool WorkOut(const WidensToEntry& from, const WidensToEntry& to) const {
+        ++TheKeptAnswers().work.widenings;
+        return Widening::WidensTo(from, to, version_, false);
+    }
+    bool KeptWidensTo(int32_t fromNr, int32_t toNr) const {
+        return kept_->WidensTo(keptNumbers_[static_cast<size_t>(fromNr)],
+                               keptNumbers_[static_cast<size_t>(toNr)], version_);
+    }
+    // The selection's number of the analysis's kept type.
+    const WidensToEntry& Local(int32_t keptNr, int32_t& number) {
+        for (size_t i = 0; i < keptNumbers_.size(); ++i)
+            if (keptNumbers_[i] == keptNr) {
+                number = static_cast<int32_t>(i);
+                return *types_[i];
+            }
+        keptNumbers_.push_back(keptNr);
+        types_.push_back(&kept_->types[static_cast<size_t>(keptNr)]);
+        number = static_cast<int32_t>(types_.size()) - 1;
+        return *types_.back();
+    }
     int32_t Find(std::u16string_view name, int32_t refNr, TypeRefKind kind) const {
         for (size_t i = 0; i < types_.size(); ++i) {
             const WidensToEntry& known = *types_[i];
@@ -275,26 +539,40 @@ class WideningAnswers {
     const WidensToEntry& Keep(std::u16string_view name, int32_t refNr, TypeRefKind kind, int32_t& number) {
         number = Find(name, refNr, kind);
         if (number >= 0) return *types_[static_cast<size_t>(number)];
-        kept_.push_back(WidensToEntry{std::u16string(name), refNr, kind});
-        types_.push_back(&kept_.back());
+        own_.push_back(WidensToEntry{std::u16string(name), refNr, kind});
+        types_.push_back(&own_.back());
         number = static_cast<int32_t>(types_.size()) - 1;
-        return kept_.back();
+        return own_.back();
     }
 
     VBVersionCode version_;
-    std::deque<WidensToEntry> kept_;  // stays in place as it grows
+    KeptAnswers* kept_;                 // the analysis's, while a scope lives
+    std::vector<int32_t> keptNumbers_;  // with kept_: the kept number of each of types_
+    std::list<WidensToEntry> own_;      // without kept_; stays in place, and empty takes no room
     std::vector<const WidensToEntry*> types_;
     size_t sealed_ = 0;
     mutable std::vector<int8_t> answers_;
     mutable std::vector<int8_t> known_;
+    mutable std::vector<std::u16string> lowered_;
+    mutable std::vector<uint8_t> loweredMade_;
 };
 
-// A candidate of one selection: its argument map and its parameters (entry k for parameter k).
+// A candidate of one selection: its argument map and its parameters (entry k for parameter k),
+// both in the selection's pools.
 struct Candidate {
     ProcInfo info{0};
-    std::vector<int16_t> map;
-    std::vector<ParamEntry> params;
+    ProcedureFacts facts;
+    bool maps = false;  // the arguments map to the parameters
+    std::span<const int16_t> map;
+    std::span<const ParamEntry> params;
     uint64_t signature = 0;  // ProcModule::SignatureHash
+};
+
+// The maps and parameters of a selection's candidates, in two arrays made with room for all: an
+// array of each for each candidate was two allocations per candidate and call.
+struct CandidatePools {
+    std::vector<int16_t> maps;
+    std::vector<ParamEntry> params;
 };
 
 ParamEntry MakeParamEntry(int32_t paramNr, WideningAnswers& widening) {
@@ -304,18 +582,31 @@ ParamEntry MakeParamEntry(int32_t paramNr, WideningAnswers& widening) {
     return entry;
 }
 
-// The parameters are read only for a candidate whose arguments map.
-Candidate MakeCandidate(const ProcInfo& info, const std::vector<std::u16string_view>& names,
-                        bool extensionCall, WideningAnswers& widening) {
+// The parameters are read only for a candidate whose arguments map. The pools have room for the
+// candidate's entries: what is taken from them stays in place.
+Candidate MakeCandidate(const ProcInfo& info, const ProcedureFacts& facts,
+                        const std::vector<std::u16string_view>& names, bool extensionCall,
+                        WideningAnswers& widening, CandidatePools& pools) {
     Candidate candidate;
     candidate.info = info;
-    candidate.map = MapNamedArguments(info.Nr(), names, extensionCall);
-    if (candidate.map[0] != 0) return candidate;
-    candidate.signature = ProcModule::SignatureHash(info.Nr());
-    const int32_t count = info.ParamCount();
-    candidate.params.resize(static_cast<size_t>(std::max(count, 0)) + 1);
-    for (int32_t k = 1; k <= count; ++k)
-        candidate.params[static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), widening);
+    candidate.facts = facts;
+    const size_t entries = static_cast<size_t>(std::max(facts.paramCount, 0)) + 1;
+    const size_t mapAt = pools.maps.size();
+    pools.maps.resize(mapAt + entries, -1);
+    const std::span<int16_t> map(pools.maps.data() + mapAt, entries);
+    MapNamedArguments(info.Nr(), facts, names, extensionCall, map);
+    if (map[0] != 0) {
+        pools.maps.resize(mapAt);
+        return candidate;
+    }
+    candidate.maps = true;
+    candidate.map = map;
+    candidate.signature = SignatureHashOf(info.Nr(), widening.Kept());
+    const size_t paramsAt = pools.params.size();
+    pools.params.resize(paramsAt + entries);
+    for (int32_t k = 1; k <= facts.paramCount; ++k)
+        pools.params[paramsAt + static_cast<size_t>(k)] = MakeParamEntry(ParamNr(info.Nr(), k), widening);
+    candidate.params = std::span<const ParamEntry>(pools.params.data() + paramsAt, entries);
     return candidate;
 }
 
@@ -330,8 +621,10 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
         if (bEqual) return 2;
     }
     if (argumentText == u"0") {
-        if (IsEnumType(*b.type) && Types::IsNumericType(a.LowerNormal(), version)) return 1;
-        if (tryReverse && IsEnumType(*a.type) && Types::IsNumericType(b.LowerNormal(), version)) return 2;
+        if (IsEnumType(*b.type) && Types::IsNumericType(widening.LowerNormal(a.typeNr), version)) return 1;
+        if (tryReverse && IsEnumType(*a.type) &&
+            Types::IsNumericType(widening.LowerNormal(b.typeNr), version))
+            return 2;
     }
     if (widening.WidensTo(*a.type, a.typeNr, *b.type, b.typeNr)) return 1;
     // A signed type is better than the unsigned one of its size.
@@ -342,7 +635,7 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
         {u"long", u"ulong"},
     }};
     for (const auto& [better, worse] : kSignedFirst)
-        if (a.LowerNormal() == better && b.LowerNormal() == worse) return 1;
+        if (widening.LowerNormal(a.typeNr) == better && widening.LowerNormal(b.typeNr) == worse) return 1;
     if (tryReverse && CompareParams(b, a, argumentText, ArgumentType{}, version, false, widening) == 1)
         return 2;
     return 0;
@@ -359,18 +652,17 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
     std::vector<size_t> result;
     for (size_t c = 0; c < candidates.size(); ++c) {
         const Candidate& candidate = candidates[c];
-        const std::vector<int16_t>& map = candidate.map;
+        const std::span<const int16_t> map = candidate.map;
         bool applicable = true;
         const int32_t count =
-            std::min<int32_t>(candidate.info.CallParamCount(), static_cast<int32_t>(map.size()) - 1);
+            std::min<int32_t>(candidate.facts.callParamCount, static_cast<int32_t>(map.size()) - 1);
         for (int32_t k = 1; k <= count && applicable; ++k) {
             const ParamEntry& param = candidate.params[static_cast<size_t>(k)];
             const int16_t argument = map[static_cast<size_t>(k)];
             if (argument < 0) {
                 const bool optional = param.nr > 0 && (LocalIdents()[param.nr].IsOptional ||
                                                        LocalIdents()[param.nr].IsParamArray);
-                if (!optional && !(extensionCall && k == 1 && candidate.info.IsExtensionMethod()))
-                    applicable = false;
+                if (!optional && !(extensionCall && k == 1 && candidate.facts.extension)) applicable = false;
                 continue;
             }
             const ArgumentType& t = types[static_cast<size_t>(argument)];
@@ -393,9 +685,9 @@ std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
 // Extension methods count only when no other candidate remains.
 void DropExtensionMethods(const std::vector<Candidate>& candidates, std::vector<size_t>& chosen) {
     bool anyOther = false;
-    for (const size_t c : chosen) anyOther |= !candidates[c].info.IsExtensionMethod();
+    for (const size_t c : chosen) anyOther |= !candidates[c].facts.extension;
     if (!anyOther) return;
-    std::erase_if(chosen, [&](size_t c) { return candidates[c].info.IsExtensionMethod(); });
+    std::erase_if(chosen, [&](size_t c) { return candidates[c].facts.extension; });
 }
 
 // 1 P better, 2 Q better, 0 neither; the arguments go to the parameters by P's map.
@@ -403,8 +695,8 @@ int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<
                       const std::vector<ArgumentType>& types, VBVersionCode version,
                       const WideningAnswers& widening) {
     if (p.signature == q.signature && p.info.IsEqualSignature(q.info)) return 0;
-    const int32_t count = p.info.ParamCount();
-    if (count != q.info.ParamCount() || count == 0) return 0;
+    const int32_t count = p.facts.paramCount;
+    if (count != q.facts.paramCount || count == 0) return 0;
     bool pBetter = false, qBetter = false;
     for (int32_t k = 1; k <= count && !(pBetter && qBetter); ++k) {
         const int16_t argument = static_cast<size_t>(k) < p.map.size() ? p.map[static_cast<size_t>(k)] : -1;
@@ -425,10 +717,13 @@ int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<
 
 int CompareParamTypes(const WidensToEntry& a, const WidensToEntry& b, std::u16string_view argumentText,
                       const ArgumentType& argumentType, VBVersionCode version, bool tryReverse) {
+    WideningAnswers widening(version);
     ParamEntry x, y;
     x.type = &a;
     y.type = &b;
-    const WideningAnswers widening(version);
+    x.typeNr = widening.Number(a);
+    y.typeNr = widening.Number(b);
+    widening.Seal();
     return CompareParams(x, y, argumentText, argumentType, version, tryReverse, widening);
 }
 
@@ -463,10 +758,23 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     std::vector<std::u16string_view> names(arguments.size()), values(arguments.size());
     for (size_t d = 0; d < arguments.size(); ++d) SplitNamed(arguments[d], names[d], values[d]);
     WideningAnswers widening(version);
-    std::vector<Candidate> mappable;
+    std::vector<ProcedureFacts> facts;
+    facts.reserve(static_cast<size_t>(candidates.Count()));
+    size_t room = 0;
     for (const ProcInfo& c : candidates) {
-        Candidate candidate = MakeCandidate(c, names, extensionCall, widening);
-        if (candidate.map[0] == 0) mappable.push_back(std::move(candidate));
+        facts.push_back(KeptFactsOf(c, widening.Kept()));
+        room += static_cast<size_t>(std::max(facts.back().paramCount, 0)) + 1;
+    }
+    widening.Reserve(room + values.size());
+    CandidatePools pools;
+    pools.maps.reserve(room);
+    pools.params.reserve(room);
+    std::vector<Candidate> mappable;
+    mappable.reserve(static_cast<size_t>(candidates.Count()));
+    size_t index = 0;
+    for (const ProcInfo& c : candidates) {
+        const Candidate candidate = MakeCandidate(c, facts[index++], names, extensionCall, widening, pools);
+        if (candidate.maps) mappable.push_back(candidate);
     }
     // One candidate or none: every step below would hand it back as it stands.
     if (mappable.size() < 2) {

@@ -41,4 +41,35 @@ void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCoun
 // The type record of a parameter: its type text with its type reference.
 WidensToEntry ParameterType(int32_t localIdentNr);
 
+// While one lives, the procedures, their parameters, the modules' lists and the types stay as
+// they are (the phase-2 walk): the analysis keeps what the overload choice works out from the
+// tables alone, for every later call instead of each call again. That is the procedures a name
+// reaches from a module, the overrides of a call, the declaration of a partial method, each
+// procedure's signature hash and parameter counts, each parameter's type, and whether one type
+// widens to another and can be judged at all.
+// A call's arguments are typed at each call. Scopes nest; the answers go with the last.
+class KeptAnswersScope {
+  public:
+    KeptAnswersScope();
+    ~KeptAnswersScope();
+    KeptAnswersScope(const KeptAnswersScope&) = delete;
+    KeptAnswersScope& operator=(const KeptAnswersScope&) = delete;
+};
+// What this analysis worked out from the tables for the overload choice (for tests of growth):
+// the walks of a module's procedures for a name and the widening answers.
+struct WorkedOut {
+    int64_t procedureWalks = 0;
+    int64_t widenings = 0;
+    int64_t overrideSearches = 0;
+    int64_t partialSearches = 0;
+};
+WorkedOut WorkDone();
+// The declaration of the partial method whose implementation the procedure is, 0 none (phase 1
+// links the declaration to its implementation; a call goes the other way): a partial class's
+// procedures are searched once per procedure while a KeptAnswersScope lives.
+int32_t PartialDeclarationOf(int32_t procNr);
+// ProcModule::FindOverridingProcs of the lowered name, kept while a KeptAnswersScope lives.
+std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,
+                                          int32_t argumentCount, PropertyKind propertyKind);
+
 }  // namespace codrovan::Overloads

@@ -82,12 +82,18 @@ void Phase2Resolver::SetType(const WidensToEntry& type) {
 bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
     const VBVersionCode version = GetVBVersion();
     const std::u16string_view trimmed = TextView::Trim(code);
-    const std::u16string lower = TextView::Lower(trimmed);
-    if (version > VBVersionCode::VB2005 && Like(lower, u"function(*")) return LambdaDatatype(trimmed);
-    if (version > VBVersionCode::VB2005 && Like(lower, u"if(*")) return IfOperatorDatatype(trimmed);
-    if (version > VBVersionCode::VB2008 && Like(trimmed, u"{*}"))
-        return ResolveArrayCreationDatatype(trimmed);
-    if (Like(trimmed, u"(*)")) {
+    // Asked of every argument of every overloaded call: the forms are told by their first and
+    // last letters, without a lowered copy and the pattern machinery (what Like "function(*" and
+    // "if(*" of the lowered text, and "{*}" and "(*)" of the text test).
+    auto enclosed = [&](char16_t open, char16_t close) {
+        return trimmed.size() >= 2 && trimmed.front() == open && trimmed.back() == close;
+    };
+    if (version > VBVersionCode::VB2005 && TextView::StartsWithNoCase(trimmed, u"function("))
+        return LambdaDatatype(trimmed);
+    if (version > VBVersionCode::VB2005 && TextView::StartsWithNoCase(trimmed, u"if("))
+        return IfOperatorDatatype(trimmed);
+    if (version > VBVersionCode::VB2008 && enclosed(u'{', u'}')) return ResolveArrayCreationDatatype(trimmed);
+    if (enclosed(u'(', u')')) {
         std::u16string rest(trimmed);
         const std::u16string inner = CodeScan::GetParenthesizedPart(rest, false);
         // (a + b) * c: the group is only part of the expression.

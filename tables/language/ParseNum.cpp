@@ -394,22 +394,36 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
     return {};
 }
 
+namespace {
+
+// The text with its ASCII letters lowered is the lower-case word.
+bool IsWordLowerAscii(std::u16string_view text, std::u16string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (TextView::LowerAscii(text[i]) != word[i]) return false;
+    return true;
+}
+
+}  // namespace
+
 std::u16string GetLiteralType(std::u16string_view text, int32_t version) {
-    std::u16string lower = TextView::LowerAscii(text);
-    if (lower == u"false" || lower == u"true") return u"Boolean";
-    if (lower == u"nothing") return IsNet(version) ? u"Object" : u"";
+    // Asked of every argument of every overloaded call: the names are compared without a lowered
+    // copy of the text, and a date is told by its first and last letters (what Like "[#]*[#]"
+    // tests).
+    if (IsWordLowerAscii(text, u"false") || IsWordLowerAscii(text, u"true")) return u"Boolean";
+    if (IsWordLowerAscii(text, u"nothing")) return IsNet(version) ? u"Object" : u"";
     static const std::u16string_view kStrings[] = {u"vbnullstring", u"vbnullchar",    u"vbback",     u"vbtab",
                                                    u"vblf",         u"vbverticaltab", u"vbformfeed", u"vbcr",
                                                    u"vbcrlf",       u"vbnewline"};
     for (auto name : kStrings)
-        if (lower == name) return u"String";
+        if (IsWordLowerAscii(text, name)) return u"String";
     if (text.empty()) return {};
     if (text[0] == u'"') {
         if (CodeScan::IsStringLiteral(text)) return u"String";
         if (IsNet(version) && CodeScan::IsCharLiteral(text)) return u"Char";
         return {};
     }
-    if (VBBuiltins::Like(text, u"[#]*[#]")) return u"Date";
+    if (text.size() >= 2 && text.front() == u'#' && text.back() == u'#') return u"Date";
     return GetNumericLiteralType(text, version);
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,10 +119,45 @@ TEST_F(OverloadsTest, ManyCandidatesLeaveTheMostSpecific) {
             << std::string(c.arguments.begin(), c.arguments.end());
 }
 
+TEST_F(OverloadsTest, CandidatesWhoseArgumentsDoNotMapStandAside) {
+    // Named arguments a candidate lacks, required parameters left out and surplus arguments,
+    // with the candidates that do not map before, between and after those that do; alone and
+    // while the answers are kept.
+    const int32_t one = Overload(u"(x As Long)");
+    const int32_t optional = Overload(u"(y As String, Optional z As Long = 0)");
+    const int32_t two = Overload(u"(x As Long, y As Long)");
+    const int32_t text = Overload(u"(y As String)");
+    const int32_t three = Overload(u"(x As Long, y As Long, z As Long)");
+    tb_.BuildLogModules();
+    struct Case {
+        std::vector<int32_t> candidates;
+        std::u16string arguments;
+        std::vector<int32_t> expected;
+    };
+    const std::vector<Case> cases = {
+        {{one, optional, two, text}, u"y:=\"s\"", {optional, text}},
+        {{text, two, optional, one}, u"y:=\"s\"", {text, optional}},
+        {{three, one, two}, u"y:=1, x:=2", {two}},
+        {{two, three, one}, u"1, 2", {two, one}},  // one takes the first argument only
+        {{three, text, optional}, u"z:=1, y:=\"a\"", {optional}},
+        {{two, three}, u"x:=1, q:=2", {}},
+        {{text, one}, u"x:=1, q:=2", {one}},  // as it stands: no name past the parameter count is sought
+    };
+    for (const bool kept : {false, true}) {
+        std::optional<Overloads::KeptAnswersScope> scope;
+        if (kept) scope.emplace();
+        for (const Case& c : cases)
+            EXPECT_EQ(Select(c.candidates, c.arguments), c.expected)
+                << ToUtf8(c.arguments) << (kept ? " kept" : "");
+    }
+}
+
 // Every pair of a pool of overloads, in both orders, and the whole pool, called with each argument
 // list: the choices recorded before a selection kept its widening answers per pair of types. The
 // pool repeats types across candidates and keeps two known faults as they stand: (Long, Long) and
-// (Double, Long) both stay for two Integers, and x() As Long differs from x As Long().
+// (Double, Long) both stay for two Integers, and x() As Long differs from x As Long(). The same
+// choices follow while the analysis keeps its answers for all selections, from the first round,
+// when each is worked out, and from the second, when every one is kept.
 TEST_F(OverloadsTest, PairsOfAPoolChooseAsRecorded) {
     const std::vector<std::u16string_view> pool = {u"(x As Long)",
                                                    u"(x As Double)",
@@ -204,20 +240,29 @@ TEST_F(OverloadsTest, PairsOfAPoolChooseAsRecorded) {
          "baaaaccaaaccaaaaaccaaaccabaabcbacccaaaccbcaccaabbbbbbbcbbbbbbbcccaaccacccccaaaccabccaccacaa",
          "5 13 ", "13 5 "},
     };
-    for (const Case& c : cases) {
-        std::string forward, backward;
-        for (size_t i = 0; i < procs.size(); ++i)
-            for (size_t j = i + 1; j < procs.size(); ++j) {
-                forward += letter(procs[i], procs[j], c.arguments);
-                backward += letter(procs[j], procs[i], c.arguments);
-            }
-        const std::vector<int32_t> reversed(procs.rbegin(), procs.rend());
-        const std::string arguments = ToUtf8(c.arguments);
-        EXPECT_EQ(forward, c.forward) << arguments;
-        EXPECT_EQ(backward, c.backward) << arguments;
-        EXPECT_EQ(positions(Select(procs, c.arguments)), c.whole) << arguments;
-        EXPECT_EQ(positions(Select(reversed, c.arguments)), c.wholeBackward) << arguments;
-    }
+    auto check = [&](const char* round) {
+        SCOPED_TRACE(round);
+        for (const Case& c : cases) {
+            std::string forward, backward;
+            for (size_t i = 0; i < procs.size(); ++i)
+                for (size_t j = i + 1; j < procs.size(); ++j) {
+                    forward += letter(procs[i], procs[j], c.arguments);
+                    backward += letter(procs[j], procs[i], c.arguments);
+                }
+            const std::vector<int32_t> reversed(procs.rbegin(), procs.rend());
+            const std::string arguments = ToUtf8(c.arguments);
+            EXPECT_EQ(forward, c.forward) << arguments;
+            EXPECT_EQ(backward, c.backward) << arguments;
+            EXPECT_EQ(positions(Select(procs, c.arguments)), c.whole) << arguments;
+            EXPECT_EQ(positions(Select(reversed, c.arguments)), c.wholeBackward) << arguments;
+        }
+    };
+    check("each selection on its own");
+    const Overloads::KeptAnswersScope kept;
+    check("answers kept, first round");
+    const int64_t widenings = Overloads::WorkDone().widenings;
+    check("answers kept, second round");
+    EXPECT_EQ(Overloads::WorkDone().widenings, widenings);
 }
 
 TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
@@ -289,6 +334,143 @@ TEST_F(OverloadsTest, EachSignatureHidesOnlyItsOwnBaseProcedures) {
               (std::vector<int32_t>{baseString, baseShort, middleInt, lastLong, lastDouble, lastByte}));
     EXPECT_EQ(Overloads::FindOverloadedProcedures(module_, u"m", tb_.LogOf(middleVB), 1, 0, 0),
               (std::vector<int32_t>{baseLong, baseString, baseShort, middleInt, middleDouble}));
+}
+
+TEST_F(OverloadsTest, KeptProcedureListsAnswerAsTheWalks) {
+    // Two generations, a property and a procedure another module cannot reach: each question
+    // (by argument count, property kind, accessing module, signature) answers as its walk did,
+    // and while the answers are kept a question asked again walks nothing.
+    const int32_t derivedVB = tb_.Module(u"Derived", file_, {.kind = ModuleKind::Class});
+    const int32_t otherFile = tb_.File(u"/src/Other.vb", FileKind::CodeFile, proj_, kNet);
+    const int32_t otherVB = tb_.Module(u"Other", otherFile, {.kind = ModuleKind::Class});
+    Overload(u"(x As Long)");
+    Overload(u"(x As String, y As Long)");
+    Overload(u"()");
+    tb_.Proc(module_, u"M", {.modifiers = u"PL", .declText = u"(x As Double)"});
+    const int32_t property = Overload(u"(x As Object)");
+    Procs()[property].PropertyKind = PropertyKind::Get;
+    Overload(u"(x As System.Int64)", derivedVB);
+    Overload(u"(x As Byte, Optional y As Long = 0)", derivedVB);
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(derivedVB), tb_.LogOf(module_));
+    struct Question {
+        int32_t accessing, logModule, callArgs, propertyKind, signature;
+    };
+    std::vector<Question> questions;
+    for (const int32_t accessing : {module_, otherVB})
+        for (const int32_t logModule : {tb_.LogOf(module_), tb_.LogOf(derivedVB)})
+            for (const int32_t callArgs : {-1, 0, 1, 2})
+                for (const int32_t propertyKind : {0, static_cast<int32_t>(PropertyKind::Get)})
+                    questions.push_back({accessing, logModule, callArgs, propertyKind, 0});
+    for (int32_t p = 1; p <= Procs().Count(); ++p)
+        questions.push_back({module_, tb_.LogOf(derivedVB), -1, 0, p});
+    auto ask = [&] {
+        std::vector<std::vector<int32_t>> answers;
+        for (const Question& q : questions)
+            answers.push_back(Overloads::FindOverloadedProcedures(q.accessing, u"M", q.logModule, q.callArgs,
+                                                                  q.propertyKind, q.signature));
+        return answers;
+    };
+    const std::vector<std::vector<int32_t>> walked = ask();
+    const Overloads::KeptAnswersScope kept;
+    EXPECT_EQ(ask(), walked);
+    const int64_t walks = Overloads::WorkDone().procedureWalks;
+    EXPECT_EQ(ask(), walked);
+    EXPECT_EQ(Overloads::WorkDone().procedureWalks, walks);
+}
+
+TEST_F(OverloadsTest, KeptOverridesAnswerAsTheSearch) {
+    // A procedure overridden over two generations, by argument count and property kind: each
+    // question answers as the search did, and asked again while the answers are kept, searches
+    // nothing.
+    const int32_t middleVB = tb_.Module(u"Middle", file_, {.kind = ModuleKind::Class});
+    const int32_t lastVB = tb_.Module(u"Last", file_, {.kind = ModuleKind::Class});
+    tb_.Proc(module_, u"Run", {.modifiers = u"BO", .declText = u"(x As Long)"});
+    const int32_t middleOne = tb_.Proc(middleVB, u"Run", {.modifiers = u"BV", .declText = u"(x As Long)"});
+    const int32_t middleTwo =
+        tb_.Proc(middleVB, u"run", {.modifiers = u"BVL", .declText = u"(x As Long, y As Long)"});
+    const int32_t lastOne = tb_.Proc(lastVB, u"RUN", {.modifiers = u"BV", .declText = u"(x As Long)"});
+    const int32_t lastValue = tb_.Proc(lastVB, u"Run", {.modifiers = u"BV", .declText = u"()"});
+    Procs()[lastValue].PropertyKind = PropertyKind::Get;
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(middleVB), tb_.LogOf(module_));
+    tb_.Inherit(tb_.LogOf(lastVB), tb_.LogOf(middleVB));
+    auto ask = [&] {
+        std::vector<std::vector<int32_t>> answers;
+        for (const int32_t logModule : {tb_.LogOf(module_), tb_.LogOf(middleVB), tb_.LogOf(lastVB)})
+            for (const int32_t count : {0, 1, 2})
+                for (const PropertyKind kind : {PropertyKind::None, PropertyKind::Get})
+                    answers.push_back(Overloads::OverridingProcedures(logModule, u"run", count, kind));
+        return answers;
+    };
+    const std::vector<std::vector<int32_t>> searched = ask();
+    EXPECT_EQ(searched[1], (std::vector<int32_t>{lastValue}));
+    EXPECT_EQ(searched[2], (std::vector<int32_t>{middleOne, lastOne}));
+    EXPECT_EQ(searched[4], (std::vector<int32_t>{middleTwo}));
+    EXPECT_EQ(searched[8], (std::vector<int32_t>{lastOne}));
+    const Overloads::KeptAnswersScope kept;
+    EXPECT_EQ(ask(), searched);
+    const int64_t searches = Overloads::WorkDone().overrideSearches;
+    EXPECT_EQ(ask(), searched);
+    EXPECT_EQ(Overloads::WorkDone().overrideSearches, searches);
+}
+
+TEST_F(OverloadsTest, KeptPartialDeclarationsAnswerAsTheSearch) {
+    // A partial class's declaration and its implementation beside a procedure of a class that is
+    // not partial: each procedure answers as the search did, and asked again while the answers
+    // are kept, searches nothing.
+    const int32_t declaration = tb_.Proc(module_, u"Changed", {.modifiers = u"P", .declText = u"()"});
+    const int32_t implementation = tb_.Proc(module_, u"Changed", {.modifiers = u"P", .declText = u"()"});
+    const int32_t other = tb_.Proc(module_, u"Other", {.declText = u"()"});
+    const int32_t plainVB = tb_.Module(u"Plain", file_, {.kind = ModuleKind::Class});
+    const int32_t plain = tb_.Proc(plainVB, u"Changed", {.declText = u"()"});
+    tb_.BuildLogModules();
+    Procs()[declaration].PartialImplementorNr = implementation;
+    Procs()[plain].PartialImplementorNr = implementation;  // no partial class: never asked
+    LogModules()[tb_.LogOf(module_)].IsPartial = true;
+    auto ask = [&] {
+        std::vector<int32_t> answers;
+        for (int32_t p = 0; p <= Procs().Count() + 1; ++p)
+            answers.push_back(Overloads::PartialDeclarationOf(p));
+        return answers;
+    };
+    const std::vector<int32_t> searched = ask();
+    EXPECT_EQ(searched[static_cast<size_t>(implementation)], declaration);
+    EXPECT_EQ(std::count(searched.begin(), searched.end(), 0),
+              static_cast<std::ptrdiff_t>(searched.size()) - 1);
+    EXPECT_EQ(searched[static_cast<size_t>(other)], 0);
+    const Overloads::KeptAnswersScope kept;
+    EXPECT_EQ(ask(), searched);
+    const int64_t searches = Overloads::WorkDone().partialSearches;
+    EXPECT_EQ(ask(), searched);
+    EXPECT_EQ(Overloads::WorkDone().partialSearches, searches);
+}
+
+TEST_F(OverloadsTest, RepeatedCallsOfManyOverloadsWorkOutTheirWideningsOnce) {
+    // Seventeen overloads of one or two parameters, called on as many lines with arguments of
+    // the same few types: while the answers are kept, 40 calls cost the widening answers of 4; on
+    // their own each call works out its own.
+    const std::vector<std::u16string_view> types = {
+        u"Byte",   u"SByte",   u"Short",  u"UShort", u"Integer", u"UInteger", u"Long", u"ULong",   u"Single",
+        u"Double", u"Decimal", u"String", u"Char",   u"Object",  u"Boolean",  u"Date", u"Integer?"};
+    std::vector<int32_t> procs;
+    for (const std::u16string_view type : types)
+        procs.push_back(Overload(u"(a As " + std::u16string(type) + u", b As String)"));
+    tb_.BuildLogModules();
+    const std::vector<std::u16string> arguments = {u"1, \"a\"", u"CShort(2), \"b\"", u"1.5, \"c\"",
+                                                   u"CByte(3), \"d\""};
+    auto calls = [&](int32_t count) {
+        const int64_t before = Overloads::WorkDone().widenings;
+        for (int32_t i = 0; i < count; ++i)
+            Select(procs, arguments[static_cast<size_t>(i) % arguments.size()]);
+        return Overloads::WorkDone().widenings - before;
+    };
+    const int64_t alone4 = calls(4), alone40 = calls(40);
+    EXPECT_GE(alone40, 9 * alone4);
+    const Overloads::KeptAnswersScope kept;
+    const int64_t kept4 = calls(4);
+    EXPECT_GT(kept4, 0);
+    EXPECT_EQ(calls(36), 0);
 }
 
 }  // namespace

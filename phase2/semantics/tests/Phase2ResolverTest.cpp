@@ -99,6 +99,26 @@ TEST_F(Phase2ResolverTest, ExpressionTypes) {
     for (const Case& c : cases) EXPECT_EQ(TypeOf(c.text), c.type) << ToUtf8(c.text);
 }
 
+TEST_F(Phase2ResolverTest, FormsAreToldInAnyLetterCaseAndOnlyWhole) {
+    const int32_t a = Local(u"a", u"Integer", u"?");
+    const int32_t b = Local(u"b", u"Integer");
+    const int32_t x = Local(u"x", u"Integer", u"", true, 5);
+    names_.Answer(u"a", {LocalTarget(a)});
+    names_.Answer(u"b", {LocalTarget(b)});
+    names_.Answer(u"FUNCTION(x) x * 2", {LocalTarget(x, u" * 2")});
+    EXPECT_EQ(TypeOf(u"IF(c, 1, 2.5)"), u"Double");
+    EXPECT_EQ(TypeOf(u" iF(a, b) "), u"Integer");
+    EXPECT_EQ(TypeOf(u"FUNCTION(x) x * 2"), u"Func(Of Integer, Integer)");
+    EXPECT_EQ(TypeOf(u" ( b ) "), u"Integer");
+    // A bracket alone, or a keyword without its parenthesis, is no form: the text goes to the
+    // name resolution as it stands.
+    for (const std::u16string_view text : {u"{", u"}", u"(", u")", u"If", u"Function", u"If (a, b)"}) {
+        EXPECT_EQ(TypeOf(text), u"(none)") << ToUtf8(text);
+        ASSERT_FALSE(names_.calls.empty());
+        EXPECT_EQ(names_.calls.back().code, text) << ToUtf8(text);
+    }
+}
+
 TEST_F(Phase2ResolverTest, Vb2005HasNoLiteralsOrIfOperator) {
     EXPECT_EQ(TypeOf(u"{1, 2}", oldProc_), u"(none)");
     EXPECT_EQ(TypeOf(u"If(a, b)", oldProc_), u"(none)");

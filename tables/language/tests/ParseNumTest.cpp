@@ -121,6 +121,19 @@ TEST(ParseNum, LiteralTypes) {
         {u"\"x\"c", 8, u"Char"},
         {u"\"x\"c", 6, u""},
         {u"#1/2/2000#", 6, u"Date"},
+        // The names in other letter cases and lengths, and dates by their first and last letters.
+        {u"FALSE", 8, u"Boolean"},
+        {u"tRUE", 6, u"Boolean"},
+        {u"truer", 8, u""},
+        {u"NoThInG", 10, u"Object"},
+        {u"vbNewLine", 8, u"String"},
+        {u"vbNullStringX", 8, u""},
+        {u"vbCr", 6, u"String"},
+        {u"noth\u0130ng", 8, u""},
+        {u"##", 8, u"Date"},
+        {u"#", 8, u""},
+        {u"#1/2/2000", 8, u""},
+        {u"1/2/2000#", 8, u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToUtf8(ParseNum::GetLiteralType(c.text, c.version)), ToUtf8(c.type))
