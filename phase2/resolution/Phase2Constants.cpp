@@ -302,13 +302,22 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
     saved.Valid = true;
 }
 
+bool Phase2::MayNameAValue(std::u16string_view name) const {
+    AnalysisContext& analysis = AnalysisContext::Current();
+    return nonConstants_ ? analysis.Part<ValueWords>().MayName(name)
+                         : analysis.Part<ConstantWords>().MayName(name);
+}
+
+bool Phase2::AnswersAtOnce(std::u16string_view constantName, Variant& value) {
+    if (MayNameAValue(constantName)) return false;
+    value = Variant::FromError(kNotFound);
+    return true;
+}
+
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                                  int32_t structNr) {
     // A name that can name nothing with a constant value is not found wherever it is looked up.
-    AnalysisContext& analysis = AnalysisContext::Current();
-    if (nonConstants_ ? !analysis.Part<ValueWords>().MayName(name)
-                      : !analysis.Part<ConstantWords>().MayName(name))
-        return Variant::FromError(kNotFound);
+    if (!MayNameAValue(name)) return Variant::FromError(kNotFound);
     MoveToConstantLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
