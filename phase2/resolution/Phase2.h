@@ -543,9 +543,13 @@ class Phase2 : public IConstant {
     Variant EvaluateWith(IConstant* resolver, std::u16string_view text);
     void InitIConstant(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants);
     Variant ResolveValue(std::u16string_view constantName) override;
+    bool AnswersAtOnce(std::u16string_view constantName, Variant& value) override;
     void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const override;
     Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                              int32_t structNr);
+    // False when no word of the name is a word of a name that can give a value (of a constant, or
+    // where non-constants are asked for, of an unchanging variable or a default-answering function).
+    bool MayNameAValue(std::u16string_view name) const;
     // The value text of the word just resolved; moves the resolver location to its declaration.
     Variant ConstantValueOfWord();
     Variant VariableInitialValue(bool isLocal);

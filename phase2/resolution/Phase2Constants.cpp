@@ -2,6 +2,7 @@
 // as code written there would resolve it, and a constant's value text is evaluated in turn at the
 // constant's own declaration, so that the names inside it mean what they mean there.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,25 @@ using TextView::Trim;
 namespace {
 
 constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 20007, kSelfReference = 20008;
+
+// A unit of a word, and the unit it counts as in the word's key (see NameWords).
+constexpr bool IsNameWordUnit(char16_t c) {
+    return c >= 0x80 || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           c == u'_';
+}
+constexpr char16_t NameKeyUnit(char16_t c) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
+    return c >= 0x80 || c == u'i' || c == u'k' || c == u's' ? char16_t{0x80} : c;
+}
+// The key unit of every ASCII unit, 0 for the units that are no word's (no word unit keys as 0):
+// every name of every condition is hashed, one look-up a unit instead of the tests.
+constexpr std::array<char16_t, 0x80> kNameKeyUnits = [] {
+    std::array<char16_t, 0x80> units{};
+    for (char16_t c = 0; c < 0x80; ++c) units[c] = IsNameWordUnit(c) ? NameKeyUnit(c) : char16_t{0};
+    return units;
+}();
+static_assert(kNameKeyUnits[u'0'] == u'0' && kNameKeyUnits[u'Q'] == u'q' && kNameKeyUnits[u'S'] == 0x80 &&
+              kNameKeyUnits[u'_'] == u'_' && kNameKeyUnits[u' '] == 0 && kNameKeyUnits[u'.'] == 0);
 
 // The words of the names that can give a constant value: the analysis's constants (module-level
 // and local constants and enum members) and, where non-constants are asked for too, the variables
@@ -52,25 +72,21 @@ class NameWords {
     }
 
   private:
-    static bool IsWordUnit(char16_t c) {
-        return c >= 0x80 || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') ||
-               (c >= u'a' && c <= u'z') || c == u'_';
-    }
-    static char16_t KeyUnit(char16_t c) {
-        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + (u'a' - u'A'));
-        return c >= 0x80 || c == u'i' || c == u'k' || c == u's' ? char16_t{0x80} : c;
-    }
+    static char16_t KeyUnitOrZero(char16_t c) { return c >= 0x80 ? char16_t{0x80} : kNameKeyUnits[c]; }
     template <class Visit>
     static void ForEachWord(std::u16string_view text, Visit visit) {
         size_t i = 0;
         while (i < text.size()) {
-            if (!IsWordUnit(text[i])) {
+            char16_t unit = KeyUnitOrZero(text[i]);
+            if (unit == 0) {
                 ++i;
                 continue;
             }
             uint64_t hash = 14695981039346656037ull;
-            for (; i < text.size() && IsWordUnit(text[i]); ++i)
-                hash = (hash ^ KeyUnit(text[i])) * 1099511628211ull;
+            do {
+                hash = (hash ^ unit) * 1099511628211ull;
+                ++i;
+            } while (i < text.size() && (unit = KeyUnitOrZero(text[i])) != 0);
             visit(hash);
         }
     }
@@ -302,13 +318,22 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
     saved.Valid = true;
 }
 
+bool Phase2::MayNameAValue(std::u16string_view name) const {
+    AnalysisContext& analysis = AnalysisContext::Current();
+    return nonConstants_ ? analysis.Part<ValueWords>().MayName(name)
+                         : analysis.Part<ConstantWords>().MayName(name);
+}
+
+bool Phase2::AnswersAtOnce(std::u16string_view constantName, Variant& value) {
+    if (MayNameAValue(constantName)) return false;
+    value = Variant::FromError(kNotFound);
+    return true;
+}
+
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                                  int32_t structNr) {
     // A name that can name nothing with a constant value is not found wherever it is looked up.
-    AnalysisContext& analysis = AnalysisContext::Current();
-    if (nonConstants_ ? !analysis.Part<ValueWords>().MayName(name)
-                      : !analysis.Part<ConstantWords>().MayName(name))
-        return Variant::FromError(kNotFound);
+    if (!MayNameAValue(name)) return Variant::FromError(kNotFound);
     MoveToConstantLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;

@@ -87,6 +87,8 @@ void EvalWithPhase2::Eval2_Substitute(std::u16string_view name, Variant& value) 
         TooDeep(name, value);
         return;
     }
+    // Most names of a condition are variables: they are answered before a key is made for them.
+    if (resolver_->AnswersAtOnce(name, value)) return;
     if (active.depth == active.entries.size()) active.entries.emplace_back();
     auto& entry = active.entries[active.depth];
     entry.first = resolver_;

@@ -13,6 +13,10 @@ class IConstant {
     virtual ~IConstant() = default;
     // The value of the named constant, or an Error value whose code says why there is none.
     virtual Variant ResolveValue(std::u16string_view constantName) { return Variant(); }
+    // True when the name is known at once to have no value here, with the answer ResolveValue
+    // would give in `value`. Such a request is never recorded as in progress: a name that
+    // resolves to nothing cannot take part in a cycle of constants. False asks ResolveValue.
+    virtual bool AnswersAtOnce(std::u16string_view constantName, Variant& value) { return false; }
     // The key under which a resolution in progress is remembered to detect a cycle of constants
     // (Const A = B, Const B = A): the name in lower case. A resolver that answers at changing
     // code locations adds the location, so that one name meaning different constants at

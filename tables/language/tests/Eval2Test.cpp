@@ -315,6 +315,74 @@ TEST(EvalWithPhase2, LongChainEndsWithRecursionError) {
     EXPECT_EQ(r.ErrorCode(), 20004);
 }
 
+// A resolver that turns away the names it does not hold before the evaluator records them as in
+// progress: every answer and message is the one the resolver asked for each name gives, cycles and
+// over-long chains included, and only the names it holds reach ResolveValue.
+class QuickConstants : public FakeConstants {
+  public:
+    using FakeConstants::FakeConstants;
+    int quickAnswers = 0;
+    bool AnswersAtOnce(std::u16string_view name, Variant& value) override {
+        const std::u16string key = ResolutionKey(name);
+        if (values.count(key) != 0 || valueTexts.count(key) != 0) return false;
+        ++quickAnswers;
+        value = Variant::FromError(20001);
+        return true;
+    }
+};
+
+TEST(EvalWithPhase2, NamesAnsweredAtOnceGiveTheAnswersOfTheFullRequest) {
+    const char16_t* const expressions[] = {u"A * 3",
+                                           u"Q + 1",
+                                           u"Not Q",
+                                           u"(A = 2) And Q",
+                                           u"Q Or (A > 1)",
+                                           u"Len(Q) > 0",
+                                           u"S & \"y\"",
+                                           u"-Q",
+                                           u"Cyc + 1",
+                                           u"Self",
+                                           u"C0 > 1",
+                                           u"Mixed",
+                                           u"V + 1",
+                                           u"(Q)",
+                                           u"A + (B * (Q - 1))",
+                                           u"False And Q",
+                                           u"Q Is Nothing",
+                                           u"vbCrLf & Q",
+                                           u"B",
+                                           u"Unknown.Member = 3"};
+    auto fill = [](FakeConstants& c) {
+        c.valueTexts[u"a"] = u"2";
+        c.valueTexts[u"b"] = u"A + 1";
+        c.valueTexts[u"cyc"] = u"Dep * 2";
+        c.valueTexts[u"dep"] = u"Cyc - 1";
+        c.valueTexts[u"self"] = u"Self";
+        c.valueTexts[u"mixed"] = u"A + Q";
+        c.values[u"s"] = Variant::FromString(u"x");
+        c.values[u"v"] = Variant::FromError(20007);
+        for (int i = 0; i < 300; ++i)
+            c.valueTexts[u"c" + FromUtf8(std::to_string(i))] =
+                u"C" + FromUtf8(std::to_string(i + 1)) + u" + 1";
+    };
+    FakeConstants full(6);
+    QuickConstants quick(6);
+    fill(full);
+    fill(quick);
+    EvalWithPhase2 fullEval;
+    EvalWithPhase2 quickEval;
+    fullEval.Init(&full, 6);
+    quickEval.Init(&quick, 6);
+    for (const char16_t* expression : expressions) {
+        const Variant expected = fullEval.Evaluate(expression);
+        const Variant answer = quickEval.Evaluate(expression);
+        EXPECT_EQ(Show(answer), Show(expected)) << ToUtf8(expression);
+        EXPECT_EQ(ToUtf8(quickEval.ErrorMessage()), ToUtf8(fullEval.ErrorMessage())) << ToUtf8(expression);
+    }
+    EXPECT_GT(quick.quickAnswers, 0);
+    EXPECT_EQ(quick.requests + quick.quickAnswers, full.requests);
+}
+
 TEST(EvalWithPhase2, WithoutResolverNamesAreUnresolved) {
     EvalWithPhase2 eval;
     eval.Init(nullptr, 6);
