@@ -278,6 +278,11 @@ int32_t CompCond::GetValue(std::u16string_view name) {
         number = FindConstant(lower);
     }
     if (number == 0) number = AddConstant(name, Variant(), u"", 0, 0, CompilerConstantKind::Undefined, 0);
+    CountUse(number);
+    return number;
+}
+
+void CompCond::CountUse(int32_t number) {
     if (number != 0 && inDirective_ && phase_ == 1) {
         CompilerConstantRecord& record = constants_[number];
         if (record.IsUndefined)
@@ -285,7 +290,6 @@ int32_t CompCond::GetValue(std::u16string_view name) {
                           ProblemRefType::CompilerConstant, 0, u"", 0, 0);
         ++record.UseCount;
     }
-    return number;
 }
 
 Variant CompCond::ResolveValue(std::u16string_view constantName) {
@@ -311,6 +315,7 @@ std::optional<bool> CompCond::EvaluateNameCondition(std::u16string_view expressi
     // "And" ends (an "Or" follows it or the condition ends).
     struct Term {
         std::u16string_view name;
+        int32_t number = 0;
         bool negated = false;
         bool endsConjunction = false;
         bool truth = false;
@@ -372,14 +377,21 @@ std::optional<bool> CompCond::EvaluateNameCondition(std::u16string_view expressi
             if (lower == u"win32" || lower == u"win16") return std::nullopt;
             continue;
         }
+        terms[i].number = number;
         const Variant& value = constants_[number].Value;
         if (value.Type() == VariantType::Boolean)
             terms[i].truth = value.BooleanValue();
         else if (value.Type() != VariantType::Empty)
             return std::nullopt;
     }
-    // The uses are counted, and undefined names added, in the order the evaluator asks for them.
-    for (size_t i = 0; i < count; ++i) GetValue(terms[i].name);
+    // The uses are counted, and undefined names added, in the order the evaluator asks for them. A
+    // constant found stays the answer: an undefined name added meanwhile ranks below every other.
+    for (size_t i = 0; i < count; ++i) {
+        if (terms[i].number != 0)
+            CountUse(terms[i].number);
+        else
+            GetValue(terms[i].name);
+    }
     bool any = false;
     bool all = true;
     for (size_t i = 0; i < count; ++i) {

@@ -138,6 +138,8 @@ class CompCond : public IConstant {
                         int32_t fileNr, int16_t projNr, CompilerConstantKind kind, int32_t lineNr);
     int32_t FindConstant(std::u16string_view lowerName) const;
     int32_t GetValue(std::u16string_view name);
+    // A use of the constant while a directive of phase 1 is handled; an undefined one is a problem.
+    void CountUse(int32_t number);
     Variant Evaluate(std::u16string_view expression);
     // The truth of an #If or #ElseIf condition; none when it cannot be evaluated.
     std::optional<bool> ConditionTruth(std::u16string_view expression);
