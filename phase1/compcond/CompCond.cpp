@@ -1,6 +1,8 @@
 #include "phase1/compcond/CompCond.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "phase1/text/CommentDirectives.h"
 #include "phase1/text/VBParse.h"
@@ -276,6 +278,11 @@ int32_t CompCond::GetValue(std::u16string_view name) {
         number = FindConstant(lower);
     }
     if (number == 0) number = AddConstant(name, Variant(), u"", 0, 0, CompilerConstantKind::Undefined, 0);
+    CountUse(number);
+    return number;
+}
+
+void CompCond::CountUse(int32_t number) {
     if (number != 0 && inDirective_ && phase_ == 1) {
         CompilerConstantRecord& record = constants_[number];
         if (record.IsUndefined)
@@ -283,7 +290,6 @@ int32_t CompCond::GetValue(std::u16string_view name) {
                           ProblemRefType::CompilerConstant, 0, u"", 0, 0);
         ++record.UseCount;
     }
-    return number;
 }
 
 Variant CompCond::ResolveValue(std::u16string_view constantName) {
@@ -302,6 +308,107 @@ Variant CompCond::Evaluate(std::u16string_view expression) {
     evaluator.SetSubstituteHandler(
         [this](std::u16string_view name, Variant& value) { value = ResolveValue(name); });
     return evaluator.Evaluate(expression, version);
+}
+
+std::optional<bool> CompCond::EvaluateNameCondition(std::u16string_view expression) {
+    // The names of the condition in order, each with Not before it or not, and where a run of
+    // "And" ends (an "Or" follows it or the condition ends).
+    struct Term {
+        std::u16string_view name;
+        int32_t number = 0;
+        bool negated = false;
+        bool endsConjunction = false;
+        bool truth = false;
+    };
+    Term terms[8];
+    size_t count = 0;
+    size_t pos = 0;
+    auto nextWord = [&]() -> std::u16string_view {
+        while (pos < expression.size() && (expression[pos] == u' ' || expression[pos] == u'\t')) ++pos;
+        const size_t start = pos;
+        while (pos < expression.size() &&
+               (TextView::IsAsciiLetter(expression[pos]) ||
+                (expression[pos] >= u'0' && expression[pos] <= u'9') || expression[pos] == u'_'))
+            ++pos;
+        return expression.substr(start, pos - start);
+    };
+    // The evaluator answers keywords, operator words and the character constants itself; a
+    // condition that holds one of them, or anything but words and blanks, is left to it.
+    static const Eval2 words;
+    auto isName = [](std::u16string_view word) {
+        if (word.empty() || (word[0] >= u'0' && word[0] <= u'9') || word == u"_") return false;
+        if (words.Precedence(word) != 16) return false;
+        if (word.size() >= 2 && TextView::LowerAscii(word[0]) == u'v' &&
+            TextView::LowerAscii(word[1]) == u'b')
+            return false;
+        for (const std::u16string_view keyword : {u"true", u"false", u"empty", u"null", u"nothing"})
+            if (TextView::EqualsNoCase(word, keyword)) return false;
+        return true;
+    };
+    for (;;) {
+        if (count == std::size(terms)) return std::nullopt;
+        Term& term = terms[count++];
+        std::u16string_view word = nextWord();
+        if (TextView::EqualsNoCase(word, u"not")) {
+            term.negated = true;
+            word = nextWord();
+        }
+        if (!isName(word)) return std::nullopt;
+        term.name = word;
+        const std::u16string_view joiner = nextWord();
+        if (joiner.empty()) {
+            while (pos < expression.size() && (expression[pos] == u' ' || expression[pos] == u'\t')) ++pos;
+            if (pos != expression.size()) return std::nullopt;
+            term.endsConjunction = true;
+            break;
+        }
+        if (TextView::EqualsNoCase(joiner, u"or"))
+            term.endsConjunction = true;
+        else if (!TextView::EqualsNoCase(joiner, u"and"))
+            return std::nullopt;
+    }
+    // Only True, False and Empty (a name without a value) keep their truth through Not, And and
+    // Or: Not of a number or a string is a number of its own.
+    for (size_t i = 0; i < count; ++i) {
+        const std::u16string lower = TextView::Lower(terms[i].name);
+        const int32_t number = FindConstant(lower);
+        if (number == 0) {
+            // The VB4 question may still define Win32 and Win16.
+            if (lower == u"win32" || lower == u"win16") return std::nullopt;
+            continue;
+        }
+        terms[i].number = number;
+        const Variant& value = constants_[number].Value;
+        if (value.Type() == VariantType::Boolean)
+            terms[i].truth = value.BooleanValue();
+        else if (value.Type() != VariantType::Empty)
+            return std::nullopt;
+    }
+    // The uses are counted, and undefined names added, in the order the evaluator asks for them. A
+    // constant found stays the answer: an undefined name added meanwhile ranks below every other.
+    for (size_t i = 0; i < count; ++i) {
+        if (terms[i].number != 0)
+            CountUse(terms[i].number);
+        else
+            GetValue(terms[i].name);
+    }
+    bool any = false;
+    bool all = true;
+    for (size_t i = 0; i < count; ++i) {
+        all = all && terms[i].truth != terms[i].negated;
+        if (terms[i].endsConjunction) {
+            any = any || all;
+            all = true;
+        }
+    }
+    return any;
+}
+
+std::optional<bool> CompCond::ConditionTruth(std::u16string_view expression) {
+    if (const std::optional<bool> truth = EvaluateNameCondition(expression)) return truth;
+    const Variant value = Evaluate(expression);
+    if (value.IsError()) return std::nullopt;
+    return IsTrueCondition(value);
 }
 
 void CompCond::AddDazavazConstants(std::u16string_view code, int16_t projNr) {
@@ -451,10 +558,9 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     } else if (lower.starts_with(u"#if ")) {
         if (MatchCondition(line, 3, first)) {
             if (phase == 1) ++statistics_.IfDirectiveCount;
-            const Variant value = Evaluate(first);
             // A condition that cannot be evaluated still opens a block, as a False one, so that its
             // #Else and #End If act on it and not on the enclosing block.
-            PushBlock(!value.IsError() && IsTrueCondition(value), lineNr);
+            PushBlock(ConditionTruth(first).value_or(false), lineNr);
             blocks_.back().DirectiveWord = u"#If";
             blocks_.back().ConditionText = Trim(first);
         }
@@ -464,12 +570,12 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             if (TopIsBlockOfCurrentFile()) {
                 CountClosingBranch(lineNr);
                 blocks_.back().StartLine = lineNr;
-                const Variant value = Evaluate(first);
+                const std::optional<bool> truth = ConditionTruth(first);
                 ConditionBlock& top = blocks_.back();
                 if (top.BranchTaken) {
                     top.Active = false;
-                } else if (!value.IsError()) {
-                    top.BranchTaken = IsTrueCondition(value);
+                } else if (truth) {
+                    top.BranchTaken = *truth;
                     top.Active = top.BranchTaken && !top.ParentInactive;
                     top.DirectiveWord = u"#ElseIf";
                     top.ConditionText = Trim(first);

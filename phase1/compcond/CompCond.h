@@ -5,6 +5,7 @@
 // that begins with "#" passes through HandleCompilerDirective, which says whether the lines after
 // it are compiled.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -137,7 +138,15 @@ class CompCond : public IConstant {
                         int32_t fileNr, int16_t projNr, CompilerConstantKind kind, int32_t lineNr);
     int32_t FindConstant(std::u16string_view lowerName) const;
     int32_t GetValue(std::u16string_view name);
+    // A use of the constant while a directive of phase 1 is handled; an undefined one is a problem.
+    void CountUse(int32_t number);
     Variant Evaluate(std::u16string_view expression);
+    // The truth of an #If or #ElseIf condition; none when it cannot be evaluated.
+    std::optional<bool> ConditionTruth(std::u16string_view expression);
+    // Most conditions are names joined by Not, And and Or whose values are True, False or none:
+    // their truth without the evaluator's round trip through literal texts, with the same uses
+    // counted. None when the condition is of another form and the evaluator must answer it.
+    std::optional<bool> EvaluateNameCondition(std::u16string_view expression);
     bool TopIsBlockOfCurrentFile() const;
     void CountClosingBranch(int32_t lineNr);
     void PushBlock(bool active, int32_t lineNr);

@@ -759,5 +759,271 @@ TEST_F(CompCondTest, RealProjectsAndSources) {
     EXPECT_EQ(dead, (std::vector<std::u16string>{u"A", u"B"}));
 }
 
+// Recorded from the evaluator's answers.
+const char kNameAnswersVB6[] =
+    "T live T=1 +\n"
+    "F dead T=1 F=1 +\n"
+    "U dead T=1 F=1 U=1 + U\n"
+    "One live T=1 F=1 One=1 U=1 +\n"
+    "Zero dead T=1 F=1 One=1 Zero=1 U=1 +\n"
+    "S dead T=1 F=1 One=1 Zero=1 S=1 U=1 +\n"
+    "ST live T=1 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "t live T=2 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "  T   live T=3 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "Not T dead T=4 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "Not F live T=4 F=2 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "Not U live T=4 F=2 One=1 Zero=1 S=1 ST=1 U=2 + U\n"
+    "Not One live T=4 F=2 One=2 Zero=1 S=1 ST=1 U=2 +\n"
+    "Not Zero live T=4 F=2 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "NOT f live T=4 F=3 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "T Or F live T=5 F=4 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "F Or F dead T=5 F=6 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "F or T live T=6 F=7 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "U Or T live T=7 F=7 One=2 Zero=2 S=1 ST=1 U=3 + U\n"
+    "U Or F dead T=7 F=8 One=2 Zero=2 S=1 ST=1 U=4 + U\n"
+    "U Or U2 dead T=7 F=8 One=2 Zero=2 S=1 ST=1 U=5 U2=1 + U U2\n"
+    "Not U Or F live T=7 F=9 One=2 Zero=2 S=1 ST=1 U=6 U2=1 + U\n"
+    "Not T Or F dead T=8 F=10 One=2 Zero=2 S=1 ST=1 U=6 U2=1 +\n"
+    "Not F Or U live T=8 F=11 One=2 Zero=2 S=1 ST=1 U=7 U2=1 + U\n"
+    "Not U3 Or U4 live T=8 F=11 One=2 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 + U3 U4\n"
+    "Not T Or Not T dead T=10 F=11 One=2 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "T Or Not F live T=11 F=12 One=2 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "One Or F live T=11 F=13 One=3 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Not S Or T dead T=11 F=13 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "T And F dead T=12 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "(T) live T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "True live T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "False dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Not True dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Empty dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Nothing dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Null dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "vbCr dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "_MyType dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 + _MyType\n"
+    "T Or dead T=14 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "Or T dead T=15 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "Not dead T=15 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "T F dead T=16 F=15 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "Not Not T live T=17 F=15 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "T Or F Or T live T=19 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "T Xor T dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 +\n"
+    "T_1 dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 + T_1\n"
+    "a1b dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 + a1b\n"
+    "And dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Mod dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Not Mod dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "T Or Mod dead T=22 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Win32 live Win32=1 T=22 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Not Win32 Or F dead Win32=2 T=22 F=17 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "T Or F Then dead Win32=2 T=23 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 "
+    "Then=2 + Then Then\n"
+    "1 live Win32=2 T=23 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 Then=2 +\n"
+    "Not 0 live Win32=2 T=23 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 Then=2 +\n"
+    "T Or 0 live Win32=2 T=24 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 Then=2 +\n"
+    "Not T Or T live Win32=2 T=26 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 Then=2 "
+    "+\n"
+    "Not F And F dead Win32=2 T=26 F=20 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 "
+    "Then=2 +\n"
+    "T Or T And F live Win32=2 T=28 F=21 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 "
+    "Then=2 +\n"
+    "F And T Or T live Win32=2 T=30 F=22 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 "
+    "Then=2 +\n"
+    "Not U And T live Win32=2 T=31 F=22 One=3 Zero=2 S=2 ST=1 U=8 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 "
+    "Then=2 + U\n"
+    "U And T dead Win32=2 T=32 F=22 One=3 Zero=2 S=2 ST=1 U=9 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 Then=2 + "
+    "U\n"
+    "T And Not F And T Or F live Win32=2 T=34 F=24 One=3 Zero=2 S=2 ST=1 U=9 U2=1 U3=1 U4=1 _MyType=1 T_1=1 "
+    "a1b=1 Then=2 +\n"
+    "F Or Not T And T dead Win32=2 T=36 F=25 One=3 Zero=2 S=2 ST=1 U=9 U2=1 U3=1 U4=1 _MyType=1 T_1=1 a1b=1 "
+    "Then=2 +\n"
+    "Not U Or Not U5 And T live Win32=2 T=37 F=25 One=3 Zero=2 S=2 ST=1 U=10 U2=1 U3=1 U4=1 _MyType=1 T_1=1 "
+    "a1b=1 Then=2 U5=1 + U U5\n";
+const char kNameAnswersNet[] =
+    "T live T=1 +\n"
+    "F dead T=1 F=1 +\n"
+    "U dead T=1 F=1 U=1 + U\n"
+    "One live T=1 F=1 One=1 U=1 +\n"
+    "Zero dead T=1 F=1 One=1 Zero=1 U=1 +\n"
+    "S dead T=1 F=1 One=1 Zero=1 S=1 U=1 +\n"
+    "ST live T=1 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "t live T=2 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "  T   live T=3 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "Not T dead T=4 F=1 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "Not F live T=4 F=2 One=1 Zero=1 S=1 ST=1 U=1 +\n"
+    "Not U live T=4 F=2 One=1 Zero=1 S=1 ST=1 U=2 + U\n"
+    "Not One live T=4 F=2 One=2 Zero=1 S=1 ST=1 U=2 +\n"
+    "Not Zero live T=4 F=2 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "NOT f live T=4 F=3 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "T Or F live T=5 F=4 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "F Or F dead T=5 F=6 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "F or T live T=6 F=7 One=2 Zero=2 S=1 ST=1 U=2 +\n"
+    "U Or T live T=7 F=7 One=2 Zero=2 S=1 ST=1 U=3 + U\n"
+    "U Or F dead T=7 F=8 One=2 Zero=2 S=1 ST=1 U=4 + U\n"
+    "U Or U2 dead T=7 F=8 One=2 Zero=2 S=1 ST=1 U=5 U2=1 + U U2\n"
+    "Not U Or F live T=7 F=9 One=2 Zero=2 S=1 ST=1 U=6 U2=1 + U\n"
+    "Not T Or F dead T=8 F=10 One=2 Zero=2 S=1 ST=1 U=6 U2=1 +\n"
+    "Not F Or U live T=8 F=11 One=2 Zero=2 S=1 ST=1 U=7 U2=1 + U\n"
+    "Not U3 Or U4 live T=8 F=11 One=2 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 + U3 U4\n"
+    "Not T Or Not T dead T=10 F=11 One=2 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "T Or Not F live T=11 F=12 One=2 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "One Or F live T=11 F=13 One=3 Zero=2 S=1 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Not S Or T dead T=11 F=13 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "T And F dead T=12 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "(T) live T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "True live T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "False dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Not True dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Empty dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Nothing dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 +\n"
+    "Null dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 + Null\n"
+    "vbCr dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 +\n"
+    "_MyType dead T=13 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 + _MyType\n"
+    "T Or dead T=14 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "Or T dead T=15 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "Not dead T=15 F=14 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "T F dead T=16 F=15 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "Not Not T live T=17 F=15 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "T Or F Or T live T=19 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "T Xor T dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 +\n"
+    "T_1 dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 + T_1\n"
+    "a1b dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 + a1b\n"
+    "And dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Mod dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Not Mod dead T=21 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "T Or Mod dead T=22 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 +\n"
+    "Win32 dead T=22 F=16 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 Win32=1 + "
+    "Win32\n"
+    "Not Win32 Or F live T=22 F=17 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 + Win32\n"
+    "T Or F Then dead T=23 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 Then=2 + Then Then\n"
+    "1 live T=23 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 Win32=2 Then=2 "
+    "+\n"
+    "Not 0 live T=23 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 Win32=2 "
+    "Then=2 +\n"
+    "T Or 0 live T=24 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 Win32=2 "
+    "Then=2 +\n"
+    "Not T Or T live T=26 F=18 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 Win32=2 "
+    "Then=2 +\n"
+    "Not F And F dead T=26 F=20 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 Then=2 +\n"
+    "T Or T And F live T=28 F=21 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 Then=2 +\n"
+    "F And T Or T live T=30 F=22 One=3 Zero=2 S=2 ST=1 U=7 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 Then=2 +\n"
+    "Not U And T live T=31 F=22 One=3 Zero=2 S=2 ST=1 U=8 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 Then=2 + U\n"
+    "U And T dead T=32 F=22 One=3 Zero=2 S=2 ST=1 U=9 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 Win32=2 "
+    "Then=2 + U\n"
+    "T And Not F And T Or F live T=34 F=24 One=3 Zero=2 S=2 ST=1 U=9 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 "
+    "a1b=1 Win32=2 Then=2 +\n"
+    "F Or Not T And T dead T=36 F=25 One=3 Zero=2 S=2 ST=1 U=9 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 a1b=1 "
+    "Win32=2 Then=2 +\n"
+    "Not U Or Not U5 And T live T=37 F=25 One=3 Zero=2 S=2 ST=1 U=10 U2=1 U3=1 U4=1 Null=1 _MyType=1 T_1=1 "
+    "a1b=1 Win32=2 Then=2 U5=1 + U U5\n";
+
+// The answers of #If conditions built of names, Not and Or over every kind of value a constant
+// holds (and undefined names), as the evaluator gives them: each line is the condition, whether
+// its block is live, then the use counts of the constants and the names of the problems it added.
+TEST_F(CompCondTest, NameConditionsKeepTheirAnswers) {
+    const std::vector<std::u16string> conditions = {
+        u"T",
+        u"F",
+        u"U",
+        u"One",
+        u"Zero",
+        u"S",
+        u"ST",
+        u"t",
+        u"  T  ",
+        u"Not T",
+        u"Not F",
+        u"Not U",
+        u"Not One",
+        u"Not Zero",
+        u"NOT f",
+        u"T Or F",
+        u"F Or F",
+        u"F or T",
+        u"U Or T",
+        u"U Or F",
+        u"U Or U2",
+        u"Not U Or F",
+        u"Not T Or F",
+        u"Not F Or U",
+        u"Not U3 Or U4",
+        u"Not T Or Not T",
+        u"T Or Not F",
+        u"One Or F",
+        u"Not S Or T",
+        u"T And F",
+        u"(T)",
+        u"True",
+        u"False",
+        u"Not True",
+        u"Empty",
+        u"Nothing",
+        u"Null",
+        u"vbCr",
+        u"_MyType",
+        u"T Or",
+        u"Or T",
+        u"Not",
+        u"T F",
+        u"Not Not T",
+        u"T Or F Or T",
+        u"T Xor T",
+        u"T_1",
+        u"a1b",
+        u"And",
+        u"Mod",
+        u"Not Mod",
+        u"T Or Mod",
+        u"Win32",
+        u"Not Win32 Or F",
+        u"T Or F Then",
+        u"1",
+        u"Not 0",
+        u"T Or 0",
+        u"Not T Or T",
+        u"Not F And F",
+        u"T Or T And F",
+        u"F And T Or T",
+        u"Not U And T",
+        u"U And T",
+        u"T And Not F And T Or F",
+        u"F Or Not T And T",
+        u"Not U Or Not U5 And T",
+    };
+    for (const int32_t version : {6, 10}) {
+        tables = FakeTables();
+        problems.records.clear();
+        const int16_t p = tables.AddDazavaz(version, u"P");
+        const int32_t file = tables.AddFile(p, u"Module1");
+        CompCond& cc = Make();
+        cc.AddBuiltInConstants(p);
+        cc.AddDazavazConstants(u"T = True : F = False : One = 1 : Zero = 0 : S = \"abc\" : ST = \"True\"", p);
+        cc.InitFile(file);
+        std::string answers;
+        int32_t lineNr = 0;
+        for (const std::u16string& condition : conditions) {
+            const size_t problemsBefore = problems.records.size();
+            const bool live = cc.HandleCompilerDirective(u"#If " + condition + u" Then", 1, ++lineNr, false);
+            cc.HandleCompilerDirective(u"#End If", 1, ++lineNr, false);
+            answers += ToUtf8(condition) + (live ? " live" : " dead");
+            for (size_t i = 1; i < cc.Constants().size(); ++i)
+                if (cc.Constants()[i].UseCount != 0)
+                    answers += " " + ToUtf8(cc.Constants()[i].Name) + "=" +
+                               std::to_string(cc.Constants()[i].UseCount);
+            answers += " +";
+            for (size_t i = problemsBefore; i < problems.records.size(); ++i)
+                answers += " " + ToUtf8(cc.GetName(problems.records[i].reference));
+            answers += "\n";
+        }
+        SCOPED_TRACE(version);
+        EXPECT_EQ(answers, version == 6 ? kNameAnswersVB6 : kNameAnswersNet);
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
