@@ -558,8 +558,14 @@ int32_t NameLookUp::BatchNames::Find(std::u16string_view name) {
     if (units.size() + name.size() > UINT32_MAX) throw std::bad_alloc();
     const auto start = static_cast<uint32_t>(units.size());
     units.resize(units.size() + name.size());
+    // Lowered four units at a time, as they are hashed and compared.
     char16_t* lowered = units.data() + start;
-    for (size_t i = 0; i < name.size(); ++i) lowered[i] = CaseFold::Lower(name[i]);
+    size_t i = 0;
+    for (; i + 4 <= name.size(); i += 4) {
+        const uint64_t quad = LoweredQuadAt(name.data() + i);
+        std::memcpy(lowered + i, &quad, sizeof quad);
+    }
+    for (; i < name.size(); ++i) lowered[i] = CaseFold::Lower(name[i]);
     starts.push_back(static_cast<uint32_t>(units.size()));
     slots[at] = {hash, static_cast<uint32_t>(Count()), start, static_cast<uint32_t>(name.size())};
     return Count() - 1;
