@@ -49,32 +49,31 @@ bool IsDeclaredInProc(int32_t procNr, std::u16string_view name) {
     return names(proc.FirstParamNr, proc.LastParamNr) || names(proc.FirstLocalNr, proc.LastLocalNr);
 }
 
-}  // namespace
-
-int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16string_view name,
-                      std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
-                      PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
-                      bool isParamArray, std::u16string_view valueText, bool isLambdaParam) {
-    // The record is made in its place in the table: a record of this size moved twice on its way
-    // in costs more than filling it.
+// Fills the record of a new local from the texts, copied from views or moved from the strings of
+// a parsed declarator, and extends the procedure's range. The record is made in its place in the
+// table: a record of this size moved twice on its way in costs more than filling it.
+template <class Text>
+int32_t AppendLocal(int32_t procNr, std::u16string_view letters, Text&& name, Text&& typeChar, Text&& bounds,
+                    Text&& typeText, PassingMode passing, int32_t lineNr, bool firstInStatement,
+                    bool isOptional, bool isParamArray, Text&& valueText, bool isLambdaParam) {
     IdentTable& table = LocalIdents();
     const int32_t nr = table.Append();
     IdentRecord& rec = table[nr];
-    rec.Name.assign(name);
+    rec.Name = std::forward<Text>(name);
     rec.ModifierLetters.assign(letters);
-    rec.TypeChar.assign(typeChar);
-    rec.Bounds.assign(bounds);
-    rec.TypeName.assign(typeText);
+    rec.TypeChar = std::forward<Text>(typeChar);
+    rec.Bounds = std::forward<Text>(bounds);
+    rec.TypeName = std::forward<Text>(typeText);
     rec.Passing = passing;
     rec.LineNr = lineNr;
     rec.FirstInStatement = firstInStatement;
     rec.IsOptional = isOptional;
     rec.IsParamArray = isParamArray;
-    rec.ValueText.assign(valueText);
+    rec.ValueText = std::forward<Text>(valueText);
     rec.IsLambdaParam = isLambdaParam;
     rec.ProcNr = procNr;
     rec.IsConst = ModifierLetters::Has(letters, ModifierLetters::Const);
-    rec.IsArray = !rec.IsConst && Declarator::IsArrayBounds(bounds);
+    rec.IsArray = !rec.IsConst && Declarator::IsArrayBounds(rec.Bounds);
     if (Procs().IsValid(procNr)) {
         rec.FileNr = Procs()[procNr].FileNr;
         rec.VBModuleNr = Procs()[procNr].VBModuleNr;
@@ -91,6 +90,17 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
         }
     }
     return nr;
+}
+
+}  // namespace
+
+int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16string_view name,
+                      std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
+                      PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
+                      bool isParamArray, std::u16string_view valueText, bool isLambdaParam) {
+    return AppendLocal(procNr, letters, std::move(name), std::move(typeChar), std::move(bounds),
+                       std::move(typeText), passing, lineNr, firstInStatement, isOptional, isParamArray,
+                       std::move(valueText), isLambdaParam);
 }
 
 int32_t NewLocalIdent() {
@@ -177,8 +187,11 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
         }
         Declarator::Parts d = Declarator::Parse(param);
         if (d.Name.empty()) continue;
-        int32_t nr = AddLocalIdent(procNr, u"", d.Name, d.TypeChar, d.Bounds, d.TypeText, passing, lineNr,
-                                   added == 0, isOptional, isParamArray, d.ValueText, isLambda);
+        // Every procedure header's parameters come here: the parsed texts move into the record
+        // rather than being copied again.
+        int32_t nr = AppendLocal(procNr, u"", std::move(d.Name), std::move(d.TypeChar), std::move(d.Bounds),
+                                 std::move(d.TypeText), passing, lineNr, added == 0, isOptional, isParamArray,
+                                 std::move(d.ValueText), isLambda);
         LocalIdents()[nr].InOut = inOut;
         ++added;
     }

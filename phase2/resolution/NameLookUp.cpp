@@ -546,9 +546,18 @@ class NameLookUp::CopyIndex {
 // Names of the raw entries
 
 int32_t NameLookUp::BatchNames::Intern(std::u16string_view name) {
-    // A filler adds one name at many places in a row: the name of the last call needs no search.
-    if (last >= 0 && EqualsLowered(name, units.data() + starts[last], starts[last + 1] - starts[last]))
+    // A filler adds one name at many places in a row, passing the same text each time: the text
+    // of the last call, kept as it was given, answers by a plain comparison, without lowering.
+    // Any other text (the last name in another case too) is searched, with the same answer.
+    if (last >= 0 && name.size() == lastText.size() &&
+        (name.empty() || std::memcmp(name.data(), lastText.data(), name.size() * sizeof(char16_t)) == 0))
         return last;
+    const int32_t nr = Find(name);
+    lastText.assign(name);
+    return last = nr;
+}
+
+int32_t NameLookUp::BatchNames::Find(std::u16string_view name) {
     if (static_cast<size_t>(Count()) * 2 >= slots.size()) {
         std::vector<Slot> grown(std::max<size_t>(1024, slots.size() * 2));
         const size_t mask = grown.size() - 1;
@@ -566,14 +575,22 @@ int32_t NameLookUp::BatchNames::Intern(std::u16string_view name) {
     for (; slots[at].NameNr != 0; at = (at + 1) & mask) {
         const Slot& slot = slots[at];
         if (slot.Hash == hash && EqualsLowered(name, units.data() + slot.Start, slot.Length))
-            return last = static_cast<int32_t>(slot.NameNr - 1);
+            return static_cast<int32_t>(slot.NameNr - 1);
     }
     if (units.size() + name.size() > UINT32_MAX) throw std::bad_alloc();
     const auto start = static_cast<uint32_t>(units.size());
-    for (const char16_t c : name) units.push_back(CaseFold::Lower(c));
+    units.resize(units.size() + name.size());
+    // Lowered four units at a time, as they are hashed and compared.
+    char16_t* lowered = units.data() + start;
+    size_t i = 0;
+    for (; i + 4 <= name.size(); i += 4) {
+        const uint64_t quad = LoweredQuadAt(name.data() + i);
+        std::memcpy(lowered + i, &quad, sizeof quad);
+    }
+    for (; i < name.size(); ++i) lowered[i] = CaseFold::Lower(name[i]);
     starts.push_back(static_cast<uint32_t>(units.size()));
     slots[at] = {hash, static_cast<uint32_t>(Count()), start, static_cast<uint32_t>(name.size())};
-    return last = Count() - 1;
+    return Count() - 1;
 }
 
 void NameLookUp::BatchNames::Clear() {

@@ -131,8 +131,11 @@ class NameLookUp {
         std::vector<uint32_t> starts = {0};  // name i is units[starts[i], starts[i + 1])
         std::vector<Slot> slots;             // open addressing
         int32_t last = -1;                   // the name interned last
+        std::u16string lastText;             // its text as given (when last >= 0)
         // The number of the lower-cased name, stored when new.
         int32_t Intern(std::u16string_view name);
+        // Intern without the last name's short cut.
+        int32_t Find(std::u16string_view name);
         std::u16string_view Name(int32_t nr) const {
             return {units.data() + starts[nr], starts[nr + 1] - starts[nr]};
         }

@@ -93,6 +93,46 @@ TEST(NameLookUp, LocateIgnoresCaseAndOneDotOnEachSide) {
     }
 }
 
+// A filler passes one name many times in a row, often from one buffer that it rewrites between
+// calls: a text equal to the last call's is its name, and any other text (the same name in
+// another case, a shorter text in the same buffer, another name of the same length) is its own,
+// with the entries of each name in the order added.
+TEST(NameLookUp, RepeatedAndRewrittenTextsFindTheirOwnNames) {
+    const struct {
+        const char16_t* text;
+        int32_t ref;
+    } added[] = {
+        {u"Count", 1},     {u"Count", 2},  {u"COUNT", 3},     {u"Coun", 4},  {u"Count", 5},
+        {u"Mount", 6},     {u"Mount", 7},  {u"Counts", 8},    {u"Count", 9}, {u"Änderung", 10},
+        {u"äNDERUNG", 11}, {u"Count", 12}, {u"Änderung", 13},
+    };
+    NameLookUp table;
+    table.Init(4);
+    std::u16string buffer;
+    buffer.reserve(16);
+    for (const auto& a : added) {
+        buffer = a.text;
+        table.AddName(buffer, 0, 1, 1, a.ref);
+    }
+    table.Sort();
+    EXPECT_EQ(Access::Names(table),
+              (std::vector<std::u16string>{u"coun", u"count", u"counts", u"mount", u"änderung"}));
+    const struct {
+        const char16_t* name;
+        Results refs;
+    } cases[] = {
+        {u"count", {{1, 1}, {2, 1}, {3, 1}, {5, 1}, {9, 1}, {12, 1}}},
+        {u"coun", {{4, 1}}},
+        {u"counts", {{8, 1}}},
+        {u"MOUNT", {{6, 1}, {7, 1}}},
+        {u"ÄNDERUNG", {{10, 1}, {11, 1}, {13, 1}}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(table.Locate(c.name)) << ToUtf8(c.name);
+        EXPECT_EQ(All(table, 1, 0, -1), c.refs) << ToUtf8(c.name);
+    }
+}
+
 // Names up to sixteen units are keyed by windows of their first and last units, longer ones four
 // units at a time and the longest by another path: every length up to past those bounds is found
 // in another case, and a name that differs in any one unit is not, though the name it differs
