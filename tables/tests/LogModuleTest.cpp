@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/VBError.h"
@@ -380,6 +382,31 @@ TEST_F(LogModuleTest, InheritanceWalksEndOnCycles) {
     EXPECT_FALSE(modLogModule::InheritsDirectly(A, C));
 }
 
+// Families of modules for the walks' tests: chains that end (cycle 0), leave the table (1), loop
+// on themselves (2) or enter cycles of 3 to 9 modules, after tails of 0 to 6; texts gives module n
+// of a family its name and base text. Each family: its first module and how many it has.
+std::vector<std::pair<int32_t, int32_t>> AppendChainFamilies(
+    const std::function<void(LogModuleRecord&, int cycle, int tail, int n)>& texts) {
+    std::vector<std::pair<int32_t, int32_t>> families;
+    for (int cycle = 0; cycle <= 9; ++cycle) {
+        for (int tail = 0; tail <= 6; ++tail) {
+            const int32_t first = LogModules().Count() + 1;
+            const int count = tail + cycle + 1;
+            for (int n = 0; n < count; ++n) {
+                LogModuleRecord rec;
+                texts(rec, cycle, tail, n);
+                LogModules().Append(std::move(rec));
+            }
+            for (int n = 0; n + 1 < count; ++n) LogModules()[first + n].BaseModule = first + n + 1;
+            const int32_t last = first + count - 1;
+            if (cycle == 1) LogModules()[last].BaseModule = 100000;
+            if (cycle >= 2) LogModules()[last].BaseModule = first + tail;
+            families.emplace_back(first, count);
+        }
+    }
+    return families;
+}
+
 // The walk IsOrInheritsName made before it told cycles by a mark: a set of the modules passed.
 bool ChainHoldsNameAsBefore(std::u16string_view typeName, int32_t logModuleNr) {
     std::unordered_set<int32_t> passed;
@@ -395,36 +422,17 @@ bool ChainHoldsNameAsBefore(std::u16string_view typeName, int32_t logModuleNr) {
 TEST_F(LogModuleTest, NamesOnAChainAnswerAsTheWalkWithASet) {
     // Every module of chains that end, leave the table, loop on themselves, or enter cycles of
     // 2 to 9 modules after tails of 0 to 6, asked every name and base text of its chain.
-    struct Family {
-        int32_t first, count;
-    };
-    std::vector<Family> families;
-    for (int cycle = 0; cycle <= 9; ++cycle) {
-        for (int tail = 0; tail <= 6; ++tail) {
-            const int32_t first = LogModules().Count() + 1;
-            const int count = tail + cycle + 1;
-            for (int n = 0; n < count; ++n) {
-                LogModuleRecord rec;
-                rec.Name =
-                    u"M" + std::u16string(1, char16_t(u'A' + cycle)) + std::u16string(1, char16_t(u'a' + n));
-                rec.InheritsText = n % 3 == 0 ? u"System.Windows.Window" : u"X" + rec.Name;
-                LogModules().Append(std::move(rec));
-            }
-            for (int n = 0; n + 1 < count; ++n) LogModules()[first + n].BaseModule = first + n + 1;
-            // cycle 0: the chain ends; 1: the last names a module outside the table.
-            const int32_t last = first + count - 1;
-            if (cycle == 1) LogModules()[last].BaseModule = 100000;
-            if (cycle >= 2) LogModules()[last].BaseModule = first + tail;
-            families.push_back({first, count});
-        }
-    }
-    for (const Family& family : families) {
+    const auto families = AppendChainFamilies([](LogModuleRecord& rec, int cycle, int, int n) {
+        rec.Name = u"M" + std::u16string(1, char16_t(u'A' + cycle)) + std::u16string(1, char16_t(u'a' + n));
+        rec.InheritsText = n % 3 == 0 ? u"System.Windows.Window" : u"X" + rec.Name;
+    });
+    for (const auto& [first, count] : families) {
         std::vector<std::u16string> names = {u"system.windows.window", u"object", u""};
-        for (int32_t m = family.first; m < family.first + family.count; ++m) {
+        for (int32_t m = first; m < first + count; ++m) {
             names.push_back(LogModules()[m].Name);
             names.push_back(TextView::Lower(LogModules()[m].InheritsText));
         }
-        for (int32_t m = family.first; m < family.first + family.count; ++m) {
+        for (int32_t m = first; m < first + count; ++m) {
             for (const std::u16string& name : names)
                 ASSERT_EQ(modLogModule::IsOrInheritsName(name, m), ChainHoldsNameAsBefore(name, m)) << m;
             const std::u16string_view pair[] = {names[names.size() - 1], names[names.size() - 4]};
@@ -455,24 +463,10 @@ TEST_F(LogModuleTest, AttributeClassesAnswerAsTheWalkWithASet) {
     // to 9 modules after tails of 0 to 6, their roots naming an attribute base in any case or not.
     const std::u16string_view texts[] = {u"System.Attribute", u"ATTRIBUTE", u"Attribute2", u"",
                                          u"system.attributE"};
-    std::vector<std::pair<int32_t, int32_t>> families;
-    for (int cycle = 0; cycle <= 9; ++cycle) {
-        for (int tail = 0; tail <= 6; ++tail) {
-            const int32_t first = LogModules().Count() + 1;
-            const int count = tail + cycle + 1;
-            for (int n = 0; n < count; ++n) {
-                LogModuleRecord rec;
-                rec.Name = u"M" + std::u16string(1, char16_t(u'a' + n));
-                rec.InheritsText = texts[static_cast<size_t>(cycle + tail + n) % std::size(texts)];
-                LogModules().Append(std::move(rec));
-            }
-            for (int n = 0; n + 1 < count; ++n) LogModules()[first + n].BaseModule = first + n + 1;
-            const int32_t last = first + count - 1;
-            if (cycle == 1) LogModules()[last].BaseModule = 100000;
-            if (cycle >= 2) LogModules()[last].BaseModule = first + tail;
-            families.emplace_back(first, count);
-        }
-    }
+    const auto families = AppendChainFamilies([&texts](LogModuleRecord& rec, int cycle, int tail, int n) {
+        rec.Name = u"M" + std::u16string(1, char16_t(u'a' + n));
+        rec.InheritsText = texts[static_cast<size_t>(cycle + tail + n) % std::size(texts)];
+    });
     int32_t attributes = 0;
     for (const auto& [first, count] : families)
         for (int32_t m = first; m < first + count; ++m) {
