@@ -1112,23 +1112,30 @@ VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16str
 VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason,
                                            std::unique_ptr<MSBuildProperties>* keepProperties) {
     IsVBDProj = false;
-    auto properties = std::make_unique<MSBuildProperties>();
-    bool readable = false;
+    // Whether the file is an MSBuild project, and of which tools version, the document alone
+    // tells: the properties are evaluated only for the Read that keeps them, not for every check
+    // (the solutions', the header's and the Read's own check each asked for them and let them go).
+    std::shared_ptr<XMLDocument> parsed;
+    std::unique_ptr<MSBuildProperties> properties;
     try {
         std::u16string readError;
-        readable = keepParsedProject_ && path == projFilename_
-                       ? properties->Initialize(path, u"", ReadProjectXML(path, readError))
-                       : properties->Initialize(path, u"");
+        if (keepParsedProject_ && path == projFilename_)
+            parsed = ReadProjectXML(path, readError);
+        else if (Filename::FileExists(path))
+            parsed = XMLReader().ReadFile(path);
+        if (keepProperties) {
+            properties = std::make_unique<MSBuildProperties>();
+            properties->Initialize(path, u"", parsed);
+        }
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
         return VBVersionCode::None;
     }
-    if (!readable || !properties->XMLDocument() ||
-        properties->XMLDocument()->GetNodes(u"/Project/PropertyGroup").empty()) {
+    if (!parsed || parsed->GetNodes(u"/Project/PropertyGroup").empty()) {
         reason = u"File does not appear to be a Visual Studio .NET project file.";
         return VBVersionCode::None;
     }
-    XMLDocument& document = *properties->XMLDocument();
+    XMLDocument& document = *parsed;
     const XMLAttributes& root = document.Root->Attributes();
     VBVersionCode version = VBVersionCode::None;
     if (!root.Exists(u"ToolsVersion") && root.Exists(u"Sdk")) {
