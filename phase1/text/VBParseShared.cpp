@@ -321,13 +321,16 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
 bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLine, int vbVersion) {
     std::u16string_view t = RTrim(line);
     if (t.empty()) return false;
-    char16_t buf[11];
-    std::u16string_view e = LastElevenLower(t, buf);
     const char16_t last = t.back();
     // Every word the rules below look for at the end of the line ends with a letter: a list of
     // words is compared only where one of them ends with the line's last letter (most lines end
     // with another unit or another letter).
     const uint32_t lastLetter = LetterBit(last);
+    // The lowered end serves only the words, and lowering maps no other unit to an ASCII letter:
+    // a line that ends with another unit (most end with a parenthesis or a quote) is not lowered,
+    // and no word then ends it.
+    char16_t buf[11];
+    const std::u16string_view e = lastLetter != 0 ? LastElevenLower(t, buf) : std::u16string_view();
     auto endsWithAnyOf = [&](uint32_t lastLetters, std::initializer_list<std::u16string_view> words) {
         return (lastLetter & lastLetters) != 0 && EndsWithAnyWord(e, words) > 0;
     };
@@ -376,7 +379,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             if (IsSeparatorAt(t, Len(t) - 1)) return true;
             break;
         default:
-            if (e.ends_with(u".@"sv) || e.ends_with(u">>"sv) || e.ends_with(u"<<"sv) || e.ends_with(u"<>"sv))
+            if (t.ends_with(u".@"sv) || t.ends_with(u">>"sv) || t.ends_with(u"<<"sv) || t.ends_with(u"<>"sv))
                 return true;
             if (endsWithAnyOf(kOperatorEnds, kOperators)) return true;
             if (endsWithAnyOf(kWithEnd, kWith)) {

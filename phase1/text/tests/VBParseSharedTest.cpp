@@ -489,6 +489,18 @@ TEST(VBParseShared, ImplicitContinuationOfTrickyLines) {
         {u"x = y Is", u"Nothing", {true, true, true}},
         {u"x = y", u"  ascending", {false, false, false}},
         {u"x = yWith", u"{", {false, false, false}},
+        // The end is lowered only where it ends with a letter: words in capitals, and lines that
+        // end with a letter beyond ASCII or another unit.
+        {u"x = a ANDALSO", u"b", {true, true, true}},
+        {u"Dim q = FROM c IN l WHERE", u"c", {true, true, true}},
+        {u"Dim n = NEW Foo() WITH", u"{", {true, true, true}},
+        {u"x = a \uFF2D\uFF2F\uFF24", u"b", {false, false, false}},
+        {u"x = caf\u00C9", u"b", {false, false, false}},
+        {u"For Each \u00D1", u"In l", {true, true, true}},
+        {u"For Each x IN", u"l", {true, true, true}},
+        {u"x = y.@", u"b", {true, true, true}},
+        {u"x = y\u00C9.@", u"b", {true, true, true}},
+        {u"x = y\"", u"b", {false, false, false}},
     };
     const int versions[] = {11, 12, 14};
     for (const Case& c : kCases) {
