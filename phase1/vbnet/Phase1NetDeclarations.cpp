@@ -576,7 +576,11 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
                                  bool first, bool requireAs) {
     hasType = false;
     std::u16string_view rest = Trim(text);
-    const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
+    // A view of the text (or of joined, for a name written apart from its dot): the tables copy it.
+    std::u16string joined;
+    int32_t start = 0;
+    const std::u16string_view name =
+        VBParse::GetNextWord(rest, VBVersion, VBParse::kNoSeparators, start, false, joined);
     if (letters == u"\u00DC" && CaseFold::EqualsNoCase(name, u"new")) return 0;
     if (name.empty()) return 0;
     // A type character, and from VB 2008 on the nullable mark.
