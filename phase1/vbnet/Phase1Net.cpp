@@ -424,7 +424,10 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
         const int32_t endPos = search.Keyword(u"end"sv, kKeywordLimit);
         if (endPos > 0) {
             std::u16string_view after = lcv.substr(static_cast<size_t>(endPos - 1 + 3));
-            const std::u16string word = VBParse::GetNextWord(after, VBVersion);
+            std::u16string joined;
+            int32_t start = 0;
+            const std::u16string_view word =
+                VBParse::GetNextWord(after, VBVersion, VBParse::kNoSeparators, start, false, joined);
             if (word == u"sub"sv || word == u"function"sv) {
                 if (OpenLambdas >= 1)
                     --OpenLambdas;

@@ -523,11 +523,14 @@ void Phase1Net::ParseVariableLine(std::u16string_view line) {
     const std::u16string attributes = VBParseShared::PopAttributes(rest);
     std::u16string letters;
     std::u16string_view declarators;
+    // Every field and local line comes here: the words are lowered into one buffer kept across
+    // the loop rather than into a string of their own.
+    std::u16string word, joined;
     for (;;) {
         std::u16string_view before = rest;
-        // Lowered in place: one string a word, not two.
-        std::u16string word = VBParse::GetNextWord(rest, VBVersion);
-        for (char16_t& c : word) c = CaseFold::Lower(c);
+        int32_t start = 0;
+        TextView::LowerInto(
+            VBParse::GetNextWord(rest, VBVersion, VBParse::kNoSeparators, start, false, joined), word);
         if (const ModifierWord* modifier = FindModifier(kVariableModifiers, word)) {
             letters.push_back(modifier->letter);
             continue;
@@ -573,7 +576,11 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
                                  bool first, bool requireAs) {
     hasType = false;
     std::u16string_view rest = Trim(text);
-    const std::u16string name = VBParse::GetNextWord(rest, VBVersion);
+    // A view of the text (or of joined, for a name written apart from its dot): the tables copy it.
+    std::u16string joined;
+    int32_t start = 0;
+    const std::u16string_view name =
+        VBParse::GetNextWord(rest, VBVersion, VBParse::kNoSeparators, start, false, joined);
     if (letters == u"\u00DC" && CaseFold::EqualsNoCase(name, u"new")) return 0;
     if (name.empty()) return 0;
     // A type character, and from VB 2008 on the nullable mark.

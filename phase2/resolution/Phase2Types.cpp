@@ -76,8 +76,12 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
         ParseContext_Reset(true);
         Flags.TypeNameExpected = true;
         bool resolved = false;
+        // Every declared type comes here: the word's buffer is kept across the loop.
+        std::u16string word, joined;
         while (true) {
-            const std::u16string word = VBParse::GetNextWord(LineText, VBVersion);
+            int32_t start = 0;
+            word.assign(
+                VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined));
             if (word.empty() || word == u"with") break;
             Flags.TypeNameExpected = true;
             if (!LookUpWordNoRef(word)) {
