@@ -79,6 +79,23 @@ int32_t ParamNr(int32_t procNr, int32_t position) {
     return proc.FirstParamNr > 0 && nr <= proc.LastParamNr ? nr : 0;
 }
 
+// Hands the parts of a parameter's type to keep(name, reference number, reference kind): its
+// declared type name, viewed where it stands, else the name inferred for it; an identifier out of
+// the table has the parts of an empty type. ParameterType and the selections' numbering of
+// parameter types read a parameter's type this one way.
+template <class Keep>
+decltype(auto) WithParameterType(int32_t localIdentNr, Keep&& keep) {
+    if (!LocalIdents().IsValid(localIdentNr)) {
+        const WidensToEntry none;
+        return keep(std::u16string_view(none.TypeName), none.RefNr, none.RefKind);
+    }
+    const IdentRecord& param = LocalIdents()[localIdentNr];
+    const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
+    if (!param.TypeName.empty()) return keep(std::u16string_view(param.TypeName), param.TypeRefNr, kind);
+    const std::u16string inferred = TypeInference::GetIdentTypeName(localIdentNr, true);
+    return keep(std::u16string_view(inferred), param.TypeRefNr, kind);
+}
+
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
@@ -143,14 +160,11 @@ struct KeptAnswers {
         const auto at = static_cast<size_t>(localIdentNr);
         if (at >= paramTypes.size())
             paramTypes.resize(std::max<size_t>(at + 1, LocalIdents().Count() + 1), 0);
-        if (paramTypes[at] == 0) {
-            const IdentRecord& param = LocalIdents()[localIdentNr];
-            const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
-            paramTypes[at] =
-                1 + (!param.TypeName.empty() ? Number(param.TypeName, param.TypeRefNr, kind)
-                                             : Number(TypeInference::GetIdentTypeName(localIdentNr, true),
-                                                      param.TypeRefNr, kind));
-        }
+        if (paramTypes[at] == 0)
+            paramTypes[at] = 1 + WithParameterType(localIdentNr, [this](std::u16string_view name,
+                                                                        int32_t refNr, TypeRefKind kind) {
+                                 return Number(name, refNr, kind);
+                             });
         return paramTypes[at] - 1;
     }
     bool Known(int32_t nr, VBVersionCode version) {
@@ -273,14 +287,9 @@ std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_vi
 }
 
 WidensToEntry ParameterType(int32_t localIdentNr) {
-    WidensToEntry type;
-    if (!LocalIdents().IsValid(localIdentNr)) return type;
-    const IdentRecord& param = LocalIdents()[localIdentNr];
-    type.TypeName =
-        !param.TypeName.empty() ? param.TypeName : TypeInference::GetIdentTypeName(localIdentNr, true);
-    type.RefKind = static_cast<TypeRefKind>(param.TypeRefKind);
-    type.RefNr = param.TypeRefNr;
-    return type;
+    return WithParameterType(localIdentNr, [](std::u16string_view name, int32_t refNr, TypeRefKind kind) {
+        return WidensToEntry{std::u16string(name), refNr, kind};
+    });
 }
 
 std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::u16string_view name,
@@ -449,12 +458,9 @@ class WideningAnswers {
     // The type ParameterType gives, and its number.
     const WidensToEntry& ParamType(int32_t localIdentNr, int32_t& number) {
         if (kept_ != nullptr) return Local(kept_->ParamTypeNumber(localIdentNr), number);
-        if (!LocalIdents().IsValid(localIdentNr)) return Keep({}, 0, TypeRefKind::ByName, number);
-        const IdentRecord& param = LocalIdents()[localIdentNr];
-        const TypeRefKind kind = static_cast<TypeRefKind>(param.TypeRefKind);
-        if (!param.TypeName.empty()) return Keep(param.TypeName, param.TypeRefNr, kind, number);
-        const std::u16string inferred = TypeInference::GetIdentTypeName(localIdentNr, true);
-        return Keep(inferred, param.TypeRefNr, kind, number);
+        return WithParameterType(localIdentNr,
+                                 [this, &number](std::u16string_view name, int32_t refNr, TypeRefKind kind)
+                                     -> const WidensToEntry& { return Keep(name, refNr, kind, number); });
     }
     // An argument's type, kept where it is (or among the analysis's kept types).
     int32_t Number(const WidensToEntry& type) {
