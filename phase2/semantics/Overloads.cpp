@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -96,6 +97,16 @@ decltype(auto) WithParameterType(int32_t localIdentNr, Keep&& keep) {
     return keep(std::u16string_view(inferred), param.TypeRefNr, kind);
 }
 
+// The entry for number nr of a memo kept by a table's numbers, the memo grown with notYet to hold
+// the table as it stands (or nr, past it) when it is short.
+template <class T>
+T& TableMemo(std::vector<T>& memo, int32_t nr, int32_t tableCount, const T& notYet) {
+    const auto at = static_cast<size_t>(nr);
+    if (at >= memo.size())
+        memo.resize(std::max<size_t>(at + 1, static_cast<size_t>(std::max(tableCount, 0)) + 1), notYet);
+    return memo[at];
+}
+
 struct NameHash {
     using is_transparent = void;
     size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
@@ -131,10 +142,9 @@ struct KeptAnswers {
     int32_t scopes = 0;
     std::unordered_map<std::u16string, std::vector<ProcedureAnswer>, NameHash, std::equal_to<>> procedures;
     std::unordered_map<std::u16string, std::vector<OverrideAnswer>, NameHash, std::equal_to<>> overrides;
-    std::vector<uint64_t> signatures;  // by procedure number
-    std::vector<uint8_t> hashed;
-    std::vector<ProcedureFacts> facts;         // by procedure number; paramCount -1 not yet
-    std::vector<int32_t> partialDeclarations;  // by procedure number: the declaration + 1, 0 not yet
+    std::vector<std::optional<uint64_t>> signatures;  // by procedure number
+    std::vector<ProcedureFacts> facts;                // by procedure number; paramCount -1 not yet
+    std::vector<int32_t> partialDeclarations;         // by procedure number: the declaration + 1, 0 not yet
 
     std::deque<WidensToEntry> types;  // stays in place as it grows
     std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> typesByName;
@@ -157,15 +167,13 @@ struct KeptAnswers {
     // The number of the type ParameterType gives.
     int32_t ParamTypeNumber(int32_t localIdentNr) {
         if (!LocalIdents().IsValid(localIdentNr)) return Number({}, 0, TypeRefKind::ByName);
-        const auto at = static_cast<size_t>(localIdentNr);
-        if (at >= paramTypes.size())
-            paramTypes.resize(std::max<size_t>(at + 1, LocalIdents().Count() + 1), 0);
-        if (paramTypes[at] == 0)
-            paramTypes[at] = 1 + WithParameterType(localIdentNr, [this](std::u16string_view name,
-                                                                        int32_t refNr, TypeRefKind kind) {
-                                 return Number(name, refNr, kind);
-                             });
-        return paramTypes[at] - 1;
+        int32_t& number = TableMemo(paramTypes, localIdentNr, LocalIdents().Count(), 0);
+        if (number == 0)
+            number = 1 + WithParameterType(localIdentNr,
+                                           [this](std::u16string_view name, int32_t refNr, TypeRefKind kind) {
+                                               return Number(name, refNr, kind);
+                                           });
+        return number - 1;
     }
     bool Known(int32_t nr, VBVersionCode version) {
         const uint64_t key = (static_cast<uint64_t>(version) << 32) | static_cast<uint32_t>(nr);
@@ -202,27 +210,17 @@ KeptAnswers* ActiveKeptAnswers() {
 ProcedureFacts KeptFactsOf(const ProcInfo& proc, KeptAnswers* kept) {
     const int32_t procNr = proc.Nr();
     if (kept == nullptr || procNr <= 0) return FactsOf(proc);
-    const auto at = static_cast<size_t>(procNr);
-    if (at >= kept->facts.size())
-        kept->facts.resize(std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1),
-                           ProcedureFacts{.paramCount = -1});
-    if (kept->facts[at].paramCount < 0) kept->facts[at] = FactsOf(proc);
-    return kept->facts[at];
+    ProcedureFacts& facts = TableMemo(kept->facts, procNr, Procs().Count(), ProcedureFacts{.paramCount = -1});
+    if (facts.paramCount < 0) facts = FactsOf(proc);
+    return facts;
 }
 
 uint64_t SignatureHashOf(int32_t procNr, KeptAnswers* kept) {
     if (kept == nullptr || procNr <= 0) return ProcModule::SignatureHash(procNr);
-    const auto at = static_cast<size_t>(procNr);
-    if (at >= kept->signatures.size()) {
-        const size_t size = std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1);
-        kept->signatures.resize(size, 0);
-        kept->hashed.resize(size, 0);
-    }
-    if (kept->hashed[at] == 0) {
-        kept->signatures[at] = ProcModule::SignatureHash(procNr);
-        kept->hashed[at] = 1;
-    }
-    return kept->signatures[at];
+    std::optional<uint64_t>& hash =
+        TableMemo(kept->signatures, procNr, Procs().Count(), std::optional<uint64_t>());
+    if (!hash) hash = ProcModule::SignatureHash(procNr);
+    return *hash;
 }
 
 std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const std::u16string& lower,
@@ -260,12 +258,9 @@ int32_t PartialDeclarationOf(int32_t procNr) {
         return 0;
     };
     if (kept.scopes <= 0) return search();
-    const auto at = static_cast<size_t>(procNr);
-    if (at >= kept.partialDeclarations.size())
-        kept.partialDeclarations.resize(std::max<size_t>(at + 1, static_cast<size_t>(Procs().Count()) + 1),
-                                        0);
-    if (kept.partialDeclarations[at] == 0) kept.partialDeclarations[at] = search() + 1;
-    return kept.partialDeclarations[at] - 1;
+    int32_t& declaration = TableMemo(kept.partialDeclarations, procNr, Procs().Count(), 0);
+    if (declaration == 0) declaration = search() + 1;
+    return declaration - 1;
 }
 
 std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,
