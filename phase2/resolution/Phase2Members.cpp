@@ -442,11 +442,12 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     std::vector<std::u16string_view> arguments;
     const std::u16string_view rest = LTrim(LineText);
     const int32_t count = rest.starts_with(u"(") ? VBParse::ParseArgumentList(rest, arguments, VBVersion) : 0;
-    std::u16string argumentList;
+    std::u16string_view argumentList;
     if (rest.starts_with(u"(")) {
         std::u16string_view copy = rest;
-        // The overload choice splits the arguments itself: it takes them without the parentheses.
-        argumentList = std::u16string(VBParseShared::GetParenthesizedPart(copy, true));
+        // The overload choice splits the arguments itself (from a copy of its own): it takes them
+        // without the parentheses.
+        argumentList = VBParseShared::GetParenthesizedPart(copy, true);
     }
     const int32_t version = VBVersion;
     const LocationKind location = LocationOf(ContextKind);

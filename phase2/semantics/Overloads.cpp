@@ -150,6 +150,13 @@ struct KeptAnswers {
     std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> typesByName;
     std::vector<int32_t> paramTypes;  // by local identifier: its type's number + 1, 0 not yet
     std::unordered_map<uint64_t, bool> widens, known;
+    // Selections. The candidates in their order, the arguments' names and the kind of call give
+    // which candidates the arguments map to (kept by the key's number in maps); that number with
+    // each argument's type, and whether it is written 0, gives the candidates chosen when the
+    // strict pass admits any (the relaxed pass reads the arguments' texts and the place).
+    std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>> mapKeys;
+    std::vector<std::optional<std::vector<int32_t>>> maps;  // the positions of the candidates that map
+    std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> choices;
     WorkedOut work;
 
     int32_t Number(std::u16string_view name, int32_t refNr, TypeRefKind kind) {
@@ -751,13 +758,105 @@ void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCoun
     }
 }
 
+namespace {
+
+// A number as two units of a key.
+void AppendKeyNumber(std::u16string& key, int32_t number) {
+    const auto bits = static_cast<uint32_t>(number);
+    key.push_back(static_cast<char16_t>(bits & 0xFFFFu));
+    key.push_back(static_cast<char16_t>(bits >> 16));
+}
+
+// The number in kept->maps of the selection's candidates, arguments' names and kind of call.
+int32_t KeptMapNumber(KeptAnswers& kept, const ProcInfos& candidates,
+                      const std::vector<std::u16string_view>& names, VBVersionCode version,
+                      bool extensionCall) {
+    std::u16string key;
+    key.push_back(static_cast<char16_t>(version));
+    key.push_back(extensionCall ? u'1' : u'0');
+    AppendKeyNumber(key, candidates.Count());
+    for (const ProcInfo& c : candidates) AppendKeyNumber(key, c.Nr());
+    AppendKeyNumber(key, static_cast<int32_t>(names.size()));
+    for (const std::u16string_view name : names) {
+        AppendKeyNumber(key, static_cast<int32_t>(name.size()));
+        key += name;
+    }
+    const auto [at, added] = kept.mapKeys.try_emplace(std::move(key), static_cast<int32_t>(kept.maps.size()));
+    if (added) kept.maps.emplace_back();
+    return at->second;
+}
+
+// The key of a choice among the candidates of a kept map: the arguments' kept type numbers (or
+// none) and whether each is written 0, what the strict pass and the comparisons read of them.
+std::u16string KeptChoiceKey(KeptAnswers& kept, int32_t mapNumber, const std::vector<ArgumentType>& types,
+                             const std::vector<std::u16string_view>& values) {
+    std::u16string key;
+    AppendKeyNumber(key, mapNumber);
+    for (size_t d = 0; d < types.size(); ++d) {
+        const ArgumentType& t = types[d];
+        AppendKeyNumber(key, t.Known ? kept.Number(t.Type.TypeName, t.Type.RefNr, t.Type.RefKind) : -1);
+        key.push_back(values[d] == u"0" ? u'0' : u'.');
+    }
+    return key;
+}
+
+std::vector<ArgumentType> ArgumentTypes(const std::vector<std::u16string_view>& values,
+                                        LocationKind locationKind, int32_t locationNr, int32_t lineNr) {
+    std::vector<ArgumentType> types;
+    types.reserve(values.size());
+    for (const std::u16string_view value : values) {
+        Phase2Resolver resolver;
+        resolver.Init_Location(locationKind, locationNr, lineNr);
+        ArgumentType type;
+        if (resolver.ResolveExpressionDatatypeEx(value)) {
+            type.Known = true;
+            type.Type = resolver.Type();
+        }
+        types.push_back(std::move(type));
+    }
+    return types;
+}
+
+ProcInfos InfosOf(const std::vector<int32_t>& procNrs) {
+    ProcInfos result;
+    for (const int32_t p : procNrs) result.Add(p);
+    return result;
+}
+
+}  // namespace
+
 ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argumentList,
                           LocationKind locationKind, int32_t locationNr, int32_t lineNr,
                           VBVersionCode version, bool extensionCall) {
     if (candidates.Count() < 2) return candidates;
-    const std::vector<std::u16string> arguments = CodeScan::ParseArgumentList(argumentList);
+    // The arguments are views of one copy: the caller's text may be a view of a line that the
+    // typing of the arguments reads lines into.
+    const std::u16string argumentText(argumentList);
+    const std::vector<std::u16string_view> arguments = CodeScan::ArgumentViews(argumentText);
     std::vector<std::u16string_view> names(arguments.size()), values(arguments.size());
     for (size_t d = 0; d < arguments.size(); ++d) SplitNamed(arguments[d], names[d], values[d]);
+    // While the answers are kept, a selection of the same candidates with the same names and
+    // argument types is answered as the first.
+    KeptAnswers* const kept = ActiveKeptAnswers();
+    const int32_t mapNumber =
+        kept != nullptr ? KeptMapNumber(*kept, candidates, names, version, extensionCall) : -1;
+    std::optional<std::vector<ArgumentType>> types;
+    std::u16string choiceKey;
+    if (kept != nullptr && kept->maps[static_cast<size_t>(mapNumber)]) {
+        const std::vector<int32_t>& positions = *kept->maps[static_cast<size_t>(mapNumber)];
+        if (positions.size() < 2) {
+            ++kept->work.keptSelections;
+            ProcInfos result;
+            for (const int32_t at : positions) result.Add(candidates.Item(at));
+            return result;
+        }
+        types = ArgumentTypes(values, locationKind, locationNr, lineNr);
+        choiceKey = KeptChoiceKey(*kept, mapNumber, *types, values);
+        if (const auto found = kept->choices.find(choiceKey); found != kept->choices.end()) {
+            ++kept->work.keptSelections;
+            return InfosOf(found->second);
+        }
+    }
     WideningAnswers widening(version);
     std::vector<ProcedureFacts> facts;
     facts.reserve(static_cast<size_t>(candidates.Count()));
@@ -772,37 +871,32 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     pools.params.reserve(room);
     std::vector<Candidate> mappable;
     mappable.reserve(static_cast<size_t>(candidates.Count()));
+    std::vector<int32_t> positions;
     size_t index = 0;
     for (const ProcInfo& c : candidates) {
         const Candidate candidate = MakeCandidate(c, facts[index++], names, extensionCall, widening, pools);
-        if (candidate.maps) mappable.push_back(candidate);
+        if (!candidate.maps) continue;
+        mappable.push_back(candidate);
+        positions.push_back(static_cast<int32_t>(index));
     }
+    if (kept != nullptr) kept->maps[static_cast<size_t>(mapNumber)] = positions;
     // One candidate or none: every step below would hand it back as it stands.
     if (mappable.size() < 2) {
         ProcInfos result;
         for (const Candidate& c : mappable) result.Add(c.info);
         return result;
     }
-    std::vector<ArgumentType> types;
-    for (const std::u16string_view value : values) {
-        Phase2Resolver resolver;
-        resolver.Init_Location(locationKind, locationNr, lineNr);
-        ArgumentType type;
-        if (resolver.ResolveExpressionDatatypeEx(value)) {
-            type.Known = true;
-            type.Type = resolver.Type();
-        }
-        types.push_back(std::move(type));
-    }
-    std::vector<int32_t> typeNrs(types.size(), -1);
-    for (size_t d = 0; d < types.size(); ++d)
-        if (types[d].Known) typeNrs[d] = widening.Number(types[d].Type);
+    if (!types) types = ArgumentTypes(values, locationKind, locationNr, lineNr);
+    std::vector<int32_t> typeNrs(types->size(), -1);
+    for (size_t d = 0; d < types->size(); ++d)
+        if ((*types)[d].Known) typeNrs[d] = widening.Number((*types)[d].Type);
     widening.Seal();
-    std::vector<size_t> chosen = FilterApplicable(mappable, values, types, typeNrs, widening, locationKind,
+    std::vector<size_t> chosen = FilterApplicable(mappable, values, *types, typeNrs, widening, locationKind,
                                                   locationNr, true, extensionCall);
+    const bool strictAdmits = !chosen.empty();
     if (chosen.empty())
-        chosen = FilterApplicable(mappable, values, types, typeNrs, widening, locationKind, locationNr, false,
-                                  extensionCall);
+        chosen = FilterApplicable(mappable, values, *types, typeNrs, widening, locationKind, locationNr,
+                                  false, extensionCall);
     if (chosen.empty())
         for (size_t c = 0; c < mappable.size(); ++c) chosen.push_back(c);
     DropExtensionMethods(mappable, chosen);
@@ -813,7 +907,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         int8_t& answer = answers[p * n + q];
         if (answer < 0)
             answer = static_cast<int8_t>(
-                CompareCandidates(mappable[p], mappable[q], values, types, version, widening));
+                CompareCandidates(mappable[p], mappable[q], values, *types, version, widening));
         return answer;
     };
     bool removed = true;
@@ -835,6 +929,13 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     ProcInfos result;
     for (const size_t c : chosen) result.Add(mappable[c].info);
     PreferFewestParamArrayArguments(result, static_cast<int32_t>(arguments.size()));
+    if (kept != nullptr && strictAdmits) {
+        if (choiceKey.empty()) choiceKey = KeptChoiceKey(*kept, mapNumber, *types, values);
+        std::vector<int32_t> procNrs;
+        procNrs.reserve(static_cast<size_t>(result.Count()));
+        for (const ProcInfo& c : result) procNrs.push_back(c.Nr());
+        kept->choices.emplace(std::move(choiceKey), std::move(procNrs));
+    }
     return result;
 }
 

@@ -56,12 +56,13 @@ class KeptAnswersScope {
     KeptAnswersScope& operator=(const KeptAnswersScope&) = delete;
 };
 // What this analysis worked out from the tables for the overload choice (for tests of growth):
-// the walks of a module's procedures for a name and the widening answers.
+// the walks of a module's procedures for a name, the widening answers and the selections kept.
 struct WorkedOut {
     int64_t procedureWalks = 0;
     int64_t widenings = 0;
     int64_t overrideSearches = 0;
     int64_t partialSearches = 0;
+    int64_t keptSelections = 0;  // selections answered as an earlier one of the same key
 };
 WorkedOut WorkDone();
 // The declaration of the partial method whose implementation the procedure is, 0 none (phase 1

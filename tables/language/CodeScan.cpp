@@ -87,9 +87,14 @@ size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view wha
 
 std::vector<std::u16string> ParseArgumentList(std::u16string_view text) {
     std::vector<std::u16string> args;
-    if (TextView::IsBlankText(text, kBlanks)) return args;
-    for (std::u16string_view part : TextView::SplitTopLevel(text, u',', kArgumentBrackets))
-        args.emplace_back(TextView::Trim(part, kBlanks));
+    for (const std::u16string_view part : ArgumentViews(text)) args.emplace_back(part);
+    return args;
+}
+
+std::vector<std::u16string_view> ArgumentViews(std::u16string_view text) {
+    if (TextView::IsBlankText(text, kBlanks)) return {};
+    std::vector<std::u16string_view> args = TextView::SplitTopLevel(text, u',', kArgumentBrackets);
+    for (std::u16string_view& part : args) part = TextView::Trim(part, kBlanks);
     return args;
 }
 

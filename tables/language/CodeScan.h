@@ -32,6 +32,8 @@ size_t InStrCode(size_t start, std::u16string_view text, std::u16string_view wha
 // The arguments of a list, split at commas outside parentheses and string literals, each trimmed.
 // An empty or blank text gives no argument.
 std::vector<std::u16string> ParseArgumentList(std::u16string_view text);
+// The same arguments as views of the text.
+std::vector<std::u16string_view> ArgumentViews(std::u16string_view text);
 // Number of occurrences of a character outside string literals.
 int CountOutsideStrings(std::u16string_view text, char16_t what);
 

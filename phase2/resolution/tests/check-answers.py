@@ -163,7 +163,10 @@ CASES = {
                     ("Canvas", "Mark", 19, True), ("Canvas", "Mark", 15, False),
                     ("Canvas", "Note", 27, True), ("Canvas", "Note", 23, False),
                     ("Canvas", "Feed", 31, True), ("Canvas", "Feed", 35, False),
-                    ("Canvas", "Scale", 43, True), ("Canvas", "Scale", 39, False)],
+                    ("Canvas", "Scale", 43, True), ("Canvas", "Scale", 39, False),
+                    # Called with an Integer, a String and an Integer again: each call its own.
+                    ("Canvas", "Tally", 53, True), ("Canvas", "Tally", 57, True),
+                    ("Canvas", "Tally", 61, False)],
     },
 }
 

@@ -265,6 +265,68 @@ TEST_F(OverloadsTest, PairsOfAPoolChooseAsRecorded) {
     EXPECT_EQ(Overloads::WorkDone().widenings, widenings);
 }
 
+// While the answers are kept, a selection of the same candidates, argument names and argument
+// types is answered as the first one; one whose strict pass admits nothing reads the arguments'
+// texts and is worked out each time. The answers, round after round and in any order, are those
+// of each selection on its own.
+TEST_F(OverloadsTest, KeptSelectionsAnswerAsEachOnItsOwn) {
+    const int32_t asLong = Overload(u"(x As Long)");
+    const int32_t asDouble = Overload(u"(x As Double)");
+    const int32_t asByte = Overload(u"(x As Byte)");
+    const int32_t asSByte = Overload(u"(x As SByte)");
+    const int32_t asString = Overload(u"(x As String)");
+    const int32_t asInteger = Overload(u"(x As Integer)");
+    const int32_t named = Overload(u"(y As String, Optional z As Long = 0)");
+    const int32_t two = Overload(u"(a As Long, b As Long)");
+    const int32_t color = tb_.Struct(u"Color", StructKind::Enum, 2, file_, module_);
+    const int32_t asEnum = Overload(u"(c As Color)");
+    tb_.BuildLogModules();
+    LocalIdents()[Procs()[asEnum].FirstParamNr].TypeRefKind = 2;
+    LocalIdents()[Procs()[asEnum].FirstParamNr].TypeRefNr = color;
+    struct Case {
+        std::vector<int32_t> candidates;
+        std::u16string arguments;
+    };
+    // Pairs of calls alike in all but one thing the answer reads: an argument's type, its text 0,
+    // a name, the order of the candidates, a value only the relaxed pass admits or turns away.
+    const std::vector<Case> cases = {
+        {{asLong, asDouble, asString}, u"5"},
+        {{asLong, asDouble, asString}, u"\"5\""},
+        {{asLong, asDouble, asString}, u"5.5"},
+        {{asDouble, asLong, asString}, u"5"},
+        {{asEnum, asInteger}, u"0"},
+        {{asEnum, asInteger}, u"1"},
+        {{asEnum, asLong}, u"0"},
+        {{asByte, asSByte}, u"3"},
+        {{asByte, asSByte}, u"300"},
+        {{asByte, asSByte}, u"-3"},
+        {{asLong, named}, u"z:=1, y:=\"a\""},
+        {{asLong, named}, u"y:=\"a\""},
+        {{asLong, named, two}, u"1, 2"},
+        {{asLong, named, two}, u"\"a\", 2"},
+        {{asLong, named, two}, u"x:=1"},
+        {{asLong, two}, u""},
+        {{asString, asInteger}, u"Nothing"},
+        {{asString, asInteger}, u"CShort(1)"},
+    };
+    std::vector<std::vector<int32_t>> alone;
+    for (const Case& c : cases) alone.push_back(Select(c.candidates, c.arguments));
+    const Overloads::KeptAnswersScope kept;
+    const int64_t before = Overloads::WorkDone().keptSelections;
+    for (int round = 0; round < 3; ++round)
+        for (size_t i = 0; i < cases.size(); ++i) {
+            // Forward, then backward, then forward again.
+            const size_t at = round == 1 ? cases.size() - 1 - i : i;
+            EXPECT_EQ(Select(cases[at].candidates, cases[at].arguments), alone[at])
+                << ToUtf8(cases[at].arguments) << " round " << round;
+        }
+    // The second and third rounds are answered as the first, but for the selections whose strict
+    // pass admits nothing (an Integer for Byte or SByte, for an Enum and Long, three texts).
+    const int64_t answered = Overloads::WorkDone().keptSelections - before;
+    EXPECT_GT(answered, static_cast<int64_t>(cases.size()));
+    EXPECT_LT(answered, 2 * static_cast<int64_t>(cases.size()));
+}
+
 TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
     const int32_t derivedVB = tb_.Module(u"Derived", file_, {.kind = ModuleKind::Class});
     const int32_t base = Overload(u"(x As Long)");
