@@ -18,7 +18,6 @@
 #include "phase2/semantics/Widening.h"
 #include "platform/CaseFold.h"
 #include "tables/AnalysisContext.h"
-#include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
 #include "tables/Types.h"
@@ -142,6 +141,8 @@ struct KeptAnswers {
     int32_t scopes = 0;
     std::unordered_map<std::u16string, std::vector<ProcedureAnswer>, NameHash, std::equal_to<>> procedures;
     std::unordered_map<std::u16string, std::vector<OverrideAnswer>, NameHash, std::equal_to<>> overrides;
+    // By the lowered name and the module's number: the module's procedures of that name.
+    std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> named;
     std::vector<std::optional<uint64_t>> signatures;  // by procedure number
     std::vector<ProcedureFacts> facts;                // by procedure number; paramCount -1 not yet
     std::vector<int32_t> partialDeclarations;         // by procedure number: the declaration + 1, 0 not yet
@@ -319,15 +320,40 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
 
 namespace {
 
+// The module's procedures of the lowered name, in the order of its list (repeats and all).
+std::vector<int32_t> ProceduresNamed(int32_t logModuleNr, std::u16string_view lower) {
+    std::vector<int32_t> named;
+    for (const int32_t p : LogModules()[logModuleNr].ProcList)
+        if (Procs().IsValid(p) && EqualsNoCase(Procs()[p].Name, lower)) named.push_back(p);
+    return named;
+}
+
+// ProceduresNamed, kept: a module's name is asked again for each accessing module, argument
+// count and kind of use, and a class's list of procedures can be long.
+const std::vector<int32_t>& KeptProceduresNamed(KeptAnswers& kept, int32_t logModuleNr,
+                                                std::u16string_view lower) {
+    std::u16string key(lower);
+    const auto bits = static_cast<uint32_t>(logModuleNr);
+    key.push_back(static_cast<char16_t>(bits & 0xFFFFu));
+    key.push_back(static_cast<char16_t>(bits >> 16));
+    auto [at, added] = kept.named.try_emplace(std::move(key));
+    if (added) at->second = ProceduresNamed(logModuleNr, lower);
+    return at->second;
+}
+
 std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const std::u16string& lower,
                                               int32_t logModuleNr, int32_t callArgs, int32_t propertyKind,
                                               int32_t signatureProcNr) {
     ++TheKeptAnswers().work.procedureWalks;
     KeptAnswers* kept = ActiveKeptAnswers();
     std::vector<int32_t> result;
-    const std::optional<ProcInfo> first = LogModInfo(logModuleNr).FindProcedureByName(lower);
-    if (!first) return result;
-    const std::u16string& modifiers = Procs()[first->Nr()].Modifiers;
+    // The list stays in place while the walk of the bases keeps more: a map's elements do not move.
+    std::vector<int32_t> own;
+    if (kept == nullptr) own = ProceduresNamed(logModuleNr, lower);
+    const std::vector<int32_t>& named =
+        kept != nullptr ? KeptProceduresNamed(*kept, logModuleNr, lower) : own;
+    if (named.empty()) return result;
+    const std::u16string& modifiers = Procs()[named.front()].Modifiers;
     if (ModifierLetters::Has(modifiers, u'L') && !ModifierLetters::Has(modifiers, u'V')) {
         const LogModuleRecord& module = LogModules()[logModuleNr];
         if (module.BaseModule != 0 && module.BaseModule != logModuleNr) {
@@ -342,12 +368,9 @@ std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const
             }
         }
     }
-    for (const int32_t p : LogModules()[logModuleNr].ProcList) {
-        if (!Procs().IsValid(p)) continue;
+    for (const int32_t p : named) {
         const ProcRecord& proc = Procs()[p];
-        if (proc.Role == ProcRole::SharedConstructor || !EqualsNoCase(proc.Name, lower) ||
-            proc.PartialImplementorNr > 0)
-            continue;
+        if (proc.Role == ProcRole::SharedConstructor || proc.PartialImplementorNr > 0) continue;
         if (!Scope::IsAccessibleFrom(proc.VBModuleNr, accessingVBModuleNr, proc.Scope, 0, 0)) continue;
         const bool fits = signatureProcNr <= 0 ? ProcInfo(p).FitsUse(callArgs, propertyKind)
                                                : ProcModule::HasSameSignature(p, signatureProcNr, false);
