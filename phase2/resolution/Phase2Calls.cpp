@@ -372,11 +372,20 @@ bool Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool 
 }
 
 bool Phase2::IsResultDiscardable(int32_t procNr) {
-    const std::u16string name = ProcModule::GetDisplayName(procNr, true, true);
-    if (VBVersion <= 7 && EqualsNoCase(name, u"VBA.Interaction.DoEvents")) return true;
-    if (!EqualsNoCase(name, u"VBA.Interaction.MsgBox") &&
-        !EqualsNoCase(name, u"Microsoft.VisualBasic.Interaction.MsgBox"))
+    static constexpr std::u16string_view kDoEvents = u"VBA.Interaction.DoEvents",
+                                         kMsgBox = u"VBA.Interaction.MsgBox",
+                                         kNetMsgBox = u"Microsoft.VisualBasic.Interaction.MsgBox";
+    // Asked at every discarded function result. A short display name is the qualifier, the name
+    // and what follows it (a type character, a bracketed part), none of which is a letter or a
+    // dot: one of these names ends with the procedure's own name, and any other procedure is
+    // turned away before its qualified name is built.
+    const std::u16string_view own = Procs()[procNr].Name;
+    if (!TextView::EndsWithNoCase(kDoEvents, own) && !TextView::EndsWithNoCase(kMsgBox, own) &&
+        !TextView::EndsWithNoCase(kNetMsgBox, own))
         return false;
+    const std::u16string name = ProcModule::GetDisplayName(procNr, true, true);
+    if (VBVersion <= 7 && EqualsNoCase(name, kDoEvents)) return true;
+    if (!EqualsNoCase(name, kMsgBox) && !EqualsNoCase(name, kNetMsgBox)) return false;
     std::vector<std::u16string_view> arguments;
     CallArguments(arguments);
     if (arguments.size() < 2) return true;

@@ -17,9 +17,11 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
+#include "tables/ProcModule.h"
 #include "tables/Tables.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/rules/RecordingProblemStore.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
@@ -749,6 +751,89 @@ TEST_F(Phase2Test, JumpTargetsAreNoNamesToLookUp) {
 
 // ---------------------------------------------------------------------------------------------
 // The statement routines of blocks, loops, jumps and line checks
+
+// Whether a discarded result may go unreported: the procedure's own name turns most procedures
+// away before their qualified name is built; the answers are those of comparing the qualified
+// names of all of them.
+TEST_F(Phase2Test, DiscardableResultsAnswerAsTheirQualifiedNames) {
+    for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2010}) {
+        OneFile file({"Sub P()", "End Sub"}, version);
+        file.Proc(1, 2);
+        // Interaction in the library module VBA, and in Microsoft.VisualBasic, in two cases.
+        auto module = [](std::u16string name, int32_t parent) {
+            LogModuleRecord log;
+            log.Name = name;
+            log.MainVBModule = VBModules().Count() + 1;
+            LogModules().Append(std::move(log));
+            VBModuleRecord vbModule;
+            vbModule.Name = std::move(name);
+            vbModule.Parent = parent;
+            vbModule.IsLibrary = true;
+            vbModule.LogModule = LogModules().Count();
+            VBModules().Append(std::move(vbModule));
+            return VBModules().Count();
+        };
+        const int32_t vba = module(u"VBA", 0), net = module(u"Microsoft.VisualBasic", 0);
+        const std::vector<int32_t> modules = {1, vba, module(u"Interaction", vba),
+                                              module(u"interaction", net), module(u"Strings", vba)};
+        struct Shape {
+            std::u16string name, typeChar;
+            PropertyKind property = PropertyKind::None;
+            bool declarations = false;
+        };
+        const std::vector<Shape> shapes = {
+            {u"MsgBox", u""},
+            {u"msgbox", u""},
+            {u"MSGBOX", u""},
+            {u"DoEvents", u""},
+            {u"doevents", u""},
+            {u"MsgBox", u"$"},
+            {u"Box", u""},
+            {u"x", u""},
+            {u"", u""},
+            {u"Interaction.MsgBox", u""},
+            {u"VBA.Interaction.MsgBox", u""},
+            {u"MsgBo", u""},
+            {u"MsgBox", u"", PropertyKind::Get},
+            {u"DoEvents", u"%"},
+            {u"Events", u""},
+            {u"MsgBox", u"", PropertyKind::None, true},
+            {u"Left", u""},
+        };
+        std::vector<int32_t> procs;
+        for (const int32_t vbModule : modules)
+            for (const Shape& shape : shapes) {
+                ProcRecord proc;
+                proc.Name = shape.name;
+                if (!shape.typeChar.empty()) proc.SetTypeChar(shape.typeChar);
+                proc.PropertyKind = shape.property;
+                proc.IsDeclarations = shape.declarations;
+                proc.IsFunction = true;
+                proc.FileNr = 1;
+                proc.VBModuleNr = vbModule;
+                proc.LogModuleNr = VBModules()[vbModule].LogModule;
+                Procs().Append(std::move(proc));
+                procs.push_back(Procs().Count());
+            }
+        Phase2 walk(services);
+        walk.Initialize(1);
+        int32_t discardable = 0;
+        for (const int32_t procNr : procs) {
+            // The answer of comparing the qualified name of every procedure; a MsgBox without
+            // buttons may be discarded.
+            const std::u16string name = ProcModule::GetDisplayName(procNr, true, true);
+            const bool expected =
+                (IsClassicVersion(version) && TextView::EqualsNoCase(name, u"VBA.Interaction.DoEvents")) ||
+                TextView::EqualsNoCase(name, u"VBA.Interaction.MsgBox") ||
+                TextView::EqualsNoCase(name, u"Microsoft.VisualBasic.Interaction.MsgBox");
+            EXPECT_EQ(walk.IsResultDiscardable(procNr), expected) << ToUtf8(name);
+            discardable += expected ? 1 : 0;
+        }
+        // MsgBox in three cases in two modules, a name Interaction.MsgBox in the module VBA, and
+        // DoEvents in two cases in the classic VBA module.
+        EXPECT_EQ(discardable, version == VBVersionCode::VB6 ? 9 : 7);
+    }
+}
 
 class Phase2FlowTest : public Phase2Test {
   protected:
