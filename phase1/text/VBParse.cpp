@@ -1,5 +1,7 @@
 #include "phase1/text/VBParse.h"
 
+#include <optional>
+
 #include "phase1/text/LiteralSyntax.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/ViewText.h"
@@ -482,21 +484,40 @@ int32_t SplitAtCommas(std::u16string_view text, std::vector<std::u16string_view>
     return static_cast<int32_t>(pieces.size());
 }
 
+namespace {
+
+// The text of the argument list that starts the text: the part in its parentheses, else up to the
+// statement's end; none after "=".
+std::optional<std::u16string_view> ArgumentListText(std::u16string_view text) {
+    std::u16string_view lt = LTrim(text);
+    if (!lt.empty() && lt.front() == u'(') {
+        std::u16string_view rest = lt;
+        return VBParseShared::GetParenthesizedPart(rest, true);
+    }
+    if (!lt.empty() && lt.front() == u'=') return std::nullopt;
+    int32_t c = FindSeparatorNotOperator(1, lt, u":", u":=");
+    return RTrim(c ? Left(lt, c - 1) : lt);
+}
+
+}  // namespace
+
 int32_t ParseArgumentList(std::u16string_view text, std::vector<std::u16string_view>& arguments,
                           int vbVersion) {
     arguments.clear();
-    std::u16string_view lt = LTrim(text);
-    std::u16string_view list;
-    if (!lt.empty() && lt.front() == u'(') {
-        std::u16string_view rest = lt;
-        list = VBParseShared::GetParenthesizedPart(rest, true);
-    } else if (!lt.empty() && lt.front() == u'=') {
-        return 0;
-    } else {
-        int32_t c = FindSeparatorNotOperator(1, lt, u":", u":=");
-        list = RTrim(c ? Left(lt, c - 1) : lt);
-    }
-    return SplitAtCommas(list, arguments, vbVersion);
+    const std::optional<std::u16string_view> list = ArgumentListText(text);
+    return list ? SplitAtCommas(*list, arguments, vbVersion) : 0;
+}
+
+int32_t CountArguments(std::u16string_view text, int) {
+    // Asked for the number alone at each overloaded call: the commas are counted as SplitAtCommas
+    // splits at them, without the parts.
+    const std::optional<std::u16string_view> list = ArgumentListText(text);
+    if (!list || IsBlankText(*list)) return 0;
+    int32_t count = 1;
+    for (size_t at = FindTopLevel(*list, u',', 0, kListBrackets); at != npos;
+         at = FindTopLevel(*list, u',', at + 1, kListBrackets))
+        ++count;
+    return count;
 }
 
 void SplitNamedArgument(std::u16string_view argument, std::u16string_view& name, std::u16string_view& value) {

@@ -136,6 +136,8 @@ std::u16string_view PopUntilDelimiter(std::u16string_view& text, char16_t delimi
 int32_t SplitAtCommas(std::u16string_view text, std::vector<std::u16string_view>& parts, int vbVersion);
 int32_t ParseArgumentList(std::u16string_view text, std::vector<std::u16string_view>& arguments,
                           int vbVersion);
+// The count ParseArgumentList gives, without the arguments.
+int32_t CountArguments(std::u16string_view text, int vbVersion);
 void SplitNamedArgument(std::u16string_view argument, std::u16string_view& name, std::u16string_view& value);
 int32_t FindSeparatorNotOperator(int32_t start, std::u16string_view text, std::u16string_view separator,
                                  std::u16string_view op);

@@ -439,9 +439,8 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     if (!Procs().IsValid(procNr)) return result;
     const ProcRecord& proc = Procs()[procNr];
     const std::u16string name = TextView::Lower(proc.Name);
-    std::vector<std::u16string_view> arguments;
     const std::u16string_view rest = LTrim(LineText);
-    const int32_t count = rest.starts_with(u"(") ? VBParse::ParseArgumentList(rest, arguments, VBVersion) : 0;
+    const int32_t count = rest.starts_with(u"(") ? VBParse::CountArguments(rest, VBVersion) : 0;
     std::u16string_view argumentList;
     if (rest.starts_with(u"(")) {
         std::u16string_view copy = rest;

@@ -370,10 +370,7 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
     const bool net = !classic;
     const char16_t next = NextChar();
     auto hand = [&](StatementHandler handler) { HandleStatement(handler, keyword); };
-    auto argumentCount = [&] {
-        std::vector<std::u16string_view> arguments;
-        return VBParse::ParseArgumentList(LTrim(LineText), arguments, VBVersion);
-    };
+    auto argumentCount = [&] { return VBParse::CountArguments(LineText, VBVersion); };
     switch (keyword) {
         case Keyword::Attribute:
             if (start && classic) {

@@ -37,6 +37,50 @@ struct WordCase {
     std::vector<std::u16string> words;
 };
 
+// The count alone, for every form of list the splitting meets: the same number as the arguments.
+TEST(VBParse, ArgumentsCountAsTheyAreSplit) {
+    const std::vector<std::u16string_view> texts = {
+        u"",
+        u"   ",
+        u"()",
+        u"(   )",
+        u"(a)",
+        u"(a, b)",
+        u"(a, )",
+        u"(, )",
+        u"(,,)",
+        u"(a, (b, c), d)",
+        u"(\"a, b\", c)",
+        u"(\"a\"\"b,\", c)",
+        u"({1, 2}, {3, {4, 5}}, x)",
+        u"(New Point(1, 2), f(g(3), 4))",
+        u"(x:=1, y:=2, z:=f(1, 2))",
+        u"(a, b) = c, d",
+        u"(a, b).Item(1, 2)",
+        u"(a, b",
+        u"(a, (b, c",
+        u"(a), (b, c)",
+        u" = 5",
+        u"=",
+        u" a, b: c = 1",
+        u" a:=1, b:=2",
+        u"a, b, c",
+        u"a, \"x:y\", c: d",
+        u"a,",
+        u",",
+        u"x(1, 2), y",
+        u"(a, b}, c)",
+        u"(a) b, c",
+        u"(Of T, U)(1, 2)",
+    };
+    for (const int version : {6, 9, 11, 14})
+        for (const std::u16string_view text : texts) {
+            std::vector<std::u16string_view> arguments;
+            EXPECT_EQ(CountArguments(text, version), ParseArgumentList(text, arguments, version))
+                << ToUtf8(text) << " at " << version;
+        }
+}
+
 TEST(VBParse, GetNextWordTable) {
     const WordCase cases[] = {
         {u"  Dim x As Long", 6, 0, false, {u"Dim", u"x", u"As", u"Long"}},
