@@ -7,6 +7,12 @@
 
 namespace codrovan {
 
+std::shared_ptr<ReadWriteInfo> ReadWriteInfo::SharedEmpty() {
+    auto info = std::make_shared<ReadWriteInfo>();
+    info->shared_ = true;
+    return info;
+}
+
 ReadWriteDeadLevel ReadWriteInfo::DeadLevel(const SetOfLong& set) {
     auto level = ReadWriteDeadLevel::NoUsers;
     for (int32_t procNr : set.Values()) {

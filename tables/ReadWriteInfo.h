@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "vbruntime/SetOfLong.h"
 
@@ -19,6 +20,18 @@ class ReadWriteInfo {
         if (isWrite) writers_.Store(source);
         if (isRealWrite) realWriters_.Store(source);
     }
+    // One empty information for every record of an analysis that has none of its own yet: most
+    // identifiers a large project declares are read and written by few procedures and many by
+    // none, and an empty record of three sets is 160 bytes an identifier. AddTo gives the record
+    // its own before the first source goes in.
+    static std::shared_ptr<ReadWriteInfo> SharedEmpty();
+    static void AddTo(std::shared_ptr<ReadWriteInfo>& info, int32_t source, bool isRead, bool isWrite,
+                      bool isRealWrite) {
+        if (info->shared_) info = std::make_shared<ReadWriteInfo>();
+        info->Add(source, isRead, isWrite, isRealWrite);
+    }
+    bool IsShared() const { return shared_; }
+
     ReadWriteDeadLevel AllUsersDead() const;
     bool ReadOnlyExpected(int32_t logModuleNr, bool isShared) const;
     ReadWriteDeadLevel RealWritersDead() const;
@@ -33,6 +46,7 @@ class ReadWriteInfo {
     static ReadWriteDeadLevel DeadLevel(const SetOfLong& set);
 
     SetOfLong writers_, readers_, realWriters_;
+    bool shared_ = false;  // the empty record of SharedEmpty, never added to
 };
 
 }  // namespace codrovan
