@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -787,10 +788,12 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     FileRecord* file = nullptr;
     size_t existing = 0;
     for (const ProcRecord& rec : procs) existing += rec.Callees.size();
-    PairIndex edges(existing);  // grows with the calls the references add
+    // Grows with the calls the references add; let go once the calls are made, before the walk
+    // below adds the read/write records, where the peak of an analysis lies.
+    std::optional<PairIndex> edges(std::in_place, existing);
     for (int32_t p = 1; p <= procs.Count(); ++p)
-        for (const int32_t callee : procs[p].Callees) edges.TryEmplace(EdgeKey(p, callee), 0);
-    edgeIndex = &edges;
+        for (const int32_t callee : procs[p].Callees) edges->TryEmplace(EdgeKey(p, callee), 0);
+    edgeIndex = &*edges;
     struct Release {
         ~Release() { edgeIndex = nullptr; }
     } release;
@@ -814,6 +817,7 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     AddImplicitCalls();
     AddImplicitBaseConstructorCalls();
     edgeIndex = nullptr;
+    edges.reset();
     // The file dependencies and the read and write counts in one walk over the references: the
     // two need nothing of each other, and the table is large.
     {
