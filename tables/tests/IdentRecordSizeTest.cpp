@@ -4,9 +4,11 @@
 // values as with texts and records of their own.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tables/ReadWriteInfo.h"
 #include "tables/Tables.h"
@@ -92,6 +94,32 @@ TEST(SharedReadWriteInfo, TheFirstSourceGivesTheRecordItsOwn) {
     EXPECT_EQ(read.RWInfo->Writers().Count(), 1);
     EXPECT_EQ(read.RWInfo->RealWriters().Count(), 1);
     EXPECT_EQ(none->Writers().Count(), 0);
+}
+
+// One list of procedures with their uses answers as three sets of the readers, writers and real
+// writers did, short lists and long ones (searched through an index) alike.
+TEST(SharedReadWriteInfo, OneListAnswersAsThreeSets) {
+    for (const int32_t procs : {3, 40}) {
+        ReadWriteInfo info;
+        SetOfLong readers, writers, realWriters;
+        uint32_t seed = 12345;
+        for (int step = 0; step < 400; ++step) {
+            seed = seed * 1103515245u + 12345u;
+            const auto source = static_cast<int32_t>((seed >> 8) % static_cast<uint32_t>(procs));
+            const bool isRead = (seed >> 20) & 1, isWrite = (seed >> 21) & 1, isRealWrite = (seed >> 22) & 1;
+            // The same procedure again, as most references of a procedure come one after another.
+            for (int again = 0; again < 1 + static_cast<int>((seed >> 24) & 1); ++again) {
+                info.Add(source, isRead, isWrite, isRealWrite);
+                if (isRead) readers.Store(source);
+                if (isWrite) writers.Store(source);
+                if (isRealWrite) realWriters.Store(source);
+            }
+        }
+        EXPECT_EQ(info.Readers().GetSortedList(), readers.GetSortedList()) << procs;
+        EXPECT_EQ(info.Writers().GetSortedList(), writers.GetSortedList()) << procs;
+        EXPECT_EQ(info.RealWriters().GetSortedList(), realWriters.GetSortedList()) << procs;
+        EXPECT_EQ(info.Readers().Count(), readers.Count());
+    }
 }
 
 }  // namespace
