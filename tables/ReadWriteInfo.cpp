@@ -7,11 +7,50 @@
 
 namespace codrovan {
 
-ReadWriteDeadLevel ReadWriteInfo::DeadLevel(const SetOfLong& set) {
+std::shared_ptr<ReadWriteInfo> ReadWriteInfo::SharedEmpty() {
+    auto info = std::make_shared<ReadWriteInfo>();
+    info->shared_ = true;
+    return info;
+}
+
+void ReadWriteInfo::AddOther(int32_t source, uint8_t uses) {
+    if (!index_) {
+        for (User& user : users_)
+            if (user.source == source) {
+                user.uses |= uses;
+                return;
+            }
+        // The smallest heap block holds this many anyway.
+        if (users_.empty()) users_.reserve(3);
+        users_.push_back({source, uses});
+        if (users_.size() > kSearchedUpTo) {
+            index_ = std::make_unique<SetOfLong>();
+            for (const User& user : users_) index_->Store(user.source);
+        }
+        return;
+    }
+    const int32_t count = index_->Count();
+    const int32_t nr = index_->Store(source);
+    if (nr <= count) {
+        users_[static_cast<size_t>(nr - 1)].uses |= uses;
+        return;
+    }
+    users_.push_back({source, uses});
+}
+
+SetOfLong ReadWriteInfo::UsersOf(uint8_t uses) const {
+    SetOfLong set;
+    for (const User& user : users_)
+        if (user.uses & uses) set.Store(user.source);
+    return set;
+}
+
+ReadWriteDeadLevel ReadWriteInfo::DeadLevel(uint8_t uses) const {
     auto level = ReadWriteDeadLevel::NoUsers;
-    for (int32_t procNr : set.Values()) {
-        if (procNr == 0) return ReadWriteDeadLevel::Alive;
-        const ProcInfo proc(procNr);
+    for (const User& user : users_) {
+        if (!(user.uses & uses)) continue;
+        if (user.source == 0) return ReadWriteDeadLevel::Alive;
+        const ProcInfo proc(user.source);
         if (proc.IsDead(false))
             level = std::min(level, ReadWriteDeadLevel::AllDead);
         else if (proc.IsDead(true))
@@ -23,28 +62,30 @@ ReadWriteDeadLevel ReadWriteInfo::DeadLevel(const SetOfLong& set) {
 }
 
 ReadWriteDeadLevel ReadWriteInfo::AllUsersDead() const {
-    return DeadLevel(readers_.Union(writers_));
+    return DeadLevel(kRead | kWrite);
 }
 ReadWriteDeadLevel ReadWriteInfo::RealWritersDead() const {
-    return DeadLevel(realWriters_);
+    return DeadLevel(kRealWrite);
 }
 ReadWriteDeadLevel ReadWriteInfo::WritersDead() const {
-    return DeadLevel(writers_);
+    return DeadLevel(kWrite);
 }
 ReadWriteDeadLevel ReadWriteInfo::ReadersDead() const {
-    return DeadLevel(readers_);
+    return DeadLevel(kRead);
 }
 
 bool ReadWriteInfo::ReadOnlyExpected(int32_t logModuleNr, bool isShared) const {
-    if (writers_.Count() == 0) return false;
     const ProcRole wanted = isShared ? ProcRole::SharedConstructor : ProcRole::Constructor;
-    for (int32_t procNr : writers_.Values()) {
-        if (procNr == 0) continue;
-        if (!Procs().IsValid(procNr)) return false;
-        const ProcRecord& proc = Procs()[procNr];
+    bool written = false;
+    for (const User& user : users_) {
+        if (!(user.uses & kWrite)) continue;
+        written = true;
+        if (user.source == 0) continue;
+        if (!Procs().IsValid(user.source)) return false;
+        const ProcRecord& proc = Procs()[user.source];
         if (proc.LogModuleNr != logModuleNr || proc.Role != wanted) return false;
     }
-    return true;
+    return written;
 }
 
 }  // namespace codrovan

@@ -15,6 +15,11 @@ void RaiseSubscriptOutOfRange(const char* table) {
     throw VBError(9, "Tables." + std::string(table), "Subscript out of range");
 }
 
+const std::u16string& RareText::Empty() {
+    static const std::u16string kEmpty;
+    return kEmpty;
+}
+
 const ProcRareFields& ProcRareBox::Empty() {
     static const ProcRareFields kEmpty;
     return kEmpty;

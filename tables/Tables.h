@@ -325,7 +325,45 @@ struct ProjRecord {
     int32_t Optimization = 0;
 };
 
-// Module-level identifiers (Ident) and parameters and locals (LocalIdent) share one layout.
+// A text that nearly every record leaves empty, held apart: 8 bytes in the record where a string
+// takes 32. A copy of the record copies the text.
+class RareText {
+  public:
+    RareText() = default;
+    RareText(const RareText& other)
+        : text_(other.text_ ? std::make_unique<std::u16string>(*other.text_) : nullptr) {}
+    RareText& operator=(const RareText& other) {
+        if (this != &other) text_ = other.text_ ? std::make_unique<std::u16string>(*other.text_) : nullptr;
+        return *this;
+    }
+    RareText(RareText&&) noexcept = default;
+    RareText& operator=(RareText&&) noexcept = default;
+    ~RareText() = default;
+    // An empty text holds nothing.
+    RareText& operator=(std::u16string text) {
+        if (text.empty())
+            text_.reset();
+        else if (text_)
+            *text_ = std::move(text);
+        else
+            text_ = std::make_unique<std::u16string>(std::move(text));
+        return *this;
+    }
+    RareText& operator=(std::u16string_view text) { return *this = std::u16string(text); }
+
+    const std::u16string& str() const { return text_ ? *text_ : Empty(); }
+    operator std::u16string_view() const { return str(); }  // NOLINT(google-explicit-constructor)
+    bool empty() const { return !text_; }
+    friend bool operator==(const RareText& a, std::u16string_view b) { return a.str() == b; }
+
+  private:
+    static const std::u16string& Empty();
+    std::unique_ptr<std::u16string> text_;
+};
+
+// Module-level identifiers (Ident) and parameters and locals (LocalIdent) share one layout. A large
+// analysis holds hundreds of thousands: the flags are bits and the numbers sit together, so that
+// the record has no holes.
 struct IdentRecord {
     std::u16string Name;
     std::u16string ModifierLetters;
@@ -333,47 +371,46 @@ struct IdentRecord {
     std::u16string TypeChar;   // type-declaration character; a trailing "?" marks a nullable type
     std::u16string ValueText;  // initializer or constant value as written
     std::u16string Bounds;     // parenthesised bounds as written
-    std::u16string InferSource;
-    std::u16string ForRange;
-    bool IsConst = false;
-    bool WithEvents = false;
-    bool IsArray = false;
+    RareText InferSource;      // VB.NET loop variables: the text their type is inferred from
+    // Module-level identifiers: the procedures that read and write it, made after phase 2.
+    std::shared_ptr<ReadWriteInfo> RWInfo;
     int32_t FileNr = 0;
     int32_t VBModuleNr = 0;
     int32_t LineNr = 0;  // declaration line
     ScopeLevel Scope = ScopeLevel::None;
     int32_t ProcNr = 0;  // owning procedure, 0 at module level
     PassingMode Passing = PassingMode::None;
-    bool IsOptional = false, IsParamArray = false;
-    bool IsLambdaParam = false;
-    bool FirstInStatement = false;
-    bool ArgumentPassed = false;  // parameter: some call passes an argument to it
-    bool IsDefaultMember = false;
-    bool Tentative = false;
-    bool TypeShared = false;           // the type was given once for several declarators (Dim a, b As T)
-    bool IsForIndex = false;           // the index variable of a For or For Each loop
-    bool IsPassedByRef = false;        // passed ByRef to some procedure
-    int32_t ComVisible = 0;            // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
-    bool IsRemoved = false;            // LocalIdent: the record was left empty when a local was removed
-    bool InferenceInProgress = false;  // its type is being inferred: an initializer naming it gets none
-    int32_t Direction = 0;             // guessed data-flow direction of a parameter
-    int32_t InOut = 0;                 // In/Out attribute bits: 1 In, 2 Out
+    int32_t ComVisible = 0;  // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
+    int32_t Direction = 0;   // guessed data-flow direction of a parameter
+    int32_t InOut = 0;       // In/Out attribute bits: 1 In, 2 Out
     // Parameter directions: what the procedure does with the value passed in (0 never reads it)
     // and with the caller's variable (0 never writes it).
     int32_t InputState = 0, OutputState = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
-    bool PassedByRefReadOnly = false;  // some call passes it ByRef to a parameter that only reads it
     int32_t LivenessState = 0;
-    int32_t DirectiveDead = 0;       // 5 when a comment directive marks the identifier used
-    bool UsedAsWithObject = false;   // the object of some With statement
-    bool UsedAsEventSource = false;  // named in a Handles clause or an AddHandler statement
-    bool IsForVariable = false;      // the loop variable of a For statement (IsForIndex: also For Each)
+    int32_t DirectiveDead = 0;  // 5 when a comment directive marks the identifier used
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
     int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
-    // Module-level identifiers: the procedures that read and write it, made after phase 2.
-    std::shared_ptr<ReadWriteInfo> RWInfo;
-    uint8_t Marker = 0;  // scratch byte of passes that set it before use
+    uint8_t Marker = 0;      // scratch byte of passes that set it before use
+    bool IsConst : 1 = false;
+    bool WithEvents : 1 = false;
+    bool IsArray : 1 = false;
+    bool IsOptional : 1 = false, IsParamArray : 1 = false;
+    bool IsLambdaParam : 1 = false;
+    bool FirstInStatement : 1 = false;
+    bool ArgumentPassed : 1 = false;  // parameter: some call passes an argument to it
+    bool IsDefaultMember : 1 = false;
+    bool Tentative : 1 = false;
+    bool TypeShared : 1 = false;           // the type was given once for several declarators (Dim a, b As T)
+    bool IsForIndex : 1 = false;           // the index variable of a For or For Each loop
+    bool IsPassedByRef : 1 = false;        // passed ByRef to some procedure
+    bool IsRemoved : 1 = false;            // LocalIdent: the record was left empty when a local was removed
+    bool InferenceInProgress : 1 = false;  // its type is being inferred: an initializer naming it gets none
+    bool PassedByRefReadOnly : 1 = false;  // some call passes it ByRef to a parameter that only reads it
+    bool UsedAsWithObject : 1 = false;     // the object of some With statement
+    bool UsedAsEventSource : 1 = false;    // named in a Handles clause or an AddHandler statement
+    bool IsForVariable : 1 = false;        // the loop variable of a For statement (IsForIndex: also For Each)
 };
 
 // Storage size of the data of a record or module, filled by the type-size calculation (and on

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -552,13 +553,14 @@ class ReadWriteWalk {
     // The read/write information of every variable, field and record, and the write of a
     // declaration with New.
     static void Prepare() {
+        const std::shared_ptr<ReadWriteInfo> none = ReadWriteInfo::SharedEmpty();
         for (int32_t n = 1; n <= Idents().Count(); ++n) {
             IdentRecord& ident = Idents()[n];
-            ident.RWInfo = std::make_shared<ReadWriteInfo>();
+            ident.RWInfo = none;
             if (DeclaredWithNew(ident.ModifierLetters)) {
                 ++ident.WriteCount;
                 ++ident.RealWriteCount;
-                ident.RWInfo->Add(0, false, true, true);
+                ReadWriteInfo::AddTo(ident.RWInfo, 0, false, true, true);
             }
         }
         for (int32_t n = 1; n <= LocalIdents().Count(); ++n) {
@@ -570,14 +572,14 @@ class ReadWriteWalk {
         for (int32_t s = 1; s <= Structs().Count(); ++s) {
             StructRecord& type = Structs()[s];
             for (StructEntry& field : type.Entries) {
-                field.RWInfo = std::make_shared<ReadWriteInfo>();
+                field.RWInfo = none;
                 if (type.Kind == StructKind::Type && DeclaredWithNew(field.ModifierLetters)) {
                     ++field.WriteCount;
                     ++field.RealWriteCount;
-                    field.RWInfo->Add(0, false, true, true);
+                    ReadWriteInfo::AddTo(field.RWInfo, 0, false, true, true);
                 }
             }
-            type.RWInfo = std::make_shared<ReadWriteInfo>();
+            type.RWInfo = none;
         }
     }
 
@@ -595,14 +597,15 @@ class ReadWriteWalk {
                 ident.WriteCount += isWrite;
                 ident.RealWriteCount += isRealWrite;
                 if (e.Kind == kind(ReferenceKind::PassByRefReadOnly)) ident.PassedByRefReadOnly = true;
-                if (global && ident.RWInfo) ident.RWInfo->Add(e.ProcNr, isRead, isWrite, isRealWrite);
+                if (global && ident.RWInfo)
+                    ReadWriteInfo::AddTo(ident.RWInfo, e.ProcNr, isRead, isWrite, isRealWrite);
                 break;
             }
             case TargetKind::Struct: {
                 if (!structs_.IsValid(e.TargetNr)) break;
                 StructRecord& type = structs_[e.TargetNr];
                 ++type.UseCount;
-                if (type.RWInfo) type.RWInfo->Add(e.ProcNr, true, false, false);
+                if (type.RWInfo) ReadWriteInfo::AddTo(type.RWInfo, e.ProcNr, true, false, false);
                 break;
             }
             case TargetKind::StructEntry: {
@@ -613,7 +616,8 @@ class ReadWriteWalk {
                 field->ReadCount += readUp;
                 field->WriteCount += isWrite;
                 field->RealWriteCount += isRealWrite;
-                if (field->RWInfo) field->RWInfo->Add(e.ProcNr, readUp, isWrite, isRealWrite);
+                if (field->RWInfo)
+                    ReadWriteInfo::AddTo(field->RWInfo, e.ProcNr, readUp, isWrite, isRealWrite);
                 break;
             }
             default:
@@ -661,7 +665,7 @@ void ResolveByRefPasses() {
                 ++Idents()[e.TargetNr].WriteCount;
                 ++Idents()[e.TargetNr].RealWriteCount;
                 if (Idents()[e.TargetNr].RWInfo)
-                    Idents()[e.TargetNr].RWInfo->Add(e.ProcNr, false, true, true);
+                    ReadWriteInfo::AddTo(Idents()[e.TargetNr].RWInfo, e.ProcNr, false, true, true);
                 break;
             case TargetKind::LocalIdent:
                 if (!LocalIdents().IsValid(e.TargetNr)) break;
@@ -672,7 +676,7 @@ void ResolveByRefPasses() {
                 if (StructEntry* field = FieldOf(e.TargetNr)) {
                     ++field->WriteCount;
                     ++field->RealWriteCount;
-                    if (field->RWInfo) field->RWInfo->Add(e.ProcNr, false, true, true);
+                    if (field->RWInfo) ReadWriteInfo::AddTo(field->RWInfo, e.ProcNr, false, true, true);
                 }
                 break;
             case TargetKind::Proc:
@@ -784,10 +788,12 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     FileRecord* file = nullptr;
     size_t existing = 0;
     for (const ProcRecord& rec : procs) existing += rec.Callees.size();
-    PairIndex edges(existing);  // grows with the calls the references add
+    // Grows with the calls the references add; let go once the calls are made, before the walk
+    // below adds the read/write records, where the peak of an analysis lies.
+    std::optional<PairIndex> edges(std::in_place, existing);
     for (int32_t p = 1; p <= procs.Count(); ++p)
-        for (const int32_t callee : procs[p].Callees) edges.TryEmplace(EdgeKey(p, callee), 0);
-    edgeIndex = &edges;
+        for (const int32_t callee : procs[p].Callees) edges->TryEmplace(EdgeKey(p, callee), 0);
+    edgeIndex = &*edges;
     struct Release {
         ~Release() { edgeIndex = nullptr; }
     } release;
@@ -811,6 +817,7 @@ void ProcessXRefs(const std::function<void()>& analyzeParameterDirections) {
     AddImplicitCalls();
     AddImplicitBaseConstructorCalls();
     edgeIndex = nullptr;
+    edges.reset();
     // The file dependencies and the read and write counts in one walk over the references: the
     // two need nothing of each other, and the table is large.
     {

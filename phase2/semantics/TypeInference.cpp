@@ -36,8 +36,7 @@ VBVersionCode VersionOf(const IdentRecord& record) {
 // The range of a For variable: start To end [Step step], or a For Each variable's collection.
 // Phase 1 keeps it as the source of a tentatively declared loop variable.
 std::u16string_view ForRangeOf(const IdentRecord& record) {
-    return record.ForRange.empty() ? std::u16string_view(record.InferSource)
-                                   : std::u16string_view(record.ForRange);
+    return record.InferSource;
 }
 
 // Sets the in-progress mark for the inference of one identifier; false when it was set already.
