@@ -526,13 +526,13 @@ int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
 
 namespace {
 
-// Calls visit(i) for each index i of a quote, an apostrophe, a "rem" in any case of its letters,
-// and with `xml` a "<" or "@", in order, until visit returns false; visit may be called for other
-// units too and must look at the unit itself. Every line of every VB.NET file is searched for its
-// comment: sixteen units are compared at a time, and an "r" stops the search only where "em"
-// follows it (most lines hold many an "r" and seldom a Rem).
+// Calls visit(i) for each index i of a quote, an apostrophe and a "rem" in any case of its
+// letters, in order, until visit returns false; visit may be called for other units too and must
+// look at the unit itself. Every line of every VB.NET file is searched for its comment: sixteen
+// units are compared at a time, and an "r" stops the search only where "em" follows it (most lines
+// hold many an "r" and seldom a Rem).
 template <typename Visit>
-void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
+void ForEachNetCommentMark(std::u16string_view text, Visit&& visit) {
     const size_t n = text.size();
     const char16_t* const data = text.data();
     size_t i = 0;
@@ -541,8 +541,6 @@ void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
     constexpr size_t kSpan = 18;
     if (n >= kSpan) {
         const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
-        const __m128i less = _mm_set1_epi8(static_cast<char>(xml ? '<' : '"'));
-        const __m128i at = _mm_set1_epi8(static_cast<char>(xml ? '@' : '"'));
         const __m128i caseBit = _mm_set1_epi8(0x20), r = _mm_set1_epi8('r'), e = _mm_set1_epi8('e'),
                       m = _mm_set1_epi8('m');
         // Units from 256 on pack to 255 or 0, neither of them a mark nor a letter.
@@ -552,9 +550,7 @@ void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
         };
         auto mask = [&](size_t from) {
             const __m128i v0 = packed(from), v1 = packed(from + 1), v2 = packed(from + 2);
-            const __m128i marks =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, quote), _mm_cmpeq_epi8(v0, apostrophe)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v0, less), _mm_cmpeq_epi8(v0, at)));
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v0, quote), _mm_cmpeq_epi8(v0, apostrophe));
             const __m128i rem = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v0, caseBit), r),
                                                             _mm_cmpeq_epi8(_mm_or_si128(v1, caseBit), e)),
                                               _mm_cmpeq_epi8(_mm_or_si128(v2, caseBit), m));
@@ -579,7 +575,7 @@ void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
     for (; i < n; ++i) {
         const char16_t c = data[i];
         const bool mark =
-            c == u'"' || c == u'\'' || (xml && (c == u'<' || c == u'@')) ||
+            c == u'"' || c == u'\'' ||
             ((c | 0x20) == u'r' && i + 2 < n && (data[i + 1] | 0x20) == u'e' && (data[i + 2] | 0x20) == u'm');
         if (mark && !visit(i)) return;
     }
@@ -628,37 +624,33 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
                (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
                FindRemAt(text, p, vbVersion) == p;
     };
-    // One pass with the quote parity: the first apostrophe or Rem word outside strings, unless
-    // the line may hold XML (a "<" or "@" anywhere), which the literals' rules below decide.
-    const bool xmlRules = vbVersion >= 11;
-    bool inside = false, xml = false;
+    // The comment is the first apostrophe or Rem word outside string and XML literals. One pass
+    // with the quote parity finds the first outside strings; every mark before it is inside a
+    // string, and so inside a literal of either kind.
+    bool inside = false;
     int32_t found = 0;
-    ForEachNetCommentMark(text, xmlRules, [&](size_t i) {
+    ForEachNetCommentMark(text, [&](size_t i) {
         const char16_t c = text[i];
         if (c == u'"') {
             inside = !inside;
-        } else if (c == u'<' || c == u'@') {
-            xml = true;
-            return false;
         } else if (!inside && (c == u'\'' || isRem(static_cast<int32_t>(i) + 1))) {
             found = static_cast<int32_t>(i) + 1;
             return false;
         }
         return true;
     });
-    // A comment that only blanks precede is one in any case, XML marks after it or not (XML
-    // documentation comments are such lines). Otherwise the comment's own units hold neither
-    // mark, and the rest of the line is sought from the next.
-    if (!xml && found > 0 && xmlRules &&
-        UnitSearch::SkipUnit(text, 0, kBlank) == static_cast<size_t>(found - 1))
+    // An XML literal or axis property around the mark opens with a "<" or "@" before it: most
+    // lines with such a unit (comparisons, attributes) hold it after their comment or nowhere
+    // near one, and the mark is then only asked whether it lies inside XML.
+    if (found == 0 || vbVersion < 11 ||
+        UnitSearch::FindAnyOf3(text.substr(0, static_cast<size_t>(found - 1)), 0, u'<', u'@', u'@') == npos)
         return found;
-    if (!xml && found > 0 && xmlRules)
-        xml = UnitSearch::FindAnyOf3(text, static_cast<size_t>(found), u'<', u'@', u'@') != npos;
-    if (!xml) return found;
-    int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
+    if (!IsInStringOrXML(text, found, vbVersion)) return found;
+    // The mark is inside XML: the literals' rules decide every later one.
+    int32_t a = InStrOutsideStrings(found + 1, text, u"'", vbVersion);
     int32_t r = 0;
     const int32_t limit = a > 0 ? a : len;  // a Rem after the apostrophe cannot win
-    for (int32_t p = 1; p + 2 <= limit && p + 2 <= len; ++p) {
+    for (int32_t p = found + 1; p + 2 <= limit && p + 2 <= len; ++p) {
         char16_t c = text[p - 1];
         if (c != u'r' && c != u'R') continue;
         if (!isRem(p)) continue;
@@ -681,25 +673,33 @@ int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16str
                             int vbVersion) {
     if (find.empty() || text.empty()) return 0;
     if (start < 1) start = 1;
-    if (!MayHoldXML(text, vbVersion)) {
-        // One pass with the quote parity: a position is inside a literal when an odd number of
-        // quotes stands before it.
-        const std::size_t n = text.size();
-        const auto from = static_cast<std::size_t>(start - 1);
-        bool inside = false;
-        const char16_t first = find[0];
-        // Only quotes and the first unit sought matter: the search passes over the others.
-        for (std::size_t i = UnitSearch::FindAnyOf3(text, 0, first, u'"', u'"'); i < n;
-             i = UnitSearch::FindAnyOf3(text, i + 1, first, u'"', u'"')) {
-            const char16_t c = text[i];
-            if (c == first && !inside && i >= from && text.substr(i, find.size()) == find)
-                return static_cast<int32_t>(i) + 1;
-            if (c == u'"') inside = !inside;
-        }
+    const bool xml = MayHoldXML(text, vbVersion);
+    if (xml && (find[0] == u'<' || find[0] == u'@')) {
+        for (int32_t p = Find(text, find, start); p > 0; p = Find(text, find, p + 1))
+            if (!IsInStringOrXML(text, p, vbVersion)) return p;
         return 0;
     }
-    for (int32_t p = Find(text, find, start); p > 0; p = Find(text, find, p + 1))
-        if (!IsInStringOrXML(text, p, vbVersion)) return p;
+    // One pass with the quote parity: a position is inside a literal when an odd number of
+    // quotes stands before it. An XML literal or axis property can hold a place only where a "<"
+    // stands before it or an "@" before or just after it: in a line with such marks (comparisons,
+    // attributes) only the places after them are asked of the literals' rules.
+    const size_t less = xml ? UnitSearch::FindAnyOf3(text, 0, u'<', u'<', u'<') : npos;
+    const size_t at = xml ? UnitSearch::FindAnyOf3(text, 0, u'@', u'@', u'@') : npos;
+    const std::size_t n = text.size();
+    const auto from = static_cast<std::size_t>(start - 1);
+    bool inside = false;
+    const char16_t first = find[0];
+    // Only quotes and the first unit sought matter: the search passes over the others.
+    for (std::size_t i = UnitSearch::FindAnyOf3(text, 0, first, u'"', u'"'); i < n;
+         i = UnitSearch::FindAnyOf3(text, i + 1, first, u'"', u'"')) {
+        const char16_t c = text[i];
+        if (c == first && !inside && i >= from && text.substr(i, find.size()) == find) {
+            const bool nearXML = (less != npos && less < i) || (at != npos && at <= i + 1);
+            if (!nearXML || !IsInStringOrXML(text, static_cast<int32_t>(i) + 1, vbVersion))
+                return static_cast<int32_t>(i) + 1;
+        }
+        if (c == u'"') inside = !inside;
+    }
     return 0;
 }
 
