@@ -104,15 +104,15 @@ constexpr uint32_t LetterBit(char16_t c) {
 }
 
 // The text (the line after a query's line) begins with a word that goes on with the query, or
-// with "In" (of For Each ... In): only its first words are read.
-bool BeginsWithQueryWord(std::u16string_view text) {
+// with "In" (of For Each ... In): only its first words are read. start is the index of the text's
+// first unit that is no blank, npos when there is none.
+bool BeginsWithQueryWord(std::u16string_view text, size_t start) {
     static constexpr std::initializer_list<std::u16string_view> kFirst = {
         u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
         u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
     // Most lines begin with a unit that begins none of the words (nor Group By, Group Join or
-    // Order By), and no word is then taken. The indentation is passed over eight units at a time.
+    // Order By), and no word is then taken.
     static constexpr uint32_t kInitials = LetterBits(kFirst, true) | LetterBits({u"group", u"order"}, true);
-    const size_t start = UnitSearch::SkipUnit(text, 0, kBlank);
     if (start == npos || (LetterBit(text[start]) & kInitials) == 0) return false;
     text = text.substr(start);
     const std::u16string_view first = PopLetters(text);
@@ -125,6 +125,42 @@ bool BeginsWithQueryWord(std::u16string_view text) {
     if (!group && !EqualsNoCase(first, u"order"sv)) return false;
     const std::u16string_view second = PopLetters(text);
     return EqualsNoCase(second, u"by"sv) || (group && EqualsNoCase(second, u"join"sv));
+}
+
+// What the last word of a line is to the continuation rules (bits of EndWordKinds): an operator
+// that needs its right operand, "With", a query operator or "In".
+constexpr uint32_t kEndOperator = 1, kEndWith = 2, kEndQuery = 4;
+
+// The kinds of the word that ends the lowered end of a line (EndsWithAnyWord's rules: the word
+// either begins that end or follows a separator). The end's last run of letters is found once
+// and compared with the words of its length, where each word list was compared with the end.
+uint32_t EndWordKinds(std::u16string_view lowerEnd) {
+    size_t from = lowerEnd.size();
+    while (from > 0 && lowerEnd[from - 1] >= u'a' && lowerEnd[from - 1] <= u'z') --from;
+    if (from == lowerEnd.size()) return 0;
+    const std::u16string_view word = lowerEnd.substr(from);
+    // The two-word endings end with these words, which follow a blank: EndsWithAnyWord decides.
+    if (word == u"by"sv) return EndsWithAnyWord(lowerEnd, {u"group by"sv, u"order by"sv}) > 0 ? kEndQuery : 0;
+    if (word == u"while"sv)
+        return EndsWithAnyWord(lowerEnd, {u"skip while"sv, u"take while"sv}) > 0 ? kEndQuery : 0;
+    if (from > 0 && !IsSeparatorAt(lowerEnd, static_cast<int32_t>(from))) return 0;
+    struct Word {
+        std::u16string_view text;
+        uint32_t kinds;
+    };
+    static constexpr Word kWords[] = {
+        {u"mod", kEndOperator},  {u"is", kEndOperator},      {u"isnot", kEndOperator},
+        {u"like", kEndOperator}, {u"and", kEndOperator},     {u"or", kEndOperator},
+        {u"xor", kEndOperator},  {u"andalso", kEndOperator}, {u"orelse", kEndOperator},
+        {u"with", kEndWith},     {u"aggregate", kEndQuery},  {u"from", kEndQuery},
+        {u"join", kEndQuery},    {u"let", kEndQuery},        {u"select", kEndQuery},
+        {u"skip", kEndQuery},    {u"take", kEndQuery},       {u"where", kEndQuery},
+        {u"in", kEndQuery},      {u"into", kEndQuery},       {u"on", kEndQuery},
+        {u"equals", kEndQuery},
+    };
+    for (const Word& w : kWords)
+        if (w.text.size() == word.size() && w.text == word) return w.kinds;
+    return 0;
 }
 
 // Is the end of line, continued directly by the text from start, inside an XML literal? On True,
@@ -241,9 +277,12 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
     for (;;) {
         std::u16string_view phys = ReadPhysicalLine(pos, text);
         std::u16string_view lastPhys = phys;
-        // The indentation of every line read for the parsers is passed over eight units at a time.
-        if (mode == LogicalLineMode::JoinTrimmed)
+        // The indentation of every line read for the parsers is passed over eight units at a time,
+        // and the line is blank when nothing is left of it.
+        if (mode == LogicalLineMode::JoinTrimmed) {
             phys = RTrim(phys.substr(std::min(UnitSearch::SkipUnit(phys, 0, kBlank), phys.size())));
+            lastPhys = phys;
+        }
         line.append(phys);
         ++count;
 
@@ -322,27 +361,17 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     std::u16string_view t = RTrim(line);
     if (t.empty()) return false;
     const char16_t last = t.back();
-    // Every word the rules below look for at the end of the line ends with a letter: a list of
-    // words is compared only where one of them ends with the line's last letter (most lines end
-    // with another unit or another letter).
-    const uint32_t lastLetter = LetterBit(last);
-    // The lowered end serves only the words, and lowering maps no other unit to an ASCII letter:
-    // a line that ends with another unit (most end with a parenthesis or a quote) is not lowered,
-    // and no word then ends it.
+    // Every word the rules below look for at the end of the line ends with a letter, and lowering
+    // maps no other unit to an ASCII letter: a line that ends with another unit (most end with a
+    // parenthesis or a quote) is not lowered, and no word then ends it.
     char16_t buf[11];
-    const std::u16string_view e = lastLetter != 0 ? LastElevenLower(t, buf) : std::u16string_view();
-    auto endsWithAnyOf = [&](uint32_t lastLetters, std::initializer_list<std::u16string_view> words) {
-        return (lastLetter & lastLetters) != 0 && EndsWithAnyWord(e, words) > 0;
-    };
-    static constexpr std::initializer_list<std::u16string_view> kOperators = {
-        u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"};
-    static constexpr std::initializer_list<std::u16string_view> kWith = {u"with"};
-    static constexpr std::initializer_list<std::u16string_view> kQueryEnds = {
-        u"aggregate",  u"from", u"group by",   u"join",  u"let", u"order by", u"select", u"skip",
-        u"skip while", u"take", u"take while", u"where", u"in",  u"into",     u"on",     u"equals"};
-    static constexpr uint32_t kOperatorEnds = LetterBits(kOperators, false);
-    static constexpr uint32_t kWithEnd = LetterBits(kWith, false);
-    static constexpr uint32_t kQueryEndLetters = LetterBits(kQueryEnds, false);
+    const std::u16string_view e = LetterBit(last) != 0 ? LastElevenLower(t, buf) : std::u16string_view();
+    // The line's last word is classified once for the rules that ask for one.
+    const uint32_t endWord = e.empty() ? 0 : EndWordKinds(e);
+    const bool endsWithWith = (endWord & kEndWith) != 0;
+    const bool endsWithQueryWord = (endWord & kEndQuery) != 0;
+    // The next line's indentation is passed over once, sixteen units at a time.
+    const size_t nextAt = UnitSearch::SkipUnit(nextLine, 0, kBlank);
 
     switch (last) {
         case u',':
@@ -381,12 +410,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         default:
             if (t.ends_with(u".@"sv) || t.ends_with(u">>"sv) || t.ends_with(u"<<"sv) || t.ends_with(u"<>"sv))
                 return true;
-            if (endsWithAnyOf(kOperatorEnds, kOperators)) return true;
-            if (endsWithAnyOf(kWithEnd, kWith)) {
+            if ((endWord & kEndOperator) != 0) return true;
+            if (endsWithWith) {
                 if (EndsWithAnyWord(e, {u"end with"sv}) == 0) return true;
-            } else {
-                std::u16string_view n = LTrim(nextLine);
-                if (!n.empty() && (n.front() == u')' || n.front() == u'}' || n.front() == u'>')) return true;
+            } else if (nextAt != npos) {
+                const char16_t n = nextLine[nextAt];
+                if (n == u')' || n == u'}' || n == u'>') return true;
             }
             break;
     }
@@ -394,9 +423,8 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     // What follows goes on only where the line ends with a query operator or "In", the next
     // line begins with one, or the line ends with "With": the three tests below ask for one of
     // them. Most lines have none, and the keywords of the line are then not sought at all.
-    const bool endsWithWith = endsWithAnyOf(kWithEnd, kWith);
-    const bool endsWithQueryWord = endsWithAnyOf(kQueryEndLetters, kQueryEnds);
-    if (!endsWithWith && !endsWithQueryWord && !BeginsWithQueryWord(nextLine)) return false;
+    const bool nextBeginsWithQueryWord = BeginsWithQueryWord(nextLine, nextAt);
+    if (!endsWithWith && !endsWithQueryWord && !nextBeginsWithQueryWord) return false;
 
     bool mayQuery = false, mayFor = false, mayNew = false;
     // Keywords count only at the start of the line or after a blank: the search goes from blank
@@ -431,7 +459,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from"sv : u"aggregate"sv, vbVersion);
             std::u16string_view before = RTrim(Left(lowerLine, p - 1));
             if (before.empty() || !IsAsciiLetter(before.back())) {
-                if (endsWithQueryWord || BeginsWithQueryWord(nextLine)) return true;
+                if (endsWithQueryWord || nextBeginsWithQueryWord) return true;
             }
         }
     }
