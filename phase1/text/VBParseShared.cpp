@@ -144,22 +144,37 @@ uint32_t EndWordKinds(std::u16string_view lowerEnd) {
     if (word == u"while"sv)
         return EndsWithAnyWord(lowerEnd, {u"skip while"sv, u"take while"sv}) > 0 ? kEndQuery : 0;
     if (from > 0 && !IsSeparatorAt(lowerEnd, static_cast<int32_t>(from))) return 0;
-    struct Word {
-        std::u16string_view text;
-        uint32_t kinds;
+    // Most last words (Sub, If, Then, Function) are none of these: the word is compared only with
+    // those of its length.
+    auto is = [&](std::initializer_list<std::u16string_view> words) {
+        for (std::u16string_view w : words)
+            if (word == w) return true;
+        return false;
     };
-    static constexpr Word kWords[] = {
-        {u"mod", kEndOperator},  {u"is", kEndOperator},      {u"isnot", kEndOperator},
-        {u"like", kEndOperator}, {u"and", kEndOperator},     {u"or", kEndOperator},
-        {u"xor", kEndOperator},  {u"andalso", kEndOperator}, {u"orelse", kEndOperator},
-        {u"with", kEndWith},     {u"aggregate", kEndQuery},  {u"from", kEndQuery},
-        {u"join", kEndQuery},    {u"let", kEndQuery},        {u"select", kEndQuery},
-        {u"skip", kEndQuery},    {u"take", kEndQuery},       {u"where", kEndQuery},
-        {u"in", kEndQuery},      {u"into", kEndQuery},       {u"on", kEndQuery},
-        {u"equals", kEndQuery},
-    };
-    for (const Word& w : kWords)
-        if (w.text.size() == word.size() && w.text == word) return w.kinds;
+    switch (word.size()) {
+        case 2:
+            if (is({u"is", u"or"})) return kEndOperator;
+            return is({u"in", u"on"}) ? kEndQuery : 0;
+        case 3:
+            if (is({u"mod", u"and", u"xor"})) return kEndOperator;
+            return word == u"let"sv ? kEndQuery : 0;
+        case 4:
+            if (word == u"like"sv) return kEndOperator;
+            if (word == u"with"sv) return kEndWith;
+            return is({u"from", u"join", u"skip", u"take", u"into"}) ? kEndQuery : 0;
+        case 5:
+            if (word == u"isnot"sv) return kEndOperator;
+            return word == u"where"sv ? kEndQuery : 0;
+        case 6:
+            if (word == u"orelse"sv) return kEndOperator;
+            return is({u"select", u"equals"}) ? kEndQuery : 0;
+        case 7:
+            return word == u"andalso"sv ? kEndOperator : 0;
+        case 9:
+            return word == u"aggregate"sv ? kEndQuery : 0;
+        default:
+            break;
+    }
     return 0;
 }
 

@@ -305,6 +305,7 @@ const std::u16string_view kEnds[] = {
     u"Dim q = From c In l Join d In m On",
     u"Dim q = From c In l Join d In m On c Equals",
     u"Dim q = From",
+    u"Dim q = Aggregate",
     u"For Each x In",
     u"For Each x",
     u"For Each x As Integer",
