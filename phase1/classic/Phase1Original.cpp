@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "phase1/ANALYSIS2.h"
+#include "phase1/KeptLineFacts.h"
 #include "phase1/text/HardCodedPath.h"
+#include "phase1/text/LineFacts.h"
 #include "phase1/text/NestingLimits.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -158,6 +160,7 @@ void Phase1Original::AnalyzeFile() {
         std::u16string_view code;
         bool firstPass = true;
         bool skipped = false;
+        const int32_t factsFrom = ReadPos;
         while (ReadPos != 0 && !services_.StopRequested()) {
             // An error of the previous line (or of the steps before the loop) is reported now.
             if (pendingError_.IsSet() && ReportPendingError(rawText)) {
@@ -167,8 +170,13 @@ void Phase1Original::AnalyzeFile() {
             if (!firstPass) {
                 LineNr = LinesRead + 1;
                 LinePos = ReadPos;
-                LinesRead += ReadLogicalLine(rawText, code);
+                const int32_t physical = ReadLogicalLine(rawText, code);
+                LinesRead += physical;
+                // A line of one physical line has the parsers' form here, but for a last line
+                // that ends with " _", which loses it here.
+                const bool sameForm = physical == 1 && ReadPos != 0;
                 ProcAdded = false;
+                lineComment_ = -1;
                 try {
                     ProcessLine(rawText, code);
                 } catch (const std::bad_alloc&) {
@@ -176,6 +184,7 @@ void Phase1Original::AnalyzeFile() {
                 } catch (...) {
                     CatchLineError();
                 }
+                lineFacts_.push_back(sameForm ? LineFacts::Of(1, lineComment_) : LineFacts::kNone);
             }
             firstPass = false;
             TheHost().Yield().ToUser();
@@ -184,6 +193,8 @@ void Phase1Original::AnalyzeFile() {
         // after a stop request, which ends the analysis anyway).
         if (!skipped && ReadPos == 0) ReportPendingError(rawText);
         pendingError_.Clear();
+        KeptLineFacts::Keep(FileNr, Version, Text().size(), factsFrom, lineFacts_);
+        lineFacts_.clear();
         FinishFile();
     }
     Files()[FileNr].PhaseMark = 1;
@@ -456,9 +467,13 @@ int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16st
 }
 
 int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) {
-    if (code.empty()) return 0;
+    if (code.empty()) {
+        lineComment_ = 0;
+        return 0;
+    }
     if (code.front() == u'#') return 3;
     const int32_t commentStart = VBParseShared::FindCommentStart(code, Version);
+    lineComment_ = commentStart;
     if (commentStart > 0) {
         std::u16string_view before = code.substr(0, static_cast<size_t>(commentStart - 1));
         const bool wholeLine = TextView::Trim(before).empty();

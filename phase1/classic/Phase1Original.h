@@ -36,6 +36,12 @@ class Phase1Original final : public Phase1 {
     // view the file's text or the buffers below, until the next line is read.
     int32_t ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code);
     int32_t SplitComment(std::u16string_view& code, int32_t lineNr);
+    // Where the comment of the line SplitComment was last given begins (0 none), -1 when it was
+    // not sought (a directive).
+    int32_t lineComment_ = -1;
+    // What the loop learnt of each line it read (LineFacts), kept for the file's phase-2 walk,
+    // which reads the same lines again.
+    std::vector<uint8_t> lineFacts_;
     void ProcessLine(std::u16string_view rawText, std::u16string_view code);
     void StartProcedureBlock(int32_t newProcNr);
     void TrackComments(int32_t kind);

@@ -104,15 +104,15 @@ constexpr uint32_t LetterBit(char16_t c) {
 }
 
 // The text (the line after a query's line) begins with a word that goes on with the query, or
-// with "In" (of For Each ... In): only its first words are read.
-bool BeginsWithQueryWord(std::u16string_view text) {
+// with "In" (of For Each ... In): only its first words are read. start is the index of the text's
+// first unit that is no blank, npos when there is none.
+bool BeginsWithQueryWord(std::u16string_view text, size_t start) {
     static constexpr std::initializer_list<std::u16string_view> kFirst = {
         u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
         u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
     // Most lines begin with a unit that begins none of the words (nor Group By, Group Join or
-    // Order By), and no word is then taken. The indentation is passed over eight units at a time.
+    // Order By), and no word is then taken.
     static constexpr uint32_t kInitials = LetterBits(kFirst, true) | LetterBits({u"group", u"order"}, true);
-    const size_t start = UnitSearch::SkipUnit(text, 0, kBlank);
     if (start == npos || (LetterBit(text[start]) & kInitials) == 0) return false;
     text = text.substr(start);
     const std::u16string_view first = PopLetters(text);
@@ -125,6 +125,57 @@ bool BeginsWithQueryWord(std::u16string_view text) {
     if (!group && !EqualsNoCase(first, u"order"sv)) return false;
     const std::u16string_view second = PopLetters(text);
     return EqualsNoCase(second, u"by"sv) || (group && EqualsNoCase(second, u"join"sv));
+}
+
+// What the last word of a line is to the continuation rules (bits of EndWordKinds): an operator
+// that needs its right operand, "With", a query operator or "In".
+constexpr uint32_t kEndOperator = 1, kEndWith = 2, kEndQuery = 4;
+
+// The kinds of the word that ends the lowered end of a line (EndsWithAnyWord's rules: the word
+// either begins that end or follows a separator). The end's last run of letters is found once
+// and compared with the words of its length, where each word list was compared with the end.
+uint32_t EndWordKinds(std::u16string_view lowerEnd) {
+    size_t from = lowerEnd.size();
+    while (from > 0 && lowerEnd[from - 1] >= u'a' && lowerEnd[from - 1] <= u'z') --from;
+    if (from == lowerEnd.size()) return 0;
+    const std::u16string_view word = lowerEnd.substr(from);
+    // The two-word endings end with these words, which follow a blank: EndsWithAnyWord decides.
+    if (word == u"by"sv) return EndsWithAnyWord(lowerEnd, {u"group by"sv, u"order by"sv}) > 0 ? kEndQuery : 0;
+    if (word == u"while"sv)
+        return EndsWithAnyWord(lowerEnd, {u"skip while"sv, u"take while"sv}) > 0 ? kEndQuery : 0;
+    if (from > 0 && !IsSeparatorAt(lowerEnd, static_cast<int32_t>(from))) return 0;
+    // Most last words (Sub, If, Then, Function) are none of these: the word is compared only with
+    // those of its length.
+    auto is = [&](std::initializer_list<std::u16string_view> words) {
+        for (std::u16string_view w : words)
+            if (word == w) return true;
+        return false;
+    };
+    switch (word.size()) {
+        case 2:
+            if (is({u"is", u"or"})) return kEndOperator;
+            return is({u"in", u"on"}) ? kEndQuery : 0;
+        case 3:
+            if (is({u"mod", u"and", u"xor"})) return kEndOperator;
+            return word == u"let"sv ? kEndQuery : 0;
+        case 4:
+            if (word == u"like"sv) return kEndOperator;
+            if (word == u"with"sv) return kEndWith;
+            return is({u"from", u"join", u"skip", u"take", u"into"}) ? kEndQuery : 0;
+        case 5:
+            if (word == u"isnot"sv) return kEndOperator;
+            return word == u"where"sv ? kEndQuery : 0;
+        case 6:
+            if (word == u"orelse"sv) return kEndOperator;
+            return is({u"select", u"equals"}) ? kEndQuery : 0;
+        case 7:
+            return word == u"andalso"sv ? kEndOperator : 0;
+        case 9:
+            return word == u"aggregate"sv ? kEndQuery : 0;
+        default:
+            break;
+    }
+    return 0;
 }
 
 // Is the end of line, continued directly by the text from start, inside an XML literal? On True,
@@ -241,9 +292,12 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
     for (;;) {
         std::u16string_view phys = ReadPhysicalLine(pos, text);
         std::u16string_view lastPhys = phys;
-        // The indentation of every line read for the parsers is passed over eight units at a time.
-        if (mode == LogicalLineMode::JoinTrimmed)
+        // The indentation of every line read for the parsers is passed over eight units at a time,
+        // and the line is blank when nothing is left of it.
+        if (mode == LogicalLineMode::JoinTrimmed) {
             phys = RTrim(phys.substr(std::min(UnitSearch::SkipUnit(phys, 0, kBlank), phys.size())));
+            lastPhys = phys;
+        }
         line.append(phys);
         ++count;
 
@@ -322,27 +376,17 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     std::u16string_view t = RTrim(line);
     if (t.empty()) return false;
     const char16_t last = t.back();
-    // Every word the rules below look for at the end of the line ends with a letter: a list of
-    // words is compared only where one of them ends with the line's last letter (most lines end
-    // with another unit or another letter).
-    const uint32_t lastLetter = LetterBit(last);
-    // The lowered end serves only the words, and lowering maps no other unit to an ASCII letter:
-    // a line that ends with another unit (most end with a parenthesis or a quote) is not lowered,
-    // and no word then ends it.
+    // Every word the rules below look for at the end of the line ends with a letter, and lowering
+    // maps no other unit to an ASCII letter: a line that ends with another unit (most end with a
+    // parenthesis or a quote) is not lowered, and no word then ends it.
     char16_t buf[11];
-    const std::u16string_view e = lastLetter != 0 ? LastElevenLower(t, buf) : std::u16string_view();
-    auto endsWithAnyOf = [&](uint32_t lastLetters, std::initializer_list<std::u16string_view> words) {
-        return (lastLetter & lastLetters) != 0 && EndsWithAnyWord(e, words) > 0;
-    };
-    static constexpr std::initializer_list<std::u16string_view> kOperators = {
-        u"mod", u"is", u"isnot", u"like", u"and", u"or", u"xor", u"andalso", u"orelse"};
-    static constexpr std::initializer_list<std::u16string_view> kWith = {u"with"};
-    static constexpr std::initializer_list<std::u16string_view> kQueryEnds = {
-        u"aggregate",  u"from", u"group by",   u"join",  u"let", u"order by", u"select", u"skip",
-        u"skip while", u"take", u"take while", u"where", u"in",  u"into",     u"on",     u"equals"};
-    static constexpr uint32_t kOperatorEnds = LetterBits(kOperators, false);
-    static constexpr uint32_t kWithEnd = LetterBits(kWith, false);
-    static constexpr uint32_t kQueryEndLetters = LetterBits(kQueryEnds, false);
+    const std::u16string_view e = LetterBit(last) != 0 ? LastElevenLower(t, buf) : std::u16string_view();
+    // The line's last word is classified once for the rules that ask for one.
+    const uint32_t endWord = e.empty() ? 0 : EndWordKinds(e);
+    const bool endsWithWith = (endWord & kEndWith) != 0;
+    const bool endsWithQueryWord = (endWord & kEndQuery) != 0;
+    // The next line's indentation is passed over once, sixteen units at a time.
+    const size_t nextAt = UnitSearch::SkipUnit(nextLine, 0, kBlank);
 
     switch (last) {
         case u',':
@@ -381,12 +425,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
         default:
             if (t.ends_with(u".@"sv) || t.ends_with(u">>"sv) || t.ends_with(u"<<"sv) || t.ends_with(u"<>"sv))
                 return true;
-            if (endsWithAnyOf(kOperatorEnds, kOperators)) return true;
-            if (endsWithAnyOf(kWithEnd, kWith)) {
+            if ((endWord & kEndOperator) != 0) return true;
+            if (endsWithWith) {
                 if (EndsWithAnyWord(e, {u"end with"sv}) == 0) return true;
-            } else {
-                std::u16string_view n = LTrim(nextLine);
-                if (!n.empty() && (n.front() == u')' || n.front() == u'}' || n.front() == u'>')) return true;
+            } else if (nextAt != npos) {
+                const char16_t n = nextLine[nextAt];
+                if (n == u')' || n == u'}' || n == u'>') return true;
             }
             break;
     }
@@ -394,9 +438,8 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     // What follows goes on only where the line ends with a query operator or "In", the next
     // line begins with one, or the line ends with "With": the three tests below ask for one of
     // them. Most lines have none, and the keywords of the line are then not sought at all.
-    const bool endsWithWith = endsWithAnyOf(kWithEnd, kWith);
-    const bool endsWithQueryWord = endsWithAnyOf(kQueryEndLetters, kQueryEnds);
-    if (!endsWithWith && !endsWithQueryWord && !BeginsWithQueryWord(nextLine)) return false;
+    const bool nextBeginsWithQueryWord = BeginsWithQueryWord(nextLine, nextAt);
+    if (!endsWithWith && !endsWithQueryWord && !nextBeginsWithQueryWord) return false;
 
     bool mayQuery = false, mayFor = false, mayNew = false;
     // Keywords count only at the start of the line or after a blank: the search goes from blank
@@ -431,7 +474,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             int32_t p = InStrCode(1, lowerLine, k == 1 ? u"from"sv : u"aggregate"sv, vbVersion);
             std::u16string_view before = RTrim(Left(lowerLine, p - 1));
             if (before.empty() || !IsAsciiLetter(before.back())) {
-                if (endsWithQueryWord || BeginsWithQueryWord(nextLine)) return true;
+                if (endsWithQueryWord || nextBeginsWithQueryWord) return true;
             }
         }
     }
@@ -526,13 +569,13 @@ int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion) {
 
 namespace {
 
-// Calls visit(i) for each index i of a quote, an apostrophe, a "rem" in any case of its letters,
-// and with `xml` a "<" or "@", in order, until visit returns false; visit may be called for other
-// units too and must look at the unit itself. Every line of every VB.NET file is searched for its
-// comment: sixteen units are compared at a time, and an "r" stops the search only where "em"
-// follows it (most lines hold many an "r" and seldom a Rem).
+// Calls visit(i) for each index i of a quote, an apostrophe and a "rem" in any case of its
+// letters, in order, until visit returns false; visit may be called for other units too and must
+// look at the unit itself. Every line of every VB.NET file is searched for its comment: sixteen
+// units are compared at a time, and an "r" stops the search only where "em" follows it (most lines
+// hold many an "r" and seldom a Rem).
 template <typename Visit>
-void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
+void ForEachNetCommentMark(std::u16string_view text, Visit&& visit) {
     const size_t n = text.size();
     const char16_t* const data = text.data();
     size_t i = 0;
@@ -541,8 +584,6 @@ void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
     constexpr size_t kSpan = 18;
     if (n >= kSpan) {
         const __m128i quote = _mm_set1_epi8('"'), apostrophe = _mm_set1_epi8('\'');
-        const __m128i less = _mm_set1_epi8(static_cast<char>(xml ? '<' : '"'));
-        const __m128i at = _mm_set1_epi8(static_cast<char>(xml ? '@' : '"'));
         const __m128i caseBit = _mm_set1_epi8(0x20), r = _mm_set1_epi8('r'), e = _mm_set1_epi8('e'),
                       m = _mm_set1_epi8('m');
         // Units from 256 on pack to 255 or 0, neither of them a mark nor a letter.
@@ -552,9 +593,7 @@ void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
         };
         auto mask = [&](size_t from) {
             const __m128i v0 = packed(from), v1 = packed(from + 1), v2 = packed(from + 2);
-            const __m128i marks =
-                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v0, quote), _mm_cmpeq_epi8(v0, apostrophe)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v0, less), _mm_cmpeq_epi8(v0, at)));
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v0, quote), _mm_cmpeq_epi8(v0, apostrophe));
             const __m128i rem = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(v0, caseBit), r),
                                                             _mm_cmpeq_epi8(_mm_or_si128(v1, caseBit), e)),
                                               _mm_cmpeq_epi8(_mm_or_si128(v2, caseBit), m));
@@ -579,7 +618,7 @@ void ForEachNetCommentMark(std::u16string_view text, bool xml, Visit&& visit) {
     for (; i < n; ++i) {
         const char16_t c = data[i];
         const bool mark =
-            c == u'"' || c == u'\'' || (xml && (c == u'<' || c == u'@')) ||
+            c == u'"' || c == u'\'' ||
             ((c | 0x20) == u'r' && i + 2 < n && (data[i + 1] | 0x20) == u'e' && (data[i + 2] | 0x20) == u'm');
         if (mark && !visit(i)) return;
     }
@@ -628,37 +667,33 @@ int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
                (p == 1 || !IsIdentifierContinuation(text[p - 2], vbVersion)) &&
                FindRemAt(text, p, vbVersion) == p;
     };
-    // One pass with the quote parity: the first apostrophe or Rem word outside strings, unless
-    // the line may hold XML (a "<" or "@" anywhere), which the literals' rules below decide.
-    const bool xmlRules = vbVersion >= 11;
-    bool inside = false, xml = false;
+    // The comment is the first apostrophe or Rem word outside string and XML literals. One pass
+    // with the quote parity finds the first outside strings; every mark before it is inside a
+    // string, and so inside a literal of either kind.
+    bool inside = false;
     int32_t found = 0;
-    ForEachNetCommentMark(text, xmlRules, [&](size_t i) {
+    ForEachNetCommentMark(text, [&](size_t i) {
         const char16_t c = text[i];
         if (c == u'"') {
             inside = !inside;
-        } else if (c == u'<' || c == u'@') {
-            xml = true;
-            return false;
         } else if (!inside && (c == u'\'' || isRem(static_cast<int32_t>(i) + 1))) {
             found = static_cast<int32_t>(i) + 1;
             return false;
         }
         return true;
     });
-    // A comment that only blanks precede is one in any case, XML marks after it or not (XML
-    // documentation comments are such lines). Otherwise the comment's own units hold neither
-    // mark, and the rest of the line is sought from the next.
-    if (!xml && found > 0 && xmlRules &&
-        UnitSearch::SkipUnit(text, 0, kBlank) == static_cast<size_t>(found - 1))
+    // An XML literal or axis property around the mark opens with a "<" or "@" before it: most
+    // lines with such a unit (comparisons, attributes) hold it after their comment or nowhere
+    // near one, and the mark is then only asked whether it lies inside XML.
+    if (found == 0 || vbVersion < 11 ||
+        UnitSearch::FindAnyOf3(text.substr(0, static_cast<size_t>(found - 1)), 0, u'<', u'@', u'@') == npos)
         return found;
-    if (!xml && found > 0 && xmlRules)
-        xml = UnitSearch::FindAnyOf3(text, static_cast<size_t>(found), u'<', u'@', u'@') != npos;
-    if (!xml) return found;
-    int32_t a = InStrOutsideStrings(1, text, u"'", vbVersion);
+    if (!IsInStringOrXML(text, found, vbVersion)) return found;
+    // The mark is inside XML: the literals' rules decide every later one.
+    int32_t a = InStrOutsideStrings(found + 1, text, u"'", vbVersion);
     int32_t r = 0;
     const int32_t limit = a > 0 ? a : len;  // a Rem after the apostrophe cannot win
-    for (int32_t p = 1; p + 2 <= limit && p + 2 <= len; ++p) {
+    for (int32_t p = found + 1; p + 2 <= limit && p + 2 <= len; ++p) {
         char16_t c = text[p - 1];
         if (c != u'r' && c != u'R') continue;
         if (!isRem(p)) continue;
@@ -681,25 +716,33 @@ int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16str
                             int vbVersion) {
     if (find.empty() || text.empty()) return 0;
     if (start < 1) start = 1;
-    if (!MayHoldXML(text, vbVersion)) {
-        // One pass with the quote parity: a position is inside a literal when an odd number of
-        // quotes stands before it.
-        const std::size_t n = text.size();
-        const auto from = static_cast<std::size_t>(start - 1);
-        bool inside = false;
-        const char16_t first = find[0];
-        // Only quotes and the first unit sought matter: the search passes over the others.
-        for (std::size_t i = UnitSearch::FindAnyOf3(text, 0, first, u'"', u'"'); i < n;
-             i = UnitSearch::FindAnyOf3(text, i + 1, first, u'"', u'"')) {
-            const char16_t c = text[i];
-            if (c == first && !inside && i >= from && text.substr(i, find.size()) == find)
-                return static_cast<int32_t>(i) + 1;
-            if (c == u'"') inside = !inside;
-        }
+    const bool xml = MayHoldXML(text, vbVersion);
+    if (xml && (find[0] == u'<' || find[0] == u'@')) {
+        for (int32_t p = Find(text, find, start); p > 0; p = Find(text, find, p + 1))
+            if (!IsInStringOrXML(text, p, vbVersion)) return p;
         return 0;
     }
-    for (int32_t p = Find(text, find, start); p > 0; p = Find(text, find, p + 1))
-        if (!IsInStringOrXML(text, p, vbVersion)) return p;
+    // One pass with the quote parity: a position is inside a literal when an odd number of
+    // quotes stands before it. An XML literal or axis property can hold a place only where a "<"
+    // stands before it or an "@" before or just after it: in a line with such marks (comparisons,
+    // attributes) only the places after them are asked of the literals' rules.
+    const size_t less = xml ? UnitSearch::FindAnyOf3(text, 0, u'<', u'<', u'<') : npos;
+    const size_t at = xml ? UnitSearch::FindAnyOf3(text, 0, u'@', u'@', u'@') : npos;
+    const std::size_t n = text.size();
+    const auto from = static_cast<std::size_t>(start - 1);
+    bool inside = false;
+    const char16_t first = find[0];
+    // Only quotes and the first unit sought matter: the search passes over the others.
+    for (std::size_t i = UnitSearch::FindAnyOf3(text, 0, first, u'"', u'"'); i < n;
+         i = UnitSearch::FindAnyOf3(text, i + 1, first, u'"', u'"')) {
+        const char16_t c = text[i];
+        if (c == first && !inside && i >= from && text.substr(i, find.size()) == find) {
+            const bool nearXML = (less != npos && less < i) || (at != npos && at <= i + 1);
+            if (!nearXML || !IsInStringOrXML(text, static_cast<int32_t>(i) + 1, vbVersion))
+                return static_cast<int32_t>(i) + 1;
+        }
+        if (c == u'"') inside = !inside;
+    }
     return 0;
 }
 

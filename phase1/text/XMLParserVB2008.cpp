@@ -262,16 +262,26 @@ namespace {
 // How the text before the first "<" at p judges it: 0 no XML, 1 a literal starts, 2 an Imports
 // tag.
 int StartKind(std::u16string_view code, int32_t p, int vbVersion) {
-    if (VBParseShared::IsInString(code, p) ||
+    // What stands just before the "<" rules out most of them (comparisons, attributes, the tags
+    // of documentation comments) without a look at the whole text before it.
+    int kind = 0;
+    const char16_t lnb = LastNonBlank(code, p, true);
+    if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') {
+        kind = 1;
+    } else {
+        const std::u16string_view before = Trim(Left(code, p - 1));
+        if (EqualsNoCase(before, u"return"))
+            kind = 1;
+        else if (EqualsNoCase(before, u"imports"))
+            kind = 2;
+        else if (before.size() >= 6 && EndsWithNoCase(before, u"select") &&
+                 VBParseShared::IsSeparatorAt(before, Len(before) - 6))
+            kind = 1;
+    }
+    if (kind == 0 || VBParseShared::IsInString(code, p) ||
         VBParseShared::FindCommentStart(Left(code, p - 1), vbVersion) != 0)
         return 0;
-    char16_t lnb = LastNonBlank(code, p, true);
-    if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') return 1;
-    std::u16string_view before = Trim(Left(code, p - 1));
-    if (EqualsNoCase(before, u"return")) return 1;
-    if (EqualsNoCase(before, u"imports")) return 2;
-    if (before.size() < 6) return 0;
-    return EndsWithNoCase(before, u"select") && VBParseShared::IsSeparatorAt(before, Len(before) - 6) ? 1 : 0;
+    return kind;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <exception>
 #include <new>
 
+#include "phase1/KeptLineFacts.h"
 #include "phase1/text/HardCodedPath.h"
+#include "phase1/text/LineFacts.h"
 #include "phase1/text/NestingLimits.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -185,6 +187,7 @@ void Phase1Net::LineLoop() {
         LineNr = LinesRead + 1;
         LinePos = ReadPos;
         int32_t commentStart = -1;
+        const int32_t linesBefore = LinesRead;
         if (cutLines_ && nextCut < cutLines_->Lines.size() && cutPos == ReadPos) {
             const FileModule::PreparedLines::Line& cut = cutLines_->Lines[nextCut++];
             const std::u16string_view from = cut.InJoined ? std::u16string_view(cutLines_->Joined) : Text();
@@ -232,10 +235,13 @@ void Phase1Net::LineLoop() {
                                               currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||
                 skipRestOfFile_;
         }
+        lineFacts_.push_back(LineFacts::Of(LinesRead - linesBefore, commentStart));
         if (skipRest) break;
         services_.YieldToMessageLoop();
     }
     Files()[FileNr].LineCount = LinesRead;
+    KeptLineFacts::Keep(FileNr, VBVersion, Text().size(), 1, lineFacts_);
+    lineFacts_.clear();
 }
 
 int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed) {
@@ -292,11 +298,16 @@ std::u16string Phase1Net::PeekNextCodeLine() {
     return {};
 }
 
-int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t knownCommentStart) {
-    if (line.empty()) return 0;
-    if (line.front() == u'#') return 3;
-    const int32_t commentStart =
-        knownCommentStart >= 0 ? knownCommentStart : VBParseShared::FindCommentStart(line, VBVersion);
+int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart) {
+    if (line.empty()) {
+        commentStart = 0;
+        return 0;
+    }
+    if (line.front() == u'#') {
+        commentStart = -1;
+        return 3;
+    }
+    if (commentStart < 0) commentStart = VBParseShared::FindCommentStart(line, VBVersion);
     if (commentStart > 0) {
         // The comment is handed on from the line itself, which then keeps its code in place: a
         // commented line costs no copies.

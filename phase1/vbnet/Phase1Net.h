@@ -169,8 +169,9 @@ class Phase1Net : public Phase1 {
     void ReadFile();
     void LineLoop();
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment;
-    // commentStart is where it begins when already known (CutLines), else -1.
-    int32_t ClassifyLine(std::u16string& line, int32_t commentStart = -1);
+    // commentStart is where it begins when already known (CutLines), else -1, and afterwards where
+    // it began (-1 for a directive, whose comment is not sought).
+    int32_t ClassifyLine(std::u16string& line, int32_t& commentStart);
     void AnalyzeLine(std::u16string_view line);
     // lc is the line in lower case, search its searches.
     void AfterDispatch(std::u16string_view line, std::u16string_view lc,
@@ -199,6 +200,9 @@ class Phase1Net : public Phase1 {
     // The lines of the file being read that a worker cut beside its text, when it did.
     std::optional<FileModule::PreparedLines> cutLines_;
     LineLabelCounters* lineLabels_ = nullptr;  // the analysis's, once a line has asked for them
+    // What the loop learnt of each line it read (LineFacts), kept for the file's phase-2 walk,
+    // which reads the same lines again.
+    std::vector<uint8_t> lineFacts_;
     // The current line in lower case for AnalyzeLine and the checks it calls: a buffer that keeps
     // its room from line to line.
     std::u16string lowerLine_;

@@ -6,7 +6,9 @@
 #include <stdexcept>
 
 #include "phase1/AnalysisState.h"
+#include "phase1/KeptLineFacts.h"
 #include "phase1/compcond/CompCond.h"
+#include "phase1/text/LineFacts.h"
 #include "phase1/text/NestingLimits.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -272,15 +274,20 @@ void Phase2::AnalyzeFileLines() {
 
     // Asked at every line: the state of the analysis this walk belongs to, found once.
     AnalysisStateRecord& state = AnalysisState();
+    // What phase 1 learnt of each line of this text as it read them from the same place, taken for
+    // this walk only.
+    const std::vector<uint8_t> facts = KeptLineFacts::Take(FileNr, VBVersion, FileText.size(), TextPos);
+    size_t nextFact = 0;
     bool skipRest = false;
     while (TextPos != 0) {
         ReportPendingError(skipRest);
         if (skipRest) break;
         const int32_t startPos = TextPos;
         LineNr = LinesRead + 1;
-        LinesRead += VBParseShared::ReadLogicalLine(TextPos, FileText, RawLine, VBVersion,
-                                                    LogicalLineMode::JoinTrimmed);
+        const uint8_t fact = nextFact < facts.size() ? facts[nextFact++] : LineFacts::kNone;
+        LinesRead += LineFacts::ReadLine(fact, TextPos, FileText, RawLine, VBVersion, lineComment_);
         LineText = Trim(RawLine);
+        lineAsRead_ = LineText;
         bool stop = false;
         try {
             if (!LineText.empty() && LineText[0] == u'#') {
@@ -288,7 +295,7 @@ void Phase2::AnalyzeFileLines() {
             } else if (VBVersion >= 4 && VBVersion <= 7 && TextView::StartsWithNoCase(LineText, kAttribute)) {
                 // Attribute lines of VB 4 to 6 and VBA modules are not code.
             } else if (!live_) {
-                const int32_t comment = VBParseShared::FindCommentStart(LineText, VBVersion);
+                const int32_t comment = CommentStartOfLine();
                 if (!LineText.empty()) {
                     if (comment == 0)
                         ExtendUncommentedRun();
@@ -476,8 +483,14 @@ void Phase2::AddLineLabel(std::u16string_view label) {
 // ---------------------------------------------------------------------------------------------
 // Comments, runs, line lengths and line counters
 
+int32_t Phase2::CommentStartOfLine() const {
+    if (lineComment_ >= 0 && LineText.data() == lineAsRead_.data() && LineText.size() == lineAsRead_.size())
+        return lineComment_;
+    return VBParseShared::FindCommentStart(LineText, VBVersion);
+}
+
 bool Phase2::HandleTrailingComment() {
-    const int32_t start = VBParseShared::FindCommentStart(LineText, VBVersion);
+    const int32_t start = CommentStartOfLine();
     if (start == 0) {
         ExtendUncommentedRun();
         return false;

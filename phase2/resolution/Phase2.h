@@ -576,6 +576,10 @@ class Phase2 : public IConstant {
     int32_t LineNr = 0;
     std::u16string RawLine;
     std::u16string_view LineText;
+    // Where the comment of the line as read (lineAsRead_, trimmed) begins when phase 1 found it
+    // for this walk (0 none), else -1: the comment search asks only a line that changed since.
+    int32_t lineComment_ = -1;
+    std::u16string_view lineAsRead_;
     int32_t LineLength = 0;
 
     // The current context.
@@ -639,6 +643,8 @@ class Phase2 : public IConstant {
     void SetContextFromTop();
     void OnDeclarationLine();
     bool HandleTrailingComment();
+    // FindCommentStart(LineText, VBVersion), from what phase 1 found while the line is as read.
+    int32_t CommentStartOfLine() const;
     bool IsDescriptive(std::u16string_view text, bool wholeLine) const;
     void ExtendUncommentedRun();
     void EndUncommentedRun();

@@ -1,0 +1,18 @@
+#pragma once
+// The line facts (phase1/text/LineFacts.h) the phase-1 readers learnt of each file, kept in the
+// analysis from the file's phase-1 reading to its phase-2 walk.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace codrovan::KeptLineFacts {
+
+// Keeps the facts of file fileNr's lines, read from startPos with version vbVersion in a text of
+// textSize units, in place of any kept before.
+void Keep(int32_t fileNr, int32_t vbVersion, size_t textSize, int32_t startPos,
+          const std::vector<uint8_t>& facts);
+// The facts kept for file fileNr if they were learnt of a text of this size, read from startPos
+// with this version, else none; the kept facts go either way.
+std::vector<uint8_t> Take(int32_t fileNr, int32_t vbVersion, size_t textSize, int32_t startPos);
+
+}  // namespace codrovan::KeptLineFacts
