@@ -8,11 +8,13 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
 #include "phase1/text/VBParseShared.h"
+#include "phase1/vbnet/NetLineFacts.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
@@ -21,6 +23,7 @@
 #include "tables/ProjModule.h"
 #include "tables/modLogModule.h"
 #include "tables/tests/TestTableServices.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
@@ -885,8 +888,7 @@ TEST_F(Phase1NetTest, PeekNextCodeLineSkipsBlankAndCommentLines) {
         std::vector<std::u16string> peeked;
 
       protected:
-        void CheckStatement(std::u16string_view, std::u16string_view,
-                            const VBParseShared::LineSearch&) override {}
+        void CheckStatement(std::u16string_view, const NetLineFacts::Answers&) override {}
         bool ParseOptionStatement(std::u16string_view) override {
             if (LineNr == 1) peeked.push_back(PeekNextCodeLine());
             return false;
@@ -1102,6 +1104,163 @@ TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
     EXPECT_GT(pieces, 10000);
 }
 
+// Lines that give each answer of the dispatch (NetLineFacts) at least once, for the shapes above.
+const char* const kAnswerLines[] = {
+    "Imports System.IO",
+    "<Assembly: CLSCompliant(True)>",
+    "Public Custom Event Changed As EventHandler",
+    "Public Event Moved()",
+    "End AddHandler",
+    "End RemoveHandler",
+    "End RaiseEvent",
+    "End Event",
+    "End Sub",
+    "End Function",
+    "End Property",
+    "End Operator",
+    "End If",
+    "End Module",
+    "End Class",
+    "End Get",
+    "END SET",
+    "Catch ex As Exception",
+    "Using r As New StreamReader(\"a.txt\")",
+    "RaiseEvent(sender As Object, e As EventArgs)",
+    "RemoveHandler(value As EventHandler)",
+    "AddHandler(value As EventHandler)",
+    "Public Property Area As Double",
+    "Declare Function Beep Lib \"k\" (f As Integer) As Integer",
+    "Public Shared Operator +(a As T, b As T) As T",
+    "Private Sub Run(ByVal s As String) ' run = it",
+    "Const Limit As Integer = 3",
+    "Shared count As Integer, Friend f As Long",
+    "Protected Static seen As Boolean",
+    "Dim n As Integer = 0",
+    "Private path As String = \"C:\\data\\f.txt\"",
+    "For i As Integer = 1 To 3",
+    "Get",
+    "Private Set(value As Double)",
+    "Enum Sides",
+    "Public Class Shape : Inherits Base",
+    "Public Interface IShape",
+    "Structure Point",
+    "Module Tools",
+    "Namespace Checks",
+    "Inherits Base",
+    "Implements IShape, IOther",
+    "If s = \"\" Then n = 1",
+    "s = \"\"",
+    "Dim c = CompareMethod.Text",
+    "Dim m = OpenMode.Random",
+    "MyBase.Finalize()",
+    "MyClass.New(1)",
+    "n = n & \"a\"",
+    "n = n * 2",
+    "n = n + 1",
+    "n = n - 1",
+    "n = n / 2",
+    "n = n \\ 2",
+    "n = n ^ 2",
+    "n = n << 1",
+    "n = n >> 1",
+    "x(n = n + 1)",
+    "Dim g = Function(v As Integer)",
+    "Dim h = Sub(v As Integer)",
+    "Dim k = Sub(v) n = v",
+    "10: Beep(1)",
+    "x = \"it's \\ here\" ' = \"\"",
+};
+
+// One answer of a line packed and read back, against the same answer worked out when asked.
+template <uint32_t F>
+void ExpectSameAnswer(const NetLineFacts::Answers& prepared, const NetLineFacts::Answers& asked,
+                      std::vector<int>& nonZero) {
+    constexpr auto fact = static_cast<NetLineFacts::Fact>(F);
+    EXPECT_EQ(prepared.Get<fact>(), asked.Get<fact>()) << "answer " << F;
+    nonZero[F] += asked.Get<fact>() != 0;
+}
+template <uint32_t... F>
+void ExpectSameAnswers(const NetLineFacts::Answers& prepared, const NetLineFacts::Answers& asked,
+                       std::vector<int>& nonZero, std::integer_sequence<uint32_t, F...>) {
+    (ExpectSameAnswer<F>(prepared, asked, nonZero), ...);
+}
+
+TEST_F(Phase1NetTest, PreparedAnswersAreTheAnswersTheLoopWorksOut) {
+    std::vector<const char*> shapes(std::begin(kLineShapes), std::end(kLineShapes));
+    shapes.insert(shapes.end(), std::begin(kAnswerLines), std::end(kAnswerLines));
+    uint32_t seed = 4321;
+    auto next = [&](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    std::vector<int> nonZero(NetLineFacts::kFactCount);
+    int32_t answered = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::u16string text;
+        // The first rounds take every answer line alone, then random texts follow.
+        const size_t single = static_cast<size_t>(round);
+        if (single < std::size(kAnswerLines)) {
+            text = FromUtf8(kAnswerLines[single]);
+        } else {
+            const uint32_t lines = next(12);
+            for (uint32_t k = 0; k < lines; ++k) {
+                if (k > 0) text += u"\r\n";
+                text += FromUtf8(shapes[next(static_cast<uint32_t>(shapes.size()))]);
+            }
+        }
+        for (const int32_t version : {9, 11, 12, 14}) {
+            SCOPED_TRACE(ToUtf8(text) + " at " + std::to_string(version));
+            const std::optional<FileModule::PreparedLines> cut = Phase1Net::CutLines(text, version);
+            ASSERT_TRUE(cut);
+            for (const FileModule::PreparedLines::Line& line : cut->Lines) {
+                const std::u16string_view from = line.InJoined ? std::u16string_view(cut->Joined) : text;
+                const std::u16string_view trimmed = TextView::Trim(from.substr(line.From, line.Size));
+                // The code the loop dispatches: the line without its comment.
+                std::u16string_view code = trimmed;
+                if (!trimmed.empty() && trimmed.front() == u'#') code = {};
+                if (line.CommentStart > 0)
+                    code = TextView::LTrim(trimmed.substr(0, static_cast<size_t>(line.CommentStart - 1)));
+                SCOPED_TRACE(ToUtf8(code));
+                EXPECT_EQ(line.Facts != 0, !code.empty());
+                if (code.empty()) continue;
+                ++answered;
+                const std::u16string lc = TextView::Lower(code);
+                const VBParseShared::LineSearch search(lc, version);
+                const NetLineFacts::Answers asked(code, lc, search, version, 0);
+                const VBParseShared::LineSearch unused(u"", version);
+                const NetLineFacts::Answers prepared(code, u"", unused, version, line.Facts);
+                ASSERT_TRUE(prepared.Prepared());
+                ExpectSameAnswers(prepared, asked, nonZero,
+                                  std::make_integer_sequence<uint32_t, NetLineFacts::kFactCount>());
+            }
+        }
+    }
+    EXPECT_GT(answered, 20000);
+    // Every answer was given by some line.
+    for (uint32_t f = 0; f < NetLineFacts::kFactCount; ++f) EXPECT_GT(nonZero[f], 0) << "answer " << f;
+}
+
+// The compound operators of assignments, and the lines that are none.
+TEST_F(Phase1NetTest, CompoundOperatorsOfAssignments) {
+    const struct {
+        const char* line;
+        int version;
+        const char* op;
+    } kCases[] = {
+        {"n = n + 1", 9, "+="},   {"n = n+1", 9, "+="},     {"n=n-1", 9, ""},
+        {"s = s & t", 9, "&="},   {"n = n \\ 2", 9, "\\="}, {"n = n ^ 2", 9, "^="},
+        {"n = n << 1", 9, "<<="}, {"n = n << 1", 8, ""},    {"n = n >> 1", 14, ">>="},
+        {"n = n < 1", 9, ""},     {"n = m + 1", 9, ""},     {"n = n", 9, ""},
+        {"f(a = a + 1)", 9, ""},  {"x = \"=\" & x", 9, ""}, {"a.b = a.b * 2", 9, "*="},
+        {"n += 1", 9, ""},        {"= n + 1", 9, ""},       {"n = n / 2", 9, "/="},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.line);
+        const uint32_t code = NetLineFacts::CompoundOperator(FromUtf8(c.line), c.version);
+        EXPECT_EQ(ToUtf8(NetLineFacts::CompoundOperatorText(code)), c.op);
+    }
+}
+
 // What reading one file left in the tables and told the services, as one text.
 std::string ReadingText(const testing::TestPhase1Services& services, int32_t fileNr) {
     std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + "\n";
@@ -1110,7 +1269,11 @@ std::string ReadingText(const testing::TestPhase1Services& services, int32_t fil
                 std::to_string(m.StartPos) + "-" + std::to_string(m.EndPos) + "\n";
     for (const ProcRecord& p : Procs())
         text += ToUtf8(p.Name) + " " + std::to_string(p.FirstLine) + "-" + std::to_string(p.LastLine) + " " +
-                std::to_string(p.StartPos) + "-" + std::to_string(p.EndPos) + "\n";
+                std::to_string(p.StartPos) + "-" + std::to_string(p.EndPos) +
+                (p.CallsBaseFinalize ? " finalize" : "") + (p.CallsOtherConstructor ? " new" : "") + "\n";
+    for (const auto& r : services.problems.records)
+        text += "problem " + std::to_string(r.kind) + " " + std::to_string(r.procNr) + " " +
+                std::to_string(r.lineNr) + " " + ToUtf8(r.text) + "\n";
     for (const auto& c : services.comments)
         text += "' " + std::to_string(c.lineNr) + (c.wholeLine ? " whole " : " ") + ToUtf8(c.text) + "\n";
     for (const int32_t line : services.directiveLines) text += "# " + std::to_string(line) + "\n";
@@ -1123,7 +1286,8 @@ std::string ReadingText(const testing::TestPhase1Services& services, int32_t fil
 // How the lines come to the reader: it reads the text itself, it is given the lines cut for the
 // text, or lines spoiled on purpose and cut for another version or another text, or for this one
 // (which it then reads: the check that the lines are taken at all).
-enum class Offered { None, Cut, OtherVersion, OtherText, Spoiled };
+// SpoiledAnswers keeps the lines and says no to every question the dispatch asks of them.
+enum class Offered { None, Cut, OtherVersion, OtherText, Spoiled, SpoiledAnswers };
 
 TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
     const std::string folder = CODROVAN_SOURCE_ROOT "/driver/tests/fixtures/driver/NetLines/";
@@ -1140,6 +1304,7 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                 services_.comments.clear();
                 services_.directiveLines.clear();
                 services_.errors.clear();
+                services_.problems.records.clear();
                 const int32_t nr = AddToProject(FromUtf8(entry.path().string()), Project(version));
                 if (offered != Offered::None) {
                     const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
@@ -1147,7 +1312,10 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
                     prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
                     EXPECT_TRUE(prepared.Lines);
-                    if (offered != Offered::Cut) {
+                    if (offered == Offered::SpoiledAnswers) {
+                        for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
+                            if (line.Facts != 0) line.Facts = NetLineFacts::kPrepared;
+                    } else if (offered != Offered::Cut) {
                         // Every line one blank, one physical line long, without a comment.
                         prepared.Lines->Joined = u" ";
                         for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
@@ -1167,10 +1335,11 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
             EXPECT_EQ(read(Offered::OtherText), alone);
             if (entry.path().filename() != "Empty.vb") {
                 EXPECT_NE(read(Offered::Spoiled), alone);
+                EXPECT_NE(read(Offered::SpoiledAnswers), alone);
             }
         }
     }
-    EXPECT_EQ(files, 5);
+    EXPECT_EQ(files, 6);
 }
 
 }  // namespace
