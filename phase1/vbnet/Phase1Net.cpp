@@ -21,6 +21,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 
 namespace codrovan {
 namespace {
@@ -178,6 +179,13 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
         FileModule::PreparedLines cut;
         cut.Version = vbVersion;
         cut.TextSize = text.size();
+        // No more logical lines than physical ones: room for those, taken once, keeps the lines
+        // of a large file from growing into twice the room they need while the window holds them.
+        size_t physical = 1;
+        for (size_t at = UnitSearch::FindUnit(text, 0, u'\n'); at != std::u16string_view::npos;
+             at = UnitSearch::FindUnit(text, at + 1, u'\n'))
+            ++physical;
+        cut.Lines.reserve(physical);
         std::u16string raw, lower;
         int32_t pos = 1;
         while (pos != 0) {
