@@ -11,27 +11,55 @@ using namespace std::string_view_literals;
 using TextView::LTrim;
 using TextView::RTrim;
 
-// Modifiers that no statement inside a procedure body begins with (Dim, Static and Const do, and
-// Async and Iterator begin lambdas).
-bool IsMemberModifier(std::u16string_view word) {
-    static constexpr std::u16string_view kWords[] = {
-        u"public",      u"private",        u"friend",      u"protected",      u"shared",
-        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
-        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
-        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
-    for (std::u16string_view w : kWords)
-        if (word == w) return true;
-    return false;
-}
+enum class WordKind { Other, Modifier, Declaration };
 
-// Keywords that begin a declaration when a name follows them.
-bool IsDeclarationKeyword(std::u16string_view word) {
-    static constexpr std::u16string_view kWords[] = {
-        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
-        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
-    for (std::u16string_view w : kWords)
-        if (word == w) return true;
-    return false;
+// Whether a lower-case word is a modifier that no statement inside a procedure body begins with
+// (Dim, Static and Const do, and Async and Iterator begin lambdas) or a keyword that begins a
+// declaration when a name follows it. The words are told apart by their length first: most words
+// of a body meet one comparison or none.
+WordKind KindOfWord(std::u16string_view w) {
+    auto any = [&](std::initializer_list<std::u16string_view> words) {
+        for (std::u16string_view word : words)
+            if (w == word) return true;
+        return false;
+    };
+    constexpr WordKind kModifier = WordKind::Modifier, kDeclaration = WordKind::Declaration,
+                       kOther = WordKind::Other;
+    switch (w.size()) {
+        case 3:
+            return w == u"sub"sv ? kDeclaration : kOther;
+        case 4:
+            return w == u"enum"sv ? kDeclaration : kOther;
+        case 5:
+            return any({u"event"sv, u"class"sv}) ? kDeclaration : kOther;
+        case 6:
+            return any({u"public"sv, u"friend"sv, u"shared"sv}) ? kModifier
+                   : any({u"custom"sv, u"module"sv})            ? kDeclaration
+                                                                : kOther;
+        case 7:
+            return any({u"private"sv, u"shadows"sv, u"default"sv, u"partial"sv}) ? kModifier
+                   : w == u"declare"sv                                           ? kDeclaration
+                                                                                 : kOther;
+        case 8:
+            return any({u"readonly"sv, u"widening"sv})                                 ? kModifier
+                   : any({u"function"sv, u"property"sv, u"operator"sv, u"delegate"sv}) ? kDeclaration
+                                                                                       : kOther;
+        case 9:
+            return any({u"protected"sv, u"overrides"sv, u"overloads"sv, u"writeonly"sv, u"narrowing"sv})
+                       ? kModifier
+                   : any({u"structure"sv, u"interface"sv, u"namespace"sv}) ? kDeclaration
+                                                                           : kOther;
+        case 10:
+            return w == u"withevents"sv ? kModifier : kOther;
+        case 11:
+            return any({u"overridable"sv, u"mustinherit"sv}) ? kModifier : kOther;
+        case 12:
+            return w == u"mustoverride"sv ? kModifier : kOther;
+        case 14:
+            return any({u"notoverridable"sv, u"notinheritable"sv}) ? kModifier : kOther;
+        default:
+            return kOther;
+    }
 }
 
 // The lower-case line declares a member, type or namespace, which cannot stand inside a procedure
@@ -50,14 +78,15 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
     for (;;) {
         const std::u16string_view word = VBParse::PopFirstWord(rest);
         if (word.empty()) return false;
-        if (IsMemberModifier(word)) {
+        const WordKind kind = KindOfWord(word);
+        if (kind == WordKind::Modifier) {
             modifiers = true;
             continue;
         }
         // A property's accessor may have a scope of its own: "Private Set(...)".
         if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
             return false;
-        if (IsDeclarationKeyword(word)) {
+        if (kind == WordKind::Declaration) {
             const std::u16string_view after = LTrim(rest);
             if (after.empty()) return false;
             const char16_t c = after.front();
@@ -85,6 +114,16 @@ bool MayOpenLambda(std::u16string_view lc, int vbVersion) {
 }  // namespace
 
 uint32_t CompoundOperator(std::u16string_view line, int vbVersion) {
+    // The expression after the "=" begins with the target, which begins the line: where no "=" of
+    // the line is followed (past blanks) by the line's first unit, the line is no such assignment
+    // and needs none of the searches below. Most assignments fail this.
+    bool candidate = false;
+    for (size_t at = UnitSearch::FindUnit(line, 0, u'='); at != std::u16string_view::npos && !candidate;
+         at = UnitSearch::FindUnit(line, at + 1, u'=')) {
+        const std::u16string_view after = LTrim(line.substr(at + 1));
+        candidate = !after.empty() && after.front() == line.front();
+    }
+    if (!candidate) return 0;
     int32_t a = 0;
     for (int32_t start = 1;;) {
         a = VBParseShared::InStrCode(start, line, u"=", vbVersion);

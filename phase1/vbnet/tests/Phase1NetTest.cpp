@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
+#include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/vbnet/NetLineFacts.h"
 #include "phase1/vbnet/Phase1Net.h"
@@ -1259,6 +1261,136 @@ TEST_F(Phase1NetTest, CompoundOperatorsOfAssignments) {
         const uint32_t code = NetLineFacts::CompoundOperator(FromUtf8(c.line), c.version);
         EXPECT_EQ(ToUtf8(NetLineFacts::CompoundOperatorText(code)), c.op);
     }
+}
+
+// The declaration test and the compound-operator check as they were written before their words
+// were told apart by length and their lines filtered by the first unit: the answers must stay.
+bool DeclarationAsWritten(std::u16string_view lc, int vbVersion) {
+    static constexpr std::u16string_view kModifiers[] = {
+        u"public",      u"private",        u"friend",      u"protected",      u"shared",
+        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
+        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
+        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
+    static constexpr std::u16string_view kDeclarations[] = {
+        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
+        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
+    auto in = [](std::u16string_view word, const auto& words) {
+        return std::find(std::begin(words), std::end(words), word) != std::end(words);
+    };
+    std::u16string_view rest = lc;
+    if (!rest.empty() && rest.front() == u'<') {
+        VBParseShared::PopAttributes(rest);
+        if (rest.size() == lc.size() || lc[lc.size() - rest.size() - 1] != u' ') return false;
+    }
+    bool modifiers = false;
+    for (;;) {
+        const std::u16string_view word = VBParse::PopFirstWord(rest);
+        if (word.empty()) return false;
+        if (in(word, kModifiers)) {
+            modifiers = true;
+            continue;
+        }
+        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
+            return false;
+        if (in(word, kDeclarations)) {
+            const std::u16string_view after = TextView::LTrim(rest);
+            if (after.empty()) return false;
+            const char16_t c = after.front();
+            if (word == u"operator") return c != u'(';
+            return c == u'[' || c == u'_' ||
+                   (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
+        }
+        return modifiers;
+    }
+}
+
+std::u16string CompoundAsWritten(std::u16string_view line, int vbVersion) {
+    int32_t a = 0;
+    for (int32_t start = 1;;) {
+        a = VBParseShared::InStrCode(start, line, u"=", vbVersion);
+        if (a <= 0) return u"";
+        if (!VBParse::IsInParentheses(line, a)) break;
+        start = a + 1;
+    }
+    if (a < 2) return u"";
+    if (VBParse::GetAssignmentRefType(line.substr(static_cast<size_t>(a - 2)), vbVersion) != 1) return u"";
+    const std::u16string_view target = TextView::RTrim(line.substr(0, static_cast<size_t>(a - 1)));
+    const std::u16string_view expression = TextView::LTrim(line.substr(static_cast<size_t>(a)));
+    if (target.empty() || !expression.starts_with(target)) return u"";
+    const std::u16string_view after = TextView::LTrim(expression.substr(target.size()));
+    if (after.empty()) return u"";
+    std::u16string op;
+    const char16_t c = after.front();
+    if (std::u16string_view(u"&*+-/\\^").find(c) != std::u16string_view::npos)
+        op.push_back(c);
+    else if ((c == u'<' || c == u'>') && vbVersion >= 9 && after.size() >= 2 && after[1] == c)
+        op.assign(2, c);
+    else
+        return u"";
+    return op + u"=";
+}
+
+TEST_F(Phase1NetTest, BodyLineAnswersAsTheyWereWritten) {
+    static const char* const kWords[] = {"public",       "private",     "friend",
+                                         "protected",    "shared",      "shadows",
+                                         "overrides",    "overridable", "notoverridable",
+                                         "mustoverride", "mustinherit", "notinheritable",
+                                         "overloads",    "default",     "readonly",
+                                         "writeonly",    "partial",     "widening",
+                                         "narrowing",    "withevents",  "sub",
+                                         "function",     "property",    "operator",
+                                         "event",        "custom",      "declare",
+                                         "class",        "structure",   "interface",
+                                         "module",       "namespace",   "enum",
+                                         "delegate",     "dim",         "get",
+                                         "set",          "get(",        "set(x)",
+                                         "end",          "if",          "x",
+                                         "publics",      "subs",        "su",
+                                         "<obsolete()>", "<a>",         "static",
+                                         "async",        "iterator",    "const",
+                                         "functio",      "interfaces",  "mustinherits",
+                                         "operator("};
+    static const char* const kTails[] = {"", " x", " [a]", " _x", " 1", "(", " (x)", " +(a)", " é"};
+    static const char* const kPieces[] = {"n", "n.m", "s",  "x(1)", " ",     " = ",     "=",
+                                          "+", " + ", "-",  "&",    "*",     "/",       "\\",
+                                          "^", "<<",  ">>", "<",    "\"=\"", "(a = b)", "1"};
+    uint32_t seed = 777;
+    auto next = [&](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    int32_t declarations = 0, compounds = 0;
+    for (int round = 0; round < 6000; ++round) {
+        std::string text;
+        const uint32_t words = 1 + next(3);
+        for (uint32_t k = 0; k < words; ++k)
+            text += std::string(k > 0 ? " " : "") + kWords[next(std::size(kWords))];
+        text += kTails[next(std::size(kTails))];
+        // Mostly "target = target ...", the shape the check looks for, and any pieces after it.
+        static const char* const kTargets[] = {"n", "n.m", "s", "x(1)", "N", "\"a\""};
+        static const char* const kEquals[] = {" = ", "=", " =", "= ", " "};
+        const std::string target = kTargets[next(std::size(kTargets))];
+        std::string assignment = next(4) == 0 ? std::string() : target + kEquals[next(std::size(kEquals))];
+        if (!assignment.empty() && next(3) > 0) assignment += target;
+        const uint32_t pieces = 1 + next(4);
+        for (uint32_t k = 0; k < pieces; ++k) assignment += kPieces[next(std::size(kPieces))];
+        for (const int32_t version : {8, 9, 11, 12, 14}) {
+            const std::u16string lc = FromUtf8(text);
+            const VBParseShared::LineSearch search(lc, version);
+            const NetLineFacts::Answers answers(lc, lc, search, version, 0);
+            const bool expected = DeclarationAsWritten(lc, version);
+            EXPECT_EQ(answers.Has<NetLineFacts::kBeginsDeclaration>(), expected) << text << " at " << version;
+            declarations += expected;
+            const std::u16string line = FromUtf8(assignment);
+            const std::u16string op = CompoundAsWritten(line, version);
+            EXPECT_EQ(NetLineFacts::CompoundOperatorText(NetLineFacts::CompoundOperator(line, version)), op)
+                << assignment << " at " << version;
+            compounds += !op.empty();
+        }
+    }
+    // Both answers were yes many times.
+    EXPECT_GT(declarations, 1000);
+    EXPECT_GT(compounds, 100);
 }
 
 // What reading one file left in the tables and told the services, as one text.
