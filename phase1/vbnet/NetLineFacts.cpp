@@ -247,6 +247,13 @@ bool Answers::ComputeOpensLambda() const {
            (search_.InCode(u"function("sv) > 0 || (vbVersion_ > 11 && search_.InCode(u"sub("sv) > 0));
 }
 
+uint32_t Answers::ComputeLabel() const {
+    LineLabelCounters counted;
+    std::u16string_view rest = line_;
+    VBParse::CountLineLabel(rest, vbVersion_, counted);
+    return counted.LineNumberCount > 0 ? 1 : counted.LineLabelCount > 0 ? 2 : 0;
+}
+
 template <uint32_t... F>
 uint64_t Answers::PrepareAll(std::integer_sequence<uint32_t, F...>) const {
     return kPrepared |

@@ -73,11 +73,14 @@ enum Fact : uint32_t {
     kImplements,         // begins "implements "
     kFinding,            // a Finding, and 8 when the line holds an "=" (the same pass notes it)
     kCompound,           // the compound operator an assignment x = x op ... could be (CompoundOperator)
+    kLabel,              // the line's label: 1 a line number, 2 a name, 0 none (as the counters count it)
     kFactCount
 };
 
 constexpr uint32_t Width(Fact fact) {
     switch (fact) {
+        case kLabel:
+            return 2;
         case kOpening:
         case kEndWord:
             return 3;
@@ -97,6 +100,12 @@ constexpr uint32_t Shift(Fact fact) {
 constexpr uint64_t kPrepared = uint64_t{1} << 63;
 static_assert(Shift(kFactCount) <= 63);
 
+// One answer of packed answers that carry kPrepared.
+template <Fact F>
+constexpr uint32_t Unpack(uint64_t prepared) {
+    return static_cast<uint32_t>(prepared >> Shift(F)) & ((uint32_t{1} << Width(F)) - 1);
+}
+
 // The code of the compound operator the assignment of a line (its text in any case) could be
 // written with, as the check of compound assignments finds it: 1 to 7 for & * + - / \ ^, 8 for <<,
 // 9 for >>; 0 when the line is no such assignment.
@@ -115,8 +124,7 @@ class Answers {
 
     template <Fact F>
     uint32_t Get() const {
-        if ((prepared_ & kPrepared) != 0)
-            return static_cast<uint32_t>(prepared_ >> Shift(F)) & ((uint32_t{1} << Width(F)) - 1);
+        if ((prepared_ & kPrepared) != 0) return Unpack<F>(prepared_);
         return Compute<F>();
     }
     template <Fact F>
@@ -151,6 +159,7 @@ class Answers {
     uint32_t ComputeFinding() const;
     bool ComputeBeginsDeclaration() const;
     bool ComputeOpensLambda() const;
+    uint32_t ComputeLabel() const;
 
     // Keyword tests look at the start of a line only.
     static constexpr int32_t kKeywordLimit = 1000;
@@ -199,6 +208,7 @@ inline uint32_t Answers::Compute() const {
     if constexpr (F == kImplements) return VBParseShared::BeginsWith(u"implements "sv, lc_);
     if constexpr (F == kFinding) return ComputeFinding();
     if constexpr (F == kCompound) return CompoundOperator(line_, vbVersion_);
+    if constexpr (F == kLabel) return ComputeLabel();
     static_assert(F < kFactCount);
     return 0;
 }

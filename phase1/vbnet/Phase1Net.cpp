@@ -129,7 +129,7 @@ void Phase1Net::LineLoop() {
         // held until the next pass it would be lost after the last line of the file.
         bool skipRest = false;
         try {
-            const int32_t kind = ClassifyLine(line, commentStart);
+            const int32_t kind = ClassifyLine(line, commentStart, facts);
             if (kind == 2 && Context != kProcedureBody && CommentBlockLine == 0) {
                 CommentBlockPos = LinePos;
                 CommentBlockLine = LineNr;
@@ -240,7 +240,7 @@ std::u16string Phase1Net::PeekNextCodeLine() {
     return {};
 }
 
-int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t knownCommentStart) {
+int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t knownCommentStart, uint64_t prepared) {
     if (line.empty()) return 0;
     if (line.front() == u'#') return 3;
     const int32_t commentStart =
@@ -258,10 +258,16 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t knownCommentStart)
         line.erase(0, codeFrom);
         if (line.empty()) return 2;
     }
-    std::u16string_view labelView = line;
     // The analysis's counters, looked up once for the file rather than for every line.
     if (lineLabels_ == nullptr) lineLabels_ = &services_.LineLabels();
-    VBParse::CountLineLabel(labelView, VBVersion, *lineLabels_);
+    if ((prepared & NetLineFacts::kPrepared) != 0) {
+        const uint32_t label = NetLineFacts::Unpack<NetLineFacts::kLabel>(prepared);
+        lineLabels_->LineNumberCount += label == 1;
+        lineLabels_->LineLabelCount += label == 2;
+    } else {
+        std::u16string_view labelView = line;
+        VBParse::CountLineLabel(labelView, VBVersion, *lineLabels_);
+    }
     return 1;
 }
 

@@ -168,8 +168,9 @@ class Phase1Net : public Phase1 {
     void ReadFile();
     void LineLoop();
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment;
-    // commentStart is where it begins when already known (CutLines), else -1.
-    int32_t ClassifyLine(std::u16string& line, int32_t commentStart = -1);
+    // commentStart is where it begins when already known (CutLines), else -1; prepared the
+    // answers a worker packed for the line (NetLineFacts), 0 when none.
+    int32_t ClassifyLine(std::u16string& line, int32_t commentStart = -1, uint64_t prepared = 0);
     // The code of a trimmed line whose comment begins at commentStart (0 none), as ClassifyLine
     // leaves it.
     static std::u16string_view CodeOfLine(std::u16string_view trimmed, int32_t commentStart);

@@ -1170,6 +1170,7 @@ const char* const kAnswerLines[] = {
     "Dim h = Sub(v As Integer)",
     "Dim k = Sub(v) n = v",
     "10: Beep(1)",
+    "Retry: n = 1",
     "x = \"it's \\ here\" ' = \"\"",
 };
 
@@ -1395,7 +1396,9 @@ TEST_F(Phase1NetTest, BodyLineAnswersAsTheyWereWritten) {
 
 // What reading one file left in the tables and told the services, as one text.
 std::string ReadingText(const testing::TestPhase1Services& services, int32_t fileNr) {
-    std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + "\n";
+    std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + " labels " +
+                       std::to_string(services.labels.LineLabelCount) + " numbers " +
+                       std::to_string(services.labels.LineNumberCount) + "\n";
     for (const VBModuleRecord& m : VBModules())
         text += ToUtf8(m.Name) + " " + std::to_string(m.FirstLine) + "-" + std::to_string(m.LastLine) + " " +
                 std::to_string(m.StartPos) + "-" + std::to_string(m.EndPos) + "\n";
@@ -1437,6 +1440,7 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                 services_.directiveLines.clear();
                 services_.errors.clear();
                 services_.problems.records.clear();
+                services_.labels.Reset();
                 const int32_t nr = AddToProject(FromUtf8(entry.path().string()), Project(version));
                 if (offered != Offered::None) {
                     const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
