@@ -147,6 +147,9 @@ struct PreparedLines {
         uint32_t From = 0;         // the joined line: Size units from From of the text (or of Joined)
         uint32_t Size = 0;
         bool InJoined = false;
+        // What the reader's dispatch asks of the line's code, answered by the worker in the
+        // reader's own packing; 0 when the worker left it to the reader.
+        uint64_t Facts = 0;
     };
     int32_t Version = 0;  // the version they were cut for
     size_t TextSize = 0;  // the length of the text they were cut from

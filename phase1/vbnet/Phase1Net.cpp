@@ -29,8 +29,6 @@ namespace codrovan {
 namespace {
 
 constexpr int32_t kPhase = 1;
-// Keyword tests look at the start of a line only.
-constexpr int32_t kKeywordLimit = 1000;
 
 using TextView::Lower;
 using TextView::LTrim;
@@ -39,77 +37,6 @@ using TextView::Trim;
 
 using TextView::EqualsNoCase;
 using namespace std::string_view_literals;
-
-// Modifiers that no statement inside a procedure body begins with (Dim, Static and Const do, and
-// Async and Iterator begin lambdas).
-bool IsMemberModifier(std::u16string_view word) {
-    static constexpr std::u16string_view kWords[] = {
-        u"public",      u"private",        u"friend",      u"protected",      u"shared",
-        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
-        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
-        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
-    for (std::u16string_view w : kWords)
-        if (word == w) return true;
-    return false;
-}
-
-// Keywords that begin a declaration when a name follows them.
-bool IsDeclarationKeyword(std::u16string_view word) {
-    static constexpr std::u16string_view kWords[] = {
-        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
-        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
-    for (std::u16string_view w : kWords)
-        if (word == w) return true;
-    return false;
-}
-
-// The lower-case line declares a member, type or namespace, which cannot stand inside a procedure
-// body: attributes, then modifiers of members, then a declaration keyword followed by a name (a
-// lambda, "Function(x)", has none; an operator's is a symbol); or modifiers of members alone (a
-// field).
-bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
-    std::u16string_view rest = lc;
-    if (!rest.empty() && rest.front() == u'<') {
-        // Attributes stand apart from what they adorn; a tag of an XML literal ("<name>Sub")
-        // does not.
-        VBParseShared::PopAttributes(rest);
-        if (rest.size() == lc.size() || lc[lc.size() - rest.size() - 1] != u' ') return false;
-    }
-    bool modifiers = false;
-    for (;;) {
-        const std::u16string_view word = VBParse::PopFirstWord(rest);
-        if (word.empty()) return false;
-        if (IsMemberModifier(word)) {
-            modifiers = true;
-            continue;
-        }
-        // A property's accessor may have a scope of its own: "Private Set(...)".
-        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
-            return false;
-        if (IsDeclarationKeyword(word)) {
-            const std::u16string_view after = LTrim(rest);
-            if (after.empty()) return false;
-            const char16_t c = after.front();
-            // An operator's name is its symbol.
-            if (word == u"operator") return c != u'(';
-            return c == u'[' || c == u'_' ||
-                   (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
-        }
-        return modifiers;
-    }
-}
-
-// Whether the lower-case line can hold "function(" or, from version 12, "sub(": a "(" after an n
-// or a b. Most lines of a body have a "(" after some other letter or none: they need no search.
-bool MayOpenLambda(std::u16string_view lc, int vbVersion) {
-    bool found = false;
-    UnitSearch::ForEachOf3(lc, 1, u'(', u'(', u'(', [&](size_t i) {
-        const char16_t before = lc[i - 1];
-        found = before == u'n' || (before == u'b' && vbVersion > 11);
-        return !found;
-    });
-    return found;
-}
 
 // The analysis error of a fault of the program on a line: error 51, recorded as an internal error.
 VBError CurrentFaultAsVBError() {
@@ -188,6 +115,7 @@ void Phase1Net::LineLoop() {
         LinePos = ReadPos;
         int32_t commentStart = -1;
         const int32_t linesBefore = LinesRead;
+        uint64_t facts = 0;
         if (cutLines_ && nextCut < cutLines_->Lines.size() && cutPos == ReadPos) {
             const FileModule::PreparedLines::Line& cut = cutLines_->Lines[nextCut++];
             const std::u16string_view from = cut.InJoined ? std::u16string_view(cutLines_->Joined) : Text();
@@ -196,6 +124,7 @@ void Phase1Net::LineLoop() {
             ReadPos = cutPos = cut.NextPos;
             LinesRead += cut.Physical;
             commentStart = cut.CommentStart;
+            facts = cut.Facts;
         } else {
             LinesRead += ReadNextLine(ReadPos, currentRaw_, line);
         }
@@ -203,7 +132,7 @@ void Phase1Net::LineLoop() {
         // held until the next pass it would be lost after the last line of the file.
         bool skipRest = false;
         try {
-            const int32_t kind = ClassifyLine(line, commentStart);
+            const int32_t kind = ClassifyLine(line, commentStart, facts);
             if (kind == 2 && Context != kProcedureBody && CommentBlockLine == 0) {
                 CommentBlockPos = LinePos;
                 CommentBlockLine = LineNr;
@@ -215,7 +144,7 @@ void Phase1Net::LineLoop() {
                         CheckExternalChecksum(line);
                 } else if (live_) {
                     NestingLimits::CheckParentheses(line, "Phase1Net.AnalyzeLine");
-                    AnalyzeLine(line);
+                    AnalyzeLine(line, facts);
                     skipRest = skipRestOfFile_;
                 }
                 if (kind == 1) {
@@ -256,7 +185,14 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
         FileModule::PreparedLines cut;
         cut.Version = vbVersion;
         cut.TextSize = text.size();
-        std::u16string raw;
+        // No more logical lines than physical ones: room for those, taken once, keeps the lines
+        // of a large file from growing into twice the room they need while the window holds them.
+        size_t physical = 1;
+        for (size_t at = UnitSearch::FindUnit(text, 0, u'\n'); at != std::u16string_view::npos;
+             at = UnitSearch::FindUnit(text, at + 1, u'\n'))
+            ++physical;
+        cut.Lines.reserve(physical);
+        std::u16string raw, lower;
         int32_t pos = 1;
         while (pos != 0) {
             const size_t start = static_cast<size_t>(pos - 1);
@@ -265,8 +201,20 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
                 VBParseShared::ReadLogicalLine(pos, text, raw, vbVersion, LogicalLineMode::JoinTrimmed);
             line.NextPos = pos;
             const std::u16string_view trimmed = Trim(raw);
-            if (!trimmed.empty() && trimmed.front() != u'#')
+            if (!trimmed.empty() && trimmed.front() != u'#') {
                 line.CommentStart = VBParseShared::FindCommentStart(trimmed, vbVersion);
+                if (const std::u16string_view code = CodeOfLine(trimmed, line.CommentStart); !code.empty()) {
+                    // A line whose answers cannot be worked out here (a fault of the program)
+                    // is left to the reader, which then meets the fault where it always did.
+                    try {
+                        TextView::LowerInto(code, lower);
+                        const VBParseShared::LineSearch search(lower, vbVersion);
+                        line.Facts = NetLineFacts::Answers(code, lower, search, vbVersion, 0).Prepare();
+                    } catch (...) {
+                        line.Facts = 0;
+                    }
+                }
+            }
             // A line of one physical line is that line without its indentation: a piece of the
             // text, not copied. Any other line is kept joined.
             size_t at = std::min(start, text.size());
@@ -298,7 +246,7 @@ std::u16string Phase1Net::PeekNextCodeLine() {
     return {};
 }
 
-int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart) {
+int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart, uint64_t prepared) {
     if (line.empty()) {
         commentStart = 0;
         return 0;
@@ -312,7 +260,7 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart) {
         // The comment is handed on from the line itself, which then keeps its code in place: a
         // commented line costs no copies.
         const std::u16string_view view = line;
-        const std::u16string_view code = LTrim(view.substr(0, static_cast<size_t>(commentStart - 1)));
+        const std::u16string_view code = CodeOfLine(view, commentStart);
         services_.HandleComment(view.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
                                 code.empty());
         const size_t codeFrom = static_cast<size_t>(code.data() - view.data());
@@ -321,50 +269,60 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart) {
         line.erase(0, codeFrom);
         if (line.empty()) return 2;
     }
-    std::u16string_view labelView = line;
     // The analysis's counters, looked up once for the file rather than for every line.
     if (lineLabels_ == nullptr) lineLabels_ = &services_.LineLabels();
-    VBParse::CountLineLabel(labelView, VBVersion, *lineLabels_);
+    if ((prepared & NetLineFacts::kPrepared) != 0) {
+        const uint32_t label = NetLineFacts::Unpack<NetLineFacts::kLabel>(prepared);
+        lineLabels_->LineNumberCount += label == 1;
+        lineLabels_->LineLabelCount += label == 2;
+    } else {
+        std::u16string_view labelView = line;
+        VBParse::CountLineLabel(labelView, VBVersion, *lineLabels_);
+    }
     return 1;
+}
+
+std::u16string_view Phase1Net::CodeOfLine(std::u16string_view trimmed, int32_t commentStart) {
+    return commentStart > 0 ? LTrim(trimmed.substr(0, static_cast<size_t>(commentStart - 1))) : trimmed;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Dispatching a code line
 
-void Phase1Net::AnalyzeLine(std::u16string_view line) {
-    TextView::LowerInto(line, lowerLine_);
-    const std::u16string& lc = lowerLine_;
-    const std::u16string_view lcv = lc;
+void Phase1Net::AnalyzeLine(std::u16string_view line, uint64_t prepared) {
+    // Without a worker's answers the line is lowered and searched for those the dispatch asks.
+    const bool known = (prepared & NetLineFacts::kPrepared) != 0;
+    if (!known) TextView::LowerInto(line, lowerLine_);
+    const std::u16string_view lcv = lowerLine_;
     // A line is asked for some twenty keywords: its comment start and literals are found once.
     const VBParseShared::LineSearch search(lcv, VBVersion);
-    auto contains = [&](std::u16string_view word) { return search.Keyword(word, kKeywordLimit) > 0; };
-    // The prefixes are in lower case and so is the line, whose units lower to themselves: a plain
-    // comparison answers as one without regard to case, inline (some twenty a line).
-    auto beginsWith = [&](std::u16string_view prefix) { return lcv.starts_with(prefix); };
+    const NetLineFacts::Answers facts(line, lcv, search, VBVersion, prepared);
+    using NetLineFacts::Opening;
+    using enum NetLineFacts::Fact;
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
 
-    CheckHardCodedPath(line);
+    if (facts.Has<kBackslash>()) CheckHardCodedPath(line);
 
     if (EnumState == 2) {
         std::u16string_view rest = line;
         VBParseShared::PopAttributes(rest);
         EnumState = StructMod::ParseEnumLines(rest, static_cast<VBVersionCode>(VBVersion), LineNr);
-        AfterDispatch(line, lcv, search, procsBeforeLine, close);
+        AfterDispatch(line, facts, procsBeforeLine, close);
         return;
     }
-    if (beginsWith(u"end module"sv) || beginsWith(u"end class"sv) || beginsWith(u"end structure"sv) ||
-        beginsWith(u"end namespace"sv) || beginsWith(u"end interface"sv)) {
+    const Opening opening = facts.GetOpening();
+    if (opening == Opening::EndBlock) {
         // A procedure left open inside the block ends before the block's End line, so that its
         // body is never taken for code at module level.
         if (OpenProc != 0) CloseProcWithoutEnd();
         CloseBlocks();
         SetContext();
         OpenProc = 0;
-        AfterDispatch(line, lcv, search, procsBeforeLine, close);
+        AfterDispatch(line, facts, procsBeforeLine, close);
         return;
     }
-    if (beginsWith(u"end get"sv) || beginsWith(u"end set"sv)) {
+    if (opening == Opening::EndAccessor) {
         if (Procs().IsValid(OpenProc)) {
             const ProcRecord& accessor = Procs()[OpenProc];
             if ((accessor.PropertyKind == PropertyKind::Get || accessor.PropertyKind == PropertyKind::Set) &&
@@ -375,116 +333,108 @@ void Phase1Net::AnalyzeLine(std::u16string_view line) {
                 close = true;
             }
         }
-        AfterDispatch(line, lcv, search, procsBeforeLine, close);
+        AfterDispatch(line, facts, procsBeforeLine, close);
         return;
     }
 
     // A procedure whose End line never came ends before the next declaration, which is read as
     // such: a member or type line is never part of a body.
-    if (Context == kProcedureBody && OpenProc != 0 && BeginsDeclaration(lcv, VBVersion))
-        CloseProcWithoutEnd();
+    if (Context == kProcedureBody && OpenProc != 0 && facts.Has<kBeginsDeclaration>()) CloseProcWithoutEnd();
 
     // Types and namespaces: each handler checks its own form.
     if (Context != kProcedureBody) {
-        if (search.Holds(u"class "sv)) ParseClassLine(line);
-        if (search.Holds(u"interface "sv)) ParseInterfaceLine(line);
-        if (search.Holds(u"structure "sv)) ParseStructureLine(line);
-        if (search.Holds(u"module "sv)) ParseModuleLine(line);
-        if (search.Holds(u"namespace "sv)) ParseNamespaceLine(line);
+        if (facts.Has<kClassWord>()) ParseClassLine(line);
+        if (facts.Has<kInterfaceWord>()) ParseInterfaceLine(line);
+        if (facts.Has<kStructureWord>()) ParseStructureLine(line);
+        if (facts.Has<kModuleWord>()) ParseModuleLine(line);
+        if (facts.Has<kNamespaceWord>()) ParseNamespaceLine(line);
     }
     switch (Context) {
         case kFileLevel:
-            if (contains(u"imports"sv))
+            if (facts.Has<kImports>())
                 ParseImportsLine(line);
-            else if (beginsWith(u"<assembly:"sv))
+            else if (opening == Opening::Assembly)
                 ParseAssemblyAttributes(line);
             break;
         case kTypeLevel:
-            if (contains(u"custom"sv))
+            if (facts.Has<kCustom>())
                 InCustomEvent = ParseCustomEventLine(line);
-            else if (contains(u"event"sv))
+            else if (facts.Has<kEvent>())
                 ParseEventLine(line);
             break;
         case kProcedureBody:
-            if (beginsWith(u"catch "sv))
+            if (opening == Opening::Catch)
                 ParseCatchVariable(line);
-            else if (beginsWith(u"using "sv))
+            else if (opening == Opening::Using)
                 ParseUsingVariable(line);
-            else if (VBVersion > 10 && MayOpenLambda(lcv, VBVersion) &&
-                     (search.InCode(u"function("sv) > 0 || (VBVersion > 11 && search.InCode(u"sub("sv) > 0)))
+            else if (facts.Has<kOpensLambda>())
                 FindMultiLineLambdas(line);
             break;
         default:
             break;
     }
     if (InCustomEvent) {
-        if (beginsWith(u"raiseevent"sv) || beginsWith(u"removehandler"sv) || beginsWith(u"addhandler"sv)) {
+        if (opening == Opening::CustomPart) {
             const bool ownAccessor =
                 OpenProc == 0 || (Procs().IsValid(OpenProc) &&
                                   Procs()[OpenProc].CustomEventPart == CustomEventPart::CustomEvent);
             if (ownAccessor && ParseCustomEventAccessor(line)) ++AccessorCount;
-        } else if (contains(u"end addhandler"sv) || contains(u"end removehandler"sv) ||
-                   contains(u"end raiseevent"sv)) {
+        } else if (facts.Has<kEndAddHandler>() || facts.Has<kEndRemoveHandler>() ||
+                   facts.Has<kEndRaiseEvent>()) {
             close = AccessorCount < 3;
-        } else if (contains(u"end event"sv)) {
+        } else if (facts.Has<kEndEvent>()) {
             InCustomEvent = false;
             AccessorCount = 0;
             close = true;
         }
     } else {
-        const int32_t endPos = search.Keyword(u"end"sv, kKeywordLimit);
-        if (endPos > 0) {
-            std::u16string_view after = lcv.substr(static_cast<size_t>(endPos - 1 + 3));
-            std::u16string joined;
-            int32_t start = 0;
-            const std::u16string_view word =
-                VBParse::GetNextWord(after, VBVersion, VBParse::kNoSeparators, start, false, joined);
-            if (word == u"sub"sv || word == u"function"sv) {
+        using NetLineFacts::EndWord;
+        const EndWord endWord = facts.GetEndWord();
+        if (endWord != EndWord::None) {
+            if (endWord == EndWord::SubOrFunction) {
                 if (OpenLambdas >= 1)
                     --OpenLambdas;
                 else
                     close = true;
-            } else if (word == u"property"sv) {
+            } else if (endWord == EndWord::Property) {
                 close = true;
                 AccessorCount = 0;
-            } else if (word == u"operator"sv) {
+            } else if (endWord == EndWord::Operator) {
                 close = true;
             }
-        } else if (search.AnyKeyword({u"property"sv, u"sub"sv, u"function"sv, u"operator"sv}) > 0) {
-            if (contains(u"property"sv)) {
+        } else if (facts.Has<kProcedureKeyword>()) {
+            if (facts.Has<kProperty>()) {
                 if (ParseProcedureLine(line)) ExpectAccessor = true;
-            } else if (contains(u"declare"sv)) {
+            } else if (facts.Has<kDeclare>()) {
                 close = ParseDeclareLine(line);
             } else {
                 ParseProcedureLine(line);
             }
         }
     }
-    if (contains(u"const"sv)) {
+    if (facts.Has<kConst>()) {
         ParseConstLine(line);
-    } else if (search.AnyKeyword({u"shadows"sv, u"shared"sv, u"readonly"sv, u"friend"sv}) > 0 ||
-               search.AnyKeyword({u"protected"sv, u"static"sv, u"dim"sv, u"public"sv}) > 0 ||
-               contains(u"private"sv)) {
+    } else if (facts.Has<kModifierA>() || facts.Has<kModifierB>() || facts.Has<kPrivate>()) {
         ParseVariableLine(line);
-    } else if (contains(u"for"sv)) {
+    } else if (facts.Has<kFor>()) {
         ParseForVariable(line);
     }
     if (ExpectAccessor) {
         bool handled = false;
-        if (contains(u"get"sv))
+        if (facts.Has<kGet>())
             handled = ParseAccessorLine(line, 1);
-        else if (search.Holds(u"set"sv))
+        else if (facts.Has<kSetWord>())
             handled = ParseAccessorLine(line, 3);
         if (handled) {
             ExpectAccessor = false;
             ++AccessorCount;
         }
     }
-    AfterDispatch(line, lcv, search, procsBeforeLine, close);
+    AfterDispatch(line, facts, procsBeforeLine, close);
 }
 
-void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc,
-                              const VBParseShared::LineSearch& search, int32_t procsBeforeLine, bool close) {
+void Phase1Net::AfterDispatch(std::u16string_view line, const NetLineFacts::Answers& facts,
+                              int32_t procsBeforeLine, bool close) {
     const bool added = Procs().Count() > procsBeforeLine;
     if (added) {
         const int32_t p = Procs().Count();
@@ -527,15 +477,15 @@ void Phase1Net::AfterDispatch(std::u16string_view line, std::u16string_view lc,
         CloseOpenProc();
     } else if (!added) {
         if (Context == kProcedureBody) {
-            CheckStatement(line, lc, search);
+            CheckStatement(line, facts);
         } else if (EnumState == 0) {
             if (!ParseOptionStatement(line)) {
-                if (VBParseShared::BeginsWith(u"inherits "sv, lc))
+                if (facts.Has<NetLineFacts::kInherits>())
                     ParseInheritsLine(Container, line);
-                else if (Context == kTypeLevel && VBParseShared::BeginsWith(u"implements "sv, lc))
+                else if (Context == kTypeLevel && facts.Has<NetLineFacts::kImplements>())
                     ParseImplementsLine(Container, line);
             }
-            if (search.Keyword(u"enum"sv, kKeywordLimit) > 0) EnumState = ParseEnumStatement(line);
+            if (facts.Has<NetLineFacts::kEnum>()) EnumState = ParseEnumStatement(line);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
 #include "phase1/text/VBParseShared.h"
+#include "phase1/vbnet/NetLineFacts.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 
@@ -46,8 +47,9 @@ class Phase1Net : public Phase1 {
     // number of physical lines it spans.
     int32_t ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed);
     // The logical lines of a text as the line loop reads them with version vbVersion (the lines
-    // ReadNextLine gives, and the comment start ClassifyLine seeks in each), for a worker to cut
-    // beside the prepared text. Touches nothing but its arguments, so any thread may call it;
+    // ReadNextLine gives, the comment start ClassifyLine seeks in each and the answers about its
+    // code that AnalyzeLine asks for), for a worker to cut beside the prepared text. Touches
+    // nothing but its arguments, so any thread may call it;
     // nothing when the cut fails (the loop then reads the text itself and meets the failure).
     static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text, int32_t vbVersion);
 
@@ -134,10 +136,8 @@ class Phase1Net : public Phase1 {
     // Line checks: an Option statement (True when the line is one), statements inside a body,
     // hard-coded paths and #ExternalChecksum lines.
     virtual bool ParseOptionStatement(std::u16string_view line);
-    // CheckStatement is given the line in lower case (lc) and its searches, which the dispatch
-    // has already made.
-    virtual void CheckStatement(std::u16string_view line, std::u16string_view lc,
-                                const VBParseShared::LineSearch& search);
+    // CheckStatement is given the answers about the line that the dispatch has already asked for.
+    virtual void CheckStatement(std::u16string_view line, const NetLineFacts::Answers& facts);
     virtual void CheckHardCodedPath(std::u16string_view line);
     virtual void CheckExternalChecksum(std::u16string_view line);
 
@@ -159,7 +159,6 @@ class Phase1Net : public Phase1 {
                           bool requireAs);
     bool IsDeclaredName(std::u16string_view name) const;
     void ScanLambdas(std::u16string_view line);
-    void CheckCompoundAssignment(std::u16string_view line, int32_t procNr);
     void AddProblem(int32_t kind, int32_t procNr, int32_t reference = 0,
                     ProblemRefType refType = ProblemRefType::None, std::u16string_view text = {});
 
@@ -170,12 +169,17 @@ class Phase1Net : public Phase1 {
     void LineLoop();
     // Classifies the line (0 empty, 1 code, 2 comment only, 3 directive) and cuts off its comment;
     // commentStart is where it begins when already known (CutLines), else -1, and afterwards where
-    // it began (-1 for a directive, whose comment is not sought).
-    int32_t ClassifyLine(std::u16string& line, int32_t& commentStart);
-    void AnalyzeLine(std::u16string_view line);
-    // lc is the line in lower case, search its searches.
-    void AfterDispatch(std::u16string_view line, std::u16string_view lc,
-                       const VBParseShared::LineSearch& search, int32_t procsBeforeLine, bool close);
+    // it began (-1 for a directive, whose comment is not sought); prepared the answers a worker
+    // packed for the line (NetLineFacts), 0 when none.
+    int32_t ClassifyLine(std::u16string& line, int32_t& commentStart, uint64_t prepared = 0);
+    // The code of a trimmed line whose comment begins at commentStart (0 none), as ClassifyLine
+    // leaves it.
+    static std::u16string_view CodeOfLine(std::u16string_view trimmed, int32_t commentStart);
+    // prepared: the answers a worker packed for the line (NetLineFacts), 0 when none.
+    void AnalyzeLine(std::u16string_view line, uint64_t prepared = 0);
+    // facts: the answers about the line.
+    void AfterDispatch(std::u16string_view line, const NetLineFacts::Answers& facts, int32_t procsBeforeLine,
+                       bool close);
     void CloseBlocks();
     void CloseOpenProc();
     void CloseUnfinishedProc(int32_t procNr, int32_t lastLine, int32_t endPos);

@@ -12,7 +12,6 @@
 #include "phase1/text/StatementRules.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
-#include "phase1/vbnet/EmptyStringUse.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
@@ -29,7 +28,6 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
-#include "vbruntime/UnitSearch.h"
 #include "vbruntime/WideChar.h"
 
 namespace codrovan {
@@ -838,83 +836,40 @@ bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
 }
 
 void Phase1Net::CheckHardCodedPath(std::u16string_view line) {
-    // A quoted drive path holds a backslash, which most lines do not: they need no look for one.
-    if (UnitSearch::FindUnit(line, 0, u'\\') == std::u16string_view::npos) return;
+    // Called for lines with a backslash only (a quoted drive path holds one; most lines do not).
     HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::NetLine, line, FileNr,
                          Context == kProcedureBody ? Procs().Count() : 0, LineNr);
 }
 
-void Phase1Net::CheckStatement(std::u16string_view line, std::u16string_view lc,
-                               const VBParseShared::LineSearch& search) {
-    // Each member access sought holds a "." and then t, r, f or n: a line where no "." stands
-    // before one of those letters is asked none of them (most lines with a "." are). The same pass
-    // notes a doubled quote and an "=", which lowering leaves where they are in the line.
-    bool dotT = false, dotR = false, dotF = false, dotN = false, doubledQuote = false, equals = false;
-    UnitSearch::ForEachOf3(lc, 0, u'.', u'"', u'=', [&](size_t i) {
-        const char16_t unit = lc[i];
-        if (unit == u'=') {
-            equals = true;
-        } else if (i + 1 < lc.size()) {
-            const char16_t next = lc[i + 1];
-            if (unit == u'"') {
-                doubledQuote |= next == u'"';
-            } else {
-                dotT |= next == u't';
-                dotR |= next == u'r';
-                dotF |= next == u'f';
-                dotN |= next == u'n';
-            }
-        }
-        return true;
-    });
-    auto holds = [&](bool dotBeforeLetter, std::u16string_view text) {
-        return dotBeforeLetter && search.InCode(text) > 0;
-    };
-    if (holds(dotT, u"comparemethod.text"sv)) {
-        StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(dotR, u"openmode.random"sv)) {
-        StatementRules::RandomFileAccess(services_.Problems(), FileNr, OpenProc, LineNr);
-    } else if (holds(dotF, u"mybase.finalize"sv)) {
-        if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
-    } else if (holds(dotN, u"me.new"sv) || holds(dotN, u"myclass.new"sv) || holds(dotN, u"mybase.new"sv)) {
-        if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
-    } else if (doubledQuote) {
-        const EmptyStringUse::Use use = EmptyStringUse::Classify(lc);
-        if (use == EmptyStringUse::Use::Comparison)
+void Phase1Net::CheckStatement(std::u16string_view line, const NetLineFacts::Answers& facts) {
+    using NetLineFacts::Finding;
+    bool assigns = false;
+    switch (facts.GetFinding(assigns)) {
+        case Finding::TextComparison:
+            StatementRules::TextComparison(services_.Problems(), FileNr, OpenProc, LineNr);
+            break;
+        case Finding::RandomFileAccess:
+            StatementRules::RandomFileAccess(services_.Problems(), FileNr, OpenProc, LineNr);
+            break;
+        case Finding::CallsBaseFinalize:
+            if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsBaseFinalize = true;
+            break;
+        case Finding::CallsOtherConstructor:
+            if (Procs().IsValid(OpenProc)) Procs()[OpenProc].CallsOtherConstructor = true;
+            break;
+        case Finding::EmptyStringComparison:
             StatementRules::LenFasterThanEmptyString(services_.Problems(), FileNr, OpenProc, LineNr);
-        else if (use == EmptyStringUse::Use::Assignment)
+            break;
+        case Finding::EmptyStringAssignment:
             StatementRules::EmptyStringLiteral(services_.Problems(), FileNr, OpenProc, LineNr);
+            break;
+        case Finding::None:
+            break;
     }
-    if (equals) CheckCompoundAssignment(line, OpenProc);
-}
-
-void Phase1Net::CheckCompoundAssignment(std::u16string_view line, int32_t procNr) {
-    int32_t a = 0;
-    for (int32_t start = 1;;) {
-        a = VBParseShared::InStrCode(start, line, u"=", VBVersion);
-        if (a <= 0) return;
-        if (!VBParse::IsInParentheses(line, a)) break;
-        start = a + 1;
-    }
-    if (a < 2) return;
-    if (VBParse::GetAssignmentRefType(line.substr(static_cast<size_t>(a - 2)), VBVersion) != 1) return;
-    const std::u16string_view target = RTrim(line.substr(0, static_cast<size_t>(a - 1)));
-    const std::u16string_view expression = LTrim(line.substr(static_cast<size_t>(a)));
-    if (target.empty() || !expression.starts_with(target)) return;
-    const std::u16string_view after = LTrim(expression.substr(target.size()));
-    if (after.empty()) return;
-    // The operator's own characters, whether or not a blank follows them (x = x+1 is x += 1).
-    std::u16string op;
-    const char16_t c = after.front();
-    if (std::u16string_view(u"&*+-/\\^").find(c) != std::u16string_view::npos) {
-        op.push_back(c);
-    } else if ((c == u'<' || c == u'>') && VBVersion >= 9 && after.size() >= 2 && after[1] == c) {
-        op.assign(2, c);
-    } else {
-        return;
-    }
-    op.push_back(u'=');
-    ANALYSIS2::AddFeatureProblem(services_, Rules::CompoundOperator, FileNr, procNr, LineNr, op);
+    if (!assigns) return;
+    if (const uint32_t op = facts.Get<NetLineFacts::kCompound>(); op != 0)
+        ANALYSIS2::AddFeatureProblem(services_, Rules::CompoundOperator, FileNr, OpenProc, LineNr,
+                                     NetLineFacts::CompoundOperatorText(op));
 }
 
 void Phase1Net::CheckExternalChecksum(std::u16string_view line) {

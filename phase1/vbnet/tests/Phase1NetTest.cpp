@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +9,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase1/tests/TestPhase1Services.h"
+#include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "phase1/vbnet/NetLineFacts.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
@@ -21,6 +25,7 @@
 #include "tables/ProjModule.h"
 #include "tables/modLogModule.h"
 #include "tables/tests/TestTableServices.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
@@ -885,8 +890,7 @@ TEST_F(Phase1NetTest, PeekNextCodeLineSkipsBlankAndCommentLines) {
         std::vector<std::u16string> peeked;
 
       protected:
-        void CheckStatement(std::u16string_view, std::u16string_view,
-                            const VBParseShared::LineSearch&) override {}
+        void CheckStatement(std::u16string_view, const NetLineFacts::Answers&) override {}
         bool ParseOptionStatement(std::u16string_view) override {
             if (LineNr == 1) peeked.push_back(PeekNextCodeLine());
             return false;
@@ -1102,15 +1106,309 @@ TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
     EXPECT_GT(pieces, 10000);
 }
 
+// Lines that give each answer of the dispatch (NetLineFacts) at least once, for the shapes above.
+const char* const kAnswerLines[] = {
+    "Imports System.IO",
+    "<Assembly: CLSCompliant(True)>",
+    "Public Custom Event Changed As EventHandler",
+    "Public Event Moved()",
+    "End AddHandler",
+    "End RemoveHandler",
+    "End RaiseEvent",
+    "End Event",
+    "End Sub",
+    "End Function",
+    "End Property",
+    "End Operator",
+    "End If",
+    "End Module",
+    "End Class",
+    "End Get",
+    "END SET",
+    "Catch ex As Exception",
+    "Using r As New StreamReader(\"a.txt\")",
+    "RaiseEvent(sender As Object, e As EventArgs)",
+    "RemoveHandler(value As EventHandler)",
+    "AddHandler(value As EventHandler)",
+    "Public Property Area As Double",
+    "Declare Function Beep Lib \"k\" (f As Integer) As Integer",
+    "Public Shared Operator +(a As T, b As T) As T",
+    "Private Sub Run(ByVal s As String) ' run = it",
+    "Const Limit As Integer = 3",
+    "Shared count As Integer, Friend f As Long",
+    "Protected Static seen As Boolean",
+    "Dim n As Integer = 0",
+    "Private path As String = \"C:\\data\\f.txt\"",
+    "For i As Integer = 1 To 3",
+    "Get",
+    "Private Set(value As Double)",
+    "Enum Sides",
+    "Public Class Shape : Inherits Base",
+    "Public Interface IShape",
+    "Structure Point",
+    "Module Tools",
+    "Namespace Checks",
+    "Inherits Base",
+    "Implements IShape, IOther",
+    "If s = \"\" Then n = 1",
+    "s = \"\"",
+    "Dim c = CompareMethod.Text",
+    "Dim m = OpenMode.Random",
+    "MyBase.Finalize()",
+    "MyClass.New(1)",
+    "n = n & \"a\"",
+    "n = n * 2",
+    "n = n + 1",
+    "n = n - 1",
+    "n = n / 2",
+    "n = n \\ 2",
+    "n = n ^ 2",
+    "n = n << 1",
+    "n = n >> 1",
+    "x(n = n + 1)",
+    "Dim g = Function(v As Integer)",
+    "Dim h = Sub(v As Integer)",
+    "Dim k = Sub(v) n = v",
+    "10: Beep(1)",
+    "Retry: n = 1",
+    "x = \"it's \\ here\" ' = \"\"",
+};
+
+// One answer of a line packed and read back, against the same answer worked out when asked.
+template <uint32_t F>
+void ExpectSameAnswer(const NetLineFacts::Answers& prepared, const NetLineFacts::Answers& asked,
+                      std::vector<int>& nonZero) {
+    constexpr auto fact = static_cast<NetLineFacts::Fact>(F);
+    EXPECT_EQ(prepared.Get<fact>(), asked.Get<fact>()) << "answer " << F;
+    nonZero[F] += asked.Get<fact>() != 0;
+}
+template <uint32_t... F>
+void ExpectSameAnswers(const NetLineFacts::Answers& prepared, const NetLineFacts::Answers& asked,
+                       std::vector<int>& nonZero, std::integer_sequence<uint32_t, F...>) {
+    (ExpectSameAnswer<F>(prepared, asked, nonZero), ...);
+}
+
+TEST_F(Phase1NetTest, PreparedAnswersAreTheAnswersTheLoopWorksOut) {
+    std::vector<const char*> shapes(std::begin(kLineShapes), std::end(kLineShapes));
+    shapes.insert(shapes.end(), std::begin(kAnswerLines), std::end(kAnswerLines));
+    uint32_t seed = 4321;
+    auto next = [&](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    std::vector<int> nonZero(NetLineFacts::kFactCount);
+    int32_t answered = 0;
+    for (int round = 0; round < 1500; ++round) {
+        std::u16string text;
+        // The first rounds take every answer line alone, then random texts follow.
+        const size_t single = static_cast<size_t>(round);
+        if (single < std::size(kAnswerLines)) {
+            text = FromUtf8(kAnswerLines[single]);
+        } else {
+            const uint32_t lines = next(12);
+            for (uint32_t k = 0; k < lines; ++k) {
+                if (k > 0) text += u"\r\n";
+                text += FromUtf8(shapes[next(static_cast<uint32_t>(shapes.size()))]);
+            }
+        }
+        for (const int32_t version : {9, 11, 12, 14}) {
+            SCOPED_TRACE(ToUtf8(text) + " at " + std::to_string(version));
+            const std::optional<FileModule::PreparedLines> cut = Phase1Net::CutLines(text, version);
+            ASSERT_TRUE(cut);
+            for (const FileModule::PreparedLines::Line& line : cut->Lines) {
+                const std::u16string_view from = line.InJoined ? std::u16string_view(cut->Joined) : text;
+                const std::u16string_view trimmed = TextView::Trim(from.substr(line.From, line.Size));
+                // The code the loop dispatches: the line without its comment.
+                std::u16string_view code = trimmed;
+                if (!trimmed.empty() && trimmed.front() == u'#') code = {};
+                if (line.CommentStart > 0)
+                    code = TextView::LTrim(trimmed.substr(0, static_cast<size_t>(line.CommentStart - 1)));
+                SCOPED_TRACE(ToUtf8(code));
+                EXPECT_EQ(line.Facts != 0, !code.empty());
+                if (code.empty()) continue;
+                ++answered;
+                const std::u16string lc = TextView::Lower(code);
+                const VBParseShared::LineSearch search(lc, version);
+                const NetLineFacts::Answers asked(code, lc, search, version, 0);
+                const VBParseShared::LineSearch unused(u"", version);
+                const NetLineFacts::Answers prepared(code, u"", unused, version, line.Facts);
+                ASSERT_TRUE(prepared.Prepared());
+                ExpectSameAnswers(prepared, asked, nonZero,
+                                  std::make_integer_sequence<uint32_t, NetLineFacts::kFactCount>());
+            }
+        }
+    }
+    EXPECT_GT(answered, 20000);
+    // Every answer was given by some line.
+    for (uint32_t f = 0; f < NetLineFacts::kFactCount; ++f) EXPECT_GT(nonZero[f], 0) << "answer " << f;
+}
+
+// The compound operators of assignments, and the lines that are none.
+TEST_F(Phase1NetTest, CompoundOperatorsOfAssignments) {
+    const struct {
+        const char* line;
+        int version;
+        const char* op;
+    } kCases[] = {
+        {"n = n + 1", 9, "+="},   {"n = n+1", 9, "+="},     {"n=n-1", 9, ""},
+        {"s = s & t", 9, "&="},   {"n = n \\ 2", 9, "\\="}, {"n = n ^ 2", 9, "^="},
+        {"n = n << 1", 9, "<<="}, {"n = n << 1", 8, ""},    {"n = n >> 1", 14, ">>="},
+        {"n = n < 1", 9, ""},     {"n = m + 1", 9, ""},     {"n = n", 9, ""},
+        {"f(a = a + 1)", 9, ""},  {"x = \"=\" & x", 9, ""}, {"a.b = a.b * 2", 9, "*="},
+        {"n += 1", 9, ""},        {"= n + 1", 9, ""},       {"n = n / 2", 9, "/="},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.line);
+        const uint32_t code = NetLineFacts::CompoundOperator(FromUtf8(c.line), c.version);
+        EXPECT_EQ(ToUtf8(NetLineFacts::CompoundOperatorText(code)), c.op);
+    }
+}
+
+// The declaration test and the compound-operator check as they were written before their words
+// were told apart by length and their lines filtered by the first unit: the answers must stay.
+bool DeclarationAsWritten(std::u16string_view lc, int vbVersion) {
+    static constexpr std::u16string_view kModifiers[] = {
+        u"public",      u"private",        u"friend",      u"protected",      u"shared",
+        u"shadows",     u"overrides",      u"overridable", u"notoverridable", u"mustoverride",
+        u"mustinherit", u"notinheritable", u"overloads",   u"default",        u"readonly",
+        u"writeonly",   u"partial",        u"widening",    u"narrowing",      u"withevents"};
+    static constexpr std::u16string_view kDeclarations[] = {
+        u"sub",   u"function",  u"property",  u"operator", u"event",     u"custom", u"declare",
+        u"class", u"structure", u"interface", u"module",   u"namespace", u"enum",   u"delegate"};
+    auto in = [](std::u16string_view word, const auto& words) {
+        return std::find(std::begin(words), std::end(words), word) != std::end(words);
+    };
+    std::u16string_view rest = lc;
+    if (!rest.empty() && rest.front() == u'<') {
+        VBParseShared::PopAttributes(rest);
+        if (rest.size() == lc.size() || lc[lc.size() - rest.size() - 1] != u' ') return false;
+    }
+    bool modifiers = false;
+    for (;;) {
+        const std::u16string_view word = VBParse::PopFirstWord(rest);
+        if (word.empty()) return false;
+        if (in(word, kModifiers)) {
+            modifiers = true;
+            continue;
+        }
+        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
+            return false;
+        if (in(word, kDeclarations)) {
+            const std::u16string_view after = TextView::LTrim(rest);
+            if (after.empty()) return false;
+            const char16_t c = after.front();
+            if (word == u"operator") return c != u'(';
+            return c == u'[' || c == u'_' ||
+                   (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
+        }
+        return modifiers;
+    }
+}
+
+std::u16string CompoundAsWritten(std::u16string_view line, int vbVersion) {
+    int32_t a = 0;
+    for (int32_t start = 1;;) {
+        a = VBParseShared::InStrCode(start, line, u"=", vbVersion);
+        if (a <= 0) return u"";
+        if (!VBParse::IsInParentheses(line, a)) break;
+        start = a + 1;
+    }
+    if (a < 2) return u"";
+    if (VBParse::GetAssignmentRefType(line.substr(static_cast<size_t>(a - 2)), vbVersion) != 1) return u"";
+    const std::u16string_view target = TextView::RTrim(line.substr(0, static_cast<size_t>(a - 1)));
+    const std::u16string_view expression = TextView::LTrim(line.substr(static_cast<size_t>(a)));
+    if (target.empty() || !expression.starts_with(target)) return u"";
+    const std::u16string_view after = TextView::LTrim(expression.substr(target.size()));
+    if (after.empty()) return u"";
+    std::u16string op;
+    const char16_t c = after.front();
+    if (std::u16string_view(u"&*+-/\\^").find(c) != std::u16string_view::npos)
+        op.push_back(c);
+    else if ((c == u'<' || c == u'>') && vbVersion >= 9 && after.size() >= 2 && after[1] == c)
+        op.assign(2, c);
+    else
+        return u"";
+    return op + u"=";
+}
+
+TEST_F(Phase1NetTest, BodyLineAnswersAsTheyWereWritten) {
+    static const char* const kWords[] = {"public",       "private",     "friend",
+                                         "protected",    "shared",      "shadows",
+                                         "overrides",    "overridable", "notoverridable",
+                                         "mustoverride", "mustinherit", "notinheritable",
+                                         "overloads",    "default",     "readonly",
+                                         "writeonly",    "partial",     "widening",
+                                         "narrowing",    "withevents",  "sub",
+                                         "function",     "property",    "operator",
+                                         "event",        "custom",      "declare",
+                                         "class",        "structure",   "interface",
+                                         "module",       "namespace",   "enum",
+                                         "delegate",     "dim",         "get",
+                                         "set",          "get(",        "set(x)",
+                                         "end",          "if",          "x",
+                                         "publics",      "subs",        "su",
+                                         "<obsolete()>", "<a>",         "static",
+                                         "async",        "iterator",    "const",
+                                         "functio",      "interfaces",  "mustinherits",
+                                         "operator("};
+    static const char* const kTails[] = {"", " x", " [a]", " _x", " 1", "(", " (x)", " +(a)", " é"};
+    static const char* const kPieces[] = {"n", "n.m", "s",  "x(1)", " ",     " = ",     "=",
+                                          "+", " + ", "-",  "&",    "*",     "/",       "\\",
+                                          "^", "<<",  ">>", "<",    "\"=\"", "(a = b)", "1"};
+    uint32_t seed = 777;
+    auto next = [&](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    int32_t declarations = 0, compounds = 0;
+    for (int round = 0; round < 6000; ++round) {
+        std::string text;
+        const uint32_t words = 1 + next(3);
+        for (uint32_t k = 0; k < words; ++k)
+            text += std::string(k > 0 ? " " : "") + kWords[next(std::size(kWords))];
+        text += kTails[next(std::size(kTails))];
+        // Mostly "target = target ...", the shape the check looks for, and any pieces after it.
+        static const char* const kTargets[] = {"n", "n.m", "s", "x(1)", "N", "\"a\""};
+        static const char* const kEquals[] = {" = ", "=", " =", "= ", " "};
+        const std::string target = kTargets[next(std::size(kTargets))];
+        std::string assignment = next(4) == 0 ? std::string() : target + kEquals[next(std::size(kEquals))];
+        if (!assignment.empty() && next(3) > 0) assignment += target;
+        const uint32_t pieces = 1 + next(4);
+        for (uint32_t k = 0; k < pieces; ++k) assignment += kPieces[next(std::size(kPieces))];
+        for (const int32_t version : {8, 9, 11, 12, 14}) {
+            const std::u16string lc = FromUtf8(text);
+            const VBParseShared::LineSearch search(lc, version);
+            const NetLineFacts::Answers answers(lc, lc, search, version, 0);
+            const bool expected = DeclarationAsWritten(lc, version);
+            EXPECT_EQ(answers.Has<NetLineFacts::kBeginsDeclaration>(), expected) << text << " at " << version;
+            declarations += expected;
+            const std::u16string line = FromUtf8(assignment);
+            const std::u16string op = CompoundAsWritten(line, version);
+            EXPECT_EQ(NetLineFacts::CompoundOperatorText(NetLineFacts::CompoundOperator(line, version)), op)
+                << assignment << " at " << version;
+            compounds += !op.empty();
+        }
+    }
+    // Both answers were yes many times.
+    EXPECT_GT(declarations, 1000);
+    EXPECT_GT(compounds, 100);
+}
+
 // What reading one file left in the tables and told the services, as one text.
 std::string ReadingText(const testing::TestPhase1Services& services, int32_t fileNr) {
-    std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + "\n";
+    std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + " labels " +
+                       std::to_string(services.labels.LineLabelCount) + " numbers " +
+                       std::to_string(services.labels.LineNumberCount) + "\n";
     for (const VBModuleRecord& m : VBModules())
         text += ToUtf8(m.Name) + " " + std::to_string(m.FirstLine) + "-" + std::to_string(m.LastLine) + " " +
                 std::to_string(m.StartPos) + "-" + std::to_string(m.EndPos) + "\n";
     for (const ProcRecord& p : Procs())
         text += ToUtf8(p.Name) + " " + std::to_string(p.FirstLine) + "-" + std::to_string(p.LastLine) + " " +
-                std::to_string(p.StartPos) + "-" + std::to_string(p.EndPos) + "\n";
+                std::to_string(p.StartPos) + "-" + std::to_string(p.EndPos) +
+                (p.CallsBaseFinalize ? " finalize" : "") + (p.CallsOtherConstructor ? " new" : "") + "\n";
+    for (const auto& r : services.problems.records)
+        text += "problem " + std::to_string(r.kind) + " " + std::to_string(r.procNr) + " " +
+                std::to_string(r.lineNr) + " " + ToUtf8(r.text) + "\n";
     for (const auto& c : services.comments)
         text += "' " + std::to_string(c.lineNr) + (c.wholeLine ? " whole " : " ") + ToUtf8(c.text) + "\n";
     for (const int32_t line : services.directiveLines) text += "# " + std::to_string(line) + "\n";
@@ -1123,7 +1421,8 @@ std::string ReadingText(const testing::TestPhase1Services& services, int32_t fil
 // How the lines come to the reader: it reads the text itself, it is given the lines cut for the
 // text, or lines spoiled on purpose and cut for another version or another text, or for this one
 // (which it then reads: the check that the lines are taken at all).
-enum class Offered { None, Cut, OtherVersion, OtherText, Spoiled };
+// SpoiledAnswers keeps the lines and says no to every question the dispatch asks of them.
+enum class Offered { None, Cut, OtherVersion, OtherText, Spoiled, SpoiledAnswers };
 
 TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
     const std::string folder = CODROVAN_SOURCE_ROOT "/driver/tests/fixtures/driver/NetLines/";
@@ -1140,6 +1439,8 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                 services_.comments.clear();
                 services_.directiveLines.clear();
                 services_.errors.clear();
+                services_.problems.records.clear();
+                services_.labels.Reset();
                 const int32_t nr = AddToProject(FromUtf8(entry.path().string()), Project(version));
                 if (offered != Offered::None) {
                     const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
@@ -1147,7 +1448,10 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
                     prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
                     EXPECT_TRUE(prepared.Lines);
-                    if (offered != Offered::Cut) {
+                    if (offered == Offered::SpoiledAnswers) {
+                        for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
+                            if (line.Facts != 0) line.Facts = NetLineFacts::kPrepared;
+                    } else if (offered != Offered::Cut) {
                         // Every line one blank, one physical line long, without a comment.
                         prepared.Lines->Joined = u" ";
                         for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
@@ -1167,10 +1471,11 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
             EXPECT_EQ(read(Offered::OtherText), alone);
             if (entry.path().filename() != "Empty.vb") {
                 EXPECT_NE(read(Offered::Spoiled), alone);
+                EXPECT_NE(read(Offered::SpoiledAnswers), alone);
             }
         }
     }
-    EXPECT_EQ(files, 5);
+    EXPECT_EQ(files, 6);
 }
 
 }  // namespace
