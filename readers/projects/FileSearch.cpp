@@ -94,6 +94,14 @@ bool InsideFolder(const std::string& path, const std::string& folder) {
 
 bool FileSearch::Matches(std::u16string_view name, std::u16string_view pattern) {
     if (pattern == u"*.*" || pattern == u"*") return true;
+    // "*.vbproj": one leading star and no other wildcard match the names that end in the rest.
+    // Every entry of a folder is asked about each of the searches' patterns.
+    if (pattern.size() > 1 && pattern[0] == u'*' &&
+        pattern.find_first_of(u"*?", 1) == std::u16string_view::npos) {
+        const std::u16string_view tail = pattern.substr(1);
+        return name.size() >= tail.size() &&
+               CaseFold::EqualsNoCase(name.substr(name.size() - tail.size()), tail);
+    }
     size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == u'*') {

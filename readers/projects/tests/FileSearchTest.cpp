@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "readers/projects/FileSearch.h"
@@ -139,6 +141,51 @@ TEST(FileSearch, WildcardsIgnoreCase) {
     for (const Case& c : cases)
         EXPECT_EQ(FileSearch::Matches(c.name, c.pattern), c.matches)
             << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
+}
+
+namespace {
+
+// The matcher as it walked every pattern before patterns of one leading star were compared as
+// endings: the answers the shortcut must give.
+bool MatchesByWalk(std::u16string_view name, std::u16string_view pattern) {
+    if (pattern == u"*.*" || pattern == u"*") return true;
+    size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = ++p;
+            starN = n;
+            continue;
+        }
+        if (p < pattern.size() &&
+            (pattern[p] == u'?' || CaseFold::Lower(pattern[p]) == CaseFold::Lower(name[n]))) {
+            ++p;
+            ++n;
+            continue;
+        }
+        if (starP == std::u16string_view::npos) return false;
+        p = starP;
+        n = ++starN;
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    if (p + 2 == pattern.size() && pattern[p] == u'.' && pattern[p + 1] == u'*') p += 2;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+TEST(FileSearch, PatternsOfOneLeadingStarAnswerAsTheWalk) {
+    const std::u16string names[] = {
+        u"",           u"a",           u".vbp",        u"vbp",      u"App.vbp",         u"App.VBP",
+        u"App.vbproj", u"App.vbp.bak", u"App.vbp.vbp", u"App..vbp", u"App.Vbproj.user", u"SOLUTION.SLN",
+        u"x.sln ",     u"Ärger.Äx",    u"ärger.äX",    u"İ.bas",    u"\u0131.BAS",      u"Makefile",
+        u"*.vbp",      u"a*b.vbp"};
+    const std::u16string patterns[] = {
+        u"*.vbg", u"*.sln", u"*.mak", u"*.vbp",  u"*.vbproj", u"*.ebp",  u"*.vbdproj", u"*.*", u"*",
+        u"*p",    u"*.äx",  u"*.BAS", u"**.vbp", u"*.vb?",    u"*.vbp*", u"*..vbp",    u"*.",  u"*a*b.vbp"};
+    for (const auto& name : names)
+        for (const auto& pattern : patterns)
+            EXPECT_EQ(FileSearch::Matches(name, pattern), MatchesByWalk(name, pattern))
+                << ToUtf8(name) << " " << ToUtf8(pattern);
 }
 
 // The file-system look-ups of a search grow with the folders of the tree, not with its files: a
