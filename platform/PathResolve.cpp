@@ -610,6 +610,20 @@ void LookUpCache::KeepFolderNames(const std::string& folder, std::vector<std::st
     if (added) it->second.names = std::move(names);
 }
 
+void LookUpCache::KeepFoundFiles(const std::string& folder, const std::vector<std::string>& names) {
+    if (!PlainComponents(folder) || !IsAscii(folder)) return;
+    std::lock_guard lock(mutex_);
+    for (const std::string& name : names) {
+        if (name.empty() || name == "." || name == ".." || !IsAscii(name) ||
+            name.find('/') != std::string::npos)
+            continue;
+        std::string native = folder + "/" + name;
+        // ASCII: each byte is its unit.
+        std::u16string path(native.begin(), native.end());
+        nativeForms_.try_emplace(std::move(path), std::move(native));
+    }
+}
+
 int64_t LookUpCache::FolderReads() const {
     std::lock_guard lock(mutex_);
     return folderReads_;
@@ -617,6 +631,10 @@ int64_t LookUpCache::FolderReads() const {
 
 void KeepFolderNames(const std::string& folder, std::vector<std::string> names) {
     if (LookUpCache* cache = gLookUpCache.load()) cache->KeepFolderNames(folder, std::move(names));
+}
+
+void KeepFoundFiles(const std::string& folder, const std::vector<std::string>& names) {
+    if (LookUpCache* cache = gLookUpCache.load()) cache->KeepFoundFiles(folder, names);
 }
 
 int64_t LookUpCache::SystemLookUps() const {

@@ -115,6 +115,11 @@ class LookUpCache {
     // How many native forms of native absolute paths ToNative worked out while the cache was
     // installed (the ones it answered from the cache not counted).
     int64_t NativeFormsMade() const;
+    // Keeps the native forms of the regular files a walk of the analysis just found in a folder:
+    // the folder and a name as the folder lists it exist as written, so that path is its own
+    // native form, the one ToNative would work out. Only plain paths are kept (absolute, without
+    // empty, "." or ".." components, in ASCII); a form already kept stays.
+    void KeepFoundFiles(const std::string& folder, const std::vector<std::string>& names);
 
   private:
     struct Entry {
@@ -147,6 +152,9 @@ class LookUpCache {
 // Gives the installed cache, if any, the names a walk read in a folder (LookUpCache::
 // KeepFolderNames); without one, nothing is kept.
 void KeepFolderNames(const std::string& folder, std::vector<std::string> names);
+// Gives the installed cache, if any, the regular files a walk found in a folder (LookUpCache::
+// KeepFoundFiles); without one, nothing is kept.
+void KeepFoundFiles(const std::string& folder, const std::vector<std::string>& names);
 
 // Makes `cache` (or none) the one the look-ups of this file layer answer from, and gives back the
 // one installed before. The analysis driver installs its analysis's cache for the steps that read

@@ -129,16 +129,16 @@ void NormalizeLineBreaks(std::u16string& text) {
     if (lone == 0) return;
     std::u16string out;
     out.reserve(n + lone);
-    for (size_t i = 0; i < n; ++i) {
-        char16_t c = text[i];
-        if (c == u'\r') {
-            out += kCrLf;
-            if (i + 1 < n && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\n') {
-            out += kCrLf;
-        } else {
-            out += c;
-        }
+    // The text between breaks is copied a run at a time: a file checked out on Linux has a lone
+    // LF at the end of every line.
+    size_t i = 0;
+    while (i < n) {
+        size_t run = i;
+        while (run < n && text[run] != u'\r' && text[run] != u'\n') ++run;
+        out.append(text, i, run - i);
+        if (run == n) break;
+        out += kCrLf;
+        i = run + (text[run] == u'\r' && run + 1 < n && text[run + 1] == u'\n' ? 2 : 1);
     }
     text = std::move(out);
 }

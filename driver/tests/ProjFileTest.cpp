@@ -260,6 +260,10 @@ TEST_F(ProjFileTest, EachPassSeeksOnlyTheReferencesFoundInNoEarlierPass) {
         ASSERT_TRUE(ProjFile::ReadDazavazs(Projs().Count() + 1, VBVersionCode::None));
         EXPECT_EQ(Projs()[5].ReferencedProjNrs, (std::vector<int32_t>{1, 4, 6, 2}));
         EXPECT_EQ(ProjFile::ReferenceLookUps() - before - lookUps.back(), 4 * n + 1);
+        // An entry that becomes another name of the same length is sought again as well.
+        Projs()[6].RefersAssemblies[0] = name(8);
+        ASSERT_TRUE(ProjFile::ReadDazavazs(Projs().Count() + 1, VBVersionCode::None));
+        EXPECT_EQ(Projs()[6].ReferencedProjNrs, (std::vector<int32_t>{1, 5, 7, 8}));
         ANALYSIS2::ClearMemory();
         analysis_.reset();
         AnalysisSetupOptions options;

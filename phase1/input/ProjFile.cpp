@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "phase1/AnalysisState.h"
 #include "phase1/ErrorMessage.h"
@@ -154,14 +156,24 @@ int32_t LookUpEntry(const ProjModule::DazavazIndex& index, std::u16string_view e
     return isGuid ? index.ByGUID(entry) : index.ByFilename(entry);
 }
 
+// The same names in the same order. Each pass compares every project's lists with the ones it
+// resolved last; the bytes of a name are compared at once, where the text's own comparison goes
+// unit by unit.
+bool SameNames(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(), [](const std::u16string& x, const std::u16string& y) {
+            return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
+        });
+}
+
 void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index, ResolvedEntries& kept,
                        int32_t indexed, int64_t& lookUps) {
     const auto& proj = Projs()[projNr];
     const size_t count = proj.RefersDazavazs.size() + proj.RefersAssemblies.size();
     // Entries resolved for another list, or never, are sought among all the projects.
     int32_t since = indexed;
-    if (kept.hits.size() != count || kept.dazavazs != proj.RefersDazavazs ||
-        kept.assemblies != proj.RefersAssemblies) {
+    if (kept.hits.size() != count || !SameNames(kept.dazavazs, proj.RefersDazavazs) ||
+        !SameNames(kept.assemblies, proj.RefersAssemblies)) {
         kept.dazavazs = proj.RefersDazavazs;
         kept.assemblies = proj.RefersAssemblies;
         kept.hits.assign(count, 0);

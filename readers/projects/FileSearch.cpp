@@ -32,7 +32,7 @@ std::vector<Entry> ListFolder(const std::string& folder, int64_t& examined) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return entries;
     const int fd = ::dirfd(dir);
-    std::vector<std::string> names;
+    std::vector<std::string> names, files;
     while (const dirent* d = ::readdir(dir)) {
         const std::string name = d->d_name;
         if (name == "." || name == "..") continue;
@@ -43,6 +43,7 @@ std::vector<Entry> ListFolder(const std::string& folder, int64_t& examined) {
         // are used. Where the file system does not say, or the entry is a link or a folder (whose
         // identity the walk needs), it is examined.
         if (d->d_type == DT_REG) {
+            files.push_back(name);
             e.name = name;
             e.display = FromUtf8(name);
             e.isFile = true;
@@ -64,6 +65,9 @@ std::vector<Entry> ListFolder(const std::string& folder, int64_t& examined) {
     }
     ::closedir(dir);
     PathResolve::KeepFolderNames(folder, std::move(names));
+    // Each file found is looked up again by the stages that add it: its path, as the walk spells
+    // it, is its native form, which the look-ups would otherwise work out name by name.
+    PathResolve::KeepFoundFiles(folder, files);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         const int c = TextView::CompareNoCase(a.display, b.display);
         return c != 0 ? c < 0 : a.name < b.name;
@@ -94,6 +98,14 @@ bool InsideFolder(const std::string& path, const std::string& folder) {
 
 bool FileSearch::Matches(std::u16string_view name, std::u16string_view pattern) {
     if (pattern == u"*.*" || pattern == u"*") return true;
+    // "*.vbproj": one leading star and no other wildcard match the names that end in the rest.
+    // Every entry of a folder is asked about each of the searches' patterns.
+    if (pattern.size() > 1 && pattern[0] == u'*' &&
+        pattern.find_first_of(u"*?", 1) == std::u16string_view::npos) {
+        const std::u16string_view tail = pattern.substr(1);
+        return name.size() >= tail.size() &&
+               CaseFold::EqualsNoCase(name.substr(name.size() - tail.size()), tail);
+    }
     size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == u'*') {

@@ -389,8 +389,11 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     const std::string& bytes = reading->bytes;
     int encoding = 0;
     text_ = ExtFileread::DecodeText(bytes, 0, encoding);
+    // An XML project file is read from its parse: its text is only looked at here, for its first
+    // and last characters, which the line ends do not change.
+    const bool xml = XMLSupport::LooksLikeXML(text_);
     // Lines ending in LF alone (a checkout on Linux) or mixed read as the CR LF the IDE writes.
-    Text::NormalizeLineBreaks(text_);
+    if (!xml) Text::NormalizeLineBreaks(text_);
     if (text_.empty()) {
         Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::vbCritical);
         return false;
@@ -401,12 +404,10 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     configNames_.clear();
     DazavazType = codrovan::DazavazType::WindowsExe;
     linePos_ = 1;
-    int32_t peek = 1;
-    const std::u16string firstLine = Fileread::ReadLine(peek, text_);
 
     bool ok = false;
     try {
-        if (XMLSupport::LooksLikeXML(text_)) {
+        if (xml) {
             std::u16string reason;
             const VBVersionCode version = CanAnalyzeVBProj(projFilename_, reason);
             if (version == VBVersionCode::VB2002 || version == VBVersionCode::VB2003) {
@@ -420,6 +421,8 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
                 return false;
             }
         } else {
+            int32_t peek = 1;
+            const std::u16string firstLine = Fileread::ReadLine(peek, text_);
             const std::u16string header = Lower(Trim(firstLine));
             if (StartsWithKey(firstLine) || header == u"[vba]" || header == u"[plugvale2]" ||
                 header == u"[plugvale3]") {

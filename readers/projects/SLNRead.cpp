@@ -51,9 +51,6 @@ struct Patterns {
     RegExpression slnRelativePath{u"^\\s*SlnRelativePath\\s*=\\s*(.+?)\\s*$", kIgnoreCase};
     RegExpression preSolution{u"^\\s*=\\s*preSolution\\s*$", kIgnoreCase};
     RegExpression postSolution{u"^\\s*=\\s*postSolution\\s*$", kIgnoreCase};
-    RegExpression solutionConfig{u"\\S.+=\\s*(.*\\S)\\s*$", 0};
-    RegExpression configKey{u"^(\\{[-0-9A-F]+\\})\\.(.+?)\\.$", kIgnoreCase};
-    RegExpression configValue{u"^=\\s*((.+?)\\|(.+))$", kIgnoreCase};
     RegExpression globalDependency{u"^\\s*(\\{[-0-9A-F]+\\})\\.\\S+\\s*=\\s*(\\{[-0-9A-F]+\\})\\s*$",
                                    kIgnoreCase};
     RegExpression solutionItem{u"(\\S.+)\\s*=\\s*(\\S.+)", 0};
@@ -79,23 +76,20 @@ std::u16string_view Group(std::u16string_view text, const RegExpression::Match& 
                        static_cast<size_t>(match.ends[group] - match.starts[group]));
 }
 
-// CR LF line breaks only, tabs as four blanks.
-std::u16string Normalise(std::u16string_view text) {
+// Tabs as four blanks. The file's reading already ended every line in CR LF.
+std::u16string ExpandTabs(std::u16string&& text) {
+    size_t tab = text.find(u'\t');
+    if (tab == std::u16string::npos) return std::move(text);
     std::u16string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-            out += kCrLf;
-        } else if (c == u'\n') {
-            out += kCrLf;
-        } else if (c == u'\t') {
-            out.append(4, u' ');
-        } else {
-            out += c;
-        }
+    out.reserve(text.size() + text.size() / 8);
+    size_t from = 0;
+    while (tab != std::u16string::npos) {
+        out.append(text, from, tab - from);
+        out.append(4, u' ');
+        from = tab + 1;
+        tab = text.find(u'\t', from);
     }
+    out.append(text, from, std::u16string::npos);
     return out;
 }
 
@@ -118,7 +112,64 @@ void ShowMessage(const std::u16string& text, MsgBoxIcon icon) {
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, u"");
 }
 
+bool IsHexOrDash(char16_t c) {
+    return c == u'-' || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+}
+
 }  // namespace
+
+namespace SolutionLines {
+
+bool SplitConfigKey(std::u16string_view key, std::u16string_view& guid, std::u16string_view& name) {
+    if (key.empty() || key[0] != u'{') return false;
+    size_t close = 1;
+    while (close < key.size() && IsHexOrDash(key[close])) ++close;
+    // At least one digit in the braces, a dot after them, a name of one unit or more, a final dot.
+    if (close < 2 || close + 4 > key.size() || key[close] != u'}' || key[close + 1] != u'.' ||
+        key.back() != u'.')
+        return false;
+    guid = key.substr(0, close + 1);
+    name = key.substr(close + 2, key.size() - close - 3);
+    return true;
+}
+
+bool SplitConfigValue(std::u16string_view value, std::u16string_view& whole, std::u16string_view& shortName) {
+    if (value.empty() || value[0] != u'=') return false;
+    const std::u16string_view rest = value.substr(1);
+    size_t blanks = 0;
+    while (blanks < rest.size() && TextView::IsAsciiSpace(rest[blanks])) ++blanks;
+    // The first bar after at least one unit of the name with at least one unit after it.
+    size_t start = blanks;
+    size_t bar = rest.find(u'|', blanks + 1);
+    if (bar != std::u16string_view::npos && bar + 1 >= rest.size()) bar = std::u16string_view::npos;
+    if (bar == std::u16string_view::npos && blanks > 0 && blanks + 1 < rest.size() && rest[blanks] == u'|') {
+        // Only a name of the last blank before the bar leaves one.
+        start = blanks - 1;
+        bar = blanks;
+    }
+    if (bar == std::u16string_view::npos) return false;
+    whole = rest.substr(start);
+    shortName = rest.substr(start, bar - start);
+    return true;
+}
+
+bool SolutionConfigName(std::u16string_view line, std::u16string_view& name) {
+    size_t last = line.size();
+    while (last > 0 && TextView::IsAsciiSpace(line[last - 1])) --last;
+    if (last == 0) return false;
+    // The last "=" before the last non-blank.
+    const size_t equals = line.substr(0, last - 1).rfind(u'=');
+    if (equals == std::u16string_view::npos) return false;
+    size_t first = 0;
+    while (TextView::IsAsciiSpace(line[first])) ++first;
+    if (first + 2 > equals) return false;
+    size_t from = equals + 1;
+    while (TextView::IsAsciiSpace(line[from])) ++from;
+    name = line.substr(from, last - from);
+    return true;
+}
+
+}  // namespace SolutionLines
 
 SLNRead::SLNRead(CanAnalyzeVBProjFunc canAnalyzeVBProj, SettingsStore* store)
     : canAnalyzeVBProj_(canAnalyzeVBProj ? std::move(canAnalyzeVBProj)
@@ -143,7 +194,7 @@ bool SLNRead::ReadSolution() {
                         MsgBoxIcon::vbCritical);
         return false;
     }
-    fileText_ = Normalise(file.text);
+    fileText_ = ExpandTabs(std::move(file.text));
     return ParseSolution();
 }
 
@@ -452,15 +503,15 @@ void SLNRead::ParseGlobalSection(std::u16string_view line) {
         }
     }
 
-    RegExpression::Match match, valueMatch;
+    RegExpression::Match match;
     int32_t lineStart = 0;
     while (readPosition_ != 0) {
         const std::u16string_view sectionLine = NextLine(lineStart);
         if (EqualsNoCase(Trim(sectionLine), u"endglobalsection")) return;
         switch (kind) {
             case Kind::SolutionConfiguration:
-                if (Matches(P().solutionConfig, sectionLine, match))
-                    configs_.emplace_back(Group(sectionLine, match, 1));
+                if (std::u16string_view name; SolutionLines::SolutionConfigName(sectionLine, name))
+                    configs_.emplace_back(name);
                 break;
             case Kind::DazavazConfiguration: {
                 // "{GUID}.Debug|Any CPU.ActiveCfg = Debug|x86"; build flags (".Build.0") hold no ActiveCfg.
@@ -471,12 +522,13 @@ void SLNRead::ParseGlobalSection(std::u16string_view line) {
                     break;
                 const std::u16string_view key = trimmed.substr(0, at);
                 const std::u16string_view value = LTrim(trimmed.substr(at + 9));
-                if (!Matches(P().configKey, key, match)) break;
-                const int32_t entry = FindEntryByGUID(Group(key, match, 1));
-                if (entry == 0 || !Matches(P().configValue, value, valueMatch)) break;
-                dazavazs_[static_cast<size_t>(entry - 1)].configs.push_back(
-                    {std::u16string(Group(key, match, 2)), std::u16string(Trim(Group(value, valueMatch, 2))),
-                     std::u16string(Trim(Group(value, valueMatch, 1)))});
+                std::u16string_view guid, configName, whole, shortName;
+                if (!SolutionLines::SplitConfigKey(key, guid, configName)) break;
+                const int32_t entry = FindEntryByGUID(guid);
+                if (entry == 0 || !SolutionLines::SplitConfigValue(value, whole, shortName)) break;
+                dazavazs_[static_cast<size_t>(entry - 1)].configs.push_back({std::u16string(configName),
+                                                                             std::u16string(Trim(shortName)),
+                                                                             std::u16string(Trim(whole))});
                 break;
             }
             case Kind::SolutionItems:

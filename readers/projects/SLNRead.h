@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,22 @@ namespace codrovan {
 // Whether the project file reader can analyse an XML project file: its VBVersionCode (0 when it
 // cannot) and the reason when it cannot.
 using CanAnalyzeVBProjFunc = std::function<VBVersionCode(const std::u16string& path, std::u16string& reason)>;
+
+// The parts of a solution's configuration lines, read by plain scans. Blanks here are the white
+// space of C's isspace; a line holds no line break.
+namespace SolutionLines {
+// "{GUID}.Debug|Any CPU." (the part of a project configuration line before "ActiveCfg"): the
+// braced GUID of hex digits and dashes in any case, and the name between it and the final dot.
+bool SplitConfigKey(std::u16string_view key, std::u16string_view& guid, std::u16string_view& name);
+// "= Debug|Any CPU": `whole` from the first non-blank after "=" (one blank sooner when only that
+// leaves a name before the bar) to the end, and `shortName` the part of it before its first bar;
+// a bar ending the text does not count.
+bool SplitConfigValue(std::u16string_view value, std::u16string_view& whole, std::u16string_view& shortName);
+// "Debug|Any CPU = Debug|Any CPU": the text after the line's last "=" that a non-blank follows,
+// without the blanks around it; there must be at least two units from the line's first non-blank
+// to that "=".
+bool SolutionConfigName(std::u16string_view line, std::u16string_view& name);
+}  // namespace SolutionLines
 
 class SLNRead final : public IProjGroupRead, public IProjGroupModify {
   public:

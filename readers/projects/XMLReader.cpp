@@ -11,22 +11,29 @@ namespace codrovan {
 
 namespace {
 
-// Every line break (CR LF, CR, LF, CR U+0085, U+0085, U+2028) becomes CR LF.
+bool IsBreakUnit(char16_t c) {
+    return c == u'\r' || c == u'\n' || c == 0x85 || c == 0x2028;
+}
+
+// Every line break (CR LF, CR, LF, CR U+0085, U+0085, U+2028) becomes CR LF. The text between
+// breaks is copied a run at a time: a project file is read whole, and most of it is not breaks.
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size() + text.size() / 32);
-    for (size_t i = 0; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (c == u'\r') {
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t run = i;
+        while (run < text.size() && !IsBreakUnit(text[run])) ++run;
+        out.append(text.substr(i, run - i));
+        if (run == text.size()) break;
+        i = run;
+        if (text[i] == u'\r') {
             // CR LF, then a U+0085 after the CR, fold into the one break.
             if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
             if (i + 1 < text.size() && text[i + 1] == 0x85) ++i;
-            out += u"\r\n";
-        } else if (c == u'\n' || c == 0x85 || c == 0x2028) {
-            out += u"\r\n";
-        } else {
-            out += c;
         }
+        out += u"\r\n";
+        ++i;
     }
     return out;
 }

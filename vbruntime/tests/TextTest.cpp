@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/CodePage.h"
@@ -71,6 +74,37 @@ TEST(Text, NormalizeLineBreaks) {
         std::u16string copy = text;
         Text::NormalizeLineBreaks(copy);
         EXPECT_EQ(copy, expected) << ToUtf8(text);
+    }
+}
+
+// Texts of every break, alone, doubled and side by side, at the start, the end and between runs of
+// text, against the rule applied unit by unit.
+TEST(Text, GeneratedLineBreaksNormalizeAsUnitByUnit) {
+    auto unitByUnit = [](const std::u16string& text) {
+        std::u16string out;
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == u'\r') {
+                out += u"\r\n";
+                if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            } else if (text[i] == u'\n') {
+                out += u"\r\n";
+            } else {
+                out += text[i];
+            }
+        }
+        return out;
+    };
+    const std::u16string pieces[] = {u"\r", u"\n", u"\r\n", u"x", u"yz", u"\u00E9\u2028", u"\t"};
+    std::mt19937 random(186);
+    std::uniform_int_distribution<size_t> count(0, 12);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    for (int round = 0; round < 5000; ++round) {
+        std::u16string text;
+        const size_t n = count(random);
+        for (size_t i = 0; i < n; ++i) text += pieces[pick(random)];
+        std::u16string copy = text;
+        Text::NormalizeLineBreaks(copy);
+        ASSERT_EQ(copy, unitByUnit(text)) << round;
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "readers/projects/FileSearch.h"
@@ -141,6 +144,51 @@ TEST(FileSearch, WildcardsIgnoreCase) {
             << ToUtf8(c.name) << " " << ToUtf8(c.pattern);
 }
 
+namespace {
+
+// The matcher as it walked every pattern before patterns of one leading star were compared as
+// endings: the answers the shortcut must give.
+bool MatchesByWalk(std::u16string_view name, std::u16string_view pattern) {
+    if (pattern == u"*.*" || pattern == u"*") return true;
+    size_t n = 0, p = 0, starP = std::u16string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = ++p;
+            starN = n;
+            continue;
+        }
+        if (p < pattern.size() &&
+            (pattern[p] == u'?' || CaseFold::Lower(pattern[p]) == CaseFold::Lower(name[n]))) {
+            ++p;
+            ++n;
+            continue;
+        }
+        if (starP == std::u16string_view::npos) return false;
+        p = starP;
+        n = ++starN;
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    if (p + 2 == pattern.size() && pattern[p] == u'.' && pattern[p + 1] == u'*') p += 2;
+    return p == pattern.size();
+}
+
+}  // namespace
+
+TEST(FileSearch, PatternsOfOneLeadingStarAnswerAsTheWalk) {
+    const std::u16string names[] = {
+        u"",           u"a",           u".vbp",        u"vbp",      u"App.vbp",         u"App.VBP",
+        u"App.vbproj", u"App.vbp.bak", u"App.vbp.vbp", u"App..vbp", u"App.Vbproj.user", u"SOLUTION.SLN",
+        u"x.sln ",     u"Ärger.Äx",    u"ärger.äX",    u"İ.bas",    u"\u0131.BAS",      u"Makefile",
+        u"*.vbp",      u"a*b.vbp"};
+    const std::u16string patterns[] = {
+        u"*.vbg", u"*.sln", u"*.mak", u"*.vbp",  u"*.vbproj", u"*.ebp",  u"*.vbdproj", u"*.*", u"*",
+        u"*p",    u"*.äx",  u"*.BAS", u"**.vbp", u"*.vb?",    u"*.vbp*", u"*..vbp",    u"*.",  u"*a*b.vbp"};
+    for (const auto& name : names)
+        for (const auto& pattern : patterns)
+            EXPECT_EQ(FileSearch::Matches(name, pattern), MatchesByWalk(name, pattern))
+                << ToUtf8(name) << " " << ToUtf8(pattern);
+}
+
 // The file-system look-ups of a search grow with the folders of the tree, not with its files: a
 // regular file its folder names as one is not looked up, and the walk's listing of a folder
 // serves the file pass as well.
@@ -212,6 +260,45 @@ TEST(FileSearch, TheWalksNamesServeTheCaseLookUps) {
     for (const auto& [asked, found] : cases)
         EXPECT_EQ(PathResolve::LookUpCase(scratch / asked), scratch / found) << asked;
     EXPECT_EQ(cache.FolderReads(), 0);
+}
+
+// The native forms a walk keeps for the files it found are the ones the look-ups work out: for
+// every file of the tree, and for names spelled otherwise, missing, non-ASCII or beside a link,
+// ToNative answers alike with the walk's cache and without any; the walk's files cost no
+// resolution.
+TEST(FileSearch, TheWalksFilesGiveTheNativeFormsTheLookUpsWorkOut) {
+    ScratchDir scratch;
+    // The walk keeps the forms of plain paths only: the scratch folder as the system spells it.
+    const std::string base = std::filesystem::canonical(scratch.Path()).string();
+    auto in = [&base](const std::string& name) { return base + "/" + name; };
+    const std::vector<std::string> files = {"P/Module1.bas", "P/Forms/Main.frm", "P/Forms/Main.frx",
+                                            "Q/Class1.cls",  "Q/Ãrger.bas",   "R S/a b.vb",
+                                            "R S/x.vb.bak",  "top.vbp"};
+    for (const std::string& file : files) testing::Spit(in(file), "x");
+    std::filesystem::create_symlink(in("P/Module1.bas"), in("Q/Link.bas"));
+    std::vector<std::string> asked;
+    for (const std::string& file : files) asked.push_back(in(file));
+    for (const char* other :
+         {"P/MODULE1.BAS", "p/forms/main.FRM", "Q/Missing.cls", "Q/Link.bas", "Q/link.BAS", "R S/A B.VB",
+          "P/../top.vbp", "P//Module1.bas", "P/./Module1.bas"})
+        asked.push_back(in(other));
+    std::vector<std::optional<std::string>> expected;
+    for (const std::string& path : asked) expected.push_back(PathResolve::ToNative(FromUtf8(path)));
+
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    FileSearch walked;
+    walked.Search(FromUtf8(base), {u"*.*"});
+    ASSERT_EQ(walked.Count(), static_cast<int32_t>(files.size()) + 1);
+    for (const std::u16string& found : walked.NewEnum()) {
+        if (ToUtf8(found).find("Ã") != std::string::npos ||
+            ToUtf8(found).find("Link") != std::string::npos)
+            continue;
+        EXPECT_EQ(PathResolve::ToNative(found), std::optional(ToUtf8(found)));
+    }
+    EXPECT_EQ(cache.NativeFormsMade(), 0);
+    for (size_t i = 0; i < asked.size(); ++i)
+        EXPECT_EQ(PathResolve::ToNative(FromUtf8(asked[i])), expected[i]) << asked[i];
 }
 
 }  // namespace codrovan

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Utf.h"
@@ -426,6 +428,90 @@ TEST(MSBuildReader, TheSolutionsCheckGivesItsReadingOn) {
         EXPECT_EQ(reused.Name, read.Name) << project;
         EXPECT_EQ(reused.CondComp, read.CondComp) << project;
         EXPECT_EQ(xml, read.VBVersion >= VBVersionCode::VB2002) << project;
+    }
+}
+
+}  // namespace codrovan
+
+namespace codrovan {
+namespace {
+
+// What a read of an XML project file gives, for comparing one file written in several ways.
+struct XMLProjectRead {
+    bool read = false;
+    std::vector<std::string> files;
+    VBVersionCode version = VBVersionCode::None;
+    std::u16string name, title, guid, rootNamespace, startUp;
+    std::vector<std::u16string> assemblies;
+    bool operator==(const XMLProjectRead&) const = default;
+};
+
+XMLProjectRead ReadXMLProject(const std::string& folder, const std::string& project) {
+    ScriptedPrompts prompts;
+    Events events(folder);
+    Libraries libraries;
+    ProjFileReader reader(events, libraries);
+    XMLProjectRead result;
+    result.read = reader.Read(FromUtf8(folder + "/" + project), true, false);
+    result.files = events.Summary();
+    result.version = reader.VBVersion;
+    result.name = reader.Name;
+    result.title = reader.Title;
+    result.guid = reader.Guid;
+    result.rootNamespace = reader.RootNamespace;
+    result.startUp = reader.StartUpObject;
+    reader.GetRefersAssemblies(result.assemblies);
+    return result;
+}
+
+// UTF-16 little-endian units of UTF-8 text, with its byte-order mark.
+std::string AsUtf16LE(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (const char16_t c : FromUtf8(utf8)) {
+        out += static_cast<char>(c & 0xFF);
+        out += static_cast<char>(c >> 8);
+    }
+    return out;
+}
+
+}  // namespace
+
+// The text of an XML project file is not put into CR LF lines (nothing reads its lines): every
+// line end, a byte-order mark or none, blanks around the document and UTF-16 read alike.
+TEST(MSBuildReader, XMLProjectsReadAlikeWhateverTheirLineEndsAndEncoding) {
+    const std::pair<std::string, std::string> projects[] = {{"msbuild/Clock", "Clock.vbproj"},
+                                                            {"vs2003/Ledger2003", "Ledger2003.vbproj"}};
+    auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+            text.replace(at, from.size(), to);
+        return text;
+    };
+    for (const auto& [folder, project] : projects) {
+        testing::ScratchDir scratch;
+        std::filesystem::copy(Fixture(folder), scratch.Path(), std::filesystem::copy_options::recursive);
+        const std::string path = scratch / project;
+        const std::string original = testing::Slurp(path);
+        const XMLProjectRead expected = ReadXMLProject(scratch.Path(), project);
+        ASSERT_TRUE(expected.read) << project;
+        ASSERT_GT(expected.files.size(), 1u);
+        const bool bom = original.rfind("\xEF\xBB\xBF", 0) == 0;
+        const std::string plain = bom ? original.substr(3) : original;
+        const std::string crlf = replaced(replaced(plain, "\r\n", "\n"), "\n", "\r\n");
+        const std::pair<const char*, std::string> variants[] = {
+            {"LF", replaced(crlf, "\r\n", "\n")},
+            {"CR", replaced(crlf, "\r\n", "\r")},
+            {"mixed", testing::WithLinuxLineEnds(crlf, true)},
+            {"with a BOM", "\xEF\xBB\xBF" + crlf},
+            {"without a BOM", crlf},
+            {"blanks around", "\r\n\t \n" + crlf + " \t\n\n\r"},
+            {"blanks around, LF", "\n\n  " + replaced(crlf, "\r\n", "\n") + "\n\t\n"},
+            {"UTF-16", AsUtf16LE(replaced(crlf, "utf-8", "utf-16"))},
+        };
+        for (const auto& [how, bytes] : variants) {
+            SCOPED_TRACE(project + " " + how);
+            testing::Spit(path, bytes);
+            EXPECT_EQ(ReadXMLProject(scratch.Path(), project), expected);
+        }
     }
 }
 

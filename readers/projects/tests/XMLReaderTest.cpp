@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/projects/XMLReader.h"
@@ -114,6 +119,50 @@ TEST(XMLReader, EveryKindOfLineBreakBecomesCRLF) {
     xmlNodePtr g = document->GetNode(u"/a/g");
     EXPECT_EQ(g->outerXML(), u"<g/>");
     EXPECT_EQ(g->openTagStartPos, 36);
+}
+
+namespace {
+
+// The line-break rule as it went unit by unit before runs between breaks were copied whole.
+std::u16string NormalizedUnitByUnit(std::u16string_view text) {
+    std::u16string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            if (i + 1 < text.size() && text[i + 1] == 0x85) ++i;
+            out += u"\r\n";
+        } else if (c == u'\n' || c == 0x85 || c == 0x2028) {
+            out += u"\r\n";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// Texts of every break, alone, doubled and side by side, at the start, the end and between runs of
+// text, inside an element: the document keeps the text the unit-by-unit rule gave.
+TEST(XMLReader, GeneratedBreaksNormalizeAsUnitByUnit) {
+    const std::u16string pieces[] = {u"\r", u"\n", u"\u0085", u"\u2028", u"x", u"yz", u"\u00E9", u" "};
+    std::mt19937 random(186);
+    std::uniform_int_distribution<size_t> count(0, 10);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string inner;
+        const size_t n = count(random);
+        for (size_t i = 0; i < n; ++i) inner += pieces[pick(random)];
+        // After the root only breaks may follow: the first four pieces.
+        std::u16string after;
+        for (size_t i = 0; i < n && round % 2 == 1; ++i) after += pieces[pick(random) % 4];
+        const std::u16string xml = u"<a>" + inner + u"</a>" + after;
+        XMLReader reader;
+        const auto document = reader.ReadXML(xml);
+        ASSERT_TRUE(document) << ToUtf8(reader.ErrorMessage());
+        ASSERT_EQ(document->XML, NormalizedUnitByUnit(xml)) << round;
+    }
 }
 
 TEST(XMLReader, EndTagsCompareExactly) {
