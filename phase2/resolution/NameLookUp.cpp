@@ -956,7 +956,11 @@ void NameLookUp::DeleteRunFiles() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
+uint32_t NameLookUp::HashName(std::u16string_view name) {
+    return HashLowered(name);
+}
+
+int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely, uint64_t* hashOut) const {
     const size_t size = name.size();
     // The name's units, lowered once, serve the comparison with the likely name and the search;
     // the likely name (a keyword located again) answers before the hash is mixed.
@@ -965,8 +969,9 @@ int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
             const LookUpDataRecord& known = data_[static_cast<size_t>(likely)];
             if (known.NameLength == size && equals(dataNames_.data() + known.NameStart)) return likely;
         }
-        if (nameSlots_.empty()) return 0;
         const uint32_t hash = hashOf();
+        if (hashOut != nullptr) *hashOut = hash | kHashKnown;
+        if (nameSlots_.empty()) return 0;
         const size_t mask = nameSlots_.size() - 1;
         for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
             const NameSlot& slot = nameSlots_[at];
@@ -1005,7 +1010,11 @@ bool NameLookUp::Locate(std::u16string_view nameToFind) {
     if (!nameToFind.empty() && nameToFind.back() == u'.') nameToFind.remove_suffix(1);
     // A word is often located again right after it was (a keyword that is looked up as a name as
     // well): a text equal to the current name's needs no search, names being unique in the table.
-    current_ = FindName(nameToFind, current_);
+    // The text and its hash are kept for LocatedHash; the hash stays unknown when the likely
+    // name answered without one.
+    located_ = nameToFind;
+    locatedHash_ = 0;
+    current_ = FindName(nameToFind, current_, &locatedHash_);
     return current_ != 0;
 }
 

@@ -529,9 +529,9 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     keys.resize(index.Numbers.size());
     index.Shapes = 0;
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
-        const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
-        index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(name);
-        keys[i] = static_cast<uint32_t>(index.Key(name));
+        const uint32_t hash = NameLookUp::HashName(locals[std::abs(index.Numbers[i])].Name);
+        index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(hash);
+        keys[i] = static_cast<uint32_t>(index.Key(hash));
         ++index.Start[keys[i] + 1];
     }
     for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
@@ -574,8 +574,11 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
                     current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
                 ? current
                 : LocalNamesOf(proc, procNr);
-        if (!index.MayHold(word)) return 0;
-        const size_t key = index.Key(word);
+        // The word is nearly always the one the walk located last, whose hash the table kept.
+        uint32_t hash = 0;
+        if (!fileNames_->LocatedHash(word, hash)) hash = NameLookUp::HashName(word);
+        if (!index.MayHold(hash)) return 0;
+        const size_t key = index.Key(hash);
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const int32_t n = index.Numbers[static_cast<size_t>(i)];
             if (n > 0 ? isParam(n) : isLocal(-n)) return std::abs(n);
