@@ -250,6 +250,9 @@ class Phase2 : public IConstant {
     bool LookUpWord(std::u16string_view word);
     // Searches one scope entry; records nothing.
     bool LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember, bool dotted);
+    // LookUpInScope of a procedure's scope (type 3), the one most words reach: the search calls
+    // it directly, past the switch of every other type.
+    bool LookUpInProcScope(std::u16string_view word, int32_t procNr, bool followedByMember, bool dotted);
     // The parameter, else the nearest local declared up to LineNr (0: any line), of that name.
     int32_t FindLocalInProc(std::u16string_view word, int32_t procNr) const;
     int32_t FindLambdaParameter(std::u16string_view word, int32_t procNr, int32_t lineNr) const;

@@ -151,6 +151,11 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
                 awsType = 0;
                 continue;
             }
+            // The procedure's scope reads only its number, which no answer overwrites.
+            if (at.ScopeType == 3) {
+                if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
+                continue;
+            }
             const ScopeEntry entry = at;
             if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
         }
@@ -161,6 +166,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
         if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
             awsType = 0;
+            continue;
+        }
+        if (at.ScopeType == 3) {
+            if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
             continue;
         }
         const ScopeEntry entry = at;
@@ -198,29 +207,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         case 0:
         case 1:
             return LookUpInDazavazScope(entry, f);
-        case 3: {
-            if (dotted || Flags.TypeNameExpected) return false;
-            if (const int32_t local = FindLocalInProc(word, entry.Number); local != 0) {
-                awsType = 5;
-                awsIdent = local;
-                SetWordTypeContext(f, 2, local);
-                return true;
-            }
-            if (!Procs().IsValid(entry.Number) || !EqualsNoCase(Procs()[entry.Number].Name, word))
-                return false;
-            if (IsProcDeclarationLine) {
-                awsType = 6;
-                awsProc = entry.Number;
-                return true;
-            }
-            if (Procs()[entry.Number].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
-                awsType = 6;
-                awsProc = entry.Number;
-                SetWordTypeContext(f, 5, entry.Number);
-                return true;
-            }
-            return false;
-        }
+        case 3:
+            return LookUpInProcScope(word, entry.Number, f, dotted);
         case 4: {
             if (!StartsWith(LTrim(LineText), u':') || !LTrim(LineText).starts_with(u":=")) return false;
             if (!Procs().IsValid(entry.Number)) return false;
@@ -296,6 +284,30 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         default:
             return false;
     }
+}
+
+bool Phase2::LookUpInProcScope(std::u16string_view word, int32_t procNr, bool f, bool dotted) {
+    awsType = 0;
+    if (dotted || Flags.TypeNameExpected) return false;
+    if (const int32_t local = FindLocalInProc(word, procNr); local != 0) {
+        awsType = 5;
+        awsIdent = local;
+        SetWordTypeContext(f, 2, local);
+        return true;
+    }
+    if (!Procs().IsValid(procNr) || !EqualsNoCase(Procs()[procNr].Name, word)) return false;
+    if (IsProcDeclarationLine) {
+        awsType = 6;
+        awsProc = procNr;
+        return true;
+    }
+    if (Procs()[procNr].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
+        awsType = 6;
+        awsProc = procNr;
+        SetWordTypeContext(f, 5, procNr);
+        return true;
+    }
+    return false;
 }
 
 // Classic VB binds a name followed by a member to what has members. A variable of a value type
