@@ -467,6 +467,7 @@ void CheckScope(int32_t scope, const char* source) {
 class NameLookUp::CopyIndex {
   public:
     explicit CopyIndex(const std::vector<LookUpCopyRecord>& requests) : requests_(requests) {
+        for (const LookUpCopyRecord& request : requests) MarkSource(request.SourceLoc, request.SourceScope);
         std::vector<size_t> position(requests.size());
         for (size_t r = 0; r < requests.size(); ++r) {
             auto& source = sources_[SourceKey(requests[r].SourceLoc, requests[r].SourceScope)];
@@ -515,6 +516,9 @@ class NameLookUp::CopyIndex {
     }
 
   private:
+    // The locations the bits of MaySource cover: the numbers of modules and namespaces, which
+    // stay far below it.
+    static constexpr int32_t kBitLocations = 1 << 20;
     // Counts beyond this are more than any table can hold; they stop growing here.
     static constexpr int64_t kCountLimit = int64_t{1} << 40;
 
@@ -523,8 +527,27 @@ class NameLookUp::CopyIndex {
         std::vector<int64_t> copiesFrom;  // copies that requests[i..] make of one entry here
     };
 
+    // Whether some request copies from the location and scope. Every entry of the table asks
+    // (twice): most are at a place no request copies from, and a bit tells so without a search.
+    bool MaySource(int32_t location, int32_t scope) const {
+        // Places outside the bits (negative or far numbers, scopes out of range) are searched.
+        if (!InBits(location, scope)) return true;
+        const size_t bit =
+            static_cast<size_t>(location) * NameLookUp::kScopeCount + static_cast<size_t>(scope);
+        return bit < sourceBits_.size() && sourceBits_[bit];
+    }
+    static bool InBits(int32_t location, int32_t scope) {
+        return location >= 0 && location < kBitLocations && scope >= 0 && scope < NameLookUp::kScopeCount;
+    }
+    void MarkSource(int32_t location, int32_t scope) {
+        if (!InBits(location, scope)) return;
+        const size_t bit =
+            static_cast<size_t>(location) * NameLookUp::kScopeCount + static_cast<size_t>(scope);
+        if (bit >= sourceBits_.size()) sourceBits_.resize(bit + 1, false);
+        sourceBits_[bit] = true;
+    }
     const Source* Find(int32_t location, int32_t scope) const {
-        if (sources_.empty()) return nullptr;
+        if (sources_.empty() || !MaySource(location, scope)) return nullptr;
         const auto it = sources_.find(SourceKey(location, scope));
         return it == sources_.end() ? nullptr : &it->second;
     }
@@ -539,6 +562,7 @@ class NameLookUp::CopyIndex {
 
     const std::vector<LookUpCopyRecord>& requests_;
     std::unordered_map<uint64_t, Source> sources_;
+    std::vector<bool> sourceBits_;  // location * kScopeCount + scope: a request copies from there
     std::vector<std::pair<const Source*, size_t>> stack_;
 };
 
@@ -956,7 +980,11 @@ void NameLookUp::DeleteRunFiles() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
+uint32_t NameLookUp::HashName(std::u16string_view name) {
+    return HashLowered(name);
+}
+
+int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely, uint64_t* hashOut) const {
     const size_t size = name.size();
     // The name's units, lowered once, serve the comparison with the likely name and the search;
     // the likely name (a keyword located again) answers before the hash is mixed.
@@ -965,8 +993,9 @@ int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely) const {
             const LookUpDataRecord& known = data_[static_cast<size_t>(likely)];
             if (known.NameLength == size && equals(dataNames_.data() + known.NameStart)) return likely;
         }
-        if (nameSlots_.empty()) return 0;
         const uint32_t hash = hashOf();
+        if (hashOut != nullptr) *hashOut = hash | kHashKnown;
+        if (nameSlots_.empty()) return 0;
         const size_t mask = nameSlots_.size() - 1;
         for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
             const NameSlot& slot = nameSlots_[at];
@@ -1005,7 +1034,11 @@ bool NameLookUp::Locate(std::u16string_view nameToFind) {
     if (!nameToFind.empty() && nameToFind.back() == u'.') nameToFind.remove_suffix(1);
     // A word is often located again right after it was (a keyword that is looked up as a name as
     // well): a text equal to the current name's needs no search, names being unique in the table.
-    current_ = FindName(nameToFind, current_);
+    // The text and its hash are kept for LocatedHash; the hash stays unknown when the likely
+    // name answered without one.
+    located_ = nameToFind;
+    locatedHash_ = 0;
+    current_ = FindName(nameToFind, current_, &locatedHash_);
     return current_ != 0;
 }
 

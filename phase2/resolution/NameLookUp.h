@@ -89,6 +89,20 @@ class NameLookUp {
     void Init(int32_t size);
     // Makes a name current (one leading and one trailing "." ignored); True when it exists.
     bool Locate(std::u16string_view nameToFind);
+    // The hash names are found by, the same whatever the case of their letters: names equal
+    // without regard to case have equal hashes.
+    static uint32_t HashName(std::u16string_view name);
+    // The hash of text when text is the very text Locate was given last (its dots taken off),
+    // at the same place, and Locate worked the hash out; else False. A caller that keys the word
+    // it located by this hash need not hash the word a second time. Like making the located name
+    // current again, this holds only while that text stands where it stood.
+    bool LocatedHash(std::u16string_view text, uint32_t& hash) const {
+        if ((locatedHash_ & kHashKnown) == 0 || text.data() != located_.data() ||
+            text.size() != located_.size())
+            return false;
+        hash = static_cast<uint32_t>(locatedHash_);
+        return true;
+    }
     // The name made current last (0: none), and making it current again: a caller that asks
     // about the same text twice locates it once.
     int32_t CurrentName() const { return current_; }
@@ -159,7 +173,8 @@ class NameLookUp {
     void DeleteRunFiles();
     // The number of the name (0: none). The name numbered likely (0: none) is compared first and
     // answers without a search when its text is the name's.
-    int32_t FindName(std::u16string_view name, int32_t likely) const;
+    // The hash worked out for the search, when one was, goes to *hash with kHashKnown.
+    int32_t FindName(std::u16string_view name, int32_t likely, uint64_t* hash = nullptr) const;
     // LookUp for a name with entries in the scope.
     bool LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
                      int32_t requiredResultType) const;
@@ -193,6 +208,10 @@ class NameLookUp {
     };
     std::vector<NameSlot> nameSlots_;
     int32_t current_ = 0;
+    // The text Locate was given last and its hash, with kHashKnown when the search worked it out.
+    static constexpr uint64_t kHashKnown = uint64_t{1} << 32;
+    std::u16string_view located_;
+    uint64_t locatedHash_ = 0;
     std::vector<LookUpResult> results_;
 
     // The raw entries held in memory before a run is written, and the allocation from which

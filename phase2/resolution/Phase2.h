@@ -250,6 +250,9 @@ class Phase2 : public IConstant {
     bool LookUpWord(std::u16string_view word);
     // Searches one scope entry; records nothing.
     bool LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember, bool dotted);
+    // LookUpInScope of a procedure's scope (type 3), the one most words reach: the search calls
+    // it directly, past the switch of every other type.
+    bool LookUpInProcScope(std::u16string_view word, int32_t procNr, bool followedByMember, bool dotted);
     // The parameter, else the nearest local declared up to LineNr (0: any line), of that name.
     int32_t FindLocalInProc(std::u16string_view word, int32_t procNr) const;
     int32_t FindLambdaParameter(std::u16string_view word, int32_t procNr, int32_t lineNr) const;
@@ -757,49 +760,18 @@ class Phase2 : public IConstant {
         std::vector<uint32_t> KeysRoom;
         std::vector<int32_t> SortedRoom, NextRoom;
         // A bit of ShapeBit for each candidate: most words of a procedure name none of its
-        // locals, and a clear bit tells so before the word is keyed.
+        // locals, and a clear bit tells so before the bucket is read.
         uint64_t Shapes = 0;
         size_t Buckets() const { return size_t{1} << Bits; }
-        // Of the length and the lowered first and last units, so names equal without regard to
-        // case share it.
-        static unsigned ShapeBit(std::u16string_view name) {
-            if (name.empty()) return 0;
-            const uint32_t mix =
-                (static_cast<uint32_t>(name.size()) * 31u + CaseFold::Lower(name.front())) * 31u +
-                CaseFold::Lower(name.back());
-            return (mix * 0x9E3779B1u) >> 26;
-        }
-        bool MayHold(std::u16string_view name) const { return (Shapes >> ShapeBit(name) & 1u) != 0; }
-        // Asked for every word of a procedure's code, so defined here to be inlined. Names equal
-        // without regard to case have equal keys: their units lower alike. Every unit counts, and
-        // the buckets grow with the candidates: a key of the length and the two end letters in a
-        // fixed number of buckets put the locals of one Dim of many names (a1, a2, ...) into a few
-        // buckets, each word's search a walk of a share of them all.
-        // Four ASCII units (nearly every name) are lowered together, each from 'A' to 'Z' gaining
-        // the bit of 32, and mixed as one number.
-        size_t Key(std::u16string_view name) const {
-            constexpr uint64_t kOdd = 0x9E3779B97F4A7C15ull;
-            uint64_t h = name.size();
-            const char16_t* at = name.data();
-            size_t left = name.size();
-            for (; left >= 4; at += 4, left -= 4) {
-                uint64_t quad;
-                std::memcpy(&quad, at, sizeof quad);
-                if ((quad & 0xFF80FF80FF80FF80ull) == 0) {
-                    quad |= ((quad + 0x003F003F003F003Full) & ~(quad + 0x0025002500250025ull) &
-                             0x0080008000800080ull) >>
-                            2;
-                } else {
-                    quad = 0;
-                    for (int i = 0; i < 4; ++i)
-                        quad |= static_cast<uint64_t>(CaseFold::Lower(at[i])) << (16 * i);
-                }
-                h = (h ^ quad) * kOdd;
-                h ^= h >> 29;
-            }
-            for (; left > 0; ++at, --left) h = h * 31 + CaseFold::Lower(*at);
-            return static_cast<size_t>((h * kOdd) >> (64 - Bits));
-        }
+        // Names are keyed by the hash the name lookup table finds them by, which names equal
+        // without regard to case share: the word a walk asks about was hashed when it was
+        // located, and its key costs nothing more. Every unit counts, and the buckets grow with
+        // the candidates (a key of the length and the two end letters in a fixed number of
+        // buckets put the locals of one Dim of many names, a1, a2, ..., into a few buckets).
+        // The shape bit is of the hash's low bits, the bucket of its high ones.
+        static unsigned ShapeBit(uint32_t hash) { return hash & 63u; }
+        bool MayHold(uint32_t hash) const { return (Shapes >> ShapeBit(hash) & 1u) != 0; }
+        size_t Key(uint32_t hash) const { return static_cast<size_t>(hash >> (32 - Bits)); }
     };
     mutable LocalNameIndex localNames_;
     const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;

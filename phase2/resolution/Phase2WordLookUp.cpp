@@ -151,6 +151,11 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
                 awsType = 0;
                 continue;
             }
+            // The procedure's scope reads only its number, which no answer overwrites.
+            if (at.ScopeType == 3) {
+                if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
+                continue;
+            }
             const ScopeEntry entry = at;
             if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
         }
@@ -161,6 +166,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
         if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
             awsType = 0;
+            continue;
+        }
+        if (at.ScopeType == 3) {
+            if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
             continue;
         }
         const ScopeEntry entry = at;
@@ -198,29 +207,8 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         case 0:
         case 1:
             return LookUpInDazavazScope(entry, f);
-        case 3: {
-            if (dotted || Flags.TypeNameExpected) return false;
-            if (const int32_t local = FindLocalInProc(word, entry.Number); local != 0) {
-                awsType = 5;
-                awsIdent = local;
-                SetWordTypeContext(f, 2, local);
-                return true;
-            }
-            if (!Procs().IsValid(entry.Number) || !EqualsNoCase(Procs()[entry.Number].Name, word))
-                return false;
-            if (IsProcDeclarationLine) {
-                awsType = 6;
-                awsProc = entry.Number;
-                return true;
-            }
-            if (Procs()[entry.Number].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
-                awsType = 6;
-                awsProc = entry.Number;
-                SetWordTypeContext(f, 5, entry.Number);
-                return true;
-            }
-            return false;
-        }
+        case 3:
+            return LookUpInProcScope(word, entry.Number, f, dotted);
         case 4: {
             if (!StartsWith(LTrim(LineText), u':') || !LTrim(LineText).starts_with(u":=")) return false;
             if (!Procs().IsValid(entry.Number)) return false;
@@ -296,6 +284,30 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         default:
             return false;
     }
+}
+
+bool Phase2::LookUpInProcScope(std::u16string_view word, int32_t procNr, bool f, bool dotted) {
+    awsType = 0;
+    if (dotted || Flags.TypeNameExpected) return false;
+    if (const int32_t local = FindLocalInProc(word, procNr); local != 0) {
+        awsType = 5;
+        awsIdent = local;
+        SetWordTypeContext(f, 2, local);
+        return true;
+    }
+    if (!Procs().IsValid(procNr) || !EqualsNoCase(Procs()[procNr].Name, word)) return false;
+    if (IsProcDeclarationLine) {
+        awsType = 6;
+        awsProc = procNr;
+        return true;
+    }
+    if (Procs()[procNr].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
+        awsType = 6;
+        awsProc = procNr;
+        SetWordTypeContext(f, 5, procNr);
+        return true;
+    }
+    return false;
 }
 
 // Classic VB binds a name followed by a member to what has members. A variable of a value type
@@ -529,9 +541,9 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     keys.resize(index.Numbers.size());
     index.Shapes = 0;
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
-        const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
-        index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(name);
-        keys[i] = static_cast<uint32_t>(index.Key(name));
+        const uint32_t hash = NameLookUp::HashName(locals[std::abs(index.Numbers[i])].Name);
+        index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(hash);
+        keys[i] = static_cast<uint32_t>(index.Key(hash));
         ++index.Start[keys[i] + 1];
     }
     for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
@@ -574,8 +586,11 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
                     current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
                 ? current
                 : LocalNamesOf(proc, procNr);
-        if (!index.MayHold(word)) return 0;
-        const size_t key = index.Key(word);
+        // The word is nearly always the one the walk located last, whose hash the table kept.
+        uint32_t hash = 0;
+        if (!fileNames_->LocatedHash(word, hash)) hash = NameLookUp::HashName(word);
+        if (!index.MayHold(hash)) return 0;
+        const size_t key = index.Key(hash);
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const int32_t n = index.Numbers[static_cast<size_t>(i)];
             if (n > 0 ? isParam(n) : isLocal(-n)) return std::abs(n);

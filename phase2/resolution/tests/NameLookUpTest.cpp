@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "phase2/resolution/NameLookUp.h"
@@ -383,6 +384,69 @@ TEST(NameLookUp, CopyRequestsApplyInTheOrderRecorded) {
             }
             EXPECT_EQ(table.DataRefCount(), 30 * (c.atA + c.atB + c.atC));
         }
+    }
+}
+
+// The copies of a generated table equal those of applying every request in its turn to every
+// entry and the copies made before it: entries at places many requests copy from and at places
+// none does (the sort passes over those without searching the requests), negative and far locations,
+// sources in scopes of no entry, chains and cycles of requests; in memory and in runs on disk.
+TEST(NameLookUp, CopiesAsEveryRequestAppliedInTurn) {
+    uint32_t seed = 777;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % below;
+    };
+    auto place = [&next] { return static_cast<int32_t>(next(60)) - 3; };
+    std::vector<Entry> entries;
+    for (int32_t i = 0; i < 400; ++i) {
+        const auto scope = static_cast<int16_t>(next(3) == 0 ? next(NameLookUp::kScopeCount) : 6);
+        entries.push_back({u"n" + FromUtf8(std::to_string(next(25))), place(), scope,
+                           static_cast<int16_t>(int16_t{1} << next(5)), i + 1});
+    }
+    // Entries at a location far beyond those of modules.
+    for (int32_t i = 0; i < 5; ++i)
+        entries.push_back({u"n" + FromUtf8(std::to_string(i)), 3000000, 6, 1, 500 + i});
+    std::vector<LookUpCopyRecord> requests;
+    for (int32_t r = 0; r < 40; ++r) {
+        const int32_t sourceScope = next(4) == 0 ? static_cast<int32_t>(next(NameLookUp::kScopeCount)) : 6;
+        requests.push_back({next(3) == 0 ? -static_cast<int32_t>(next(3)) : static_cast<int32_t>(next(12)),
+                            sourceScope, static_cast<int32_t>(next(12)), next(2) == 0 ? 6 : 8});
+    }
+    requests.push_back({200, 6, 201, 6});  // a source beyond every entry's location
+    requests.push_back({3000000, 6, 5, 6});
+    // Every request in its turn copies what is at its source then, copies of earlier requests too.
+    std::vector<Access::Entry> expected;
+    for (const Entry& e : entries) {
+        std::vector<Access::Entry> copies{{e.name, e.location, e.scope, e.type, e.ref}};
+        for (const LookUpCopyRecord& request : requests) {
+            const size_t before = copies.size();
+            for (size_t i = 0; i < before; ++i)
+                if (copies[i].location == request.SourceLoc && copies[i].scope == request.SourceScope) {
+                    Access::Entry copy = copies[i];
+                    copy.location = request.DestLoc;
+                    copy.scope = request.DestScope;
+                    copies.push_back(copy);
+                }
+        }
+        expected.insert(expected.end(), copies.begin(), copies.end());
+    }
+    auto order = [](const Access::Entry& a, const Access::Entry& b) {
+        return std::tie(a.name, a.scope, a.location, a.refNr, a.type) <
+               std::tie(b.name, b.scope, b.location, b.refNr, b.type);
+    };
+    std::sort(expected.begin(), expected.end(), order);
+    ASSERT_GT(expected.size(), entries.size() + 100);
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "runs on disk" : "in memory");
+        NameLookUp table;
+        Fill(table, entries, spill);
+        for (const LookUpCopyRecord& r : requests)
+            table.CopyNames(r.SourceLoc, r.SourceScope, r.DestLoc, r.DestScope);
+        table.Sort();
+        std::vector<Access::Entry> sorted = Access::Entries(table);
+        std::sort(sorted.begin(), sorted.end(), order);
+        EXPECT_EQ(sorted, expected);
     }
 }
 

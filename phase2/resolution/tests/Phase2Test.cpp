@@ -10,6 +10,7 @@
 #include "phase1/compcond/AnalysisCompCondTables.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/tests/ScopedContinueAfterErrors.h"
+#include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/Phase2Flow.h"
 #include "phase2/resolution/modPhase2LookUp.h"
@@ -601,6 +602,116 @@ TEST_F(Phase2Test, LocalsAnswerInAnyCaseOfTheirLetters) {
         expected.push_back(ToUtf8(c.word) + " " + (c.local.empty() ? "-" : ToUtf8(c.local)));
     Walk();
     EXPECT_EQ(answers, expected);
+}
+
+// The index of a procedure's locals that the walk keys by the name lookup table's hash answers
+// every word as the walk over the procedure's whole range answers it (the search outside a file's
+// walk): a table of generated names, in and out of ASCII, of every length up to 24 units, written
+// again in other cases and with one unit changed, several locals of one name declared on
+// different lines, asked at every line of the procedure, with the word located first (its hash
+// kept by the table) and as a copy the table never saw.
+TEST_F(Phase2Test, LocalsIndexAnswersAsTheWalkOverTheProcedureRange) {
+    constexpr int32_t kLines = 12;
+    std::vector<std::string> lines{"Sub P1()"};
+    for (int32_t i = 0; i < kLines; ++i) lines.push_back("x = y");
+    lines.push_back("End Sub");
+    OneFile file(lines);
+    file.Proc(1, kLines + 2);
+    const std::u16string alphabets[] = {u"abcdefghijklmnopqrstuvwxyz_0123456789",
+                                        u"\u00e0\u00e1\u00e4\u00f6\u00fc\u00df\u00e9",
+                                        u"\u03b1\u03b2\u03b3\u03c3\u03c9", u"\u0430\u0431\u0447\u0451\u044f"};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    auto upper = [](char16_t c) {
+        if (c >= u'a' && c <= u'z') return char16_t(c - 32);
+        if ((c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
+            (c >= 0x430 && c <= 0x44F))
+            return char16_t(c - 32);
+        if (c >= 0x450 && c <= 0x45F) return char16_t(c - 80);
+        return c;
+    };
+    std::vector<std::u16string> names;
+    for (int32_t length = 1; length <= 24; ++length)
+        for (int32_t k = 0; k < 6; ++k) {
+            const std::u16string& letters = alphabets[k < 3 ? 0 : 1 + next(3)];
+            std::u16string name(1, u'a' + static_cast<char16_t>(next(26)));
+            while (name.size() < static_cast<size_t>(length)) name += letters[next(letters.size())];
+            names.push_back(name);
+        }
+    auto recased = [&](std::u16string name) {
+        for (char16_t& c : name)
+            if (next(2) == 0) c = upper(c);
+        return name;
+    };
+    int32_t params = 0;
+    auto addLocal = [&](std::u16string name, int32_t line, bool param) {
+        IdentRecord local;
+        local.Name = std::move(name);
+        local.ProcNr = 2;
+        local.LineNr = line;
+        local.Passing = param ? PassingMode::ByVal : PassingMode::None;
+        local.FileNr = local.VBModuleNr = 1;
+        const int32_t nr = LocalIdents().Append(std::move(local));
+        ProcRecord& proc = Procs()[2];
+        int32_t& first = param ? proc.FirstParamNr : proc.FirstLocalNr;
+        int32_t& last = param ? proc.LastParamNr : proc.LastLocalNr;
+        if (first == 0) first = nr;
+        last = nr;
+        return nr;
+    };
+    // Parameters first (their range comes before the locals'), then locals, some names twice.
+    for (size_t i = 0; i < names.size(); i += 9, ++params) addLocal(recased(names[i]), 1, true);
+    for (size_t i = 0; i < names.size(); ++i) {
+        addLocal(recased(names[i]), 2 + static_cast<int32_t>(next(kLines)), false);
+        if (i % 4 == 0) addLocal(recased(names[i]), 2 + static_cast<int32_t>(next(kLines)), false);
+    }
+    std::vector<std::u16string> words;
+    for (const std::u16string& name : names) {
+        words.push_back(recased(name));
+        std::u16string changed = recased(name);
+        changed[next(changed.size())] = u'q';
+        words.push_back(changed);
+        words.push_back(recased(name) + u"x");
+    }
+    for (const char16_t* keyword : {u"If", u"Then", u"Dim", u"Me", u"i"}) words.emplace_back(keyword);
+    struct Answer {
+        int32_t line;
+        size_t word;
+        int32_t located, copied;
+    };
+    std::vector<Answer> answers;
+    int32_t locatedHashes = 0;
+    Phase2 walk(services);
+    services.onWord = [&](Phase2& at) {
+        if (services.words.back() != u"y") return;
+        NameLookUp& table = *modPhase2LookUp::GlobalNameLookUp();
+        for (size_t w = 0; w < words.size(); ++w) {
+            table.Locate(words[w]);
+            uint32_t hash = 0;
+            if (table.LocatedHash(words[w], hash)) ++locatedHashes;
+            const int32_t located = at.FindLocalInProc(words[w], 2);
+            const std::u16string copy = words[w];
+            answers.push_back({at.LineNr, w, located, at.FindLocalInProc(copy, 2)});
+        }
+    };
+    walk.Initialize(1);
+    walk.StartPhase2(1, nullptr);
+    ASSERT_EQ(answers.size(), kLines * words.size());
+    EXPECT_GT(locatedHashes, 0);
+    int32_t found = 0;
+    for (const Answer& answer : answers) {
+        // Outside the file's walk the procedure's whole range is searched, as before the index.
+        walk.LineNr = answer.line;
+        const int32_t walked = walk.FindLocalInProc(words[answer.word], 2);
+        EXPECT_EQ(answer.located, walked) << ToUtf8(words[answer.word]) << " at line " << answer.line;
+        EXPECT_EQ(answer.copied, walked) << ToUtf8(words[answer.word]) << " at line " << answer.line;
+        if (walked != 0) ++found;
+    }
+    EXPECT_GT(found, static_cast<int32_t>(answers.size() / 5));
+    EXPECT_LT(found, static_cast<int32_t>(answers.size() / 2));
 }
 
 // The XML of VB 2008 code: the words of literals and axis properties are not looked up, the code
