@@ -321,6 +321,9 @@ void RaiseShortName(const ProblemSite& at, std::u16string_view name) {
 }
 
 void RaiseScopeDeclarationMissing(const ProblemSite& at, ScopeLevel defaultScope) {
+    // Asked of most declarations and left out by most filters: the text is made only for a
+    // problem the store keeps, as the store itself would judge it.
+    if (!Problems::Current().Keeps(Rules::ScopeDeclarationMissing, 0)) return;
     AddProblemAt(Rules::ScopeDeclarationMissing, at, 0, u"Default: " + Types::GetScopeName(defaultScope));
 }
 
