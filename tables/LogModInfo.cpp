@@ -483,12 +483,17 @@ ProjInfos LogModInfo::ProjInfos() const {
     if (!LogModules().IsValid(nr_)) return result;
     // The projects of the files of this module's physical modules: from the index of the module's
     // files once the modules are read (dead code asks this for every procedure), else from one
-    // pass over the physical modules.
-    std::vector<bool> member(static_cast<size_t>(Projs().Count()) + 1, false);
+    // pass over the physical modules. In ascending order, each once. A module's files name a
+    // project or two: their numbers are sorted, not marked in a table of every project, which
+    // made each question as long as the project list.
+    std::vector<int32_t> nrs;
+    const int32_t projCount = Projs().Count();
     auto addFile = [&](int32_t fileNr) {
         if (!Files().IsValid(fileNr)) return;
         for (int32_t projNr : Files()[fileNr].ProjNrs)
-            if (projNr > 0 && projNr <= Projs().Count()) member[static_cast<size_t>(projNr)] = true;
+            // Files of one project mostly follow each other (a namespace spans thousands).
+            if (projNr > 0 && projNr <= projCount && (nrs.empty() || nrs.back() != projNr))
+                nrs.push_back(projNr);
     };
     if (const std::vector<int32_t>* files = modLogModule::IndexedModuleFiles(nr_)) {
         for (const int32_t fileNr : *files) addFile(fileNr);
@@ -496,8 +501,9 @@ ProjInfos LogModInfo::ProjInfos() const {
         for (const VBModuleRecord& module : VBModules())
             if (module.LogModule == nr_) addFile(module.File);
     }
-    for (int32_t projNr = 1; projNr <= Projs().Count(); ++projNr)
-        if (member[static_cast<size_t>(projNr)]) result.Add(projNr);
+    std::sort(nrs.begin(), nrs.end());
+    nrs.erase(std::unique(nrs.begin(), nrs.end()), nrs.end());
+    for (const int32_t projNr : nrs) result.Add(projNr);
     return result;
 }
 

@@ -499,7 +499,8 @@ class FileDependencyWalk {
                 if (procs_.IsValid(e.TargetNr)) file = procs_[e.TargetNr].FileNr;
                 break;
             case TargetKind::LogModule:
-                if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count())
+                if (e.TargetNr > 0 && e.TargetNr <= LogModules().Count() &&
+                    FirstModuleUse(e.FileNr, e.TargetNr))
                     for (const int32_t part : filesOf_[static_cast<size_t>(e.TargetNr)]) Add(e.FileNr, part);
                 return;
             case TargetKind::File:
@@ -525,17 +526,29 @@ class FileDependencyWalk {
     }
 
   private:
+    // False when the file's references named the module lately: the module's files were added
+    // then. A namespace spans thousands of files, and a file names its namespaces again and again.
+    bool FirstModuleUse(int32_t from, int32_t logModuleNr) {
+        const uint64_t key =
+            static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(logModuleNr);
+        uint64_t& used = usedModules_[(key * 0x9E3779B97F4A7C15ull) >> 56];
+        if (used == key) return false;
+        used = key;
+        return true;
+    }
     // A pair added lately is in the dependency set already: most of a file's references name the
     // few files it depends on, again and again.
     void Add(int32_t from, int32_t to) {
         const uint64_t key =
             static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32 | static_cast<uint32_t>(to);
-        uint64_t& recent = recent_[(key * 0x9E3779B97F4A7C15ull) >> 56];
+        uint64_t& recent = recent_[(key * 0x9E3779B97F4A7C15ull) >> 52];
         if (recent == key) return;
         recent = key;
         FileModule::AddDependency(from, to);
     }
-    std::array<uint64_t, 256> recent_{};  // 0 when empty: a reference's file is never 0
+    std::array<uint64_t, 4096> recent_{};
+    std::array<uint64_t, 256>
+        usedModules_{};  // 0 when empty, as recent_  // 0 when empty: a reference's file is never 0
     std::vector<std::vector<int32_t>> filesOf_;
     const IdentTable& idents_ = Idents();
     const IdentTable& locals_ = LocalIdents();

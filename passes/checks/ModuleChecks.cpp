@@ -4,6 +4,7 @@
 
 #include "passes/checks/CheckPasses.h"
 #include "passes/checks/CheckSupport.h"
+#include "phase2/semantics/MemberFind.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcModule.h"
 #include "tables/Types.h"
@@ -273,6 +274,9 @@ void CheckModules(bool ignoreCommented) {
 }
 
 void CheckClasses() {
+    // Each member of a derived class is sought by name along its base classes: each module's
+    // members are looked up in an index made once (the checks change no list).
+    const MemberFind::MemberIndexScope members;
     const LogModuleTable& logModules = LogModules();
     for (int32_t logModuleNr = 1; logModuleNr <= logModules.Count(); ++logModuleNr) {
         const LogModuleRecord& log = logModules[logModuleNr];
@@ -321,6 +325,9 @@ void RaiseShortName(const ProblemSite& at, std::u16string_view name) {
 }
 
 void RaiseScopeDeclarationMissing(const ProblemSite& at, ScopeLevel defaultScope) {
+    // Asked of most declarations and left out by most filters: the text is made only for a
+    // problem the store keeps, as the store itself would judge it.
+    if (!Problems::Current().Keeps(Rules::ScopeDeclarationMissing, 0)) return;
     AddProblemAt(Rules::ScopeDeclarationMissing, at, 0, u"Default: " + Types::GetScopeName(defaultScope));
 }
 

@@ -1,12 +1,16 @@
 #include "passes/deadcode/DeadCode.h"
 
 #include <array>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "passes/deadcode/DeadCodeStates.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase2/resolution/VBARoutines.h"
+#include "platform/CaseFold.h"
 #include "tables/CtrlMod.h"
 #include "tables/ExposureMemo.h"
 #include "tables/LogModInfo.h"
@@ -375,30 +379,69 @@ void SetFinalStates() {
     }
 }
 
+// What the overload pass asks of the procedures, none of which it changes: the procedures of a
+// name in a module (a walk of the module's list, and its bases', that every dead member of a
+// group made again) and each procedure's argument counts (asked again for every pair).
+class OverloadFacts {
+  public:
+    OverloadFacts() : counts_(static_cast<size_t>(Procs().Count()) + 1) {}
+
+    // The procedures GetProcInfos gives for the name, in its order.
+    const std::vector<int32_t>& Group(int32_t logModuleNr, bool inherited, std::u16string_view name) {
+        // Names compare without regard to case unit by unit, as the lowered texts do.
+        std::u16string key = CaseFold::LowerText(name);
+        key.push_back(inherited ? u'1' : u'0');
+        key.push_back(static_cast<char16_t>(static_cast<uint32_t>(logModuleNr) >> 16));
+        key.push_back(static_cast<char16_t>(static_cast<uint32_t>(logModuleNr) & 0xFFFF));
+        const auto [found, added] = groups_.try_emplace(std::move(key));
+        if (added)
+            for (const ProcInfo& other : LogModInfo(logModuleNr).GetProcInfos(inherited, name))
+                found->second.push_back(other.Nr());
+        return found->second;
+    }
+    // CallParamsRequired(true) less the extended object, and CallParamsAllowed.
+    int32_t Required(int32_t procNr) { return Counts(procNr).required; }
+    int32_t Allowed(int32_t procNr) { return Counts(procNr).allowed; }
+
+  private:
+    struct ArgumentCounts {
+        bool known = false;
+        int32_t required = 0, allowed = 0;
+    };
+    const ArgumentCounts& Counts(int32_t procNr) {
+        ArgumentCounts& counts = counts_[static_cast<size_t>(procNr)];
+        if (!counts.known) {
+            const ProcInfo info(procNr);
+            counts.required = info.CallParamsRequired(true) - (Procs()[procNr].IsExtensionMethod ? 1 : 0);
+            counts.allowed = info.CallParamsAllowed();
+            counts.known = true;
+        }
+        return counts;
+    }
+    std::unordered_map<std::u16string, std::vector<int32_t>> groups_;
+    std::vector<ArgumentCounts> counts_;
+};
+
 // Q accepts every argument count that P accepts, and plays the same part.
-bool IsCompatibleOverload(const ProcRecord& p, const ProcInfo& pInfo, int32_t qNr) {
+bool IsCompatibleOverload(const ProcRecord& p, int32_t pNr, int32_t qNr, OverloadFacts& facts) {
     const ProcRecord& q = Procs()[qNr];
-    const ProcInfo qInfo(qNr);
-    const int32_t pRequired = pInfo.CallParamsRequired(true) - (p.IsExtensionMethod ? 1 : 0);
-    const int32_t qRequired = qInfo.CallParamsRequired(true) - (q.IsExtensionMethod ? 1 : 0);
-    if (qRequired > pRequired || qInfo.CallParamsAllowed() < pInfo.CallParamsAllowed()) return false;
+    if (facts.Required(qNr) > facts.Required(pNr) || facts.Allowed(qNr) < facts.Allowed(pNr)) return false;
     if (q.PropertyKind == PropertyKind::Get || q.PropertyKind == PropertyKind::Set)
         return q.PropertyKind == p.PropertyKind;
     return q.Role == p.Role;
 }
 
 void SetOverloadStates() {
+    OverloadFacts facts;
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
         const ProcRecord& proc = Procs()[procNr];
         if (!(proc.IsOverloaded || proc.IsExtensionTarget) || !IsDead(proc.Dead, false)) continue;
         if (!LogModules().IsValid(proc.LogModuleNr)) continue;
         const bool constructor =
             proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor;
-        const ProcInfo info(procNr);
         std::vector<int32_t> group{procNr};
-        for (const ProcInfo& other : LogModInfo(proc.LogModuleNr).GetProcInfos(!constructor, proc.Name))
-            if (other.Nr() != procNr && IsCompatibleOverload(proc, info, other.Nr()))
-                group.push_back(other.Nr());
+        for (const int32_t other : facts.Group(proc.LogModuleNr, !constructor, proc.Name))
+            if (other != procNr && IsCompatibleOverload(proc, procNr, other, facts)) group.push_back(other);
         bool someLive = false;
         for (size_t i = 1; i < group.size(); ++i)
             someLive = someLive || !IsDead(Procs()[group[i]].Dead, false);

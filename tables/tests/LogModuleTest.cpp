@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <unordered_set>
@@ -139,6 +140,51 @@ TEST_F(LogModuleTest, ProjectsOfAModuleAreTheSameFromTheIndexOfItsFiles) {
     EXPECT_EQ(scanned, (std::vector<std::vector<int32_t>>{{p1, p2}, {p3}}));
     Module(other, u"Third", ModuleKind::Class, u"B");
     EXPECT_EQ(modLogModule::IndexedModuleFiles(1), nullptr);
+}
+
+// The projects of a module are sorted from its files' project lists, not marked in a table of
+// every project: each row gives the project lists of a partial class's two files (in any order,
+// with repeats and numbers that name no project) and the projects the module must report, as a
+// pass over every project number finds them.
+TEST_F(LogModuleTest, ProjectsOfAModuleAreEachProjectOnceInAscendingOrder) {
+    struct Case {
+        std::vector<int32_t> first, second, expected;
+    };
+    const std::vector<Case> cases = {
+        {{3}, {3}, {3}},
+        {{5, 1}, {2}, {1, 2, 5}},
+        {{4, 4, 2}, {2, 4}, {2, 4}},
+        {{0, 6, -1, 99}, {6}, {6}},
+        {{}, {}, {}},
+        {{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}, {1, 2, 3, 4, 5, 6}},
+    };
+    for (const bool indexed : {false, true}) {
+        for (const Case& c : cases) {
+            ResetAnalysisTables();
+            for (int i = 1; i <= 6; ++i) Proj(VBVersionCode::VB2005, u"P" + TextView::Number(i));
+            const int32_t user = File(1, u"/app/Form1.vb", FileKind::CodeFile);
+            const int32_t designer = File(1, u"/app/Form1.Designer.vb", FileKind::CodeFileGenerated);
+            Files()[user].ProjNrs = c.first;
+            Files()[designer].ProjNrs = c.second;
+            Module(user, u"Form1", ModuleKind::Class, u"B");
+            Module(designer, u"Form1", ModuleKind::Class, u"\u00BD");
+            modLogModule::BuildLogModules();
+            ASSERT_EQ(LogModules().Count(), 1);
+            if (indexed) modLogModule::IndexModuleFiles();
+            ASSERT_EQ(modLogModule::IndexedModuleFiles(1) != nullptr, indexed);
+            std::vector<int32_t> walked;
+            for (int32_t p = 1; p <= Projs().Count(); ++p)
+                for (const int32_t f : {user, designer})
+                    if (std::count(Files()[f].ProjNrs.begin(), Files()[f].ProjNrs.end(), p) > 0) {
+                        walked.push_back(p);
+                        break;
+                    }
+            std::vector<int32_t> got;
+            for (const ProjInfo& proj : LogModInfo(1).ProjInfos()) got.push_back(proj.Nr());
+            EXPECT_EQ(got, walked);
+            EXPECT_EQ(got, c.expected);
+        }
+    }
 }
 
 TEST_F(LogModuleTest, PartialClassesOfVB2003StayTwo) {

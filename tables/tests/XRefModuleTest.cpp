@@ -1,6 +1,8 @@
 // Which reference kinds read and write their targets, strict and not.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "tables/XRefTable.h"
 #include "tables/modLogModule.h"
 #include "tables/tests/TableBuilder.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
@@ -300,6 +303,67 @@ TEST_F(XRefProcessingTest, ShowThroughAUserControlSearchesItsFormsOnce) {
     const int64_t few = steps(2);
     EXPECT_GT(few, 0);
     EXPECT_EQ(steps(8), few);
+}
+
+// The file dependencies of a walk over many references to a namespace-like module of hundreds of
+// files, to other modules and to files, from many files in a mixed order: the walk keeps the
+// pairs and the modules a file named lately, so that a repeat adds nothing. Each file's lists
+// must be those of a plain walk that adds every pair of every reference, in first-seen order.
+TEST_F(XRefProcessingTest, FileDependenciesEqualAPlainWalkOfEveryReference) {
+    std::vector<int32_t> files{fileA, fileB}, modules{modA, modB};
+    for (int i = 0; i < 400; ++i) {
+        const int32_t f = tb.File(u"/src/F" + TextView::Number(i) + u".bas", FileKind::Module, proj);
+        files.push_back(f);
+        modules.push_back(tb.Module(u"F" + TextView::Number(i), f));
+    }
+    tb.BuildLogModules();
+    // The namespace: the modules of 300 files; two more modules of their own.
+    const int32_t ns = tb.LogOf(modules[0]);
+    for (size_t i = 0; i < 300; ++i) VBModules()[modules[i]].LogModule = ns;
+    const int32_t single = tb.LogOf(modules[350]), pair = tb.LogOf(modules[360]);
+    VBModules()[modules[361]].LogModule = pair;
+    std::mt19937 random(186);
+    for (int n = 0; n < 30000; ++n) {
+        XRefRecord rec;
+        rec.FileNr = files[random() % 120 + 280];
+        switch (random() % 4) {
+            case 0:
+            case 1:
+                rec.TargetKind = static_cast<int32_t>(TargetKind::LogModule);
+                rec.TargetNr = random() % 3 == 0 ? single : (random() % 2 == 0 ? pair : ns);
+                break;
+            default:
+                rec.TargetKind = static_cast<int32_t>(TargetKind::File);
+                rec.TargetNr = files[random() % files.size()];
+                break;
+        }
+        XRefs().Append(rec);
+    }
+    std::vector<std::vector<int32_t>> needs(static_cast<size_t>(Files().Count()) + 1),
+        requiredBy(needs.size());
+    std::set<std::pair<int32_t, int32_t>> seen;
+    auto add = [&](int32_t from, int32_t to) {
+        if (from == to || !seen.insert({from, to}).second) return;
+        needs[static_cast<size_t>(from)].push_back(to);
+        requiredBy[static_cast<size_t>(to)].push_back(from);
+    };
+    XRefs().ForEach([&](int32_t, const XRefRecord& e) {
+        if (e.TargetKind == static_cast<int32_t>(TargetKind::File)) {
+            add(e.FileNr, e.TargetNr);
+            return;
+        }
+        for (int32_t m = 1; m <= VBModules().Count(); ++m)
+            if (VBModules()[m].LogModule == e.TargetNr) add(e.FileNr, VBModules()[m].File);
+    });
+    XRefModule::AddFileDependencies();
+    size_t pairs = 0;
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        EXPECT_EQ(Files()[f].Requires, needs[static_cast<size_t>(f)]) << f;
+        EXPECT_EQ(Files()[f].RequiredBy, requiredBy[static_cast<size_t>(f)]) << f;
+        pairs += needs[static_cast<size_t>(f)].size();
+    }
+    // Most of the namespace's files are reached from most referring files.
+    EXPECT_GT(pairs, 30000u);
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // Module and class checks over tables the tests fill.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "passes/checks/CheckPasses.h"
 #include "passes/checks/tests/CheckTestSupport.h"
+#include "phase2/semantics/MemberFind.h"
+#include "tables/Services.h"
 #include "tables/XRefModule.h"
 #include "tables/modLogModule.h"
 #include "tables/rules/RuleNumbers.h"
+#include "testsupport/TestHost.h"
 
 namespace codrovan {
 namespace {
@@ -136,6 +143,55 @@ TEST_F(ModuleChecksTest, EveryNewOfAParentClassIsReported) {
     EXPECT_EQ(Of(Rules::ParentClassInstantiated),
               (std::vector<Raised>{{netFile, user, 23, target, 0, ProblemRefType::LogicalModule, u""},
                                    {netFile, user, 24, target, 0, ProblemRefType::LogicalModule, u""}}));
+}
+
+// Members of derived classes that reuse an ancestor's member name, over a chain of three
+// classes: procedures and variables of any scope, names in another letter case, a base that
+// declares a name twice. The check looks the names up in the modules' member index; the problems
+// are those it raised walking the modules' lists for every name (recorded).
+TEST_F(ModuleChecksTest, ReusedAncestorNamesAlongAChain) {
+    // The member search of the semantic rules, as the assembly wires it.
+    struct SemanticMemberFind final : IMemberFind {
+        int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+                                     int32_t contextVBModuleNr, bool) override {
+            return MemberFind::FindMember(logModuleNr, lowerName, nr, contextVBModuleNr, 0);
+        }
+    } semantic;
+    const TestHost::Use<IMemberFind> wired{DatabaseServices::Wiring().MemberFind, semantic};
+    const int32_t animal = NetClass(u"Animal", ScopeLevel::Public, u"B", 2);
+    const int32_t mammal = NetClass(u"Mammal", ScopeLevel::Public, u"B", 20);
+    const int32_t cat = NetClass(u"Cat", ScopeLevel::Public, u"B", 40);
+    tables.Proc(animal, u"Eat", {.modifiers = u"B", .line = 3});
+    tables.Proc(animal, u"Sleep", {.modifiers = u"P", .line = 4});
+    tables.Proc(animal, u"Groom", {.modifiers = u"X", .line = 5});
+    tables.Proc(animal, u"Groom", {.modifiers = u"B", .line = 6});
+    tables.Ident(animal, u"legs", u"B");
+    tables.Ident(animal, u"secret", u"P");
+    tables.Proc(mammal, u"EAT", {.modifiers = u"B", .line = 21});
+    tables.Proc(mammal, u"Nurse", {.modifiers = u"B", .line = 22});
+    tables.Ident(mammal, u"Legs", u"B");
+    tables.Ident(mammal, u"fur", u"X");
+    std::vector<int32_t> members;
+    for (const auto& [name, letters, line] :
+         std::vector<std::tuple<std::u16string, std::u16string, int32_t>>{{u"eat", u"B", 41},
+                                                                          {u"Sleep", u"B", 42},
+                                                                          {u"groom", u"B", 43},
+                                                                          {u"NURSE", u"P", 44},
+                                                                          {u"Purr", u"B", 45}})
+        members.push_back(tables.Proc(cat, name, {.modifiers = letters, .line = line}));
+    const int32_t secret = tables.Ident(cat, u"Secret", u"B");
+    const int32_t fur = tables.Ident(cat, u"FUR", u"P");
+    const int32_t legs = tables.Ident(cat, u"legs", u"B");
+    tables.BuildLogModules();
+    tables.Inherit(tables.LogOf(mammal), tables.LogOf(animal));
+    tables.Inherit(tables.LogOf(cat), tables.LogOf(mammal));
+    CheckPasses::CheckClasses();
+    std::vector<int32_t> references;
+    for (const Raised& r : Of(Rules::ChildReusesAncestorMemberName)) references.push_back(r.reference);
+    (void)secret;
+    (void)fur;
+    (void)legs;
+    EXPECT_EQ(references, (std::vector<int32_t>{5, 3, 7, 8, 9, 10, 5, 6, 7}));
 }
 
 }  // namespace

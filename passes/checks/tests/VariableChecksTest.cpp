@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "passes/checks/CheckPasses.h"
+#include "passes/checks/CheckSupport.h"
 #include "passes/problems/Problems.h"
 #include "tables/IdentMod.h"
 #include "tables/LocalIdentMod.h"
@@ -359,6 +360,37 @@ TEST_F(VariableChecksTest, ClearingRequirements) {
         EXPECT_EQ(Of(Rules::VariableNotCleared), c.f125) << c.code125;
         EXPECT_EQ(Of(Rules::LocalVariableNotCleared), c.f126) << c.code126;
         EXPECT_TRUE(Of(Rules::ParameterNotCleared).empty());
+    }
+}
+
+// A missing scope declaration's text is made only when the store keeps the problem: while
+// detection runs every problem is kept; in the checks the current filter decides, and a rule it
+// leaves out adds nothing. Each row: the detection phase, whether the filter keeps the rule, the
+// default scope and what the store holds after.
+TEST_F(VariableChecksTest, ScopeDeclarationMissingOnlyWhereTheStoreKeepsIt) {
+    struct Case {
+        int32_t phase;
+        bool enabled;
+        ScopeLevel scope;
+        std::u16string text;  // empty: no problem
+    };
+    const std::vector<Case> cases = {
+        {3, false, ScopeLevel::Private, u"Default: Private"},
+        {3, true, ScopeLevel::Public, u"Default: Public"},
+        {4, true, ScopeLevel::Private, u"Default: Private"},
+        {4, true, ScopeLevel::Friend, u"Default: Friend"},
+        {4, false, ScopeLevel::Private, u""},
+        {4, false, ScopeLevel::Public, u""},
+    };
+    for (const Case& c : cases) {
+        Problems::CreateNew();
+        Problems::Current().phase(c.phase);
+        Rule(Rules::ScopeDeclarationMissing).Enabled = c.enabled;
+        CheckPasses::RaiseScopeDeclarationMissing({1, 0, 7, 42, ProblemRefType::GlobalIdent, 0}, c.scope);
+        const std::vector<Found> expected =
+            c.text.empty() ? std::vector<Found>{} : std::vector<Found>{{42, 0, c.text}};
+        EXPECT_EQ(Of(Rules::ScopeDeclarationMissing), expected)
+            << "phase " << c.phase << ", enabled " << c.enabled;
     }
 }
 

@@ -311,6 +311,73 @@ TEST_F(DeadCodeTables, ConstructorsOverloadsAndEvents) {
     EXPECT_EQ(State(moved), 24);
 }
 
+// The overload pass over many groups of one class: names in any letter case, argument counts
+// that do and do not fit, Optional and ParamArray parameters, property accessors, constructors
+// and extension methods. Each group's procedures are asked once for the group and each
+// procedure's argument counts once for the pass; the states are those the pass gave when it
+// asked again for every procedure and every pair (recorded).
+TEST_F(DeadCodeTables, OverloadGroupsOfManyShapes) {
+    const int32_t proj = Project();
+    const int32_t mod = Module(proj, FileKind::Module, u"modMain");
+    const int32_t cls = Module(proj, FileKind::Class, u"Widget");
+    const int32_t main = Proc(mod, u"Main");
+    Projs()[proj].StartUpProcNr = main;
+    struct Member {
+        std::u16string name;
+        int32_t required = 0, optional = 0;
+        bool paramArray = false, live = false;
+        PropertyKind property = PropertyKind::None;
+        ProcRole role = ProcRole::None;
+        bool extension = false;
+    };
+    const std::vector<Member> members = {
+        {u"Show", 1},
+        {u"SHOW", 0, 1, false, true},
+        {u"show", 2},
+        {u"Draw", 1},
+        {u"draw", 2},
+        {u"DRAW", 3},
+        {u"Paint", 0, 0, true, true},
+        {u"Paint", 1},
+        {u"paint", 2},
+        {u"Fill", 2, 1},
+        {u"FILL", 1, 3, false, true},
+        {u"Fill", 0, 0, false, false},
+        {u"Value", 0, 0, false, false, PropertyKind::Get},
+        {u"Value", 1, 0, false, true, PropertyKind::Let},
+        {u"VALUE", 1, 0, false, true, PropertyKind::Get},
+        {u"Item", 1, 0, false, false, PropertyKind::Get},
+        {u"Item", 1, 0, false, true},
+        {u"New", 1, 0, false, false, PropertyKind::None, ProcRole::Constructor},
+        {u"new", 1, 0, false, true, PropertyKind::None, ProcRole::Constructor},
+        {u"NEW", 2, 0, false, false, PropertyKind::None, ProcRole::Constructor},
+        {u"Extend", 2, 0, false, false, PropertyKind::None, ProcRole::None, true},
+        {u"EXTEND", 1, 0, false, true},
+        {u"Alone", 1},
+    };
+    std::vector<int32_t> nrs, live;
+    for (const Member& m : members) {
+        const int32_t nr = Proc(cls, m.name);
+        Params(nr, m.required, m.optional, m.paramArray);
+        ProcRecord& proc = Procs()[nr];
+        proc.PropertyKind = m.property;
+        proc.Role = m.role;
+        proc.IsExtensionMethod = m.extension;
+        if (m.extension)
+            proc.IsExtensionTarget = true;
+        else
+            proc.IsOverloaded = true;
+        nrs.push_back(nr);
+        if (m.live) live.push_back(nr);
+    }
+    for (const int32_t nr : live) Procs()[main].Callees.push_back(nr);
+    Detect();
+    std::vector<int32_t> states;
+    for (const int32_t nr : nrs) states.push_back(State(nr));
+    EXPECT_EQ(states, (std::vector<int32_t>{19, 2, 3, 3,  3, 3,  2, 3, 3,  19, 2, 3,
+                                            19, 2, 2, 19, 2, 19, 2, 3, 13, 2,  3}));
+}
+
 TEST_F(DeadCodeTables, StatesThatKeepProceduresLiveAndTheirCallees) {
     const int32_t proj = Project();
     const int32_t mod = Module(proj, FileKind::Module, u"modMain");
