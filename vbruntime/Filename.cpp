@@ -340,19 +340,18 @@ std::u16string GetExtension(std::u16string_view path) {
     return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
 }
 
-std::u16string GetLastPart(std::u16string_view path, bool appendSlash) {
+std::u16string_view LastPartOf(std::u16string_view path) {
     if (path.empty()) return {};
     const size_t root = RootLength(path);
     std::u16string_view body = path;
     while (body.size() > std::max<size_t>(root, 1) && IsSeparator(body.back())) body.remove_suffix(1);
-    std::u16string result;
-    if (body.size() <= root) {
-        result = std::u16string(path.substr(0, root));  // a root gives itself
-    } else {
-        size_t start = std::max(NameStart(body), root);
-        result = std::u16string(body.substr(start));
-        if (result.empty()) result = std::u16string(body);  // "C:" or "\\server\share"
-    }
+    if (body.size() <= root) return path.substr(0, root);  // a root gives itself
+    const std::u16string_view last = body.substr(std::max(NameStart(body), root));
+    return last.empty() ? body : last;  // "C:" or "\\server\share"
+}
+
+std::u16string GetLastPart(std::u16string_view path, bool appendSlash) {
+    std::u16string result(LastPartOf(path));
     if (appendSlash && (result.empty() || !IsSeparator(result.back()))) result += SeparatorOf(path);
     return result;
 }

@@ -91,6 +91,8 @@ std::u16string GetExtension(std::u16string_view path);
 // Last component (a path ending in a separator gives its last folder; a root gives itself);
 // with appendSlash a separator is appended. Empty for an empty path.
 std::u16string GetLastPart(std::u16string_view path, bool appendSlash = false);
+// GetLastPart without the separator, as a view of the path.
+std::u16string_view LastPartOf(std::u16string_view path);
 // Name and extension without the folder; empty when the path ends in a separator.
 std::u16string GetName(std::u16string_view path);
 FilenameParts GetFilenameParts(std::u16string_view path);

@@ -115,9 +115,21 @@ TEST(Filename, GetLastPart) {
         {u"Dev", true, u"Dev/"},
         {u"", false, u""},
         {u"..\\Shared\\", false, u"Shared"},
+        {u"C:", false, u"C:"},
+        {u"\\\\server\\share", false, u"\\\\server\\share"},  // a root gives itself
     };
-    for (const auto& [path, slash, expected] : cases)
+    for (const auto& [path, slash, expected] : cases) {
         EXPECT_EQ(Filename::GetLastPart(path, slash), expected) << ToUtf8(path);
+        // The view form gives the same text, and it lies inside the path it was given.
+        const std::u16string_view last = Filename::LastPartOf(path);
+        if (!slash) {
+            EXPECT_EQ(last, expected) << ToUtf8(path);
+        }
+        if (!last.empty()) {
+            EXPECT_GE(last.data(), path.data());
+            EXPECT_LE(last.data() + last.size(), path.data() + path.size());
+        }
+    }
 }
 
 TEST(Filename, GetRelativePath) {
