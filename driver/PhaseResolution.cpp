@@ -473,8 +473,10 @@ bool IsAddInDazavaz(int32_t projNr) {
     for (const auto& proc : Procs()) {
         if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent) continue;
         if (!proj.FileSet.contains(proc.FileNr)) continue;
-        const std::u16string name = CaseFold::LowerText(proc.Name);
-        if (name == u"connectaddin" || name == u"disconnectaddin") return true;
+        // Every procedure is asked for every classic project: compared in place, not lowered.
+        if (CaseFold::EqualsNoCase(proc.Name, u"connectaddin") ||
+            CaseFold::EqualsNoCase(proc.Name, u"disconnectaddin"))
+            return true;
     }
     return false;
 }
