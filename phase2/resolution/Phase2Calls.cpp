@@ -3,6 +3,7 @@
 // object of a generic type, and the counters and marks that go with a call.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "phase1/text/VBParse.h"
@@ -372,6 +373,15 @@ bool Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool 
 }
 
 bool Phase2::IsResultDiscardable(int32_t procNr) {
+    // The qualified name is built only for a procedure whose own name could be part of one of
+    // the three: the display name holds the procedure's name.
+    constexpr std::u16string_view kNames[] = {u"VBA.Interaction.DoEvents", u"VBA.Interaction.MsgBox",
+                                              u"Microsoft.VisualBasic.Interaction.MsgBox"};
+    if (!Procs().IsValid(procNr) ||
+        std::none_of(std::begin(kNames), std::end(kNames), [&](std::u16string_view known) {
+            return TextView::FindNoCase(known, Procs()[procNr].Name) != std::u16string_view::npos;
+        }))
+        return false;
     const std::u16string name = ProcModule::GetDisplayName(procNr, true, true);
     if (VBVersion <= 7 && EqualsNoCase(name, u"VBA.Interaction.DoEvents")) return true;
     if (!EqualsNoCase(name, u"VBA.Interaction.MsgBox") &&
