@@ -244,8 +244,8 @@ class InputFolders {
             Add(proj.IsOpenedDirectory ? proj.ProjFilename + u"/" : proj.ProjFilename);
     }
     bool Contain(std::u16string_view path) const {
-        const std::string native =
-            std::filesystem::path(Filename::ToNativePath(path)).lexically_normal().string();
+        // Asked for every file read: most paths are normal already and are not split again.
+        const std::string native = Filename::LexicallyNormal(Filename::ToNativePath(path));
         return std::any_of(folders_.begin(), folders_.end(),
                            [&native](const std::string& folder) { return native.starts_with(folder); });
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -338,6 +339,22 @@ std::u16string GetExtension(std::u16string_view path) {
     std::u16string_view name = path.substr(NameStart(path));
     size_t dot = name.rfind(u'.');
     return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
+}
+
+std::string LexicallyNormal(std::string native) {
+    bool plain = !native.empty();
+    for (size_t start = 0; plain;) {
+        const size_t slash = native.find('/', start);
+        const std::string_view part = std::string_view(native).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
+        // An empty component is a doubled slash, or a leading one past the first (a root name).
+        if (part == "." || part == ".." || (part.empty() && slash != std::string::npos && start != 0))
+            plain = false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (plain) return native;
+    return std::filesystem::path(native).lexically_normal().string();
 }
 
 std::u16string_view LastPartOf(std::u16string_view path) {

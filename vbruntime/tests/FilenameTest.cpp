@@ -132,6 +132,29 @@ TEST(Filename, GetLastPart) {
     }
 }
 
+// A plain path is handed back without the split; every path, plain or not, must come out as
+// lexically_normal writes it. Paths of every mix of components up to four long, rooted or not.
+TEST(Filename, LexicallyNormalAsTheLibraryWritesIt) {
+    const std::vector<std::string> parts = {"a", "bc", ".", "..", "", ".x", "x.."};
+    std::vector<std::string> paths = {"", "/", "//", "///a", "//a/b", "a//", "/a/b/", "./", "../a"};
+    std::vector<std::string> grown = {""};
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> next;
+        for (const std::string& head : grown)
+            for (const std::string& part : parts)
+                next.push_back(head.empty() && length == 1 ? part : head + "/" + part);
+        for (const std::string& path : next) {
+            paths.push_back(path);
+            paths.push_back("/" + path);
+        }
+        grown = std::move(next);
+    }
+    for (const std::string& path : paths)
+        EXPECT_EQ(Filename::LexicallyNormal(path), std::filesystem::path(path).lexically_normal().string())
+            << path;
+    EXPECT_GT(paths.size(), 5000u);
+}
+
 TEST(Filename, GetRelativePath) {
     const std::tuple<std::u16string, std::u16string, std::u16string> cases[] = {
         {u"/t/p", u"/t/p/sub/a.bas", u"sub/a.bas"},
