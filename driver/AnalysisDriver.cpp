@@ -202,15 +202,29 @@ void CheckRequiredServices() {
 }
 
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text) {
-    std::u16string status = u"Phase " + Number(AnalysisState().AnalysisPhase + 1) + u"/2";
-    if (!text.empty())
-        status += u" " + std::u16string(text);
-    else if (fileNr > 0 && Files().IsValid(fileNr))
-        status += u" " + Filename::GetLastPart(Files()[fileNr].Path);
+    // Shown for every file of both phases: the text is compared with the one shown last and
+    // written into its room, without a text of its own.
+    const std::u16string number = Number(AnalysisState().AnalysisPhase + 1);
+    std::u16string_view tail = text;
+    const bool hasTail = !text.empty() || (fileNr > 0 && Files().IsValid(fileNr));
+    if (text.empty() && hasTail) tail = Filename::LastPartOf(Files()[fileNr].Path);
+    constexpr std::u16string_view kPhase = u"Phase ", kOf = u"/2";
     std::u16string& last = Progress().lastStatusText;
-    if (status == last) return;
-    last = status;
-    RunProgress().ShowStatus(status);
+    const size_t size = kPhase.size() + number.size() + kOf.size() + (hasTail ? 1 + tail.size() : 0);
+    const std::u16string_view shown = last;
+    if (shown.size() == size && shown.starts_with(kPhase) &&
+        shown.substr(kPhase.size()).starts_with(number) &&
+        shown.substr(kPhase.size() + number.size()).starts_with(kOf) &&
+        (!hasTail || (shown[size - tail.size() - 1] == u' ' && shown.ends_with(tail))))
+        return;
+    last.assign(kPhase);
+    last += number;
+    last += kOf;
+    if (hasTail) {
+        last += u' ';
+        last += tail;
+    }
+    RunProgress().ShowStatus(last);
 }
 
 void QueueForPhase2(int32_t fileNr) {
@@ -230,8 +244,8 @@ class InputFolders {
             Add(proj.IsOpenedDirectory ? proj.ProjFilename + u"/" : proj.ProjFilename);
     }
     bool Contain(std::u16string_view path) const {
-        const std::string native =
-            std::filesystem::path(Filename::ToNativePath(path)).lexically_normal().string();
+        // Asked for every file read: most paths are normal already and are not split again.
+        const std::string native = Filename::LexicallyNormal(Filename::ToNativePath(path));
         return std::any_of(folders_.begin(), folders_.end(),
                            [&native](const std::string& folder) { return native.starts_with(folder); });
     }

@@ -648,10 +648,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
         std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
         for (const std::u16string& name : reader.UnlocatedAssemblies) {
-            const bool known =
-                std::any_of(unlocated.begin(), unlocated.end(), [&](const std::u16string& listed) {
-                    return CaseFold::LowerText(listed) == CaseFold::LowerText(name);
-                });
+            const bool known = std::any_of(
+                unlocated.begin(), unlocated.end(),
+                [&](const std::u16string& listed) { return CaseFold::EqualsNoCase(listed, name); });
             if (!known) unlocated.push_back(name);
         }
         return read;

@@ -1,5 +1,6 @@
 #include "driver/PhaseResolution.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -228,34 +229,55 @@ void BuildDescendantLists() {
 }
 
 void SetOverloads2() {
-    // Same-named procedures of one .NET logical module, by lower-cased name.
-    std::unordered_map<int32_t, std::unordered_map<std::u16string, std::vector<int32_t>>> byModule;
-    std::vector<int32_t> added;
+    // Same-named procedures of one .NET logical module: sorted by module and by name without
+    // regard to case, namesakes stand together, and no lowered copy of a name is made.
+    struct Entry {
+        int32_t logModuleNr;
+        int32_t procNr;
+    };
+    std::vector<Entry> entries;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const auto& proc = Procs()[p];
         if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsNet) continue;
         if (proc.CustomEventPart != CustomEventPart::None || proc.Role == ProcRole::SharedConstructor)
             continue;
-        byModule[proc.LogModuleNr][CaseFold::LowerText(proc.Name)].push_back(p);
-        added.push_back(p);
+        entries.push_back({proc.LogModuleNr, p});
     }
+    const auto order = [](const Entry& a, const Entry& b) {
+        if (a.logModuleNr != b.logModuleNr) return a.logModuleNr < b.logModuleNr;
+        const int byName = CaseFold::CompareNoCase(Procs()[a.procNr].Name, Procs()[b.procNr].Name);
+        return byName != 0 ? byName < 0 : a.procNr < b.procNr;
+    };
+    std::sort(entries.begin(), entries.end(), order);
     Yield();
-    for (const int32_t i : added) {
-        auto& proc = Procs()[i];
-        const auto& namesakes = byModule[proc.LogModuleNr][CaseFold::LowerText(proc.Name)];
-        if (namesakes.size() <= 1) continue;
-        for (const int32_t a : namesakes) {
-            if (a == i || a == proc.PartnerNr || a == proc.PartialImplementorNr) continue;
-            auto& other = Procs()[a];
-            if (i != other.PartialImplementorNr && other.Role != ProcRole::SharedConstructor) {
-                proc.IsOverloaded = proc.HasNamesake = true;
-                other.IsOverloaded = other.HasNamesake = true;
-            }
+    // Only flags are set, each from fields no step here changes: the order the namesakes are
+    // met in does not matter.
+    for (size_t start = 0, end = 0; start < entries.size(); start = end) {
+        const auto& first = Procs()[entries[start].procNr];
+        for (end = start + 1;
+             end < entries.size() && entries[end].logModuleNr == entries[start].logModuleNr &&
+             CaseFold::EqualsNoCase(Procs()[entries[end].procNr].Name, first.Name);
+             ++end) {
         }
-        Yield();
+        if (end - start <= 1) continue;
+        for (size_t n = start; n < end; ++n) {
+            const int32_t i = entries[n].procNr;
+            auto& proc = Procs()[i];
+            for (size_t k = start; k < end; ++k) {
+                const int32_t a = entries[k].procNr;
+                if (a == i || a == proc.PartnerNr || a == proc.PartialImplementorNr) continue;
+                auto& other = Procs()[a];
+                if (i != other.PartialImplementorNr && other.Role != ProcRole::SharedConstructor) {
+                    proc.IsOverloaded = proc.HasNamesake = true;
+                    other.IsOverloaded = other.HasNamesake = true;
+                }
+            }
+            Yield();
+        }
     }
-    for (const int32_t i : added) {
-        if (ModifierLetters::Has(Procs()[i].Modifiers, u'L')) Procs()[i].IsOverloaded = true;
+    for (const Entry& entry : entries) {
+        if (ModifierLetters::Has(Procs()[entry.procNr].Modifiers, u'L'))
+            Procs()[entry.procNr].IsOverloaded = true;
     }
 }
 
@@ -451,8 +473,10 @@ bool IsAddInDazavaz(int32_t projNr) {
     for (const auto& proc : Procs()) {
         if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent) continue;
         if (!proj.FileSet.contains(proc.FileNr)) continue;
-        const std::u16string name = CaseFold::LowerText(proc.Name);
-        if (name == u"connectaddin" || name == u"disconnectaddin") return true;
+        // Every procedure is asked for every classic project: compared in place, not lowered.
+        if (CaseFold::EqualsNoCase(proc.Name, u"connectaddin") ||
+            CaseFold::EqualsNoCase(proc.Name, u"disconnectaddin"))
+            return true;
     }
     return false;
 }

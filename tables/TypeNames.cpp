@@ -32,9 +32,10 @@ std::u16string_view PopWord(std::u16string_view& text) {
     return word;
 }
 
-}  // namespace
-
-std::u16string GetGenericParamNames(std::u16string_view text) {
+// Calls visit with each parameter name of a type-parameter list, as GetGenericParamNames takes
+// them: the list is walked in place, since modules ask for the count of every generic header.
+template <typename Visit>
+void VisitGenericParamNames(std::u16string_view text, Visit visit) {
     if (text.size() >= 2 && text.front() == u'(' && text.back() == u')') {
         text = TextView::Trim(text.substr(1, text.size() - 2));
         if (TextView::StartsWithNoCase(text, u"of ")) text.remove_prefix(3);
@@ -42,15 +43,37 @@ std::u16string GetGenericParamNames(std::u16string_view text) {
     // Parameters end at commas outside braces, parentheses and strings: a constraint list
     // "{Class, New}" and a constraint type "IDictionary(Of K, V)" belong to their parameter, and
     // an unclosed brace takes the rest of the list.
-    std::u16string names;
-    for (std::u16string_view rest : TextView::SplitTopLevel(text, u',', TextView::kAllBrackets)) {
+    for (size_t start = 0;;) {
+        const size_t comma = TextView::FindTopLevel(text, u',', start, TextView::kAllBrackets);
+        std::u16string_view rest =
+            text.substr(start, comma == TextView::npos ? TextView::npos : comma - start);
         std::u16string_view name = PopWord(rest);
         if (TextView::EqualsNoCase(name, u"in") || TextView::EqualsNoCase(name, u"out")) name = PopWord(rest);
-        if (name.empty()) continue;
+        if (!name.empty()) visit(name);
+        if (comma == TextView::npos) break;
+        start = comma + 1;
+    }
+}
+
+}  // namespace
+
+std::u16string GetGenericParamNames(std::u16string_view text) {
+    std::u16string names;
+    VisitGenericParamNames(text, [&](std::u16string_view name) {
         if (!names.empty()) names += u", ";
         names += name;
-    }
+    });
     return names.empty() ? std::u16string() : u"(Of " + names + u")";
+}
+
+int32_t CountGenericParams(std::u16string_view text) {
+    int32_t count = 0;
+    VisitGenericParamNames(text, [&](std::u16string_view name) {
+        ++count;
+        for (char16_t c : name)
+            if (c == u',') ++count;
+    });
+    return count;
 }
 
 std::u16string TakeTypeChar(std::u16string_view& text, VBVersionCode vbVersion) {

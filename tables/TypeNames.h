@@ -24,6 +24,9 @@ struct TypeRef {
 // in parentheses (a leading "Of " dropped) or a bare list; variance modifiers, As clauses and
 // constraint lists in braces are left out: "(Of T As {Class, New}, Out U)" gives "(Of T, U)".
 std::u16string GetGenericParamNames(std::u16string_view text);
+// The commas of GetGenericParamNames(text) plus one, 0 when it is empty (the names, and one more
+// for each comma a bracketed name holds), counted without building the text.
+int32_t CountGenericParams(std::u16string_view text);
 
 // Takes the type-declaration character off the front of the text and returns it; from VB 2008 on
 // also "?" (a nullable type) and a type character followed by "?". Empty when there is none.

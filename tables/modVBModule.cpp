@@ -17,12 +17,7 @@ bool IsNetFile(int32_t fileNr) {
 }  // namespace
 
 int32_t CountTypeParameters(std::u16string_view typeParams) {
-    std::u16string names = GenericParamDisplay(typeParams);
-    if (names.empty()) return 0;
-    int32_t commas = 0;
-    for (char16_t c : names)
-        if (c == u',') ++commas;
-    return commas + 1;
+    return Namewarden::CountGenericParams(TextView::Trim(typeParams, TextView::Blanks::SpaceTab));
 }
 
 std::u16string GenericParamDisplay(std::u16string_view typeParams) {

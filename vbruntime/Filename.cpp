@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -340,19 +341,34 @@ std::u16string GetExtension(std::u16string_view path) {
     return dot == std::u16string_view::npos ? std::u16string() : std::u16string(name.substr(dot + 1));
 }
 
-std::u16string GetLastPart(std::u16string_view path, bool appendSlash) {
+std::string LexicallyNormal(std::string native) {
+    bool plain = !native.empty();
+    for (size_t start = 0; plain;) {
+        const size_t slash = native.find('/', start);
+        const std::string_view part = std::string_view(native).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
+        // An empty component is a doubled slash, or a leading one past the first (a root name).
+        if (part == "." || part == ".." || (part.empty() && slash != std::string::npos && start != 0))
+            plain = false;
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    if (plain) return native;
+    return std::filesystem::path(native).lexically_normal().string();
+}
+
+std::u16string_view LastPartOf(std::u16string_view path) {
     if (path.empty()) return {};
     const size_t root = RootLength(path);
     std::u16string_view body = path;
     while (body.size() > std::max<size_t>(root, 1) && IsSeparator(body.back())) body.remove_suffix(1);
-    std::u16string result;
-    if (body.size() <= root) {
-        result = std::u16string(path.substr(0, root));  // a root gives itself
-    } else {
-        size_t start = std::max(NameStart(body), root);
-        result = std::u16string(body.substr(start));
-        if (result.empty()) result = std::u16string(body);  // "C:" or "\\server\share"
-    }
+    if (body.size() <= root) return path.substr(0, root);  // a root gives itself
+    const std::u16string_view last = body.substr(std::max(NameStart(body), root));
+    return last.empty() ? body : last;  // "C:" or "\\server\share"
+}
+
+std::u16string GetLastPart(std::u16string_view path, bool appendSlash) {
+    std::u16string result(LastPartOf(path));
     if (appendSlash && (result.empty() || !IsSeparator(result.back()))) result += SeparatorOf(path);
     return result;
 }

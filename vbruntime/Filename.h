@@ -91,6 +91,8 @@ std::u16string GetExtension(std::u16string_view path);
 // Last component (a path ending in a separator gives its last folder; a root gives itself);
 // with appendSlash a separator is appended. Empty for an empty path.
 std::u16string GetLastPart(std::u16string_view path, bool appendSlash = false);
+// GetLastPart without the separator, as a view of the path.
+std::u16string_view LastPartOf(std::u16string_view path);
 // Name and extension without the folder; empty when the path ends in a separator.
 std::u16string GetName(std::u16string_view path);
 FilenameParts GetFilenameParts(std::u16string_view path);
@@ -98,6 +100,10 @@ FilenameParts GetFilenameParts(std::u16string_view path);
 // The native path (UTF-8, for system calls) a path stands for: resolved against the current
 // folder, mapped and case-looked-up; empty when it lies on an unmapped drive or is empty.
 std::string ToNativePath(std::u16string_view path);
+// The native path as std::filesystem's lexically_normal gives it; a path that has no empty (but
+// a last), "." or ".." component is already in that form and comes back as it was, without the
+// components' split.
+std::string LexicallyNormal(std::string native);
 // The path with each component spelled as it is stored on disk, the names looked up without
 // regard to letter case; the input unchanged when it does not lead to something that exists.
 std::u16string GetTrueCasePath(std::u16string_view path);

@@ -1,5 +1,6 @@
 #include "vbruntime/RegEx.h"
 
+#include <algorithm>
 #include <bitset>
 #include <list>
 #include <unordered_map>
@@ -609,6 +610,50 @@ class Compiler {
     int registers_ = 0;
 };
 
+// A growing array whose first N elements live inside it: most searches are of short texts (a
+// literal, a line) with few groups and little backtracking, and need no heap then. Only what the
+// matcher uses; T is trivially copyable.
+template <typename T, size_t N>
+class InlineRoom {
+  public:
+    InlineRoom() = default;
+    InlineRoom(const InlineRoom&) = delete;
+    InlineRoom& operator=(const InlineRoom&) = delete;
+
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    T* data() { return data_; }
+    T& operator[](size_t i) { return data_[i]; }
+    T& back() { return data_[size_ - 1]; }
+    void pop_back() { --size_; }
+    void push_back(const T& value) {
+        if (size_ == capacity_) Grow(size_ + 1);
+        data_[size_++] = value;
+    }
+    // Only ever shrinks in the matcher: a frame count taken before.
+    void resize(size_t count) { size_ = count; }
+    void assign(size_t count, const T& value) {
+        if (count > capacity_) Grow(count);
+        std::fill(data_, data_ + count, value);
+        size_ = count;
+    }
+
+  private:
+    void Grow(size_t needed) {
+        const size_t capacity = std::max(needed, 2 * capacity_);
+        if (data_ == inline_) heap_.assign(inline_, inline_ + size_);
+        heap_.resize(capacity);
+        data_ = heap_.data();
+        capacity_ = capacity;
+    }
+
+    T inline_[N];
+    T* data_ = inline_;
+    size_t size_ = 0;
+    size_t capacity_ = N;
+    std::vector<T> heap_;
+};
+
 }  // namespace
 
 struct RegExpression::Program {
@@ -631,16 +676,17 @@ struct RegExpression::Program {
         std::int64_t budget = 0;
         std::int64_t steps = 0;
         bool exceeded = false;
-        std::vector<Frame> stack;
+        size_t slots = 0;  // the size of every state array
+        InlineRoom<Frame, 64> stack;
         // States (instruction, position) already explored. A state that failed once fails again
         // (nothing else decides its outcome when the program has no backreference and no
         // lookahead), so each is explored at most once: the whole search stays linear in
         // program size times text length. Empty for programs that need the work bound instead.
-        std::vector<std::uint64_t> visited;
+        InlineRoom<std::uint64_t, 64> visited;
     };
 
-    bool Execute(Run& run, std::int32_t pc, std::int32_t pos, std::vector<std::int32_t>& state,
-                 std::int32_t& end) const {
+    // state: run.slots group bounds and registers, undone through the stack on backtracking.
+    bool Execute(Run& run, std::int32_t pc, std::int32_t pos, std::int32_t* state, std::int32_t& end) const {
         const std::u16string_view text = run.text;
         const auto n = static_cast<std::int32_t>(text.size());
         const size_t base = run.stack.size();
@@ -767,9 +813,9 @@ struct RegExpression::Program {
                         break;
                     }
                     case Op::Look: {
-                        std::vector<std::int32_t> inner = state;
+                        std::vector<std::int32_t> inner(state, state + run.slots);
                         std::int32_t innerEnd = 0;
-                        bool found = Execute(run, in.x, pos, inner, innerEnd);
+                        bool found = Execute(run, in.x, pos, inner.data(), innerEnd);
                         if (run.exceeded) {
                             run.stack.resize(base);
                             return false;
@@ -855,7 +901,9 @@ bool RegExpression::Search(std::u16string_view text, std::size_t from, Match& ma
         // The work bound: generous for ordinary patterns, far below exponential blow-ups.
         run.budget = 1000000 + 32 * static_cast<std::int64_t>(text.size());
     }
-    std::vector<std::int32_t> state(slots, -1);
+    run.slots = static_cast<size_t>(slots);
+    InlineRoom<std::int32_t, 32> state;
+    state.assign(run.slots, -1);
     const auto n = static_cast<std::int32_t>(text.size());
     for (auto start = static_cast<std::int32_t>(from); start <= n; ++start) {
         if (prog.anchoredStart && start > 0) break;
@@ -864,9 +912,9 @@ bool RegExpression::Search(std::u16string_view text, std::size_t from, Match& ma
             if (next == std::u16string_view::npos) break;
             start = static_cast<std::int32_t>(next);
         }
-        std::fill(state.begin(), state.end(), -1);
+        state.assign(run.slots, -1);
         std::int32_t end = 0;
-        const bool found = prog.Execute(run, 0, start, state, end);
+        const bool found = prog.Execute(run, 0, start, state.data(), end);
         match.steps = run.steps;
         if (found) {
             match.starts[0] = start;

@@ -450,7 +450,19 @@ TEST_F(AnalysisDriverTest, StatusTextIsWrittenOnlyWhenItChanges) {
     ANALYSIS2::ShowPhaseStatus(1, u"");
     ANALYSIS2::ShowPhaseStatus(1, u"");
     ANALYSIS2::ShowPhaseStatus(0, u"End");
-    EXPECT_EQ(texts.texts, (std::vector<std::u16string>{u"Phase 1/2 m1.bas", u"Phase 1/2 End"}));
+    // Texts of the same length that differ in one part each, and the bare phase.
+    ANALYSIS2::ShowPhaseStatus(0, u"End");
+    ANALYSIS2::ShowPhaseStatus(0, u"Enx");
+    ANALYSIS2::ShowPhaseStatus(0, u"");
+    ANALYSIS2::ShowPhaseStatus(0, u"");
+    ANALYSIS2::ShowPhaseStatus(1, u"");
+    AnalysisState().AnalysisPhase = 1;
+    ANALYSIS2::ShowPhaseStatus(1, u"");
+    ANALYSIS2::ShowPhaseStatus(1, u"");
+    AnalysisState().AnalysisPhase = 0;
+    EXPECT_EQ(texts.texts,
+              (std::vector<std::u16string>{u"Phase 1/2 m1.bas", u"Phase 1/2 End", u"Phase 1/2 Enx",
+                                           u"Phase 1/2", u"Phase 1/2 m1.bas", u"Phase 2/2 m1.bas"}));
 }
 
 // A host that opens the fixtures with the recording builder and reads nothing twice.

@@ -6,7 +6,9 @@
 
 #include "driver/AnalysisDriver.h"
 #include "driver/PhaseResolution.h"
+#include "phase1/AnalysisProgress.h"
 #include "phase1/input/ProjFile.h"
+#include "phase1/tests/ScopedRunProgress.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
 #include "tables/ProjModule.h"
@@ -171,6 +173,47 @@ TEST_F(PhaseResolutionTest, ClassicStartupFormUsesMdiFormLoadAndMissingMainGives
     Projs()[proj].StartUpObject = u"Sub Main";
     ANALYSIS2::ResolveStartupObjects();
     EXPECT_EQ(Projs()[proj].StartUpProcNr, main);
+}
+
+// Namesakes are found per .NET logical module by name in any letter case (Latin-1 letters
+// too), whatever order the procedures were declared in; partners, partial implementors, shared
+// constructors and custom-event parts are no overloads.
+TEST_F(PhaseResolutionTest, NamesakesOfAModuleAreOverloadsInAnyCase) {
+    const int32_t a = Log(ModuleKind::Class), b = Log(ModuleKind::Class);
+    LogModuleRecord classic;
+    classic.Kind = ModuleKind::Class;
+    const int32_t old = LogModules().Append(classic);
+    const auto proc = [](int32_t logModuleNr, std::u16string name) {
+        const int32_t p = Procs().Append();
+        Procs()[p].Name = std::move(name);
+        Procs()[p].LogModuleNr = logModuleNr;
+        return p;
+    };
+    const int32_t draw = proc(a, u"Draw"), alone = proc(b, u"DRAW"), other = proc(a, u"Other");
+    const int32_t drawCaps = proc(a, u"DRAW"), umlaut = proc(a, u"\u00c4rger"), umlautSmall = proc(b, u"x");
+    const int32_t umlautOther = proc(a, u"\u00e4RGER"), partner = proc(a, u"Pair"),
+                  pairEnd = proc(a, u"PAIR");
+    Procs()[partner].PartnerNr = pairEnd;
+    Procs()[pairEnd].PartnerNr = partner;
+    const int32_t ctor = proc(a, u"New"), sharedCtor = proc(a, u"new");
+    Procs()[sharedCtor].Role = ProcRole::SharedConstructor;
+    const int32_t event = proc(a, u"Changed"), raise = proc(a, u"changed");
+    Procs()[raise].CustomEventPart = CustomEventPart::RaiseEvent;
+    const int32_t oldOne = proc(old, u"Same"), oldTwo = proc(old, u"same");
+    const int32_t marked = proc(b, u"Marked");
+    Procs()[marked].Modifiers = u"L";
+    NoAnalysisProgress unwatched;
+    ScopedRunProgress shown(unwatched);
+    ANALYSIS2::SetOverloads2();
+    for (const int32_t p : {draw, drawCaps, umlaut, umlautOther}) {
+        EXPECT_TRUE(Procs()[p].IsOverloaded) << p;
+        EXPECT_TRUE(Procs()[p].HasNamesake) << p;
+    }
+    for (const int32_t p :
+         {alone, other, umlautSmall, partner, pairEnd, ctor, sharedCtor, event, raise, oldOne, oldTwo})
+        EXPECT_FALSE(Procs()[p].IsOverloaded || Procs()[p].HasNamesake) << p;
+    EXPECT_TRUE(Procs()[marked].IsOverloaded);
+    EXPECT_FALSE(Procs()[marked].HasNamesake);
 }
 
 TEST_F(PhaseResolutionTest, ConnectAddInMakesAnAddIn) {

@@ -7,6 +7,7 @@
 #include "phase1/text/CommentDirectives.h"
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "platform/CaseFold.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "tables/language/Eval2.h"
@@ -27,7 +28,7 @@ using TextView::IsAsciiSpace;
 using TextView::LessNoCase;
 using TextView::Trim;
 
-// Skips the keyword (already known to begin the lower-cased line) and the white space after it;
+// Skips the keyword (already known to begin the line, in any case) and the white space after it;
 // False when no white space follows.
 bool SkipKeyword(std::u16string_view line, size_t keywordLength, std::u16string_view& rest) {
     if (line.size() <= keywordLength || !IsAsciiSpace(line[keywordLength])) return false;
@@ -39,7 +40,7 @@ bool SkipKeyword(std::u16string_view line, size_t keywordLength, std::u16string_
 
 // "#Const name = value": the name is the longest run of non-white characters that is followed by
 // "=" (white space around it allowed) and at least one more character.
-bool MatchConst(std::u16string_view line, std::u16string& name, std::u16string& value) {
+bool MatchConst(std::u16string_view line, std::u16string_view& name, std::u16string_view& value) {
     std::u16string_view rest;
     if (!SkipKeyword(line, 6, rest)) return false;
     size_t word = 0;
@@ -60,11 +61,10 @@ bool MatchConst(std::u16string_view line, std::u16string& name, std::u16string& 
 
 // "#If condition [Then]" and "#ElseIf condition [Then]": the condition without a final "Then" that
 // stands after white space.
-bool MatchCondition(std::u16string_view line, size_t keywordLength, std::u16string& condition) {
+bool MatchCondition(std::u16string_view line, size_t keywordLength, std::u16string_view& condition) {
     std::u16string_view rest;
     if (!SkipKeyword(line, keywordLength, rest) || rest.empty()) return false;
-    if (rest.size() > 5 && TextView::Lower(rest.substr(rest.size() - 4)) == u"then" &&
-        IsAsciiSpace(rest[rest.size() - 5])) {
+    if (rest.size() > 5 && TextView::EndsWithNoCase(rest, u"then") && IsAsciiSpace(rest[rest.size() - 5])) {
         std::u16string_view before = rest.substr(0, rest.size() - 5);
         while (!before.empty() && IsAsciiSpace(before.back())) before.remove_suffix(1);
         if (!before.empty()) rest = before;
@@ -74,7 +74,7 @@ bool MatchCondition(std::u16string_view line, size_t keywordLength, std::u16stri
 }
 
 // "#Region "name"": the name between the first and the last double quote.
-bool MatchRegion(std::u16string_view line, std::u16string& name) {
+bool MatchRegion(std::u16string_view line, std::u16string_view& name) {
     std::u16string_view rest;
     if (!SkipKeyword(line, 7, rest) || rest.empty() || rest.front() != u'"') return false;
     const size_t close = rest.rfind(u'"');
@@ -85,11 +85,13 @@ bool MatchRegion(std::u16string_view line, std::u16string& name) {
 
 // The English, German and French titles of designer-generated code regions.
 bool IsDesignerRegionName(std::u16string_view name) {
-    const std::u16string lower = TextView::Lower(Trim(name));
-    if (lower.ends_with(u" designer generated code")) return true;
-    if (lower.starts_with(u"vom ") && lower.ends_with(u" designer generierter code") && lower.size() >= 30)
+    // Compared without a lowered copy: every letter of the titles is a small one.
+    const std::u16string_view title = Trim(name);
+    if (TextView::EndsWithNoCase(title, u" designer generated code")) return true;
+    if (TextView::StartsWithNoCase(title, u"vom ") &&
+        TextView::EndsWithNoCase(title, u" designer generierter code") && title.size() >= 30)
         return true;
-    return lower.starts_with(u"code g\u00e9n\u00e9r\u00e9 par le concepteur ");
+    return TextView::StartsWithNoCase(title, u"code g\u00e9n\u00e9r\u00e9 par le concepteur ");
 }
 
 }  // namespace
@@ -244,8 +246,18 @@ void CompCond::GenerateProblems() {
     }
 }
 
-int32_t CompCond::FindConstant(std::u16string_view lowerName) const {
-    auto it = byName_.find(std::u16string(lowerName));
+size_t CompCond::NoCaseHash::operator()(std::u16string_view text) const {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char16_t c : text) hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
+    return static_cast<size_t>(hash);
+}
+
+bool CompCond::NoCaseEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+    return TextView::EqualsNoCase(a, b);
+}
+
+int32_t CompCond::FindConstant(std::u16string_view name) const {
+    auto it = byName_.find(name);
     if (it == byName_.end()) return 0;
     const std::vector<int32_t>& numbers = it->second;
     // A #Const of the file being read comes first.
@@ -263,10 +275,9 @@ int32_t CompCond::FindConstant(std::u16string_view lowerName) const {
 }
 
 int32_t CompCond::GetValue(std::u16string_view name) {
-    const std::u16string lower = TextView::Lower(name);
-    int32_t number = FindConstant(lower);
-    if (number == 0 && (lower == u"win32" || lower == u"win16") && currentProj_ > 0 &&
-        tables_.DazavazVBVersion(currentProj_) == 4) {
+    int32_t number = FindConstant(name);
+    if (number == 0 && (TextView::EqualsNoCase(name, u"win32") || TextView::EqualsNoCase(name, u"win16")) &&
+        currentProj_ > 0 && tables_.DazavazVBVersion(currentProj_) == 4) {
         const bool yes =
             TheHost().Prompts().MsgBox(std::u16string(kVB4Question), MsgBoxButtons::vbYesNo,
                                        MsgBoxIcon::vbQuestion, u"Codrovan") == MsgBoxResult::vbYes;
@@ -275,7 +286,7 @@ int32_t CompCond::GetValue(std::u16string_view name) {
                     CompilerConstantKind::BuiltIn, 0);
         AddConstant(u"Win16", Variant::FromBoolean(!yes), yes ? u"False" : u"True", 0, 0,
                     CompilerConstantKind::BuiltIn, 0);
-        number = FindConstant(lower);
+        number = FindConstant(name);
     }
     if (number == 0) number = AddConstant(name, Variant(), u"", 0, 0, CompilerConstantKind::Undefined, 0);
     CountUse(number);
@@ -370,11 +381,12 @@ std::optional<bool> CompCond::EvaluateNameCondition(std::u16string_view expressi
     // Only True, False and Empty (a name without a value) keep their truth through Not, And and
     // Or: Not of a number or a string is a number of its own.
     for (size_t i = 0; i < count; ++i) {
-        const std::u16string lower = TextView::Lower(terms[i].name);
-        const int32_t number = FindConstant(lower);
+        const std::u16string_view name = terms[i].name;
+        const int32_t number = FindConstant(name);
         if (number == 0) {
             // The VB4 question may still define Win32 and Win16.
-            if (lower == u"win32" || lower == u"win16") return std::nullopt;
+            if (TextView::EqualsNoCase(name, u"win32") || TextView::EqualsNoCase(name, u"win16"))
+                return std::nullopt;
             continue;
         }
         terms[i].number = number;
@@ -518,8 +530,11 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
                                        bool noComment) {
     std::u16string_view text = code;
     if (!noComment) VBParse::StripComment(text, currentFile_ > 0 ? tables_.FileVBVersion(currentFile_) : 6);
-    const std::u16string line(Trim(text));
-    const std::u16string lower = TextView::Lower(line);
+    // The directive's keyword is told without a lowered copy of the line: each keyword below is
+    // in small letters, which EqualsNoCase matches exactly as a lowered copy would.
+    const std::u16string_view line = Trim(text);
+    const auto is = [&](std::u16string_view keyword) { return TextView::EqualsNoCase(line, keyword); };
+    const auto opens = [&](std::u16string_view keyword) { return TextView::StartsWithNoCase(line, keyword); };
     phase_ = phase;
     directiveLine_ = lineNr;
     // Uses of constants are counted only while a directive is handled, also when evaluation throws.
@@ -530,16 +545,16 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
     } directiveScope(inDirective_);
     if (phase == 1) ++statistics_.DirectiveLineCount;
 
-    std::u16string first;
-    std::u16string second;
-    if (lower.starts_with(u"#const ")) {
+    std::u16string_view first;
+    std::u16string_view second;
+    if (opens(u"#const ")) {
         if (phase == 1 && MatchConst(line, first, second)) {
             Variant value = Evaluate(second);
             if (value.IsError()) value = Variant::FromBoolean(false);
             AddConstant(first, value, second, currentFile_, currentProj_,
                         CompilerConstantKind::ConstDirective, lineNr);
         }
-    } else if (lower == u"#else") {
+    } else if (is(u"#else")) {
         if (phase == 1) ++statistics_.ElseDirectiveCount;
         if (TopIsBlockOfCurrentFile()) {
             CountClosingBranch(lineNr);
@@ -550,12 +565,12 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             top.Active = top.Active && !top.ParentInactive;
             top.DirectiveWord = u"#Else '";
         }
-    } else if (lower == u"#end if") {
+    } else if (is(u"#end if")) {
         if (TopIsBlockOfCurrentFile()) {
             CountClosingBranch(lineNr);
             blocks_.pop_back();
         }
-    } else if (lower.starts_with(u"#if ")) {
+    } else if (opens(u"#if ")) {
         if (MatchCondition(line, 3, first)) {
             if (phase == 1) ++statistics_.IfDirectiveCount;
             // A condition that cannot be evaluated still opens a block, as a False one, so that its
@@ -564,7 +579,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             blocks_.back().DirectiveWord = u"#If";
             blocks_.back().ConditionText = Trim(first);
         }
-    } else if (lower.starts_with(u"#elseif ")) {
+    } else if (opens(u"#elseif ")) {
         if (MatchCondition(line, 7, first)) {
             if (phase == 1) ++statistics_.ElseIfDirectiveCount;
             if (TopIsBlockOfCurrentFile()) {
@@ -582,7 +597,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
                 }
             }
         }
-    } else if (lower.starts_with(u"#region")) {
+    } else if (opens(u"#region")) {
         if (MatchRegion(line, first)) {
             const bool parentActive = blocks_.empty() || blocks_.back().Active;
             ConditionBlock& block = blocks_.emplace_back();
@@ -593,7 +608,7 @@ bool CompCond::HandleCompilerDirective(std::u16string_view code, int32_t phase, 
             block.IsRegion = true;
             block.IsDesignerRegion = IsDesignerRegionName(first);
         }
-    } else if (lower == u"#end region") {
+    } else if (is(u"#end region")) {
         if (TopIsBlockOfCurrentFile() && blocks_.back().IsRegion) {
             const ConditionBlock& top = blocks_.back();
             const bool belowIsDesigner = blocks_.size() >= 2 && blocks_[blocks_.size() - 2].IsDesignerRegion;

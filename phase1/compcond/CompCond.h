@@ -4,6 +4,7 @@
 // a definition) and the stack of open #If and #Region blocks of the file being read. Every line
 // that begins with "#" passes through HandleCompilerDirective, which says whether the lines after
 // it are compiled.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -136,7 +137,9 @@ class CompCond : public IConstant {
   private:
     int32_t AddConstant(std::u16string_view name, const Variant& value, std::u16string_view valueText,
                         int32_t fileNr, int16_t projNr, CompilerConstantKind kind, int32_t lineNr);
-    int32_t FindConstant(std::u16string_view lowerName) const;
+    // The name in any letter case: the index compares as EqualsNoCase does, so no lowered copy is
+    // made for a look-up.
+    int32_t FindConstant(std::u16string_view name) const;
     int32_t GetValue(std::u16string_view name);
     // A use of the constant while a directive of phase 1 is handled; an undefined one is a problem.
     void CountUse(int32_t number);
@@ -158,7 +161,16 @@ class CompCond : public IConstant {
     CommentDirectives* directives_;
 
     std::vector<CompilerConstantRecord> constants_;
-    std::unordered_map<std::u16string, std::vector<int32_t>> byName_;  // lower-cased name
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    // Keyed by the lower-cased name; looked up in any case.
+    std::unordered_map<std::u16string, std::vector<int32_t>, NoCaseHash, NoCaseEqual> byName_;
     std::vector<ConditionBlock> blocks_;
     DirectiveStatistics statistics_;
     int16_t currentFile_ = 0;

@@ -92,10 +92,12 @@ void Phase2::PushRootNamespaces() {
     if (!Projs().IsValid(ProjNr)) return;
     const int32_t root = Projs()[ProjNr].RootNamespaceNr;
     if (root == 0 || !Namespaces().IsValid(root)) return;
-    std::vector<int32_t> chain;
-    for (int32_t n = root; Namespaces().IsValid(n) && chain.size() < 256; n = Namespaces()[n].Parent)
-        chain.push_back(n);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) AddScope(*it, 11, false);
+    // Outermost first; kept on the stack, as every walk of a file and every resolution pushes it.
+    int32_t chain[256];
+    size_t count = 0;
+    for (int32_t n = root; Namespaces().IsValid(n) && count < std::size(chain); n = Namespaces()[n].Parent)
+        chain[count++] = n;
+    while (count > 0) AddScope(chain[--count], 11, false);
 }
 
 void Phase2::PushEnclosingModules(int32_t logModuleNr) {

@@ -71,7 +71,8 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
     int32_t result = 0;
     try {
         ResetResolutionState(curLocationType, curLocationNr);
-        resolutionText_ = Lower(Trim(typeName));
+        // Lowered into the room the walk keeps: most type names are resolved on one walk.
+        TextView::LowerInto(Trim(typeName), resolutionText_);
         LineText = resolutionText_;
         ParseContext_Reset(true);
         Flags.TypeNameExpected = true;

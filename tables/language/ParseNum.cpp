@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 
 #include "platform/LocaleNumbers.h"
 #include "platform/VBError.h"
@@ -34,15 +36,6 @@ constexpr std::string_view kNetInteger = "^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?$";
 constexpr std::string_view kNetNumber =
     "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)$";
 
-// Compiled patterns, kept per thread.
-const PatternMatch& Compiled(std::string_view pattern, bool ignoreCase) {
-    thread_local std::map<std::pair<std::string, bool>, std::unique_ptr<PatternMatch>> cache;
-    auto key = std::make_pair(std::string(pattern), ignoreCase);
-    auto it = cache.find(key);
-    if (it == cache.end()) it = cache.emplace(key, std::make_unique<PatternMatch>(pattern, ignoreCase)).first;
-    return *it->second;
-}
-
 std::string AdjustForVersion(std::string_view pattern, int32_t version) {
     std::string p(pattern);
     if (version >= 3 && version <= 6) {
@@ -52,6 +45,42 @@ std::string AdjustForVersion(std::string_view pattern, int32_t version) {
         return out;
     }
     return p;
+}
+
+// Compiled patterns, kept per thread. A literal is matched several times as it is parsed, so
+// the cache is searched with the pattern as given: neither a copy of it for the key nor the
+// version's form of it is made unless it is compiled.
+struct CompiledKey {
+    std::string pattern;
+    bool ignoreCase = false;
+    int32_t version = 0;  // 6 for the VB 3 to 6 form of AdjustForVersion, else 0
+};
+struct CompiledKeyView {
+    std::string_view pattern;
+    bool ignoreCase = false;
+    int32_t version = 0;
+};
+struct CompiledKeyLess {
+    using is_transparent = void;
+    static CompiledKeyView View(const CompiledKey& key) { return {key.pattern, key.ignoreCase, key.version}; }
+    static CompiledKeyView View(const CompiledKeyView& key) { return key; }
+    template <typename A, typename B>
+    bool operator()(const A& a, const B& b) const {
+        const CompiledKeyView x = View(a), y = View(b);
+        return std::tie(x.pattern, x.ignoreCase, x.version) < std::tie(y.pattern, y.ignoreCase, y.version);
+    }
+};
+
+const PatternMatch& Compiled(std::string_view pattern, bool ignoreCase, int32_t version = 0) {
+    thread_local std::map<CompiledKey, std::unique_ptr<PatternMatch>, CompiledKeyLess> cache;
+    version = version >= 3 && version <= 6 ? 6 : 0;
+    auto it = cache.find(CompiledKeyView{pattern, ignoreCase, version});
+    if (it == cache.end())
+        it = cache
+                 .emplace(CompiledKey{std::string(pattern), ignoreCase, version},
+                          std::make_unique<PatternMatch>(AdjustForVersion(pattern, version), ignoreCase))
+                 .first;
+    return *it->second;
 }
 
 bool MatchPlain(std::u16string_view text, std::string_view pattern, Groups* groups = nullptr) {
@@ -198,7 +227,7 @@ std::u16string GetSuffixType(char16_t c, int32_t version) {
 
 bool MatchVersionPattern(std::u16string_view text, std::string_view pattern, int options, int32_t version,
                          Groups* groups) {
-    return Compiled(AdjustForVersion(pattern, version), (options & 1) != 0).Match(text, groups);
+    return Compiled(pattern, (options & 1) != 0, version).Match(text, groups);
 }
 
 Variant ParseLiteral(std::u16string_view text, int32_t version) {

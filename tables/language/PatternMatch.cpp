@@ -18,13 +18,14 @@ bool PatternMatch::Match(std::u16string_view text, std::vector<std::u16string>* 
     RegExpression::Match m;
     if (!regex_.Search(text, 0, m)) return false;
     if (groups) {
-        groups->clear();
+        // Assigned in place: a caller that matches again with the same list keeps its room.
+        groups->resize(m.starts.size());
         for (size_t i = 0; i < m.starts.size(); ++i) {
             if (m.starts[i] >= 0)
-                groups->emplace_back(text.substr(static_cast<size_t>(m.starts[i]),
-                                                 static_cast<size_t>(m.ends[i] - m.starts[i])));
+                (*groups)[i].assign(text.substr(static_cast<size_t>(m.starts[i]),
+                                                static_cast<size_t>(m.ends[i] - m.starts[i])));
             else
-                groups->emplace_back();
+                (*groups)[i].clear();
         }
     }
     return true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/Utf.h"
 #include "tables/TypeNames.h"
 #include "tables/modVBModule.h"
@@ -32,8 +34,15 @@ TEST(TypeNamesTest, GenericParamNamesKeepOnlyTheNames) {
              Case{u"(Of T As IDictionary(Of String, Integer), U)", u"(Of T, U)"},
              Case{u"(Of [In], T)", u"(Of [In], T)"},
              Case{u"(Of T,, U)", u"(Of T, U)"},
-         })
+             // A bracketed name's comma counts as a parameter, as in the joined text.
+             Case{u"(Of [A,B], T)", u"(Of [A,B], T)"},
+             Case{u"(Of [A, C)", u"(Of [A, C)"},
+         }) {
         EXPECT_EQ(GetGenericParamNames(c.text), c.names) << ToUtf8(c.text);
+        // The count walks the list in place; it must give what counting the joined text gives.
+        const int32_t commas = static_cast<int32_t>(std::count(c.names.begin(), c.names.end(), u','));
+        EXPECT_EQ(CountGenericParams(c.text), c.names.empty() ? 0 : commas + 1) << ToUtf8(c.text);
+    }
     // Display names of modules use the same short form.
     EXPECT_EQ(modVBModule::GenericParamDisplay(u" (Of T As New, U) "), u"(Of T, U)");
     EXPECT_EQ(modVBModule::GenericParamDisplay(u"()"), u"");

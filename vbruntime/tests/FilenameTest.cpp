@@ -115,9 +115,44 @@ TEST(Filename, GetLastPart) {
         {u"Dev", true, u"Dev/"},
         {u"", false, u""},
         {u"..\\Shared\\", false, u"Shared"},
+        {u"C:", false, u"C:"},
+        {u"\\\\server\\share", false, u"\\\\server\\share"},  // a root gives itself
     };
-    for (const auto& [path, slash, expected] : cases)
+    for (const auto& [path, slash, expected] : cases) {
         EXPECT_EQ(Filename::GetLastPart(path, slash), expected) << ToUtf8(path);
+        // The view form gives the same text, and it lies inside the path it was given.
+        const std::u16string_view last = Filename::LastPartOf(path);
+        if (!slash) {
+            EXPECT_EQ(last, expected) << ToUtf8(path);
+        }
+        if (!last.empty()) {
+            EXPECT_GE(last.data(), path.data());
+            EXPECT_LE(last.data() + last.size(), path.data() + path.size());
+        }
+    }
+}
+
+// A plain path is handed back without the split; every path, plain or not, must come out as
+// lexically_normal writes it. Paths of every mix of components up to four long, rooted or not.
+TEST(Filename, LexicallyNormalAsTheLibraryWritesIt) {
+    const std::vector<std::string> parts = {"a", "bc", ".", "..", "", ".x", "x.."};
+    std::vector<std::string> paths = {"", "/", "//", "///a", "//a/b", "a//", "/a/b/", "./", "../a"};
+    std::vector<std::string> grown = {""};
+    for (int length = 1; length <= 4; ++length) {
+        std::vector<std::string> next;
+        for (const std::string& head : grown)
+            for (const std::string& part : parts)
+                next.push_back(head.empty() && length == 1 ? part : head + "/" + part);
+        for (const std::string& path : next) {
+            paths.push_back(path);
+            paths.push_back("/" + path);
+        }
+        grown = std::move(next);
+    }
+    for (const std::string& path : paths)
+        EXPECT_EQ(Filename::LexicallyNormal(path), std::filesystem::path(path).lexically_normal().string())
+            << path;
+    EXPECT_GT(paths.size(), 5000u);
 }
 
 TEST(Filename, GetRelativePath) {

@@ -391,6 +391,45 @@ TEST(RegEx, CompiledExpressionSearchesFromAPosition) {
     EXPECT_FALSE(re.Search(u"a12b345", 8, m));
 }
 
+// A search keeps its group bounds, backtracking frames and explored states inside itself up to
+// a size and takes the heap past it: every case straddles those sizes, with one Match reused.
+TEST(RegEx, SearchesBelowAndPastTheRoomKeptInside) {
+    RegExpression::Match m;
+    for (const int groups : {1, 14, 15, 16, 17, 40}) {
+        std::u16string pattern, text = u"x";
+        for (int g = 0; g < groups; ++g) pattern += u"(a)", text += u'a';
+        RegExpression re(pattern, 0);
+        ASSERT_TRUE(re.Search(text, 0, m)) << groups;
+        ASSERT_EQ(m.starts.size(), static_cast<size_t>(groups + 1));
+        EXPECT_EQ(m.starts[0], 1);
+        EXPECT_EQ(m.ends[0], groups + 1);
+        for (int g = 1; g <= groups; ++g) EXPECT_EQ(m.starts[g], g) << groups;
+        // The same groups set inside a lookahead, whose state is a copy of the search's.
+        RegExpression look(u"(?=" + pattern + u")a", 0);
+        ASSERT_TRUE(look.Search(text, 0, m)) << groups;
+        EXPECT_EQ(m.ends[0], 2);
+        EXPECT_EQ(m.starts[groups], groups);
+    }
+    for (const int pairs : {1, 31, 32, 33, 200}) {
+        std::u16string text;
+        for (int i = 0; i < pairs; ++i) text += u"ab";
+        RegExpression re(u"(a|b)*c", 0);
+        EXPECT_FALSE(re.Search(text, 0, m)) << pairs;
+        text += u'c';
+        ASSERT_TRUE(re.Search(text, 0, m)) << pairs;
+        EXPECT_EQ(m.starts[0], 0);
+        EXPECT_EQ(m.ends[0], 2 * pairs + 1);
+        EXPECT_EQ(m.starts[1], 2 * pairs - 1);
+    }
+    for (const int length : {0, 60, 64, 65, 700, 5000}) {
+        RegExpression re(u"(a*)b", 0);
+        const std::u16string text = std::u16string(static_cast<size_t>(length), u'a') + u"b";
+        ASSERT_TRUE(re.Search(text, 0, m)) << length;
+        EXPECT_EQ(m.ends[1], length);
+        EXPECT_FALSE(re.Search(text.substr(0, text.size() - 1), 0, m)) << length;
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
 

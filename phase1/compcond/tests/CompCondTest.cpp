@@ -317,6 +317,44 @@ TEST_F(CompCondTest, ElseIfChainKeepsTheFirstTrueBranch) {
     EXPECT_EQ(Find(u"X")->UseCount, 1);
 }
 
+// Directive keywords and constant names are compared in place, in any letter case, and the
+// directive keeps no view of the caller's line: each line goes through one buffer that is
+// overwritten after every call, as a reader's line buffer is.
+TEST_F(CompCondTest, DirectivesAndNamesInAnyCaseFromAReusedBuffer) {
+    int16_t p = tables.AddDazavaz(6, u"P");
+    int32_t file = tables.AddFile(p, u"Module1");
+    CompCond& cc = Make();
+    cc.AddDazavazConstants(u"\u00c4rger = -1 : Longer_Name_Than_Seven = 0", p);
+    cc.InitFile(file);
+    struct Step {
+        std::u16string line;
+        bool live;
+    };
+    std::u16string buffer;
+    for (const Step& step : {
+             Step{u"#IF \u00e4RGER THEN", true},                   // Latin-1 letters in the other case
+             Step{u"#ELSEIF longer_name_than_seven Then", false},  // a branch already taken
+             Step{u"#eLSE", false},                                //
+             Step{u"#END IF", true},                               //
+             Step{u"#\u0130f \u00c4rger Then", true},              // dotted capital I: no directive
+             Step{u"#iF LONGER_NAME_THAN_SEVEN tHEN", false},      //
+             Step{u"#ElseIf Not LONGER_name_THAN_seven And \u00e4rger", true},  // no Then
+             Step{u"#Const Local_Constant = \u00c4RGER", true},                 //
+         }) {
+        buffer = step.line;
+        EXPECT_EQ(cc.HandleCompilerDirective(buffer, 1, 1, false), step.live) << ToUtf8(step.line);
+        buffer.assign(buffer.size(), u'X');
+    }
+    EXPECT_EQ(cc.GetCurrentCondition(), u"#ElseIf Not LONGER_name_THAN_seven And \u00e4rger");
+    ASSERT_NE(Find(u"Local_Constant"), nullptr);
+    EXPECT_EQ(Find(u"Local_Constant")->ValueText, u"\u00c4RGER");
+    EXPECT_EQ(Find(u"\u00c4rger")->UseCount, 3);
+    EXPECT_EQ(Find(u"Longer_Name_Than_Seven")->UseCount, 3);
+    EXPECT_EQ(Find(u"\u00e4RGER"), nullptr);  // no undefined name was added for another case
+    EXPECT_EQ(cc.Statistics().IfDirectiveCount, 2);
+    EXPECT_TRUE(cc.HandleCompilerDirective(u"#end if", 1, 9, false));
+}
+
 TEST_F(CompCondTest, UnevaluableIfOpensAFalseBlock) {
     int16_t p = tables.AddDazavaz(6, u"P");
     int32_t file = tables.AddFile(p, u"Module1");
