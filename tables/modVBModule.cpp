@@ -17,6 +17,9 @@ bool IsNetFile(int32_t fileNr) {
 }  // namespace
 
 int32_t CountTypeParameters(std::u16string_view typeParams) {
+    // Most modules have no type parameters: asked of every part of every partial module and
+    // namespace, the answer for a blank text needs no list of names.
+    if (TextView::Trim(typeParams, TextView::Blanks::SpaceTab).empty()) return 0;
     std::u16string names = GenericParamDisplay(typeParams);
     if (names.empty()) return 0;
     int32_t commas = 0;
