@@ -580,14 +580,19 @@ void SetShortNames() {
                 static_cast<size_t>(std::count_if(p.begin(), p.end(), PathResolve::IsSeparator)) + 1);
         }
         // Records of one path (a project file that a project line also names as a module) share
-        // their short name: no number of folders tells them apart.
+        // their short name: no number of folders tells them apart. Each path is lowered once for
+        // every number of folders tried: lowering maps unit to unit and leaves the separators, so
+        // the trailing folders of the lowered path are the lowered trailing folders.
+        std::vector<std::u16string> lowered;
+        lowered.reserve(nrs.size());
+        for (int32_t nr : nrs) lowered.push_back(Lower(table[nr].Path));
+        std::unordered_map<std::u16string_view, std::u16string_view> seen;
         for (size_t parts = 1; parts <= maxParts + 1; ++parts) {
-            std::unordered_map<std::u16string, std::u16string> seen;
+            seen.clear();
             bool unique = true;
-            for (int32_t nr : nrs) {
-                const auto [at, added] = seen.try_emplace(
-                    Lower(suffix(table[nr].Path, static_cast<int>(parts))), Lower(table[nr].Path));
-                if (!added && at->second != Lower(table[nr].Path)) unique = false;
+            for (const std::u16string& path : lowered) {
+                const auto [at, added] = seen.try_emplace(suffix(path, static_cast<int>(parts)), path);
+                if (!added && at->second != path) unique = false;
             }
             if (unique || parts > maxParts) {
                 for (int32_t nr : nrs) {

@@ -850,6 +850,11 @@ class Phase2 : public IConstant {
 
     // Type resolution.
     void ResetResolutionState(int32_t locationType, int32_t locationNr);
+    // Set while SetTypeRefs runs: it writes none of the tables the scopes of a place come from,
+    // and resolves the declarations of one module or procedure one after another, so a place's
+    // scopes are set up from the copy of the place set up last (see MoveToConstantLocation)
+    // instead of pushed anew for each declaration.
+    bool fixedPlaces_ = false;
     std::vector<std::u16string> resolutionErrors_;
     std::u16string resolutionText_;  // the text LineText views while a name is resolved
 

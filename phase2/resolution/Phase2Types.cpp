@@ -62,6 +62,10 @@ std::u16string CurrentErrorText(std::string_view where) {
 }  // namespace
 
 void Phase2::ResetResolutionState(int32_t locationType, int32_t locationNr) {
+    if (fixedPlaces_) {
+        MoveToConstantLocation(locationType, locationNr);
+        return;
+    }
     ResetLocation();
     SetLocation(locationType, locationNr);
 }
@@ -241,6 +245,18 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
 }
 
 void Phase2::SetTypeRefs() {
+    // Whatever ends the pass, the resolutions after it set their places up anew.
+    struct FixedPlaces {
+        Phase2& walk;
+        explicit FixedPlaces(Phase2& w) : walk(w) {
+            walk.fixedPlaces_ = true;
+            walk.constantLocation_.Valid = false;
+        }
+        ~FixedPlaces() {
+            walk.fixedPlaces_ = false;
+            walk.constantLocation_.Valid = false;
+        }
+    } fixed(*this);
     auto yield = [] {};
     auto report = [this](std::u16string_view pass) {
         std::vector<std::u16string> errors = TakeResolutionErrors();

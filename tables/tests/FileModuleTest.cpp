@@ -597,6 +597,36 @@ TEST_F(FileModuleTest, DisplayAndShortNames) {
     EXPECT_EQ(FileModule::GetSortedFileNrs(true), (std::vector<int32_t>{a, d, c, b}));
 }
 
+// Names that clash without regard to case take as many parent folders as tell their paths apart,
+// the folders compared without regard to case too (also letters beyond ASCII); records of one path
+// written in two cases share the shortest name that sets them apart from the rest.
+TEST_F(FileModuleTest, ShortNamesOfClashingNames) {
+    struct Case {
+        const char16_t* path;
+        const char16_t* shortName;
+    };
+    const Case cases[] = {
+        {u"/src/A/\u00C4rger/Main.bas", u"A/\u00C4rger/Main.bas"},
+        {u"/src/a/\u00E4rger/MAIN.BAS", u"a/\u00E4rger/MAIN.BAS"},
+        {u"/src/b/\u00C4rger/main.bas", u"b/\u00C4rger/main.bas"},
+        {u"/x/\u03A3/Form1.frm", u"x/\u03A3/Form1.frm"},
+        {u"/y/\u03C3/form1.FRM", u"y/\u03C3/form1.FRM"},
+        {u"/z/Only.bas", u"Only.bas"},
+        {u"/z/deep/er/Two.cls", u"deep/er/Two.cls"},
+        {u"/z/deep/ER/two.cls", u"deep/ER/two.cls"},
+        {u"/w/er/Two.cls", u"w/er/Two.cls"},
+    };
+    std::vector<int32_t> nrs;
+    for (const Case& c : cases) {
+        FileRecord file;
+        file.Path = c.path;
+        nrs.push_back(Files().Append(std::move(file)));
+    }
+    FileModule::SetShortNames();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Files()[nrs[i]].ShortName, cases[i].shortName) << ToUtf8(cases[i].path);
+}
+
 TEST_F(FileModuleTest, SameDazavaz) {
     int32_t p1 = Projs().Append();
     int32_t a = FileModule::AddFile(u"/n/a.bas", FileKind::Module);

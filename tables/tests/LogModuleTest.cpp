@@ -599,6 +599,8 @@ TEST_F(LogModuleTest, UsedByExposedFollowsVariableTypesOnce) {
 
 TEST(VBModuleText, CountTypeParameters) {
     EXPECT_EQ(modVBModule::CountTypeParameters(u""), 0);
+    EXPECT_EQ(modVBModule::CountTypeParameters(u" \t "), 0);
+    EXPECT_EQ(modVBModule::CountTypeParameters(u" (Of T) "), 1);
     EXPECT_EQ(modVBModule::CountTypeParameters(u"(Of T)"), 1);
     EXPECT_EQ(modVBModule::CountTypeParameters(u"(Of TKey, TValue)"), 2);
     EXPECT_EQ(modVBModule::CountTypeParameters(u"(Of T As {IComparable, New}, U)"), 2);

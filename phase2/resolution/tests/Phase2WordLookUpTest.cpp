@@ -18,6 +18,7 @@
 #include "tables/XRefTable.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/tests/TestTableServices.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
@@ -428,6 +429,56 @@ TEST_F(Phase2WordLookUpTest, TypeReferencesOfDeclarations) {
     EXPECT_EQ(Ctrls()[ctrl].ClassModule, dial);
     EXPECT_TRUE(FileModule::DependsOn(formFile, ctlFile));
     EXPECT_TRUE(walk.TakeResolutionErrors().empty());
+}
+
+// The type pass sets a place up from the copy of the place before when the declarations of one
+// module or procedure follow each other: every answer is the one a walk that sets each place up
+// anew gives, also where the places change back and forth and a name means a class of each module.
+TEST_F(Phase2WordLookUpTest, TypePassAnswersAsPlacesSetUpAnew) {
+    Tables t(VBVersionCode::VB6);
+    const int32_t fileA = t.AddFile(u"/p/modA.bas");
+    const int32_t a = t.AddModule(u"modA", fileA);
+    const int32_t cellA = t.AddModule(u"Cell", fileA, a);
+    const int32_t fileB = t.AddFile(u"/p/modB.bas");
+    const int32_t b = t.AddModule(u"modB", fileB);
+    const int32_t cellB = t.AddModule(u"Cell", fileB, b);
+    t.Name(u"cell", a, kModuleMember, 2, cellA);
+    t.Name(u"cell", b, kModuleMember, 2, cellB);
+    const int32_t procA = t.AddProc(u"RunA", a);
+    const int32_t procB = t.AddProc(u"RunB", b);
+    struct Case {
+        int32_t module;  // the module of a module-level name, else 0
+        int32_t proc;    // the procedure of a local
+        std::u16string_view type;
+        int32_t nr;  // the class it names
+    };
+    const Case cases[] = {{a, 0, u"Cell", cellA},     {a, 0, u"Cell", cellA},     {b, 0, u"Cell", cellB},
+                          {a, 0, u"Nowhere", 0},      {b, 0, u"Cell", cellB},     {b, 0, u"Cell()", cellB},
+                          {0, procA, u"Cell", cellA}, {0, procA, u"Cell", cellA}, {0, procB, u"Cell", cellB},
+                          {0, procA, u"Cell", cellA}, {0, procB, u"Nowhere", 0},  {0, procB, u"Cell", cellB}};
+    std::vector<int32_t> numbers;
+    for (const Case& c : cases) {
+        const int32_t nr = c.module != 0 ? t.AddIdent(u"v", c.module, 2) : t.AddLocal(c.proc, u"v", 2);
+        (c.module != 0 ? Idents()[nr] : LocalIdents()[nr]).TypeName = std::u16string(c.type);
+        numbers.push_back(nr);
+    }
+    t.Sort();
+
+    Phase2 pass(services);
+    pass.SetTypeRefs();
+    EXPECT_TRUE(pass.TakeResolutionErrors().empty());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const IdentRecord& ident = c.module != 0 ? Idents()[numbers[i]] : LocalIdents()[numbers[i]];
+        // A walk of its own for each case: nothing kept from another place.
+        Phase2 fresh(services);
+        int32_t kind = 0, nr = 0;
+        std::u16string lower = TextView::Lower(c.type);
+        fresh.SetTypeRef(c.module != 0 ? 2 : 3, c.module != 0 ? t.VBModuleOf(c.module) : c.proc, lower, kind,
+                         nr, 6, true);
+        EXPECT_EQ(std::pair(ident.TypeRefKind, ident.TypeRefNr), std::pair(kind, nr)) << i;
+        EXPECT_EQ(ident.TypeRefNr, c.nr) << i;
+    }
 }
 
 // A With block over an object pushes the late-bound type, over a name that does not resolve the
