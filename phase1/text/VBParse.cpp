@@ -23,6 +23,13 @@ constexpr int kClassicVersion = 6;
 constexpr Brackets kListBrackets{u"({", u")}", NameRule::Plain, true};
 constexpr Brackets kStrayParentheses{u"(", u")", NameRule::Plain, true};
 
+// Whether a VB.NET text holds a unit an XML literal opens with or holds, "<" or "@": sought eight
+// units a step, as every comment the comment-out detector weighs is split into words (a search
+// for either unit of a set walked it one unit at a time, comparing each with both).
+bool MayOpenXml(std::u16string_view text) {
+    return UnitSearch::FindAnyOf3(text, 0, u'<', u'@', u'@') != std::u16string_view::npos;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- words
@@ -359,7 +366,7 @@ void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
     // comment with it) made a long line of statements cost the cube of its length. The comment start
     // is looked for only when a colon is found: most lines hold one statement.
     int32_t comment = -1;
-    const bool plain = vbVersion < 11 || text.find_first_of(u"<@") == std::u16string_view::npos;
+    const bool plain = vbVersion < 11 || !MayOpenXml(text);
     bool inside = false;
     size_t scanned = 0;
     // The colons come in ascending order: the date literal around each is found from the last.
@@ -414,7 +421,7 @@ void SplitCode(std::u16string_view text, std::u16string_view separator, int vbVe
                std::vector<std::u16string_view>& parts) {
     parts.clear();
     if (!separator.empty() && separator.find(u'"') == std::u16string_view::npos &&
-        (vbVersion < 11 || text.find_first_of(u"<@") == std::u16string_view::npos)) {
+        (vbVersion < 11 || !MayOpenXml(text))) {
         // Where no XML literal can hide a quote, the separators outside strings are found in one
         // pass with the quote parity, and the comment start once, at the first of them (each
         // search from the last separator walked the line from its start again). Only quotes and

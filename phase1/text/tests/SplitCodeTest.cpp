@@ -37,6 +37,25 @@ std::vector<std::u16string_view> UnitByUnit(std::u16string_view text, std::u16st
     return parts;
 }
 
+// The split through the search that knows XML literals, one separator after another: what a
+// VB.NET text that holds a "<" or an "@" is split with.
+std::vector<std::u16string_view> ThroughXmlRules(std::u16string_view text, std::u16string_view separator,
+                                                 int vbVersion) {
+    std::vector<std::u16string_view> parts;
+    size_t prev = 0;
+    for (;;) {
+        const int32_t c =
+            VBParseShared::InStrCode(static_cast<int32_t>(prev) + 1, text, separator, vbVersion);
+        if (c == 0) {
+            parts.push_back(prev < text.size() ? text.substr(prev) : std::u16string_view());
+            return parts;
+        }
+        const size_t at = static_cast<size_t>(c - 1);
+        parts.push_back(at > prev ? text.substr(prev, at - prev) : std::u16string_view());
+        prev = at + separator.size();
+    }
+}
+
 // Every text of a small alphabet rich in separators, quotes and comment marks, at lengths that
 // put them on both sides of the sixteen-unit blocks, splits as before; and a vector reused from a
 // longer split holds only the new parts.
@@ -88,6 +107,48 @@ TEST(SplitCodeTest, WordsOfLongCommentsStopAtTheirComment) {
         VBParse::SplitCode(c.text, u" ", 6, reused);
         EXPECT_EQ(reused, c.parts) << ToUtf8(c.text);
     }
+}
+
+// The VB.NET comments the comment-out detector splits into words: a text is split by the XML
+// rules exactly when it holds a "<" or an "@", wherever in the text and however many, and
+// otherwise as unit by unit; classic texts always as unit by unit.
+TEST(SplitCodeTest, VBNetTextsTakeTheXmlRulesOnlyWithAnOpeningUnit) {
+    constexpr std::u16string_view kHardLines[] = {
+        u"Dim s = \"it's\" ' and a note",
+        u"x = \"a b\" & y ' say \"hi\" there",
+        u"REM Dim a As Integer = 1",
+        u"rem x = 1 : Rem y = 2",
+        u"ReM   the old loop",
+        u"Dim doc = <root attr=\"a b\">text 'not a comment</root>",
+        u"Dim v = <a><%= x %></a> ' a comment",
+        u"Dim name = doc.@id",
+        u"Dim n = doc.<child>.Value",
+        u"If a < b Then c = d ' compare",
+        u"mail me at someone@example.org today",
+        u"old code: Call DoIt(a, b, c) : x = 1",
+        u"For i = 1 To 10 : Next i",
+        u"Debug.Print \"<\" & \"@\" & x",
+        u"words words words words words words words words words words words words words @",
+        u"<",
+        u"@",
+        u"",
+    };
+    const std::u16string_view separators[] = {u" ", u", "};
+    std::vector<std::u16string_view> reused;
+    int xml = 0;
+    for (std::u16string_view text : kHardLines) {
+        const bool opening = text.find_first_of(u"<@") != std::u16string_view::npos;
+        xml += opening ? 1 : 0;
+        for (std::u16string_view separator : separators) {
+            for (const int version : {6, 10, 11, 17}) {
+                const auto expected = version >= 11 && opening ? ThroughXmlRules(text, separator, version)
+                                                               : UnitByUnit(text, separator, version);
+                VBParse::SplitCode(text, separator, version, reused);
+                EXPECT_EQ(reused, expected) << ToUtf8(text) << " / '" << ToUtf8(separator) << "' " << version;
+            }
+        }
+    }
+    EXPECT_EQ(xml, 10);
 }
 
 }  // namespace
