@@ -323,17 +323,41 @@ std::u16string DecodeSingle(std::string_view bytes, const SingleByteTable& table
 }
 
 std::u16string DecodeUtf8(std::string_view bytes) {
+    // Every byte gives one unit at the most (four give two), so the room reserved for as many units
+    // as bytes is never outgrown. The units go into a block on the stack that is appended whole,
+    // as in DecodeSingle: a result sized first is filled with zeros and then written again.
     std::u16string out;
-    out.resize(bytes.size());
-    char16_t* dst = out.data();
+    out.reserve(bytes.size());
+    constexpr size_t kBlock = 512;
+    // Room for the sixteen units of the widest step past the last that is started.
+    constexpr size_t kStep = 16;
+    alignas(16) char16_t block[kBlock + kStep];
     size_t o = 0;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t n = bytes.size();
     size_t i = 0;
     while (i < n) {
+        if (o >= kBlock) {
+            out.append(block, o);
+            o = 0;
+        }
+#if defined(__SSE2__)
+        // Source files are nearly all ASCII: sixteen ASCII bytes are widened at a time.
+        if (i + kStep <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            if (_mm_movemask_epi8(v) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(block + o), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(block + o + 8), _mm_unpackhi_epi8(v, zero));
+                o += kStep;
+                i += kStep;
+                continue;
+            }
+        }
+#endif
         unsigned char b = in[i];
         if (b < 0x80) {
-            dst[o++] = b;
+            block[o++] = b;
             ++i;
             continue;
         }
@@ -348,15 +372,14 @@ std::u16string DecodeUtf8(std::string_view bytes) {
         static constexpr char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
         if (ok && (c < minimum[len] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
         if (!ok) {
-            dst[o++] = b;  // an invalid byte keeps its value
+            block[o++] = b;  // an invalid byte keeps its value
             ++i;
             continue;
         }
-        // Four input bytes give two units at the most, so the buffer is always large enough.
-        o += static_cast<size_t>(EncodeUtf16(c, dst + o));
+        o += static_cast<size_t>(EncodeUtf16(c, block + o));
         i += len;
     }
-    out.resize(o);
+    out.append(block, o);
     return out;
 }
 

@@ -34,7 +34,7 @@ inline bool AllPlain(__m128i bytes) {
 }  // namespace
 
 FileText::FileText(std::u16string text) {
-    std::string narrow(text.size(), '\0');
+    Units<char> narrow(text.size());
     size_t i = 0;
     for (;;) {
 #if defined(__SSE2__)
@@ -56,7 +56,7 @@ FileText::FileText(std::u16string text) {
         for (; i < stop; ++i) {
             const char16_t unit = text[i];
             if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
-                narrow[i] = static_cast<char>(unit);
+                narrow.data()[i] = static_cast<char>(unit);
                 continue;
             }
             const int byte = HighByte(unit);
@@ -65,7 +65,7 @@ FileText::FileText(std::u16string text) {
                 wide_ = std::move(text);
                 return;
             }
-            narrow[i] = static_cast<char>(byte);
+            narrow.data()[i] = static_cast<char>(byte);
         }
         if (i >= text.size()) break;
     }
@@ -76,13 +76,13 @@ FileText::FileText(std::u16string text) {
 }
 
 void FileText::Widen() const {
-    std::u16string wide(narrow_.size(), u'\0');
+    Units<char16_t> wide(narrow_.size());
     WidenTo(wide.data());
-    wide_ = std::move(wide);
+    widened_ = std::move(wide);
 }
 
 std::u16string_view FileText::WideInto(std::u16string& scratch) const {
-    if (!compact_ || wide_.size() == narrow_.size()) return View();
+    if (!compact_ || wide_.size() == narrow_.size() || !widened_.empty()) return View();
     if (scratch.size() < narrow_.size()) scratch.resize(narrow_.size());
     WidenTo(scratch.data());
     return std::u16string_view(scratch.data(), narrow_.size());

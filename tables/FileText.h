@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace codrovan {
 
@@ -41,8 +44,9 @@ class FileText {
     bool empty() const { return size() == 0; }
     // The text as UTF-16: widened on the first call after Release.
     std::u16string_view View() const {
-        if (compact_ && wide_.size() != narrow_.size()) Widen();
-        return wide_;
+        if (!compact_ || wide_.size() == narrow_.size()) return wide_;
+        if (widened_.empty()) Widen();
+        return widened_.View();
     }
     operator std::u16string_view() const { return View(); }  // NOLINT(google-explicit-constructor)
     std::u16string_view substr(size_t pos, size_t count = std::u16string_view::npos) const {
@@ -55,13 +59,20 @@ class FileText {
     std::u16string_view WideInto(std::u16string& scratch) const;
     // Lets the wide copy of a compact text go (a text kept wide stays as it is).
     void Release() const {
-        if (compact_ && !wide_.empty()) std::u16string().swap(wide_);
+        if (!compact_) return;
+        if (!wide_.empty()) std::u16string().swap(wide_);
+        widened_ = {};
     }
     // The compact form: one byte a unit at the same places as the units of View (see Unit), or
     // null when the text is kept wide.
-    const char* CompactData() const { return compact_ ? narrow_.data() : nullptr; }
+    const char* CompactData() const {
+        if (!compact_) return nullptr;
+        return narrow_.empty() ? "" : narrow_.data();
+    }
     // The bytes held for the text, the wide copy included.
-    size_t HeldBytes() const { return narrow_.capacity() + wide_.capacity() * sizeof(char16_t); }
+    size_t HeldBytes() const {
+        return narrow_.size() + (wide_.capacity() + widened_.size()) * sizeof(char16_t);
+    }
 
     // The unit a byte of the compact form stands for.
     static char16_t Unit(unsigned char byte) { return file_text::kUnits[byte]; }
@@ -72,13 +83,45 @@ class FileText {
     friend bool operator==(const FileText& a, std::u16string_view b) { return a.View() == b; }
 
   private:
+    // Room for units that are written once, each before it is read: unlike a string sized to the
+    // count, it is not filled with zeros first (the narrowing and the widening write every unit).
+    template <typename T>
+    class Units {
+      public:
+        Units() = default;
+        explicit Units(size_t size)
+            : data_(size > 0 ? std::make_unique_for_overwrite<T[]>(size) : nullptr), size_(size) {}
+        Units(const Units& other) : Units(other.size_) { std::copy_n(other.data_.get(), size_, data_.get()); }
+        Units(Units&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
+        Units& operator=(const Units& other) {
+            if (this != &other) *this = Units(other);
+            return *this;
+        }
+        Units& operator=(Units&& other) noexcept {
+            data_ = std::move(other.data_);
+            size_ = std::exchange(other.size_, 0);
+            return *this;
+        }
+        T* data() const { return data_.get(); }
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        std::basic_string_view<T> View() const { return {data_.get(), size_}; }
+
+      private:
+        std::unique_ptr<T[]> data_;
+        size_t size_ = 0;
+    };
+
     void Widen() const;
     // The units of the compact bytes, written to wide (room for size() units).
     void WidenTo(char16_t* wide) const;
 
-    std::string narrow_;
-    // The text itself when it is kept wide, else the wide copy of the compact text or empty.
+    Units<char> narrow_;
+    // The text itself when it is kept wide, else the wide form a compact text came in (until
+    // Release) or empty.
     mutable std::u16string wide_;
+    // The wide copy of a compact text made after Release, or empty.
+    mutable Units<char16_t> widened_;
     bool compact_ = false;
 };
 

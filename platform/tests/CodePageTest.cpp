@@ -40,6 +40,37 @@ TEST(CodePage, LongTextsDecodeAsTheirBytesAlone) {
     }
 }
 
+// UTF-8 goes through the block decoder that widens runs of ASCII bytes: a text of any number of
+// pieces (ASCII, line breaks, sequences of two to four bytes, bytes that are no sequence) gives
+// the units each piece gives alone, wherever the pieces stand in the blocks.
+TEST(CodePage, LongUtf8TextsDecodeAsTheirPiecesAlone) {
+    const std::string pieces[] = {"A",
+                                  "b",
+                                  "\r\n",
+                                  "\n",
+                                  "\r",
+                                  "\xC3\xA9",
+                                  "\xE2\x82\xAC",
+                                  "\xFF",
+                                  "\xC3",
+                                  "\xC0\xAF",
+                                  "\xED\xA0\x80",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xF4\x90\x80\x80"};
+    std::string bytes;
+    std::u16string expected;
+    EXPECT_EQ(CodePage::Decode(bytes, CodePage::kUtf8), expected);
+    for (int i = 0; i < 700; ++i) {
+        const int pick = (i * 7919) % 61;
+        const std::string& piece = pick < 13 ? pieces[pick] : pieces[pick % 2];
+        bytes += piece;
+        expected += CodePage::Decode(piece, CodePage::kUtf8);
+        ASSERT_EQ(CodePage::Decode(bytes, CodePage::kUtf8), expected) << bytes.size() << " bytes";
+    }
+    EXPECT_EQ(CodePage::Decode(std::string(5000, 'x') + "\xE2\x82", CodePage::kUtf8),
+              std::u16string(5000, u'x') + u"\u00e2\u0082");
+}
+
 TEST_P(CodePageDecode, DecodesBytes) {
     const DecodeCase& c = GetParam();
     EXPECT_EQ(CodePage::Decode(c.bytes, c.codePage), c.text) << "code page " << c.codePage;

@@ -116,5 +116,37 @@ TEST(FileTextTest, WideIntoLeavesTheTextCompact) {
     EXPECT_EQ(held.WideInto(buffer), longer);
 }
 
+// A copy or a move of a text reads the same units as the text, whatever form each keeps: compact
+// with its wide form at hand, compact after Release and widened again, or kept wide; and a text
+// larger than many blocks, with a unit off the plain run near its end, widens whole.
+TEST(FileTextTest, CopiesAndMovesReadTheSameUnits) {
+    std::u16string large(70000, u'q');
+    large[69990] = u'\u20ac';
+    for (const std::u16string& source :
+         {std::u16string(), std::u16string(u"a\u2019b"), large, std::u16string(u"\u0416") + large}) {
+        SCOPED_TRACE(source.size());
+        const FileText kept(source);
+        const FileText released(source);
+        released.Release();
+        const FileText widened(source);
+        widened.Release();
+        (void)widened.View();
+        for (const FileText* text : {&kept, &released, &widened}) {
+            FileText copy(*text);
+            EXPECT_EQ(copy.View(), source);
+            EXPECT_EQ(text->View(), source);
+            FileText assigned;
+            assigned = copy;
+            const FileText moved(std::move(copy));
+            EXPECT_EQ(moved.View(), source);
+            EXPECT_EQ(assigned.View(), source);
+            EXPECT_EQ(assigned.CompactData() != nullptr, text->CompactData() != nullptr);
+            assigned.Release();
+            EXPECT_EQ(assigned.size(), source.size());
+            EXPECT_EQ(assigned.View(), source);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace codrovan
