@@ -318,6 +318,7 @@ MemberIndexScope::MemberIndexScope() {
 MemberIndexScope::~MemberIndexScope() {
     MemberIndex& index = TheMemberIndex();
     if (--index.scopes > 0) return;
+    index.names = {};
     index.modules = {};
 }
 
