@@ -47,17 +47,21 @@ struct NameHash {
     using is_transparent = void;
     size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
 };
-using NameIndex = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
+// Lower-case names by number, so that a walk over a chain of modules lowers and hashes its name
+// once and asks each module's index by number.
+using NameNumbers = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
+using NumberIndex = std::unordered_map<int32_t, int32_t>;
 
-// A module's own procedures (the first of each lower-case name) and variables (the last), while
-// a MemberIndexScope lives.
+// A module's own procedures (the first of each lower-case name) and variables (the last), by
+// name number, while a MemberIndexScope lives.
 struct ModuleMembers {
     bool made = false;
-    NameIndex procs, variables;
+    NumberIndex procs, variables;
 };
 
 struct MemberIndex {
     int32_t scopes = 0;
+    NameNumbers names;
     // Only the modules searched: a large analysis has tens of thousands of library types.
     std::unordered_map<int32_t, ModuleMembers> modules;
     int64_t reads = 0;
@@ -77,6 +81,27 @@ std::u16string_view LowerKey(std::u16string_view name, std::u16string& buffer) {
     return name;
 }
 
+// The number of the name's lower case, given on first sight; the same for every case of a name.
+int32_t NameNumber(MemberIndex& index, std::u16string_view name) {
+    std::u16string buffer;
+    const std::u16string_view key = LowerKey(name, buffer);
+    if (const auto found = index.names.find(key); found != index.names.end()) return found->second;
+    const auto number = static_cast<int32_t>(index.names.size()) + 1;
+    index.names.emplace(std::u16string(key), number);
+    return number;
+}
+
+// A name being looked up, with its number while a MemberIndexScope lives (0 otherwise).
+struct Name {
+    std::u16string_view text;
+    int32_t number = 0;
+};
+
+Name Asked(std::u16string_view name) {
+    MemberIndex& index = TheMemberIndex();
+    return {name, index.scopes == 0 ? 0 : NameNumber(index, name)};
+}
+
 // The index of the module's own members, or null when no scope lives.
 const ModuleMembers* IndexedMembers(int32_t m) {
     MemberIndex& index = TheMemberIndex();
@@ -86,26 +111,24 @@ const ModuleMembers* IndexedMembers(int32_t m) {
     const LogModuleRecord& rec = LogModules()[m];
     for (const int32_t nr : rec.ProcList) {
         ++index.reads;
-        if (Procs().IsValid(nr)) members.procs.try_emplace(CaseFold::LowerText(Procs()[nr].Name), nr);
+        if (Procs().IsValid(nr)) members.procs.try_emplace(NameNumber(index, Procs()[nr].Name), nr);
     }
     for (const int32_t nr : rec.IdentList) {
         ++index.reads;
         if (Idents().IsValid(nr))
-            members.variables.insert_or_assign(CaseFold::LowerText(Idents()[nr].Name), nr);
+            members.variables.insert_or_assign(NameNumber(index, Idents()[nr].Name), nr);
     }
     members.made = true;
     return &members;
 }
 
-int32_t Indexed(const NameIndex& names, std::u16string_view name) {
-    std::u16string buffer;
-    const auto found = names.find(LowerKey(name, buffer));
+int32_t Indexed(const NumberIndex& names, const Name& name) {
+    const auto found = names.find(name.number);
     return found == names.end() ? 0 : found->second;
 }
 
 // The module's first procedure of that name, as LogModInfo::FindProcedureByName answers.
 int32_t OwnProcedure(int32_t m, std::u16string_view name) {
-    if (const ModuleMembers* members = IndexedMembers(m)) return Indexed(members->procs, name);
     int64_t& reads = TheMemberIndex().reads;
     for (const int32_t nr : LogModules()[m].ProcList) {
         ++reads;
@@ -113,6 +136,8 @@ int32_t OwnProcedure(int32_t m, std::u16string_view name) {
     }
     return 0;
 }
+
+int32_t OwnVariable(int32_t m, std::u16string_view name);
 
 int32_t MainModuleOf(int32_t logModuleNr) {
     return LogModules()[logModuleNr].MainVBModule;
@@ -126,35 +151,36 @@ int32_t Counts(int32_t kind, ScopeLevel scope, int32_t requiredScope) {
     return requiredScope == 0 || static_cast<int32_t>(scope) == requiredScope ? kind : 0;
 }
 
-int32_t FindMemberIn(int32_t m, std::u16string_view name, int32_t& memberNr, int32_t accessor,
-                     int32_t requiredScope, Passed& passed) {
+int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor, int32_t requiredScope,
+                     Passed& passed) {
     if (!LogModules().IsValid(m) || !passed.Enter(m)) return 0;
     const int32_t from = accessor == 0 ? MainModuleOf(m) : accessor;
 
     // One look for the module's index serves both of its lists.
     const ModuleMembers* members = IndexedMembers(m);
-    if (const int32_t proc = members ? Indexed(members->procs, name) : OwnProcedure(m, name); proc != 0) {
+    if (const int32_t proc = members ? Indexed(members->procs, name) : OwnProcedure(m, name.text);
+        proc != 0) {
         const ProcRecord& rec = Procs()[proc];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = proc;
             return Counts(kProcedure, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t v = members ? Indexed(members->variables, name) : FindModuleVariable(name, m); v != 0) {
+    if (const int32_t v = members ? Indexed(members->variables, name) : OwnVariable(m, name.text); v != 0) {
         const IdentRecord& rec = Idents()[v];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = v;
             return Counts(kModuleVariable, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t n = FindNestedModule(name, m); n != 0) {
+    if (const int32_t n = FindNestedModule(name.text, m); n != 0) {
         const LogModuleRecord& rec = LogModules()[n];
         if (Accessible(rec.MainVBModule, rec.Scope, from)) {
             memberNr = n;
             return Counts(kNestedModule, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t s = FindModuleStruct(name, m); s != 0) {
+    if (const int32_t s = FindModuleStruct(name.text, m); s != 0) {
         const StructRecord& rec = Structs()[s];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = s;
@@ -174,17 +200,22 @@ int32_t FindMemberIn(int32_t m, std::u16string_view name, int32_t& memberNr, int
     return 0;
 }
 
-bool InheritedMemberTest(int32_t m, std::u16string_view name, int32_t b, int32_t kind, Passed& passed) {
+int32_t FindNamed(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor) {
+    Passed passed;
+    return FindMemberIn(m, name, memberNr, accessor, 0, passed);
+}
+
+bool InheritedMemberTest(int32_t m, const Name& name, int32_t b, int32_t kind, Passed& passed) {
     if (!LogModules().IsValid(m) || !passed.Enter(m)) return false;
     const int32_t main = MainModuleOf(m);
     int32_t g = 0;
     if (kind != kProcedure || !Procs().IsValid(b) || Procs()[b].IsEvent ||
         Procs()[b].CustomEventPart != CustomEventPart::None)
-        return FindMember(m, name, g, main, 0) == kind && g == b;
+        return FindNamed(m, name, g, main) == kind && g == b;
 
     const ProcRecord& base = Procs()[b];
     if (!Accessible(base.VBModuleNr, base.Scope, main)) return false;
-    if (FindMember(m, name, g, main, 0) != kind) return false;
+    if (FindNamed(m, name, g, main) != kind) return false;
     if (g == b) return true;
     const ProcRecord& found = Procs()[g];
     if (found.LogModuleNr == base.LogModuleNr) return true;
@@ -200,7 +231,7 @@ bool InheritedMemberTest(int32_t m, std::u16string_view name, int32_t b, int32_t
     for (const int32_t i : foundModule.ProcList) {
         if (!Procs().IsValid(i)) continue;
         const ProcRecord& other = Procs()[i];
-        if (other.LogModuleNr == found.LogModuleNr && TextView::EqualsNoCase(other.Name, name) &&
+        if (other.LogModuleNr == found.LogModuleNr && TextView::EqualsNoCase(other.Name, name.text) &&
             ProcModule::HasSameSignature(i, b, false) &&
             Accessible(found.VBModuleNr, other.Scope, other.VBModuleNr))
             return false;
@@ -226,19 +257,23 @@ int32_t FindInList(const std::vector<int32_t>& list, const Table& table, std::u1
     return result;
 }
 
+int32_t OwnVariable(int32_t m, std::u16string_view name) {
+    return FindInList(LogModules()[m].IdentList, Idents(), name, true);
+}
+
 }  // namespace
 
 int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& memberNr,
                    int32_t accessingVBModuleNr, int32_t requiredScope) {
     Passed passed;
-    return FindMemberIn(logModuleNr, lowerName, memberNr, accessingVBModuleNr, requiredScope, passed);
+    return FindMemberIn(logModuleNr, Asked(lowerName), memberNr, accessingVBModuleNr, requiredScope, passed);
 }
 
 int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
     if (const ModuleMembers* members = IndexedMembers(logModuleNr))
-        return Indexed(members->variables, lowerName);
-    return FindInList(LogModules()[logModuleNr].IdentList, Idents(), lowerName, true);
+        return Indexed(members->variables, Asked(lowerName));
+    return OwnVariable(logModuleNr, lowerName);
 }
 
 int32_t FindModuleStruct(std::u16string_view lowerName, int32_t logModuleNr) {
@@ -273,7 +308,7 @@ bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr) {
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
                            int32_t kind) {
     Passed passed;
-    return InheritedMemberTest(logModuleNr, lowerName, memberNr, kind, passed);
+    return InheritedMemberTest(logModuleNr, Asked(lowerName), memberNr, kind, passed);
 }
 
 MemberIndexScope::MemberIndexScope() {
@@ -283,6 +318,7 @@ MemberIndexScope::MemberIndexScope() {
 MemberIndexScope::~MemberIndexScope() {
     MemberIndex& index = TheMemberIndex();
     if (--index.scopes > 0) return;
+    index.names = {};
     index.modules = {};
 }
 
