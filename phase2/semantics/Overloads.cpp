@@ -320,6 +320,13 @@ std::vector<int32_t> FindOverloadedProcedures(int32_t accessingVBModuleNr, std::
 
 namespace {
 
+// A number as two units of a key.
+void AppendKeyNumber(std::u16string& key, int32_t number) {
+    const auto bits = static_cast<uint32_t>(number);
+    key.push_back(static_cast<char16_t>(bits & 0xFFFFu));
+    key.push_back(static_cast<char16_t>(bits >> 16));
+}
+
 // The module's procedures of the lowered name, in the order of its list (repeats and all).
 std::vector<int32_t> ProceduresNamed(int32_t logModuleNr, std::u16string_view lower) {
     std::vector<int32_t> named;
@@ -333,9 +340,7 @@ std::vector<int32_t> ProceduresNamed(int32_t logModuleNr, std::u16string_view lo
 const std::vector<int32_t>& KeptProceduresNamed(KeptAnswers& kept, int32_t logModuleNr,
                                                 std::u16string_view lower) {
     std::u16string key(lower);
-    const auto bits = static_cast<uint32_t>(logModuleNr);
-    key.push_back(static_cast<char16_t>(bits & 0xFFFFu));
-    key.push_back(static_cast<char16_t>(bits >> 16));
+    AppendKeyNumber(key, logModuleNr);
     auto [at, added] = kept.named.try_emplace(std::move(key));
     if (added) at->second = ProceduresNamed(logModuleNr, lower);
     return at->second;
@@ -782,13 +787,6 @@ void PreferFewestParamArrayArguments(ProcInfos& candidates, int32_t argumentCoun
 }
 
 namespace {
-
-// A number as two units of a key.
-void AppendKeyNumber(std::u16string& key, int32_t number) {
-    const auto bits = static_cast<uint32_t>(number);
-    key.push_back(static_cast<char16_t>(bits & 0xFFFFu));
-    key.push_back(static_cast<char16_t>(bits >> 16));
-}
 
 // The number in kept->maps of the selection's candidates, arguments' names and kind of call.
 int32_t KeptMapNumber(KeptAnswers& kept, const ProcInfos& candidates,
