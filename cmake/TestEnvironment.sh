@@ -32,9 +32,9 @@ export CODROVAN_ASSEMBLY_FOLDERS=
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 # Leaks inside system libraries, each named in the file; a test that names suppressions of its
-# own keeps them.
+# own keeps them. The path is quoted: the sanitizers split their options at blanks.
 here=$(cd "$(dirname "$0")" && pwd)
-export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$here/lsan-system.supp:print_suppressions=0}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions='$here/lsan-system.supp':print_suppressions=0}"
 "$@"
 status=$?
 exit $status

@@ -54,7 +54,7 @@ def run(switch, keys, folder):
     combined = os.path.join(folder, "suppressions.txt")
     with open(combined, "w") as f:
         f.write(ours + "\n# Qt's VNC platform keeps its screen buffers until the process ends.\nleak:libqvnc.so\n")
-    env["LSAN_OPTIONS"] = f"suppressions={combined}:print_suppressions=0"
+    env["LSAN_OPTIONS"] = f"suppressions='{combined}':print_suppressions=0"
     started = subprocess.Popen([program, switch], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     deadline = time.monotonic() + HANG_GUARD_SECONDS
     sock = None

@@ -31,7 +31,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_DATA_HOME=os.path.join(tmp, "p
 suppressions = os.path.join(tmp, "plugvale-leaks.txt")
 with open(suppressions, "w") as f:
     f.write("leak:libdbus-1.so\n")
-env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
+env["LSAN_OPTIONS"] = f"suppressions='{suppressions}':print_suppressions=0"
 
 
 def wait_for_window(started, title):

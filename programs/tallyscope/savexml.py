@@ -42,7 +42,7 @@ for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_H
 suppressions = os.path.join(work, "leaks.txt")
 with open(suppressions, "w") as f:
     f.write("leak:libdbus-1.so\nleak:libfontconfig.so\n")
-env["LSAN_OPTIONS"] = f"suppressions={suppressions}:print_suppressions=0"
+env["LSAN_OPTIONS"] = f"suppressions='{suppressions}':print_suppressions=0"
 fixture_tree.copy(fixtures, os.path.join(work, "fx"))
 database = os.path.join(work, "inv.mtx")
 subprocess.run([probe, "--metrics", "--save-mtx", database, os.path.join(work, "fx", "Inventory", "Inventory.vbg")],
