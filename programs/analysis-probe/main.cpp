@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,7 @@
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Launcher.h"
+#include "platform/ProgramStart.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -951,6 +953,46 @@ void WriteOut(std::string& part, bool always = false) {
     part.clear();
 }
 
+// Whether a recorded error only tells the user something that is no fault of the input: a file
+// read from outside the project's folder (VB.NET projects often link shared sources) or the
+// referenced assemblies that no file was found for. The document lists these under "notes".
+bool IsNote(const AnalysisErrorRecord& error, const std::u16string& assembliesNote) {
+    return error.Text == ErrorMessage::OutsideFileNote(error.File) || error.Text == assembliesNote;
+}
+
+std::string ErrorJson(const AnalysisErrorRecord& error) {
+    return "{\"phase\": " + std::to_string(error.Phase) + ", \"file\": " + Json(error.File) +
+           ", \"line\": " + std::to_string(error.LineNr) + ", \"text\": " + Json(error.Text) + "}";
+}
+
+// The analysis's errors, and beside them its notes, as document members; `most` limits the errors
+// listed (the summary's first few), "error_count" counts them all. Each is written to standard
+// error as well, so that a run read in a terminal or a CI log says what went wrong.
+std::string ErrorsJson(size_t most) {
+    std::string errors;
+    std::string notes;
+    size_t errorCount = 0;
+    size_t noteCount = 0;
+    const std::u16string assembliesNote = UnlocatedAssembliesNote();
+    for (const AnalysisErrorRecord& error : AnalysisState().Errors) {
+        const bool note = IsNote(error, assembliesNote);
+        std::fprintf(stderr, "analysis-probe: %s: %s%s%s\n", note ? "note" : "error",
+                     error.File.empty() ? "" : ToUtf8(error.File).c_str(),
+                     error.LineNr > 0 ? (":" + std::to_string(error.LineNr)).c_str() : "",
+                     (error.File.empty() ? ToUtf8(error.Text) : ": " + ToUtf8(error.Text)).c_str());
+        if (note) {
+            notes += std::string(noteCount++ > 0 ? ",\n  " : "\n  ") + ErrorJson(error);
+        } else if (errorCount++ < most) {
+            errors += std::string(errorCount > 1 ? ",\n  " : "\n  ") + ErrorJson(error);
+        }
+    }
+    return ",\n \"error_count\": " + std::to_string(errorCount) + ",\n \"errors\": [" + errors +
+           "],\n \"notes\": [" + notes + "]";
+}
+
+// How many errors the summary lists.
+constexpr size_t kSummaryErrors = 10;
+
 // Writes the document of the analysis up to its closing brace, which the caller writes after the
 // sections it adds.
 void Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
@@ -971,7 +1013,10 @@ void Report(const std::u16string& input, double phase1, double phase2, double to
            ", \"controls\": " + std::to_string(counts.controls) +
            ", \"references\": " + std::to_string(counts.references) +
            ", \"problems\": " + std::to_string(counts.problems) + "}";
-    if (summary) return WriteOut(out, true);
+    if (summary) {
+        out += ErrorsJson(kSummaryErrors);
+        return WriteOut(out, true);
+    }
     out += ",\n \"projects\": [";
     for (int32_t p = 1; p <= Projs().Count(); ++p) {
         const auto& proj = Projs()[p];
@@ -1084,16 +1129,7 @@ void Report(const std::u16string& input, double phase1, double phase2, double to
     if (reports) out += ReportsJson(*reports);
     if (savedSud) out += ",\n \"saved\": " + Json(*savedSud);
     out += autofix;
-    out += ",\n \"errors\": [";
-    const auto& errors = AnalysisState().Errors;
-    for (size_t i = 0; i < errors.size(); ++i) {
-        const auto& error = errors[i];
-        out += std::string(i > 0 ? ",\n  " : "\n  ") + "{\"phase\": " + std::to_string(error.Phase) +
-               ", \"file\": " + Json(error.File) + ", \"line\": " + std::to_string(error.LineNr) +
-               ", \"text\": " + Json(error.Text) + "}";
-        WriteOut(out);
-    }
-    out += "]";
+    out += ErrorsJson(AnalysisState().Errors.size());
     WriteOut(out, true);
 }
 
@@ -1474,6 +1510,120 @@ std::string TreeJson(int32_t style) {
     return json;
 }
 
+// What --help prints: every switch (docs/probe.md holds the same text).
+constexpr const char* kHelp =
+    R"(usage: analysis-probe [SWITCH...] FILE-OR-FOLDER...
+
+Analyses each FILE-OR-FOLDER (a .vbp, .vbg, .vbproj, .sln, .mak or a folder of sources) without a
+window and prints one JSON document for it on standard output; several inputs are analysed one
+after another in one process, each a new analysis, and print a JSON array of their documents in
+input order. The analysis takes the first build configuration the file selection offers, answers
+every question with its default and skips a missing project of a group or solution. Errors of the
+analysis are listed in the document and written to standard error. Exit status: 0 done, 1 the
+analysis did not complete or an output was not written, 2 a wrong command line (the usage is
+printed), 3 the analysis stopped on an error, 4 an internal error is listed.
+
+The analysis:
+  --summary                 print only the counts, the errors and the notes
+  --phase1                  stop after phase 1 (reading the files)
+  --runs N                  analyse N times (N from 1) and print the median times
+  --phase1-workers N        read the files of phase 1 on N threads (1 to 64)
+  --metrics                 add the naming and classic metrics
+  --save-mtx PATH           save the metrics database (implies --metrics)
+  --filter NAME             list the problems that the problem filter NAME shows (default: the
+                            stored filter)
+  /NOCDIRECTIVES            ignore comment directives
+  /ERRORIGNORE              accepted as the analyzer takes it (the probe never stops on errors)
+
+Reports, written after the analysis and listed under "reports":
+  --report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR
+                            one file DIR/KEY.txt (.csv, .pdf, .rtf, .html, .mht) per key, or for
+                            site a folder DIR/KEY of pages; all: each whose condition holds
+  --now YYYY-MM-DD[THH:MM:SS]
+                            the report clock, so that a rerun writes the same bytes
+  --select NAME             the item of a report about picked items (repeatable)
+  Keys: Status Modulelist Namespaces Variables Constants Structs TypeMembers Dictionary
+        NonCohesiveClasses ModuleInterfaces1 ModuleInterfaces2 ModuleInterfaces3 Interfaces
+        ModuleMembers Forms Menu Ctrl Hotkey ProblemsByLocation ProblemsByDescription ProblemStats
+        Quality Summary MetricsP MetricsM Filelist Files Procedurelist ProcedurelistAlphabetical
+        DLLs FileSizesAndDates CompDir FilesAndDazavazs FileDependencyLevels Subsystems
+        DeadProcedures DeadStats VariableUse Compatibility, and the seventeen module member
+        reports AllProceduresAndVariables to ProceduresWithOutParameters
+  --save-sud PATH [--sud-expose yes|no]
+                            save the analysis as a super project data file
+
+Diagrams and graphs:
+  --diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project]
+        --format dot|png|gif|bmp|emf|wmf|ps|vdx --out DIR [--now DATE]
+                            the enterprise diagram styles 0 to 17, one file DIR/STYLE.FORMAT each
+  --graph KIND:ROOT [--levels 1-6] [--direction 0|1|2] [--hide private,property,binaries]
+        [--compress] [--format wmf|emf|bmp|gif --out DIR]
+                            the graph window's graph of KIND 0 to 8 from ROOT, listed under
+                            "graph", and saved as DIR/graph.FORMAT with --format
+
+Documents and code:
+  --document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR
+        [--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports]
+        [--html-comments]
+                            the documentation wizard's document of the sources or comments
+  --code-pdf OUT [--columns 1-4]
+                            the code of every file as one PDF file
+  --autofix DEST [--now DATE]
+                            auto-fix into the empty folder DEST, listed under "autofix"
+
+What the windows show, added to the document:
+  --view FILE[#MODULE|!PROCEDURE] [--view-phase N]
+                            the code view's lines and links of a file, module or procedure
+  --tree 0|1|2              the project tree in one of its three styles
+  --find KIND TEXT          the Find window's search of KIND 0 to 7
+  --things STYLE            the item lists of style 0 to 3
+
+  --help                    print this text
+)";
+
+// What a wrong command line gets after its reason.
+constexpr const char* kUsage =
+    "usage: analysis-probe [SWITCH...] FILE-OR-FOLDER...\n"
+    "analysis-probe --help lists the switches.\n";
+
+// Refuses the command line: the reason (printf-style) and the usage on standard error, exit 2.
+[[gnu::format(printf, 1, 2)]] int Refuse(const char* format, ...) {
+    std::fputs("analysis-probe: ", stderr);
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputs("\n", stderr);
+    std::fputs(kUsage, stderr);
+    return 2;
+}
+
+// The switches that take values, and how many: one missing makes the line wrong rather than
+// turning the switch's value into an input.
+constexpr std::pair<const char*, int> kValueSwitches[] = {
+    {"--save-mtx", 1}, {"--save-sud", 1},      {"--sud-expose", 1}, {"--filter", 1},     {"--report", 1},
+    {"--diagram", 1},  {"--graph", 1},         {"--levels", 1},     {"--direction", 1},  {"--hide", 1},
+    {"--autofix", 1},  {"--document", 1},      {"--scope", 1},      {"--start", 1},      {"--format", 1},
+    {"--out", 1},      {"--select", 1},        {"--now", 1},        {"--view-phase", 1}, {"--code-pdf", 1},
+    {"--columns", 1},  {"--tree", 1},          {"--things", 1},     {"--find", 2},       {"--view", 1},
+    {"--runs", 1},     {"--phase1-workers", 1}};
+
+int ValuesOf(const char* option) {
+    for (const auto& [name, count] : kValueSwitches)
+        if (std::strcmp(option, name) == 0) return count;
+    return 0;
+}
+
+// A whole decimal number from low to high, nothing else.
+std::optional<int32_t> WholeNumber(const char* text, int32_t low, int32_t high) {
+    if (text[0] == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value < low || value > high) return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
 int Run(int argc, char** argv, ProbeHost& root) {
     std::vector<std::u16string> inputs;
     bool summary = false;
@@ -1501,6 +1651,12 @@ int Run(int argc, char** argv, ProbeHost& root) {
     int32_t codePdfColumns = 0;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        if (const int values = ValuesOf(argv[i]); i + values >= argc)
+            return Refuse("%s needs %s", argv[i], values == 2 ? "two values" : "a value");
         if (std::strcmp(argv[i], "--summary") == 0)
             summary = true;
         else if (std::strcmp(argv[i], "--phase1") == 0)
@@ -1515,8 +1671,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
         } else if (std::strcmp(argv[i], "--sud-expose") == 0 && i + 1 < argc) {
             const std::string answer = argv[++i];
             if (answer != "yes" && answer != "no") {
-                std::fprintf(stderr, "--sud-expose takes yes or no, not %s\n", answer.c_str());
-                return 2;
+                return Refuse("--sud-expose takes yes or no, not %s", answer.c_str());
             }
             sudExpose = answer == "yes";
         } else if (std::strcmp(argv[i], "--filter") == 0 && i + 1 < argc) {
@@ -1529,14 +1684,12 @@ int Run(int argc, char** argv, ProbeHost& root) {
             if (!reports.all) reports.keys = SplitKeys(keys);
         } else if (std::strcmp(argv[i], "--diagram") == 0 && i + 1 < argc) {
             if (diagrams.given) {
-                std::fprintf(stderr, "One --diagram per run\n");
-                return 2;
+                return Refuse("One --diagram per run");
             }
             diagrams.given = true;
             diagrams.styles = ParseDiagramStyles(argv[++i]);
             if (diagrams.styles.empty()) {
-                std::fprintf(stderr, "--diagram takes all or style indexes 0 to 17, not %s\n", argv[i]);
-                return 2;
+                return Refuse("--diagram takes all or style indexes 0 to 17, not %s", argv[i]);
             }
         } else if (std::strcmp(argv[i], "--graph") == 0 && i + 1 < argc) {
             const std::string value = argv[++i];
@@ -1544,23 +1697,19 @@ int Run(int argc, char** argv, ProbeHost& root) {
             const std::string kind = value.substr(0, colon);
             if (graphRequest.given || colon == std::string::npos || kind.size() != 1 || kind[0] < '0' ||
                 kind[0] > '8') {
-                std::fprintf(stderr, "One --graph KIND:ROOT per run, KIND 0 to 8\n");
-                return 2;
+                return Refuse("One --graph KIND:ROOT per run, KIND 0 to 8");
             }
             graphRequest.given = true;
             graphRequest.kind = kind[0] - '0';
             graphRequest.root = FromUtf8(value.substr(colon + 1));
         } else if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc) {
-            graphRequest.levels = std::atoi(argv[++i]);
-            if (graphRequest.levels < 1 || graphRequest.levels > 6) {
-                std::fprintf(stderr, "--levels takes 1 to 6\n");
-                return 2;
-            }
+            const std::optional<int32_t> levels = WholeNumber(argv[++i], 1, 6);
+            if (!levels) return Refuse("--levels takes 1 to 6, not %s", argv[i]);
+            graphRequest.levels = *levels;
         } else if (std::strcmp(argv[i], "--direction") == 0 && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value != "0" && value != "1" && value != "2") {
-                std::fprintf(stderr, "--direction takes 0, 1 or 2\n");
-                return 2;
+                return Refuse("--direction takes 0, 1 or 2");
             }
             graphRequest.direction = value[0] - '0';
         } else if (std::strcmp(argv[i], "--hide") == 0 && i + 1 < argc) {
@@ -1572,16 +1721,14 @@ int Run(int argc, char** argv, ProbeHost& root) {
                 else if (name == u"binaries")
                     graphRequest.hideBinaries = true;
                 else {
-                    std::fprintf(stderr, "--hide takes private, property and binaries\n");
-                    return 2;
+                    return Refuse("--hide takes private, property and binaries");
                 }
             }
         } else if (std::strcmp(argv[i], "--compress") == 0) {
             graphRequest.compress = true;
         } else if (std::strcmp(argv[i], "--autofix") == 0 && i + 1 < argc) {
             if (!autofixDest.empty()) {
-                std::fprintf(stderr, "One --autofix per run\n");
-                return 2;
+                return Refuse("One --autofix per run");
             }
             autofixDest = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--document") == 0 && i + 1 < argc) {
@@ -1589,19 +1736,16 @@ int Run(int argc, char** argv, ProbeHost& root) {
             bool known = false;
             for (const auto& [name, kind] : kDocumentKinds) known = known || document.kind == name;
             if (!known) {
-                std::fprintf(stderr, "--document takes source, plainsource, comments or plaincomments\n");
-                return 2;
+                return Refuse("--document takes source, plainsource, comments or plaincomments");
             }
         } else if (std::strcmp(argv[i], "--document-reports") == 0) {
             document.reports = true;
         } else if (std::strcmp(argv[i], "--html-comments") == 0) {
             document.htmlComments = true;
         } else if (std::strcmp(argv[i], "--scope") == 0 && i + 1 < argc) {
-            document.scope = std::atoi(argv[++i]);
-            if (document.scope < 0 || document.scope > 2) {
-                std::fprintf(stderr, "--scope takes 0, 1 or 2\n");
-                return 2;
-            }
+            const std::optional<int32_t> scope = WholeNumber(argv[++i], 0, 2);
+            if (!scope) return Refuse("--scope takes 0, 1 or 2, not %s", argv[i]);
+            document.scope = *scope;
         } else if (std::strcmp(argv[i], "--problems") == 0) {
             document.problems = true;
         } else if (std::strcmp(argv[i], "--calls") == 0) {
@@ -1619,77 +1763,56 @@ int Run(int argc, char** argv, ProbeHost& root) {
         else if (std::strcmp(argv[i], "--now") == 0 && i + 1 < argc) {
             now = ReportClock::Parse(FromUtf8(argv[++i]));
             if (!now) {
-                std::fprintf(stderr, "--now takes YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, not %s\n", argv[i]);
-                return 2;
+                return Refuse("--now takes YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, not %s", argv[i]);
             }
         } else if (std::strcmp(argv[i], "--view-phase") == 0 && i + 1 < argc) {
-            viewPhase = std::atoi(argv[++i]);
+            const std::optional<int32_t> phase = WholeNumber(argv[++i], 0, 2);
+            if (!phase) return Refuse("--view-phase takes 0, 1 or 2, not %s", argv[i]);
+            viewPhase = *phase;
         } else if (std::strcmp(argv[i], "--code-pdf") == 0 && i + 1 < argc) {
             codePdf = FromUtf8(argv[++i]);
         } else if (std::strcmp(argv[i], "--columns") == 0 && i + 1 < argc) {
-            codePdfColumns = std::atoi(argv[i + 1]);
-            if (codePdfColumns < 1 || codePdfColumns > 4) {
-                std::fprintf(stderr, "--columns takes 1 to 4, not %s\n", argv[i + 1]);
-                return 2;
-            }
-            ++i;
+            const std::optional<int32_t> columns = WholeNumber(argv[++i], 1, 4);
+            if (!columns) return Refuse("--columns takes 1 to 4, not %s", argv[i]);
+            codePdfColumns = *columns;
         } else if (std::strcmp(argv[i], "--tree") == 0 && i + 1 < argc) {
             const std::string value = argv[++i];
             if (value != "0" && value != "1" && value != "2") {
-                std::fprintf(stderr, "--tree takes 0, 1 or 2\n");
-                return 2;
+                return Refuse("--tree takes 0, 1 or 2");
             }
             treeStyle = value[0] - '0';
         } else if (std::strcmp(argv[i], "--things") == 0 && i + 1 < argc) {
             const std::string style = argv[++i];
             if (style.size() != 1 || style[0] < '0' || style[0] > '3') {
-                std::fprintf(stderr, "--things takes a style from 0 to 3, not %s\n", style.c_str());
-                return 2;
+                return Refuse("--things takes a style from 0 to 3, not %s", style.c_str());
             }
             things = style[0] - '0';
         } else if (std::strcmp(argv[i], "--find") == 0 && i + 2 < argc) {
             const std::string kind = argv[++i];
             if (kind.size() != 1 || kind[0] < '0' || kind[0] > '7') {
-                std::fprintf(stderr, "--find takes a kind from 0 to 7, not %s\n", kind.c_str());
-                return 2;
+                return Refuse("--find takes a kind from 0 to 7, not %s", kind.c_str());
             }
             find.emplace(kind[0] - '0', FromUtf8(argv[++i]));
         } else if (std::strcmp(argv[i], "--view") == 0 && i + 1 < argc) {
             view = FromUtf8(argv[++i]);
-        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--phase1-workers") == 0 && i + 1 < argc)
-            phase1Workers = std::clamp(std::atoi(argv[++i]), 1, 64);
-        else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
+            const std::optional<int32_t> count = WholeNumber(argv[++i], 1, 1000000);
+            if (!count) return Refuse("--runs takes a whole number from 1, not %s", argv[i]);
+            runs = *count;
+        } else if (std::strcmp(argv[i], "--phase1-workers") == 0 && i + 1 < argc) {
+            const std::optional<int32_t> workers = WholeNumber(argv[++i], 1, 64);
+            if (!workers) return Refuse("--phase1-workers takes 1 to 64, not %s", argv[i]);
+            phase1Workers = *workers;
+        } else if (strcasecmp(argv[i], "/NOCDIRECTIVES") == 0)
             startup.UseCommentDirectives = false;
         else if (strcasecmp(argv[i], "/ERRORIGNORE") == 0)
             startup.IgnoreAnalysisErrors = true;
+        else if (argv[i][0] == '-' && argv[i][1] != '\0')
+            return Refuse("unknown switch %s", argv[i]);
         else
             inputs.push_back(FromUtf8(argv[i]));
     }
-    if (inputs.empty()) {
-        std::fprintf(
-            stderr,
-            "usage: analysis-probe [--summary] [--phase1] [--metrics] [--save-mtx PATH] "
-            "[--save-sud PATH [--sud-expose yes|no]] [--runs N] [--phase1-workers N] "
-            "[--filter NAME] [--report KEY[,KEY...]|all --format text|csv|pdf|rtf|html|mht|site --out DIR "
-            "[--now DATE] [--select NAME]...] [--view FILE[#MODULE|!PROCEDURE] [--view-phase N]] [--tree "
-            "0|1|2] "
-            "[--find KIND TEXT] [--things STYLE] "
-            "[--document source|plainsource|comments|plaincomments --format text|pdf|html|site|mht --out DIR "
-            "[--scope 0|1|2] [--problems] [--calls] [--select FILE]... [--document-reports] "
-            "[--html-comments]] "
-            "[--diagram STYLE[,STYLE...]|all [--start TEXT] [--cross-project] --format "
-            "dot|png|gif|bmp|emf|wmf|ps|vdx "
-            "--out DIR [--now DATE]] "
-            "[--autofix DEST [--now DATE]] "
-            "[--graph KIND:ROOT [--levels N] [--direction 0|1|2] [--hide private,property,binaries] "
-            "[--compress] [--format wmf|emf|bmp|gif --out DIR]] "
-            "[--code-pdf OUT [--columns N]] "
-            "[/NOCDIRECTIVES] "
-            "[/ERRORIGNORE] FILE-OR-FOLDER...\n");
-        return 2;
-    }
+    if (inputs.empty()) return Refuse("no FILE-OR-FOLDER to analyse");
     // Auto-fix writes into one empty folder: a second input would find it full.
     if (inputs.size() > 1 && !autofixDest.empty()) {
         std::fprintf(stderr, "--autofix takes one FILE-OR-FOLDER\n");
@@ -1937,6 +2060,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::ProgramStart::UseRuntimeFolder();
     codrovan::ProbeHost host;
     codrovan::HostBinding bound(host);
     codrovan::HeapPages::Use(argv);

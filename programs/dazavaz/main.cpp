@@ -1,6 +1,7 @@
 // The analyzer: starts Qt, installs the Qt message windows and the analysis, and runs the program
 // start; the main window's message loop runs until the window closes.
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
+#include "platform/ProgramStart.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserYield.h"
 #ifdef CODROVAN_PROGRAM_FAULTS
@@ -219,6 +221,15 @@ class HostWindows {
 int main(int argc, char** argv) {
     using namespace codrovan;
     HeapPages::Use(argv);
+    // Qt's platform plugin aborts the process without a display: say what to do instead.
+    if (!ProgramStart::HasDisplay()) {
+        std::fputs(
+            "dazavaz: no display to open a window on (DISPLAY is not set); without one, "
+            "tools/run FILE or analysis-probe FILE analyses a project and prints what it found\n",
+            stderr);
+        return 1;
+    }
+    ProgramStart::UseRuntimeFolder();
     DazavazHost host;
     HostBinding bound(host);
     DazavazApplication app(argc, argv);

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/LocalLink.h"
+#include "platform/ProgramStart.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "usage: ddeexec APP TOPIC COMMAND\n");
         return 64;
     }
+    // The same runtime folder as the programs it talks to, which take one of their own without it.
+    codrovan::ProgramStart::UseRuntimeFolder();
     const std::string topic = std::string(argv[1]) + "|" + argv[2];
     return static_cast<int>(codrovan::LocalLink::Execute(topic, argv[3]));
 }

@@ -10,6 +10,7 @@
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/Launcher.h"
+#include "platform/ProgramStart.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserDirs.h"
 #include "platform/UserPrompts.h"
@@ -151,6 +152,7 @@ class ProgramServices final : public MainFormServices {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::ProgramStart::UseRuntimeFolder();
     codrovan::PlugvaleHost host;
     codrovan::HostBinding bound(host);
     using namespace codrovan;

@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramPath.h"
+#include "platform/ProgramStart.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -132,6 +133,7 @@ class TallyscopeHost final : public Host {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    codrovan::ProgramStart::UseRuntimeFolder();
     codrovan::TallyscopeHost host;
     codrovan::HostBinding bound(host);
     using namespace codrovan;

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/ProgramStart.h"
+#include "platform/tests/ScopedEnv.h"
+#include "platform/tests/ScratchDir.h"
+
+namespace codrovan {
+namespace {
+
+using testing::ScopedEnv;
+
+TEST(ProgramStart, WithoutARuntimeFolderTheProgramTakesAPrivateOneOfItsOwn) {
+    testing::ScratchDir dir;
+    ScopedEnv tmp("TMPDIR", dir.Path());
+    ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    const std::string folder = ProgramStart::UseRuntimeFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.rfind(dir.Path() + "/", 0), 0u) << folder;
+    ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), folder);
+    struct stat st {};
+    ASSERT_EQ(::lstat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    EXPECT_EQ(st.st_uid, ::getuid());
+}
+
+TEST(ProgramStart, TheSessionsRuntimeFolderIsKept) {
+    ScopedEnv runtime("XDG_RUNTIME_DIR", std::string("/run/user/1000"));
+    EXPECT_EQ(ProgramStart::UseRuntimeFolder(), "/run/user/1000");
+    EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), "/run/user/1000");
+}
+
+TEST(ProgramStart, AWindowNeedsADisplayOrAChosenPlatform) {
+    struct Case {
+        std::optional<std::string> display, wayland, platform;
+        bool has;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, std::nullopt, false},
+        {std::string(), std::string(), std::nullopt, false},
+        {std::string(":0"), std::nullopt, std::nullopt, true},
+        {std::nullopt, std::string("wayland-0"), std::nullopt, true},
+        {std::nullopt, std::nullopt, std::string("offscreen"), true},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
+        ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+        EXPECT_EQ(ProgramStart::HasDisplay(), c.has)
+            << c.display.value_or("unset") << " " << c.wayland.value_or("unset") << " "
+            << c.platform.value_or("unset");
+    }
+}
+
+}  // namespace
+}  // namespace codrovan
