@@ -973,7 +973,7 @@ std::string ErrorsJson(size_t most) {
     std::string notes;
     size_t errorCount = 0;
     size_t noteCount = 0;
-    const std::u16string assembliesNote = UnlocatedAssembliesNote();
+    const std::u16string assembliesNote = Analysis1::UnlocatedAssembliesNote();
     for (const AnalysisErrorRecord& error : AnalysisState().Errors) {
         const bool note = IsNote(error, assembliesNote);
         std::fprintf(stderr, "analysis-probe: %s: %s%s%s\n", note ? "note" : "error",
