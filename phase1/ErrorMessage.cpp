@@ -62,7 +62,7 @@ std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t 
     text += kBreak;
     text += u"To hide this message run Codrovan as";
     text += kBreak;
-    text += u"dazavaz.exe /ERRORIGNORE";
+    text += u"dazavaz /ERRORIGNORE";
     return text;
 }
 

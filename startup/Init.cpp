@@ -202,7 +202,7 @@ bool ParseTokens(const std::vector<std::u16string>& tokens, bool argumentVector,
             return false;
         } else if (name == u"DUMP") {
             Message(std::u16string(kTraceboltText) +
-                        u" Please verify that your Tracebolt directory contains the same dazavaz.exe as "
+                        u" Please verify that your Tracebolt folder contains the same dazavaz program as "
                         u"included in "
                         u"the installation files.\r\n" +
                         environment.programPath,
@@ -306,7 +306,7 @@ StartOutcome RunStartupSteps(StartupServices& services, const Environment& envir
 bool StartConfigProgram(std::u16string_view arguments, const Environment& environment) {
     std::u16string path = Filename::GetAbsolutePath(environment.programFolder, u"config");
     if (!Filename::FileExists(path)) {
-        Message(u"Config.exe not found", MsgBoxIcon::vbExclamation);
+        Message(u"The configuration program config was not found beside dazavaz", MsgBoxIcon::vbExclamation);
         return false;
     }
     std::vector<std::string> argv = {ToUtf8(path), "dazavaz"};

@@ -59,7 +59,7 @@ bool ParseCommandLine(std::u16string_view commandLine, StartupServices& services
 StartOutcome RunStartupSteps(StartupServices& services, const Environment& environment);
 
 // Starts the configuration launcher beside the program with "dazavaz" and the arguments; shows
-// "Config.exe not found" and answers false when there is none.
+// "The configuration program config was not found beside dazavaz" and answers false when there is none.
 bool StartConfigProgram(std::u16string_view arguments, const Environment& environment);
 
 // Version history, usage counters and the welcome message of an upgraded program.

@@ -149,7 +149,7 @@ TEST_F(InitTest, SwitchesThatEndTheProgram) {
          {Prompt::Message(
              u"Codrovan",
              u"This program version cannot analyze data for Tracebolt. Please verify that your Tracebolt "
-             u"directory contains the same dazavaz.exe as included in the installation files.\r\n" +
+             u"folder contains the same dazavaz program as included in the installation files.\r\n" +
                  program,
              MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)},
          ""},
@@ -486,7 +486,7 @@ TEST_F(InitTest, ConfigLauncherStartsWithArgumentsOrIsReportedMissing) {
     RecordingLauncher launcher;
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(Init::StartConfigProgram(u"/RegWinGraphviz", environment));
-    prompts.ExpectPrompts({Exclamation(u"Config.exe not found")});
+    prompts.ExpectPrompts({Exclamation(u"The configuration program config was not found beside dazavaz")});
     EXPECT_TRUE(launcher.Calls().empty());
 
     programFolder.Create("config");

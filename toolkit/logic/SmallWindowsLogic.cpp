@@ -117,11 +117,11 @@ std::u16string_view CompanionFileList() {
         u"later. For Win95 get free file from Microsoft.\r\n"
         u"COM,\"WinGraphviz.DLL\",\"{052DB09C-95F7-43BD-B7F8-492373D1151E}\",\"1.0.2.17\",1,0,0,WinGraphviz "
         u"library. "
-        u"Optional. Required by Enterprise Diagrams. Put in same directory as dazavaz.exe to install "
+        u"Optional. Required by Enterprise Diagrams. Put in the same folder as dazavaz to install "
         u"automatically.\r\n"
         u"DLL,\"zoomlet.dll\",\"1.0.0.1\",Optional library. Enhances Enterprise Diagrams on Win95/98/ME. Put "
         u"in same "
-        u"directory as dazavaz.exe.\r\n"
+        u"folder as dazavaz.\r\n"
         u"DLL,\"zip32vb6.dll\",\"1.1\",Zip library. Optional, required for Archive feature.\r\n"
         u"EXE,\"asmory.dll\",\"1.0.0.0\",Asmory library. Optional file required for .NET assembly "
         u"analysis.\r\n"
@@ -130,9 +130,9 @@ std::u16string_view CompanionFileList() {
         u"files).\r\n"
         u"EXE,\"config.exe\",\"1.0\",Configuration helper for Windows Vista/7.\r\n"
         u"File,\"EntDiag1.vst\",Optional file. Required by Enterprise Diagrams for Visio export. Put in same "
-        u"directory as dazavaz.exe.\r\n"
+        u"folder as dazavaz.\r\n"
         u"File,\"constant.txt\",Constants list. Required for code review rule Verify accuracy. Put in same "
-        u"directory as dazavaz.exe.\r\n";
+        u"folder as dazavaz.\r\n";
     return kList;
 }
 

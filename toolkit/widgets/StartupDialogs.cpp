@@ -130,8 +130,8 @@ ErrorStarting::ErrorStarting(const std::u16string& programFolder, QWidget* paren
     MakeLabel(this, QStringLiteral("1. Download and install required run-time library package."), "Label2",
               120, 1800, 4515, 315);
     download_ = MakeButton(this, QStringLiteral("&Download"), "Download", 1560, 2100, 1455, 435);
-    MakeLabel(this, QStringLiteral("2. If problems continue, run vettomat.exe to troubleshoot."), "Label3",
-              120, 2820, 4515, 315);
+    MakeLabel(this, QStringLiteral("2. If problems continue, run vettomat to troubleshoot."), "Label3", 120,
+              2820, 4515, 315);
     vettomat_ = MakeButton(this, QStringLiteral("&Vettomat"), "Vettomat", 1560, 3120, 1455, 435);
     exit_ = MakeButton(this, QStringLiteral("E&xit"), "Exit", 1560, 3900, 1455, 435);
     VISUALFX::SetDialogFont(*this);
@@ -160,7 +160,7 @@ void ErrorStarting::SetErrorMessage(const QString& message) {
 void ErrorStarting::StartVettomat() {
     // Only the copy beside the program runs, by its full path: the current folder is a project
     // folder by now, and a program planted there must never start.
-    const std::u16string path = programFolder_ + u"/vettomat.exe";
+    const std::u16string path = programFolder_ + u"/vettomat";
     const int error = TheHost().TheLauncher().Start({ToUtf8(path)}, ToUtf8(programFolder_));
     if (error == 0) return;
     TheHost().Prompts().MsgBox(path + u"\r\n" + FromUtf8(std::strerror(error)), MsgBoxButtons::vbOKOnly,

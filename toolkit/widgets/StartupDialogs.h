@@ -39,7 +39,7 @@ class BrowserRun final : public QDialog {
 class ErrorStarting final : public QDialog {
     Q_OBJECT
   public:
-    // programFolder: where "vettomat.exe" is started from.
+    // programFolder: where "vettomat" is started from.
     explicit ErrorStarting(const std::u16string& programFolder, QWidget* parent = nullptr);
 
     // The maker's page with the run-time library package.

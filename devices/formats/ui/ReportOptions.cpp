@@ -74,7 +74,7 @@ ReportOptions::ReportOptions(QWidget* owner, std::function<std::u16string()> def
         auto* label = new QLabel(Q(RowCaption(kind)), this);
         editor_[at] = new QLineEdit(this);
         editor_[at]->setObjectName(QStringLiteral("EditorFile%1").arg(kind));
-        editor_[at]->setToolTip(QStringLiteral("Include filename parameter as program.exe \"%1\""));
+        editor_[at]->setToolTip(QStringLiteral("Include filename parameter as program \"%1\""));
         label->setBuddy(editor_[at]);
         default_[at] = new QCheckBox(QStringLiteral("Default"), this);
         default_[at]->setObjectName(QStringLiteral("Default%1").arg(kind));

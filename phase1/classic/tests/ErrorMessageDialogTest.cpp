@@ -89,7 +89,7 @@ TEST_F(ErrorMessageDialogTest, ShowsTheErrorLines) {
     EXPECT_EQ(lines[6], QStringLiteral("Line: 12"));
     EXPECT_EQ(lines[7], QString::fromUtf8("Code:     Caption = \"Gr\u00fc\u00dfe\" & Count"));
     EXPECT_EQ(lines[9], QStringLiteral("To hide this message run Codrovan as"));
-    EXPECT_EQ(lines[10], QStringLiteral("dazavaz.exe /ERRORIGNORE"));
+    EXPECT_EQ(lines[10], QStringLiteral("dazavaz /ERRORIGNORE"));
 
     auto* ignore = dialog.findChild<QPushButton*>(QStringLiteral("Ignore"));
     auto* skip = dialog.findChild<QPushButton*>(QStringLiteral("Skip"));

@@ -35,7 +35,7 @@ TEST_F(ErrorMessageTest, TextOfAnErrorInAProcedure) {
               u"Code: x = a(3)\r\n"
               u"\r\n"
               u"To hide this message run Codrovan as\r\n"
-              u"dazavaz.exe /ERRORIGNORE");
+              u"dazavaz /ERRORIGNORE");
 }
 
 TEST_F(ErrorMessageTest, ModuleLevelHasNoProcedureLine) {

@@ -498,7 +498,7 @@ TEST_F(Phase1ErrorTest, SkipEndsTheFileWithItsLastBlockClosed) {
         u"Code: ' Z\u00e4hlt die Klicks.\r\n"
         u"\r\n"
         u"To hide this message run Codrovan as\r\n"
-        u"dazavaz.exe /ERRORIGNORE";
+        u"dazavaz /ERRORIGNORE";
     EXPECT_EQ(dialog.texts[0], expected);
     // Nothing after line 5 was read; the open block ends where reading stopped.
     EXPECT_EQ(comments.size(), 1u);

@@ -237,7 +237,7 @@ TEST(ErrorStarting, OffersDownloadAndStartsVettomatOnlyFromTheProgramsFolder) {
     const std::filesystem::path projectFolder = testing::TestTempPath("project");
     std::filesystem::create_directories(programFolder);
     std::filesystem::create_directories(projectFolder);
-    std::ofstream(projectFolder / "vettomat.exe") << "planted";
+    std::ofstream(projectFolder / "vettomat") << "planted";
     const std::filesystem::path before = std::filesystem::current_path();
     std::filesystem::current_path(projectFolder);
 
@@ -258,8 +258,7 @@ TEST(ErrorStarting, OffersDownloadAndStartsVettomatOnlyFromTheProgramsFolder) {
 
     dialog.Vettomat().click();
     ASSERT_EQ(launcher.Calls().size(), 1u);
-    EXPECT_EQ(launcher.Calls()[0].argv,
-              (std::vector<std::string>{(programFolder / "vettomat.exe").string()}));
+    EXPECT_EQ(launcher.Calls()[0].argv, (std::vector<std::string>{(programFolder / "vettomat").string()}));
     EXPECT_EQ(launcher.Calls()[0].workingFolder, programFolder.string());
     EXPECT_TRUE(dialog.isVisible());
     // A missing program: the launcher's failure in a message, the dialog stays.
@@ -268,7 +267,7 @@ TEST(ErrorStarting, OffersDownloadAndStartsVettomatOnlyFromTheProgramsFolder) {
     prompts.Answer(MsgBoxResult::vbOK);
     dialog.Vettomat().click();
     prompts.ExpectPrompts({Prompt::Message(
-        u"Codrovan", (programFolder / "vettomat.exe").u16string() + u"\r\nNo such file or directory",
+        u"Codrovan", (programFolder / "vettomat").u16string() + u"\r\nNo such file or directory",
         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     launcher.FailWith(0);
 
