@@ -200,7 +200,7 @@ def outside_modules(w, config):
                       "Module=Pipe; ..\\outside\\Pipe.bas\r\nModule=Big; ..\\outside\\Big.bas\r\n")
 
     def listed(document):
-        texts = [e["text"] for e in document.get("errors", [])]
+        texts = [e["text"] for e in document.get("errors", []) + document.get("notes", [])]
         note = "File read from outside the project folder: "
         read = sorted(t[len(note):] for t in texts if t.startswith(note))
         if read != sorted(["/etc/passwd", os.path.join(outside, "Shared.bas")]):
@@ -411,8 +411,8 @@ def run(probe, target, env, sanitized, error):
     if document is not None and error:
         # A module that is no regular file is reported as a missing one is: a "File not found"
         # problem at the file.
-        listed = json.dumps(document.get("errors", []) + [p for p in document.get("problems", [])
-                                                         if p.get("rule") == 216])
+        missing = [p for p in document.get("problems", []) if p.get("rule") == 216]
+        listed = json.dumps(document.get("errors", []) + document.get("notes", []) + missing)
         if not re.search(error, listed):
             problems.append("no error matching %s" % error)
     # The address sanitizer's shadow memory and guard zones about double what a run holds.

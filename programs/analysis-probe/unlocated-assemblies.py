@@ -32,7 +32,7 @@ def analyse(folders):
 
 
 def notes(document):
-    return [e for e in document["errors"] if e["text"].startswith(PREFIX)]
+    return [e for e in document["notes"] if e["text"].startswith(PREFIX)]
 
 
 # No assembly folder at all: one note for the analysis, with every name once.
@@ -53,8 +53,8 @@ else:
             failures.append(f"no folder: the note does not say {words!r}: {note['text']!r}")
     if not note["file"].endswith("Ledger.sln") or note["phase"] != 1:
         failures.append(f"no folder: the note concerns {note['file']!r} in phase {note['phase']}")
-    if absent["errors"] != found:
-        failures.append(f"no folder: other errors {absent['errors']}")
+    if absent["errors"] or absent["notes"] != found:
+        failures.append(f"no folder: errors {absent['errors']}, other notes {absent['notes']}")
     libraries = [f["path"] for f in absent["files"] if f["path"].endswith(".dll")]
     if libraries:
         failures.append(f"no folder: libraries listed {libraries}")
