@@ -32,7 +32,7 @@ def where(path, line, base):
 
 def shown_path(path):
     relative = os.path.relpath(path)
-    return relative if not relative.startswith("../..") else path
+    return relative if not relative.startswith("..") else path
 
 
 def main():
@@ -43,7 +43,7 @@ def main():
     counts = document["counts"]
     seconds = document["seconds"]["total"]
     out = []
-    out.append(f"Codrovan analysed {named} in {seconds:.1f} s: "
+    out.append(f"Codrovan analysed {named} in {seconds:.2f} s: "
                + ", ".join([plural(counts["projects"], "project"), plural(counts["files"], "file"),
                             plural(counts["modules"], "module"), plural(counts["procedures"], "procedure"),
                             plural(counts["variables"], "variable"), plural(counts["controls"], "control")]) + ".")
