@@ -6,7 +6,7 @@ import os
 import re
 import sys
 
-root = sys.argv[1]
+root = os.path.abspath(sys.argv[1])
 LINK = re.compile(r"!?\[[^\]]*\]\(([^)\s]+)\)")
 failures = []
 pages = [os.path.join(root, "README.md")] + sorted(
