@@ -1,7 +1,12 @@
 // The analyzer: starts Qt, installs the Qt message windows and the analysis, and runs the program
 // start; the main window's message loop runs until the window closes.
 
+#include <signal.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -43,7 +48,9 @@
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/diagrams/ui/PictureViewer.h"
 #include "windows/diagrams/ui/WGVSetup.h"
+#include "windows/main/ui/Dazavaz.h"
 #include "windows/main/ui/DazavazApplication.h"
+#include "windows/main/ui/DazavazLinks.h"
 #include "windows/main/ui/ProgramServices.h"
 #include "windows/problemlist/ProblemReportOptions.h"
 #include "windows/superproject/ui/Super.h"
@@ -51,6 +58,23 @@
 
 namespace codrovan {
 namespace {
+
+// The socket of the local link while this instance serves it. A program ended by a signal (the
+// session's end, kill, Ctrl+C) runs no destructor: the handler removes the socket, then the signal
+// takes its default course, so the next start finds no socket that nobody answers.
+char gServedSocket[sizeof(sockaddr_un::sun_path)] = {};
+
+void RemoveSocketAndEnd(int signalNumber) {
+    if (gServedSocket[0] != '\0') ::unlink(gServedSocket);
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+void RemoveSocketOnSignals(const std::string& path) {
+    if (path.empty() || path.size() >= sizeof gServedSocket) return;
+    std::memcpy(gServedSocket, path.c_str(), path.size() + 1);
+    for (const int signalNumber : {SIGTERM, SIGINT, SIGHUP}) ::signal(signalNumber, RemoveSocketAndEnd);
+}
 
 // The problem report options over the main window.
 class ProblemReportOptionsWindow final : public Report::ProblemReportOptionsDialog {
@@ -265,6 +289,8 @@ int main(int argc, char** argv) {
 
     if (Init::Main(arguments, services, Init::Environment::Current()) == Init::StartOutcome::EndProgram)
         return 0;
+    if (const DDEForm* links = services.Window().DDEServer(); links != nullptr && links->Serving())
+        RemoveSocketOnSignals(links->SocketPath());
     // The tests that walk every command of the main window ask for it in the environment.
     CommandWalk::StartIfAsked();
     return QApplication::exec();

@@ -26,6 +26,8 @@ class DDEForm final : public QWidget, private DDEOwner {
     // Serves "Codrovan|MainWindow" unless another instance does; false when not serving.
     bool Start();
     bool Serving() const { return server_.Fd() >= 0; }
+    // The socket this form serves on; empty when not serving.
+    const std::string& SocketPath() const { return server_.Path(); }
     // One command as the execute event gets it; true when accepted.
     bool LinkExecute(std::u16string_view command);
 
