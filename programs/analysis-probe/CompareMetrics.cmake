@@ -5,7 +5,7 @@
 foreach(runs 1 2)
   execute_process(COMMAND ${PROBE} --metrics --runs ${runs} ${INPUT} OUTPUT_VARIABLE document RESULT_VARIABLE result)
   string(FIND "${document}" "\"metrics\":" start)
-  string(FIND "${document}" ",\n \"errors\":" end)
+  string(FIND "${document}" ",\n \"error_count\":" end)
   if(NOT result EQUAL 0 OR start EQUAL -1 OR end EQUAL -1)
     message(FATAL_ERROR "no metrics printed (${result}):\n${document}")
   endif()
