@@ -332,6 +332,7 @@ struct AssemblyObjects {
     AnalysisPhase2Services phase2Services;
     std::unique_ptr<EventOrphan> eventOrphan;
     std::vector<std::u16string> unlocatedAssemblies;
+    std::vector<std::u16string> unifiedAssemblies;
 };
 
 AssemblyObjects& TheObjects() {
@@ -592,6 +593,10 @@ const std::vector<std::u16string>& UnlocatedAssemblies() {
     return TheObjects().unlocatedAssemblies;
 }
 
+const std::vector<std::u16string>& UnifiedAssemblies() {
+    return TheObjects().unifiedAssemblies;
+}
+
 AnalysisCounts CountAnalysis() {
     AnalysisCounts counts;
     counts.projects = Projs().Count();
@@ -646,13 +651,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         reader.ReuseFileReading(readings.Find(path));
         const bool read = reader.Read(path, projNr, slnVBVersion);
         readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
-        std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
-        for (const std::u16string& name : reader.UnlocatedAssemblies) {
-            const bool known = std::any_of(
-                unlocated.begin(), unlocated.end(),
-                [&](const std::u16string& listed) { return CaseFold::EqualsNoCase(listed, name); });
-            if (!known) unlocated.push_back(name);
-        }
+        auto addOnce = [](std::vector<std::u16string>& list, const std::vector<std::u16string>& names) {
+            for (const std::u16string& name : names) {
+                const bool known = std::any_of(list.begin(), list.end(), [&](const std::u16string& listed) {
+                    return CaseFold::EqualsNoCase(listed, name);
+                });
+                if (!known) list.push_back(name);
+            }
+        };
+        addOnce(TheObjects().unlocatedAssemblies, reader.UnlocatedAssemblies);
+        addOnce(TheObjects().unifiedAssemblies, reader.UnifiedAssemblies);
         return read;
     };
     files.RegisterRootNamespace = NamespaceModule::AddRootNamespace;

@@ -141,6 +141,14 @@ class AsmoryAssembly {
     const std::u16string& Name() const { return identity_.Name; }
     const std::u16string& PublicKeyToken() const { return identity_.PublicKeyToken; }
     const std::u16string& Version() const { return identity_.Version; }
+    // The lower version a reference asked for when the store served a newer one of the framework
+    // (unification), and the version served; empty when it is the version asked for.
+    const std::u16string& UnifiedFrom() const { return unifiedFrom_; }
+    const std::u16string& ServedVersion() const { return servedVersion_; }
+    void SetUnified(std::u16string asked, std::u16string served) {
+        unifiedFrom_ = std::move(asked);
+        servedVersion_ = std::move(served);
+    }
     // The enums and types at assembly level, in the order of their namespaces; empty before Open.
     const std::vector<AsmoryEnum>& GetEnums() const;
     const std::vector<AsmoryType>& GetTypes() const;
@@ -156,6 +164,7 @@ class AsmoryAssembly {
   private:
     AsmoryAssembly() = default;
     Identity identity_;
+    std::u16string unifiedFrom_, servedVersion_;
     std::string bytes_;
     std::unique_ptr<CliMetadata> metadata_;
     std::optional<Contents> contents_;
