@@ -48,6 +48,7 @@
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "readers/binaries/APIDeclare.h"
+#include "readers/binaries/AssemblyNeeds.h"
 #include "readers/binaries/LibInfo.h"
 #include "readers/binaries/LibraryReaderServices.h"
 #include "readers/binaries/VersionResource.h"
@@ -333,6 +334,7 @@ struct AssemblyObjects {
     std::unique_ptr<EventOrphan> eventOrphan;
     std::vector<std::u16string> unlocatedAssemblies;
     std::vector<std::u16string> unifiedAssemblies;
+    AssemblyNeeds assemblyNeeds;
 };
 
 AssemblyObjects& TheObjects() {
@@ -481,6 +483,25 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
     if (kind == Phase1ReaderKind::NETAssembly) {
         Phase1NETAssemblyServices services;
         static_cast<LibraryPhase1Services&>(services) = LibraryReaderHooks();
+        // The framework costs what a project's own code does: of every assembly only the types
+        // that the analysed files name, or that the declarations read lead to, are read.
+        services.LoadFromFile = [](std::u16string_view path) {
+            AssemblyNeeds& needs = TheObjects().assemblyNeeds;
+            if (!needs.Selected()) {
+                std::vector<std::u16string> assemblies, sources;
+                for (const FileRecord& file : Files()) {
+                    if (!file.Selected || file.Path.empty() || file.Missing) continue;
+                    if (file.IsAssembly && !file.IsTypeLibrary)
+                        assemblies.push_back(file.Path);
+                    else if (!file.IsBinary && !file.IsTypeLibrary &&
+                             (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion)))
+                        sources.push_back(file.Path);
+                }
+                needs.Select(assemblies, sources);
+            }
+            if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
+            return AsmoryReader().LoadFromFile(path);
+        };
         Phase1NETAssembly reader(services);
         reader.Analyze(fileNr);
         return true;

@@ -78,11 +78,14 @@ try:
     if "System.Windows.Forms.dll" not in read:
         failures.append(f"store: the referenced assemblies read are {read}")
 
-    # An empty store: the note names the folder looked in.
+    # An empty store: the note names the folder looked in, and Microsoft.VisualBasic as what
+    # Debian does not package.
     empty = os.path.join(store, "empty")
     os.makedirs(empty)
     found = notes(analyse(empty))
-    if len(found) != 1 or f"They are not among the reference assemblies installed in {empty}" not in found[0]["text"]:
+    if len(found) != 1 or any(words not in found[0]["text"] for words in (
+            "Debian's mono packages hold no Microsoft.VisualBasic; ",
+            f"the others are not among the reference assemblies installed in {empty}, so")):
         failures.append(f"empty store: notes {found}")
 
     # A Visual Studio 2005 project names framework 2.0 without versions; a store of 4.0.0.0 serves

@@ -70,6 +70,11 @@ const std::vector<AsmoryType>& AsmoryAssembly::GetTypes() const {
     return opened_ && contents_ ? contents_->Types : kNoTypes;
 }
 
+const std::vector<std::u16string>& AsmoryAssembly::GetNamespaces() const {
+    static const std::vector<std::u16string> none;
+    return opened_ && contents_ ? contents_->Namespaces : none;
+}
+
 bool AsmoryAssembly::Open(int32_t, int32_t) {
     if (metadata_) {
         try {

@@ -127,6 +127,9 @@ class AsmoryAssembly {
     struct Contents {
         std::vector<AsmoryType> Types;
         std::vector<AsmoryEnum> Enums;
+        // When only the types a project needs were read: every namespace of the assembly's
+        // visible types, so that the project's Imports of them still find them.
+        std::vector<std::u16string> Namespaces;
     };
 
     // An assembly given by its parts (a stand-in for tests): Open succeeds when contents are given.
@@ -152,6 +155,9 @@ class AsmoryAssembly {
     // The enums and types at assembly level, in the order of their namespaces; empty before Open.
     const std::vector<AsmoryEnum>& GetEnums() const;
     const std::vector<AsmoryType>& GetTypes() const;
+    const std::vector<std::u16string>& GetNamespaces() const;
+    // The metadata of an assembly read from its file, until Close; nothing for one given by parts.
+    const CliMetadata* Metadata() const { return metadata_.get(); }
     // Releases the file's bytes and what Open read.
     void Close();
     // Reads the types and enums; False when the metadata cannot be walked. The two arguments are
