@@ -961,13 +961,25 @@ void AddNames(std::string_view text, NameSet& names) {
 
 namespace {
 
-// The names a read type's declarations write, with those of its nested types.
-void AddDeclaredNames(const AsmoryType& type, NameSet& names) {
+// Whether a member's name is among the names (written in lower case).
+bool Named(const std::u16string& name, const NameSet& names) {
+    std::string lower = ToUtf8(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return names.contains(lower);
+}
+
+// The names a read type's declarations write, with those of its nested types: its base type and
+// interfaces, the types of the fields and the results and parameters of the members whose names
+// are among the names (a member no text names leads nowhere; the parameters choose overloads).
+void AddTypeNames(const AsmoryType& type, NameSet& names) {
     std::u16string text = type.BaseType + u" " + type.Implements;
-    for (const AsmoryField& field : type.Fields) text += u" " + field.TypeName;
-    for (const AsmoryMember& member : type.Members) text += u" " + member.ReturnType;
+    for (const AsmoryField& field : type.Fields)
+        if (Named(field.Name, names)) text += u" " + field.TypeName;
+    for (const AsmoryMember& member : type.Members)
+        if (Named(member.Name, names)) text += u" " + member.ReturnType + u" " + member.Parameters;
     AddNames(ToUtf8(text), names);
-    for (const AsmoryType& nested : type.NestedTypes) AddDeclaredNames(nested, names);
+    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names);
 }
 
 // A type's name as a project writes it: without the generic arity ("List`1"), lower-cased.
@@ -980,6 +992,10 @@ std::string WrittenName(std::string_view stored) {
 }
 
 }  // namespace
+
+void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names) {
+    for (const AsmoryType& type : types) AddTypeNames(type, names);
+}
 
 struct NeededTypes::State {
     explicit State(const CliMetadata& md) : md(md), builder(md) {}
@@ -1036,8 +1052,7 @@ bool NeededTypes::ReadRound(NameSet& names) {
     for (const uint32_t type : wanted) {
         const size_t before = s.contents.Types.size();
         s.builder.ReadTopLevel(type, s.contents);
-        for (size_t i = before; i < s.contents.Types.size(); ++i)
-            AddDeclaredNames(s.contents.Types[i], names);
+        for (size_t i = before; i < s.contents.Types.size(); ++i) AddTypeNames(s.contents.Types[i], names);
     }
     return !wanted.empty();
 }

@@ -31,6 +31,10 @@ using NameSet = std::unordered_set<std::string>;
 // Adds the names of a text (the words of letters, digits, "_" and every byte beyond ASCII).
 void AddNames(std::string_view text, NameSet& names);
 
+// Adds the names that the declarations of read types lead to (see NeededTypes): an assembly
+// read whole that names the framework's types.
+void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names);
+
 // Reads of an assembly only the types that a project needs, in rounds over one or more
 // assemblies: a round reads each type not read yet whose name is among the names (a module, or a
 // type with extension methods, also when one of its methods' names is), and adds the names its

@@ -37,10 +37,13 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     for (const std::u16string& path : assemblies) {
         if (ready_.contains(path)) continue;
         std::unique_ptr<AsmoryAssembly> assembly = AsmoryReader().LoadFromFile(path);
-        // The framework is what costs; a project's own assemblies stay read whole.
-        if (!assembly || !assembly->Metadata() ||
-            !AssemblyStore::IsFrameworkToken(assembly->PublicKeyToken()))
+        if (!assembly || !assembly->Metadata()) continue;
+        // The framework is what costs; a project's own assemblies stay read whole, and what their
+        // declarations name of the framework is needed.
+        if (!AssemblyStore::IsFrameworkToken(assembly->PublicKeyToken())) {
+            if (assembly->Open(0, 0)) AsmoryContents::AddDeclaredNames(assembly->GetTypes(), names);
             continue;
+        }
         try {
             auto types = std::make_unique<AsmoryContents::NeededTypes>(*assembly->Metadata());
             open.push_back({path, std::move(assembly), std::move(types)});
