@@ -85,7 +85,8 @@ TEST(AssemblyNeeds, OwnAssembliesAreReadWhole) {
 }
 
 // Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
-// are read through three assemblies, whatever their order, and a member's type in a fourth.
+// are read through three assemblies, whatever their order, and the result of a member that the
+// text writes in a fourth.
 TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     const std::u16string forms =
         u"/usr/lib/mono/gac/System.Windows.Forms/4.0.0.0__b77a5c561934e089/System.Windows.Forms.dll";
@@ -100,10 +101,17 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path source = folder / "Form1.vb";
     std::ofstream(source, std::ios::binary)
-        << "Public Class Form1\r\n    Inherits System.Windows.Forms.Form\r\n"
-           "End Class\r\n";
+        << "Public Class Form1\r\n    Inherits System.Windows.Forms.Form\r\n    Sub Measure()\r\n"
+           "        Dim w = Me.ClientRectangle.Width\r\n    End Sub\r\nEnd Class\r\n";
+    // A project's own assembly, read whole, names a framework type in a member the text calls.
+    const std::filesystem::path other = folder / "Module1.vb";
+    std::ofstream(other, std::ios::binary)
+        << "Module Module1\r\n    Sub Main()\r\n        Grove.Plant(Nothing)\r\n"
+           "    End Sub\r\nEnd Module\r\n";
     AssemblyNeeds needs;
-    needs.Select({corlib, drawing, system, forms}, {FromUtf8(source.string())});
+    needs.Select({corlib, drawing, kOrchard, system, forms},
+                 {FromUtf8(source.string()), FromUtf8(other.string())});
+    EXPECT_FALSE(needs.Take(kOrchard)) << "read whole";
     std::map<std::u16string, std::vector<std::string>> read;
     for (const std::u16string& path : {forms, system, corlib, drawing}) {
         std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path);
@@ -115,7 +123,9 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     EXPECT_TRUE(Has(read[forms], "System.Windows.Forms.Control"));
     EXPECT_TRUE(Has(read[system], "System.ComponentModel.Component"));
     EXPECT_TRUE(Has(read[corlib], "System.MarshalByRefObject"));
-    EXPECT_TRUE(Has(read[drawing], "System.Drawing.Size")) << "the type of Form.Size";
+    EXPECT_TRUE(Has(read[drawing], "System.Drawing.Rectangle"))
+        << "the result of ClientRectangle, a member written";
+    EXPECT_TRUE(Has(read[corlib], "System.Collections.Generic.Dictionary")) << "Grove.Plant's parameter";
     EXPECT_FALSE(Has(read[forms], "System.Windows.Forms.PrintPreviewDialog")) << "named nowhere";
     EXPECT_LT(read[corlib].size(), 400u) << "not every type of mscorlib";
     std::filesystem::remove_all(folder);
