@@ -271,25 +271,51 @@ void WarnUnsupportedDazavazs() {
 
 std::u16string UnlocatedAssembliesNote(size_t maxNames) {
     const std::vector<std::u16string>& names = UnlocatedAssemblies();
-    if (names.empty()) return {};
-    const size_t listed = maxNames == 0 ? names.size() : std::min(maxNames, names.size());
-    std::u16string list;
-    for (size_t i = 0; i < listed; ++i) list += (list.empty() ? u"" : u", ") + names[i];
-    if (listed < names.size()) list += u" and " + FromUtf8(std::to_string(names.size() - listed)) + u" more";
-    std::u16string text = u"Referenced .NET assemblies not found: " + list + u". ";
-    // Without Windows the framework's assemblies come from mono's reference assemblies, when they
-    // are installed; without them only the assemblies a project keeps beside it are read.
-    const std::vector<std::u16string>& folders = AssemblyStore::Instance().Folders();
-    if (folders.empty()) {
-        text += u"The mono reference assemblies are not installed on this system (none in /usr/lib/mono)";
-    } else {
-        std::u16string where;
-        for (const std::u16string& folder : folders) where += (where.empty() ? u"" : u", ") + folder;
-        text += u"They are not among the reference assemblies installed in " + where;
+    const std::vector<std::u16string>& unified = UnifiedAssemblies();
+    if (names.empty() && unified.empty()) return {};
+    auto listOf = [maxNames](const std::vector<std::u16string>& items) {
+        const size_t listed = maxNames == 0 ? items.size() : std::min(maxNames, items.size());
+        std::u16string list;
+        for (size_t i = 0; i < listed; ++i) list += (list.empty() ? u"" : u", ") + items[i];
+        if (listed < items.size())
+            list += u" and " + FromUtf8(std::to_string(items.size() - listed)) + u" more";
+        return list;
+    };
+    std::u16string text;
+    if (!names.empty()) {
+        text = u"Referenced .NET assemblies not found: " + listOf(names) + u". ";
+        // Without Windows the framework's assemblies come from mono's reference assemblies, when
+        // they are installed; without them only the assemblies a project keeps beside it are read.
+        // Debian packages every one of them but Microsoft.VisualBasic.
+        const std::vector<std::u16string>& folders = AssemblyStore::Instance().Folders();
+        const auto unpackaged = [](const std::u16string& name) {
+            return CaseFold::LowerText(name).starts_with(u"microsoft.visualbasic");
+        };
+        const auto lacking = std::count_if(names.begin(), names.end(), unpackaged);
+        if (folders.empty()) {
+            text += u"The mono reference assemblies are not installed on this system (none in /usr/lib/mono)";
+        } else {
+            std::u16string where;
+            for (const std::u16string& folder : folders) where += (where.empty() ? u"" : u", ") + folder;
+            std::u16string missing;
+            for (const std::u16string& name : names)
+                if (unpackaged(name)) missing += (missing.empty() ? u"" : u", ") + name;
+            if (lacking > 0) text += u"Debian's mono packages hold no " + missing;
+            if (lacking > 0 && static_cast<size_t>(lacking) < names.size())
+                text += u"; the others are not among the reference assemblies installed in " + where;
+            else if (lacking == 0)
+                text += u"They are not among the reference assemblies installed in " + where;
+        }
+        text +=
+            u", so the types and members of these assemblies are unknown to the analysis: names that "
+            u"come from them are not resolved.";
     }
-    return text +
-           u", so the types and members of these assemblies are unknown to the analysis: names that "
-           u"come from them are not resolved.";
+    if (!unified.empty())
+        text += std::u16string(text.empty() ? u"" : u" ") +
+                u"Framework references of a lower version served by the installed one, as .NET serves "
+                u"them: " +
+                listOf(unified) + u".";
+    return text;
 }
 
 void NoteUnlocatedAssemblies() {

@@ -48,6 +48,7 @@
 #include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "readers/binaries/APIDeclare.h"
+#include "readers/binaries/AssemblyNeeds.h"
 #include "readers/binaries/LibInfo.h"
 #include "readers/binaries/LibraryReaderServices.h"
 #include "readers/binaries/VersionResource.h"
@@ -332,6 +333,8 @@ struct AssemblyObjects {
     AnalysisPhase2Services phase2Services;
     std::unique_ptr<EventOrphan> eventOrphan;
     std::vector<std::u16string> unlocatedAssemblies;
+    std::vector<std::u16string> unifiedAssemblies;
+    AssemblyNeeds assemblyNeeds;
 };
 
 AssemblyObjects& TheObjects() {
@@ -480,6 +483,25 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
     if (kind == Phase1ReaderKind::NETAssembly) {
         Phase1NETAssemblyServices services;
         static_cast<LibraryPhase1Services&>(services) = LibraryReaderHooks();
+        // The framework costs what a project's own code does: of every assembly only the types
+        // that the analysed files name, or that the declarations read lead to, are read.
+        services.LoadFromFile = [](std::u16string_view path) {
+            AssemblyNeeds& needs = TheObjects().assemblyNeeds;
+            if (!needs.Selected()) {
+                std::vector<std::u16string> assemblies, sources;
+                for (const FileRecord& file : Files()) {
+                    if (!file.Selected || file.Path.empty() || file.Missing) continue;
+                    if (file.IsAssembly && !file.IsTypeLibrary)
+                        assemblies.push_back(file.Path);
+                    else if (!file.IsBinary && !file.IsTypeLibrary &&
+                             (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion)))
+                        sources.push_back(file.Path);
+                }
+                needs.Select(assemblies, sources);
+            }
+            if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
+            return AsmoryReader().LoadFromFile(path);
+        };
         Phase1NETAssembly reader(services);
         reader.Analyze(fileNr);
         return true;
@@ -592,6 +614,10 @@ const std::vector<std::u16string>& UnlocatedAssemblies() {
     return TheObjects().unlocatedAssemblies;
 }
 
+const std::vector<std::u16string>& UnifiedAssemblies() {
+    return TheObjects().unifiedAssemblies;
+}
+
 AnalysisCounts CountAnalysis() {
     AnalysisCounts counts;
     counts.projects = Projs().Count();
@@ -646,13 +672,16 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
         reader.ReuseFileReading(readings.Find(path));
         const bool read = reader.Read(path, projNr, slnVBVersion);
         readings.Count(path, reader.ProjectFileReads(), reader.ProjectXMLReads());
-        std::vector<std::u16string>& unlocated = TheObjects().unlocatedAssemblies;
-        for (const std::u16string& name : reader.UnlocatedAssemblies) {
-            const bool known = std::any_of(
-                unlocated.begin(), unlocated.end(),
-                [&](const std::u16string& listed) { return CaseFold::EqualsNoCase(listed, name); });
-            if (!known) unlocated.push_back(name);
-        }
+        auto addOnce = [](std::vector<std::u16string>& list, const std::vector<std::u16string>& names) {
+            for (const std::u16string& name : names) {
+                const bool known = std::any_of(list.begin(), list.end(), [&](const std::u16string& listed) {
+                    return CaseFold::EqualsNoCase(listed, name);
+                });
+                if (!known) list.push_back(name);
+            }
+        };
+        addOnce(TheObjects().unlocatedAssemblies, reader.UnlocatedAssemblies);
+        addOnce(TheObjects().unifiedAssemblies, reader.UnifiedAssemblies);
         return read;
     };
     files.RegisterRootNamespace = NamespaceModule::AddRootNamespace;

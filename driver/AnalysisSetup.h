@@ -140,5 +140,8 @@ AnalysisCounts CountAnalysis();
 // The assembly references of the projects read for this analysis that no file was found for, each
 // name once (whatever its case), in the order the projects name them.
 const std::vector<std::u16string>& UnlocatedAssemblies();
+// The references served by a newer framework assembly than they name ("System 2.0.0.0 by 4.0.0.0
+// (path)"), each once, in the order the projects name them.
+const std::vector<std::u16string>& UnifiedAssemblies();
 
 }  // namespace codrovan

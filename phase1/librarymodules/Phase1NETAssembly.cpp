@@ -146,6 +146,13 @@ bool Phase1NETAssembly::ReadAssembly(int32_t fileNr) {
             ReadType(type);
         }
         ReadEnums(assembly->GetEnums(), true);
+        // Read for what a project needs: the namespaces of the types left out are still there.
+        LeaveNamespace();
+        for (const std::u16string& ns : assembly->GetNamespaces()) {
+            if (chains_.contains(CaseFold::LowerText(ns))) continue;
+            EnterNamespace(ns, true);
+            LeaveNamespace();
+        }
         result = true;
     }
     assembly->Close();

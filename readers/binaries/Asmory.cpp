@@ -25,18 +25,32 @@ using TextView::Trim;
 std::unique_ptr<AsmoryAssembly> LoadFromStore(AsmoryReader& reader, std::u16string_view name,
                                               std::u16string_view version, std::u16string_view culture,
                                               std::u16string_view token) {
+    // A file of the cache layout is what its folder says; any other must show it in its manifest.
+    auto shows = [&](const AssemblyStore::Candidate& candidate, const AsmoryAssembly& assembly,
+                     std::u16string_view wanted) {
+        return candidate.NamedByFolder ||
+               (PathResolve::EqualsNoCase(assembly.Name(), name) &&
+                (wanted.empty() || assembly.Version() == wanted) &&
+                (token.empty() || PathResolve::EqualsNoCase(assembly.PublicKeyToken(), token)) &&
+                (culture.empty() || PathResolve::EqualsNoCase(assembly.Culture(), culture) ||
+                 (PathResolve::EqualsNoCase(culture, u"neutral") && assembly.Culture().empty())));
+    };
     for (const AssemblyStore::Candidate& candidate :
          AssemblyStore::Instance().Candidates(name, version, culture, token)) {
         std::unique_ptr<AsmoryAssembly> assembly = reader.LoadFromFile(candidate.Path);
-        if (!assembly) continue;
-        const bool matches =
-            candidate.NamedByFolder ||
-            (PathResolve::EqualsNoCase(assembly->Name(), name) &&
-             (version.empty() || assembly->Version() == version) &&
-             (token.empty() || PathResolve::EqualsNoCase(assembly->PublicKeyToken(), token)) &&
-             (culture.empty() || PathResolve::EqualsNoCase(assembly->Culture(), culture) ||
-              (PathResolve::EqualsNoCase(culture, u"neutral") && assembly->Culture().empty())));
-        if (matches) return assembly;
+        if (assembly && shows(candidate, *assembly, version)) return assembly;
+    }
+    // A framework assembly of a lower version: the runtime serves the installed one of the same
+    // name, key and culture, never another assembly, and never an older version.
+    if (version.empty() || !AssemblyStore::IsFrameworkToken(token)) return nullptr;
+    for (const AssemblyStore::Candidate& candidate :
+         AssemblyStore::Instance().Candidates(name, u"", culture, token)) {
+        std::unique_ptr<AsmoryAssembly> assembly = reader.LoadFromFile(candidate.Path);
+        if (!assembly || !shows(candidate, *assembly, u"")) continue;
+        const std::u16string& served = candidate.NamedByFolder ? candidate.Version : assembly->Version();
+        if (!AssemblyStore::IsNewer(served, version)) continue;
+        assembly->SetUnified(std::u16string(version), served);
+        return assembly;
     }
     return nullptr;
 }
@@ -54,6 +68,11 @@ const std::vector<AsmoryEnum>& AsmoryAssembly::GetEnums() const {
 
 const std::vector<AsmoryType>& AsmoryAssembly::GetTypes() const {
     return opened_ && contents_ ? contents_->Types : kNoTypes;
+}
+
+const std::vector<std::u16string>& AsmoryAssembly::GetNamespaces() const {
+    static const std::vector<std::u16string> none;
+    return opened_ && contents_ ? contents_->Namespaces : none;
 }
 
 bool AsmoryAssembly::Open(int32_t, int32_t) {

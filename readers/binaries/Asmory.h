@@ -127,6 +127,9 @@ class AsmoryAssembly {
     struct Contents {
         std::vector<AsmoryType> Types;
         std::vector<AsmoryEnum> Enums;
+        // When only the types a project needs were read: every namespace of the assembly's
+        // visible types, so that the project's Imports of them still find them.
+        std::vector<std::u16string> Namespaces;
     };
 
     // An assembly given by its parts (a stand-in for tests): Open succeeds when contents are given.
@@ -141,9 +144,20 @@ class AsmoryAssembly {
     const std::u16string& Name() const { return identity_.Name; }
     const std::u16string& PublicKeyToken() const { return identity_.PublicKeyToken; }
     const std::u16string& Version() const { return identity_.Version; }
+    // The lower version a reference asked for when the store served a newer one of the framework
+    // (unification), and the version served; empty when it is the version asked for.
+    const std::u16string& UnifiedFrom() const { return unifiedFrom_; }
+    const std::u16string& ServedVersion() const { return servedVersion_; }
+    void SetUnified(std::u16string asked, std::u16string served) {
+        unifiedFrom_ = std::move(asked);
+        servedVersion_ = std::move(served);
+    }
     // The enums and types at assembly level, in the order of their namespaces; empty before Open.
     const std::vector<AsmoryEnum>& GetEnums() const;
     const std::vector<AsmoryType>& GetTypes() const;
+    const std::vector<std::u16string>& GetNamespaces() const;
+    // The metadata of an assembly read from its file, until Close; nothing for one given by parts.
+    const CliMetadata* Metadata() const { return metadata_.get(); }
     // Releases the file's bytes and what Open read.
     void Close();
     // Reads the types and enums; False when the metadata cannot be walked. The two arguments are
@@ -156,6 +170,7 @@ class AsmoryAssembly {
   private:
     AsmoryAssembly() = default;
     Identity identity_;
+    std::u16string unifiedFrom_, servedVersion_;
     std::string bytes_;
     std::unique_ptr<CliMetadata> metadata_;
     std::optional<Contents> contents_;

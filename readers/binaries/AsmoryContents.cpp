@@ -1,6 +1,7 @@
 #include "readers/binaries/AsmoryContents.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -283,11 +284,41 @@ class Builder {
     explicit Builder(const CliMetadata& md) : md_(md), names_(md) {}
     AsmoryAssembly::Contents Build();
 
+    // For the reading of needed types: the indexes, the top-level types, and one type.
+    void Index();
+    bool ReadTopLevel(uint32_t type, AsmoryAssembly::Contents& contents) {
+        try {
+            return ReadType(type, false, contents.Types, contents.Enums);
+        } catch (const VBError&) {
+            return false;
+        }
+    }
+    // Whether a type holds a module's members or extension methods: found by a member's name too.
+    bool FoundByMembers(uint32_t type) const {
+        if (Attributes({CliTable::TypeDef, type}) & kStandardModule) return true;
+        for (uint32_t p = methodRanges_[type].first; p < methodRanges_[type].second; ++p)
+            if (const uint32_t method = md_.ListRow(CliTable::MethodDef, p);
+                method != 0 && (Attributes({CliTable::MethodDef, method}) & kExtension))
+                return true;
+        return false;
+    }
+    // The names of a type's methods and fields (a module's fields are written unqualified too).
+    std::vector<std::string_view> MemberNames(uint32_t type) const {
+        std::vector<std::string_view> names;
+        for (uint32_t p = methodRanges_[type].first; p < methodRanges_[type].second; ++p)
+            if (const uint32_t method = md_.ListRow(CliTable::MethodDef, p))
+                names.push_back(md_.StringColumn(CliTable::MethodDef, method, CliColumn::MethodName));
+        for (uint32_t p = fieldRanges_[type].first; p < fieldRanges_[type].second; ++p)
+            if (const uint32_t field = md_.ListRow(CliTable::Field, p))
+                names.push_back(md_.StringColumn(CliTable::Field, field, CliColumn::FieldName));
+        return names;
+    }
+    static void SortByNamespace(AsmoryAssembly::Contents& contents);
+
   private:
     struct Accessors {
         uint32_t getter = 0, setter = 0, adder = 0;
     };
-    void Index();
     void IndexAttributes();
     uint8_t AttributeKind(CliRow constructor);
     uint8_t Attributes(CliRow target) const {
@@ -845,6 +876,11 @@ AsmoryAssembly::Contents Builder::Build() {
         } catch (const VBError&) {
         }
     }
+    SortByNamespace(contents);
+    return contents;
+}
+
+void Builder::SortByNamespace(AsmoryAssembly::Contents& contents) {
     // One namespace after the other: the reader of the tables enters each namespace once.
     auto byNamespace = [](const std::u16string& fullName) {
         const size_t dot = fullName.rfind(u'.');
@@ -859,7 +895,6 @@ AsmoryAssembly::Contents Builder::Build() {
                      [&](const AsmoryEnum& a, const AsmoryEnum& b) {
                          return byNamespace(a.FullName) < byNamespace(b.FullName);
                      });
-    return contents;
 }
 
 std::u16string Hex(std::span<const uint8_t> bytes) {
@@ -895,6 +930,140 @@ std::optional<AsmoryAssembly::Identity> ReadIdentity(const CliMetadata& md) {
     }
     identity.RuntimeVersion = FromUtf8(md.RuntimeVersion());
     return identity;
+}
+
+void AddNames(std::string_view text, NameSet& names) {
+    // The byte as it stands in a lower-cased name; 0 for a byte no name holds.
+    static const auto kFolded = [] {
+        std::array<char, 256> folded{};
+        for (int c = 0; c < 256; ++c)
+            if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c >= 0x80)
+                folded[c] = static_cast<char>(c);
+            else if (c >= 'A' && c <= 'Z')
+                folded[c] = static_cast<char>(c - 'A' + 'a');
+        return folded;
+    }();
+    std::string word;
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        if (!kFolded[static_cast<unsigned char>(text[i])]) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < size && kFolded[static_cast<unsigned char>(text[i])]) ++i;
+        if (text[start] >= '0' && text[start] <= '9') continue;
+        word.resize(i - start);
+        for (size_t k = start; k < i; ++k) word[k - start] = kFolded[static_cast<unsigned char>(text[k])];
+        if (!names.contains(word)) names.insert(word);
+    }
+}
+
+namespace {
+
+// Whether a member's name is among the names (written in lower case).
+bool Named(const std::u16string& name, const NameSet& names) {
+    std::string lower = ToUtf8(name);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return names.contains(lower);
+}
+
+// The names a read type's declarations write, with those of its nested types: its base type and
+// interfaces, the types of the fields and the results and parameters of the members whose names
+// are among the names (a member no text names leads nowhere; the parameters choose overloads).
+void AddTypeNames(const AsmoryType& type, NameSet& names) {
+    std::u16string text = type.BaseType + u" " + type.Implements;
+    for (const AsmoryField& field : type.Fields)
+        if (Named(field.Name, names)) text += u" " + field.TypeName;
+    for (const AsmoryMember& member : type.Members)
+        if (Named(member.Name, names)) text += u" " + member.ReturnType + u" " + member.Parameters;
+    AddNames(ToUtf8(text), names);
+    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names);
+}
+
+// A type's name as a project writes it: without the generic arity ("List`1"), lower-cased.
+std::string WrittenName(std::string_view stored) {
+    const size_t tick = stored.find('`');
+    std::string name(stored.substr(0, tick));
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+}  // namespace
+
+void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names) {
+    for (const AsmoryType& type : types) AddTypeNames(type, names);
+}
+
+struct NeededTypes::State {
+    explicit State(const CliMetadata& md) : md(md), builder(md) {}
+    const CliMetadata& md;
+    Builder builder;
+    struct Candidate {
+        uint32_t type;
+        std::string name;
+        std::vector<std::string> members;  // lower-cased; only for types found by members
+    };
+    std::vector<Candidate> waiting;  // the visible top-level types not read yet
+    AsmoryAssembly::Contents contents;
+    std::vector<std::u16string> namespaces;
+};
+
+NeededTypes::NeededTypes(const CliMetadata& metadata) : state_(std::make_unique<State>(metadata)) {
+    State& s = *state_;
+    s.builder.Index();
+    const CliTypeNames names(metadata);
+    NameSet namespaces;
+    for (uint32_t type = 1; type <= metadata.RowCount(CliTable::TypeDef); ++type) {
+        try {
+            if (names.EnclosingType(type) != 0) continue;
+            const uint32_t flags = metadata.Column(CliTable::TypeDef, type, CliColumn::TypeDefFlags);
+            const std::string_view name =
+                metadata.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefName);
+            if (!IsVisible(TypeScope(flags)) || IsGeneratedName(name)) continue;
+            State::Candidate candidate{type, WrittenName(name), {}};
+            if (s.builder.FoundByMembers(type))
+                for (const std::string_view method : s.builder.MemberNames(type))
+                    candidate.members.push_back(WrittenName(method));
+            s.waiting.push_back(std::move(candidate));
+            const std::string_view ns =
+                metadata.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefNamespace);
+            if (!ns.empty() && namespaces.insert(std::string(ns)).second)
+                s.namespaces.push_back(FromUtf8(ns));
+        } catch (const VBError&) {
+        }
+    }
+}
+
+NeededTypes::~NeededTypes() = default;
+
+bool NeededTypes::ReadRound(NameSet& names) {
+    State& s = *state_;
+    std::vector<uint32_t> wanted;
+    std::erase_if(s.waiting, [&](const State::Candidate& candidate) {
+        bool want = names.contains(candidate.name);
+        for (size_t i = 0; !want && i < candidate.members.size(); ++i)
+            want = names.contains(candidate.members[i]);
+        if (want) wanted.push_back(candidate.type);
+        return want;
+    });
+    for (const uint32_t type : wanted) {
+        const size_t before = s.contents.Types.size();
+        s.builder.ReadTopLevel(type, s.contents);
+        for (size_t i = before; i < s.contents.Types.size(); ++i) AddTypeNames(s.contents.Types[i], names);
+    }
+    return !wanted.empty();
+}
+
+AsmoryAssembly::Contents NeededTypes::Take() {
+    State& s = *state_;
+    AsmoryAssembly::Contents contents = std::move(s.contents);
+    Builder::SortByNamespace(contents);
+    contents.Namespaces = std::move(s.namespaces);
+    std::sort(contents.Namespaces.begin(), contents.Namespaces.end());
+    return contents;
 }
 
 AsmoryAssembly::Contents Read(const CliMetadata& metadata) {

@@ -1,7 +1,11 @@
 #pragma once
 // What the assembly reader reads from an assembly's metadata: its identity (the manifest) and
 // its contents (types, enums and their members as Visual Basic sees them).
+#include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
 
 #include "readers/binaries/Asmory.h"
 #include "readers/binaries/CliMetadata.h"
@@ -20,5 +24,38 @@ std::optional<AsmoryAssembly::Identity> ReadIdentity(const CliMetadata& metadata
 AsmoryAssembly::Contents Read(const CliMetadata& metadata);
 
 constexpr uint32_t kMaxNesting = 32;
+
+// Names as a project writes them, lower-cased in their ASCII letters: the words of its texts.
+using NameSet = std::unordered_set<std::string>;
+
+// Adds the names of a text (the words of letters, digits, "_" and every byte beyond ASCII).
+void AddNames(std::string_view text, NameSet& names);
+
+// Adds the names that the declarations of read types lead to (see NeededTypes): an assembly
+// read whole that names the framework's types.
+void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names);
+
+// Reads of an assembly only the types that a project needs, in rounds over one or more
+// assemblies: a round reads each type not read yet whose name is among the names (a module, or a
+// type with extension methods, also when one of its methods' names is), and adds the names its
+// declarations write (base type, interfaces, the types of its fields and the results of its
+// members, those of its nested types), so that a chain of member accesses, an inherited member
+// and a type of another assembly are found. Rounds go on until no assembly reads a type more.
+class NeededTypes {
+  public:
+    explicit NeededTypes(const CliMetadata& metadata);
+    ~NeededTypes();
+    NeededTypes(const NeededTypes&) = delete;
+    NeededTypes& operator=(const NeededTypes&) = delete;
+
+    // One round; true when it read a type (and so may have added names).
+    bool ReadRound(NameSet& names);
+    // The types read, in the order Read gives them, and every namespace of the visible types.
+    AsmoryAssembly::Contents Take();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace codrovan::AsmoryContents

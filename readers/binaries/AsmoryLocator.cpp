@@ -1,19 +1,29 @@
 #include "readers/binaries/AsmoryLocator.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/CaseFold.h"
+#include "platform/PathResolve.h"
 #include "readers/binaries/AsmoryLibrary.h"
+#include "readers/binaries/AssemblyStore.h"
 #include "vbruntime/Filename.h"
 
 namespace codrovan {
 
-namespace {
-
-// The public strong-name tokens of the framework's own assemblies, the same that the framework
-// lists carry.
-constexpr const char16_t* kTokens[] = {u"31bf3856ad364e35", u"89845dcd8080cc91", u"b03f5f7f11d50a3a",
-                                       u"b77a5c561934e089"};
-
-}  // namespace
+AsmoryLocator::FileStamp AsmoryLocator::Stamp(std::u16string_view path) {
+    FileStamp stamp;
+    const std::optional<std::string> native = PathResolve::ToNative(path);
+    if (!native) return stamp;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(*native, error);
+    if (error) return stamp;
+    const auto time = std::filesystem::last_write_time(*native, error);
+    if (error) return stamp;
+    stamp.size = static_cast<int64_t>(size);
+    stamp.time = time.time_since_epoch().count();
+    return stamp;
+}
 
 void AsmoryLocator::Initialize(VBVersionCode vbVersion, std::u16string_view frameworkVersion,
                                std::u16string_view frameworkIdentifier) {
@@ -21,6 +31,7 @@ void AsmoryLocator::Initialize(VBVersionCode vbVersion, std::u16string_view fram
     frameworkVersion_ = frameworkVersion;
     frameworkIdentifier_ = frameworkIdentifier;
     list_ = AsmoryFrameworkList();
+    found_.clear();
     list_.Initialize(frameworkVersion, frameworkIdentifier);
 }
 
@@ -61,13 +72,14 @@ std::unique_ptr<AsmoryAssembly> AsmoryLocator::Guess(std::u16string_view name,
     // A reader of its own, as the versioned load goes through another interface of the library.
     const std::unique_ptr<AsmoryReader> specific = AsmoryLibrary::CreateReader();
     for (const std::u16string& version : versions)
-        for (const char16_t* token : kTokens)
+        for (const char16_t* token : AssemblyStore::kFrameworkTokens)
             if (auto assembly = specific->LoadAssemblySpecific(name, version, u"", token)) return assembly;
     return nullptr;
 }
 
 std::u16string AsmoryLocator::Locate(std::u16string_view refersAssemblyName, std::u16string_view hintPath,
                                      std::u16string_view targetFramework) {
+    lastUnification_.clear();
     std::u16string_view name = refersAssemblyName;
     std::u16string_view fullName;
     if (const size_t comma = name.find(u','); comma != std::u16string_view::npos) {
@@ -76,6 +88,19 @@ std::u16string AsmoryLocator::Locate(std::u16string_view refersAssemblyName, std
     }
     if (!reader_) reader_ = AsmoryLibrary::CreateReader();
     if (!reader_) return {};
+    // Every project of a solution names the same framework assemblies, and each search reads the
+    // candidates' files: a file found once is the answer while the store and the file stay as
+    // they were.
+    std::u16string key = std::u16string(refersAssemblyName) + u'\n' + std::u16string(hintPath) + u'\n' +
+                         std::u16string(targetFramework);
+    if (const auto it = found_.find(key); it != found_.end()) {
+        const Found& found = it->second;
+        if (found.folders == AssemblyStore::Instance().Folders() && found.stamp == Stamp(found.location)) {
+            lastUnification_ = found.unification;
+            return found.location;
+        }
+        found_.erase(it);
+    }
     const bool hintExists = !hintPath.empty() && Filename::FileExists(hintPath);
     std::unique_ptr<AsmoryAssembly> assembly;
     if (hintExists) {
@@ -89,7 +114,12 @@ std::u16string AsmoryLocator::Locate(std::u16string_view refersAssemblyName, std
     }
     if (!assembly) return hintExists ? std::u16string(hintPath) : std::u16string();
     std::u16string location = assembly->Location();
+    if (!assembly->UnifiedFrom().empty())
+        lastUnification_ = std::u16string(name) + u" " + assembly->UnifiedFrom() + u" by " +
+                           assembly->ServedVersion() + u" (" + location + u")";
     assembly->Close();
+    if (const FileStamp stamp = Stamp(location); stamp.size >= 0)
+        found_[std::move(key)] = {location, lastUnification_, AssemblyStore::Instance().Folders(), stamp};
     return location;
 }
 

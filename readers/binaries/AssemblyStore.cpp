@@ -46,6 +46,15 @@ bool SameCulture(std::u16string_view a, std::u16string_view b) {
 
 }  // namespace
 
+bool AssemblyStore::IsFrameworkToken(std::u16string_view token) {
+    return std::any_of(kFrameworkTokens.begin(), kFrameworkTokens.end(),
+                       [&](const char16_t* known) { return PathResolve::EqualsNoCase(token, known); });
+}
+
+bool AssemblyStore::IsNewer(std::u16string_view a, std::u16string_view b) {
+    return VersionParts(a) > VersionParts(b);
+}
+
 AssemblyStore& AssemblyStore::Instance() {
     static AssemblyStore store;
     return store;
@@ -89,6 +98,7 @@ std::vector<AssemblyStore::Candidate> AssemblyStore::Candidates(std::u16string_v
             struct Found {
                 std::vector<long> version;
                 fs::path file;
+                std::u16string text;
             };
             std::vector<Found> found;
             std::error_code error;
@@ -107,11 +117,12 @@ std::vector<AssemblyStore::Candidate> AssemblyStore::Candidates(std::u16string_v
                 if (!publicKeyToken.empty() && !PathResolve::EqualsNoCase(entryToken, publicKeyToken))
                     continue;
                 const fs::path file = FindEntry(it->path(), fileName, false);
-                if (!file.empty()) found.push_back({VersionParts(entryVersion), file});
+                if (!file.empty())
+                    found.push_back({VersionParts(entryVersion), file, std::u16string(entryVersion)});
             }
             std::stable_sort(found.begin(), found.end(),
                              [](const Found& a, const Found& b) { return a.version > b.version; });
-            for (const Found& f : found) candidates.push_back({FromUtf8(f.file.string()), true});
+            for (const Found& f : found) candidates.push_back({FromUtf8(f.file.string()), true, f.text});
         }
         const fs::path plain = FindEntry(folder, fileName, false);
         if (!plain.empty()) candidates.push_back({FromUtf8(plain.string()), false});

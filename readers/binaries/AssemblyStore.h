@@ -6,6 +6,7 @@
 // Names compare without regard to case. The folders come from the environment variable
 // CODROVAN_ASSEMBLY_FOLDERS (separated by ":"; set and empty: no store), else Debian's mono
 // folders when they exist.
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,16 @@ class AssemblyStore {
         // A file of the cache layout is the assembly its folder names; any other file found by
         // name must show the identity asked for.
         bool NamedByFolder = false;
+        std::u16string Version;  // the version its cache folder names; empty outside the cache
     };
+
+    // The public key tokens of the framework's own assemblies. A reference to one of them at a
+    // lower version is served by the installed version, as the runtime does (unification).
+    static constexpr std::array<const char16_t*, 4> kFrameworkTokens = {
+        u"31bf3856ad364e35", u"89845dcd8080cc91", u"b03f5f7f11d50a3a", u"b77a5c561934e089"};
+    static bool IsFrameworkToken(std::u16string_view token);
+    // True when version a ("4.0.0.0") is higher than b; parts that are no numbers count as 0.
+    static bool IsNewer(std::u16string_view a, std::u16string_view b);
 
     static AssemblyStore& Instance();
     static std::vector<std::u16string> DefaultFolders();

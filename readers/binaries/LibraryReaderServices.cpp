@@ -33,8 +33,10 @@ std::u16string LibraryReaderServices::LocateAssembly(VBVersionCode vbVersion,
                                                      const std::u16string& frameworkIdentifier,
                                                      const std::u16string& fullName,
                                                      const std::u16string& hintPath) {
-    return AsmoryLibrary::GetLocator(vbVersion, frameworkVersion, frameworkIdentifier)
-        .Locate(fullName, hintPath, frameworkVersion);
+    AsmoryLocator& locator = AsmoryLibrary::GetLocator(vbVersion, frameworkVersion, frameworkIdentifier);
+    std::u16string file = locator.Locate(fullName, hintPath, frameworkVersion);
+    lastUnification_ = locator.LastUnification();
+    return file;
 }
 
 }  // namespace codrovan

@@ -23,6 +23,7 @@ class LibraryReaderServices : public DefaultLibraryServices {
                                    bool anyNewer, bool win64) override;
     // Searched as the DLL of a 32-bit program without a program file.
     std::u16string FindDLL(const std::u16string& dllName, const std::u16string& startFolder) override;
+    std::u16string LastAssemblyUnification() override { return lastUnification_; }
     std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
                                   const std::u16string& frameworkIdentifier, const std::u16string& fullName,
                                   const std::u16string& hintPath) override;
@@ -30,6 +31,7 @@ class LibraryReaderServices : public DefaultLibraryServices {
   private:
     // The library opened last; a failed open leaves none.
     LibInfo info_;
+    std::u16string lastUnification_;
 };
 
 }  // namespace codrovan

@@ -40,6 +40,9 @@ class LibraryServices {
     virtual std::u16string LocateAssembly(VBVersionCode vbVersion, const std::u16string& frameworkVersion,
                                           const std::u16string& frameworkIdentifier,
                                           const std::u16string& fullName, const std::u16string& hintPath) = 0;
+    // What the last LocateAssembly found through unification ("System 2.0.0.0 by 4.0.0.0
+    // (path)"); empty when it found the version asked for, or nothing.
+    virtual std::u16string LastAssemblyUnification() { return {}; }
 };
 
 // Answers without the library readers: a registered type library's description comes from the

@@ -506,9 +506,11 @@ void ProjFileReader::AddAssemblyReference(const std::u16string& fullName, const 
         }
         const std::u16string file =
             libraries_.LocateAssembly(VBVersion, framework, TargetFrameworkIdentifier, fullName, hint);
-        if (!file.empty())
+        if (!file.empty()) {
             events_.OnAddFile(file, FileKind::LibraryReferenced, u"", u"", simpleName, false, u"", u"");
-        else
+            if (std::u16string served = libraries_.LastAssemblyUnification(); !served.empty())
+                unifiedAssemblies_.push_back(std::move(served));
+        } else
             unlocatedAssemblies_.push_back(simpleName);
     } catch (const VBError&) {
         // A reference that cannot be located is no failure of the project, but it is not known.

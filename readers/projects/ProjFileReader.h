@@ -63,6 +63,9 @@ class ProjFileReader {
     // The assembly references the lookup found no file for, as the project names them (the
     // simple name): no file is reported for them, so this is what a caller can tell its user.
     const std::vector<std::u16string>& UnlocatedAssemblies() const { return unlocatedAssemblies_; }
+    // The references served by a newer framework assembly than they name, as "System 2.0.0.0 by
+    // 4.0.0.0 (path)".
+    const std::vector<std::u16string>& UnifiedAssemblies() const { return unifiedAssemblies_; }
     long GetImports(std::vector<std::u16string>& imports) const;
 
     // The two halves of CanAnalyzeVBProj: the Visual Studio 2002/2003 check (8, 9 or 0; with
@@ -171,6 +174,7 @@ class ProjFileReader {
     std::vector<std::u16string> refersDazavazs_;
     std::vector<std::u16string> refersAssemblies_;
     std::vector<std::u16string> unlocatedAssemblies_;
+    std::vector<std::u16string> unifiedAssemblies_;
     std::vector<std::u16string> imports_;
     std::u16string languagePath_;
     std::shared_ptr<XMLDocument> document_;

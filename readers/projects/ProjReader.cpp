@@ -70,6 +70,7 @@ bool ProjReader::Read(std::u16string_view projFilename, int32_t curProjNr, VBVer
     r.GetRefersDazavazs(rec.RefersDazavazs);
     r.GetRefersAssemblies(rec.RefersAssemblies);
     UnlocatedAssemblies = r.UnlocatedAssemblies();
+    UnifiedAssemblies = r.UnifiedAssemblies();
     rec.Title = r.Title;
     rec.VBA.OriginalFilename = r.OriginalFilename;
     rec.VBA.OriginalFileDate = ToFileDate(r.OriginalFileDate);

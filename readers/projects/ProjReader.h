@@ -52,6 +52,8 @@ class ProjReader : public ProjFileReaderEvents {
     int32_t CurProjNr = 0;
     // After Read: the assembly references of the project that no file was found for.
     std::vector<std::u16string> UnlocatedAssemblies;
+    // After Read: the references served by a newer framework assembly (ProjFileReader).
+    std::vector<std::u16string> UnifiedAssemblies;
 
     // Handler of the reader's files: the project file first, then every file it names.
     void OnAddFile(const std::u16string& filename, FileKind filetype, const std::u16string& description,

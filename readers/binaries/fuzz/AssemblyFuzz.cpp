@@ -1,11 +1,16 @@
-// libFuzzer target: arbitrary bytes as a .NET assembly file. The manifest is read, the contents
-// opened and walked as phase 1 walks them. Seed it with readers/binaries/tests/fixtures/assemblies/lib
-// and gac.
+// libFuzzer target: arbitrary bytes as a .NET assembly file. The manifest is read, the types a
+// project needs chosen in rounds (with the words of the bytes as the project's names), and the
+// contents opened and walked as phase 1 walks them. Seed it with
+// readers/binaries/tests/fixtures/assemblies/lib and gac.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "platform/VBError.h"
 #include "readers/binaries/Asmory.h"
+#include "readers/binaries/AsmoryContents.h"
 #include "testsupport/FuzzSupport.h"
 
 namespace {
@@ -24,8 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace codrovan;
     auto assembly =
         AsmoryAssembly::FromBytes(std::string(reinterpret_cast<const char*>(data), size), u"/fuzz/a.dll");
-    if (!assembly || !assembly->Open(0, 0)) return 0;
+    if (!assembly) return 0;
     size_t count = 0;
+    if (const CliMetadata* metadata = assembly->Metadata()) {
+        try {
+            AsmoryContents::NeededTypes needed(*metadata);
+            AsmoryContents::NameSet names{"object", "string"};
+            AsmoryContents::AddNames(
+                std::string_view(reinterpret_cast<const char*>(data), std::min<size_t>(size, 4096)), names);
+            while (needed.ReadRound(names)) {
+            }
+            count += needed.Take().Types.size();
+        } catch (const VBError&) {
+        }
+    }
+    if (!assembly->Open(0, 0)) return 0;
     for (const auto& type : assembly->GetTypes()) count += Walk(type);
     for (const auto& e : assembly->GetEnums()) count += e.GetMembers().size();
     assembly->Close();

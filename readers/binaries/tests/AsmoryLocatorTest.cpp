@@ -178,10 +178,58 @@ TEST_F(StoreTest, PartialNamesAndPlainFolders) {
     EXPECT_FALSE(reader.LoadByPartialName(u"../plain/orchard"));
 }
 
-// mono's folders as the store: the framework list of v4.0 names mscorlib and System.Xml.
+// A framework reference of a lower version is served by the installed newer version of the same
+// name and key, and the locator says so; another key, an older version and an assembly that is no
+// framework's are never served in its place.
+TEST_F(StoreTest, UnifiesLowerFrameworkVersionsWithTheInstalledOne) {
+    const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "asmory-unified";
+    std::filesystem::remove_all(root);
+    auto put = [&](const std::string& name, const std::string& folder) {
+        const auto where = root / "gac" / name / folder;
+        std::filesystem::create_directories(where);
+        std::filesystem::copy_file(ToUtf8(kStandIn), where / (name + ".dll"));
+        return FromUtf8((where / (name + ".dll")).string());
+    };
+    const std::u16string forms = put("System.Windows.Forms", "4.0.0.0__b77a5c561934e089");
+    put("System.Drawing", "4.0.0.0__0000000000000001");
+    put("Orchard", "4.0.0.0__b77a5c561934e089");
+    put("System.Data", "1.0.0.0__b77a5c561934e089");
+    AssemblyStore::Instance().SetFolders({FromUtf8(root.string())});
+    AsmoryLocator locator;
+    locator.Initialize(VBVersionCode::VB2005, u"v2.0", u"");
+    EXPECT_EQ(locator.Locate(u"System.Windows.Forms", u"", u"v2.0"), forms);
+    EXPECT_EQ(locator.LastUnification(), u"System.Windows.Forms 2.0.0.0 by 4.0.0.0 (" + forms + u")");
+    EXPECT_EQ(locator.Locate(u"System.Windows.Forms, Version=2.0.0.0, PublicKeyToken=b77a5c561934e089", u"",
+                             u"v2.0"),
+              forms);
+    struct Refused {
+        const char16_t* reference;
+        const char* why;
+    };
+    for (const Refused& refused : {
+             Refused{u"System.Drawing", "installed with another key"},
+             Refused{u"Orchard, Version=1.0.0.0", "no key of the framework"},
+             Refused{u"System.Data", "only an older version is installed"},
+             Refused{u"System.Windows.Forms, Version=2.0.0.0, PublicKeyToken=0000000000000001",
+                     "another key"},
+         }) {
+        EXPECT_EQ(locator.Locate(refused.reference, u"", u"v2.0"), u"") << refused.why;
+        EXPECT_EQ(locator.LastUnification(), u"") << refused.why;
+    }
+    EXPECT_EQ(locator.Locate(u"System.Windows.Forms, Version=4.0.0.0, PublicKeyToken=b77a5c561934e089", u"",
+                             u"v4.0"),
+              forms);
+    EXPECT_EQ(locator.LastUnification(), u"") << "the version asked for is no unification";
+    std::filesystem::remove_all(root);
+}
+
+// mono's folders as the store (Debian's reference assemblies; the test is skipped where they are
+// not installed): the framework list of v4.0 names mscorlib and System.Xml.
 TEST(AsmoryLocator, MonoFrameworkWhenInstalled) {
-    if (!std::filesystem::exists("/usr/lib/mono/4.5/mscorlib.dll"))
-        GTEST_SKIP() << "mono is not installed (Debian package mono-mcs)";
+    if (!std::filesystem::exists("/usr/lib/mono/4.5/mscorlib.dll") ||
+        !std::filesystem::exists("/usr/lib/mono/gac/System.Windows.Forms"))
+        GTEST_SKIP() << "Debian's mono reference assemblies are not installed (libmono-corlib4.5-cil, "
+                        "libmono-system-windows-forms4.0-cil)";
     const std::vector<std::u16string> saved = AssemblyStore::Instance().Folders();
     AssemblyStore::Instance().SetFolders({u"/usr/lib/mono", u"/usr/lib/mono/4.5"});
     AsmoryLocator locator;
@@ -189,6 +237,12 @@ TEST(AsmoryLocator, MonoFrameworkWhenInstalled) {
     EXPECT_EQ(locator.Locate(u"mscorlib", u"", u"v4.0"), u"/usr/lib/mono/4.5/mscorlib.dll");
     EXPECT_EQ(locator.Locate(u"System.Xml", u"", u"v4.0"),
               u"/usr/lib/mono/gac/System.Xml/4.0.0.0__b77a5c561934e089/System.Xml.dll");
+    // A project of framework 2.0 gets the installed 4.x assemblies.
+    AsmoryLocator old;
+    old.Initialize(VBVersionCode::VB2005, u"v2.0", u"");
+    EXPECT_EQ(old.Locate(u"mscorlib", u"", u"v2.0"), u"/usr/lib/mono/4.5/mscorlib.dll");
+    EXPECT_EQ(old.Locate(u"System.Windows.Forms", u"", u"v2.0"),
+              u"/usr/lib/mono/gac/System.Windows.Forms/4.0.0.0__b77a5c561934e089/System.Windows.Forms.dll");
     AssemblyStore::Instance().SetFolders(saved);
 }
 

@@ -1,0 +1,75 @@
+#include "readers/binaries/AssemblyNeeds.h"
+
+#include "platform/VBError.h"
+#include "readers/binaries/AsmoryContents.h"
+#include "readers/binaries/AssemblyStore.h"
+#include "readers/binaries/CliMetadata.h"
+#include "vbruntime/ExtFileread.h"
+
+namespace codrovan {
+
+const std::vector<const char*>& AssemblyNeeds::ImplicitNames() {
+    static const std::vector<const char*> names = {
+        // Integer, Long, Date and the others are these types of the framework.
+        "object", "string", "boolean", "char", "byte", "sbyte", "int16", "uint16", "int32", "uint32", "int64",
+        "uint64", "single", "double", "decimal", "datetime", "intptr", "uintptr", "void",
+        // What declarations and statements stand on without naming it: values, enums, arrays,
+        // delegates and events, exceptions, attributes, For Each and Using.
+        "valuetype", "enum", "array", "delegate", "multicastdelegate", "eventargs", "eventhandler",
+        "exception", "attribute", "ienumerable", "ienumerator", "idisposable", "type", "dbnull", "nullable"};
+    return names;
+}
+
+void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
+                           const std::vector<std::u16string>& sources) {
+    selected_ = true;
+    AsmoryContents::NameSet names;
+    for (const char* name : ImplicitNames()) names.insert(name);
+    std::string bytes;
+    for (const std::u16string& source : sources)
+        if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0) AsmoryContents::AddNames(bytes, names);
+    struct Open {
+        std::u16string path;
+        std::unique_ptr<AsmoryAssembly> assembly;
+        std::unique_ptr<AsmoryContents::NeededTypes> types;
+    };
+    std::vector<Open> open;
+    for (const std::u16string& path : assemblies) {
+        if (ready_.contains(path)) continue;
+        std::unique_ptr<AsmoryAssembly> assembly = AsmoryReader().LoadFromFile(path);
+        if (!assembly || !assembly->Metadata()) continue;
+        // The framework is what costs; a project's own assemblies stay read whole, and what their
+        // declarations name of the framework is needed.
+        if (!AssemblyStore::IsFrameworkToken(assembly->PublicKeyToken())) {
+            if (assembly->Open(0, 0)) AsmoryContents::AddDeclaredNames(assembly->GetTypes(), names);
+            continue;
+        }
+        try {
+            auto types = std::make_unique<AsmoryContents::NeededTypes>(*assembly->Metadata());
+            open.push_back({path, std::move(assembly), std::move(types)});
+        } catch (const VBError&) {
+        }
+    }
+    for (bool more = true; more;) {
+        more = false;
+        for (Open& one : open) more = one.types->ReadRound(names) || more;
+    }
+    for (Open& one : open) {
+        const AsmoryAssembly& read = *one.assembly;
+        AsmoryAssembly::Identity identity{read.Name(),           read.Version(),        read.Culture(),
+                                          read.PublicKeyToken(), read.RuntimeVersion(), read.Location()};
+        ready_[one.path] = std::make_unique<AsmoryAssembly>(std::move(identity), one.types->Take());
+        one.types.reset();
+        one.assembly->Close();
+    }
+}
+
+std::unique_ptr<AsmoryAssembly> AssemblyNeeds::Take(std::u16string_view path) {
+    const auto it = ready_.find(std::u16string(path));
+    if (it == ready_.end()) return nullptr;
+    std::unique_ptr<AsmoryAssembly> assembly = std::move(it->second);
+    ready_.erase(it);
+    return assembly;
+}
+
+}  // namespace codrovan

@@ -1,0 +1,35 @@
+#pragma once
+// The framework's assemblies of one analysis read for what its projects need (a project's own
+// assemblies, without the framework's keys, are read whole): the names its files write choose the
+// types of every such assembly (AsmoryContents::NeededTypes), all assemblies in
+// the same rounds, so that a type that one assembly's declarations name in another is read too.
+// What is left out is what no text of the analysis names nor any read declaration leads to.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "readers/binaries/Asmory.h"
+
+namespace codrovan {
+
+class AssemblyNeeds {
+  public:
+    // Reads the assemblies' needed types at once; the names are the words of the source files.
+    // An assembly that cannot be read is left out (and is read whole when asked for).
+    void Select(const std::vector<std::u16string>& assemblies, const std::vector<std::u16string>& sources);
+    bool Selected() const { return selected_; }
+    // The assembly of a selected file, open with its needed types; nothing for a file not selected
+    // (each is handed out once).
+    std::unique_ptr<AsmoryAssembly> Take(std::u16string_view path);
+    // The words the names start from beside the source files': the framework's names of the types
+    // Visual Basic writes with keywords, and those a statement uses without naming them.
+    static const std::vector<const char*>& ImplicitNames();
+
+  private:
+    bool selected_ = false;
+    std::unordered_map<std::u16string, std::unique_ptr<AsmoryAssembly>> ready_;
+};
+
+}  // namespace codrovan

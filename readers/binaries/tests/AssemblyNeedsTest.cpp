@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Utf.h"
+#include "readers/binaries/AsmoryContents.h"
+#include "readers/binaries/AssemblyNeeds.h"
+#include "readers/binaries/CliMetadata.h"
+
+namespace codrovan {
+namespace {
+
+const std::string kFixtures = std::string(CODROVAN_FIXTURES) + "/assemblies";
+const std::u16string kOrchard = FromUtf8(kFixtures + "/lib/Orchard.dll");
+
+// The names of the types read, nested ones as "Outer+Inner".
+std::vector<std::string> TypeNames(const std::vector<AsmoryType>& types, const std::string& outer = "") {
+    std::vector<std::string> names;
+    for (const AsmoryType& type : types) {
+        const std::string name = outer.empty() ? ToUtf8(type.FullName) : outer + "+" + ToUtf8(type.FullName);
+        names.push_back(name);
+        for (const std::string& nested : TypeNames(type.NestedTypes, name)) names.push_back(nested);
+    }
+    return names;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string FileBytes(const std::u16string& path) {
+    std::ifstream in(ToUtf8(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The names of a project's text choose the types; what the read types declare leads to more.
+TEST(AssemblyNeeds, ReadsTheTypesTheNamesChooseAndWhatTheyLeadTo) {
+    AsmoryContents::NameSet names;
+    AsmoryContents::AddNames(
+        "Module Program\r\n    Sub Main()\r\n        Dim t As New Tree(3)\r\n"
+        "        Console.WriteLine(t.Age(Nothing))\r\n    End Sub\r\nEnd Module\r\n",
+        names);
+    const std::string bytes = FileBytes(kOrchard);
+    CliMetadata metadata(bytes);
+    AsmoryContents::NeededTypes types(metadata);
+    while (types.ReadRound(names)) {
+    }
+    const AsmoryAssembly::Contents contents = types.Take();
+    const std::vector<std::string> read = TypeNames(contents.Types);
+    struct Case {
+        const char* type;
+        bool read;
+        const char* why;
+    };
+    for (const Case& c : {
+             Case{"Orchard.Trees.Tree", true, "named"},
+             Case{"Orchard.Trees.Tree+Branch", true, "nested in a type read"},
+             Case{"Orchard.Trees.IGrowing", true, "an interface of a type read"},
+             Case{"Orchard.Trees.TreeExtensions", true, "an extension method of that name is called"},
+             Case{"Orchard.Trees.Apple", false, "named nowhere"},
+             Case{"Orchard.Trees.Grove", false, "a module none of whose members is named"},
+             Case{"A.C.T3", false, "named nowhere"},
+             Case{"Unspaced", false, "named nowhere"},
+         })
+        EXPECT_EQ(Has(read, c.type), c.read) << c.type << ": " << c.why;
+    // The namespaces of the types left out stay known.
+    for (const char16_t* ns : {u"A.B", u"A.C", u"Orchard.Trees"})
+        EXPECT_NE(std::find(contents.Namespaces.begin(), contents.Namespaces.end(), ns),
+                  contents.Namespaces.end())
+            << ToUtf8(ns);
+}
+
+// A project's own assembly (no key of the framework) is not chosen from: it is read whole.
+TEST(AssemblyNeeds, OwnAssembliesAreReadWhole) {
+    AssemblyNeeds needs;
+    needs.Select({kOrchard}, {});
+    EXPECT_TRUE(needs.Selected());
+    EXPECT_FALSE(needs.Take(kOrchard));
+}
+
+// Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
+// are read through three assemblies, whatever their order, and the result of a member that the
+// text writes in a fourth.
+TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
+    const std::u16string forms =
+        u"/usr/lib/mono/gac/System.Windows.Forms/4.0.0.0__b77a5c561934e089/System.Windows.Forms.dll";
+    const std::u16string system = u"/usr/lib/mono/gac/System/4.0.0.0__b77a5c561934e089/System.dll";
+    const std::u16string corlib = u"/usr/lib/mono/4.5/mscorlib.dll";
+    const std::u16string drawing =
+        u"/usr/lib/mono/gac/System.Drawing/4.0.0.0__b03f5f7f11d50a3a/System.Drawing.dll";
+    for (const std::u16string& path : {forms, system, corlib, drawing})
+        if (!std::filesystem::exists(ToUtf8(path)))
+            GTEST_SKIP() << "Debian's mono reference assemblies are not installed (" << ToUtf8(path) << ")";
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "assembly-needs";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path source = folder / "Form1.vb";
+    std::ofstream(source, std::ios::binary)
+        << "Public Class Form1\r\n    Inherits System.Windows.Forms.Form\r\n    Sub Measure()\r\n"
+           "        Dim w = Me.ClientRectangle.Width\r\n    End Sub\r\nEnd Class\r\n";
+    // A project's own assembly, read whole, names a framework type in a member the text calls.
+    const std::filesystem::path other = folder / "Module1.vb";
+    std::ofstream(other, std::ios::binary)
+        << "Module Module1\r\n    Sub Main()\r\n        Grove.Plant(Nothing)\r\n"
+           "    End Sub\r\nEnd Module\r\n";
+    AssemblyNeeds needs;
+    needs.Select({corlib, drawing, kOrchard, system, forms},
+                 {FromUtf8(source.string()), FromUtf8(other.string())});
+    EXPECT_FALSE(needs.Take(kOrchard)) << "read whole";
+    std::map<std::u16string, std::vector<std::string>> read;
+    for (const std::u16string& path : {forms, system, corlib, drawing}) {
+        std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path);
+        ASSERT_TRUE(assembly) << ToUtf8(path);
+        ASSERT_TRUE(assembly->Open(0, 0));
+        read[path] = TypeNames(assembly->GetTypes());
+    }
+    EXPECT_TRUE(Has(read[forms], "System.Windows.Forms.Form"));
+    EXPECT_TRUE(Has(read[forms], "System.Windows.Forms.Control"));
+    EXPECT_TRUE(Has(read[system], "System.ComponentModel.Component"));
+    EXPECT_TRUE(Has(read[corlib], "System.MarshalByRefObject"));
+    EXPECT_TRUE(Has(read[drawing], "System.Drawing.Rectangle"))
+        << "the result of ClientRectangle, a member written";
+    EXPECT_TRUE(Has(read[corlib], "System.Collections.Generic.Dictionary")) << "Grove.Plant's parameter";
+    EXPECT_FALSE(Has(read[forms], "System.Windows.Forms.PrintPreviewDialog")) << "named nowhere";
+    EXPECT_LT(read[corlib].size(), 400u) << "not every type of mscorlib";
+    std::filesystem::remove_all(folder);
+}
+
+// A derived type brings its base class.
+TEST(AssemblyNeeds, BaseClassesFollow) {
+    AsmoryContents::NameSet names{"apple"};
+    const std::string bytes = FileBytes(kOrchard);
+    CliMetadata metadata(bytes);
+    AsmoryContents::NeededTypes types(metadata);
+    EXPECT_TRUE(types.ReadRound(names));
+    EXPECT_TRUE(names.contains("fruit"));
+    EXPECT_TRUE(types.ReadRound(names));
+    EXPECT_FALSE(types.ReadRound(names)) << "nothing more to read";
+    const std::vector<std::string> read = TypeNames(types.Take().Types);
+    EXPECT_TRUE(Has(read, "Orchard.Trees.Apple"));
+    EXPECT_TRUE(Has(read, "Orchard.Trees.Fruit"));
+    EXPECT_FALSE(Has(read, "Orchard.Trees.Tree"));
+}
+
+TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
+    AsmoryContents::NameSet names;
+    AsmoryContents::AddNames("Dim x As System.IO.File = 12 ' _Under Caf\xc3\xa9 3rd", names);
+    for (const char* word : {"dim", "x", "as", "system", "io", "file", "_under", "caf\xc3\xa9"})
+        EXPECT_TRUE(names.contains(word)) << word;
+    EXPECT_FALSE(names.contains("12"));
+    EXPECT_FALSE(names.contains("3rd"));
+}
+
+}  // namespace
+}  // namespace codrovan
