@@ -59,6 +59,15 @@ check(outside == {"Control outside visible area: CommandButton cmdFar - Too far 
                   "Control outside visible area: TextBox txtLost - Too far down"},
       f"rule 163: {outside}")
 
+# frmBoard in pixels (ScaleMode 3): VB writes its children's places in twips all the same, so the
+# close button at 4680 of the 6075-twip client area is inside; the button past it and the label
+# past the right edge of the picture box (also in pixels, its children in twips) are not.
+pixels = probe(os.path.join(fixtures, "Pixels", "Pixels.vbp"))
+outside = {p["text"] for p in problems(pixels, 163)}
+check(outside == {"Control outside visible area: CommandButton cmdGone - Too far right",
+                  "Control outside visible area: Label lblOff - Too far right"},
+      f"rule 163 in pixels: {outside}")
+
 # '$used keeps a Public variable and a Public Type as declared; their twins without it get 21.
 scope = {p["text"] for p in problems(shelf, 21)}
 check(any("gSpare" in t for t in scope) and any("tSpan" in t for t in scope), f"rule 21 missing: {scope}")
