@@ -400,6 +400,8 @@ bool IsLetter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
 }
 
+bool IsExpressionList(std::span<const std::u16string_view> words, bool commas);
+
 // One operand: a literal, a name, a member chain, a call or index with its parentheses. The
 // editor puts blanks around every operator, so a word holding one between other units (prose
 // such as "module-level" or "and/or") is no operand.
@@ -411,6 +413,12 @@ bool IsOperand(std::u16string_view word) {
     if (!(IsLetter(first) || TextView::IsDigit(first) || first == u'"' || first == u'.' || first == u'!' ||
           first == u'[' || first == u'(' || first == u'&' || first == u'#' || first == u'_' || first == u'{'))
         return false;
+    // An expression in parentheses holds one ("(in IDE only)" is prose).
+    if (first == u'(' && word.back() == u')') {
+        std::vector<std::u16string_view> inner;
+        return word.size() > 2 && SplitStatement(word.substr(1, word.size() - 2), inner) &&
+               IsExpressionList(inner, true);
+    }
     int32_t depth = 0;
     bool inString = false;
     for (size_t i = 0; i < word.size(); ++i) {

@@ -323,6 +323,8 @@ TEST_F(CommentOutTest, NotesThatLookLikeCode) {
         {u"' NEW: id is field(1), name is field(2)", Classification::NotCode},
         {u"'   callback({WebResponse})", Classification::ClearlyNotCode},  // no braces in classic code
         {u"' yStrRef of serial + (ystrRef of funcId)", Classification::NotCode},
+        {u"' OLEGuids.tlb (in IDE only)", Classification::NotCode},  // prose in parentheses
+        {u"'Debug.Print (a + b), c", Classification::Code},
         {u"'Debug.Print x", Classification::Code},
         {u"'Call Foo(1, 2)", Classification::Code},
         {u"'Foo(1, 2)", Classification::Code},
