@@ -521,6 +521,12 @@ bool IsCallWithParentheses(std::span<const std::u16string_view> words) {
            IsExpressionList(words.subspan(1), true);
 }
 
+// The whole text as one expression ("Max: a + b" is a heading over a formula).
+bool IsWholeExpression(std::u16string_view text) {
+    std::vector<std::u16string_view> words;
+    return SplitStatement(text, words) && IsExpressionList(words, false);
+}
+
 // A member chain of names: "Debug.Print", "rs.MoveNext", "Me.lstItems.AddItem".
 bool IsMemberChain(std::u16string_view word) {
     if (word.size() < 3 || !IsLetter(word.front()) || word.back() == u'.') return false;
@@ -844,7 +850,7 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
         if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) {
             const auto words = statement();
             if (op == kCodeOperators[0] ? IsAssignment(words) && !IsPlaceholder(words)
-                                        : IsExpressionList(words, false) || IsAssignment(words))
+                                        : IsAssignment(words) || IsWholeExpression(text))
                 return Classification::Code;
         }
     if (units.Has(u'(') && LooksLikeCallWithParentheses(text) && IsCallWithParentheses(statement()))
