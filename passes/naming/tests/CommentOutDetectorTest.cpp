@@ -323,7 +323,7 @@ TEST_F(CommentOutTest, NotesThatLookLikeCode) {
         {u"' NEW: id is field(1), name is field(2)", Classification::NotCode},
         {u"'   callback({WebResponse})", Classification::ClearlyNotCode},  // no braces in classic code
         {u"' yStrRef of serial + (ystrRef of funcId)", Classification::NotCode},
-        {u"' OLEGuids.tlb (in IDE only)", Classification::NotCode},  // prose in parentheses
+        {u"' OLEGuids.tlb (in IDE only)", Classification::NotCode},   // prose in parentheses
         {u"' Max: PromClase + RangoVidas", Classification::NotCode},  // a heading over a formula
         {u"'Debug.Print (a + b), c", Classification::Code},
         {u"'Debug.Print x", Classification::Code},
