@@ -442,7 +442,12 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case Keyword::Input:
         case Keyword::Mid:
-            if (body && start) hand(StatementHandler::BuiltInCall);
+            if (body && start) {
+                // "Mid$(s, 1, 1) = x" is the same statement as "Mid(s, 1, 1) = x": its type
+                // character is no argument.
+                if (keyword == Keyword::Mid && LineText.starts_with(u'$')) LineText = LineText.substr(1);
+                hand(StatementHandler::BuiltInCall);
+            }
             break;
         case Keyword::Line:
             if (classic && body && start) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
-WithEvents variables, values of a foreign Enum, excess scope under '$used, the built-in compiler
-constants of folders and VBA projects, Chr without the dollar suggestion, and the location the
-problem list names.
+WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, excess
+scope under '$used, the built-in compiler constants of folders and VBA projects, Chr without the
+dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -107,6 +107,16 @@ sheets = probe(os.path.join(fixtures, "Sheets7", "Sheets7.vbp"))
 check("Plain32" in procedures(sheets) and not {"Wide64", "OnMac"} & procedures(sheets),
       f"VBA 7 procedures: {procedures(sheets)}")
 check(not problems(sheets, 310), f"VBA 7 rule 310: {problems(sheets, 310)}")
+
+# The Mid$ statement writes its first argument and reads the value after "=", as Mid does: the
+# ByVal mark of Stamp is not written, Fill's ByRef mark is read only and returns nothing, and the
+# target of both returns a value.
+stamps = probe(os.path.join(fixtures, "Stamps", "Stamps.vbp"))
+texts = {p["text"] for p in stamps["problems"] if p["rule"] in (195, 196, 197, 198, 309)}
+check({"ByRef parameter returns a value: target", "ByRef parameter read only, consider ByVal: mark",
+       "Rewrite Sub as Function - target -> return value"} <= texts and
+      not any(t.endswith(": mark") and "read only" not in t or "mark ->" in t for t in texts),
+      f"Mid$ statement: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
