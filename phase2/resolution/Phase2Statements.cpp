@@ -276,6 +276,10 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     if (keyword >= 256 && Flags.StatementStart && LineText.size() > 1 && LineText[0] == u'.' &&
         (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80))
         keyword = 0;
+    // Nor is "Error = x" the Error statement: it assigns a variable or parameter named Error.
+    if (keyword == Keyword::Error && Flags.StatementStart && LTrim(LineText).starts_with(u'=') &&
+        !LTrim(LineText).starts_with(u"=="))
+        keyword = 0;
     awsKeyword = keyword;
     // KeywordOf located the word: its lookup below makes that name current again, also after a
     // keyword's handler located other names, since the number of a name stays the number of its

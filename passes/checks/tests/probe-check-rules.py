@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
-WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, excess
-scope under '$used, the built-in compiler constants of folders and VBA projects, Chr without the
-dollar suggestion, and the location the problem list names.
+WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
+parameter named Error, excess scope under '$used, the built-in compiler constants of folders and
+VBA projects, Chr without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -117,6 +117,16 @@ check({"ByRef parameter returns a value: target", "ByRef parameter read only, co
        "Rewrite Sub as Function - target -> return value"} <= texts and
       not any(t.endswith(": mark") and "read only" not in t or "mark ->" in t for t in texts),
       f"Mid$ statement: {sorted(texts)}")
+
+# A parameter named Error is assigned by "Error = ...", no Error statement: it returns a value
+# and is neither dead nor read only, nor is the caller's sMsg read without a write. The unused
+# sTitle, the read-only sMsg of Report and the never written sNote are still reported.
+errors = probe(os.path.join(fixtures, "Errors", "Errors.vbp"))
+texts = {p["text"] for p in errors["problems"] if p["rule"] in (192, 197, 198, 246)}
+check(texts == {"ByRef parameter returns a value: Error", "Dead parameter: sTitle",
+                "ByRef parameter read only, consider ByVal: sMsg",
+                "Variable read, not written: sNote - 1 read, 0 writes"},
+      f"Error as a name: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
