@@ -586,6 +586,12 @@ bool IsIndented(std::u16string_view comment) {
     return comment.starts_with(u"  "sv);
 }
 
+// A line drawn under a heading: "-----", "=====".
+bool IsRuler(std::u16string_view body) {
+    return body.size() >= 3 && (body.front() == u'-' || body.front() == u'=') &&
+           std::ranges::all_of(body, [&](char16_t c) { return c == body.front(); });
+}
+
 // The tag or heading of a usage example: "@example", "Example:", "For example:", "Usage:".
 bool IsExampleHeading(std::u16string_view body) {
     for (std::u16string_view word : {u"example:"sv, u"examples:"sv, u"usage:"sv})
@@ -1024,8 +1030,8 @@ bool CommentOutDetector::InExample(std::u16string_view fullComment, int32_t firs
         if (!IsClosedFence(body)) example_ = Example::Fenced;
     } else if (IsExampleHeading(body)) {
         example_ = Example::Tagged;
-    } else if (body.size() > 1 && body.back() == u':' && HasUnit(body, u' ')) {
-        // A heading ("Public API:") over lines indented further: what it shows.
+    } else if ((body.size() > 1 && body.back() == u':' && HasUnit(body, u' ')) || IsRuler(body)) {
+        // A heading ("Public API:", or one underlined) over lines indented further: what it shows.
         example_ = Example::Indented;
         inside = false;
     } else if (example_ == Example::Indented) {

@@ -351,6 +351,7 @@ TEST_F(CommentOutTest, ExamplesTrailingNotesAndPlaceholders) {
                   u"'@param a The first"});
     FeedLines(10, {u"' Example:", u"'x = 1", u"'y = 2"});
     FeedLines(20, {u"' Public API:", u"'   Call Load(700)", u"'   s = OwnerOf(101)", u"'x = 3"});
+    FeedLines(25, {u"' 1) Elapsed style", u"'    ------", u"'       start = GetTicks()", u"'"});
     detector.CheckComment(u"' AscW(\"*\")", 0, 30, 30, true);
     detector.CheckComment(u"' MAX_X - MIN_X + 1", 0, 31, 31, true);
     detector.CheckComment(u"' x = 2", 0, 32, 32, true);
