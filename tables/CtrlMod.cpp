@@ -223,18 +223,16 @@ bool IsOutsideContainer(int32_t ctrlNr, std::u16string& text) {
     if (containerNr == 0) return false;
     const CtrlRecord& container = Ctrls()[containerNr];
     float width = 0, height = 0;
-    if (container.Level == 0) {
-        // Children of a form stand in the form's scale; a form without one uses twips, its client size.
-        width = container.ScaleWidth != 0 ? container.ScaleWidth : container.Width;
-        height = container.ScaleHeight != 0 ? container.ScaleHeight : container.Height;
-    } else if (ClassIn(container, {u"frame", u"picturebox"})) {
+    // VB writes the places and sizes of a form's children in twips whatever the ScaleMode of
+    // their container (a form in pixels or in a scale of its own too): they are measured against
+    // the container's size in twips, a form's client size, a frame's or picture box's size.
+    if (container.Level == 0 || ClassIn(container, {u"frame", u"picturebox"})) {
         width = container.Width;
         height = container.Height;
     } else {
         // Other containers (tab controls among them) park the controls of hidden pages far outside.
         return false;
     }
-    // A negative scale turns the axes round; such forms are not judged.
     if (width <= 0 || height <= 0) return false;
     if (rec.Left + rec.Width <= 0)
         text = u"Too far left";

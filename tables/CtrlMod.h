@@ -80,7 +80,7 @@ int32_t FindEventHandler(int32_t ctrlNr, std::u16string_view eventName);
 bool HasEventHandler(int32_t ctrlNr, std::u16string_view eventName);
 
 // A nested control that lies wholly outside the inner area of its container (a form's or user
-// control's ScaleWidth and ScaleHeight, else its client size; a frame's or picture box's size):
+// control's client size, a frame's or picture box's size, all in twips as the control's place):
 // text receives "Too far left", "Too far right", "Too far up" or "Too far down". A control that
 // code moves (Left or Top set in code), the top object and controls in other containers are not
 // judged.

@@ -355,6 +355,249 @@ bool MayHoldRem(std::u16string_view line) {
     return false;
 }
 
+// The words of a statement as the editor writes it: the text split at blanks outside strings,
+// parentheses and brackets. False when a string or a parenthesis is left open.
+bool SplitStatement(std::u16string_view text, std::vector<std::u16string_view>& words) {
+    words.clear();
+    int32_t depth = 0;
+    bool inString = false;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            inString = !inString;
+        } else if (inString) {
+            continue;
+        } else if (c == u'(' || c == u'[') {
+            ++depth;
+        } else if (c == u')' || c == u']') {
+            if (--depth < 0) return false;
+        } else if (c == u' ' && depth == 0) {
+            if (i > start) words.push_back(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (inString || depth != 0) return false;
+    if (start < text.size()) words.push_back(text.substr(start));
+    return true;
+}
+
+bool IsOneOf(std::u16string_view word, std::span<const std::u16string_view> set) {
+    return std::ranges::find(set, word) != set.end();
+}
+
+// The operators between two operands, as the editor writes them (keywords capitalised, each
+// operator between blanks).
+constexpr std::u16string_view kBinaryOperators[] = {
+    u"+",  u"-",   u"*",  u"/",   u"\\",  u"^",    u"&",  u"=",     u"<>",      u"<",      u">",   u"<=",
+    u">=", u"And", u"Or", u"Xor", u"Mod", u"Like", u"Is", u"IsNot", u"AndAlso", u"OrElse", u"Eqv", u"Imp"};
+constexpr std::u16string_view kPrefixOperators[] = {u"Not", u"-", u"+", u"New", u"AddressOf", u"TypeOf"};
+// Keywords that stand in statements but never as an operand of an expression.
+constexpr std::u16string_view kNoOperands[] = {u"Then", u"To",   u"As", u"Step",
+                                               u"Else", u"Each", u"In", u"Of"};
+
+bool IsLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 0xC0;
+}
+
+bool IsExpressionList(std::span<const std::u16string_view> words, bool commas);
+
+// One operand: a literal, a name, a member chain, a call or index with its parentheses. The
+// editor puts blanks around every operator, so a word holding one between other units (prose
+// such as "module-level" or "and/or") is no operand.
+bool IsOperand(std::u16string_view word) {
+    // A negative number or a negated operand: the editor writes the sign against it.
+    if (word.size() > 1 && word.front() == u'-') word.remove_prefix(1);
+    if (word.empty() || IsOneOf(word, kNoOperands) || IsOneOf(word, kBinaryOperators)) return false;
+    const char16_t first = word.front();
+    if (!(IsLetter(first) || TextView::IsDigit(first) || first == u'"' || first == u'.' || first == u'!' ||
+          first == u'[' || first == u'(' || first == u'&' || first == u'#' || first == u'_' || first == u'{'))
+        return false;
+    // An expression in parentheses holds one ("(in IDE only)" is prose).
+    if (first == u'(' && word.back() == u')') {
+        std::vector<std::u16string_view> inner;
+        return word.size() > 2 && SplitStatement(word.substr(1, word.size() - 2), inner) &&
+               IsExpressionList(inner, true);
+    }
+    int32_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i];
+        if (c == u'"') {
+            inString = !inString;
+        } else if (inString) {
+            continue;
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            --depth;
+        } else if (depth == 0 &&
+                   !(IsLetter(c) || TextView::IsDigit(c) || c == u'_' || c == u'.' || c == u'!' ||
+                     c == u'$' || c == u'%' || c == u'&' || c == u'#' || c == u'@' || c == u'?')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A name, a member chain or an element that a statement can assign or call.
+bool IsTarget(std::u16string_view word) {
+    return !word.empty() &&
+           (IsLetter(word.front()) || word.front() == u'.' || word.front() == u'[' || word.front() == u'_') &&
+           IsOperand(word);
+}
+
+// Whether the words form expressions joined by operators, with commas between arguments when
+// allowed (an argument may be left out).
+bool IsExpressionList(std::span<const std::u16string_view> words, bool commas) {
+    bool expectOperand = true;
+    bool any = false;
+    for (std::u16string_view word : words) {
+        const bool comma = commas && word.ends_with(u',');
+        if (comma) word.remove_suffix(1);
+        if (!word.empty()) {
+            if (expectOperand) {
+                if (IsOneOf(word, kPrefixOperators)) {
+                    if (comma) return false;
+                    continue;
+                }
+                if (!IsOperand(word)) return false;
+                expectOperand = false;
+                any = true;
+            } else if (IsOneOf(word, kBinaryOperators)) {
+                if (comma) return false;
+                expectOperand = true;
+            } else {
+                return false;
+            }
+        } else if (!comma || !expectOperand) {
+            return false;
+        }
+        if (comma) expectOperand = true;
+    }
+    return any && !expectOperand;
+}
+
+constexpr std::u16string_view kAssignmentOperators[] = {u"=",  u"+=",  u"-=", u"*=",
+                                                        u"/=", u"\\=", u"^=", u"&="};
+// Statements that test or hand on an expression: "ElseIf a = b Then", "Debug.Assert a = b".
+constexpr std::u16string_view kExpressionStatements[] = {u"ElseIf",       u"While",       u"Return",
+                                                         u"Debug.Assert", u"Debug.Print", u"Print"};
+
+// The first statement of a line, before a ": " outside strings.
+std::u16string_view FirstStatement(std::u16string_view text) {
+    if (FindFast(text, u": ") == std::u16string_view::npos) return text;
+    const int32_t p = VBParseShared::InStrCode(1, text, u": ", kClassic);
+    return p > 0 ? RTrim(text.substr(0, static_cast<size_t>(p - 1))) : text;
+}
+
+// An assignment as the editor writes it, or a statement that tests an expression: the words
+// around the operator must be a target and an expression ("Feo libre = 145", "Libre = 3 to 7"
+// and "name = total of all" are notes).
+bool IsAssignment(std::span<const std::u16string_view> words) {
+    if (words.empty()) return false;
+    if (IsOneOf(words.front(), kExpressionStatements)) {
+        words = words.subspan(1);
+        if (!words.empty() && words.back() == u"Then") words = words.first(words.size() - 1);
+        return IsExpressionList(words, true);
+    }
+    if (words.front() == u"Set" || words.front() == u"Let" || words.front() == u"Attribute")
+        words = words.subspan(1);
+    return words.size() >= 3 && IsTarget(words[0]) && IsOneOf(words[1], kAssignmentOperators) &&
+           IsExpressionList(words.subspan(2), false);
+}
+
+// A call with its arguments in parentheses ("Foo(1, 2)", "Call Foo(1, 2)") or one whose argument
+// list holds a call ("Debug.Print Count(x)", "obj.Add Item(1), 2"): prose that names a function
+// ("GetUser() returns the user") is none.
+bool IsCallWithParentheses(std::span<const std::u16string_view> words) {
+    if (!words.empty() && (words.front() == u"Call" || words.front() == u"RaiseEvent"))
+        words = words.subspan(1);
+    if (words.empty() || !IsTarget(words.front())) return false;
+    if (words.size() == 1) return HasUnit(words.front(), u'(');
+    if (HasUnit(words.front(), u'(')) return false;
+    return (HasUnit(words.front(), u'.') ||
+            std::ranges::any_of(words, [](std::u16string_view w) { return w.ends_with(u','); })) &&
+           IsExpressionList(words.subspan(1), true);
+}
+
+// The whole text as one expression ("Max: a + b" is a heading over a formula).
+bool IsWholeExpression(std::u16string_view text) {
+    std::vector<std::u16string_view> words;
+    return SplitStatement(text, words) && IsExpressionList(words, false);
+}
+
+// A member chain of names: "Debug.Print", "rs.MoveNext", "Me.lstItems.AddItem".
+bool IsMemberChain(std::u16string_view word) {
+    if (word.size() < 3 || !IsLetter(word.front()) || word.back() == u'.') return false;
+    bool dot = false;
+    for (size_t i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i];
+        if (c == u'.') {
+            if (i + 1 >= word.size() || !IsLetter(word[i + 1])) return false;
+            dot = true;
+        } else if (!(IsLetter(c) || TextView::IsDigit(c) || c == u'_')) {
+            return false;
+        }
+    }
+    return dot;
+}
+
+// A classic statement call of a member with its arguments: "Debug.Print x", "col.Add item, key".
+bool IsMemberCallStatement(std::span<const std::u16string_view> words) {
+    return words.size() >= 2 && IsMemberChain(words.front()) && IsExpressionList(words.subspan(1), true);
+}
+
+// A plain name: a letter, then letters, digits and underscores.
+bool IsMemberName(std::u16string_view word) {
+    if (word.empty() || !IsLetter(word.front())) return false;
+    return std::ranges::all_of(word,
+                               [](char16_t c) { return IsLetter(c) || TextView::IsDigit(c) || c == u'_'; });
+}
+
+// The text of a comment without its Rem, its apostrophes and the blanks about them.
+std::u16string_view CommentBody(std::u16string_view text) {
+    text = Trim(text);
+    if (text.size() >= 3 && TextView::EqualsNoCase(text.substr(0, 3), u"rem")) text = text.substr(3);
+    text = LTrim(text);
+    while (!text.empty() && text.front() == u'\'') text = LTrim(text.substr(1));
+    return RTrim(text);
+}
+
+// The line that opens or closes a block of code shown in documentation.
+bool IsFence(std::u16string_view body) {
+    return body.starts_with(u"```") || body.starts_with(u"~~~") ||
+           TextView::StartsWithNoCase(body, u"<pre") || TextView::StartsWithNoCase(body, u"</pre") ||
+           TextView::StartsWithNoCase(body, u"<code") || TextView::StartsWithNoCase(body, u"</code");
+}
+
+// A fence that closes on its own line: "<code>Foo(1)</code>".
+bool IsClosedFence(std::u16string_view body) {
+    for (std::u16string_view close : {u"</pre"sv, u"</code"sv})
+        for (size_t at = 1; at + close.size() <= body.size(); ++at)
+            if (TextView::EqualsNoCase(body.substr(at, close.size()), close)) return true;
+    return false;
+}
+
+// Whether the text after a comment's apostrophes stands two blanks or more in.
+bool IsIndented(std::u16string_view comment) {
+    comment = LTrim(comment);
+    while (!comment.empty() && comment.front() == u'\'') comment = comment.substr(1);
+    return comment.starts_with(u"  "sv);
+}
+
+// A line drawn under a heading: "-----", "=====".
+bool IsRuler(std::u16string_view body) {
+    return body.size() >= 3 && (body.front() == u'-' || body.front() == u'=') &&
+           std::ranges::all_of(body, [&](char16_t c) { return c == body.front(); });
+}
+
+// The tag or heading of a usage example: "@example", "Example:", "For example:", "Usage:".
+bool IsExampleHeading(std::u16string_view body) {
+    for (std::u16string_view word : {u"example:"sv, u"examples:"sv, u"usage:"sv})
+        if (TextView::StartsWithNoCase(body, word) || TextView::EndsWithNoCase(body, word)) return true;
+    return TextView::StartsWithNoCase(body, u"@example");
+}
 }  // namespace
 
 void CommentOutDetector::LineSet::Clear() {
@@ -546,9 +789,11 @@ void CommentOutDetector::InitializeFile(int32_t fileNr) {
         endChars_[u'>'] = true;
     }
     if (version_ <= VBVersionCode::VB2005) endChars_[u'?'] = true;
+    example_ = Example::None;
+    FindPlaceholders();
 }
 
-CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
+std::u16string_view CommentOutDetector::CodeOf(std::u16string_view text) {
     if (text.size() >= 3 && TextView::EqualsNoCase(text.substr(0, 3), u"rem")) text = LTrim(text.substr(3));
     while (!text.empty() && text.front() == u'\'') text = LTrim(text.substr(1));
     // A trailing comment of the commented code.
@@ -556,7 +801,11 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
         text = RTrim(text.substr(0, static_cast<size_t>(p - 1)));
     // "*?'": an apostrophe after at least one character.
     if (text.size() >= 2 && text.back() == u'\'') text = RTrim(text.substr(0, text.size() - 1));
+    return text;
+}
 
+CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
+    text = CodeOf(text);
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
     if (text.size() == 1) return Classification::ClearlyNotCode;
@@ -577,6 +826,10 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
             ? HasNonCodeSequence(text)
             : HasTwoBlanks(text) && VBParseShared::AnyInCode(text, std::span(&kTwoBlanks, 1), Version()))
         return Classification::ClearlyNotCode;
+    // Classic code holds no braces outside its strings; documentation writes {placeholders}.
+    if (version_ <= VBVersionCode::VBA7 && (units.Has(u'{') || units.Has(u'}')) &&
+        (InCode(text, u"{") > 0 || InCode(text, u"}") > 0))
+        return Classification::ClearlyNotCode;
     // Only the beginnings that open with the comment's first unit are compared.
     if (text.front() < kBeginningsByFirstUnit.size())
         for (uint32_t rest = kBeginningsByFirstUnit[text.front()]; rest != 0; rest &= rest - 1)
@@ -589,11 +842,28 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     words.clear();
     if (HasBlanks(text, kFewestWordsRead - 1)) VBParse::SplitCode(text, u" ", Version(), words);
     if (HasPlainWords(words)) return Classification::ClearlyNotCode;
+    // The words of the comment's first statement, split once for the tests that read them.
+    bool split = false;
+    auto statement = [&]() -> std::span<const std::u16string_view> {
+        if (!split && !SplitStatement(FirstStatement(text), statement_)) statement_.clear();
+        split = true;
+        return statement_;
+    };
+    // An " = " must stand in an assignment that reads as one, its target and its value (a note
+    // at an enum's free value names it once for each value); the other operators in an
+    // expression.
     for (std::u16string_view op : kCodeOperators)
-        if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) return Classification::Code;
-    if (units.Has(u'(') && LooksLikeCallWithParentheses(text)) return Classification::Code;
+        if (units.Has(op[1]) && HasOperatorInCodePosition(text, op)) {
+            const auto words = statement();
+            if (op == kCodeOperators[0] ? IsAssignment(words) && !IsPlaceholder(words)
+                                        : IsAssignment(words) || IsWholeExpression(text))
+                return Classification::Code;
+        }
+    if (units.Has(u'(') && LooksLikeCallWithParentheses(text) && IsCallWithParentheses(statement()))
+        return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
-        if (LooksLikeCallWithoutParentheses(words)) return Classification::Code;
+        if (LooksLikeCallWithoutParentheses(words) || IsMemberCallStatement(statement()))
+            return Classification::Code;
     } else if (units.Has(u',') && InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
     }
@@ -676,7 +946,13 @@ void CommentOutDetector::CheckComment(std::u16string_view fullComment, int32_t, 
                                       int32_t lastLine, bool isTrailing) {
     // A code line, a blank line or nothing at all between two comments ends a run.
     if (isTrailing || (state_ == RunState::InRun && firstLine > runLast_ + 1)) CloseRun(false);
-    switch (Classify(fullComment)) {
+    if (!isTrailing && InExample(fullComment, firstLine, lastLine)) return;
+    Classification classification = Classify(fullComment);
+    // A comment after code mostly annotates it (the value of a constant as AscW("*"), the
+    // condition an End If closes, a formula): only a whole statement there was code.
+    if (isTrailing && classification == Classification::Code && !IsWholeStatement(CodeOf(fullComment)))
+        classification = Classification::NotCode;
+    switch (classification) {
         case Classification::Empty:
             if (state_ == RunState::InRun) runLast_ = lastLine;
             break;
@@ -696,8 +972,83 @@ void CommentOutDetector::CheckComment(std::u16string_view fullComment, int32_t, 
     }
 }
 
+bool CommentOutDetector::IsWholeStatement(std::u16string_view text) const {
+    if (text.starts_with(u"Call "sv)) return true;
+    if (text.front() < kBeginningsByFirstUnit.size())
+        for (uint32_t rest = kBeginningsByFirstUnit[text.front()]; rest != 0; rest &= rest - 1)
+            if (text.starts_with(kCodeBeginnings[std::countr_zero(rest)])) return true;
+    if (!SplitStatement(FirstStatement(text), statement_)) return false;
+    return IsAssignment(statement_) && !IsPlaceholder(statement_);
+}
+
+bool CommentOutDetector::IsPlaceholder(std::span<const std::u16string_view> words) const {
+    return words.size() >= 3 && words[1] == u"=" && !words[2].empty() &&
+           TextView::IsDigit(words[2].front()) &&
+           std::ranges::any_of(placeholders_, [&](const std::u16string& name) { return name == words[0]; });
+}
+
+void CommentOutDetector::FindPlaceholders() {
+    placeholders_.clear();
+    const FileRecord& file = Files()[fileNr_];
+    if (!IsAnalysedSource(file)) return;
+    std::u16string scratch;
+    const std::u16string_view code = CodePart(file, file.Contents.WideInto(scratch));
+    // "'Name = 12" on a line of its own: a name noted twice or more at numbers is no code.
+    std::vector<std::u16string_view> names;
+    for (size_t at = UnitSearch::FindAnyOf3(code, 0, u'\'', u'\'', u'\''); at != std::u16string_view::npos;
+         at = UnitSearch::FindAnyOf3(code, at + 1, u'\'', u'\'', u'\'')) {
+        size_t start = at;
+        while (start > 0 && (code[start - 1] == u' ' || code[start - 1] == u'\t')) --start;
+        if (start > 0 && code[start - 1] != u'\n') continue;
+        size_t end = code.find(u'\r', at);
+        if (end == std::u16string_view::npos) end = code.size();
+        const std::u16string_view body = CommentBody(code.substr(at, end - at));
+        const size_t equals = body.find(u" = ");
+        if (equals == std::u16string_view::npos || equals == 0 || equals + 3 >= body.size() ||
+            !TextView::IsDigit(body[equals + 3]))
+            continue;
+        const std::u16string_view name = body.substr(0, equals);
+        if (!IsMemberName(name)) continue;
+        if (std::ranges::find(names, name) != names.end()) {
+            if (std::ranges::find(placeholders_, name) == placeholders_.end())
+                placeholders_.emplace_back(name);
+        } else {
+            names.push_back(name);
+        }
+        at = end;
+    }
+}
+
+bool CommentOutDetector::InExample(std::u16string_view fullComment, int32_t firstLine, int32_t lastLine) {
+    // A code line or a blank line ends an example.
+    if (example_ != Example::None && firstLine > exampleLast_ + 1) example_ = Example::None;
+    const std::u16string_view body = CommentBody(fullComment);
+    bool inside = true;
+    if (example_ == Example::Fenced) {
+        if (IsFence(body)) example_ = Example::None;  // the closing fence
+    } else if (IsFence(body)) {
+        if (!IsClosedFence(body)) example_ = Example::Fenced;
+    } else if (IsExampleHeading(body)) {
+        example_ = Example::Tagged;
+    } else if ((body.size() > 1 && body.back() == u':' && HasUnit(body, u' ')) || IsRuler(body)) {
+        // A heading ("Public API:", or one underlined) over lines indented further: what it shows.
+        example_ = Example::Indented;
+        inside = false;
+    } else if (example_ == Example::Indented) {
+        inside = body.empty() || IsIndented(fullComment);
+        if (!inside) example_ = Example::None;
+    } else if (example_ != Example::Tagged || body.starts_with(u'@')) {
+        // Another tag ends a tagged example.
+        example_ = Example::None;
+        inside = false;
+    }
+    exampleLast_ = lastLine;
+    return inside;
+}
+
 void CommentOutDetector::EndFile() {
     CloseRun(false);
+    example_ = Example::None;
 }
 
 void CommentOutDetector::CloseRun(bool singleLine) {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ class CommentOutDetector final : public CommentOut {
     void ReportCommentedOut();
 
     Classification Classify(std::u16string_view fullComment) const;
+    // The code a comment may hold: without its Rem or apostrophes and its own trailing comment.
+    static std::u16string_view CodeOf(std::u16string_view fullComment);
 
   private:
     // The distinct code lines of the project, compared with case. Only membership is asked, and a
@@ -95,6 +98,18 @@ class CommentOutDetector final : public CommentOut {
     bool LooksLikeCallWithParentheses(std::u16string_view text) const;
     static bool LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces);
     void CloseRun(bool singleLine);
+    // Whether the comment line belongs to a usage example of documentation, which shows code on
+    // purpose: the lines after an "@example" tag or an "Example:" heading up to the next tag,
+    // those of a code fence or <pre> block, and those indented under a heading that ends with a
+    // colon, each within one block of comment lines.
+    bool InExample(std::u16string_view fullComment, int32_t firstLine, int32_t lastLine);
+    // Whether the code of a comment after code is a statement of its own: an assignment, a Call,
+    // a statement of the code beginnings.
+    bool IsWholeStatement(std::u16string_view text) const;
+    // "Libre = 31" where the file notes that name at numbers more than once: the free values
+    // of an enum, no members.
+    bool IsPlaceholder(std::span<const std::u16string_view> words) const;
+    void FindPlaceholders();
 
     ProblemStore& problems_;
     LineSet knownLines_;
@@ -108,8 +123,14 @@ class CommentOutDetector final : public CommentOut {
     // their room is kept from one comment to the next.
     mutable std::vector<std::u16string_view> words_;
     mutable std::vector<std::u16string_view> pieces_;
+    mutable std::vector<std::u16string_view> statement_;
+    // The names the current file notes at numbers more than once (see IsPlaceholder).
+    std::vector<std::u16string> placeholders_;
     int32_t runFirst_ = 0;
     int32_t runLast_ = 0;
+    enum class Example : int8_t { None, Tagged, Fenced, Indented };
+    Example example_ = Example::None;
+    int32_t exampleLast_ = 0;
 };
 
 }  // namespace codrovan

@@ -276,6 +276,10 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     if (keyword >= 256 && Flags.StatementStart && LineText.size() > 1 && LineText[0] == u'.' &&
         (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80))
         keyword = 0;
+    // Nor is "Error = x" the Error statement: it assigns a variable or parameter named Error.
+    if (keyword == Keyword::Error && Flags.StatementStart && LTrim(LineText).starts_with(u'=') &&
+        !LTrim(LineText).starts_with(u"=="))
+        keyword = 0;
     awsKeyword = keyword;
     // KeywordOf located the word: its lookup below makes that name current again, also after a
     // keyword's handler located other names, since the number of a name stays the number of its
@@ -442,7 +446,12 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case Keyword::Input:
         case Keyword::Mid:
-            if (body && start) hand(StatementHandler::BuiltInCall);
+            if (body && start) {
+                // "Mid$(s, 1, 1) = x" is the same statement as "Mid(s, 1, 1) = x": its type
+                // character is no argument.
+                if (keyword == Keyword::Mid && LineText.starts_with(u'$')) LineText = LineText.substr(1);
+                hand(StatementHandler::BuiltInCall);
+            }
             break;
         case Keyword::Line:
             if (classic && body && start) {

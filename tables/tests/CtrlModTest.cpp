@@ -77,11 +77,16 @@ TEST_F(CtrlModTest, ControlsOutsideTheirContainer) {
     Add(u"SSTab", u"tabPages", 1, 100, 100, 3000, 2000);
     const int32_t onHiddenPage = Add(u"TextBox", u"txtPage", 2, -74000, 100);
     EXPECT_FALSE(CtrlMod::IsOutsideContainer(onHiddenPage, text));
-    // A form in pixels: its scale, not its client size in twips, bounds the children.
-    Ctrls()[form].ScaleWidth = 312;
-    const int32_t pixels = Add(u"Label", u"lblPixels", 1, 400, 10);
-    EXPECT_TRUE(CtrlMod::IsOutsideContainer(pixels, text));
-    EXPECT_EQ(text, u"Too far right");
+    // A form in pixels or in a scale of its own: its children still stand in twips, bounded by
+    // the client size and not by the scale.
+    for (const float scale : {312.0f, 1.0f, -100.0f}) {
+        Ctrls()[form].ScaleWidth = scale;
+        const int32_t inside = Add(u"Label", u"lblPixels", 1, 4000, 10);
+        EXPECT_FALSE(CtrlMod::IsOutsideContainer(inside, text)) << scale;
+        const int32_t outsideNr = Add(u"Label", u"lblPast", 1, 4700, 10);
+        EXPECT_TRUE(CtrlMod::IsOutsideContainer(outsideNr, text)) << scale;
+        EXPECT_EQ(text, u"Too far right") << scale;
+    }
 }
 
 TEST_F(CtrlModTest, FormLayoutContainersAndArrays) {

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
-WithEvents variables, values of a foreign Enum, excess scope under '$used, the built-in compiler
-constants of folders and VBA projects, Chr without the dollar suggestion, and the location the
-problem list names.
+WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
+parameter named Error, excess scope under '$used, the built-in compiler constants of folders and
+VBA projects, Chr without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -59,6 +59,15 @@ check(outside == {"Control outside visible area: CommandButton cmdFar - Too far 
                   "Control outside visible area: TextBox txtLost - Too far down"},
       f"rule 163: {outside}")
 
+# frmBoard in pixels (ScaleMode 3): VB writes its children's places in twips all the same, so the
+# close button at 4680 of the 6075-twip client area is inside; the button past it and the label
+# past the right edge of the picture box (also in pixels, its children in twips) are not.
+pixels = probe(os.path.join(fixtures, "Pixels", "Pixels.vbp"))
+outside = {p["text"] for p in problems(pixels, 163)}
+check(outside == {"Control outside visible area: CommandButton cmdGone - Too far right",
+                  "Control outside visible area: Label lblOff - Too far right"},
+      f"rule 163 in pixels: {outside}")
+
 # '$used keeps a Public variable and a Public Type as declared; their twins without it get 21.
 scope = {p["text"] for p in problems(shelf, 21)}
 check(any("gSpare" in t for t in scope) and any("tSpan" in t for t in scope), f"rule 21 missing: {scope}")
@@ -98,6 +107,26 @@ sheets = probe(os.path.join(fixtures, "Sheets7", "Sheets7.vbp"))
 check("Plain32" in procedures(sheets) and not {"Wide64", "OnMac"} & procedures(sheets),
       f"VBA 7 procedures: {procedures(sheets)}")
 check(not problems(sheets, 310), f"VBA 7 rule 310: {problems(sheets, 310)}")
+
+# The Mid$ statement writes its first argument and reads the value after "=", as Mid does: the
+# ByVal mark of Stamp is not written, Fill's ByRef mark is read only and returns nothing, and the
+# target of both returns a value.
+stamps = probe(os.path.join(fixtures, "Stamps", "Stamps.vbp"))
+texts = {p["text"] for p in stamps["problems"] if p["rule"] in (195, 196, 197, 198, 309)}
+check({"ByRef parameter returns a value: target", "ByRef parameter read only, consider ByVal: mark",
+       "Rewrite Sub as Function - target -> return value"} <= texts and
+      not any(t.endswith(": mark") and "read only" not in t or "mark ->" in t for t in texts),
+      f"Mid$ statement: {sorted(texts)}")
+
+# A parameter named Error is assigned by "Error = ...", no Error statement: it returns a value
+# and is neither dead nor read only, nor is the caller's sMsg read without a write. The unused
+# sTitle, the read-only sMsg of Report and the never written sNote are still reported.
+errors = probe(os.path.join(fixtures, "Errors", "Errors.vbp"))
+texts = {p["text"] for p in errors["problems"] if p["rule"] in (192, 197, 198, 246)}
+check(texts == {"ByRef parameter returns a value: Error", "Dead parameter: sTitle",
+                "ByRef parameter read only, consider ByVal: sMsg",
+                "Variable read, not written: sNote - 1 read, 0 writes"},
+      f"Error as a name: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))

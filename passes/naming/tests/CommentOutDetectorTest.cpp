@@ -126,7 +126,7 @@ TEST_F(CommentOutTest, Classifications) {
         {u"'MsgBox \"a  b\"", Classification::Code},
         // Fewer than four words are no prose and no call without parentheses.
         {u"'three plain words", Classification::NotCode},
-        {u"'Debug.Print a, b", Classification::NotCode},
+        {u"'Debug.Print a, b", Classification::Code},  // a member's statement call
     };
     for (const auto& [comment, expected] : cases)
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
@@ -292,9 +292,9 @@ TEST_F(CommentOutTest, KnownLinesEndWhereverTheyFallInTheText) {
 
 // The comments real projects hold that read as reports of commented-out code, each decided by
 // the test the rules give it: the marker line of a usage example and its fence are no code, the
-// example's lines are (a Dim, an assignment); a one-word heading is no code unless the project
-// has that line; prose that names a call with its parentheses is a call; an assignment kept
-// after an End If is code.
+// example's lines are on their own (a Dim, an assignment; the example is told by the lines
+// before it, below); a one-word heading is no code unless the project has that line; prose that
+// names a function with its parentheses is no call; an assignment kept after an End If is code.
 TEST_F(CommentOutTest, DocumentationHeadingsProseAndMarkers) {
     Open(VBVersionCode::VB6, u"Sub Main()\r\n    Refresh\r\nEnd Sub\r\n");
     const std::pair<std::u16string_view, Classification> cases[] = {
@@ -304,12 +304,65 @@ TEST_F(CommentOutTest, DocumentationHeadingsProseAndMarkers) {
         {u"'   total = Sum(1, 2)", Classification::Code},                           // " = " in code position
         {u"'Ilot", Classification::NotCode},                                        // no test says code
         {u"'Refresh", Classification::Code},                                        // a line of the project
-        {u"' alias for GetUser()", Classification::Code},                           // a call with parentheses
+        {u"' alias for GetUser()", Classification::NotCode},                        // prose around a call
         {u"' chaine = \"HEADER\"", Classification::Code},                           // " = " in code position
         {u"' la chaine vaut toujours \"HEADER\"", Classification::ClearlyNotCode},  // four words
     };
     for (const auto& [comment, expected] : cases)
         EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
+}
+
+// What real code holds in comments that is no commented-out code: notes that read as an
+// assignment but are none, prose naming a function, placeholders; and the code beside them.
+TEST_F(CommentOutTest, NotesThatLookLikeCode) {
+    Open(VBVersionCode::VB6, u"Sub Main()\r\nEnd Sub\r\n");
+    const std::pair<std::u16string_view, Classification> cases[] = {
+        {u"'Feo libre = 145", Classification::NotCode},  // two words are no target
+        {u"'Libre = 3 to 7", Classification::NotCode},   // "3 to 7" is no expression
+        {u"' GetObjByName() module-level function", Classification::NotCode},
+        {u"' NEW: id is field(1), name is field(2)", Classification::NotCode},
+        {u"'   callback({WebResponse})", Classification::ClearlyNotCode},  // no braces in classic code
+        {u"' yStrRef of serial + (ystrRef of funcId)", Classification::NotCode},
+        {u"' OLEGuids.tlb (in IDE only)", Classification::NotCode},   // prose in parentheses
+        {u"' Max: PromClase + RangoVidas", Classification::NotCode},  // a heading over a formula
+        {u"'Debug.Print (a + b), c", Classification::Code},
+        {u"'Debug.Print x", Classification::Code},
+        {u"'Call Foo(1, 2)", Classification::Code},
+        {u"'Foo(1, 2)", Classification::Code},
+        {u"'Debug.Print Count(x)", Classification::Code},
+        {u"'Set obj = New Collection", Classification::Code},
+        {u"'x = -5", Classification::Code},
+        {u"'ElseIf a = b Then", Classification::Code},
+        {u"'total = a + b: n = 1", Classification::Code},
+        {u"'MapData(i, j).Blocked = 1", Classification::Code},
+    };
+    for (const auto& [comment, expected] : cases)
+        EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment);
+}
+
+// Lines whose place tells them: the code of a usage example (after its tag, in its fence, under
+// a heading), a trailing note after code, an enum's free values noted by one name; commented
+// statements beside them stay found.
+TEST_F(CommentOutTest, ExamplesTrailingNotesAndPlaceholders) {
+    Open(VBVersionCode::VB6,
+         u"Public Enum Sounds\r\n    'Libre = 5\r\n    'Libre = 6\r\n    Fart = 7\r\n"
+         u"End Enum\r\n");
+    FeedLines(1, {u"'@example", u"'```vb", u"'Dim total As Long", u"'total = AddUp(1, 2)", u"'```", u"'",
+                  u"'@param a The first"});
+    FeedLines(10, {u"' Example:", u"'x = 1", u"'y = 2"});
+    FeedLines(20, {u"' Public API:", u"'   Call Load(700)", u"'   s = OwnerOf(101)", u"'x = 3"});
+    FeedLines(25, {u"' 1) Elapsed style", u"'    ------", u"'       start = GetTicks()", u"'"});
+    detector.CheckComment(u"' AscW(\"*\")", 0, 30, 30, true);
+    detector.CheckComment(u"' MAX_X - MIN_X + 1", 0, 31, 31, true);
+    detector.CheckComment(u"' x = 2", 0, 32, 32, true);
+    FeedLines(40, {u"'Libre = 5", u"'Libre = 6"});
+    FeedLines(50, {u"'ScrollGold = 12"});
+    FeedLines(60, {u"'Debug.Print total", u"'Call AddUp(1, 2)"});
+    detector.EndFile();
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (const auto& run : Runs()) runs.emplace_back(run.lineNr, run.lastLineNr);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{23, 23}, {32, 32}, {50, 50}, {60, 61}};
+    EXPECT_EQ(runs, expected);
 }
 
 TEST_F(CommentOutTest, ReportMarksEveryComment) {
