@@ -29,18 +29,15 @@
 #include "platform/UserPrompts.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/widgets/NumBox.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilTab.h"
 #include "vbruntime/VBBuiltins.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::Q;
+using QtText::U;
 
 // Twips of the form's design at the screen's DPI.
 int Px(int twips) {
