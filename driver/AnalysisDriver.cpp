@@ -32,6 +32,7 @@
 #include "phase2/semantics/TypeSize.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -75,8 +76,6 @@ AnalysisTree* SetRunTree(AnalysisTree* tree) {
 
 namespace ANALYSIS2 {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 void Yield() {
     RunProgress().Yield();

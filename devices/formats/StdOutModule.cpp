@@ -21,6 +21,7 @@
 #include "devices/formats/XDisplay.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
@@ -33,7 +34,6 @@
 namespace codrovan::StdOutModule {
 namespace {
 
-const std::u16string kCrLf = u"\r\n";
 const std::u16string kTableNotOpen = u"Internal error: Report table not open";
 
 struct State {

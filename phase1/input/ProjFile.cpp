@@ -15,6 +15,7 @@
 #include "phase1/ErrorMessage.h"
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -43,8 +44,6 @@ ProjFileServices& ProjFileServicesOf() {
 
 namespace ProjFile {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 template <class Hook>
 const Hook& Required(const Hook& hook, std::string_view name) {

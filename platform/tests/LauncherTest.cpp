@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "testsupport/ScopedServices.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {
@@ -34,29 +35,17 @@ bool WaitFor(const fs::path& path) {
     return fs::exists(path);
 }
 
-struct TempFolder {
-    TempFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/launcher-test-XXXXXX";
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 TEST(Launcher, ArgumentsReachTheProgramUnchanged) {
-    TempFolder temp;
-    ASSERT_FALSE(temp.path.empty());
+    testing::ScratchDir scratch;
+    const fs::path temp = scratch.Path();
+    ASSERT_FALSE(temp.empty());
     // Blanks, quotes and shell syntax in a name must not be seen by any shell.
     const std::string name = "a b; touch pwned $(id) 'q\".txt";
-    std::ofstream(temp.path / name) << "data";
+    std::ofstream(temp / name) << "data";
     SpawnLauncher launcher;
-    EXPECT_EQ(launcher.Start({"cp", name, "copy.txt"}, temp.path.string()), 0);
-    ASSERT_TRUE(WaitFor(temp.path / "copy.txt"));
-    EXPECT_FALSE(fs::exists(temp.path / "pwned"));
+    EXPECT_EQ(launcher.Start({"cp", name, "copy.txt"}, temp.string()), 0);
+    ASSERT_TRUE(WaitFor(temp / "copy.txt"));
+    EXPECT_FALSE(fs::exists(temp / "pwned"));
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
@@ -71,12 +60,13 @@ TEST(Launcher, ReportsAProgramThatCannotStart) {
 TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
     ArgvRecorder recorder;
     ScopedLauncher scoped(recorder);
-    TempFolder temp;
-    std::string document = (temp.path / "report; rm -rf ~.html").string();
+    testing::ScratchDir scratch;
+    const fs::path temp = scratch.Path();
+    std::string document = (temp / "report; rm -rf ~.html").string();
     std::ofstream(document) << "<html>";
     EXPECT_EQ(TheHost().TheLauncher().OpenDocument(document), 0);
     EXPECT_EQ(TheHost().TheLauncher().OpenDocument("https://example.org/a b"), 0);
-    EXPECT_EQ(TheHost().TheLauncher().OpenDocument((temp.path / "missing.html").string()), ENOENT);
+    EXPECT_EQ(TheHost().TheLauncher().OpenDocument((temp / "missing.html").string()), ENOENT);
     EXPECT_EQ(TheHost().TheLauncher().OpenDocument(""), ENOENT);
     using Argv = std::vector<std::string>;
     ASSERT_EQ(recorder.calls.size(), 2u);

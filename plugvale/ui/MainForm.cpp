@@ -20,6 +20,7 @@
 #include "toolkit/widgets/AboutGeneral.h"
 #include "toolkit/widgets/Cursor.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "toolkit/widgets/Zuzavezo.h"
 
@@ -38,9 +39,7 @@ void SetTextColour(QWidget& box, std::uint32_t colour) {
     box.setPalette(palette);
 }
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 }  // namespace
 

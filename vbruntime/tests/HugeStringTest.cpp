@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/HugeString.h"
 
 namespace codrovan {

@@ -31,6 +31,7 @@
 #include "toolkit/logic/GaugeFormLogic.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/printing/PageSetup.h"
+#include "toolkit/widgets/QtText.h"
 #include "windows/main/DazavazMenus.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/problemlist/ProbView.h"
@@ -40,9 +41,7 @@
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));

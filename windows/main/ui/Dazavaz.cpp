@@ -50,6 +50,7 @@
 #include "toolkit/widgets/InternalErrorBoxes.h"
 #include "toolkit/widgets/MenuControlArray.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/Splitter.h"
 #include "toolkit/widgets/SystemMetrics.h"
@@ -89,9 +90,7 @@ using Hb = DazavazState::Button;
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+using QtText::Q;
 
 constexpr int32_t kToolbarBackColor = 0xC0E0FF;  // RGB(255, 224, 192) as &HBBGGRR
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
@@ -1125,13 +1124,7 @@ void Dazavaz::ButtonClicked(Hb button) {
             break;
     }
     // A click runs the same command as the button's menu twin.
-    static constexpr std::array<C, DazavazState::kButtonCount> kTwin{
-        C::FileOpen,           C::Find,       C::ThingList0, C::ThingList1,
-        C::ThingList2,         C::ThingList3, C::Constants,  C::CallTree,
-        C::References,         C::None,       C::None,       C::None,
-        C::SuperCodrovan,      C::Tomewright, C::Graphavel,  C::Namewarden,
-        C::EnterpriseDiagrams, C::Tallyscope, C::Back,       C::Forward};
-    const C twin = kTwin[static_cast<size_t>(button)];
+    const C twin = DazavazMenus::ToolbarCommand(button);
     if (twin == C::FileOpen) {
         FileOpen();
         return;

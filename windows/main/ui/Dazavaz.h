@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "startup/StartupServices.h"
+#include "windows/main/DazavazCommandTable.h"
 #include "windows/main/DazavazLayout.h"
 #include "windows/main/DazavazMenus.h"
 #include "windows/main/DazavazState.h"
@@ -109,6 +110,9 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     // The command of a menu item, a toolbar button or a key. Command::ReportPage names no page and
     // is an internal error here: only RunItem knows the page.
     void RunCommand(DazavazMenus::Command command);
+    // The rows of the commands (DazavazCommandTable), one a command.
+    using CommandRow = DazavazMenus::CommandRow<Dazavaz>;
+    static const std::vector<CommandRow>& CommandRows();
     // The naming command: the standard selector, and the problems found again after a change.
     void RunNamewarden();
     // What the menu openers read now.
@@ -297,6 +301,14 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     void ConnectPlaces();
     QPointer<QWidget> refs_, constants_, duplicates_;
     void ApplyOpener(QMenu* menu);
+    // The handlers of the commands that open a window or dialog of the main window's own.
+    void ShowThingList(DazavazMenus::Command command);
+    void ShowConstantsWindow();
+    void ShowDuplicatesWindow();
+    void ChooseHypertextOptions();
+    void ChooseFonts();
+    void ShowModuleDiagramOptions();
+    void ToggleLegend();
 
     DazavazLayout::Panes panes_;
     DazavazState::Toolbar toolbar_;

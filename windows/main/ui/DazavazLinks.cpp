@@ -16,6 +16,7 @@
 #include "tables/CodeAtLine.h"
 #include "tables/Tables.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/KeyMap.h"
 #include "windows/codeview/CodeViewModel.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/main/FlowquillConnect.h"
@@ -32,11 +33,7 @@ using C = DazavazMenus::Command;
 constexpr std::string_view kServerTopic = "Codrovan|MainWindow";
 
 int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= DazavazKeys::kShift;
-    if (modifiers & Qt::ControlModifier) shift |= DazavazKeys::kCtrl;
-    if (modifiers & Qt::AltModifier) shift |= DazavazKeys::kAlt;
-    return shift;
+    return KeyMap::ShiftBits(modifiers);
 }
 
 // The Windows virtual-key code of a key; 0 for keys the handlers do not know.
