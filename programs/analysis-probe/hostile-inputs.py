@@ -259,11 +259,19 @@ def list_loop(w, config):
     return os.path.join(w, "A.lst"), r"The list [^\"]*/A\.lst is named while it is being read.*Self\.lst is named"
 
 
+def nested_frames(w, config):
+    write(os.path.join(w, "Hostile.vbp"), 'Type=Exe\r\nForm=F.frm\r\nName="Hostile"\r\n')
+    write(os.path.join(w, "F.frm"), 'VERSION 5.00\r\nBegin VB.Form F\r\n   Caption = "F"\r\n' +
+          "".join('   Begin VB.Frame Frame%d\r\n      Caption = "x"\r\n' % i for i in range(20000)) +
+          "   End\r\n" * 20000 + 'End\r\nAttribute VB_Name = "F"\r\n')
+    return os.path.join(w, "Hostile.vbp"), r"Controls nested deeper than 64 levels: Frame64"
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
                                  parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
                                  self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
-                                 list_twice, list_loop)}
+                                 list_twice, list_loop, nested_frames)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
