@@ -131,5 +131,28 @@ TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
     EXPECT_EQ(PngPicture::DecodeGif(PngOf(image)), nullptr);
 }
 
+// A logical screen of no size takes its first frame's: 15,000 x 15,000 pixels from 35 bytes (900 MB
+// decoded) is refused, as the same file with a frame its bytes can fill is read.
+TEST(PngPicture, AGifOfNoScreenSizeWhoseFrameItsBytesCannotFillIsRefused) {
+    auto gif = [](std::uint16_t width, std::uint16_t height) {
+        std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9',  'a',  0,    0,    0, 0, 0x80, 0,
+                                           0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0,    0};
+        for (std::uint16_t v : {width, height}) {
+            bytes.push_back(static_cast<std::uint8_t>(v));
+            bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        for (std::uint8_t b : {0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B}) bytes.push_back(b);
+        return bytes;
+    };
+    EXPECT_EQ(gif(15000, 15000).size(), 35u);
+    EXPECT_EQ(PngPicture::DecodeGif(gif(15000, 15000)), nullptr);
+    StdPicture fits = PngPicture::DecodeGif(gif(3, 2));
+    ASSERT_NE(fits, nullptr);
+    int32_t width = 0, height = 0;
+    fits->GetPixelSize(width, height);
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
+}
+
 }  // namespace
 }  // namespace codrovan
