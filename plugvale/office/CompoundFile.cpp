@@ -122,11 +122,16 @@ class Walker {
         const std::uint64_t miniStreamBytes = StreamBytes(root);
         const std::uint32_t cutoff = Le32(bytes_, 0x38);
         // The root's stream holds the mini stream; the mini FAT is a chain of the FAT.
-        const std::vector<std::uint32_t> miniStream = Chain(Le32(bytes_, root + 0x74), "mini stream chain");
+        // An empty mini stream or mini FAT may name any start sector: some writers leave 0 there.
+        const std::vector<std::uint32_t> miniStream =
+            miniStreamBytes == 0 ? std::vector<std::uint32_t>{}
+                                 : Chain(Le32(bytes_, root + 0x74), "mini stream chain");
         if (miniStreamBytes > miniStream.size() * sectorBytes_) Damaged("mini stream larger than its chain");
         const std::uint32_t miniFatCount = Le32(bytes_, 0x40);
         if (miniFatCount > sectorCount_) Damaged("mini FAT count " + std::to_string(miniFatCount));
-        const std::vector<std::uint32_t> miniFatSectors = Chain(Le32(bytes_, 0x3C), "mini FAT chain");
+        const std::vector<std::uint32_t> miniFatSectors = miniFatCount == 0 || miniStreamBytes == 0
+                                                              ? std::vector<std::uint32_t>{}
+                                                              : Chain(Le32(bytes_, 0x3C), "mini FAT chain");
         const std::size_t miniCount = static_cast<std::size_t>(miniStreamBytes / 64);
         std::vector<std::uint32_t> miniFat;
         for (std::uint32_t sector : miniFatSectors) {
