@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "toolkit/drawing/PngPicture.h"
@@ -17,6 +18,13 @@ std::vector<std::uint8_t> PngOf(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A picture's size in pixels, {0, 0} for none.
+std::pair<int32_t, int32_t> PixelSize(const StdPicture& picture) {
+    int32_t width = 0, height = 0;
+    if (picture) picture->GetPixelSize(width, height);
+    return {width, height};
 }
 
 TEST(PngPicture, DecodesIntoABitmapAt96Dpi) {
@@ -94,12 +102,7 @@ std::vector<std::uint8_t> RunLengthBitmap(std::uint32_t width, std::uint32_t hei
 
 TEST(PngPicture, ARunLengthBitmapDeclaringAHugePictureIsRefusedBeforeItIsDecoded) {
     // 16 x 4: decoded.
-    StdPicture small = PngPicture::DecodeBmp(RunLengthBitmap(16, 4));
-    ASSERT_NE(small, nullptr);
-    int32_t width = 0, height = 0;
-    small->GetPixelSize(width, height);
-    EXPECT_EQ(width, 16);
-    EXPECT_EQ(height, 4);
+    EXPECT_EQ(PixelSize(PngPicture::DecodeBmp(RunLengthBitmap(16, 4))), std::make_pair(16, 4));
     // 8,192 x 8,256 pixels, 258 MB at 32 bits, from 66 bytes: over the cap of a bitmap.
     const std::vector<std::uint8_t> huge = RunLengthBitmap(8192, 8256);
     EXPECT_LT(huge.size(), 100u);
@@ -146,12 +149,7 @@ TEST(PngPicture, AGifOfNoScreenSizeWhoseFrameItsBytesCannotFillIsRefused) {
     };
     EXPECT_EQ(gif(15000, 15000).size(), 35u);
     EXPECT_EQ(PngPicture::DecodeGif(gif(15000, 15000)), nullptr);
-    StdPicture fits = PngPicture::DecodeGif(gif(3, 2));
-    ASSERT_NE(fits, nullptr);
-    int32_t width = 0, height = 0;
-    fits->GetPixelSize(width, height);
-    EXPECT_EQ(width, 3);
-    EXPECT_EQ(height, 2);
+    EXPECT_EQ(PixelSize(PngPicture::DecodeGif(gif(3, 2))), std::make_pair(3, 2));
 }
 
 }  // namespace
