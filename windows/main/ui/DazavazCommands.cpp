@@ -20,6 +20,7 @@
 #include "phase1/input/ProjFile.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -740,8 +741,8 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
         case C::ReportPage:
         default:
             // These items run no command of their own (a report page is run by its item).
-            throw VBError(51, "Dazavaz.RunCommand",
-                          "Internal error: no command " + std::to_string(static_cast<int32_t>(command)));
+            throw InternalFault("Dazavaz.RunCommand",
+                                "no command " + std::to_string(static_cast<int32_t>(command)));
     }
 }
 
