@@ -73,8 +73,10 @@ for faults, extra, where, text in cases:
     listed = [(e["where"], e["text"]) for e in document["internal_errors"]]
     if code != 4 or listed != [(where, text)]:
         failures.append(f"{faults}: exit {code}, internal errors {listed}")
-    # The analysis itself ends as usual: its own errors are none.
-    if document["errors"]:
+    # The analysis itself ends as usual: its own errors are none, but for the phase a fault ended,
+    # whose error says "Internal error".
+    ended = ["An error occurred during analysis phase 2. Error #51: Internal error"] if faults == "unwired-resolver" else []
+    if [e["text"] for e in document["errors"]] != ended:
         failures.append(f"{faults}: analysis errors {document['errors']}")
     # A fault is never counted as a failure the analysis was told to pass over.
     if plain is not None and document.get("passed_over") != plain.get("passed_over"):

@@ -89,7 +89,7 @@ class Run:
             if len(self.boxes) > wanted + 2:
                 break
         if analysis_error:
-            box = self.driver.wait_for("Codrovan", 20)
+            box = self.visible("Codrovan", 20)
             if not box:
                 failures.append(f"{self.name}: no analysis error box")
             else:
@@ -97,6 +97,17 @@ class Run:
                 self.xdotool("windowactivate", "--sync", box)
                 self.xdotool("key", "Return")
                 time.sleep(2)
+
+    def visible(self, name, seconds):
+        """The first shown window of that exact name (the program keeps a hidden window titled as
+        itself)."""
+        end = time.time() + seconds
+        while time.time() < end:
+            found = self.xdotool("search", "--onlyvisible", "--name", f"^{name}$")
+            if found:
+                return found[0]
+            time.sleep(0.5)
+        return None
 
     def analysed(self):
         self.main = self.driver.wait_for("Codrovan.* - Faults", 30)
@@ -106,8 +117,10 @@ class Run:
         return self.main
 
     def keys(self, *keys):
-        """Keys to the main window, one after the other."""
-        self.xdotool("windowactivate", "--sync", self.main)
+        """Keys to the main window, one after the other, once a click into its code view made it
+        the window that takes the keys (there is no window manager to do it)."""
+        self.xdotool("mousemove", "--window", self.main, "600", "200", "click", "1")
+        time.sleep(1)
         for key in keys:
             self.xdotool("key", key)
             time.sleep(1)
