@@ -53,7 +53,8 @@ class FaultyResolver final : public IConstant {
     Variant ResolveValue(std::u16string_view name) override {
         // Only the evaluator of run-time conditions asks for variables too.
         if (nonConstants_ && TextView::EqualsNoCase(name, u"FaultyFlag")) {
-            if (failure_ == Failure::Unreadable) throw VBError(13, "FaultyResolver.ResolveValue", "Type mismatch");
+            if (failure_ == Failure::Unreadable)
+                throw VBError(13, "FaultyResolver.ResolveValue", "Type mismatch");
             if (failure_ == Failure::Internal)
                 throw InternalFault("FaultyResolver.ResolveValue",
                                     "test double: the resolver lost its service on FaultyFlag");
@@ -201,7 +202,8 @@ void ArmFromEnvironment() {
             if (addFile) addFile(fileNr);
         };
     }
-    const bool condition = Named(faults, "condition"), internalCondition = Named(faults, "internal-condition"),
+    const bool condition = Named(faults, "condition"),
+               internalCondition = Named(faults, "internal-condition"),
                unreadable = Named(faults, "unreadable"), unwired = Named(faults, "unwired-resolver"),
                report = Named(faults, "internal-report"), command = Named(faults, "internal-command");
     if (condition || internalCondition || unreadable || unwired || report || command) {
