@@ -114,7 +114,7 @@ class Host {
     virtual LimitSetEditors& LimitEditors() = 0;
 };
 
-// The host the program's root bound. With none bound, an internal error (VBError 51): the program
+// The host the program's root bound. With none bound, an internal fault (InternalFault): the program
 // was started without its root, which is a fault of the program, not of the user.
 Host& TheHost();
 
@@ -131,7 +131,7 @@ class HostBinding {
     Host* previous_;
 };
 
-// What a root answers for a service its program does not have: an internal error (VBError 51)
+// What a root answers for a service its program does not have: an internal fault (InternalFault)
 // naming the service, so that a call that should never come shows instead of doing nothing.
 [[noreturn]] void NotProvided(std::string_view service);
 

@@ -9,10 +9,10 @@
 #include "devices/formats/StdOutModule.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/logic/ProjectDirectory.h"
 #include "vbruntime/Filename.h"
@@ -91,8 +91,7 @@ void SelectReportDevice(ReportDevice Device, ReportFileType FileType, std::u16st
         if (Device == ReportDevice::File && file.empty()) {
             // The next report numbers a new file in the report folder.
             if (!v.reportDirectory)
-                throw VBError(51, "Viewer.SelectReportDevice",
-                              "Internal error: no report folder source installed");
+                throw InternalFault("Viewer.SelectReportDevice", "no report folder source installed");
             file = v.reportDirectory();
         }
         StdOutModule::SetStdOutDevice(Device, FileType, file);

@@ -8,6 +8,7 @@
 #include "passes/problems/Problems.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/LineEnd.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
@@ -214,9 +215,7 @@ void Problems::ApplyFilter() {
         if (!SelectedFiles.Selected(r.FileNr)) {
             r.Visible = false;
         } else {
-            if (!hidden)
-                throw VBError(51, "Problems.ApplyFilter",
-                              "Internal error: no comment directives were installed");
+            if (!hidden) throw InternalFault("Problems.ApplyFilter", "no comment directives were installed");
             r.Visible = !hidden(r.Kind, r.FileNr, r.LineNr);
         }
     });

@@ -64,6 +64,7 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramStart.h"
 #include "platform/UserPrompts.h"
@@ -169,7 +170,7 @@ class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
 class ProbeWizard final : public DocumentationWizard {
   public:
     void Show() override {
-        if (!choices) throw VBError(51, "ProbeWizard.Show", "Internal error: the probe chose no document");
+        if (!choices) throw InternalFault("ProbeWizard.Show", "the probe chose no document");
         choices();
     }
     std::function<void()> choices;

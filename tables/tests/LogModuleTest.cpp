@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -664,8 +664,8 @@ TEST_F(LogModuleTest, NamespaceModulesAreRegistered) {
         Module(File(Proj(VBVersionCode::VB2005), u"/app/B.vb", FileKind::CodeFile), u"M",
                ModuleKind::Namespace);
         FAIL() << "a namespace module was added without a namespace table";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "windows/main/DazavazMenus.h"
 #include "windows/main/DazavazState.h"
 
@@ -38,8 +38,8 @@ const std::vector<Command>& KeyAndPanelCommands();
 // Every command that an item, a button or a key runs, each once.
 std::vector<Command> CommandsRun();
 
-// The rows' handlers by command. A command named by two rows is an internal error when the table is
-// built; running one that no row names is an internal error when it runs.
+// The rows' handlers by command. A command named by two rows is an internal fault when the table is
+// built; running one that no row names is an internal fault when it runs.
 template <class Owner>
 class CommandLookup {
   public:
@@ -48,17 +48,16 @@ class CommandLookup {
         for (const CommandRow<Owner>& row : rows) {
             Handler& slot = handlers_.at(static_cast<size_t>(row.Run));
             if (slot)
-                throw VBError(
-                    51, "DazavazCommandTable",
-                    "Internal error: two rows for command " + std::to_string(static_cast<int32_t>(row.Run)));
+                throw InternalFault("DazavazCommandTable",
+                                    "two rows for command " + std::to_string(static_cast<int32_t>(row.Run)));
             slot = row.Handler;
         }
     }
     void Run(Owner& owner, Command command) const {
         const auto index = static_cast<size_t>(command);
         if (index >= handlers_.size() || !handlers_[index])
-            throw VBError(51, "Dazavaz.RunCommand",
-                          "Internal error: no command " + std::to_string(static_cast<int32_t>(command)));
+            throw InternalFault("Dazavaz.RunCommand",
+                                "no command " + std::to_string(static_cast<int32_t>(command)));
         handlers_[index](owner, command);
     }
 

@@ -18,6 +18,7 @@
 #include "devices/formats/tests/TempFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/ScopedServices.h"
@@ -262,8 +263,8 @@ TEST(XMessageFormControllerTest, PrintingWithoutTheServiceIsAnInternalError) {
     try {
         form.Print();
         FAIL() << "no error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "windows/main/DazavazCommandTable.h"
 #include "windows/main/ui/Dazavaz.h"
 
@@ -68,11 +68,11 @@ TEST(DazavazCommandTableTest, TheLookUpRefusesTwoRowsAndRunsOnlyItsRows) {
     Owner owner;
     lookup.Run(owner, Command::About);
     EXPECT_EQ(owner.ran, std::vector<Command>{Command::About});
-    EXPECT_THROW(lookup.Run(owner, Command::Exit), VBError);
-    EXPECT_THROW(lookup.Run(owner, Command::ReportPage), VBError);
+    EXPECT_THROW(lookup.Run(owner, Command::Exit), InternalFault);
+    EXPECT_THROW(lookup.Run(owner, Command::ReportPage), InternalFault);
 
     const std::vector<CommandRow<Owner>> twice{{Command::Find, record}, {Command::Find, record}};
-    EXPECT_THROW(CommandLookup<Owner>{twice}, VBError);
+    EXPECT_THROW(CommandLookup<Owner>{twice}, InternalFault);
 }
 
 }  // namespace

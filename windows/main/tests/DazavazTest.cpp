@@ -30,6 +30,7 @@
 #include "passes/problems/Problems.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ui/AnalyzeSelect.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
@@ -537,13 +538,20 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     // No screen report went to a file viewer.
     EXPECT_TRUE(launcher.Calls().empty());
 
-    // An internal error in a command is a message, not the end of the program.
+    // An internal error in a command is recorded and shown once, not the end of the program.
     useOptions.reset();
     prompts.Answer(MsgBoxResult::vbOK);
+    const int recorded = InternalError::Count();
     QApplication::sendEvent(&view, &ctrlR);
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"", u"Error 51: Internal error: no problem report options dialog installed",
-                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    QApplication::processEvents();
+    const std::vector<InternalError::Entry> entries = InternalError::Recorded(recorded);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Text, "Report.ProblemReport: no problem report options dialog installed");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].title, u"Internal error");
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"no problem report options dialog installed"),
+              std::u16string::npos);
+    prompts.ExpectPrompts(prompts.Prompts());
 
     // Hidden with its arrow, the panel comes back whole from the View menu and from the up button.
     auto* detailsPanel = window->findChild<QAction*>(QStringLiteral("mViewDetailsPanel"));
