@@ -33,7 +33,6 @@ namespace {
 class IdentModTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         classicFile_ = FileModule::AddFile(u"/x/Module1.bas", FileKind::Module);
         Files()[classicFile_].VBVersion = VBVersionCode::VB6;
         netFile_ = FileModule::AddFile(u"/x/Point.vb", FileKind::CodeFile);
@@ -44,7 +43,6 @@ class IdentModTest : public ::testing::Test {
         classicProc_ = AppendProc(u"Work", classicFile_, classicModule_, u"B");
         netProc_ = AppendProc(u"Run", netFile_, netModule_, u"BT");
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     int32_t classicFile_ = 0, netFile_ = 0, classicModule_ = 0, structure_ = 0, netModule_ = 0;
     int32_t classicProc_ = 0, netProc_ = 0;

@@ -41,10 +41,7 @@ std::u16string U(const QString& text) {
 class AnalyzeSelectTest : public ::testing::Test {
   protected:
     void SetUp() override { testing_qt::App(); }
-    void TearDown() override {
-        ResetAnalysisTables();
-        AnalysisState() = AnalysisStateRecord();
-    }
+    void TearDown() override { AnalysisState() = AnalysisStateRecord(); }
     TempSettings settings;
     FakeServices services;
 };
