@@ -156,6 +156,16 @@ TEST_F(IdentModTest, DeclarationTexts) {
     EXPECT_TRUE(IdentMod::HasScopeKeyword(Idents()[obj]));
 }
 
+// The direction texts of parameters come from the parameter analysis, which the assembly of an
+// analysis sets; none set is an internal error, not a silent empty text.
+TEST_F(IdentModTest, DirectionTextsNeedTheTableOfTheAssembly) {
+    LocalIdentMod::ParseParameterList(u"(ByVal a As Long)", classicProc_, 4, false);
+    EXPECT_ANY_THROW(LocalIdentMod::GetDirectionText(1));
+    LocalIdentMod::SetDirectionTable([](int32_t, int32_t) { return std::u16string_view(u"in"); });
+    EXPECT_EQ(LocalIdentMod::GetDirectionText(1), u"in");
+    LocalIdentMod::SetDirectionTable(nullptr);
+}
+
 TEST_F(IdentModTest, ParameterLists) {
     LocalIdentMod::ParseParameterList(
         u"(ByVal a As Long, b() As String, Optional ByRef c As Variant = Empty, ParamArray rest())",
