@@ -56,12 +56,10 @@ class ExposingServices : public IViewServices {
 class DeadCodeTables : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         ViewServices::Set(&services_);
     }
     void TearDown() override {
         ViewServices::Set(nullptr);
-        ResetAnalysisTables();
     }
 
     int32_t Project(HostApplication host = HostApplication::None) {
