@@ -189,7 +189,6 @@ TEST(DeadCodeTest, DazavazsNotUsingAFile) {
 
 class DeadStatsOfTablesTest : public ::testing::Test {
   protected:
-
     static int32_t File(FileKind kind, bool parsed) {
         FileRecord file;
         file.Kind = kind;

@@ -99,9 +99,7 @@ class NamewardenDialogsTest : public ::testing::Test {
         if (!QApplication::instance()) testing_qt::App();
         store.DeleteSection(u"Options\\Namewarden");
     }
-    void TearDown() override {
-        NamewardenTry::Unload();
-    }
+    void TearDown() override { NamewardenTry::Unload(); }
     // Only the given standards are stored, and the built-in ones count as generated.
     void StoreOnly(std::initializer_list<std::u16string_view> names) {
         store.DeleteSection(u"Options\\Namewarden");
