@@ -311,7 +311,9 @@ bool RunPhase1Files(QuilGauge* gauge) {
     }
     int32_t known = Files().Count();
     // The workers prepare the next files while this loop fills the tables from the current one;
-    // a window of two files a worker keeps them busy without holding the whole input.
+    // a window of two files a worker keeps them busy without holding the whole input, and the
+    // files ahead are never more bytes than the cap of the whole input has left: the loop refuses
+    // the rest unread, and a file that does not fit is read here when its turn comes.
     std::optional<Phase1Prefetch> prefetch;
     if (state.Phase1Workers > 1)
         prefetch.emplace(state.Phase1Workers - 1, 2 * static_cast<size_t>(state.Phase1Workers - 1),
@@ -322,9 +324,13 @@ bool RunPhase1Files(QuilGauge* gauge) {
         const auto slot = static_cast<size_t>(j);
         if (progress.Done(j)) continue;
         if (prefetch) {
-            for (ahead = std::max(ahead, j); ahead <= Files().Count() && prefetch->HasRoom(); ++ahead)
-                if (Prefetchable(ahead, progress))
-                    prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead));
+            const int64_t room = FileTable::kMaxContentBytes - Files().ContentBytes;
+            for (ahead = std::max(ahead, j); ahead <= Files().Count(); ++ahead) {
+                if (!Prefetchable(ahead, progress)) continue;
+                const int64_t bytes = std::max<int64_t>(Files()[ahead].Size, 0);
+                if (!prefetch->HasRoom(bytes, room)) break;
+                prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead), bytes);
+            }
             if (std::optional<FileModule::PreparedContents> prepared = prefetch->Take(j))
                 FileModule::OfferPreparedContents(j, std::move(*prepared));
         }

@@ -84,7 +84,6 @@ TEST(FlowReviewBenchmark, ProcedureOfNearly4000Nodes) {
     flow.Review(problems);
     std::printf("Review of one procedure: %zu nodes, %d references, %zu problems: %.4f s\n", nodes, refs,
                 problems.records.size(), SecondsSince(start));
-    ResetAnalysisTables();
 }
 
 TEST(FlowReviewBenchmark, EveryGraphOfALargeAnalysis) {

@@ -397,7 +397,6 @@ TEST_F(HypertextPass, XMLLiteralsArePiecesAndTheirExpressionsCode) {
 // The driver's step makes the pseudo-source of the library modules, in table order, through the
 // code views' builder.
 TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
-    ResetAnalysisTables();
     for (const ModuleKind kind : {ModuleKind::COMTypeLibrary, ModuleKind::Class, ModuleKind::NetAssembly,
                                   ModuleKind::Dll, ModuleKind::COMTypeLibrary}) {
         VBModuleRecord module;
@@ -424,7 +423,6 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
     AnalysisAssembly::CreateLib2Hypertext();
     EXPECT_EQ(built, std::vector<int32_t>{1});
     SetLibraryHypertextBuilder({});
-    ResetAnalysisTables();
 }
 
 }  // namespace

@@ -33,9 +33,6 @@ namespace {
 // Builds small analyses: projects, files and physical modules as the readers leave them.
 class LogModuleTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     codrovan::testing::TestTableServices services_;
 
     int32_t Proj(VBVersionCode version, std::u16string name = u"P", std::u16string rootNamespace = u"") {

@@ -40,10 +40,7 @@ using QtText::U;
 class AnalyzeSelectTest : public ::testing::Test {
   protected:
     void SetUp() override { testing_qt::App(); }
-    void TearDown() override {
-        ResetAnalysisTables();
-        AnalysisState() = AnalysisStateRecord();
-    }
+    void TearDown() override { AnalysisState() = AnalysisStateRecord(); }
     TempSettings settings;
     FakeServices services;
 };

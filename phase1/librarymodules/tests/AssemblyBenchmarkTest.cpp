@@ -62,7 +62,6 @@ TEST(AssemblyBenchmark, Mscorlib) {
     std::printf(
         "phase 1 of the assembly (reader and tables): %.3f s; %d modules, %d procedures, %d identifiers\n",
         phase1Best, VBModules().Count(), Procs().Count(), Idents().Count());
-    ResetAnalysisTables();
 }
 
 }  // namespace

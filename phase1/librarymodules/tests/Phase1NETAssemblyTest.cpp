@@ -41,11 +41,9 @@ class Phase1NETAssemblyTest : public ::testing::Test {
     // The namespace table sits above the readers: a namespace gets no entry here.
     codrovan::testing::TestTableServices services_;
     void SetUp() override {
-        ResetAnalysisTables();
         fileNr = FileModule::AddFile(u"/lib/Widgets.dll", FileKind::LibraryReferenced);
         Files()[fileNr].IsAssembly = true;
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     // Reads an assembly made of the given parts (no contents: it cannot be opened).
     bool Read(std::optional<AsmoryAssembly::Contents> contents) {
