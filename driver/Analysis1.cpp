@@ -102,10 +102,27 @@ void StartFreshContext(RunOfHost& run) {
     state.DatabaseUnusable = previous.DatabaseUnusable;
 }
 
+// The analysis on screen is set aside, whole, in favour of an empty one, so that a reanalysis
+// cancelled in its file selection can give it back; what the caller set for an analysis comes along.
+std::unique_ptr<AnalysisContext> SetAsidePrevious(RunOfHost& run) {
+    const AnalysisStateRecord previous = AnalysisState();
+    std::unique_ptr<AnalysisContext> kept = AnalysisContext::RenewKeepingPrevious();
+    AnalysisAssembly::AssembleContext();
+    run.GiveAgain();
+    auto& state = AnalysisState();
+    state.AnalysisDepth = previous.AnalysisDepth;
+    state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
+    state.Phase1Workers = previous.Phase1Workers;
+    state.DatabaseUnusable = previous.DatabaseUnusable;
+    return kept;
+}
+
 AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host, RunOfHost& run) {
     auto& state = AnalysisState();
     host.SetHourglass(true);
     std::u16string path(filename);
+    // Only a reanalysis of what is on screen gives it back when its file selection is cancelled.
+    const bool again = reanalyze && state.AnalysisPhase >= 1 && !state.AnalysisRunning;
     if (reanalyze && state.Kind != InputKind::Several) {
         reanalyze = false;
         path = state.InputPath;
@@ -115,15 +132,17 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         host.SetHourglass(false);
         return AnalysisStartResult::NotCompleted;
     }
+    std::vector<std::u16string> previous;
+    if (reanalyze) {
+        for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
+    }
+    std::unique_ptr<AnalysisContext> kept;
+    if (again) kept = SetAsidePrevious(run);
     ResetAnalysisState();
     if (Filename::DirectoryExists(path)) {
         path = Filename::GetDirectoryWithSlash(path);
     }
     host.DoEvents();
-    std::vector<std::u16string> previous;
-    if (reanalyze) {
-        for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
-    }
     bool openFailed = false;
     bool ok = host.StartAnalysis1();
     if (ok) {
@@ -175,7 +194,19 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         host.SetHourglass(false);
         ok = host.SelectFiles();
         host.SetHourglass(true);
+        if (!ok && kept) {
+            // Cancel: the analysis that was on screen is the analysis again, and the window shows it.
+            AnalysisContext::Reinstate(std::move(kept));
+            run.GiveAgain();
+            if (AnalysisState().AnalysisPhase >= 1) DazavazMainModule::ProcedureLinesFinal();
+            host.AnalysisRestored();
+            host.EndAnalysis();
+            host.SetHourglass(false);
+            return AnalysisStartResult::NotCompleted;
+        }
     }
+    // The new analysis goes ahead: the previous one is no longer needed.
+    kept.reset();
     if (ok) {
         WarnUnsupportedDazavazs();
         NoteUnlocatedAssemblies();

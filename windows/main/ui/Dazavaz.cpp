@@ -206,6 +206,7 @@ class Dazavaz::Host final : public AnalysisHost {
     void Phase1Done() override { owner_.Phase1Done(); }
     void Phase2Done() override { owner_.Phase2Done(); }
     void EndAnalysis() override { owner_.EndAnalysis(); }
+    void AnalysisRestored() override { owner_.AnalysisRestored(); }
     std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
     QuilGauge* Gauge() override { return owner_.gauge_; }
     AnalysisProgress& Progress() override { return progress_; }
@@ -940,7 +941,7 @@ bool Dazavaz::StartAnalysis1() {
     return ok;
 }
 
-bool Dazavaz::StartAnalysis2() {
+bool Dazavaz::StartAnalysis2(bool newAnalysis) {
     UpdateCaption();
     // What was opened as a whole (a list, a project, a group, a solution or a folder) becomes the
     // newest recent file; several inputs combined are no file to open again.
@@ -969,8 +970,15 @@ bool Dazavaz::StartAnalysis2() {
         Action(QString::fromLatin1(check))->setChecked(kind == InputKind::Folder);
     tree_->Build();
     tree_->Expand();
-    if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
+    if (Usage && newAnalysis) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
+}
+
+void Dazavaz::AnalysisRestored() {
+    tree_->Clear();
+    StartAnalysis2(false);
+    if (AnalysisState().AnalysisPhase >= 1) Phase1Done();
+    if (AnalysisState().AnalysisPhase >= 2) Phase2Done();
 }
 
 void Dazavaz::Phase1Done() {

@@ -518,9 +518,12 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
             return;
         case C::ExploreReports: {
             const std::u16string folder = Report::GetReportDirectory(false);
-            if (FolderExists(folder))
-                TheHost().TheLauncher().OpenDocument(ToUtf8(folder));
-            else
+            if (FolderExists(folder)) {
+                if (const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(folder)))
+                    Box(u"Cannot open the report folder\r\n" + folder + u"\r\n\r\n" +
+                            FromUtf8(Launcher::ErrorText(err)),
+                        MsgBoxIcon::vbExclamation);
+            } else
                 Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
                     MsgBoxIcon::vbExclamation);
             return;
@@ -597,7 +600,10 @@ void Dazavaz::RunCommand(DazavazMenus::Command command) {
             AutoFixWindows::Run(Widget(), [this] { return probView_ && probView_->Options(); });
             return;
         case C::RunMacro:
-            // The system has no macro engine.
+            // The system has no macro engine: the command says so rather than doing nothing.
+            Box(u"Macros cannot be run here: this version of " + std::u16string(ProgramInfo::kTitle) +
+                    u" for Linux has no macro engine.",
+                MsgBoxIcon::vbInformation);
             return;
         case C::VBNETReport:
             Enterprise::ReportVBNETCompatibility();
