@@ -111,7 +111,10 @@ def main():
         before = grab()
         before.save(output + "-before.png")
 
-        # 1. Ctrl+E, then Cancel in the selection: the analysis stays.
+        # 1. Ctrl+E, then Cancel in the selection: the analysis stays. The window's shortcuts
+        # need the input focus, which no window manager gives here.
+        run(driver, "xdotool", "windowfocus", "--sync", window, check=False)
+        time.sleep(0.5)
         run(driver, "xdotool", "key", "ctrl+e")
         select = select_files("Escape")
         wait_until(program, "the selection closed", lambda: not run(

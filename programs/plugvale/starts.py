@@ -185,24 +185,24 @@ if not os.path.exists(fifo):
     os.mkfifo(fifo)
 no_display = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
 for name, arguments, environment, reason in (
-        ("missing output folder", [program, workbook, os.path.join(tmp, "no such folder"), "/E", "/Q"], env,
+        ("a missing output folder", [program, workbook, os.path.join(tmp, "no such folder"), "/E", "/Q"], env,
          "no such folder\nis not a directory."),
-        ("missing document", [program, os.path.join(tmp, "Missing.xlsm"), os.path.join(tmp, "fifo-out"), "/E", "/Q"], env,
+        ("a missing document", [program, os.path.join(tmp, "Missing.xlsm"), os.path.join(tmp, "fifo-out"), "/E", "/Q"], env,
          "Missing.xlsm"),
-        ("FIFO", [program, fifo, os.path.join(tmp, "fifo-out"), "/E", "/Q"], env, "Pipe.xlsm"),
-        ("without a display", [program, os.path.join(tmp, "Missing.xlsm"), os.path.join(tmp, "fifo-out"), "/E", "/Q"], no_display,
+        ("a FIFO", [program, fifo, os.path.join(tmp, "fifo-out"), "/E", "/Q"], env, "Pipe.xlsm"),
+        ("no display", [program, os.path.join(tmp, "Missing.xlsm"), os.path.join(tmp, "fifo-out"), "/E", "/Q"], no_display,
          "Missing.xlsm")):
     os.makedirs(os.path.join(tmp, "fifo-out"), exist_ok=True)
     code, errors, mapped = batch(arguments, environment)
     if code is None:
-        failures.append(f"batch with a {name}: the program did not end")
+        failures.append(f"batch with {name}: the program did not end")
     elif code == 0:
-        failures.append(f"batch with a {name}: exit 0")
+        failures.append(f"batch with {name}: exit 0")
     if reason not in errors:
-        failures.append(f"batch with a {name}: standard error does not say {reason!r}: {errors!r}")
+        failures.append(f"batch with {name}: standard error does not say {reason!r}: {errors!r}")
     if mapped:
-        failures.append(f"batch with a {name}: a window was shown")
-    print(f"batch with a {name}: exit {code}; {errors.strip()[:200]!r}")
+        failures.append(f"batch with {name}: a window was shown")
+    print(f"batch with {name}: exit {code}; {errors.strip()[:200]!r}")
 
 # A document that cannot be read: the export fails, no analyzer starts, no window shows and the
 # run ends with the reason on standard error.
