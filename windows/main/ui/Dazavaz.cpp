@@ -26,6 +26,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "platform/YieldPacer.h"
 #include "reports/DesignQuality.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
@@ -226,20 +227,29 @@ class Dazavaz::Host final : public AnalysisHost {
     }
 
   private:
-    // The status bar shows the step the analysis is in; each yield lets the window's events run,
-    // among them a click on the stop button.
+    // The status bar shows the step the analysis is in; a yield lets the window's events run,
+    // among them a click on the stop button, at the pace of the run.
     class StatusBarProgress final : public AnalysisProgress {
       public:
-        explicit StatusBarProgress(CvStatusBar* bar) : bar_(bar) {}
+        StatusBarProgress(CvStatusBar* bar, YieldPacer& pacer) : bar_(bar), pacer_(pacer) {}
         void ShowStatus(const std::u16string& text) override { bar_->ShowPanelText(text, u""); }
-        void Yield() override { QCoreApplication::processEvents(); }
+        void Yield() override {
+            if (pacer_.Due()) QCoreApplication::processEvents();
+        }
 
       private:
         CvStatusBar* bar_;
+        YieldPacer& pacer_;
     };
 
+  public:
+    // The window's events run every 40 ms of the analysis at most, whoever yields.
+    YieldPacer& Pacer() { return pacer_; }
+
+  private:
     Dazavaz& owner_;
-    StatusBarProgress progress_{owner_.statusBar_};
+    YieldPacer pacer_{std::chrono::milliseconds(40)};
+    StatusBarProgress progress_{owner_.statusBar_, pacer_};
     bool hourglass_ = false;
 };
 
@@ -892,8 +902,8 @@ int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     Host host(*this);
     AnalysisStartResult result;
     {
-        ScopedYieldHook yield([] {
-            QCoreApplication::processEvents();
+        ScopedYieldHook yield([&host] {
+            if (host.Pacer().Due()) QCoreApplication::processEvents();
             return AnalysisState().StopRequested;
         });
         result = Analysis1::StartAnalysis(file, reanalyze, host);
