@@ -88,28 +88,19 @@ class RunOfHost {
 // it (tables, name lookup, namespaces, state, problem store, comment directives, conditional
 // compilation) reaches the next. What the caller set for this analysis comes along, the progress
 // and the tree of its host among them; the objects of the analysis are made anew in the fresh
-// context.
-void StartFreshContext(RunOfHost& run) {
+// context. With keepPrevious the previous context is handed back whole instead of going, so that
+// a reanalysis cancelled in its file selection can give it back.
+std::unique_ptr<AnalysisContext> StartFreshContext(RunOfHost& run, bool keepPrevious = false) {
     const AnalysisStateRecord previous = AnalysisState();
-    AnalysisContext::Renew();
+    std::unique_ptr<AnalysisContext> kept;
+    if (keepPrevious)
+        kept = AnalysisContext::RenewKeepingPrevious();
+    else
+        AnalysisContext::Renew();
     AnalysisAssembly::AssembleContext();
     run.GiveAgain();
     auto& state = AnalysisState();
     state.AnalysisRunning = previous.AnalysisRunning;
-    state.AnalysisDepth = previous.AnalysisDepth;
-    state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
-    state.Phase1Workers = previous.Phase1Workers;
-    state.DatabaseUnusable = previous.DatabaseUnusable;
-}
-
-// The analysis on screen is set aside, whole, in favour of an empty one, so that a reanalysis
-// cancelled in its file selection can give it back; what the caller set for an analysis comes along.
-std::unique_ptr<AnalysisContext> SetAsidePrevious(RunOfHost& run) {
-    const AnalysisStateRecord previous = AnalysisState();
-    std::unique_ptr<AnalysisContext> kept = AnalysisContext::RenewKeepingPrevious();
-    AnalysisAssembly::AssembleContext();
-    run.GiveAgain();
-    auto& state = AnalysisState();
     state.AnalysisDepth = previous.AnalysisDepth;
     state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
     state.Phase1Workers = previous.Phase1Workers;
@@ -137,7 +128,7 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
     }
     std::unique_ptr<AnalysisContext> kept;
-    if (again) kept = SetAsidePrevious(run);
+    if (again) kept = StartFreshContext(run, true);
     ResetAnalysisState();
     if (Filename::DirectoryExists(path)) {
         path = Filename::GetDirectoryWithSlash(path);

@@ -6,8 +6,10 @@ analyzer also its pop-up menus and its toolbar buttons) with the walk the progra
 (CODROVAN_COMMAND_WALK, toolkit/widgets/CommandWalk.h): each command runs through the window's own
 wiring, and what it opens is written down and closed again.
 
-Checked: every command ran (the walk reached its end), none opened a message box saying that
-something is missing or an internal error, every window opened carries an icon, and every report
+Checked: every command ran (the walk reached its end), none ended in silence (each opened a
+window or box, wrote a file, handed a document to the desktop's opener, or is one whose answer is
+in the window itself: a check mark, a pane, the clipboard, a view moved; those are listed), none
+opened a message box saying that something is missing or an internal error, every window opened carries an icon, and every report
 command of the analyzer wrote its report to a text file (the stored "Text report" format and a
 report folder of the test's own): a file whose title is that report's, the one the probe writes
 for the report's key (windows/main/DazavazMenus.cpp names the key of each Report menu item), with
@@ -51,9 +53,22 @@ OPENS_NOTHING = {}
 # Commands whose answer is in the window itself, so the walk sees none: a check mark or option
 # switched, a pane or toolbar shown or hidden, the view or the tree moved, a list arranged.
 ACTS_IN_PLACE = {
-    "Codrovan": set(),
-    "Tallyscope": set(),
-    "Plugvale": set(),
+    "Codrovan": {
+        # The clipboard holds the answer.
+        "mEditCopy", "mEditCopyHTML", "mPopupCopy", "Copy",
+        # A check mark, a pane or the report device's mark and picture change.
+        "mViewDetailsPanel", "mViewPaths", "mTreePopupStyle", "mTreePopup2Style", "mOutputSwitch*",
+        # The tree, the code view or the details panel moves to what was asked.
+        "mHistory(*", "mTreePopupDetails", "mTreePopupCallTrees", "mTreePopupFullFile", "mTreePopup2Expand",
+        "mTreePopup2Collapse", "mBrowse", "mExpand", "mPopupDeclaration", "mPopupCtrlClass", "mPopupCtrlEvent",
+        "View", "Description",
+        # The details panel's references of the item it lists; the walk has selected none there.
+        "mPopupXref", "mPopupXRef",
+        # The Bookmarks menu gains the place.
+        "mViewBookmarksAdd",
+    },
+    "Tallyscope": {"mEditCopy", "mOptionsCharts", "mOptionsRotated"},
+    "Plugvale": {"Assume #Const Win64 = True", "Assume #Const Mac = True"},
 }
 
 

@@ -30,26 +30,10 @@ import time
 
 from PIL import Image, ImageChops
 
+from filereport import run, wait_until
 from xdriver import Driver
 
-HANG_GUARD_SECONDS = 900
 CAPTION = "Codrovan v10.3 - Inventory"
-
-
-def run(driver, *args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check, env=driver.env)
-
-
-def wait_until(program, what, found):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline:
-        result = found()
-        if result:
-            return result
-        if program.poll() is not None:
-            sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
-        time.sleep(0.5)
-    sys.exit(f"no {what}")
 
 
 def geometry(driver, window):
