@@ -187,7 +187,10 @@ bool DazavazKeyPreview::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : widget != window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    int16_t keyCode = VirtualKey(key->key(), key->modifiers());
+    // X gives Ctrl+Pause as the keysym Break, which Qt names no key of its own.
+    constexpr quint32 kXBreak = 0xff6b;
+    int16_t keyCode =
+        key->nativeVirtualKey() == kXBreak ? int16_t(3) : VirtualKey(key->key(), key->modifiers());
     const int16_t shift = ShiftState(key->modifiers());
     if (event->type() == QEvent::KeyRelease) {
         DazavazKeys::KeyUp(keyCode, shift, *this);
