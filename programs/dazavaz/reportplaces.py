@@ -30,7 +30,7 @@ import time
 
 from PIL import Image, ImageChops
 
-from filereport import run, wait_until
+from filereport import check_report, run, wait_until
 from xdriver import Driver
 
 CAPTION = "Codrovan v10.3 - Inventory"
@@ -146,17 +146,11 @@ def main():
         run(driver, "xdotool", "mousemove", *park)
         time.sleep(2.0)
         run(driver, "import", "-window", "root", output + "-report.png")
-        if not os.path.isfile(written):
-            failures.append(f"no {written}: the project folder holds {sorted(os.listdir(project))}")
-        elif "summary" not in open(written, encoding="utf-8", errors="replace").read().lower():
-            failures.append(f"{written} holds no summary report")
-        asked = open(opened, encoding="utf-8").read().split("\n")
-        if asked[0] != written:
-            failures.append(f"the viewer was asked to open {asked!r}, not {written}")
+        failures += check_report(written, project, opened)
         numbered = [os.path.join(d, f) for d, _, files in os.walk(temp) for f in files if f.startswith("rpt")]
         if numbered:
             failures.append(f"numbered report files in the temporary folder: {numbered}")
-        print(f"report file {written}; viewer given {asked[0]!r}; screens {output}-*.png")
+        print(f"report file {written}; screens {output}-*.png")
         if program.poll() is not None:
             failures.append(f"dazavaz ended ({program.returncode})")
         if failures:
