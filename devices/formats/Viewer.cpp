@@ -172,12 +172,12 @@ void OpenReport(std::u16string_view Filename, ReportFileType FileType) {
             argv.push_back(NativeArgument(word));
         if (const int err = TheHost().TheLauncher().Start(argv))
             ReportMessages::Warning(u"Cannot start " + FromUtf8(argv.front()) + u":\r\n" +
-                                    FromUtf8(std::strerror(err)));
+                                    FromUtf8(Launcher::ErrorText(err)));
         return;
     }
     if (const int err = TheHost().TheLauncher().OpenDocument(NativeArgument(Filename)))
         ReportMessages::Warning(u"Cannot open " + std::u16string(Filename) + u":\r\n" +
-                                FromUtf8(std::strerror(err)));
+                                FromUtf8(Launcher::ErrorText(err)));
 }
 
 void Init() {

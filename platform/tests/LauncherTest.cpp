@@ -74,6 +74,25 @@ TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
     EXPECT_EQ(recorder.calls[1], (Argv{"xdg-open", "https://example.org/a b"}));
 }
 
+// The opener's failure reaches the caller: "no program opens it" is no silent success.
+TEST(Launcher, TheOpenersExitStatusIsTheAnswer) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (temp.path.string() + ":" + path).c_str(), 1);
+    SpawnLauncher launcher;
+    for (const auto& [status, answer] : {std::pair{3, Launcher::kOpenerFailed + 3}, std::pair{0, 0}}) {
+        const fs::path opener = temp.path / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nexit " << status << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        EXPECT_EQ(launcher.StartOpener({"xdg-open", "/x"}), answer) << status;
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(Launcher::ErrorText(Launcher::kOpenerFailed + 3).find("no program on this system opens it"),
+              std::string::npos);
+    EXPECT_EQ(Launcher::ErrorText(ENOENT), "No such file or directory");
+}
+
 TEST(Launcher, InstalledLauncherIsRestored) {
     Launcher* real = &TheHost().TheLauncher();
     {

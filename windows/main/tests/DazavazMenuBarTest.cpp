@@ -166,8 +166,12 @@ TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
     Open(window, "mEnterprise");
     EXPECT_TRUE(On(window, "mEnterpriseRunMacro"));
     EXPECT_FALSE(On(window, "mEnterpriseAutofix"));
-    window.Action("mEnterpriseRunMacro")->trigger();  // no macro engine: nothing at all
-    EXPECT_TRUE(prompts.Prompts().empty());
+    // No macro engine: the command says so.
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.Action("mEnterpriseRunMacro")->trigger();
+    prompts.ExpectPrompts(
+        {Message(u"Macros cannot be run here: this version of Codrovan for Linux has no macro engine.",
+                 MsgBoxIcon::vbInformation)});
 
     prompts.Answer(MsgBoxResult::vbOK)
         .Answer(MsgBoxResult::vbOK)

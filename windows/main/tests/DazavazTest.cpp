@@ -306,13 +306,13 @@ TEST(DazavazTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
 }
 
 // The stop button during a run on a generated project: clicked from inside the analysis's yields
-// once the first file is done, the run ends unfinished and the bar says so, without the button.
+// once a second status shows, the run ends unfinished and the bar says so, without the button.
 TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     StartupState::Current().Reset();
     InstallAnalysisServices();
     testing::ScratchDir dir;
     const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 20000 >/dev/null";
+                                dir.Native("big") + " 100000 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     WindowServices services;
     ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
@@ -332,7 +332,8 @@ TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const std::u16string& text = bar->Logic().PanelText1();
-        if (clicks > 0 || text.rfind(u"Phase 1/2 ", 0) != 0) return;
+        // The window's events run every 40 ms of the analysis: two statuses apart, whichever phase.
+        if (clicks > 0 || text.rfind(u"Phase ", 0) != 0) return;
         if (firstFile.empty()) {
             firstFile = text;
         } else if (text != firstFile) {

@@ -26,6 +26,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "platform/YieldPacer.h"
 #include "reports/DesignQuality.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
@@ -205,6 +206,7 @@ class Dazavaz::Host final : public AnalysisHost {
     void Phase1Done() override { owner_.Phase1Done(); }
     void Phase2Done() override { owner_.Phase2Done(); }
     void EndAnalysis() override { owner_.EndAnalysis(); }
+    void AnalysisRestored() override { owner_.AnalysisRestored(); }
     std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
     QuilGauge* Gauge() override { return owner_.gauge_; }
     AnalysisProgress& Progress() override { return progress_; }
@@ -224,20 +226,29 @@ class Dazavaz::Host final : public AnalysisHost {
     }
 
   private:
-    // The status bar shows the step the analysis is in; each yield lets the window's events run,
-    // among them a click on the stop button.
+    // The status bar shows the step the analysis is in; a yield lets the window's events run,
+    // among them a click on the stop button, at the pace of the run.
     class StatusBarProgress final : public AnalysisProgress {
       public:
-        explicit StatusBarProgress(CvStatusBar* bar) : bar_(bar) {}
+        StatusBarProgress(CvStatusBar* bar, YieldPacer& pacer) : bar_(bar), pacer_(pacer) {}
         void ShowStatus(const std::u16string& text) override { bar_->ShowPanelText(text, u""); }
-        void Yield() override { QCoreApplication::processEvents(); }
+        void Yield() override {
+            if (pacer_.Due()) QCoreApplication::processEvents();
+        }
 
       private:
         CvStatusBar* bar_;
+        YieldPacer& pacer_;
     };
 
+  public:
+    // The window's events run every 40 ms of the analysis at most, whoever yields.
+    YieldPacer& Pacer() { return pacer_; }
+
+  private:
     Dazavaz& owner_;
-    StatusBarProgress progress_{owner_.statusBar_};
+    YieldPacer pacer_{std::chrono::milliseconds(40)};
+    StatusBarProgress progress_{owner_.statusBar_, pacer_};
     bool hourglass_ = false;
 };
 
@@ -890,8 +901,8 @@ int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     Host host(*this);
     AnalysisStartResult result;
     {
-        ScopedYieldHook yield([] {
-            QCoreApplication::processEvents();
+        ScopedYieldHook yield([&host] {
+            if (host.Pacer().Due()) QCoreApplication::processEvents();
             return AnalysisState().StopRequested;
         });
         result = Analysis1::StartAnalysis(file, reanalyze, host);
@@ -939,7 +950,7 @@ bool Dazavaz::StartAnalysis1() {
     return ok;
 }
 
-bool Dazavaz::StartAnalysis2() {
+bool Dazavaz::StartAnalysis2(bool newAnalysis) {
     UpdateCaption();
     // What was opened as a whole (a list, a project, a group, a solution or a folder) becomes the
     // newest recent file; several inputs combined are no file to open again.
@@ -968,8 +979,15 @@ bool Dazavaz::StartAnalysis2() {
         Action(QString::fromLatin1(check))->setChecked(kind == InputKind::Folder);
     tree_->Build();
     tree_->Expand();
-    if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
+    if (Usage && newAnalysis) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
+}
+
+void Dazavaz::AnalysisRestored() {
+    tree_->Clear();
+    StartAnalysis2(false);
+    if (AnalysisState().AnalysisPhase >= 1) Phase1Done();
+    if (AnalysisState().AnalysisPhase >= 2) Phase2Done();
 }
 
 void Dazavaz::Phase1Done() {

@@ -95,7 +95,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
 
     // The analysis driver's callbacks.
     bool StartAnalysis1();
-    bool StartAnalysis2();
+    // Shows the opened analysis (caption, recent files, menus, tree); a new one is counted too.
+    bool StartAnalysis2(bool newAnalysis = true);
     void Phase1Done();
     void Phase2Done();
     // The open item lists windows: new rows after phase 2, new fonts after the font options.
@@ -103,6 +104,9 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     static void ThingListsUpdateFonts();
     void EndAnalysis();
     void CloseDazavaz();
+    // A reanalysis cancelled in its file selection: the previous analysis is back in the tables,
+    // and the window shows it again as after its phases.
+    void AnalysisRestored();
 
     // A click on an item of the menu tables: a Report menu page writes the page the item names
     // (many items share Command::ReportPage), every other item runs its command.

@@ -488,9 +488,12 @@ const std::vector<Dazavaz::CommandRow>& Dazavaz::CommandRows() {
             {C::ExploreReports,
              [](D&, C) {
                  const std::u16string folder = Report::GetReportDirectory(false);
-                 if (FolderExists(folder))
-                     TheHost().TheLauncher().OpenDocument(ToUtf8(folder));
-                 else
+                 if (FolderExists(folder)) {
+                     if (const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(folder)))
+                         Box(u"Cannot open the report folder\r\n" + folder + u"\r\n\r\n" +
+                                 FromUtf8(Launcher::ErrorText(err)),
+                             MsgBoxIcon::vbExclamation);
+                 } else
                      Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
                          MsgBoxIcon::vbExclamation);
              }},
@@ -557,7 +560,10 @@ const std::vector<Dazavaz::CommandRow>& Dazavaz::CommandRows() {
              }},
             {C::RunMacro,
              [](D&, C) {
-                 // The system has no macro engine.
+                 // The system has no macro engine: the command says so rather than doing nothing.
+                 Box(u"Macros cannot be run here: this version of " + std::u16string(ProgramInfo::kTitle) +
+                         u" for Linux has no macro engine.",
+                     MsgBoxIcon::vbInformation);
              }},
             {C::EnterpriseDiagrams, [](D& self, C) { Diagrams::EnterpriseDiagrams(self.Widget()); }},
             {C::Duplicates, [](D& self, C) { self.ShowDuplicatesWindow(); }},

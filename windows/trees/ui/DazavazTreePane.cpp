@@ -100,8 +100,10 @@ class DazavazTreeWidget final : public QTreeView {
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) {
             const QPoint at = event->position().toPoint() + viewport()->pos();
+            const QModelIndex node = indexAt(event->position().toPoint());
             logic_.RightButtonUp(static_cast<float>(at.x() * VISUALFX::TwipsPerPixelX()),
-                                 static_cast<float>(at.y() * VISUALFX::TwipsPerPixelY()));
+                                 static_cast<float>(at.y() * VISUALFX::TwipsPerPixelY()),
+                                 node.isValid() ? model_->NodeOf(node) : KeyedTree::kNoNode);
             event->accept();
             return;
         }
