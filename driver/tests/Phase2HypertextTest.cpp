@@ -421,8 +421,8 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
         static char text;
         SetLibraryHypertextBuilder([&](int32_t vbModuleNr) {
             built.push_back(vbModuleNr);
-            VBModules()[vbModuleNr].LibHypertext =
-                std::shared_ptr<Lib2Hypertext>(reinterpret_cast<Lib2Hypertext*>(&text), [](Lib2Hypertext*) {});
+            VBModules()[vbModuleNr].LibHypertext = std::shared_ptr<Lib2Hypertext>(
+                reinterpret_cast<Lib2Hypertext*>(&text), [](Lib2Hypertext*) {});
         });
         NoAnalysisProgress unwatched;
         ScopedRunProgress shown(unwatched);

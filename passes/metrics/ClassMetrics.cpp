@@ -75,7 +75,8 @@ class DescendantCache {
             // base such as Control has many library descendants, each asked of every member.
             if (LogModules()[logModuleNr].DescendantCount > 0)
                 for (const LogModInfo& descendant : LogModInfo(logModuleNr).GetDescendantInfos(false))
-                    if (LogModules()[descendant.Nr()].SourceState != 0) lists_[index].push_back(descendant.Nr());
+                    if (LogModules()[descendant.Nr()].SourceState != 0)
+                        lists_[index].push_back(descendant.Nr());
         }
         return lists_[index];
     }

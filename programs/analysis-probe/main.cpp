@@ -1950,7 +1950,8 @@ int Run(int argc, char** argv, ProbeHost& root) {
 
     TimedHost host;
     host.writesLibraryText = !summary || reports.given || diagrams.given || !document.kind.empty() ||
-                             !codePdf.empty() || !autofixDest.empty() || graphRequest.given || !saveSud.empty();
+                             !codePdf.empty() || !autofixDest.empty() || graphRequest.given ||
+                             !saveSud.empty();
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
     // it in a fresh context, and only what was set above for the whole process is shared. Output
     // files of a later input replace those of an earlier one of the same name. The document is

@@ -116,7 +116,8 @@ std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromBytes(std::string bytes, std
     return Identified(std::move(assembly), view, std::move(location));
 }
 
-std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromFile(std::unique_ptr<MappedFile> file, std::u16string location) {
+std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromFile(std::unique_ptr<MappedFile> file,
+                                                         std::u16string location) {
     std::unique_ptr<AsmoryAssembly> assembly(new AsmoryAssembly());
     assembly->mapped_ = std::move(file);
     const std::string_view view = assembly->mapped_->Bytes();

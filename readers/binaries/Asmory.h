@@ -169,7 +169,8 @@ class AsmoryAssembly {
     static std::unique_ptr<AsmoryAssembly> FromBytes(std::string bytes, std::u16string location);
     // The same of a file mapped: the locator asks many files for their identity, which is in the
     // manifest, so only the pages of the headers and the tables asked for are read.
-    static std::unique_ptr<AsmoryAssembly> FromFile(std::unique_ptr<MappedFile> file, std::u16string location);
+    static std::unique_ptr<AsmoryAssembly> FromFile(std::unique_ptr<MappedFile> file,
+                                                    std::u16string location);
 
   private:
     AsmoryAssembly() = default;
