@@ -75,7 +75,8 @@ void SetTypeRefs();
 // of the library's modules, records and variables in that text. Phase 1 no longer builds it: of a
 // referenced framework it costs more than the project's own analysis, and only what shows or
 // writes library text needs it (the code views, the reports, the probe's document). Whoever does
-// calls this before; a module built already is kept.
+// calls this first: the window when phase 1 is done, the probe when it writes more than its
+// summary. A module built already is kept.
 void CreateLib2Hypertext();
 // Phase 1 of a DLL that a Declare names, and the built-in Windows API declarations that the
 // procedure table shows beside Declares.
