@@ -586,11 +586,6 @@ void RunPhase1(QuilGauge* gauge) {
              state.AnalysisPhase = 1;
              Required(AnalysisObjects::Current().problems, "Problems")->phase(2);
          }},
-        {u"creating lib2hypertext",
-         [&] {
-             AnalysisAssembly::CreateLib2Hypertext();
-             add(1);
-         }},
     };
     for (const auto& s : steps) {
         if (Stopped()) continue;
@@ -738,6 +733,7 @@ void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder)
     for (int32_t m = 1; m <= VBModules().Count(); ++m) {
         const ModuleKind kind = VBModules()[m].Kind;
         if (kind != ModuleKind::COMTypeLibrary && kind != ModuleKind::NetAssembly) continue;
+        if (VBModules()[m].LibHypertext) continue;  // built when it was first asked for
         if (builder) builder(m);
         Yield();
         if (Stopped()) return;

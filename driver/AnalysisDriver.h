@@ -100,8 +100,8 @@ bool CheckStop();
 void ShowEndStep(int32_t step, double fraction);
 // The line sums of nested modules added to those of their enclosing modules.
 void AddNestedModuleCounts();
-// The pseudo-source of every COM type library and .NET assembly module, in table order, made by
-// the builder; yields after each module and stops when a stop was requested.
+// The pseudo-source of every COM type library and .NET assembly module that has none yet, in table
+// order, made by the builder; yields after each module and stops when a stop was requested.
 void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder);
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
 // Empties every analysis table to its start room and renews the analysis objects.

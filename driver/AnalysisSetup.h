@@ -71,7 +71,12 @@ void DetectDeadCode();
 void GenerateProblems(QuilGauge* gauge);
 // The type references of declarations, resolved by a walk bound to no file.
 void SetTypeRefs();
-// The pseudo-source of every library module with the code views' builder.
+// The pseudo-source of every library module with the code views' builder, and with it the lines
+// of the library's modules, records and variables in that text. Phase 1 no longer builds it: of a
+// referenced framework it costs more than the project's own analysis, and only what shows or
+// writes library text needs it (the code views, the reports, the probe's document). Whoever does
+// calls this first: the window when phase 1 is done, the probe when it writes more than its
+// summary. A module built already is kept.
 void CreateLib2Hypertext();
 // Phase 1 of a DLL that a Declare names, and the built-in Windows API declarations that the
 // procedure table shows beside Declares.

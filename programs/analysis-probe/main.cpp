@@ -511,11 +511,18 @@ std::string Metrics(const std::u16string& saveTo) {
 // The unattended start that notes when phase 1 (with the steps between the phases) ended.
 class TimedHost : public UnattendedAnalysisHost {
   public:
-    void Phase1Done() override { phase1End = std::chrono::steady_clock::now(); }
+    // The library pseudo-source (with the lines of the library's members in it) is built where the
+    // program's window builds it, at the end of phase 1, when the probe writes anything that shows
+    // it: the document lists those lines, a report may link them. The summary shows none.
+    void Phase1Done() override {
+        if (writesLibraryText) AnalysisAssembly::CreateLib2Hypertext();
+        phase1End = std::chrono::steady_clock::now();
+    }
     // The probe has no window: its analyses show no progress and fill no project tree.
     AnalysisProgress& Progress() override { return noProgress_; }
     AnalysisTree* Tree() override { return nullptr; }
     std::chrono::steady_clock::time_point phase1End;
+    bool writesLibraryText = true;
 
   private:
     NoAnalysisProgress noProgress_;
@@ -1995,6 +2002,9 @@ int Run(int argc, char** argv, ProbeHost& root) {
     if (phase1Workers > 0) AnalysisState().Phase1Workers = phase1Workers;
 
     TimedHost host;
+    host.writesLibraryText = !summary || reports.given || diagrams.given || !document.kind.empty() ||
+                             !codePdf.empty() || !autofixDest.empty() || graphRequest.given ||
+                             !saveSud.empty();
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
     // it in a fresh context, and only what was set above for the whole process is shared. Output
     // files of a later input replace those of an earlier one of the same name. The document is

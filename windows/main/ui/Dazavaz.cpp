@@ -991,6 +991,9 @@ void Dazavaz::AnalysisRestored() {
 }
 
 void Dazavaz::Phase1Done() {
+    // The windows show and link library text from here on: its pseudo-source is built now, as the
+    // probe builds it only for what it writes.
+    AnalysisAssembly::CreateLib2Hypertext();
     toolbar_.Phase1Done();
     ApplyToolbar();
     probView_->ForceRefresh();
