@@ -76,13 +76,12 @@ TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
 
 // The opener's failure reaches the caller: "no program opens it" is no silent success.
 TEST(Launcher, TheOpenersExitStatusIsTheAnswer) {
-    TempFolder temp;
-    ASSERT_FALSE(temp.path.empty());
+    testing::ScratchDir temp;
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    ::setenv("PATH", (temp.path.string() + ":" + path).c_str(), 1);
+    ::setenv("PATH", (temp.Path() + ":" + path).c_str(), 1);
     SpawnLauncher launcher;
     for (const auto& [status, answer] : {std::pair{3, Launcher::kOpenerFailed + 3}, std::pair{0, 0}}) {
-        const fs::path opener = temp.path / "xdg-open";
+        const fs::path opener = temp / "xdg-open";
         std::ofstream(opener) << "#!/bin/sh\nexit " << status << "\n";
         fs::permissions(opener, fs::perms::owner_all);
         EXPECT_EQ(launcher.StartOpener({"xdg-open", "/x"}), answer) << status;
