@@ -267,11 +267,25 @@ def nested_frames(w, config):
     return os.path.join(w, "Hostile.vbp"), r"Controls nested deeper than 64 levels: Frame64"
 
 
+def damaged_libraries(w, config):
+    # A type library of zeros and a DLL of zeros: each is there but unreadable, and its modules are
+    # left out with an error that names it.
+    os.makedirs(w, exist_ok=True)
+    for name, size in (("Broken.tlb", 4096), ("Broken.dll", 8192)):
+        with open(os.path.join(w, name), "wb") as out:
+            out.write(bytes(size))
+    classic(w, extra="".join("Reference=*\\G{%s}#1.0#0#%s#%s\r\n" % (guid, name, name)
+                             for guid, name in (("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A77", "Broken.tlb"),
+                                                ("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A78", "Broken.dll"))))
+    return (os.path.join(w, "Hostile.vbp"),
+            r"The library [^\"]*/Broken\.tlb cannot be read.*The library [^\"]*/Broken\.dll cannot be read")
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
                                  parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
                                  self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
-                                 list_twice, list_loop, nested_frames)}
+                                 list_twice, list_loop, nested_frames, damaged_libraries)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
