@@ -472,8 +472,8 @@ def run(probe, target, env, sanitized, error):
 
 # A classes-root export of many registered type libraries, five keys each: the store held each
 # key's full path twice (as its own and in its parent's list) beside the whole file decoded to
-# UTF-16, 810 bytes a key; about 490 since it holds each path once and decodes a line at a time
-# (600 under the sanitizer, whose guard zones grow every block).
+# UTF-16, 810 bytes a key (1,010 under the sanitizer, whose guard zones grow every block); about 490
+# (600) since it holds each path once and decodes a line at a time.
 # The bytes a key costs come from the peaks of runs with and without the file.
 REGISTRY_LIBRARIES = 40000
 REGISTRY_BYTES_LIMIT = 650
