@@ -162,21 +162,26 @@ ClassesRoot::Key& ClassesRoot::MakeKey(const std::u16string& foldedPath, std::u1
     size_t nameSlash = name.rfind(u'\\');
     std::u16string_view parentName = nameSlash == std::u16string_view::npos ? u"" : name.substr(0, nameSlash);
     std::u16string_view last = nameSlash == std::u16string_view::npos ? name : name.substr(nameSlash + 1);
-    MakeKey(parent, parentName).children.push_back(foldedPath);
-    Key& key = keys_[foldedPath];
-    key.name = std::u16string(last);
-    return key;
+    Key& parentKey = MakeKey(parent, parentName);
+    auto [made, inserted] = keys_.try_emplace(foldedPath);
+    parentKey.children.push_back(&made->first);
+    made->second.name = std::u16string(last);
+    return made->second;
 }
 
 void ClassesRoot::RemoveTree(const std::u16string& foldedPath) {
     auto it = keys_.find(foldedPath);
     if (it == keys_.end() || foldedPath.empty()) return;
-    std::vector<std::u16string> children = std::move(it->second.children);
+    // The children and the parent name the map's own key: they are copied, or let go of, before
+    // the entry goes.
+    const std::u16string path = foldedPath;
+    std::vector<std::u16string> children;
+    for (const std::u16string* child : it->second.children) children.push_back(*child);
+    size_t slash = path.rfind(u'\\');
+    auto parent = keys_.find(slash == std::u16string::npos ? u"" : path.substr(0, slash));
+    if (parent != keys_.end()) std::erase(parent->second.children, &it->first);
     keys_.erase(it);
     for (const auto& child : children) RemoveTree(child);
-    size_t slash = foldedPath.rfind(u'\\');
-    auto parent = keys_.find(slash == std::u16string::npos ? u"" : foldedPath.substr(0, slash));
-    if (parent != keys_.end()) std::erase(parent->second.children, foldedPath);
 }
 
 std::u16string ClassesRoot::DecodeRegBytes(std::string_view bytes) {
@@ -193,23 +198,62 @@ void ClassesRoot::LoadRegFile(const std::string& filePath) {
             throw VBError(53, "ClassesRoot.LoadRegFile", "File not found: " + filePath);
         throw VBError::FromErrno(err, "ClassesRoot.LoadRegFile", filePath);
     }
-    LoadRegText(DecodeRegBytes(bytes));
+    // Decoded a line at a time: the whole file as UTF-16 would double what it holds.
+    std::string_view rest = bytes;
+    size_t unit = 1;
+    std::u16string (*decode)(std::string_view) = FromCp1252;
+    if (rest.starts_with("\xFF\xFE")) {
+        rest.remove_prefix(2);
+        unit = 2;
+        decode = FromUtf16Le;
+    } else if (rest.starts_with("\xEF\xBB\xBF")) {
+        rest.remove_prefix(3);
+        decode = [](std::string_view part) { return FromUtf8(part); };
+    }
+    bool ended = false;
+    LoadLines([&](std::u16string& part) {
+        if (ended || rest.empty()) return false;
+        size_t end = 0;
+        while (end + unit <= rest.size() && !(rest[end] == '\n' && (unit == 1 || rest[end + 1] == '\0')))
+            end += unit;
+        if (end + unit > rest.size()) {
+            part = decode(rest);
+            ended = true;
+        } else {
+            part = decode(rest.substr(0, end));
+            rest.remove_prefix(end + unit);
+        }
+        return true;
+    });
 }
 
 void ClassesRoot::LoadRegText(std::u16string_view text) {
+    size_t pos = 0;
+    bool ended = false;
+    LoadLines([&](std::u16string& part) {
+        if (ended || pos >= text.size()) return false;
+        size_t end = text.find(u'\n', pos);
+        if (end == std::u16string_view::npos) {
+            end = text.size();
+            ended = true;
+        }
+        part = std::u16string(text.substr(pos, end - pos));
+        pos = end + 1;
+        return true;
+    });
+}
+
+void ClassesRoot::LoadLines(const std::function<bool(std::u16string&)>& next) {
     std::lock_guard<std::mutex> guard(mutex_);
     bool unicodeFile = true;
     Key* current = nullptr;
-    size_t pos = 0;
     bool first = true;
-    while (pos < text.size()) {
+    std::u16string physical;
+    while (next(physical)) {
         // One logical line: a line ending in "\" continues on the next (long hex values), if any.
         std::u16string line;
-        while (pos <= text.size()) {
-            size_t end = text.find(u'\n', pos);
-            if (end == std::u16string_view::npos) end = text.size();
-            std::u16string_view part = Trim(text.substr(pos, end - pos));
-            pos = end + 1;
+        for (bool more = true; more; more = next(physical)) {
+            std::u16string_view part = Trim(physical);
             if (!part.empty() && part.back() == u'\\' && part.find(u"=hex") != std::u16string_view::npos) {
                 line += part.substr(0, part.size() - 1);
                 continue;
@@ -314,8 +358,8 @@ std::vector<std::u16string> ClassesRoot::EnumSubKeys(std::u16string_view keyPath
     std::vector<std::u16string> names;
     auto it = keys_.find(SettingsStore::FoldCase(NormalizePath(keyPath)));
     if (it == keys_.end()) return names;
-    for (const auto& child : it->second.children) {
-        auto c = keys_.find(child);
+    for (const std::u16string* child : it->second.children) {
+        auto c = keys_.find(*child);
         if (c != keys_.end()) names.push_back(c->second.name);
     }
     return names;

@@ -5,6 +5,7 @@
 // empty by default and every lookup answers "not registered"; it can be filled from registry
 // export files (".reg", REGEDIT4 or "Windows Registry Editor Version 5.00"). Key paths and value
 // names compare without regard to letter case, as registry keys do.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -50,10 +51,15 @@ class ClassesRoot {
     struct Key {
         std::u16string name;  // last component as written
         std::vector<std::pair<std::u16string, std::u16string>> values;
-        std::vector<std::u16string> children;  // folded full paths, in order of loading
+        // The folded full paths, in order of loading: the map's own keys, which stay where they
+        // are while their entries do, so that a store of a million keys holds each path once.
+        std::vector<const std::u16string*> children;
     };
     Key& MakeKey(const std::u16string& foldedPath, std::u16string_view name);
     void RemoveTree(const std::u16string& foldedPath);
+    // Parses the file's lines as `next` hands them over (false at the end): a large file is
+    // decoded a line at a time instead of as one text.
+    void LoadLines(const std::function<bool(std::u16string&)>& next);
 
     mutable std::mutex mutex_;
     std::unordered_map<std::u16string, Key> keys_;  // folded full path -> key

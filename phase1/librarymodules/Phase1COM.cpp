@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "phase1/ANALYSIS2.h"
+#include "phase1/ErrorMessage.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "platform/InternalFault.h"
@@ -13,6 +14,7 @@
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/modPhysModule.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 
@@ -105,7 +107,17 @@ int32_t Phase1COM::ReadReference(const LibraryReference& reference) {
         }
     } connection{*this};
     info_ = &info;
-    if (!info.InitLibInfo(reference.FileName, true)) return 0;
+    if (!info.InitLibInfo(reference.FileName, true)) {
+        // A missing library is told where the project names it; one that is there but cannot be
+        // read would otherwise lose its modules without a word.
+        const LibInfo::InitError& error = info.LastInitError();
+        if (error.Number != 53)
+            ErrorMessage::RecordError(u"The library " + reference.FileName + u" cannot be read (error #" +
+                                          TextView::Number(error.Number) + u": " + error.Description +
+                                          u"); its modules are left out.",
+                                      1, fileNr_, 0);
+        return 0;
+    }
     FileRecord& file = Files()[fileNr_];
     const bool net = Projs().IsValid(file.ProjNr) && IsNetVersion(Projs()[file.ProjNr].VBVersion);
     info.SetTerminology(net ? static_cast<int32_t>(LibTerminology::DotNet)

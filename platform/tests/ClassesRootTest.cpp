@@ -2,6 +2,7 @@
 
 #include "platform/ClassesRoot.h"
 #include "platform/VBError.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {
@@ -72,6 +73,44 @@ TEST(ClassesRoot, ToleratesBrokenLines) {
         u"Windows Registry Editor Version 5.00\r\n[HKEY_CLASSES_ROOT\\C]\r\n"
         u"\"v\"=hex(2):41,00,\\\r\n  42,00,\\");
     EXPECT_EQ(store.GetValue(u"C", u"v"), u"AB");
+}
+
+// A file is decoded a line at a time: the same keys come out of each encoding, with a hex value
+// continued over lines and a last line without its line end.
+TEST(ClassesRoot, EachEncodingReadsTheSameKeysLineByLine) {
+    const std::string text =
+        "[HKEY_CLASSES_ROOT\\TypeLib\\{1}\\1.0]\r\n@=\"Gauges \xE9\"\r\n"
+        "\"Path\"=hex(2):43,00,3a,00,\\\r\n  5c,00,00,00\r\n\r\n[HKEY_CLASSES_ROOT\\.gau]\r\n@=\"Gauge\"";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : "Windows Registry Editor Version 5.00\r\n" + text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"cp1252.reg", "REGEDIT4\r\n" + text},
+        {"utf8.reg", "\xEF\xBB\xBFWindows Registry Editor Version 5.00\n" +
+                         std::string(text).replace(text.find('\xE9'), 1, "\xC3\xA9")},
+        {"utf16.reg", utf16},
+    };
+    const testing::ScratchDir scratch;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        std::string bytes = file.bytes;
+        // REGEDIT4 hex(2) values are Windows-1252 bytes; the others are UTF-16.
+        if (bytes.starts_with("REGEDIT4"))
+            bytes.replace(bytes.find("43,00,3a,00,"), 12, "43,3a,")
+                .replace(bytes.find("5c,00,00,00"), 11, "5c,00");
+        scratch.Write(file.name, bytes);
+        ClassesRoot store;
+        store.LoadRegFile(scratch / file.name);
+        EXPECT_EQ(store.GetValue(u"TypeLib\\{1}\\1.0", u""), u"Gauges \u00E9");
+        EXPECT_EQ(store.GetValue(u"TypeLib\\{1}\\1.0", u"Path"), u"C:\\");
+        EXPECT_EQ(store.GetValue(u".gau", u""), u"Gauge");
+        EXPECT_EQ(store.EnumSubKeys(u"TypeLib"), std::vector<std::u16string>{u"{1}"});
+    }
 }
 
 TEST(ClassesRoot, MissingFileRaisesFileNotFound) {

@@ -267,11 +267,25 @@ def nested_frames(w, config):
     return os.path.join(w, "Hostile.vbp"), r"Controls nested deeper than 64 levels: Frame64"
 
 
+def damaged_libraries(w, config):
+    # A type library of zeros and a DLL of zeros: each is there but unreadable, and its modules are
+    # left out with an error that names it.
+    os.makedirs(w, exist_ok=True)
+    for name, size in (("Broken.tlb", 4096), ("Broken.dll", 8192)):
+        with open(os.path.join(w, name), "wb") as out:
+            out.write(bytes(size))
+    classic(w, extra="".join("Reference=*\\G{%s}#1.0#0#%s#%s\r\n" % (guid, name, name)
+                             for guid, name in (("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A77", "Broken.tlb"),
+                                                ("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A78", "Broken.dll"))))
+    return (os.path.join(w, "Hostile.vbp"),
+            r"The library [^\"]*/Broken\.tlb cannot be read.*The library [^\"]*/Broken\.dll cannot be read")
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
                                  parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
                                  self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
-                                 list_twice, list_loop, nested_frames)}
+                                 list_twice, list_loop, nested_frames, damaged_libraries)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
@@ -456,6 +470,49 @@ def run(probe, target, env, sanitized, error):
     return problems, document, text, err.decode("utf-8", "replace"), cpu
 
 
+# A classes-root export of many registered type libraries, five keys each: the store held each
+# key's full path twice (as its own and in its parent's list) beside the whole file decoded to
+# UTF-16, 810 bytes a key (1,010 under the sanitizer, whose guard zones grow every block); about 490
+# (600) since it holds each path once and decodes a line at a time.
+# The bytes a key costs come from the peaks of runs with and without the file.
+REGISTRY_LIBRARIES = 40000
+REGISTRY_BYTES_LIMIT = 650
+REGISTRY_BYTES_LIMIT_SANITIZED = 800
+
+
+def registry_file(path, libraries):
+    with open(path, "wb") as out:
+        out.write(b"REGEDIT4\r\n\r\n")
+        for i in range(libraries):
+            key = b"[HKEY_CLASSES_ROOT\\TypeLib\\{%08X-52B4-4F6D-8A21-7E5D0C4B9A01}" % i
+            out.write(b"%s]\r\n\r\n%s\\1.0]\r\n@=\"Hostile library %07d\"\r\n\r\n%s\\1.0\\0]\r\n\r\n"
+                      b"%s\\1.0\\0\\win32]\r\n@=\"C:\\\\Windows\\\\System32\\\\hostile%07d.dll\"\r\n\r\n"
+                      b"%s\\1.0\\FLAGS]\r\n@=\"0\"\r\n\r\n" % (key, key, i, key, key, i, key))
+
+
+def registry_bytes(probe, scratch, env, sanitized):
+    work = os.path.join(scratch, "work")
+    os.makedirs(work)
+    project = classic(work, extra="Reference=*\\G{3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A01}#2.0#0#Gauges.tlb#Gauges\r\n")
+    peaks = []
+    for libraries in (0, REGISTRY_LIBRARIES):
+        config = os.path.join(scratch, "config%d" % libraries, "codrovan", "classes-root")
+        os.makedirs(config)
+        if libraries:
+            registry_file(os.path.join(config, "Hostile.reg"), libraries)
+        code, kb = peak(probe, ["--summary", project], dict(env, XDG_CONFIG_HOME=os.path.dirname(os.path.dirname(config))),
+                        sanitized, os.path.join(scratch, "summary%d.json" % libraries))
+        if code not in (0, 1):
+            print("registry_bytes: exit %d with %d libraries registered" % (code, libraries))
+            return 1
+        peaks.append(kb)
+    per_key = (peaks[1] - peaks[0]) * 1024 / (5 * REGISTRY_LIBRARIES)
+    limit = REGISTRY_BYTES_LIMIT_SANITIZED if sanitized else REGISTRY_BYTES_LIMIT
+    print("registry_bytes: peak %d kB without the file and %d kB with %d keys: %d bytes a key (limit %d)"
+          % (peaks[0], peaks[1], 5 * REGISTRY_LIBRARIES, per_key, limit))
+    return 0 if per_key < limit else 1
+
+
 def main():
     probe, case, sanitized = sys.argv[1], sys.argv[2], sys.argv[3].upper() in ("ON", "1", "TRUE", "YES")
     scratch = tempfile.mkdtemp(prefix="hostile-")
@@ -469,6 +526,8 @@ def main():
             return document_held(probe, scratch, env, sanitized)
         if case == "procedure_bytes":
             return procedure_bytes(probe, scratch, env, sanitized)
+        if case == "registry_bytes":
+            return registry_bytes(probe, scratch, env, sanitized)
         if case in GROWTH:
             writer, n = GROWTH[case]
 

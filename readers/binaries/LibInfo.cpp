@@ -38,10 +38,12 @@ void LibInfo::ShowError(const std::u16string& text) const {
 }
 
 bool LibInfo::InitLibInfo(const std::u16string& LibFilename, bool Silent) {
+    lastInitError_ = {};
     try {
         component_.LoadFile(LibFilename);
         return true;
     } catch (const VBError& error) {
+        lastInitError_ = {error.Number(), FromUtf8(error.Description())};
         if (!Silent)
             ShowError(u"Initialization error #" + Number(error.Number()) +
                       u" getting typelib information from file " + LibFilename + u":" +

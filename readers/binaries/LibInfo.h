@@ -88,6 +88,13 @@ class LibInfo {
 
     int32_t FixArrayBounds(const TypeView& VTInfo, std::vector<std::pair<int32_t, int32_t>>& Bounds);
     bool InitLibInfo(const std::u16string& LibFilename, bool Silent);
+    // Why the last InitLibInfo failed (number 0 after one that succeeded): a silent caller names it
+    // itself, so that a library that cannot be read is not left out without a word.
+    struct InitError {
+        int32_t Number = 0;
+        std::u16string Description;
+    };
+    const InitError& LastInitError() const { return lastInitError_; }
     bool InitLibInfoReg(const std::u16string& LIBID, int16_t MajorVersion, int16_t MinorVersion, int32_t LCID,
                         const std::u16string& ErrorFilename, bool Silent);
     bool ProcessTypename(const std::u16string& Typename);
@@ -147,6 +154,7 @@ class LibInfo {
     LibInfoEvents* events_;
     LibInfoEvents noEvents_;
     TypeLibComponent component_;
+    InitError lastInitError_;
     int32_t terminology_ = 0;
     bool vbRules_ = true;
     bool probeDone_ = false;
