@@ -2,7 +2,9 @@
 // part: its lines are read from the header line on and are not counted. On return ReadPos points
 // at the line after the description's last "End".
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -140,7 +142,7 @@ bool ClassIs(const CtrlRecord& c, std::u16string_view lower) {
 
 // The properties of every control, the form's included. A name that begins another (interval,
 // index) comes after it in its letter's rows, as the first row a line begins with is the one read.
-const DesignerProperty kControlProperties[] = {
+constexpr DesignerProperty kControlProperties[] = {
     {u"helpcontextid"sv, [](const DesignerLine& d) { Int32Of(d.value, d.c.HelpContextID); }},
     {u"height"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Height); }},
     {u"visible"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.Visible); }},
@@ -208,7 +210,7 @@ const DesignerProperty kControlProperties[] = {
 };
 
 // The properties of a control inside another (the form or a container), read after the above.
-const DesignerProperty kInnerControlProperties[] = {
+constexpr DesignerProperty kInnerControlProperties[] = {
     {u"index"sv,
      [](const DesignerLine& d) {
          if (!d.value.empty() && IntOf(d.value, d.c.Index, -32768, 32767)) d.c.IsArrayMember = true;
@@ -221,7 +223,7 @@ const DesignerProperty kInnerControlProperties[] = {
 
 // The form's own properties (the top object's), read after the above into the form's control and
 // its file.
-const DesignerProperty kFormProperties[] = {
+constexpr DesignerProperty kFormProperties[] = {
     {u"clientwidth"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Width); }},
     {u"clientheight"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Height); }},
     {u"controlbox"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.ControlBox); }},
@@ -236,19 +238,48 @@ const DesignerProperty kFormProperties[] = {
     {u"borderstyle"sv, [](const DesignerLine& d) { IntOf(d.value, d.file.BorderStyle, 0, 255); }},
 };
 
-// Reads the line into the first row whose name it begins with. Every property line would be
-// compared with some fifty names: its first letter (folded) passes over the rows of other letters
-// before any comparison.
+// Where each letter's rows stand in a table: every property line would be compared with some fifty
+// names, and its first letter (folded) picks the few that can match. A table's rows of one letter
+// stand together, which the index checks when it is made.
+struct LetterRows {
+    std::array<uint8_t, 26> begin{};
+    std::array<uint8_t, 26> end{};
+};
+
 template <size_t N>
-void ReadFirstMatch(const DesignerProperty (&rows)[N], std::u16string_view line, char16_t first,
-                    const DesignerLine& into) {
-    for (const DesignerProperty& row : rows) {
-        if (row.name.front() == first && VBParseShared::BeginsWith(row.name, line)) {
-            row.read(into);
+consteval LetterRows IndexByLetter(const DesignerProperty (&rows)[N]) {
+    static_assert(N < 255);
+    LetterRows index;
+    for (size_t i = 0; i < N; ++i) {
+        const size_t letter = static_cast<size_t>(rows[i].name.front() - u'a');
+        if (letter >= 26) throw "a designer property begins with a small letter";
+        if (index.end[letter] == 0)
+            index.begin[letter] = static_cast<uint8_t>(i);
+        else if (index.end[letter] != i)
+            throw "a table's rows of one letter stand together";
+        index.end[letter] = static_cast<uint8_t>(i + 1);
+    }
+    return index;
+}
+
+constexpr LetterRows kControlLetters = IndexByLetter(kControlProperties);
+constexpr LetterRows kInnerControlLetters = IndexByLetter(kInnerControlProperties);
+constexpr LetterRows kFormLetters = IndexByLetter(kFormProperties);
+
+// Reads the line into the first row of its letter whose name it begins with.
+template <size_t N>
+void ReadFirstMatch(const DesignerProperty (&rows)[N], const LetterRows& letters, std::u16string_view line,
+                    char16_t first, const DesignerLine& into) {
+    if (first < u'a' || first > u'z') return;
+    const size_t letter = static_cast<size_t>(first - u'a');
+    for (size_t i = letters.begin[letter]; i < letters.end[letter]; ++i) {
+        if (VBParseShared::BeginsWith(rows[i].name, line)) {
+            rows[i].read(into);
             return;
         }
     }
 }
+
 }  // namespace
 
 void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string_view& name,
@@ -412,11 +443,12 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16stri
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
     const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
-    ReadFirstMatch(kControlProperties, line, first, {c, file, value, depth});
+    ReadFirstMatch(kControlProperties, kControlLetters, line, first, {c, file, value, depth});
     if (depth > 1)
-        ReadFirstMatch(kInnerControlProperties, line, first, {c, file, value, depth});
+        ReadFirstMatch(kInnerControlProperties, kInnerControlLetters, line, first, {c, file, value, depth});
     else if (depth == 1)
-        ReadFirstMatch(kFormProperties, line, first, {Ctrls()[file.FirstCtrlNr], file, value, depth});
+        ReadFirstMatch(kFormProperties, kFormLetters, line, first,
+                       {Ctrls()[file.FirstCtrlNr], file, value, depth});
 }
 
 std::u16string Phase1Original::ReadVB3FormBlock() {
