@@ -140,6 +140,12 @@ bool ClassIs(const CtrlRecord& c, std::u16string_view lower) {
     return TextView::EqualsNoCase(c.ClassName, lower);
 }
 
+// One end of a Line: its box field and its coordinate.
+template <float CtrlRecord::*Box, float CtrlRecord::*End>
+void ReadLineEnd(const DesignerLine& d) {
+    if (ClassIs(d.c, u"line"sv) && SingleOf(d.value, d.c.*Box)) d.c.*End = d.c.*Box;
+}
+
 // The properties of every control, the form's included. A name that begins another (interval,
 // index) comes after it in its letter's rows, as the first row a line begins with is the one read.
 constexpr DesignerProperty kControlProperties[] = {
@@ -191,22 +197,10 @@ constexpr DesignerProperty kControlProperties[] = {
      }},
     // A Line's ends are kept as they are in the box fields and as its coordinates, which the
     // layout and the diagonal-line check read.
-    {u"y1"sv,
-     [](const DesignerLine& d) {
-         if (ClassIs(d.c, u"line"sv) && SingleOf(d.value, d.c.Top)) d.c.Y1 = d.c.Top;
-     }},
-    {u"y2"sv,
-     [](const DesignerLine& d) {
-         if (ClassIs(d.c, u"line"sv) && SingleOf(d.value, d.c.Height)) d.c.Y2 = d.c.Height;
-     }},
-    {u"x1"sv,
-     [](const DesignerLine& d) {
-         if (ClassIs(d.c, u"line"sv) && SingleOf(d.value, d.c.Left)) d.c.X1 = d.c.Left;
-     }},
-    {u"x2"sv,
-     [](const DesignerLine& d) {
-         if (ClassIs(d.c, u"line"sv) && SingleOf(d.value, d.c.Width)) d.c.X2 = d.c.Width;
-     }},
+    {u"y1"sv, ReadLineEnd<&CtrlRecord::Top, &CtrlRecord::Y1>},
+    {u"y2"sv, ReadLineEnd<&CtrlRecord::Height, &CtrlRecord::Y2>},
+    {u"x1"sv, ReadLineEnd<&CtrlRecord::Left, &CtrlRecord::X1>},
+    {u"x2"sv, ReadLineEnd<&CtrlRecord::Width, &CtrlRecord::X2>},
 };
 
 // The properties of a control inside another (the form or a container), read after the above.
