@@ -2,7 +2,9 @@
 // part: its lines are read from the header line on and are not counted. On return ReadPos points
 // at the line after the description's last "End".
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -117,6 +119,159 @@ std::u16string ClassOfClassId(std::u16string_view classId) {
     if (progId && !progId->empty()) return *progId;
     if (TextView::Lower(classId) == u"{c62a69f0-16dc-11ce-9e98-00aa00574a4f}") return u"UserForm";
     return {};
+}
+
+// What one property line of a form description is read into: the newest control (for a form's own
+// properties, the form's control) and its file.
+struct DesignerLine {
+    CtrlRecord& c;
+    FileRecord& file;
+    std::u16string_view value;
+    int32_t depth;
+};
+
+// A designer property: the name its line begins with and what the value sets.
+struct DesignerProperty {
+    std::u16string_view name;
+    void (*read)(const DesignerLine&);
+};
+
+bool ClassIs(const CtrlRecord& c, std::u16string_view lower) {
+    return TextView::EqualsNoCase(c.ClassName, lower);
+}
+
+// One end of a Line: its box field and its coordinate.
+template <float CtrlRecord::*Box, float CtrlRecord::*End>
+void ReadLineEnd(const DesignerLine& d) {
+    if (ClassIs(d.c, u"line"sv) && SingleOf(d.value, d.c.*Box)) d.c.*End = d.c.*Box;
+}
+
+// The properties of every control, the form's included. A name that begins another (interval,
+// index) comes after it in its letter's rows, as the first row a line begins with is the one read.
+constexpr DesignerProperty kControlProperties[] = {
+    {u"helpcontextid"sv, [](const DesignerLine& d) { Int32Of(d.value, d.c.HelpContextID); }},
+    {u"height"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Height); }},
+    {u"visible"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.Visible); }},
+    {u"enabled"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.Enabled); }},
+    {u"checked"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.Checked); }},
+    {u"caption"sv, [](const DesignerLine& d) { d.c.Caption = Unquoted(d.value); }},
+    {u"cancel"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.Cancel); }},
+    {u"windowlist"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.WindowList); }},
+    {u"width"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Width); }},
+    {u"shortcut"sv, [](const DesignerLine& d) { d.c.Shortcut = d.value; }},
+    {u"shape"sv,
+     [](const DesignerLine& d) {
+         int32_t shape = 0;
+         if (ClassIs(d.c, u"shape"sv) && Int32Of(d.value, shape)) d.c.ExtraValue = shape;
+     }},
+    {u"scalemode"sv,
+     [](const DesignerLine& d) {
+         int32_t mode = 0;
+         if (d.depth == 1 && Int32Of(d.value, mode)) d.c.ExtraValue = mode;
+     }},
+    {u"tabindex"sv,
+     [](const DesignerLine& d) {
+         double number = 0;
+         if (NumberOf(d.value, number) && std::fabs(number) < 32767)
+             d.c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
+     }},
+    {u"top"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Top); }},
+    {u"text"sv,
+     [](const DesignerLine& d) {
+         if (!IsBinaryTextReference(d.value)) d.c.Text = Unquoted(d.value);
+     }},
+    {u"left"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Left); }},
+    {u"linktopic"sv,
+     [](const DesignerLine& d) {
+         if (d.depth > 1) d.c.HasDDELink = true;
+     }},
+    {u"linkmode"sv, [](const DesignerLine& d) { d.c.HasDDELink = true; }},
+    {u"linkitem"sv, [](const DesignerLine& d) { d.c.HasDDELink = true; }},
+    {u"invisibleatruntime"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.InvisibleAtRuntime); }},
+    {u"interval"sv, [](const DesignerLine& d) { Int32Of(d.value, d.c.Interval); }},
+    {u"default"sv, [](const DesignerLine& d) { BoolOf(d.value, d.c.Default); }},
+    {u"usemnemonic"sv,
+     [](const DesignerLine& d) {
+         double number = 0;
+         if (NumberOf(d.value, number)) d.c.NoMnemonic = number == 0;
+     }},
+    // A Line's ends are kept as they are in the box fields and as its coordinates, which the
+    // layout and the diagonal-line check read.
+    {u"y1"sv, ReadLineEnd<&CtrlRecord::Top, &CtrlRecord::Y1>},
+    {u"y2"sv, ReadLineEnd<&CtrlRecord::Height, &CtrlRecord::Y2>},
+    {u"x1"sv, ReadLineEnd<&CtrlRecord::Left, &CtrlRecord::X1>},
+    {u"x2"sv, ReadLineEnd<&CtrlRecord::Width, &CtrlRecord::X2>},
+};
+
+// The properties of a control inside another (the form or a container), read after the above.
+constexpr DesignerProperty kInnerControlProperties[] = {
+    {u"index"sv,
+     [](const DesignerLine& d) {
+         if (!d.value.empty() && IntOf(d.value, d.c.Index, -32768, 32767)) d.c.IsArrayMember = true;
+     }},
+    {u"multiline"sv,
+     [](const DesignerLine& d) {
+         if (VBBuiltins::Like(d.value, u"-1*")) d.c.MultiLine = true;
+     }},
+};
+
+// The form's own properties (the top object's), read after the above into the form's control and
+// its file.
+constexpr DesignerProperty kFormProperties[] = {
+    {u"clientwidth"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Width); }},
+    {u"clientheight"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.Height); }},
+    {u"controlbox"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.ControlBox); }},
+    {u"scalewidth"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.ScaleWidth); }},
+    {u"scaleheight"sv, [](const DesignerLine& d) { SingleOf(d.value, d.c.ScaleHeight); }},
+    {u"mdichild"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.MDIChild); }},
+    {u"minbutton"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.MinButton); }},
+    {u"maxbutton"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.MaxButton); }},
+    {u"multiuse"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.MultiUse); }},
+    {u"keypreview"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.KeyPreview); }},
+    {u"righttoleft"sv, [](const DesignerLine& d) { BoolOf(d.value, d.file.RightToLeft); }},
+    {u"borderstyle"sv, [](const DesignerLine& d) { IntOf(d.value, d.file.BorderStyle, 0, 255); }},
+};
+
+// Where each letter's rows stand in a table: every property line would be compared with some fifty
+// names, and its first letter (folded) picks the few that can match. A table's rows of one letter
+// stand together, which the index checks when it is made.
+struct LetterRows {
+    std::array<uint8_t, 26> begin{};
+    std::array<uint8_t, 26> end{};
+};
+
+template <size_t N>
+consteval LetterRows IndexByLetter(const DesignerProperty (&rows)[N]) {
+    static_assert(N < 255);
+    LetterRows index;
+    for (size_t i = 0; i < N; ++i) {
+        const size_t letter = static_cast<size_t>(rows[i].name.front() - u'a');
+        if (letter >= 26) throw "a designer property begins with a small letter";
+        if (index.end[letter] == 0)
+            index.begin[letter] = static_cast<uint8_t>(i);
+        else if (index.end[letter] != i)
+            throw "a table's rows of one letter stand together";
+        index.end[letter] = static_cast<uint8_t>(i + 1);
+    }
+    return index;
+}
+
+constexpr LetterRows kControlLetters = IndexByLetter(kControlProperties);
+constexpr LetterRows kInnerControlLetters = IndexByLetter(kInnerControlProperties);
+constexpr LetterRows kFormLetters = IndexByLetter(kFormProperties);
+
+// Reads the line into the first row of its letter whose name it begins with.
+template <size_t N>
+void ReadFirstMatch(const DesignerProperty (&rows)[N], const LetterRows& letters, std::u16string_view line,
+                    char16_t first, const DesignerLine& into) {
+    if (first < u'a' || first > u'z') return;
+    const size_t letter = static_cast<size_t>(first - u'a');
+    for (size_t i = letters.begin[letter]; i < letters.end[letter]; ++i) {
+        if (VBParseShared::BeginsWith(rows[i].name, line)) {
+            rows[i].read(into);
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -305,156 +460,13 @@ void Phase1Original::ReadDesignerProperty(std::u16string_view line, std::u16stri
                                           int32_t ctrl) {
     CtrlRecord& c = Ctrls()[ctrl];
     FileRecord& file = Files()[FileNr];
-    auto is = [&](std::u16string_view prefix) { return VBParseShared::BeginsWith(prefix, line); };
-    auto classIs = [&](std::u16string_view lower) { return TextView::EqualsNoCase(c.ClassName, lower); };
-    double number = 0;
-    // Every property line would be compared with some fifty names: its first letter picks the few
-    // that can match, taken in the order of the one list they belong to.
     const char16_t first = line.empty() ? char16_t(0) : CaseFold::Lower(line.front());
-    switch (first) {
-        case u'h':
-            if (is(u"helpcontextid"sv)) {
-                Int32Of(value, c.HelpContextID);
-            } else if (is(u"height"sv)) {
-                SingleOf(value, c.Height);
-            }
-            break;
-        case u'v':
-            if (is(u"visible"sv)) BoolOf(value, c.Visible);
-            break;
-        case u'e':
-            if (is(u"enabled"sv)) BoolOf(value, c.Enabled);
-            break;
-        case u'c':
-            if (is(u"checked"sv)) {
-                BoolOf(value, c.Checked);
-            } else if (is(u"caption"sv)) {
-                c.Caption = Unquoted(value);
-            } else if (is(u"cancel"sv)) {
-                BoolOf(value, c.Cancel);
-            }
-            break;
-        case u'w':
-            if (is(u"windowlist"sv)) {
-                BoolOf(value, c.WindowList);
-            } else if (is(u"width"sv)) {
-                SingleOf(value, c.Width);
-            }
-            break;
-        case u's':
-            if (is(u"shortcut"sv)) {
-                c.Shortcut = value;
-            } else if (is(u"shape"sv)) {
-                int32_t shape = 0;
-                if (classIs(u"shape"sv) && Int32Of(value, shape)) c.ExtraValue = shape;
-            } else if (is(u"scalemode"sv)) {
-                int32_t mode = 0;
-                if (depth == 1 && Int32Of(value, mode)) c.ExtraValue = mode;
-            }
-            break;
-        case u't':
-            if (is(u"tabindex"sv)) {
-                if (NumberOf(value, number) && std::fabs(number) < 32767)
-                    c.TabIndex = static_cast<int32_t>(std::trunc(number)) + 1;
-            } else if (is(u"top"sv)) {
-                SingleOf(value, c.Top);
-            } else if (is(u"text"sv)) {
-                if (!IsBinaryTextReference(value)) c.Text = Unquoted(value);
-            }
-            break;
-        case u'l':
-            if (is(u"left"sv)) {
-                SingleOf(value, c.Left);
-            } else if (is(u"linktopic"sv)) {
-                if (depth > 1) c.HasDDELink = true;
-            } else if (is(u"linkmode"sv) || is(u"linkitem"sv)) {
-                c.HasDDELink = true;
-            }
-            break;
-        case u'i':
-            if (is(u"invisibleatruntime"sv)) {
-                BoolOf(value, c.InvisibleAtRuntime);
-            } else if (is(u"interval"sv)) {
-                Int32Of(value, c.Interval);
-            }
-            break;
-        case u'd':
-            if (is(u"default"sv)) BoolOf(value, c.Default);
-            break;
-        case u'u':
-            if (is(u"usemnemonic"sv)) {
-                if (NumberOf(value, number)) c.NoMnemonic = number == 0;
-            }
-            break;
-        // A Line's ends are kept as they are in the box fields and as its coordinates, which the
-        // layout and the diagonal-line check read.
-        case u'y':
-            if (is(u"y1"sv)) {
-                if (classIs(u"line"sv) && SingleOf(value, c.Top)) c.Y1 = c.Top;
-            } else if (is(u"y2"sv)) {
-                if (classIs(u"line"sv) && SingleOf(value, c.Height)) c.Y2 = c.Height;
-            }
-            break;
-        case u'x':
-            if (is(u"x1"sv)) {
-                if (classIs(u"line"sv) && SingleOf(value, c.Left)) c.X1 = c.Left;
-            } else if (is(u"x2"sv)) {
-                if (classIs(u"line"sv) && SingleOf(value, c.Width)) c.X2 = c.Width;
-            }
-            break;
-        default:
-            break;
-    }
-
-    if (depth > 1) {
-        if (first == u'i' && is(u"index"sv)) {
-            if (!value.empty() && IntOf(value, c.Index, -32768, 32767)) c.IsArrayMember = true;
-        } else if (first == u'm' && is(u"multiline"sv)) {
-            if (VBBuiltins::Like(value, u"-1*")) c.MultiLine = true;
-        }
-    } else if (depth == 1) {
-        CtrlRecord& form = Ctrls()[file.FirstCtrlNr];
-        switch (first) {
-            case u'c':
-                if (is(u"clientwidth"sv)) {
-                    SingleOf(value, form.Width);
-                } else if (is(u"clientheight"sv)) {
-                    SingleOf(value, form.Height);
-                } else if (is(u"controlbox"sv)) {
-                    BoolOf(value, file.ControlBox);
-                }
-                break;
-            case u's':
-                if (is(u"scalewidth"sv)) {
-                    SingleOf(value, form.ScaleWidth);
-                } else if (is(u"scaleheight"sv)) {
-                    SingleOf(value, form.ScaleHeight);
-                }
-                break;
-            case u'm':
-                if (is(u"mdichild"sv)) {
-                    BoolOf(value, file.MDIChild);
-                } else if (is(u"minbutton"sv)) {
-                    BoolOf(value, file.MinButton);
-                } else if (is(u"maxbutton"sv)) {
-                    BoolOf(value, file.MaxButton);
-                } else if (is(u"multiuse"sv)) {
-                    BoolOf(value, file.MultiUse);
-                }
-                break;
-            case u'k':
-                if (is(u"keypreview"sv)) BoolOf(value, file.KeyPreview);
-                break;
-            case u'r':
-                if (is(u"righttoleft"sv)) BoolOf(value, file.RightToLeft);
-                break;
-            case u'b':
-                if (is(u"borderstyle"sv)) IntOf(value, file.BorderStyle, 0, 255);
-                break;
-            default:
-                break;
-        }
-    }
+    ReadFirstMatch(kControlProperties, kControlLetters, line, first, {c, file, value, depth});
+    if (depth > 1)
+        ReadFirstMatch(kInnerControlProperties, kInnerControlLetters, line, first, {c, file, value, depth});
+    else if (depth == 1)
+        ReadFirstMatch(kFormProperties, kFormLetters, line, first,
+                       {Ctrls()[file.FirstCtrlNr], file, value, depth});
 }
 
 std::u16string Phase1Original::ReadVB3FormBlock() {

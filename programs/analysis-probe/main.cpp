@@ -1683,7 +1683,8 @@ std::optional<int32_t> WholeNumber(const char* text, int32_t low, int32_t high) 
     return static_cast<int32_t>(value);
 }
 
-int Run(int argc, char** argv, ProbeHost& root) {
+// What one run of the probe was asked on its command line.
+struct ProbeRequest {
     std::vector<std::u16string> inputs;
     bool summary = false;
     bool phase1Only = false;
@@ -1708,6 +1709,14 @@ int Run(int argc, char** argv, ProbeHost& root) {
     GraphRequest graphRequest;
     std::u16string codePdf;
     int32_t codePdfColumns = 0;
+};
+
+// Reads the switches and inputs into the request. Returns the exit status when the run ends here:
+// 0 after --help, 2 for a wrong command line.
+std::optional<int> ReadCommandLine(int argc, char** argv, ProbeRequest& request) {
+    auto& [inputs, summary, phase1Only, phase1Workers, metrics, saveTo, saveSud, sudExpose, runs, filterName,
+           filterGiven, reports, diagrams, view, find, things, document, viewPhase, treeStyle, now,
+           autofixDest, graphRequest, codePdf, codePdfColumns] = request;
     auto& startup = StartupState::Current();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0) {
@@ -1871,50 +1880,56 @@ int Run(int argc, char** argv, ProbeHost& root) {
         else
             inputs.push_back(FromUtf8(argv[i]));
     }
-    if (inputs.empty()) return Refuse("no FILE-OR-FOLDER to analyse");
-    // Auto-fix writes into one empty folder: a second input would find it full.
-    if (inputs.size() > 1 && !autofixDest.empty()) {
-        std::fprintf(stderr, "--autofix takes one FILE-OR-FOLDER\n");
-        return 2;
-    }
-    // The dashes, bullets and quotes of the reports, as the program chooses them at start.
-    Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
-    for (std::u16string& input : inputs) input = Filename::GetAbsolutePath(u"", input);
-    if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
-    if (!saveSud.empty()) saveSud = Filename::GetAbsolutePath(u"", saveSud);
-    // The reports the probe can write, and the host the program's reports run with.
-    static CommandLineReportHost reportHost;
-    ReportHost::Install(&reportHost);
-    ReportPages::RegisterStandardPages();
-    ReportModuleDiag::RegisterPages();
-    Enterprise::RegisterPages();
-    CodeAnalyses::RegisterPages();
-    // A diagram request likewise; it shares --format and --out with the reports.
-    if (diagrams.given || !diagrams.start.empty() || diagrams.crossProject) {
-        const bool knownFormat = DiagramImageFormat(reports.format) || reports.format == u"vdx";
-        if (!diagrams.given || reports.given || !reports.select.empty() || !knownFormat ||
-            reports.outDir.empty()) {
+    return std::nullopt;
+}
+
+// What the output commands of one input leave for its document.
+struct OutputResults {
+    std::vector<WrittenReport> written;
+    int64_t documentPages = 0;
+    std::string autofixJson;
+    bool autofixDone = true;
+    std::string graphJson;
+    bool graphBuilt = true;
+};
+
+// The output commands, each checked whole before anything is analysed: 0 or the exit status.
+
+// A diagram request shares --format and --out with the reports.
+int CheckDiagram(ProbeRequest& r) {
+    if (r.diagrams.given || !r.diagrams.start.empty() || r.diagrams.crossProject) {
+        const bool knownFormat = DiagramImageFormat(r.reports.format) || r.reports.format == u"vdx";
+        if (!r.diagrams.given || r.reports.given || !r.reports.select.empty() || !knownFormat ||
+            r.reports.outDir.empty()) {
             std::fprintf(stderr,
                          "--diagram needs --format dot|png|gif|bmp|emf|wmf|ps|vdx and --out DIR, and no "
                          "other output command\n");
             return 2;
         }
-        reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
+        r.reports.outDir = Filename::GetAbsolutePath(u"", r.reports.outDir);
     }
-    // A document request shares --format, --out and --select (its files) with the reports.
-    if (!document.kind.empty()) {
-        const ReportFormat* format = FindFormat(reports.format);
-        if (reports.given || diagrams.given || reports.outDir.empty() || !format ||
+    return 0;
+}
+
+// A document request shares --format, --out and --select (its files) with the reports.
+int CheckDocument(ProbeRequest& r) {
+    if (!r.document.kind.empty()) {
+        const ReportFormat* format = FindFormat(r.reports.format);
+        if (r.reports.given || r.diagrams.given || r.reports.outDir.empty() || !format ||
             format->type == ReportFileType::CSV || format->type == ReportFileType::RTF) {
             std::fprintf(stderr,
                          "--document needs --format text|pdf|html|site|mht and --out DIR, and no other "
                          "output command\n");
             return 2;
         }
-        reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
+        r.reports.outDir = Filename::GetAbsolutePath(u"", r.reports.outDir);
     }
-    // A report request is checked whole before anything is analysed.
-    if (!diagrams.given && document.kind.empty() && !(graphRequest.given && !reports.given) &&
+    return 0;
+}
+
+int CheckReports(ProbeRequest& r) {
+    ReportRequest& reports = r.reports;
+    if (!r.diagrams.given && r.document.kind.empty() && !(r.graphRequest.given && !reports.given) &&
         (reports.given || !reports.format.empty() || !reports.outDir.empty() || !reports.select.empty())) {
         if (!reports.given || reports.format.empty() || reports.outDir.empty() ||
             !FindFormat(reports.format) || (!reports.all && reports.keys.empty())) {
@@ -1949,47 +1964,241 @@ int Run(int argc, char** argv, ProbeHost& root) {
         }
         reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
     }
-    // Auto-fix writes into an empty folder, made when it does not exist yet.
-    if (!autofixDest.empty()) {
-        if (reports.given || diagrams.given || !reports.format.empty() || !reports.outDir.empty()) {
+    return 0;
+}
+
+// Auto-fix writes into an empty folder, made when it does not exist yet.
+int CheckAutofix(ProbeRequest& r) {
+    if (!r.autofixDest.empty()) {
+        if (r.reports.given || r.diagrams.given || !r.reports.format.empty() || !r.reports.outDir.empty()) {
             std::fprintf(stderr, "--autofix takes no other output command, --format or --out\n");
             return 2;
         }
-        autofixDest = Filename::GetAbsolutePath(u"", autofixDest);
+        r.autofixDest = Filename::GetAbsolutePath(u"", r.autofixDest);
         std::error_code ignored;
-        std::filesystem::create_directories(ToUtf8(autofixDest), ignored);
-        if (!Filename::DirectoryExists(autofixDest) || !Filename::DirectoryHasNoFiles(autofixDest) ||
-            !Filename::DirectoryHasNoSubdirs(autofixDest)) {
-            std::fprintf(stderr, "--autofix needs an empty folder: %s\n", ToUtf8(autofixDest).c_str());
+        std::filesystem::create_directories(ToUtf8(r.autofixDest), ignored);
+        if (!Filename::DirectoryExists(r.autofixDest) || !Filename::DirectoryHasNoFiles(r.autofixDest) ||
+            !Filename::DirectoryHasNoSubdirs(r.autofixDest)) {
+            std::fprintf(stderr, "--autofix needs an empty folder: %s\n", ToUtf8(r.autofixDest).c_str());
             return 2;
         }
     }
-    // A graph request takes no other output command; --format and --out save its picture.
-    if (graphRequest.given) {
-        if (reports.given || diagrams.given || !document.kind.empty() || !autofixDest.empty() ||
-            !reports.select.empty() || reports.format.empty() != reports.outDir.empty() ||
-            (!reports.format.empty() && GraphPictureType(reports.format) == 0)) {
+    return 0;
+}
+
+// A graph request takes no other output command; --format and --out save its picture.
+int CheckGraph(ProbeRequest& r) {
+    if (r.graphRequest.given) {
+        if (r.reports.given || r.diagrams.given || !r.document.kind.empty() || !r.autofixDest.empty() ||
+            !r.reports.select.empty() || r.reports.format.empty() != r.reports.outDir.empty() ||
+            (!r.reports.format.empty() && GraphPictureType(r.reports.format) == 0)) {
             std::fprintf(
                 stderr,
                 "--graph takes no other output command, and --format wmf|emf|bmp|gif only with --out DIR\n");
             return 2;
         }
-        if (!reports.outDir.empty()) reports.outDir = Filename::GetAbsolutePath(u"", reports.outDir);
+        if (!r.reports.outDir.empty()) r.reports.outDir = Filename::GetAbsolutePath(u"", r.reports.outDir);
     }
-    // Printed code goes to one file and takes no other output command.
-    if (!codePdf.empty() || codePdfColumns != 0) {
-        if (codePdf.empty() || reports.given || diagrams.given || !document.kind.empty() ||
-            !autofixDest.empty() || graphRequest.given || !reports.format.empty() ||
-            !reports.outDir.empty()) {
+    return 0;
+}
+
+// Printed code goes to one file and takes no other output command.
+int CheckCodePdf(ProbeRequest& r) {
+    if (!r.codePdf.empty() || r.codePdfColumns != 0) {
+        if (r.codePdf.empty() || r.reports.given || r.diagrams.given || !r.document.kind.empty() ||
+            !r.autofixDest.empty() || r.graphRequest.given || !r.reports.format.empty() ||
+            !r.reports.outDir.empty()) {
             std::fprintf(stderr,
                          "--code-pdf OUT [--columns N] takes no other output command, --format or --out\n");
             return 2;
         }
-        codePdf = Filename::GetAbsolutePath(u"", codePdf);
+        r.codePdf = Filename::GetAbsolutePath(u"", r.codePdf);
     }
-    if (now) ReportClock::Set(now);
+    return 0;
+}
 
-    ProbePrompts& prompts = root.prompts;
+// One output command of the probe: whether the command line asks for it, its check before anything
+// is analysed, what it writes after each analysis and the part it adds to the input's document.
+// What a command writes (and its checks' refusals) keep the other commands out, so only the parts
+// are ordered: the document's parts come in the table's order.
+struct OutputCommand {
+    const char* option;
+    bool (*asked)(const ProbeRequest&);
+    int (*check)(ProbeRequest&);                                     // nullptr: nothing to check
+    void (*write)(const ProbeRequest&, ProbeHost&, OutputResults&);  // nullptr: writes nothing
+    std::string (*part)(const ProbeRequest&, const OutputResults&);  // nullptr: adds no part
+    bool timed;                          // its writing is the document's output time
+    bool (*lists)(const ProbeRequest&);  // the document lists the files written; nullptr: never
+};
+
+bool Always(const ProbeRequest&) {
+    return true;
+}
+
+void Append(std::vector<WrittenReport>& written, std::vector<WrittenReport> more) {
+    written.insert(written.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+}
+
+// The table's order is the order of the checks (a line with two wrong commands is refused by the
+// first) and of the document's parts.
+const OutputCommand kOutputCommands[] = {
+    {"--diagram", [](const ProbeRequest& r) { return r.diagrams.given; }, CheckDiagram,
+     [](const ProbeRequest& r, ProbeHost& root, OutputResults& out) {
+         Append(out.written, WriteDiagrams(r.diagrams, r.reports.outDir, r.reports.format, root.prompts));
+     },
+     nullptr, true, Always},
+    {"--document", [](const ProbeRequest& r) { return !r.document.kind.empty(); }, CheckDocument,
+     [](const ProbeRequest& r, ProbeHost& root, OutputResults& out) {
+         out.written.push_back(
+             WriteDocument(r.document, r.reports, root.prompts, root.Wizard(), out.documentPages));
+     },
+     [](const ProbeRequest&, const OutputResults& out) {
+         if (out.written.empty()) return std::string();
+         return ",\n \"document\": {\"file\": " + Json(out.written.back().path) +
+                ", \"pages\": " + std::to_string(out.documentPages) + "}";
+     },
+     true, Always},
+    {"--report", [](const ProbeRequest& r) { return r.reports.given; }, CheckReports,
+     [](const ProbeRequest& r, ProbeHost& root, OutputResults& out) {
+         Append(out.written, WriteReports(r.reports, root.prompts));
+     },
+     nullptr, true, Always},
+    {"--autofix", [](const ProbeRequest& r) { return !r.autofixDest.empty(); }, CheckAutofix,
+     [](const ProbeRequest& r, ProbeHost& root, OutputResults& out) {
+         out.autofixDone = RunAutoFixInto(r.autofixDest, root, out.autofixJson);
+     },
+     nullptr, true, nullptr},
+    {"--view", [](const ProbeRequest& r) { return r.view.has_value(); }, nullptr, nullptr,
+     [](const ProbeRequest& r, const OutputResults&) { return ViewJson(*r.view, r.viewPhase); }, false,
+     nullptr},
+    {"--tree", [](const ProbeRequest& r) { return r.treeStyle >= 0; }, nullptr, nullptr,
+     [](const ProbeRequest& r, const OutputResults&) { return TreeJson(r.treeStyle); }, false, nullptr},
+    {"--find", [](const ProbeRequest& r) { return r.find.has_value(); }, nullptr, nullptr,
+     [](const ProbeRequest& r, const OutputResults&) { return FindJson(r.find->first, r.find->second); },
+     false, nullptr},
+    {"--things", [](const ProbeRequest& r) { return r.things.has_value(); }, nullptr, nullptr,
+     [](const ProbeRequest& r, const OutputResults&) { return ThingsJson(*r.things); }, false, nullptr},
+    // The graph's picture is saved only with --format and --out; its part is built as it is written.
+    {"--graph", [](const ProbeRequest& r) { return r.graphRequest.given; }, CheckGraph,
+     [](const ProbeRequest& r, ProbeHost& root, OutputResults& out) {
+         out.graphJson =
+             GraphJson(r.graphRequest, r.reports.format, r.reports.outDir, root.prompts, out.written);
+         out.graphBuilt = !out.graphJson.empty();
+     },
+     [](const ProbeRequest&, const OutputResults& out) { return out.graphJson; }, false,
+     [](const ProbeRequest& r) { return !r.reports.format.empty(); }},
+    {"--code-pdf", [](const ProbeRequest& r) { return !r.codePdf.empty(); }, CheckCodePdf,
+     [](const ProbeRequest& r, ProbeHost& root, OutputResults& out) {
+         out.written.push_back(WriteCodePDF(r.codePdf, std::max(r.codePdfColumns, 1), root.prompts));
+     },
+     nullptr, true, Always},
+};
+
+// Analyses one input and prints its document after `before` (what separates it from the documents
+// before it), up to its closing brace. Returns its exit status.
+int AnalyseInput(const ProbeRequest& r, ProbeHost& root, TimedHost& host, const std::u16string& input,
+                 const char* before) {
+    const int firstInternalError = InternalError::Count();
+    const int passedOverBefore = InternalError::PassedOverCount();
+    std::vector<double> phase1Times, phase2Times, totalTimes;
+    AnalysisStartResult started = AnalysisStartResult::NotCompleted;
+    for (int run = 0; run < r.runs; ++run) {
+        const auto start = std::chrono::steady_clock::now();
+        host.phase1End = {};
+        try {
+            started = Analysis1::StartAnalysis(input, false, host);
+        } catch (const VBError& e) {
+            std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(),
+                         e.Description().c_str());
+            return 3;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        const auto phase1End =
+            host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
+        phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
+        phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
+        totalTimes.push_back(std::chrono::duration<double>(end - start).count());
+    }
+    Problems& problems = Problems::Current();
+    // An analysis that stopped before its detection (--phase1) filters what it found as detection
+    // would: every file of the analysis selected.
+    if (AnalysisState().AnalysisPhase < 2) {
+        problems.SelectedFilesInvisible.Populate(true);
+        problems.ApplyFilter();
+    }
+    if (r.filterGiven) {
+        // The filter is picked for this run only: the user's stored choice is never written,
+        // so probes run side by side cannot leave one of theirs behind.
+        const int32_t picked = problems.SelectFilterForRun(r.filterName);
+        if (picked == 0) {
+            std::fprintf(stderr, "No problem filter is named %s\n", ToUtf8(r.filterName).c_str());
+            return 2;
+        }
+    }
+    OutputResults results;
+    bool timed = false;
+    bool listed = false;
+    const auto outputStart = std::chrono::steady_clock::now();
+    for (const OutputCommand& command : kOutputCommands) {
+        if (!command.asked(r)) continue;
+        if (command.write) command.write(r, root, results);
+        timed = timed || command.timed;
+        listed = listed || (command.lists && command.lists(r));
+    }
+    std::optional<double> outputSeconds;
+    if (timed)
+        outputSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
+    // The super project data file, the exposure question answered by --sud-expose. What refuses
+    // or fails the save is told in a message box, which lists it under "errors".
+    std::optional<std::u16string> savedSud;
+    bool sudWritten = true;
+    if (!r.saveSud.empty()) {
+        sudWritten = OutputAllowed(r.saveSud) && SuperCvSave::SaveDazavazData(r.saveSud, r.sudExpose);
+        savedSud = sudWritten ? r.saveSud : u"";
+    }
+    std::fputs(before, stdout);
+    Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), r.summary, r.metrics,
+           r.saveTo, listed ? &results.written : nullptr, savedSud, outputSeconds, results.autofixJson);
+    std::string out;
+    for (const OutputCommand& command : kOutputCommands)
+        if (command.part && command.asked(r)) out += command.part(r, results);
+    out += InternalErrorsJson(firstInternalError, passedOverBefore) + "}";
+    WriteOut(out, true);
+    const bool allWritten = std::all_of(results.written.begin(), results.written.end(),
+                                        [](const WrittenReport& w) { return w.error.empty(); });
+    return started == AnalysisStartResult::Completed && allWritten && sudWritten && results.autofixDone &&
+                   results.graphBuilt
+               ? 0
+               : 1;
+}
+
+int Run(int argc, char** argv, ProbeHost& root) {
+    ProbeRequest request;
+    if (const std::optional<int> ended = ReadCommandLine(argc, argv, request)) return *ended;
+    std::vector<std::u16string>& inputs = request.inputs;
+    if (inputs.empty()) return Refuse("no FILE-OR-FOLDER to analyse");
+    // Auto-fix writes into one empty folder: a second input would find it full.
+    if (inputs.size() > 1 && !request.autofixDest.empty()) {
+        std::fprintf(stderr, "--autofix takes one FILE-OR-FOLDER\n");
+        return 2;
+    }
+    // The dashes, bullets and quotes of the reports, as the program chooses them at start.
+    Symbols::InitSymbols(CodePage::SystemAnsiCodePage());
+    for (std::u16string& input : inputs) input = Filename::GetAbsolutePath(u"", input);
+    if (!request.saveTo.empty()) request.saveTo = Filename::GetAbsolutePath(u"", request.saveTo);
+    if (!request.saveSud.empty()) request.saveSud = Filename::GetAbsolutePath(u"", request.saveSud);
+    // The reports the probe can write, and the host the program's reports run with.
+    static CommandLineReportHost reportHost;
+    ReportHost::Install(&reportHost);
+    ReportPages::RegisterStandardPages();
+    ReportModuleDiag::RegisterPages();
+    Enterprise::RegisterPages();
+    CodeAnalyses::RegisterPages();
+    for (const OutputCommand& command : kOutputCommands)
+        if (command.check)
+            if (const int refused = command.check(request)) return refused;
+    if (request.now) ReportClock::Set(request.now);
+
     // The stored options, as the program's start loads them (late-bound names, display names).
     OptionsModule::LoadOptions();
     InstallAnalysisServices();
@@ -1998,117 +2207,24 @@ int Run(int argc, char** argv, ProbeHost& root) {
     ProgramFaults::ArmFromEnvironment();
 #endif
     // --phase1 stops after phase 1 and the steps between the phases.
-    AnalysisState().AnalysisDepth = phase1Only ? 1 : 2;
-    if (phase1Workers > 0) AnalysisState().Phase1Workers = phase1Workers;
+    AnalysisState().AnalysisDepth = request.phase1Only ? 1 : 2;
+    if (request.phase1Workers > 0) AnalysisState().Phase1Workers = request.phase1Workers;
 
     TimedHost host;
-    host.writesLibraryText = !summary || reports.given || diagrams.given || !document.kind.empty() ||
-                             !codePdf.empty() || !autofixDest.empty() || graphRequest.given ||
-                             !saveSud.empty();
+    host.writesLibraryText = !request.summary || request.reports.given || request.diagrams.given ||
+                             !request.document.kind.empty() || !request.codePdf.empty() ||
+                             !request.autofixDest.empty() || request.graphRequest.given ||
+                             !request.saveSud.empty();
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
     // it in a fresh context, and only what was set above for the whole process is shared. Output
-    // files of a later input replace those of an earlier one of the same name. The document is
-    // written as it is made, after `before` (what separates it from the documents before it), up to
-    // its closing brace.
-    auto analyse = [&](const std::u16string& input, const char* before) -> int {
-        const int firstInternalError = InternalError::Count();
-        const int passedOverBefore = InternalError::PassedOverCount();
-        std::vector<double> phase1Times, phase2Times, totalTimes;
-        AnalysisStartResult started = AnalysisStartResult::NotCompleted;
-        for (int run = 0; run < runs; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            host.phase1End = {};
-            try {
-                started = Analysis1::StartAnalysis(input, false, host);
-            } catch (const VBError& e) {
-                std::fprintf(stderr, "Error #%d in %s: %s\n", e.Number(), e.Source().c_str(),
-                             e.Description().c_str());
-                return 3;
-            }
-            const auto end = std::chrono::steady_clock::now();
-            const auto phase1End =
-                host.phase1End == std::chrono::steady_clock::time_point{} ? end : host.phase1End;
-            phase1Times.push_back(std::chrono::duration<double>(phase1End - start).count());
-            phase2Times.push_back(std::chrono::duration<double>(end - phase1End).count());
-            totalTimes.push_back(std::chrono::duration<double>(end - start).count());
-        }
-        Problems& problems = Problems::Current();
-        // An analysis that stopped before its detection (--phase1) filters what it found as detection
-        // would: every file of the analysis selected.
-        if (AnalysisState().AnalysisPhase < 2) {
-            problems.SelectedFilesInvisible.Populate(true);
-            problems.ApplyFilter();
-        }
-        if (filterGiven) {
-            // The filter is picked for this run only: the user's stored choice is never written,
-            // so probes run side by side cannot leave one of theirs behind.
-            const int32_t picked = problems.SelectFilterForRun(filterName);
-            if (picked == 0) {
-                std::fprintf(stderr, "No problem filter is named %s\n", ToUtf8(filterName).c_str());
-                return 2;
-            }
-        }
-        std::vector<WrittenReport> written;
-        const auto outputStart = std::chrono::steady_clock::now();
-        if (reports.given) written = WriteReports(reports, prompts);
-        if (diagrams.given) written = WriteDiagrams(diagrams, reports.outDir, reports.format, prompts);
-        int64_t documentPages = 0;
-        if (!document.kind.empty())
-            written.push_back(WriteDocument(document, reports, prompts, root.Wizard(), documentPages));
-        if (!codePdf.empty()) written.push_back(WriteCodePDF(codePdf, std::max(codePdfColumns, 1), prompts));
-        std::string autofixJson;
-        const bool autofixDone = autofixDest.empty() || RunAutoFixInto(autofixDest, root, autofixJson);
-        bool graphBuilt = true;
-        std::string graphJson;
-        const bool graphPicture = graphRequest.given && !reports.format.empty();
-        if (graphRequest.given) {
-            graphJson = GraphJson(graphRequest, reports.format, reports.outDir, prompts, written);
-            graphBuilt = !graphJson.empty();
-        }
-        std::optional<double> outputSeconds;
-        if (reports.given || diagrams.given || !autofixDest.empty() || !document.kind.empty() ||
-            !codePdf.empty())
-            outputSeconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - outputStart).count();
-        // The super project data file, the exposure question answered by --sud-expose. What refuses
-        // or fails the save is told in a message box, which lists it under "errors".
-        std::optional<std::u16string> savedSud;
-        bool sudWritten = true;
-        if (!saveSud.empty()) {
-            sudWritten = OutputAllowed(saveSud) && SuperCvSave::SaveDazavazData(saveSud, sudExpose);
-            savedSud = sudWritten ? saveSud : u"";
-        }
-        std::fputs(before, stdout);
-        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), summary, metrics, saveTo,
-               reports.given || diagrams.given || !document.kind.empty() || graphPicture || !codePdf.empty()
-                   ? &written
-                   : nullptr,
-               savedSud, outputSeconds, autofixJson);
-        std::string out;
-        if (!document.kind.empty() && !written.empty())
-            out += ",\n \"document\": {\"file\": " + Json(written.back().path) +
-                   ", \"pages\": " + std::to_string(documentPages) + "}";
-        if (view) out += ViewJson(*view, viewPhase);
-        if (treeStyle >= 0) out += TreeJson(treeStyle);
-        if (find) out += FindJson(find->first, find->second);
-        if (things) out += ThingsJson(*things);
-        out += graphJson;
-        out += InternalErrorsJson(firstInternalError, passedOverBefore) + "}";
-        WriteOut(out, true);
-        const bool allWritten = std::all_of(written.begin(), written.end(),
-                                            [](const WrittenReport& r) { return r.error.empty(); });
-        return started == AnalysisStartResult::Completed && allWritten && sudWritten && autofixDone &&
-                       graphBuilt
-                   ? 0
-                   : 1;
-    };
+    // files of a later input replace those of an earlier one of the same name.
     int result = 0;
     const int internalErrorsBefore = InternalError::Count();
     // One input prints its document alone; several print a JSON array of them in input order. A
     // run that stops on an input (exit 2 or 3) has printed the documents of the inputs before it.
     const bool several = inputs.size() > 1;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        const int code = analyse(inputs[i], !several ? "" : i == 0 ? "[\n" : ",\n");
+        const int code = AnalyseInput(request, root, host, inputs[i], !several ? "" : i == 0 ? "[\n" : ",\n");
         if (code > 1) return code;
         result = std::max(result, code);
     }
