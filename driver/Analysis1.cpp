@@ -88,10 +88,15 @@ class RunOfHost {
 // it (tables, name lookup, namespaces, state, problem store, comment directives, conditional
 // compilation) reaches the next. What the caller set for this analysis comes along, the progress
 // and the tree of its host among them; the objects of the analysis are made anew in the fresh
-// context.
-void StartFreshContext(RunOfHost& run) {
+// context. With keepPrevious the previous context is handed back whole instead of going, so that
+// a reanalysis cancelled in its file selection can give it back.
+std::unique_ptr<AnalysisContext> StartFreshContext(RunOfHost& run, bool keepPrevious = false) {
     const AnalysisStateRecord previous = AnalysisState();
-    AnalysisContext::Renew();
+    std::unique_ptr<AnalysisContext> kept;
+    if (keepPrevious)
+        kept = AnalysisContext::RenewKeepingPrevious();
+    else
+        AnalysisContext::Renew();
     AnalysisAssembly::AssembleContext();
     run.GiveAgain();
     auto& state = AnalysisState();
@@ -100,12 +105,15 @@ void StartFreshContext(RunOfHost& run) {
     state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
     state.Phase1Workers = previous.Phase1Workers;
     state.DatabaseUnusable = previous.DatabaseUnusable;
+    return kept;
 }
 
 AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, AnalysisHost& host, RunOfHost& run) {
     auto& state = AnalysisState();
     host.SetHourglass(true);
     std::u16string path(filename);
+    // Only a reanalysis of what is on screen gives it back when its file selection is cancelled.
+    const bool again = reanalyze && state.AnalysisPhase >= 1 && !state.AnalysisRunning;
     if (reanalyze && state.Kind != InputKind::Several) {
         reanalyze = false;
         path = state.InputPath;
@@ -115,15 +123,17 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         host.SetHourglass(false);
         return AnalysisStartResult::NotCompleted;
     }
+    std::vector<std::u16string> previous;
+    if (reanalyze) {
+        for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
+    }
+    std::unique_ptr<AnalysisContext> kept;
+    if (again) kept = StartFreshContext(run, true);
     ResetAnalysisState();
     if (Filename::DirectoryExists(path)) {
         path = Filename::GetDirectoryWithSlash(path);
     }
     host.DoEvents();
-    std::vector<std::u16string> previous;
-    if (reanalyze) {
-        for (const auto& proj : Projs()) previous.push_back(proj.ProjFilename);
-    }
     bool openFailed = false;
     bool ok = host.StartAnalysis1();
     if (ok) {
@@ -175,7 +185,19 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
         host.SetHourglass(false);
         ok = host.SelectFiles();
         host.SetHourglass(true);
+        if (!ok && kept) {
+            // Cancel: the analysis that was on screen is the analysis again, and the window shows it.
+            AnalysisContext::Reinstate(std::move(kept));
+            run.GiveAgain();
+            if (AnalysisState().AnalysisPhase >= 1) DazavazMainModule::ProcedureLinesFinal();
+            host.AnalysisRestored();
+            host.EndAnalysis();
+            host.SetHourglass(false);
+            return AnalysisStartResult::NotCompleted;
+        }
     }
+    // The new analysis goes ahead: the previous one is no longer needed.
+    kept.reset();
     if (ok) {
         WarnUnsupportedDazavazs();
         NoteUnlocatedAssemblies();

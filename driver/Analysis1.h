@@ -34,6 +34,9 @@ class AnalysisHost {
     virtual void Phase1Done() {}
     virtual void Phase2Done() {}
     virtual void EndAnalysis() {}
+    // The file selection of a reanalysis was cancelled: the previous analysis is current again,
+    // whole, and the window shows it as it did (tree, problems, menus).
+    virtual void AnalysisRestored() {}
     // The open dialog for an analysis input; empty when cancelled.
     virtual std::u16string AskDazavazFile() { return {}; }
     virtual void SetHourglass(bool /*on*/) {}

@@ -32,6 +32,7 @@
 #include "phase2/semantics/TypeSize.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -75,8 +76,6 @@ AnalysisTree* SetRunTree(AnalysisTree* tree) {
 
 namespace ANALYSIS2 {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 void Yield() {
     RunProgress().Yield();
@@ -312,7 +311,9 @@ bool RunPhase1Files(QuilGauge* gauge) {
     }
     int32_t known = Files().Count();
     // The workers prepare the next files while this loop fills the tables from the current one;
-    // a window of two files a worker keeps them busy without holding the whole input.
+    // a window of two files a worker keeps them busy without holding the whole input, and the
+    // files ahead are never more bytes than the cap of the whole input has left: the loop refuses
+    // the rest unread, and a file that does not fit is read here when its turn comes.
     std::optional<Phase1Prefetch> prefetch;
     if (state.Phase1Workers > 1)
         prefetch.emplace(state.Phase1Workers - 1, 2 * static_cast<size_t>(state.Phase1Workers - 1),
@@ -323,9 +324,13 @@ bool RunPhase1Files(QuilGauge* gauge) {
         const auto slot = static_cast<size_t>(j);
         if (progress.Done(j)) continue;
         if (prefetch) {
-            for (ahead = std::max(ahead, j); ahead <= Files().Count() && prefetch->HasRoom(); ++ahead)
-                if (Prefetchable(ahead, progress))
-                    prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead));
+            const int64_t room = FileTable::kMaxContentBytes - Files().ContentBytes;
+            for (ahead = std::max(ahead, j); ahead <= Files().Count(); ++ahead) {
+                if (!Prefetchable(ahead, progress)) continue;
+                const int64_t bytes = std::max<int64_t>(Files()[ahead].Size, 0);
+                if (!prefetch->HasRoom(bytes, room)) break;
+                prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead), bytes);
+            }
             if (std::optional<FileModule::PreparedContents> prepared = prefetch->Take(j))
                 FileModule::OfferPreparedContents(j, std::move(*prepared));
         }
@@ -581,11 +586,6 @@ void RunPhase1(QuilGauge* gauge) {
              state.AnalysisPhase = 1;
              Required(AnalysisObjects::Current().problems, "Problems")->phase(2);
          }},
-        {u"creating lib2hypertext",
-         [&] {
-             AnalysisAssembly::CreateLib2Hypertext();
-             add(1);
-         }},
     };
     for (const auto& s : steps) {
         if (Stopped()) continue;
@@ -733,6 +733,7 @@ void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder)
     for (int32_t m = 1; m <= VBModules().Count(); ++m) {
         const ModuleKind kind = VBModules()[m].Kind;
         if (kind != ModuleKind::COMTypeLibrary && kind != ModuleKind::NetAssembly) continue;
+        if (VBModules()[m].LibHypertext) continue;  // built when it was first asked for
         if (builder) builder(m);
         Yield();
         if (Stopped()) return;

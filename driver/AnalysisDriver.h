@@ -29,7 +29,7 @@ class TypeNameResolver {
 // The two steps of the driver that tests watch or make fail where nothing real could: which name
 // lookup builds run (final or not) shows nowhere but in the builds themselves, and emptying the
 // tables fails in no real way, yet its error box must work. The analysis assembly
-// (InstallAnalysisServices) installs the program's build; a missing one is an internal error (51)
+// (InstallAnalysisServices) installs the program's build; a missing one is an internal fault (InternalFault)
 // that the error box of the step shows. Everything else the driver calls directly (the readers,
 // the phase-2 walk, the flow review, dead code and the problem detection of the assembly among
 // them); what the window is told (status text, yields) goes through the run's AnalysisProgress.
@@ -51,7 +51,7 @@ struct DriverServices {
 
 // The driver's services, the same code for every analysis and holding none of its state: the
 // analysis assembly installs them for the process (they outlive the context that each analysis
-// renews), and CheckRequiredServices answers an internal error (51) for one that nobody installed.
+// renews), and CheckRequiredServices answers an internal fault (InternalFault) for one that nobody installed.
 DriverServices& DriverServicesOf();
 
 // The project tree that phase 1 keeps up to date (the main window's tree pane). The host that
@@ -75,7 +75,7 @@ AnalysisTree* SetRunTree(AnalysisTree* tree);
 
 namespace ANALYSIS2 {
 
-// Throws the internal error (51) that names the first required hook nobody installed.
+// Throws the internal fault (InternalFault) that names the first required hook nobody installed.
 void CheckRequiredServices();
 // Phase 1 and the steps up to phase 2; sets AnalysisPhase to 1 when all ran without a stop.
 void RunPhase1(QuilGauge* gauge);
@@ -100,8 +100,8 @@ bool CheckStop();
 void ShowEndStep(int32_t step, double fraction);
 // The line sums of nested modules added to those of their enclosing modules.
 void AddNestedModuleCounts();
-// The pseudo-source of every COM type library and .NET assembly module, in table order, made by
-// the builder; yields after each module and stops when a stop was requested.
+// The pseudo-source of every COM type library and .NET assembly module that has none yet, in table
+// order, made by the builder; yields after each module and stops when a stop was requested.
 void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder);
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
 // Empties every analysis table to its start room and renews the analysis objects.

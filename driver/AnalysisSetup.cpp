@@ -58,6 +58,7 @@
 #include "readers/projects/SLNRead.h"
 #include "readers/projects/VBGRead.h"
 #include "tables/FileModule.h"
+#include "tables/LocalIdentMod.h"
 #include "tables/RequiredHook.h"
 #include "tables/Services.h"
 #include "tables/Tables.h"
@@ -636,6 +637,9 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options) {
     setup.options = options;
     setup.phase1Services = std::make_unique<AnalysisPhase1Services>(&setup.Problems(), setup.libraries);
     AnalysisAssembly::AssembleContext();
+    // The direction texts of parameters come from the parameter analysis of phase 2 (empty until
+    // it has run in the analysis).
+    LocalIdentMod::SetDirectionTable(&ParamPassing::DirectionText);
 
     // Everything is installed afresh: nothing of an earlier assembly stays behind.
     auto& files = ProjFileServicesOf();

@@ -6,7 +6,7 @@
 // stages ask of the stages above them (the tables' namespace table and member lookup, the views'
 // services, name resolution, the constant resolvers, the problem store's directive query and
 // compiler constant names, the naming metrics of a save) is wired into each analysis context when
-// the assembly makes it, so a context that nobody assembled answers an internal error (51).
+// the assembly makes it, so a context that nobody assembled answers an internal fault (InternalFault).
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -44,7 +44,7 @@ void InstallAnalysisServices(const AnalysisSetupOptions& options = {});
 // What the driver calls of the assembly directly: the objects of the current analysis.
 namespace AnalysisAssembly {
 // The assembly of a new analysis context, the current one: the services of every stage wired into
-// it and its analysis objects made. A context nobody assembled answers an internal error (51)
+// it and its analysis objects made. A context nobody assembled answers an internal fault (InternalFault)
 // where a stage asks for a service.
 void AssembleContext();
 // Fresh analysis objects for emptied tables (problem store, comment directives, conditional
@@ -53,7 +53,7 @@ void RenewObjects();
 // Reads one file with a new reader of that kind (classic or VB.NET source, COM type library, .NET
 // assembly); False for a kind no reader reads.
 bool AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind);
-// The comment directives of the analysis; an internal error (51) before InstallAnalysisServices.
+// The comment directives of the analysis; an internal fault (InternalFault) before InstallAnalysisServices.
 CommentDirectives& Directives();
 // Type names resolved as phase 2 resolves them.
 TypeNameResolver& TypeNames();
@@ -71,7 +71,12 @@ void DetectDeadCode();
 void GenerateProblems(QuilGauge* gauge);
 // The type references of declarations, resolved by a walk bound to no file.
 void SetTypeRefs();
-// The pseudo-source of every library module with the code views' builder.
+// The pseudo-source of every library module with the code views' builder, and with it the lines
+// of the library's modules, records and variables in that text. Phase 1 no longer builds it: of a
+// referenced framework it costs more than the project's own analysis, and only what shows or
+// writes library text needs it (the code views, the reports, the probe's document). Whoever does
+// calls this first: the window when phase 1 is done, the probe when it writes more than its
+// summary. A module built already is kept.
 void CreateLib2Hypertext();
 // Phase 1 of a DLL that a Declare names, and the built-in Windows API declarations that the
 // procedure table shows beside Declares.

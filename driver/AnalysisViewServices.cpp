@@ -9,7 +9,7 @@
 #include "phase2/semantics/Scope.h"
 #include "phase2/semantics/TypeInference.h"
 #include "phase2/semantics/Widening.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/FileModule.h"
 #include "tables/Types.h"
 #include "tables/language/ArrayTypes.h"
@@ -133,8 +133,8 @@ bool AnalysisViewServices::ParseLiteral(std::u16string_view text, VBVersionCode 
 
 bool AnalysisViewServices::HasProblem(int32_t ruleNr, int32_t refType, int32_t refNr, int32_t fileNr) {
     if (problems_ == nullptr)
-        throw VBError(51, "AnalysisViewServices.HasProblem",
-                      "Internal error: the problem store is not installed for the analysis");
+        throw InternalFault("AnalysisViewServices.HasProblem",
+                            "the problem store is not installed for the analysis");
     return problems_->HoldsProblem(ruleNr, refNr, static_cast<ProblemRefType>(refType), fileNr);
 }
 

@@ -2,15 +2,25 @@
 
 #include <algorithm>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace codrovan {
 
-Phase1Prefetch::Phase1Prefetch(int32_t workers, size_t window, Prepare prepare)
+Phase1Prefetch::Phase1Prefetch(int32_t workers, size_t window, Prepare prepare, StartThread startThread)
     : prepare_(std::move(prepare)), window_(std::max<size_t>(window, 1)) {
+    if (!startThread) startThread = [](std::function<void()> work) { return std::thread(std::move(work)); };
     const int32_t count = std::max<int32_t>(workers, 1);
     threads_.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) threads_.emplace_back([this] { Work(); });
+    for (int32_t i = 0; i < count; ++i) {
+        try {
+            threads_.push_back(startThread([this] { Work(); }));
+        } catch (const std::system_error&) {
+            // The system has no more threads to give: the workers started do the work, and with
+            // none the loop reads every file itself, as with one worker asked for.
+            break;
+        }
+    }
 }
 
 Phase1Prefetch::~Phase1Prefetch() {
@@ -22,17 +32,20 @@ Phase1Prefetch::~Phase1Prefetch() {
     for (std::thread& thread : threads_) thread.join();
 }
 
-bool Phase1Prefetch::HasRoom() const {
+bool Phase1Prefetch::HasRoom(int64_t bytes, int64_t room) const {
+    if (threads_.empty()) return false;
     std::lock_guard lock(mutex_);
-    return jobs_.size() < window_;
+    return jobs_.size() < window_ && bytes <= room - bytesQueued_;
 }
 
-void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request) {
+void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request, int64_t bytes) {
     auto job = std::make_shared<Job>();
     job->fileNr = fileNr;
+    job->bytes = bytes;
     job->request = std::move(request);
     {
         std::lock_guard lock(mutex_);
+        bytesQueued_ += bytes;
         jobs_.push_back(std::move(job));
     }
     queued_.notify_one();
@@ -40,10 +53,14 @@ void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request)
 
 std::optional<FileModule::PreparedContents> Phase1Prefetch::Take(int32_t fileNr) {
     std::unique_lock lock(mutex_);
-    while (!jobs_.empty() && jobs_.front()->fileNr < fileNr) jobs_.pop_front();
+    while (!jobs_.empty() && jobs_.front()->fileNr < fileNr) {
+        bytesQueued_ -= jobs_.front()->bytes;
+        jobs_.pop_front();
+    }
     if (jobs_.empty() || jobs_.front()->fileNr != fileNr) return std::nullopt;
     std::shared_ptr<Job> job = jobs_.front();
     finished_.wait(lock, [&job] { return job->done; });
+    bytesQueued_ -= job->bytes;
     jobs_.pop_front();
     return std::move(job->result);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "driver/AnalysisDriver.h"
@@ -102,19 +103,24 @@ void AddImplementsName(int32_t vbModuleNr, std::u16string_view name) {
 }
 
 void AddPartialClassDependencies() {
-    // Parts of one logical module, grouped once: every pair of parts depends on each other.
-    std::unordered_map<int32_t, std::vector<int32_t>> parts;
+    // The files of the parts of one logical class or structure, grouped once: every two of them
+    // depend on each other. Parts in one file add no dependency, so a class declared Partial many
+    // times in one file costs its parts once, not once for every pair of them.
+    std::unordered_map<int32_t, std::vector<int32_t>> files;
+    std::unordered_set<int64_t> seen;
     for (int32_t i = 1; i <= VBModules().Count(); ++i) {
-        if (VBModules()[i].LogModule != 0) parts[VBModules()[i].LogModule].push_back(i);
+        const auto& module = VBModules()[i];
+        if (module.LogModule == 0 ||
+            (module.Kind != ModuleKind::Class && module.Kind != ModuleKind::Structure))
+            continue;
+        if (seen.insert(int64_t{module.LogModule} << 32 | static_cast<uint32_t>(module.File)).second)
+            files[module.LogModule].push_back(module.File);
     }
-    for (const auto& [log, modules] : parts) {
-        for (size_t a = 0; a < modules.size(); ++a) {
-            const auto& first = VBModules()[modules[a]];
-            if (first.Kind != ModuleKind::Class && first.Kind != ModuleKind::Structure) continue;
-            for (size_t b = a + 1; b < modules.size(); ++b) {
-                const int32_t fileA = first.File, fileB = VBModules()[modules[b]].File;
-                FileModule::AddDependency(fileA, fileB);
-                FileModule::AddDependency(fileB, fileA);
+    for (const auto& [log, parts] : files) {
+        for (size_t a = 0; a < parts.size(); ++a) {
+            for (size_t b = a + 1; b < parts.size(); ++b) {
+                FileModule::AddDependency(parts[a], parts[b]);
+                FileModule::AddDependency(parts[b], parts[a]);
             }
         }
     }
@@ -139,8 +145,9 @@ void SetImplements() {
         const auto& module = VBModules()[i];
         const int32_t log = module.LogModule;
         if (!LogModules().IsValid(log) || module.ImplementsText.empty()) continue;
+        const modLogModule::ImplementsPositions positions(log);
         for (const auto& name : modLogModule::SplitTypeNames(module.ImplementsText)) {
-            const int32_t position = modLogModule::FindImplementsName(log, name);
+            const int32_t position = positions.Find(name);
             if (position == 0) continue;
             auto& targets = LogModules()[log].ImplementsModules;
             if (targets.size() < static_cast<size_t>(position))

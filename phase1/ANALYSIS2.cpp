@@ -8,7 +8,7 @@
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/CaseFold.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/FileModule.h"
 #include "tables/LocalIdentMod.h"
 #include "tables/ProjModule.h"
@@ -170,8 +170,7 @@ namespace {
 bool CompilesAsVBA7(int32_t fileNr) {
     const CompCond* compCond = CurrentCompCond();
     if (compCond == nullptr)
-        throw VBError(51, "ANALYSIS2.ParseDeclare",
-                      "Internal error: no conditional compilation is installed");
+        throw InternalFault("ANALYSIS2.ParseDeclare", "no conditional compilation is installed");
     return compCond->CompilesAsVBA7(static_cast<int16_t>(FileModule::GetProjNr(fileNr)));
 }
 

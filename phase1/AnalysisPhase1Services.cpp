@@ -12,6 +12,7 @@
 #include "phase1/text/CommentDirectives.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/CodePage.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "readers/projects/LibraryServices.h"
 #include "tables/AnalysisContext.h"
@@ -20,8 +21,6 @@
 
 namespace codrovan {
 namespace {
-
-constexpr int kInternalError = 51;
 
 // The answers of the DLL searches of one analysis, by the name as written and the folder searched
 // from. Every Declare of a library searched its folders again (a module of API declarations names
@@ -43,8 +42,8 @@ bool AnalysisPhase1Services::HandleCompilerDirective(std::u16string_view code, i
     // Taking every branch would declare both sides of an #If: the analysis must have made it.
     CompCond* compCond = CurrentCompCond();
     if (compCond == nullptr)
-        throw VBError(kInternalError, "AnalysisPhase1Services.HandleCompilerDirective",
-                      "Internal error: no conditional compilation is installed");
+        throw InternalFault("AnalysisPhase1Services.HandleCompilerDirective",
+                            "no conditional compilation is installed");
     return compCond->HandleCompilerDirective(code, phase, lineNr, noComment);
 }
 
@@ -82,8 +81,7 @@ LineLabelCounters& AnalysisPhase1Services::LineLabels() {
 
 ProblemStore& AnalysisPhase1Services::Problems() {
     if (problems_ == nullptr)
-        throw VBError(kInternalError, "AnalysisPhase1Services.Problems",
-                      "Internal error: no problem store is installed");
+        throw InternalFault("AnalysisPhase1Services.Problems", "no problem store is installed");
     return *problems_;
 }
 

@@ -1,6 +1,6 @@
 #include "phase1/AnalysisProgress.h"
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 
 namespace codrovan {
@@ -17,8 +17,7 @@ struct RunProgressPart {
 AnalysisProgress& RunProgress() {
     AnalysisProgress* progress = AnalysisContext::Current().Part<RunProgressPart>().progress;
     if (progress == nullptr)
-        throw VBError(51, "RunProgress",
-                      "Internal error: the analysis was started without the progress of its host");
+        throw InternalFault("RunProgress", "the analysis was started without the progress of its host");
     return *progress;
 }
 

@@ -28,7 +28,7 @@ class NoAnalysisProgress final : public AnalysisProgress {
 
 // The progress of the analysis in the current analysis context, as its start put it there. A
 // stage that yields outside a started analysis (a test runs one stage alone) was given no window
-// to yield to: an internal error (VBError 51), unless its caller gave one with SetRunProgress.
+// to yield to: an internal fault (InternalFault), unless its caller gave one with SetRunProgress.
 AnalysisProgress& RunProgress();
 // Gives the analysis in the current context its progress (nullptr: none) and returns the one it
 // had before.

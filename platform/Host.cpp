@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 
 namespace codrovan {
 namespace {
@@ -13,7 +13,7 @@ Host* bound = nullptr;
 }  // namespace
 
 Host& TheHost() {
-    if (bound == nullptr) throw VBError(51, "Host.TheHost", "Internal error: the program bound no host");
+    if (bound == nullptr) throw InternalFault("Host.TheHost", "the program bound no host");
     return *bound;
 }
 
@@ -26,8 +26,7 @@ HostBinding::~HostBinding() {
 }
 
 void NotProvided(std::string_view service) {
-    throw VBError(51, "Host." + std::string(service),
-                  "Internal error: this program provides no " + std::string(service));
+    throw InternalFault("Host." + std::string(service), "this program provides no " + std::string(service));
 }
 
 }  // namespace codrovan

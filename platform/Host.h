@@ -2,8 +2,10 @@
 // The host of a program: what the program around the analysis and the windows provides to them
 // (the user's questions, progress and the stop request, the clipboard, the launcher, printers, the
 // report screen, help, the windows an analysis opens). Each program builds its host once, in its
-// main (its composition root), and binds it for the life of the process; the analysis and the
-// windows ask the host, never a slot of their own. Every service is a pure virtual function, so a
+// main (its composition root), and binds it for the life of the process. The analysis and the
+// windows reach it through TheHost(), one process-wide pointer (listed under process-wide state in
+// ARCHITECTURE.md): a service of the process, the same for every analysis, not a slot each stage
+// keeps for itself. Every service is a pure virtual function, so a
 // program that forgets one does not compile; a program that has no such service (the probe prints
 // nothing on paper) says so in its root, where calling it is an internal error that shows.
 //
@@ -114,7 +116,8 @@ class Host {
     virtual LimitSetEditors& LimitEditors() = 0;
 };
 
-// The host the program's root bound. With none bound, an internal error (VBError 51): the program
+// The host the program's root bound: a pointer of the process, set only by HostBinding. With none
+// bound, an internal fault (InternalFault): the program
 // was started without its root, which is a fault of the program, not of the user.
 Host& TheHost();
 
@@ -131,7 +134,7 @@ class HostBinding {
     Host* previous_;
 };
 
-// What a root answers for a service its program does not have: an internal error (VBError 51)
+// What a root answers for a service its program does not have: an internal fault (InternalFault)
 // naming the service, so that a call that should never come shows instead of doing nothing.
 [[noreturn]] void NotProvided(std::string_view service);
 

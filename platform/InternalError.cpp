@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "platform/InternalFault.h"
 #include "platform/VBError.h"
 
 namespace codrovan::InternalError {
@@ -57,6 +58,12 @@ Caught Translate() {
         caught.Description = "Out of memory";
         caught.Text = "Error #7: Out of memory";
         caught.OutOfMemory = true;
+    } catch (const InternalFault& fault) {
+        // A part the program did not wire or assemble: the user sees "Internal error", the record
+        // names where the fault was found.
+        caught.Description = "Internal error";
+        caught.Text = fault.what();
+        caught.Internal = true;
     } catch (const std::exception& error) {
         caught.Description = "Internal error";
         caught.Text = error.what();

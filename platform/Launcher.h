@@ -18,14 +18,27 @@ class Launcher {
     virtual int Start(const std::vector<std::string>& argv, const std::string& workingFolder = {}) = 0;
 
     // Opens a document, folder or web address with the desktop's program for it ("xdg-open" with
-    // the one argument). A local path that does not exist gives ENOENT without starting anything.
+    // the one argument). A local path that does not exist gives ENOENT without starting anything;
+    // an opener that ends with a failure (no program for the file, no browser) gives
+    // kOpenerFailed plus its exit status.
     int OpenDocument(const std::string& pathOrAddress);
+
+    // The desktop's opener: started as Start does, and given a moment to say that it found no
+    // program (its exit status, as kOpenerFailed plus the status); one still running by then has
+    // handed the file to a program. The default only starts it.
+    virtual int StartOpener(const std::vector<std::string>& argv) { return Start(argv); }
+
+    static constexpr int kOpenerFailed = 0x10000;
+    // Words for the user: the system's text of an errno value, or what the opener's status means.
+    static std::string ErrorText(int error);
 };
 
 // Starts programs with posix_spawn; a waiter thread collects each child when it ends.
 class SpawnLauncher final : public Launcher {
   public:
     int Start(const std::vector<std::string>& argv, const std::string& workingFolder = {}) override;
+    // Waits up to two seconds for the opener's exit status.
+    int StartOpener(const std::vector<std::string>& argv) override;
 };
 
 }  // namespace codrovan

@@ -90,7 +90,9 @@ Outcome ParseArguments(const std::vector<std::u16string>& tokens, const std::u16
             InternalError::PassOver("CommandLine.ParseArguments");
         }
     }
-    if (!inputGiven) form.SetVBASource(MainFormModel::Source::ConnectToRunning);
+    // Without an input the running application is read, where one can be: on a system without
+    // Office the window stays on reading a document.
+    if (!inputGiven && form.CanConnect()) form.SetVBASource(MainFormModel::Source::ConnectToRunning);
     return Outcome::Continue;
 }
 
@@ -99,21 +101,31 @@ Outcome ParseCommandLine(std::u16string_view commandLine, const std::u16string& 
     return ParseArguments(Tokens(commandLine), currentFolder, state, form);
 }
 
-std::vector<UsageLine> UsageLines() {
-    return {
+std::vector<UsageLine> UsageLines(const std::vector<std::u16string>& applications) {
+    std::vector<UsageLine> lines{
         {u"plugvale [input [outdir]] [/A|/E|/M:\"macro.cvm\"] [/Q]", u"", false},
         {u"/A", u"Export and analyze", true},
         {u"/E", u"Export only", true},
         {u"/M:\"macro.cvm\"", u"Export and run macro.cvm", true},
         {u"/Q", u"Quit after /A, /E or /M", true},
         {u"", u"", false},
-        {u"Input is one of:", u"", false},
-        {u"Input filename in double quotation marks, or", u"", false},
-        {u"ACCESS EXCEL POWERPOINT VISIO WORD", u"", false},
-        {u"", u"", false},
-        {u"Outdir:", u"", false},
-        {u"Output directory in double quotation marks", u"", false},
     };
+    if (applications.empty()) {
+        // No running application can be read here: the input is a document.
+        lines.push_back({u"Input:", u"", false});
+        lines.push_back({u"Input filename in double quotation marks", u"", false});
+    } else {
+        std::u16string names;
+        for (const std::u16string& name : applications)
+            names += (names.empty() ? u"" : u" ") + TextView::Upper(name);
+        lines.push_back({u"Input is one of:", u"", false});
+        lines.push_back({u"Input filename in double quotation marks, or", u"", false});
+        lines.push_back({names, u"", false});
+    }
+    lines.push_back({u"", u"", false});
+    lines.push_back({u"Outdir:", u"", false});
+    lines.push_back({u"Output directory in double quotation marks", u"", false});
+    return lines;
 }
 
 std::u16string UsageTitle() {

@@ -34,7 +34,8 @@ struct UsageLine {
     std::u16string second;
     bool tabbed = false;
 };
-std::vector<UsageLine> UsageLines();
+// The applications are those that can be connected to; without any, the input is a document only.
+std::vector<UsageLine> UsageLines(const std::vector<std::u16string>& applications);
 // The title of the usage box.
 std::u16string UsageTitle();
 

@@ -7,6 +7,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -22,8 +23,6 @@
 namespace codrovan {
 namespace DazavazExport {
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 std::u16string Number(long long value) {
     return FromUtf8(std::to_string(value));

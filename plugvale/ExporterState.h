@@ -47,6 +47,9 @@ class MainFormModel {
     const std::vector<std::u16string>& ConnectTo() const { return connectTo_; }
     int ConnectToIndex() const { return connectToIndex_; }
     std::u16string CurrentApplication() const;
+    // Whether any application can be connected to: none is installed on a system without Office,
+    // where reading a document is the only input.
+    bool CanConnect() const { return !connectTo_.empty(); }
     // Makes the entry of that name current (letter case ignored); false when there is none.
     bool SelectApplication(std::u16string_view name);
 

@@ -38,7 +38,7 @@ bool StartAnalyzer(const std::u16string& analyzerPath, const std::u16string& fil
     }
     if (error == 0) return true;
     TheHost().Prompts().MsgBox(u"Cannot execute command '" + verb + u"' on this file:\r\n" + file + u"\r\n" +
-                                   FromUtf8(std::strerror(error)),
+                                   FromUtf8(Launcher::ErrorText(error)),
                                MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
                                std::u16string(Exporter::kProgramTitle));
     return false;
@@ -65,13 +65,23 @@ bool WriteDazavazGroup(const std::u16string& baseFolder, const std::u16string& g
 bool ProcessCommandlineOptions(ExporterState& state, MainFormModel& form, ExportRunner& runner,
                                const std::u16string& analyzerPath) {
     if (state.Action == CommandAction::None) return false;
+    return RunAction(state, form, runner, analyzerPath) && state.QuitWhenDone;
+}
+
+bool IsBatch(const ExporterState& state) {
+    return state.Action != CommandAction::None && state.QuitWhenDone;
+}
+
+bool RunAction(ExporterState& state, MainFormModel& form, ExportRunner& runner,
+               const std::u16string& analyzerPath) {
+    if (state.Action == CommandAction::None) return false;
     form.SetMultiproject(true);
     bool done = runner.DoExport();
     if (done && state.Action == CommandAction::ExportAndAnalyze)
         done = StartAnalyzer(analyzerPath, state.ExportedDazavazFile, u"Analyze", u"");
     else if (done && state.Action == CommandAction::ExportAndRunMacro)
         done = StartAnalyzer(analyzerPath, state.MacroFile, u"Run", state.ExportedDazavazFile);
-    return done && state.QuitWhenDone;
+    return done;
 }
 
 }  // namespace codrovan::ExporterHandoff

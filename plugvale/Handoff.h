@@ -41,5 +41,12 @@ class ExportRunner {
 bool ProcessCommandlineOptions(ExporterState& state, MainFormModel& form, ExportRunner& runner,
                                const std::u16string& analyzerPath);
 
+// A batch run: an action with /Q, which opens no window of its own; its messages go to standard
+// error and its exit status says whether it succeeded.
+bool IsBatch(const ExporterState& state);
+// The command-line action of ProcessCommandlineOptions; true when its last step succeeded.
+bool RunAction(ExporterState& state, MainFormModel& form, ExportRunner& runner,
+               const std::u16string& analyzerPath);
+
 }  // namespace ExporterHandoff
 }  // namespace codrovan

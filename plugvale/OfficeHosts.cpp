@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "plugvale/CommandLine.h"
@@ -53,8 +54,6 @@ bool IsHostInstalled(std::u16string_view application) {
 }
 
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 std::u16string Describe(const VBError& error) {
     std::u16string text = FromUtf8(error.Description());

@@ -6,8 +6,10 @@ analyzer also its pop-up menus and its toolbar buttons) with the walk the progra
 (CODROVAN_COMMAND_WALK, toolkit/widgets/CommandWalk.h): each command runs through the window's own
 wiring, and what it opens is written down and closed again.
 
-Checked: every command ran (the walk reached its end), none opened a message box saying that
-something is missing or an internal error, every window opened carries an icon, and every report
+Checked: every command ran (the walk reached its end), none ended in silence (each opened a
+window or box, wrote a file, handed a document to the desktop's opener, or is one whose answer is
+in the window itself: a check mark, a pane, the clipboard, a view moved; those are listed), none
+opened a message box saying that something is missing or an internal error, every window opened carries an icon, and every report
 command of the analyzer wrote its report to a text file (the stored "Text report" format and a
 report folder of the test's own): a file whose title is that report's, the one the probe writes
 for the report's key (windows/main/DazavazMenus.cpp names the key of each Report menu item), with
@@ -47,9 +49,34 @@ ANALYZER_SKIPS = {
 # A command whose caption ends in "..." opens a window, and so do these; the few that open none
 # here, with the reason.
 OPENS_A_WINDOW = {"mHelpAbout"}
-OPENS_NOTHING = {
-    "mEnterpriseRunMacro": "enabled but does nothing: there is no macro engine",
+OPENS_NOTHING = {}
+# Commands whose answer is in the window itself, so the walk sees none: a check mark or option
+# switched, a pane or toolbar shown or hidden, the view or the tree moved, a list arranged.
+ACTS_IN_PLACE = {
+    "Codrovan": {
+        # The clipboard holds the answer.
+        "mEditCopy", "mEditCopyHTML", "mPopupCopy", "Copy",
+        # A check mark, a pane or the report device's mark and picture change.
+        "mViewDetailsPanel", "mViewPaths", "mTreePopupStyle", "mTreePopup2Style", "mOutputSwitch*",
+        # The tree, the code view or the details panel moves to what was asked.
+        "mHistory(*", "mTreePopupDetails", "mTreePopupCallTrees", "mTreePopupFullFile", "mTreePopup2Expand",
+        "mTreePopup2Collapse", "mBrowse", "mExpand", "mPopupDeclaration", "mPopupCtrlClass", "mPopupCtrlEvent",
+        "View", "Description",
+        # The details panel's references of the item it lists; the walk has selected none there.
+        "mPopupXref", "mPopupXRef",
+        # The Bookmarks menu gains the place.
+        "mViewBookmarksAdd",
+    },
+    "Tallyscope": {"mEditCopy", "mOptionsCharts", "mOptionsRotated"},
+    "Plugvale": {"Assume #Const Win64 = True", "Assume #Const Mac = True"},
 }
+
+
+def in_place(label, name):
+    return any(name == known or (known.endswith("*") and name.startswith(known[:-1]))
+               for known in ACTS_IN_PLACE.get(label, ()))
+
+
 # Tallyscope's File > Exit is "mFileClose"; Plugvale's, without a name, goes by its caption.
 VIEWER_SKIPS = {"mFileClose": "ends the program", "Exit": "ends the program"}
 
@@ -119,6 +146,20 @@ def check_steps(label, steps, failures):
         if (caption.endswith("...") or name in OPENS_A_WINDOW) and name not in OPENS_NOTHING \
                 and name not in opened_by:
             failures.append(f"{label} {name}: {caption!r} opened no window")
+    # No command ends in silence: each opens a window or box, writes a file it names, hands a
+    # document to the desktop's opener (the stand-in writes OPENED into the log), or is one whose
+    # answer is in the window itself (a check mark, a pane, a view moved).
+    answered, current = set(), None
+    for s in steps:
+        if s[0] == "RUN":
+            current = s[1]
+        elif s[0] in ("OPEN", "FILE", "OPENED") and current:
+            answered.add(current)
+        elif s[0] == "DONE":
+            current = None
+    silent = [name for name in caption_of if name not in answered and not in_place(label, name)]
+    for name in silent:
+        failures.append(f"{label} {name}: {caption_of[name]!r} ended in silence: no window, no file, no reason")
     if ran == 0:
         failures.append(f"{label}: no command ran")
 
@@ -154,7 +195,9 @@ def main():
     opened = os.path.join(scratch, "opened.txt")
     viewer = os.path.join(tools, "xdg-open")
     with open(viewer, "w", encoding="utf-8") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
+        # It also tells the walk's log, which the command that asked for it is writing to.
+        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n'
+                  f'for log in "{scratch}"/*.log; do [ -f "$log" ] && printf "OPENED\\t%s\\n" "$*" >> "$log"; done\n')
     os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", ASAN_OPTIONS="detect_leaks=0", XDG_CONFIG_HOME=config,
                XDG_DATA_HOME=os.path.join(scratch, "data"), TMPDIR=os.path.join(scratch, "tmp"),

@@ -11,8 +11,8 @@
 #include "devices/formats/StdOutModule.h"
 #include "phase1/AnalysisObjects.h"
 #include "phase1/compcond/CompCond.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/ProjInfo.h"
 #include "tables/Tables.h"
@@ -346,9 +346,7 @@ void ReportFileWeekdayAndTime() {
 
 void ReportCompilerDirectives() {
     CompCond* compCond = CurrentCompCond();
-    if (!compCond)
-        throw VBError(51, "Report.ReportCompilerDirectives",
-                      "Internal error: no analysis services installed");
+    if (!compCond) throw InternalFault("Report.ReportCompilerDirectives", "no analysis services installed");
     StdOutModule::StartReport(0, false);
     StdOutModule::Title(u"Compiler directives report", u"");
     ReportDirectiveStatistics();

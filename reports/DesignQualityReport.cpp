@@ -15,6 +15,7 @@
 #include "phase1/AnalysisObjects.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -119,8 +120,7 @@ struct Figures {
         if (!naming) {
             CompCond* compCond = CurrentCompCond();
             if (!compCond)
-                throw VBError(51, "Report.DesignQualityReport",
-                              "Internal error: no analysis services installed");
+                throw InternalFault("Report.DesignQualityReport", "no analysis services installed");
             naming = std::make_unique<Naming>(*compCond);
         }
         return *naming;

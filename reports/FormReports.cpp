@@ -73,14 +73,21 @@ StringList<int64_t> GetFormControlList(int32_t fileNr) {
     if (file.FirstCtrlNr <= 0) return list;
     const int32_t first = file.FirstCtrlNr, last = file.LastCtrlNr;
     std::vector<std::u16string> qualified(static_cast<size_t>(last - first + 1));
+    // The container of each control as CtrlMod::GetContainer finds it (the nearest earlier control
+    // of a lower level, when that level is one less), from a stack of the open containers: a
+    // search back from each control made a form of many controls on one level quadratic.
+    std::vector<int32_t> open;
     for (int32_t c = first; c <= last; ++c) {
         const CtrlRecord& ctrl = Ctrls()[c];
+        while (!open.empty() && Ctrls()[open.back()].Level >= ctrl.Level) open.pop_back();
+        const int32_t container =
+            ctrl.Level > 0 && !open.empty() && Ctrls()[open.back()].Level + 1 == ctrl.Level ? open.back() : 0;
+        open.push_back(c);
         std::u16string& name = qualified[static_cast<size_t>(c - first)];
         if (c == first || IsMenu(ctrl)) {
             name = ctrl.Name;
             continue;
         }
-        const int32_t container = CtrlMod::GetContainer(c);
         name = container >= first && container < c
                    ? qualified[static_cast<size_t>(container - first)] + u"." + ctrl.Name
                    : ctrl.Name;

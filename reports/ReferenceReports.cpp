@@ -2,7 +2,7 @@
 
 #include "driver/AnalysisSetup.h"
 #include "passes/naming/Naming.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "reports/ReportPages.h"
 #include "reports/references/GaugeReports.h"
 
@@ -20,8 +20,7 @@ void ReportReferences(int32_t reportKind, bool showProgress) {
 
 void ReportNameDictionary() {
     CompCond* compCond = CurrentCompCond();
-    if (!compCond)
-        throw VBError(51, "Report.ReportNameDictionary", "Internal error: no analysis services installed");
+    if (!compCond) throw InternalFault("Report.ReportNameDictionary", "no analysis services installed");
     Naming naming(*compCond);
     naming.ReportDictionary();
 }

@@ -22,6 +22,7 @@
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/XRefTable.h"
+#include "toolkit/dialogs/FileDlg.h"
 #include "toolkit/logic/Memory.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/logic/ProjectDirectory.h"
@@ -144,17 +145,60 @@ void SaveReportAs() {
     // An index the filter does not have selects no type: like a cancel, it changes nothing (nor
     // would the next dialog open on a filter that does not exist).
     if (answer.filterIndex < 1 || answer.filterIndex > 6) return;
+    // A filter the user picks decides the type, whatever the name; the filter left as the dialog
+    // offered it gives way to the extension typed ("x.pdf" under "HTML page" is a PDF file).
+    int32_t index = answer.filterIndex;
+    if (index == request.filterIndex)
+        if (const int32_t typed = FileDlg::FilterOfExtension(kSaveReportFilter, answer.path)) index = typed;
     state.folder = Filename::GetDirectory(answer.path);
-    state.filterIndex = answer.filterIndex;
+    state.filterIndex = index;
     static constexpr ReportFileType kTypes[] = {ReportFileType::HTML, ReportFileType::RTF,
                                                 ReportFileType::PDF,  ReportFileType::Text,
                                                 ReportFileType::CSV,  ReportFileType::MHT};
-    Viewer::SelectReportDevice(ReportDevice::File, kTypes[answer.filterIndex - 1], answer.path);
+    Viewer::SelectReportDevice(ReportDevice::File, kTypes[index - 1], answer.path);
     StdOutModule::SetViewAfterReport(true);
 }
 
 void ResetSaveReportAs() {
     SaveState() = SaveReportAsState();
+}
+
+std::u16string ChooseReportFile(std::u16string_view Folder, std::u16string_view Numbered,
+                                ReportFileType Type) {
+    std::u16string_view folder = Folder;
+    while (folder.size() > 1 && folder.back() == u'/') folder.remove_suffix(1);
+    if (folder != GetDefaultReportDirectory()) return std::u16string(Numbered);
+    static constexpr ReportFileType kTypes[] = {ReportFileType::HTML, ReportFileType::RTF,
+                                                ReportFileType::PDF,  ReportFileType::Text,
+                                                ReportFileType::CSV,  ReportFileType::MHT};
+    int32_t index = 0;
+    for (int32_t i = 0; i < 6; ++i)
+        if (kTypes[i] == Type) index = i + 1;
+    if (index == 0) return std::u16string(Numbered);
+    SaveReportAsState& state = SaveState();
+    if (state.folder.empty()) {
+        const std::u16string project = DazavazMainModule::GetDazavazDirectory();
+        if (!project.empty() && Filename::DirectoryExists(project)) state.folder = project;
+    }
+    // The one filter of the type: the report's format is chosen already.
+    const std::u16string_view all(kSaveReportFilter);
+    size_t start = 0;
+    for (int32_t skip = 2 * (index - 1); skip > 0; --skip) start = all.find(u'|', start) + 1;
+    size_t end = all.find(u'|', all.find(u'|', start) + 1);
+    if (end == std::u16string_view::npos) end = all.size();
+    FileDialogRequest request;
+    request.save = true;
+    request.title = u"Save report as";
+    request.filter = std::u16string(all.substr(start, end - start));
+    request.initialFolder = state.folder;
+    request.initialName = Filename::GetName(Numbered);
+    request.defaultExtension = Viewer::GetFileExtension(Type);
+    request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
+                    FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
+    if (answer.path.empty()) return {};
+    state.folder = Filename::GetDirectory(answer.path);
+    return answer.path;
 }
 
 void ReportResourceFiles() {

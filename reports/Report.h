@@ -2,6 +2,9 @@
 // The report commands of the Report module (its shared helpers are in tables/reporthelpers/ReportHelpers.h).
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "devices/formats/IStdOutDevice.h"
 
 namespace codrovan::Report {
 
@@ -29,12 +32,19 @@ std::u16string GetDefaultReportDirectory();
 void InstallReportDirectory();
 
 // "&Save next report as...": asks for a file in the Save dialog and switches the report output to
-// a file of the type of the filter chosen (not of the extension typed); the report then opens in
-// its viewer when finished. A cancelled dialog changes nothing. The dialog's folder and filter
-// are remembered while the program runs.
+// a file of the type of the filter chosen, or of the extension typed while the filter stays as
+// the dialog offered it; the report then opens in its viewer when finished. A cancelled dialog changes
+// nothing. The dialog's folder and filter are remembered while the program runs.
 void SaveReportAs();
 // Forgets the remembered folder and filter of "Save report as" (a new program run).
 void ResetSaveReportAs();
+// The file a report to a file in Folder goes to, Numbered being the next numbered file there. In
+// the report folder the user chose (the options' "ReportDirectory") that is the numbered file; the
+// default folder, a temporary one the user never chose nor looks in, gets none: the "Save report
+// as" dialog asks, in the analysed project's folder (then where it was left), for a file of the
+// type. Empty when the user cancels: the report goes to the screen.
+std::u16string ChooseReportFile(std::u16string_view Folder, std::u16string_view Numbered,
+                                ReportFileType Type);
 
 // The rows "Resource files" and "Binary property (frx) files" (their sizes in kB) of a table of
 // three columns that the caller has open; no row for a kind without files or bytes.

@@ -6,7 +6,9 @@
 #include "devices/formats/Viewer.h"
 #include "devices/paper/PaperDevice.h"
 #include "phase1/input/ProjFile.h"
+#include "platform/SettingsStore.h"
 #include "reports/Report.h"
+#include "startup/StoredSettings.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/printing/PageSetup.h"
 #include "vbruntime/ProgramInfo.h"
@@ -16,6 +18,13 @@ namespace codrovan {
 namespace {
 
 constexpr float kDefaultFontSize = 10;
+
+ReportHost& Windowless() {
+    static ReportHost windowless;
+    return windowless;
+}
+
+ReportHost* installed = nullptr;
 
 }  // namespace
 
@@ -58,9 +67,9 @@ void ReportHost::RunViewer(std::u16string_view Filename, ReportFileType Filetype
 
 void ReportHost::Install(ReportHost* host) {
     Report::InstallReportDirectory();
-    static ReportHost windowless;
     static CStdOut stdOut;
-    stdOut = CStdOut(host ? host : &windowless);
+    installed = host ? host : &Windowless();
+    stdOut = CStdOut(installed);
     StdOutModule::InitStdOut(&stdOut);
     // Printed and PDF reports are laid out in pages.
     StdOutModule::SetDeviceCreator(DeviceClass::PaperDevice, [] {
@@ -68,6 +77,16 @@ void ReportHost::Install(ReportHost* host) {
         device->SetTOCMinPages(stdOut.GetTOCMinPages());
         return device;
     });
+}
+
+ReportHost& ReportHost::Installed() {
+    return installed ? *installed : Windowless();
+}
+
+void ReportHost::CountUse(UsageCounter counter) {
+    StoredUsageCounters usage(SettingsStore::Instance());
+    usage.Load();
+    usage.Add(counter, 1);
 }
 
 }  // namespace codrovan

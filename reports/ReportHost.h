@@ -5,11 +5,12 @@
 // finished file shown with the viewer program of its type (when the report layer asks: after
 // "Save report as"), and the paper device of printed and PDF reports. The
 // program and the analysis probe install the same host, so a report from the command line is the
-// report a user saves.
+// report a user saves; only the usage record of the user's settings is the program's own.
 #include <cstdint>
 #include <string>
 
 #include "devices/formats/CStdOut.h"
+#include "startup/StartupServices.h"
 
 namespace codrovan {
 
@@ -27,6 +28,19 @@ class ReportHost : public CStdOutEvents {
     // must outlive the reports (the main window's, which also answers the device requests), or
     // this windowless one; and the report folder the one where the file device numbers its files.
     static void Install(ReportHost* host = nullptr);
+    // The host installed last (the windowless one before any Install).
+    static ReportHost& Installed();
+
+    // Counts one use of a report in the usage record of the user's settings ("General" / "UD"),
+    // as the program's menus count them.
+    virtual void CountUse(UsageCounter counter);
+};
+
+// The host of a run from the command line: the same reports, but a run that asks for files
+// writes those files only, so the user's usage record stays as it was.
+class CommandLineReportHost final : public ReportHost {
+  public:
+    void CountUse(UsageCounter) override {}
 };
 
 }  // namespace codrovan

@@ -18,14 +18,13 @@
 #include "phase2/semantics/Scope.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
-#include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "reports/QualitySections.h"
 #include "reports/Report.h"
+#include "reports/ReportHost.h"
 #include "reports/StatementStatistics.h"
-#include "startup/StoredSettings.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
 #include "tables/InfoSupport.h"
@@ -90,6 +89,13 @@ class Steps {
         } catch (...) {
             if (!AskContinue()) throw StopReport{};
         }
+    }
+
+    // Tells the failure being handled where nothing is left to go on with.
+    void Tell() {
+        TheHost().Prompts().MsgBox(u"Error " + step_ + u": " + DescribeCurrent() + u".",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+                                   std::u16string(ReportMessages::kProgramTitle));
     }
 
     // Asks about the failure being handled; True for Yes.
@@ -506,11 +512,7 @@ void SummaryReport() {
     Gathered g;
     try {
         steps.Step(u"at start of report");
-        steps.Do([] {
-            StoredUsageCounters usage(SettingsStore::Instance());
-            usage.Load();
-            usage.Add(UsageCounter::SummaryReports, 1);
-        });
+        steps.Do([] { ReportHost::Installed().CountUse(UsageCounter::SummaryReports); });
         steps.Do([] {
             StdOutModule::StartReport(0, false);
             StdOutModule::Title(u"Summary report");
@@ -584,8 +586,9 @@ void SummaryReport() {
     try {
         StdOutModule::EndReport(false);
     } catch (...) {
-        // Asked once: an end that keeps failing would otherwise ask for ever.
-        steps.AskContinue();
+        // The end writes the file (a full disk fails here): there is nothing left to continue, so
+        // the failure is told rather than asked about, and a caller sees the report failed.
+        steps.Tell();
     }
 }
 

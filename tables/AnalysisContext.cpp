@@ -34,6 +34,22 @@ void AnalysisContext::Renew() {
     current_ = owner->get();
 }
 
+std::unique_ptr<AnalysisContext> AnalysisContext::RenewKeepingPrevious() {
+    Current();
+    std::unique_ptr<AnalysisContext> previous = std::move(*owner);
+    *owner = std::make_unique<AnalysisContext>();
+    current_ = owner->get();
+    return previous;
+}
+
+void AnalysisContext::Reinstate(std::unique_ptr<AnalysisContext> kept) {
+    if (!kept) return;
+    Current();
+    owner->reset();
+    *owner = std::move(kept);
+    current_ = owner->get();
+}
+
 size_t AnalysisContext::NextSlot() {
     static size_t next = 0;
     return next++;

@@ -47,6 +47,11 @@ class AnalysisContext : public AnalysisTables {
     // Makes a fresh context the current one (the program's next analysis, the probe's next run);
     // the previous context and everything in it go.
     static void Renew();
+    // As Renew, but the previous context is handed back instead of going: a start that the user
+    // may still cancel (the file selection of a reanalysis) keeps the analysis on screen with it.
+    static std::unique_ptr<AnalysisContext> RenewKeepingPrevious();
+    // Makes a context kept so the current one again; the context current until then goes.
+    static void Reinstate(std::unique_ptr<AnalysisContext> kept);
 
   private:
     friend class FreshAnalysisContext;

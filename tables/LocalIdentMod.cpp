@@ -4,6 +4,7 @@
 
 #include "tables/Declarator.h"
 #include "tables/FileModule.h"
+#include "tables/RequiredHook.h"
 #include "tables/Types.h"
 #include "vbruntime/TextView.h"
 
@@ -338,8 +339,9 @@ std::u16string GetDirectionText(int32_t localIdentNr) {
                 break;
         }
     }
-    const DirectionTable table = InstalledDirectionTable();
-    return table != nullptr ? std::u16string(table(param.OutputState, param.InputState)) : std::u16string();
+    const DirectionTable table = RequiredHook(InstalledDirectionTable(), "LocalIdentMod.GetDirectionText",
+                                              "the direction table of the parameter analysis");
+    return std::u16string(table(param.OutputState, param.InputState));
 }
 
 }  // namespace codrovan::LocalIdentMod

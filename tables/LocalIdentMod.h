@@ -50,8 +50,9 @@ void RemoveLocalIdent(int32_t localIdentNr);
 
 // The data-flow direction text of a parameter: for a parameter of a library, a Declare or a
 // DllImport procedure with In/Out attribute bits "in", "out" or "in/out"; otherwise the text of the
-// parameter analysis for its output and input states (installed by that analysis when it has
-// run; empty before). Empty for a number that is no parameter.
+// parameter analysis for its output and input states (empty before that analysis has run). The
+// assembly of the analysis sets that table (SetDirectionTable); none set is an internal error.
+// Empty for a number that is no parameter.
 std::u16string GetDirectionText(int32_t localIdentNr);
 using DirectionTable = std::u16string_view (*)(int32_t outputState, int32_t inputState);
 void SetDirectionTable(DirectionTable table);

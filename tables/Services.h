@@ -2,7 +2,7 @@
 // What the module and procedure tables need of subsystems built elsewhere (name resolution,
 // member lookup). They belong to the analysis: the assembly wires them into each analysis context
 // it makes, and tests wire small fakes into their fresh context. A context that nobody wired
-// answers an internal error (51), never a neutral 0 that would leave the tables quietly wrong.
+// answers an internal fault (InternalFault), never a neutral 0 that would leave the tables quietly wrong.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,7 +62,7 @@ struct DatabaseWiring {
 namespace DatabaseServices {
 // The wiring of the current analysis context, to fill.
 DatabaseWiring& Wiring();
-// The services wired into the current context; an internal error (51) when none is.
+// The services wired into the current context; an internal fault (InternalFault) when none is.
 INamespaceRegistry& NamespaceRegistry();
 IMemberFind& MemberFind();
 IAPIDeclarations& APIDeclarations();

@@ -1,6 +1,6 @@
 #include "tables/ViewServices.h"
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "tables/ProjModule.h"
 #include "tables/RequiredHook.h"
@@ -14,8 +14,8 @@ std::u16string IViewServices::GetConstValueText(int32_t identNr, bool isLocal) {
 
 namespace {
 [[noreturn]] void NotInstalled(const char* operation) {
-    throw VBError(51, std::string("ViewServices.") + operation,
-                  std::string("Internal error: ") + operation + " is not installed for the analysis");
+    throw InternalFault(std::string("ViewServices.") + operation,
+                        std::string(operation) + " is not installed for the analysis");
 }
 }  // namespace
 

@@ -4,8 +4,8 @@
 // the logical-line routines of the source parser, array type texts and the objectness of types.
 // They belong to the analysis: the assembly wires the program's implementation into each analysis
 // context it makes, and tests wire small fakes (deriving from this class, they inherit the answers
-// below for what their case does not ask). Asking a context that nobody wired is an internal error
-// (51): the analysis was assembled wrongly. The source text, the literal reader and the problem
+// below for what their case does not ask). Asking a context that nobody wired is an internal fault
+// (InternalFault): the analysis was assembled wrongly. The source text, the literal reader and the problem
 // store have no answer here either.
 #include <cstdint>
 #include <string>
@@ -104,7 +104,7 @@ namespace ViewServices {
 // Wires the services of the current analysis context (nullptr: none); the caller keeps them alive
 // while they are wired.
 void Set(IViewServices* services);
-// The services wired into the current context; an internal error (51) when none are.
+// The services wired into the current context; an internal fault (InternalFault) when none are.
 IViewServices& Get();
 // The services wired into the current context, nullptr when none are (a test's double puts back
 // what it replaced).

@@ -5,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -204,8 +205,17 @@ int32_t AddLogModule(int32_t vbModuleNr, int32_t logModuleNr) {
         log.IsCOMLibrary = log.IsDLL = false;
     }
     if (!module.InheritsText.empty()) log.InheritsText = module.InheritsText;
-    for (const std::u16string& name : SplitTypeNames(module.ImplementsText))
-        AddImplementsName(logModuleNr, name);
+    if (!module.ImplementsText.empty()) {
+        ImplementsPositions positions(logModuleNr);
+        bool added = false;
+        for (const std::u16string& name : SplitTypeNames(module.ImplementsText)) {
+            std::u16string trimmed(TextView::Trim(name, TextView::Blanks::SpaceTab));
+            if (!positions.Add(trimmed)) continue;
+            log.ImplementsNames.push_back(std::move(trimmed));
+            added = true;
+        }
+        if (added) log.ImplementsModules.assign(log.ImplementsNames.size(), 0);
+    }
     if (log.Kind == ModuleKind::Class || log.Kind == ModuleKind::Structure) log.IsPartial = !isNew;
     if (!log.IsPartial && module.ModifierLetters.find(kPartialLetter) != std::u16string::npos)
         log.IsPartial = true;
@@ -265,9 +275,11 @@ std::vector<std::u16string> SplitTypeNames(std::u16string_view text) {
         while (!rest.empty() && rest.front() == u' ') rest.remove_prefix(1);
     };
     while (!rest.empty()) {
-        size_t paren = rest.find(u'(');
+        // The paren is sought before the next comma only: a search of the whole rest for each
+        // name made a long list quadratic.
         size_t comma = rest.find(u',');
-        if (paren != std::u16string_view::npos && (comma == std::u16string_view::npos || paren < comma)) {
+        size_t paren = rest.substr(0, comma).find(u'(');
+        if (paren != std::u16string_view::npos) {
             size_t end = std::min(TextView::GroupEnd(rest, paren, TextView::kParentheses), rest.size());
             names.push_back(std::u16string(rest.substr(0, end)));
             rest.remove_prefix(end);
@@ -296,15 +308,31 @@ void AddImplementsName(int32_t logModuleNr, std::u16string_view name) {
 }
 
 int32_t FindImplementsName(int32_t logModuleNr, std::u16string_view name) {
-    const LogModuleRecord& log = Rec(logModuleNr);
-    size_t paren = name.find(u'(');
-    bool generic = paren != std::u16string_view::npos && paren >= 1;
-    std::u16string wanted = generic ? std::u16string(name.substr(0, paren)) : std::u16string(name);
-    for (size_t i = 0; i < log.ImplementsNames.size(); ++i) {
-        std::u16string stored = generic ? CutBeforeParen(log.ImplementsNames[i]) : log.ImplementsNames[i];
-        if (TextView::EqualsNoCase(stored, wanted)) return static_cast<int32_t>(i) + 1;
+    return ImplementsPositions(logModuleNr).Find(name);
+}
+
+ImplementsPositions::ImplementsPositions(int32_t logModuleNr) {
+    for (const std::u16string& name : Rec(logModuleNr).ImplementsNames) {
+        ++count_;
+        whole_.emplace(CaseFold::LowerText(name), count_);
+        base_.emplace(CaseFold::LowerText(CutBeforeParen(name)), count_);
     }
-    return 0;
+}
+
+int32_t ImplementsPositions::Find(std::u16string_view name) const {
+    const size_t paren = name.find(u'(');
+    const bool generic = paren != std::u16string_view::npos && paren >= 1;
+    const auto& index = generic ? base_ : whole_;
+    const auto it = index.find(CaseFold::LowerText(generic ? name.substr(0, paren) : name));
+    return it == index.end() ? 0 : it->second;
+}
+
+bool ImplementsPositions::Add(std::u16string_view name) {
+    if (Find(name) != 0) return false;
+    ++count_;
+    whole_.emplace(CaseFold::LowerText(name), count_);
+    base_.emplace(CaseFold::LowerText(CutBeforeParen(name)), count_);
+    return true;
 }
 
 void MarkImplementedInterfaces() {

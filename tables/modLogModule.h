@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/Tables.h"
@@ -29,6 +30,21 @@ void AddImplementsName(int32_t logModuleNr, std::u16string_view name);
 // 1-based position of the name among the Implements names (generic arguments ignored when the
 // name has them), or 0.
 int32_t FindImplementsName(int32_t logModuleNr, std::u16string_view name);
+// The Implements names of one logical module indexed once, for a caller that looks up many of
+// them: Find answers as FindImplementsName does, without a walk of all the names for each (a
+// class of a hundred thousand Implements lines made that walk quadratic).
+class ImplementsPositions {
+  public:
+    explicit ImplementsPositions(int32_t logModuleNr);
+    int32_t Find(std::u16string_view name) const;
+    // Records the name as the next position, unless Find finds it; true when added.
+    bool Add(std::u16string_view name);
+
+  private:
+    std::unordered_map<std::u16string, int32_t> whole_;  // the folded name to its first position
+    std::unordered_map<std::u16string, int32_t> base_;   // the same before its generic arguments
+    int32_t count_ = 0;
+};
 void MarkImplementedInterfaces();
 // Fills WideningOperators from the Widening CType operators (VB2008 and later).
 void CollectWideningCTypeOperators();

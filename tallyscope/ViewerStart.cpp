@@ -211,8 +211,14 @@ bool SaveXmlFromCommandLine(ViewerStart& start, MTX2XML& exporter, UserPrompts& 
     if (!start.SilentMode)
         prompts.MsgBox(u"Metrics saved to " + start.XmlFile, MsgBoxButtons::vbOKOnly,
                        MsgBoxIcon::vbInformation, u"Save metrics as XML");
-    // The XML asked for is saved; a database that cannot go to the Trash stays where it was.
-    if (start.DeleteDatabase) (void)Filename::RecycleFile(start.DatabaseFile);
+    // The XML asked for is saved; a database that cannot go to the Trash stays where it was, and
+    // the run says so (silent too: on standard error), since the switch asked for both.
+    if (start.DeleteDatabase && !Filename::RecycleFile(start.DatabaseFile)) {
+        prompts.MsgBox(u"Metrics saved to " + start.XmlFile + u", but the database " + start.DatabaseFile +
+                           u" could not be moved to the Trash; it stays where it was.",
+                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Save metrics as XML");
+        return false;
+    }
     return true;
 }
 

@@ -77,7 +77,8 @@ bool EditDatabaseFromCommandLine(const std::u16string& path, const std::u16strin
 
 // The XML modes: the export of DatabaseFile (XmlFile may come back as the name written), then,
 // on success, "Metrics saved to " unless silent, and the database to the Trash when asked. A failed
-// export has told its reason and leaves the database where it is. True when the XML was written.
+// export has told its reason and leaves the database where it is. True when the XML was written
+// and, when asked, the database went to the Trash; a database that could not go is told.
 bool SaveXmlFromCommandLine(ViewerStart& start, MTX2XML& exporter, UserPrompts& prompts);
 
 // The program's help file: "dazavaz.chm" in the program's folder (the analyzer's, which both

@@ -13,7 +13,7 @@
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "toolkit/dialogs/FileDlg.h"
 
 namespace codrovan::fuzz {

@@ -2,8 +2,8 @@
 
 #include "devices/formats/ReportPrinting.h"
 #include "devices/formats/ReportScreen.h"
+#include "platform/InternalFault.h"
 #include "platform/UserPrompts.h"
-#include "platform/VBError.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/logic/GaugeForms.h"
 #include "toolkit/logic/TipOfTheDayLogic.h"
@@ -20,7 +20,7 @@ TestHost* instance = nullptr;
 class NoReportWindow final : public ReportScreen {
   public:
     void ShowReport(const std::shared_ptr<XDisplay>&) override {
-        throw VBError(51, "XDisplay.DisplayDoc", "Internal error: no report window to show the report in");
+        throw InternalFault("XDisplay.DisplayDoc", "no report window to show the report in");
     }
     void CloseReportWindow() override {}
     TextSurface* MeasuringSurface() override { return nullptr; }
@@ -164,32 +164,30 @@ htmlhelp::HelpViewer& TestHost::HelpViewer() {
 
 DocumentationWizard& TestHost::Tomewright() {
     if (tomewright_ == nullptr)
-        throw VBError(51, "TestHost.Tomewright", "Internal error: the test gave no documentation wizard");
+        throw InternalFault("TestHost.Tomewright", "the test gave no documentation wizard");
     return *tomewright_;
 }
 
 Report::ProblemReportOptionsDialog& TestHost::ProblemReportOptions() {
     if (problemReportOptions_ == nullptr)
-        throw VBError(51, "Report.ProblemReport",
-                      "Internal error: no problem report options dialog installed");
+        throw InternalFault("Report.ProblemReport", "no problem report options dialog installed");
     return *problemReportOptions_;
 }
 
 XRefModule::ReferencesOpener& TestHost::References() {
     if (references_ == nullptr)
-        throw VBError(51, "XRefModule.ShowReferences", "Internal error: no references window installed");
+        throw InternalFault("XRefModule.ShowReferences", "no references window installed");
     return *references_;
 }
 
 LimitSetEditors& TestHost::LimitEditors() {
     if (limitEditors_ == nullptr)
-        throw VBError(51, "TestHost.LimitEditors", "Internal error: the test gave no limit set editor");
+        throw InternalFault("TestHost.LimitEditors", "the test gave no limit set editor");
     return *limitEditors_;
 }
 
 TestHost& TestHost::Instance() {
-    if (instance == nullptr)
-        throw VBError(51, "TestHost.Instance", "Internal error: the tests' main made no test host");
+    if (instance == nullptr) throw InternalFault("TestHost.Instance", "the tests' main made no test host");
     return *instance;
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/FileSave.h"
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/Trash.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -21,8 +22,6 @@
 
 namespace codrovan::Filename {
 namespace {
-
-constexpr char16_t kCrLf[] = u"\r\n";
 
 void Warn(const std::u16string& text, std::u16string_view title = ProgramInfo::kTitle) {
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,

@@ -1,6 +1,7 @@
 #pragma once
 // Builder of very large texts. Up to kMemoryLimit characters stay in memory; beyond that the
-// text moves to a private temporary file, which is removed when the builder goes.
+// text moves to a private temporary file, whose name is removed as soon as it is made (the builder
+// reads it through its descriptor, and a killed run leaves nothing behind).
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -41,7 +42,7 @@ class HugeString {
 
     // True when some appended text has characters the ANSI code page lacks.
     bool NeedsUnicode() const { return needsUnicode_; }
-    // The temporary file that holds the text beyond the memory limit (empty while none).
+    // The name the temporary file had when made (empty while none); it is gone from the folder.
     const std::string& SpillFile() const { return spillPath_; }
 
   private:

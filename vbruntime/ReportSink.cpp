@@ -1,6 +1,6 @@
 #include "vbruntime/ReportSink.h"
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 
 namespace codrovan {
 namespace {
@@ -13,7 +13,7 @@ ReportSink*& Slot() {
 ReportSink& ReportSink::Current() {
     ReportSink* sink = Slot();
     // A report written with no facade installed would vanish without a trace.
-    if (!sink) throw VBError(51, "ReportSink.Current", "Internal error: no report output installed");
+    if (!sink) throw InternalFault("ReportSink.Current", "no report output installed");
     return *sink;
 }
 

@@ -53,7 +53,7 @@ class ReportSink {
     virtual void TablePrint(bool isHeader, const std::vector<std::u16string>& cells) = 0;
     virtual void TableEnd() = 0;
 
-    // The facade installed by the output layer. Throws VBError 51 (internal error) when none is.
+    // The facade installed by the output layer. Throws an InternalFault when none is.
     static ReportSink& Current();
     // Installs the facade (null: none) and returns the one installed before.
     static ReportSink* Install(ReportSink* sink);

@@ -31,7 +31,7 @@ std::u16string Reason(int err) {
         case ENOSYS:
             return u"No application is associated with this operation.";
         default:
-            return FromUtf8(std::strerror(err));
+            return FromUtf8(Launcher::ErrorText(err));
     }
 }
 

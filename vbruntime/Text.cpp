@@ -4,12 +4,11 @@
 #include <cwctype>
 
 #include "platform/CodePage.h"
+#include "platform/LineEnd.h"
 #include "vbruntime/UnitSearch.h"
 
 namespace codrovan::Text {
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 locale_t UnicodeLocale() {
     static locale_t loc = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));

@@ -14,6 +14,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "platform/CodePage.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/PathResolve.h"
 #include "platform/ProgramPath.h"
 #include "platform/Utf.h"
@@ -29,8 +30,6 @@
 
 namespace codrovan {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 std::u16string Decimal(int64_t value) {
     return FromUtf8(std::to_string(value));

@@ -9,14 +9,13 @@
 #include "devices/formats/HTMLRoutines.h"
 #include "devices/formats/ReportMessages.h"
 #include "platform/CodePage.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

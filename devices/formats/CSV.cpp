@@ -10,6 +10,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "platform/CodePage.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "vbruntime/ExtFilesave.h"
 #include "vbruntime/Filename.h"
@@ -19,7 +20,6 @@
 namespace codrovan {
 namespace {
 
-const std::u16string kCrLf = u"\r\n";
 constexpr char16_t kEnDash = u'\u2013';
 
 bool IsDigit(char16_t c) {

@@ -34,6 +34,12 @@ void CStdOut::RunViewer(std::u16string_view Filename, ReportFileType Filetype) {
     if (handler_) handler_->RunViewer(Filename, Filetype);
 }
 
+std::u16string CStdOut::ReportFile(std::u16string_view Folder, ReportFileType Filetype,
+                                   std::u16string Numbered) {
+    if (handler_) handler_->RequireReportFile(Folder, Filetype, Numbered);
+    return Numbered;
+}
+
 void CStdOut::ReportFileWritten(std::u16string_view Filename, ReportFileType Filetype) {
     if (handler_) handler_->OnReportFileWritten(Filename, Filetype);
 }

@@ -29,6 +29,10 @@ class CStdOutEvents {
     virtual void OnDeviceReset(bool& Handled) {}
     // Show a finished report file to the user.
     virtual void RunViewer(std::u16string_view Filename, ReportFileType Filetype) {}
+    // A report to a file of a folder starts: Filename holds the next numbered file there; the host
+    // may put the file the user chooses instead, or nothing (the report then goes to the screen).
+    virtual void RequireReportFile(std::u16string_view Folder, ReportFileType Filetype,
+                                   std::u16string& Filename) {}
     // A report was written to a file: where the user finds it (raised once the file or, for a
     // site or archive, the whole document is complete, before any viewer opens it).
     virtual void OnReportFileWritten(std::u16string_view Filename, ReportFileType Filetype) {}
@@ -53,6 +57,7 @@ class CStdOut {
     std::u16string GetSubtitle();
     bool DeviceReset();
     void RunViewer(std::u16string_view Filename, ReportFileType Filetype);
+    std::u16string ReportFile(std::u16string_view Folder, ReportFileType Filetype, std::u16string Numbered);
     void ReportFileWritten(std::u16string_view Filename, ReportFileType Filetype);
     void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                          float& FontDefaultSize);

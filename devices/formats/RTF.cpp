@@ -8,6 +8,7 @@
 #include "devices/formats/FontData.h"
 #include "devices/formats/PrinterMod.h"
 #include "platform/CodePage.h"
+#include "platform/LineEnd.h"
 #include "vbruntime/Ascii7.h"
 #include "vbruntime/Colors.h"
 #include "vbruntime/ProgramInfo.h"
@@ -16,8 +17,6 @@
 
 namespace codrovan {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 std::u16string Num(int64_t n) {
     const std::string s = std::to_string(n);

@@ -11,6 +11,7 @@
 #include "devices/formats/ReportMessages.h"
 #include "platform/CodePage.h"
 #include "platform/FileSave.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
@@ -19,8 +20,6 @@
 
 namespace codrovan::SaveFileModule {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 using TextView::Number;
 

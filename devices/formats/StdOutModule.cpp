@@ -21,6 +21,7 @@
 #include "devices/formats/XDisplay.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
@@ -33,7 +34,6 @@
 namespace codrovan::StdOutModule {
 namespace {
 
-const std::u16string kCrLf = u"\r\n";
 const std::u16string kTableNotOpen = u"Internal error: Report table not open";
 
 struct State {
@@ -433,8 +433,13 @@ void StartReport(int16_t ReportStyle, bool InDocument) {
     }
     if (static_cast<int32_t>(s.deviceCode) == 0) s.deviceCode = ReportDevice::Display;
     if (IsHTMLSite()) s.help = std::make_unique<CHTMLHelp>();
-    if (IsFile() && !IsHTMLSite() && Filename::DirectoryExists(s.fileName))
-        s.fileName = Viewer::MakeReportFilename(s.fileName, Viewer::GetFileExtension(s.fileType));
+    if (IsFile() && !IsHTMLSite() && Filename::DirectoryExists(s.fileName)) {
+        const std::u16string folder = s.fileName;
+        s.fileName = Viewer::MakeReportFilename(folder, Viewer::GetFileExtension(s.fileType));
+        if (s.host) s.fileName = s.host->ReportFile(folder, s.fileType, s.fileName);
+        // No file chosen: the report is shown on the screen, and so are the next ones.
+        if (s.fileName.empty()) SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    }
     StartFile(u"");
     s.currentReportFile = IsHTMLSite() ? GetSitePageName(u"index", false) : s.fileName;
 }

@@ -9,10 +9,10 @@
 #include "devices/formats/StdOutModule.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Launcher.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/logic/ProjectDirectory.h"
 #include "vbruntime/Filename.h"
@@ -91,8 +91,7 @@ void SelectReportDevice(ReportDevice Device, ReportFileType FileType, std::u16st
         if (Device == ReportDevice::File && file.empty()) {
             // The next report numbers a new file in the report folder.
             if (!v.reportDirectory)
-                throw VBError(51, "Viewer.SelectReportDevice",
-                              "Internal error: no report folder source installed");
+                throw InternalFault("Viewer.SelectReportDevice", "no report folder source installed");
             file = v.reportDirectory();
         }
         StdOutModule::SetStdOutDevice(Device, FileType, file);
@@ -173,12 +172,12 @@ void OpenReport(std::u16string_view Filename, ReportFileType FileType) {
             argv.push_back(NativeArgument(word));
         if (const int err = TheHost().TheLauncher().Start(argv))
             ReportMessages::Warning(u"Cannot start " + FromUtf8(argv.front()) + u":\r\n" +
-                                    FromUtf8(std::strerror(err)));
+                                    FromUtf8(Launcher::ErrorText(err)));
         return;
     }
     if (const int err = TheHost().TheLauncher().OpenDocument(NativeArgument(Filename)))
         ReportMessages::Warning(u"Cannot open " + std::u16string(Filename) + u":\r\n" +
-                                FromUtf8(std::strerror(err)));
+                                FromUtf8(Launcher::ErrorText(err)));
 }
 
 void Init() {

@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
@@ -28,7 +29,6 @@
 namespace codrovan {
 namespace {
 
-const std::u16string kCrLf = u"\r\n";
 const std::u16string kDefaultFixedFont = u"Courier New";
 const std::u16string kDefaultProportionalFont = u"Arial";
 

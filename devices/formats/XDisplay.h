@@ -96,7 +96,7 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     // Called by the facade right after creating the device.
     void SetEndAction(XDisplayEndAction EA, std::u16string_view Filename);
     void SetTOCMinPages(uint8_t Minimum) { tocMinPages_ = Minimum; }
-    // Shows the document in the report window (VBError 51 when the program has no report window).
+    // Shows the document in the report window (an InternalFault when the program has no report window).
     void DisplayDoc();
     // Copies the report to the clipboard; the steps go on past errors, and the description of the
     // error that stopped a step is returned for the caller to show (empty when copied).

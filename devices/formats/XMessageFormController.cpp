@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 
@@ -201,7 +202,17 @@ int XMessageFormController::SaveFormat(std::u16string_view file, int filterIndex
     if (extension == u"rtf") return 1;
     if (extension == u"pdf") return 2;
     if (extension == u"txt") return filterIndex == 3 || filterIndex == 4 ? filterIndex : 3;
-    return filterIndex;
+    return 0;
+}
+
+std::u16string XMessageFormController::SaveName(std::u16string_view file, int format) {
+    const size_t slash = file.rfind(u'/');
+    const std::u16string_view name = slash == std::u16string_view::npos ? file : file.substr(slash + 1);
+    const size_t dot = name.rfind(u'.');
+    std::u16string path(file);
+    if (dot == std::u16string_view::npos || dot == 0)
+        path += format == 1 ? u".rtf" : format == 2 ? u".pdf" : u".txt";
+    return path;
 }
 
 void XMessageFormController::Save() {
@@ -215,10 +226,25 @@ void XMessageFormController::Save() {
     request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
                     FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
     const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
-    const std::u16string& file = answer.path;
-    if (file.empty()) return;
+    if (answer.path.empty()) return;
     // "problems.pdf" typed under the RTF filter is a PDF file, not RTF under a .pdf name.
-    const int filterIndex = SaveFormat(file, answer.filterIndex);
+    const int filterIndex = SaveFormat(answer.path, answer.filterIndex);
+    if (filterIndex == 0) {
+        TheHost().Prompts().MsgBox(
+            u"The report window saves Rich Text (.rtf), PDF (.pdf) and text (.txt) files, not " +
+                Filename::GetName(answer.path) +
+                u".\r\nNothing was saved: save again with one of these extensions or with none.",
+            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,
+            std::u16string(ReportMessages::kProgramTitle));
+        return;
+    }
+    const std::u16string file = SaveName(answer.path, filterIndex);
+    // The dialog asked about the name as typed; the extension added makes another file.
+    if (file != answer.path && Filename::FileExists(file) &&
+        TheHost().Prompts().MsgBox(file + u" already exists.\r\nDo you want to replace it?",
+                                   MsgBoxButtons::vbYesNo, MsgBoxIcon::vbExclamation,
+                                   std::u16string(request.title)) != MsgBoxResult::vbYes)
+        return;
     BusyScope busy(host_);
     bool saved = false;
     switch (filterIndex) {

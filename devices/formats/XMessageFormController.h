@@ -114,7 +114,11 @@ class XMessageFormController {
     // extension typed when it names a format of this window ("rtf", "pdf", "txt", in any letter
     // case), else the chosen filter. A ".txt" name under the RTF or PDF filter is UTF-8 text, the
     // text a person reads on this system; under a text filter it keeps that filter's encoding.
+    // 0 for another extension ("x.html"): the window writes no such file.
     static int SaveFormat(std::u16string_view file, int filterIndex);
+    // The name Save writes: a name without an extension gets the one of its format ("x" saved as
+    // RTF is "x.rtf").
+    static std::u16string SaveName(std::u16string_view file, int format);
     void Print();
     void Copy();
 

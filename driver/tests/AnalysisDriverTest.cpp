@@ -505,6 +505,41 @@ TEST_F(AnalysisDriverTest, SecondAnalysisStartsFromEmptyTables) {
     EXPECT_EQ(counts[3], 5);
 }
 
+// Cancel in the file selection of a reanalysis gives back the analysis that was on screen, whole;
+// a reanalysis that goes ahead, and a cancelled first analysis, keep nothing of it.
+TEST_F(AnalysisDriverTest, CancelledReanalysisKeepsTheAnalysis) {
+    ProjFileServicesOf().ReadDazavaz = ReadFixtureModules;
+    class CancellingHost : public FixtureHost {
+      public:
+        bool SelectFiles() override { return !cancel; }
+        void AnalysisRestored() override { ++restored; }
+        bool cancel = false;
+        int restored = 0;
+    };
+    CancellingHost host;
+    ASSERT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),
+              AnalysisStartResult::Completed);
+    const AnalysisContext* before = &AnalysisContext::Current();
+    const int32_t procs = Procs().Count();
+    host.cancel = true;
+    EXPECT_EQ(Analysis1::StartAnalysis(u"", true, host), AnalysisStartResult::NotCompleted);
+    EXPECT_EQ(host.restored, 1);
+    EXPECT_EQ(&AnalysisContext::Current(), before);
+    EXPECT_EQ(Procs().Count(), procs);
+    EXPECT_EQ(AnalysisState().AnalysisPhase, 2);
+    EXPECT_TRUE(AnalysisState().AnalysisCompleted);
+    EXPECT_FALSE(AnalysisState().AnalysisRunning);
+    EXPECT_EQ(AnalysisState().InputPath, kDir + u"Classic/Group2.vbg");
+    host.cancel = false;
+    EXPECT_EQ(Analysis1::StartAnalysis(u"", true, host), AnalysisStartResult::Completed);
+    EXPECT_EQ(Procs().Count(), procs);
+    host.cancel = true;
+    EXPECT_EQ(Analysis1::StartAnalysis(kDir + u"Classic/Group2.vbg", false, host),
+              AnalysisStartResult::NotCompleted);
+    EXPECT_EQ(host.restored, 1);
+    EXPECT_EQ(Procs().Count(), 0);
+}
+
 // Classic modules inherit from none: once the steps between the phases start, every (empty) list
 // of descendants is complete, and the override searches of the later steps walk no module table.
 TEST_F(AnalysisDriverTest, AClassicAnalysisHasCompleteDescendantLists) {

@@ -20,8 +20,9 @@
 #include "phase1/tests/ScopedContinueAfterErrors.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/semantics/NameResolution.h"
+#include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "readers/binaries/AssemblyStore.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
@@ -206,8 +207,8 @@ TEST_F(AnalysisSetupTest, AContextNobodyAssembledAnswersAnInternalError) {
         try {
             ask();
             ADD_FAILURE() << what << " answered in a context nobody assembled";
-        } catch (const VBError& e) {
-            EXPECT_EQ(e.Number(), 51) << what;
+        } catch (const InternalFault& e) {
+            EXPECT_FALSE(e.Source().empty()) << what;
         }
     };
     const auto askEverything = [&] {
@@ -242,13 +243,17 @@ TEST_F(AnalysisSetupTest, AContextNobodyAssembledAnswersAnInternalError) {
 TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
     DriverServicesOf().SetPhase2LookUp = nullptr;
     prompts.Answer(MsgBoxResult::vbAbort);
+    const int recorded = InternalError::Count();
     EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::NotCompleted);
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"Codrovan",
-                         u"An error occurred during analysis phase 1 (initializing comment "
-                         u"directives).\r\n\r\nError #51:\r\nInternal error: SetPhase2LookUp "
-                         u"is not installed for the analysis",
-                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
+    // The user reads "Internal error"; the record names the hook.
+    prompts.ExpectPrompts({Prompt::Message(u"Codrovan",
+                                           u"An error occurred during analysis phase 1 (initializing comment "
+                                           u"directives).\r\n\r\nError #51:\r\nInternal error",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbAbortRetryIgnore)});
+    const std::vector<InternalError::Entry> entries = InternalError::Recorded(recorded);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Where, "AnalysisDriver.initializing comment directives");
+    EXPECT_EQ(entries[0].Text, "ANALYSIS2: SetPhase2LookUp is not installed for the analysis");
     EXPECT_EQ(Procs().Count(), 0);
 
     SetUp();
@@ -257,9 +262,9 @@ TEST_F(AnalysisSetupTest, AHookNobodyInstalledIsAnInternalError) {
     try {
         ProjFile::ReadBuildSettings(1, u"Debug|x86");
         ADD_FAILURE() << "no error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
-        EXPECT_EQ(e.Description(), "Internal error: AddBuiltinConstant is not installed for the analysis");
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
+        EXPECT_EQ(e.Description(), "AddBuiltinConstant is not installed for the analysis");
     }
 }
 

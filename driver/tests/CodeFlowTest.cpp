@@ -12,11 +12,13 @@
 #include "driver/Analysis1.h"
 #include "driver/AnalysisDriver.h"
 #include "driver/AnalysisSetup.h"
+#include "passes/flow/CFReview.h"
 #include "passes/flow/CodeFlow.h"
 #include "phase1/ANALYSIS2.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/tests/ScopedRunProgress.h"
 #include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
 #include "tables/Tables.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
@@ -307,6 +309,50 @@ TEST(CodeFlow, EmptyGraphGivesItsNodesBack) {
         EXPECT_NE(std::find(given.begin(), given.end(), node), given.end());
     EXPECT_EQ(next.GetStartNode()->EndLevel, Node(next, 2));
     EXPECT_EQ(next.GetStartNode()->NextNode, Node(next, 3));
+}
+
+// Each analysis context has a pool of its own. A graph of one context walked after a graph of
+// another was made finds its own nodes: finishing it and a review's walk bind its pool first, so
+// the two are walked by turns.
+TEST(CodeFlow, GraphsOfTwoContextsAreWalkedByTurns) {
+    std::optional<CodeFlow> first, second;
+    {
+        FreshAnalysisContext one;
+        first.emplace();
+        first->Init(1);
+        first->EndStatement(3);
+        first->AddGoto(4, u"There", false);
+        first->AddLineLabel(5, u"There");
+        first->EndStatement(5);
+        first->EndProcedure(6);
+    }
+    {
+        FreshAnalysisContext two;
+        second.emplace();
+        second->Init(1);
+        second->EndStatement(10);
+        second->EndStatement(11);
+        second->EndProcedure(12);
+    }
+    const auto lines = [](const CodeFlow& flow) {
+        std::vector<int32_t> seen;
+        for (const CFNode* node = flow.GetStartNode()->NextNode; node != nullptr && seen.size() < 8;
+             node = node->NextNode)
+            seen.push_back(node->LineNr);
+        return seen;
+    };
+    RecordingProblemStore problems;
+    first->Finish();  // ties the jump to its label among the first graph's nodes
+    EXPECT_EQ(lines(*first), (std::vector<int32_t>{3, 4, 5, 6}));
+    CFReview review(problems);
+    review.Init(*second, 0);
+    EXPECT_EQ(lines(*second), (std::vector<int32_t>{10, 11, 12}));
+    review.Init(*first, 0);
+    EXPECT_EQ(lines(*first), (std::vector<int32_t>{3, 4, 5, 6}));
+    const CFNode* jump = Node(*first, 4);
+    ASSERT_EQ(jump->NodeType, CFNodeType::GoTo);
+    ASSERT_NE(jump->NextNode, nullptr);
+    EXPECT_EQ(jump->NextNode->LineNr, 5);
 }
 
 // Phase 2 lets the graph of a body without statements go when the next graph begins; the others

@@ -15,12 +15,12 @@
 #include "phase1/ANALYSIS2.h"
 #include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/Tables.h"
 #include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {
@@ -84,7 +84,6 @@ TEST(FlowReviewBenchmark, ProcedureOfNearly4000Nodes) {
     flow.Review(problems);
     std::printf("Review of one procedure: %zu nodes, %d references, %zu problems: %.4f s\n", nodes, refs,
                 problems.records.size(), SecondsSince(start));
-    ResetAnalysisTables();
 }
 
 TEST(FlowReviewBenchmark, EveryGraphOfALargeAnalysis) {

@@ -63,7 +63,8 @@ struct Found {
 class FlowReviewTest : public ::testing::Test {
   public:
     void SetUp() override {
-        ResetAnalysisTables();
+        // The reviews ask the views' services of the analysis: the test's context is assembled.
+        InstallAnalysisServices();
         EvalWithPhase2::SetResolverFactory([](int32_t kind, int32_t nr, int32_t, bool nonConstants) {
             EXPECT_EQ(kind, 3);
             EXPECT_TRUE(nonConstants);
@@ -71,10 +72,7 @@ class FlowReviewTest : public ::testing::Test {
         });
         NewProcedure(VBVersionCode::VB6);
     }
-    void TearDown() override {
-        EvalWithPhase2::SetResolverFactory(nullptr);
-        ResetAnalysisTables();
-    }
+    void TearDown() override { EvalWithPhase2::SetResolverFactory(nullptr); }
 
     void NewProcedure(VBVersionCode version) {
         file = Files().Append();

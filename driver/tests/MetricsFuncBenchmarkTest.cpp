@@ -16,8 +16,8 @@
 #include "passes/metrics/values/tests/MetricsTables.h"
 #include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

@@ -13,7 +13,7 @@
 #include "passes/naming/tests/NamingTestSupport.h"
 #include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

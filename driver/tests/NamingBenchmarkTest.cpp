@@ -14,7 +14,7 @@
 #include "passes/naming/Naming.h"
 #include "passes/naming/tests/NamingTestSupport.h"
 #include "phase1/AnalysisState.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

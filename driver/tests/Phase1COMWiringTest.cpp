@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "driver/Analysis1.h"
 #include "driver/AnalysisSetup.h"
+#include "phase1/AnalysisProgress.h"
+#include "phase1/tests/ScopedRunProgress.h"
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/modPhase2LookUp.h"
 #include "platform/UserPrompts.h"
@@ -25,8 +28,20 @@ TEST(Phase1COMWiring, ClassicProjectReadsTheLibraryBesideIt) {
     ScopedUserPrompts install(prompts);
     FreshAnalysis analysis;
     UnattendedAnalysisHost host;
+    std::vector<int32_t> built;
+    SetLibraryHypertextBuilder([&](int32_t vbModuleNr) { built.push_back(vbModuleNr); });
     ASSERT_EQ(Analysis1::StartAnalysis(ComFixture("Workshop/Workshop.vbp"), false, host),
               AnalysisStartResult::Completed);
+    // The library's pseudo-source waits for whoever shows it.
+    EXPECT_TRUE(built.empty());
+    {
+        NoAnalysisProgress unwatched;
+        ScopedRunProgress shown(unwatched);
+        AnalysisAssembly::CreateLib2Hypertext();
+    }
+    SetLibraryHypertextBuilder({});
+    ASSERT_EQ(built.size(), 1u);
+    EXPECT_EQ(VBModules()[built[0]].Kind, ModuleKind::COMTypeLibrary);
     int32_t tlb = 0, missing = 0;
     for (int32_t nr = 1; nr <= Files().Count(); ++nr) {
         if (Files()[nr].Path == ComFixture("Workshop/Parts.tlb")) tlb = nr;

@@ -5,10 +5,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <new>
 #include <set>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -77,6 +79,52 @@ TEST(Phase1PrefetchTest, TheWindowBoundsTheFilesPreparedAhead) {
     ASSERT_TRUE(prefetch.Take(4).has_value());
     EXPECT_TRUE(prefetch.HasRoom());
     EXPECT_LE(prepare.calls.load(), 4);
+}
+
+// The files ahead are bounded in bytes too: never more than the cap of the whole input has left,
+// so that a few large files are not all read and widened ahead of the loop.
+TEST(Phase1PrefetchTest, TheBytesAheadStayWithinTheRoomOfTheInputCap) {
+    CountingPrepare prepare;
+    Phase1Prefetch prefetch(4, 8, [&prepare](const ContentsRequest& r) { return prepare(r); });
+    constexpr int64_t kRoom = 250;
+    ASSERT_TRUE(prefetch.HasRoom(100, kRoom));
+    prefetch.Submit(1, RequestFor(1), 100);
+    ASSERT_TRUE(prefetch.HasRoom(100, kRoom));
+    prefetch.Submit(2, RequestFor(2), 100);
+    EXPECT_FALSE(prefetch.HasRoom(100, kRoom));  // 300 bytes would be ahead
+    EXPECT_TRUE(prefetch.HasRoom(50, kRoom));
+    // Taking a file gives its bytes back; a file larger than the room never fits.
+    ASSERT_TRUE(prefetch.Take(1).has_value());
+    EXPECT_TRUE(prefetch.HasRoom(100, kRoom));
+    EXPECT_FALSE(prefetch.HasRoom(kRoom + 1, kRoom));
+    ASSERT_TRUE(prefetch.Take(2).has_value());
+    EXPECT_TRUE(prefetch.HasRoom(kRoom, kRoom));
+}
+
+// A system without threads to give: the workers that started do the work, and with none the
+// prefetch takes no file, so that the loop reads each one on its own thread.
+TEST(Phase1PrefetchTest, AFailedThreadCreationFallsBackToFewerWorkersOrNone) {
+    for (const int started : {0, 1}) {
+        CountingPrepare prepare;
+        int asked = 0;
+        Phase1Prefetch prefetch(
+            3, 4, [&prepare](const ContentsRequest& r) { return prepare(r); },
+            [&asked, started](std::function<void()> work) {
+                if (asked++ >= started)
+                    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                return std::thread(std::move(work));
+            });
+        EXPECT_EQ(prefetch.Workers(), static_cast<size_t>(started));
+        EXPECT_EQ(prefetch.HasRoom(), started > 0);
+        if (started > 0) {
+            prefetch.Submit(1, RequestFor(1));
+            const auto prepared = prefetch.Take(1);
+            ASSERT_TRUE(prepared.has_value());
+            EXPECT_EQ(prepared->Text, RequestFor(1).Path);
+        } else {
+            EXPECT_FALSE(prefetch.Take(1).has_value());
+        }
+    }
 }
 
 TEST(Phase1PrefetchTest, AnExceptionOfAWorkerComesWithItsFile) {

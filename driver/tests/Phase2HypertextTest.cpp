@@ -395,9 +395,9 @@ TEST_F(HypertextPass, XMLLiteralsArePiecesAndTheirExpressionsCode) {
 }
 
 // The driver's step makes the pseudo-source of the library modules, in table order, through the
-// code views' builder.
+// code views' builder; phase 1 does not run it, whoever shows library text does, and a module
+// built already is kept.
 TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
-    ResetAnalysisTables();
     for (const ModuleKind kind : {ModuleKind::COMTypeLibrary, ModuleKind::Class, ModuleKind::NetAssembly,
                                   ModuleKind::Dll, ModuleKind::COMTypeLibrary}) {
         VBModuleRecord module;
@@ -414,6 +414,29 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
     }
     EXPECT_EQ(built, (std::vector<int32_t>{1, 3, 5}));
 
+    {
+        // A builder that stores its text in the module, as the code views' builder does (the
+        // text itself lives above the driver: a stand-in pointer, never read).
+        static char text;
+        SetLibraryHypertextBuilder([&](int32_t vbModuleNr) {
+            built.push_back(vbModuleNr);
+            VBModules()[vbModuleNr].LibHypertext = std::shared_ptr<Lib2Hypertext>(
+                reinterpret_cast<Lib2Hypertext*>(&text), [](Lib2Hypertext*) {});
+        });
+        NoAnalysisProgress unwatched;
+        ScopedRunProgress shown(unwatched);
+        built.clear();
+        AnalysisAssembly::CreateLib2Hypertext();
+        AnalysisAssembly::CreateLib2Hypertext();
+        EXPECT_EQ(built, (std::vector<int32_t>{1, 3, 5}));
+        VBModules()[3].LibHypertext.reset();
+        built.clear();
+        AnalysisAssembly::CreateLib2Hypertext();
+        EXPECT_EQ(built, std::vector<int32_t>{3});
+        for (VBModuleRecord& module : VBModules()) module.LibHypertext.reset();
+        SetLibraryHypertextBuilder([&](int32_t vbModuleNr) { built.push_back(vbModuleNr); });
+    }
+
     // A stop requested while the window runs ends the loop after that module.
     built.clear();
     struct StopAtYield final : AnalysisProgress {
@@ -424,7 +447,6 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
     AnalysisAssembly::CreateLib2Hypertext();
     EXPECT_EQ(built, std::vector<int32_t>{1});
     SetLibraryHypertextBuilder({});
-    ResetAnalysisTables();
 }
 
 }  // namespace

@@ -21,8 +21,6 @@ namespace {
 
 class PhaseResolutionTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-
     int32_t Log(ModuleKind kind) {
         LogModuleRecord record;
         record.Kind = kind;

@@ -101,22 +101,31 @@ TEST_F(ProjFileTest, AListThatNamesAProjectTwiceOpensItOnce) {
     prompts.ExpectPrompts({});
 }
 
-TEST_F(ProjFileTest, AListThatNamesItselfIsReadOnce) {
-    // Directly, and through a second list that names the first in other letter case.
+TEST_F(ProjFileTest, AListThatNamesItselfIsReadOnceAndTold) {
+    // Directly, and through a second list that names the first in other letter case: the loop is
+    // the user's to mend, so each is told, naming the list named again as its file is named.
     const struct {
         std::u16string list;
         std::vector<std::u16string> projects;
+        std::u16string namedAgain;
     } cases[] = {
-        {u"Self.lst", {u"One.vbp", u"Two.vbp"}},
-        {u"Ping.lst", {u"Two.vbp", u"One.vbp"}},
+        {u"Self.lst", {u"One.vbp", u"Two.vbp"}, u"Self.lst"},
+        {u"Ping.lst", {u"Two.vbp", u"One.vbp"}, u"Ping.lst"},
     };
+    std::vector<Prompt> told;
     for (const auto& c : cases) {
         SetUp();
+        prompts.Answer(MsgBoxResult::vbOK);
         EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/" + c.list, false)) << ToUtf8(c.list);
         EXPECT_EQ(ProjectNames(), c.projects) << ToUtf8(c.list);
         EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazList);
+        told.push_back(Prompt::Message(u"Codrovan",
+                                       u"The list " + kDir + u"Classic/" + c.namedAgain +
+                                           u" is named while it is being read (by itself, or by a list it "
+                                           u"names); it is read once.",
+                                       MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly));
     }
-    prompts.ExpectPrompts({});
+    prompts.ExpectPrompts(told);
 }
 
 TEST_F(ProjFileTest, EmptyListAndMissingFileGiveTheirMessages) {

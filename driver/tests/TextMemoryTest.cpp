@@ -7,8 +7,8 @@
 #include <string>
 
 #include "driver/tests/AnalysedFixture.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/Tables.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

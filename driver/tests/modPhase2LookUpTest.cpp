@@ -27,7 +27,6 @@ constexpr int32_t kKeyword = modPhase2LookUp::kKeywordResultType;
 class KeywordTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2005}) {
             ProjRecord proj;
             proj.Name = u"P" + FromUtf8(std::to_string(Projs().Count() + 1));
@@ -39,10 +38,7 @@ class KeywordTest : public ::testing::Test {
         modPhase2LookUp::AddKeywords();
         table.Sort();
     }
-    void TearDown() override {
-        modPhase2LookUp::ReleaseGlobalNameLookUp();
-        ResetAnalysisTables();
-    }
+    void TearDown() override { modPhase2LookUp::ReleaseGlobalNameLookUp(); }
 
     // The keyword number of a word in scope 1, 0 when it is none.
     static int32_t Keyword(std::u16string_view word) {

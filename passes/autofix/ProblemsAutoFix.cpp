@@ -6,6 +6,7 @@
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/Wrap.h"
+#include "platform/LineEnd.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
 #include "tables/ProcInfo.h"
@@ -21,8 +22,6 @@ namespace codrovan {
 using namespace TextView;
 
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 int V(VBVersionCode version) {
     return static_cast<int>(version);

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "passes/checks/CheckSupport.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/rules/RuleNumbers.h"
 
 namespace codrovan::CheckPasses {
@@ -12,7 +12,7 @@ namespace {
 
 template <class Hook>
 const Hook& Required(const Hook& hook, const char* name) {
-    if (!hook) throw VBError(51, "CheckPasses.Table", std::string("Internal error: no hook ") + name);
+    if (!hook) throw InternalFault("CheckPasses.Table", std::string("no hook ") + name);
     return hook;
 }
 

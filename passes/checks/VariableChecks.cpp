@@ -131,27 +131,29 @@ struct IdentSite {
 
 void CheckIdentLiveness(const IdentSite& add) {
     const IdentRecord& rec = add.rec;
+    namespace S = DeadCode::States;
     const int32_t state = rec.LivenessState;
     if (!DeadCode::IsDead(state, true)) return;
     const int32_t dead = rec.IsConst ? Rules::DeadConstant : Rules::DeadVariable;
     const int32_t usersDead = rec.IsConst ? Rules::ConstantUsersDead : Rules::VariableUsersDead;
-    const bool exposed = state % 2 == 1;  // the odd states of 27 to 41 are the exposed forms
+    // The odd states from kWrittenOnlyExposed to kNotReadWritersDeadExposed are the exposed forms.
+    const bool exposed = state % 2 == 1;
     const std::u16string prefix = exposed ? std::u16string(kExposed) : std::u16string();
     const int32_t value = exposed ? 0 : 2;
     switch (state) {
-        case 14:
+        case S::kDeadButExposed:
             add(dead, 0, u"Exposed");
             return;
-        case 26:
-        case 27:
+        case S::kWrittenOnly:
+        case S::kWrittenOnlyExposed:
             add(Rules::VariableWrittenNotRead, value, prefix + RWCount(rec));
             return;
-        case 28:
-        case 29:
+        case S::kReadOnly:
+        case S::kReadOnlyExposed:
             add(Rules::VariableReadNotWritten, value, prefix + RWCount(rec));
             return;
-        case 30:
-        case 31:
+        case S::kNoValueGiven:
+        case S::kNoValueGivenExposed:
             add(Rules::VariableReadNotWritten, value,
                 std::u16string(kNoRealValue) + u"; " + prefix + RWCount(rec));
             return;
@@ -160,24 +162,24 @@ void CheckIdentLiveness(const IdentSite& add) {
     }
     int32_t kind = 0;
     switch (state) {
-        case 32:
-        case 33:
+        case S::kUsersDead:
+        case S::kUsersDeadExposed:
             kind = usersDead;
             break;
-        case 34:
-        case 35:
+        case S::kReadersDead:
+        case S::kReadersDeadExposed:
             kind = Rules::VariableReadersDead;
             break;
-        case 36:
-        case 37:
+        case S::kWritersDead:
+        case S::kWritersDeadExposed:
             kind = Rules::VariableWritersDead;
             break;
-        case 38:
-        case 39:
+        case S::kNotWrittenReadersDead:
+        case S::kNotWrittenReadersDeadExposed:
             kind = Rules::VariableNotWrittenReadersDead;
             break;
-        case 40:
-        case 41:
+        case S::kNotReadWritersDead:
+        case S::kNotReadWritersDeadExposed:
             kind = Rules::VariableNotReadWritersDead;
             break;
         default:
@@ -301,6 +303,7 @@ struct LocalSite {
 
 void CheckLocalLiveness(const LocalSite& add) {
     const IdentRecord& rec = add.rec;
+    namespace S = DeadCode::States;
     const int32_t state = rec.LivenessState;
     if (!DeadCode::IsDead(state, true)) return;
     const bool parameter = IsParameter(rec);
@@ -308,19 +311,19 @@ void CheckLocalLiveness(const LocalSite& add) {
                          : parameter ? Rules::DeadParameter
                                      : Rules::DeadVariable;
     switch (state) {
-        case 14:
+        case S::kDeadButExposed:
             add(dead, 0, u"Exposed procedure");
             break;
-        case 26:
+        case S::kWrittenOnly:
             add(parameter ? Rules::ByValParameterNotRead : Rules::VariableWrittenNotRead, 2, RWCount(rec));
             break;
-        case 27:
+        case S::kWrittenOnlyExposed:
             add(Rules::ByValParameterNotRead, 0, u"Exposed procedure");
             break;
-        case 28:
+        case S::kReadOnly:
             add(Rules::VariableReadNotWritten, 2, RWCount(rec));
             break;
-        case 30:
+        case S::kNoValueGiven:
             add(Rules::VariableReadNotWritten, 2, kNoRealValue);
             break;
         default:

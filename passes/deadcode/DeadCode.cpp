@@ -7,7 +7,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "passes/deadcode/DeadCodeStates.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "platform/CaseFold.h"
@@ -22,6 +21,7 @@
 #include "tables/Types.h"
 #include "tables/ViewServices.h"
 #include "tables/XRefTable.h"
+#include "tables/metricdata/LivenessState.h"
 #include "tables/modLogModule.h"
 #include "tables/rules/RuleNumbers.h"
 #include "vbruntime/TextView.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "passes/deadcode/DeadCode.h"
-#include "passes/deadcode/DeadCodeStates.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "phase2/semantics/COMSupport.h"
 #include "phase2/semantics/Scope.h"
@@ -24,6 +23,7 @@
 #include "tables/ViewServices.h"
 #include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
+#include "tables/metricdata/LivenessState.h"
 #include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
 #include "tables/rules/RuleNumbers.h"

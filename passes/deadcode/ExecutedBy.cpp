@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "passes/deadcode/DeadCodeStates.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"

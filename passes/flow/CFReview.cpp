@@ -72,6 +72,7 @@ Objectness CFLocalObjectness::Of(int32_t localNr) {
 }
 
 void CFReview::Init(CodeFlow& flow, int32_t procNr) {
+    flow.BindPool();
     CodeFlow_ = &flow;
     ProcNr = procNr;
     FileNr = Procs().IsValid(procNr) ? Procs()[procNr].FileNr : 0;

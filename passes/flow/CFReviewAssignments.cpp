@@ -21,6 +21,7 @@ constexpr int32_t kLocalTarget = 2;
 }  // namespace
 
 void CFReviewAssignments::Init(CodeFlow& flow, int32_t procNr) {
+    flow.BindPool();
     CodeFlow_ = &flow;
     ProcNr = procNr;
     FileNr = Procs().IsValid(procNr) ? Procs()[procNr].FileNr : 0;

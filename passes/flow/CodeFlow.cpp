@@ -211,12 +211,10 @@ CodeFlow::CodeFlow() {
     if (!Pool) {
         Pool = std::make_shared<NodePool>();
         CurrentPool() = Pool;
-    } else {
-        // The nodes find their pool through the process-wide pointers: another analysis's pool
-        // (a test's own context) may have taken them since this one was made.
-        CFNodeLink::PoolChunks = Pool->Chunks.data();
-        CFNodeExtras::Current = &Pool->Extras;
     }
+    // The nodes find their pool through the process-wide pointers: another analysis's pool (a
+    // test's own context) may have taken them since this one was made.
+    BindPool();
     // Most procedures have a few dozen nodes: room for them at once spares the first growths.
     Nodes.reserve(kFirstNodes);
     StartNode = NewNode(0, CFNodeType::Join);
@@ -229,6 +227,11 @@ CodeFlow::~CodeFlow() {
     // Only the few nodes of a graph phase 2 let go at once: a graph that was reviewed goes with the
     // rest of the pool soon after, and keeping its places would only hold more memory.
     if (!MayHaveFindings()) Pool->GiveBack(Nodes);
+}
+
+void CodeFlow::BindPool() const {
+    CFNodeLink::PoolChunks = Pool->Chunks.data();
+    CFNodeExtras::Current = &Pool->Extras;
 }
 
 bool CodeFlow::MayHaveFindings() const {
@@ -644,6 +647,7 @@ void CodeFlow::UnVisitAll() {
 
 void CodeFlow::Finish() {
     if (Finished || procNr_ <= 0) return;
+    BindPool();
     ResolveTargets();
     LinkGosubReturns();
     Finished = true;

@@ -51,8 +51,10 @@ enum class CFNodeType : uint8_t {
 struct CFNode;
 
 // An edge of a graph: the place of its node in the node pool (see CodeFlow::NodePool) in 32 bits
-// instead of a pointer's 64, 0 for none. It reads and assigns as a CFNode*. Only one pool is
-// alive at a time, so the place alone finds the node.
+// instead of a pointer's 64, 0 for none. It reads and assigns as a CFNode*. The place alone finds
+// the node in the pool bound last (CodeFlow::BindPool): each analysis context has a pool of its
+// own, and every walk of a graph binds the graph's pool first, so graphs of two contexts can be
+// walked by turns.
 class CFNodeLink {
   public:
     CFNodeLink() = default;
@@ -65,7 +67,8 @@ class CFNodeLink {
     // The place of the node, 0 for none: several edges are tested at once without finding them.
     uint32_t Slot() const { return slot_; }
 
-    // The chunks of the pool alive (the pool keeps it current), and the nodes a chunk holds.
+    // The chunks of the pool bound (the pool keeps it current while it grows), and the nodes a
+    // chunk holds.
     static inline CFNode* const* PoolChunks = nullptr;
     static constexpr uint32_t kChunkShift = 10;
     static constexpr uint32_t kChunkNodes = 1u << kChunkShift;
@@ -96,7 +99,7 @@ struct CFNodeExtras {
     // In the order they were kept; a graph keeps its own in the order of its nodes.
     std::vector<ConditionText> Texts;
     std::deque<CFNodeRare> Rares;
-    // Those of the pool alive (the pool keeps it current).
+    // Those of the pool bound (see CodeFlow::BindPool).
     static inline CFNodeExtras* Current = nullptr;
 
     CFNodeExtras() = default;
@@ -247,6 +250,12 @@ class CodeFlow final : public CodeFlowGraph {
 
     // Where the nodes of the graphs alive are kept (see Nodes).
     struct NodePool;
+    // Makes this graph's pool the one the edges find their nodes in (CFNodeLink::PoolChunks,
+    // CFNodeExtras::Current). Making a graph binds its pool, and so does every walk of it (the
+    // reviews, finishing): a graph of another analysis context made or walked in between does not
+    // turn the edges of this one to its own pool. Building a graph is one run of phase 2 in one
+    // context and binds nothing between statements.
+    void BindPool() const;
 
     // Runs every review of the graph once and adds their problems: unreachable code, loops that
     // run once or forever, locals read before written, assigned values never read, conditions

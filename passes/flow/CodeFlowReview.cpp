@@ -45,6 +45,7 @@ void CodeFlow::Review(ProblemStore& problems) {
     // Phase 1 flags a body with an inline Function, Sub or Iterator: its statements are not the
     // procedure's own flow.
     if (Procs()[procNr_].HasLambda) return;
+    // Finishing and the reviews' walks bind the graph's pool (BindPool).
     Finish();
 
     // Both reviews ask the objectness of the procedure's parameters and locals.

@@ -70,9 +70,13 @@ class DescendantCache {
         const auto index = static_cast<size_t>(logModuleNr);
         if (!fetched_[index]) {
             fetched_[index] = 1;
+            // Only the descendants with source: the inherited counts are read of the project's
+            // classes alone (the metrics, the design factors, the class checks), and a framework
+            // base such as Control has many library descendants, each asked of every member.
             if (LogModules()[logModuleNr].DescendantCount > 0)
                 for (const LogModInfo& descendant : LogModInfo(logModuleNr).GetDescendantInfos(false))
-                    lists_[index].push_back(descendant.Nr());
+                    if (LogModules()[descendant.Nr()].SourceState != 0)
+                        lists_[index].push_back(descendant.Nr());
         }
         return lists_[index];
     }

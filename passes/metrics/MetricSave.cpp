@@ -588,7 +588,7 @@ bool MetricSave::Close() {
     state_ = State::Closed;
     // The folder in its real spelling: file names on Linux depend on letter case, so a folder
     // cannot be written down in lower case; the viewer's list still holds it only once.
-    StoreInRegistry(FromUtf8(folder));
+    if (services_.rememberFolder) StoreInRegistry(FromUtf8(folder));
     return true;
 }
 

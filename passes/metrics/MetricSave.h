@@ -49,6 +49,9 @@ class MetricSave {
         std::u16string programTitle;
         // The last proposal of Configure; empty: the folder of the running program.
         std::u16string programFolder;
+        // Whether a saved database's folder joins the viewer's search folders in its settings. A
+        // save from the command line writes the file it names and nothing else.
+        bool rememberFolder = true;
     };
 
     MetricSave();

@@ -19,6 +19,7 @@
 #include "phase1/input/ProjFile.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "platform/Host.h"
+#include "platform/InternalFault.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
@@ -213,7 +214,7 @@ std::vector<double> DazavazValues(bool vba) {
     }
     const Services& services = CurrentServices();
     if (!services.NamingMetrics)
-        throw VBError(51, "MetricsMTX.SaveDazavazSeries", "Internal error: no naming metrics installed");
+        throw InternalFault("MetricsMTX.SaveDazavazSeries", "no naming metrics installed");
     const NamingValues naming = services.NamingMetrics();
 
     std::vector<double> values = {static_cast<double>(totals.TotalLines),

@@ -7,7 +7,7 @@
 
 #include "passes/problems/Problems.h"
 #include "phase1/input/ChooseFilesHelper.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/Tables.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
@@ -31,7 +31,7 @@ Detection& TheDetection() {
 const Detection& InstalledDetection(const char* operation) {
     const Detection& detection = TheDetection();
     if (!detection.installed)
-        throw VBError(51, operation, "Internal error: the problem detection passes were not installed");
+        throw InternalFault(operation, "the problem detection passes were not installed");
     return detection;
 }
 
@@ -101,7 +101,7 @@ void Problems::Generate(QuilGauge* gauge) {
             if (!classicOnly) continue;
             if (!vbaAsked) {
                 if (!detection.services.HasVBADazavaz)
-                    throw VBError(51, "Problems.Generate", "Internal error: HasVBADazavaz was not installed");
+                    throw InternalFault("Problems.Generate", "HasVBADazavaz was not installed");
                 hasVBA = detection.services.HasVBADazavaz();
                 vbaAsked = true;
             }
@@ -112,7 +112,7 @@ void Problems::Generate(QuilGauge* gauge) {
     RunChecks(gauge);
     SelectedFilesInvisible.Populate(true);
     if (!detection.services.FindOptionsKey)
-        throw VBError(51, "Problems.Generate", "Internal error: FindOptionsKey was not installed");
+        throw InternalFault("Problems.Generate", "FindOptionsKey was not installed");
     const std::u16string optionsKey = detection.services.FindOptionsKey();
     if (!optionsKey.empty())
         ChooseFilesHelper::LoadFromRegistry(SelectedFilesInvisible, optionsKey + u"\\Problems",

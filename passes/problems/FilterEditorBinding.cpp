@@ -8,6 +8,7 @@
 
 #include "passes/problems/Problems.h"
 #include "platform/InternalError.h"
+#include "tables/rules/RuleNumbers.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/VBBuiltins.h"
 
@@ -24,112 +25,118 @@ struct NamedBox {
 
 // Named check boxes whose rules nothing else on the form sets.
 const NamedBox kNamedBoxes[] = {
-    {u"cNoType", {7, 4}},
-    {u"cProcDead", {1}},
-    {u"cProcCalledByDead", {2}},
-    {u"cVarDead", {5}},
-    {u"cDeadParam", {246, 247}, false, true},
-    {u"cVarAssignedOnly", {6}},
-    {u"cVarUsersDead", {248, 249, 250}},
-    {u"cFileUnused", {9}},
-    {u"cEventNotRaised", {130}},
-    {u"cReturnValueDead", {153}},
-    {u"cInterfaceDead", {154}},
-    {u"cImplementedInterfaceNotUsed", {155}},
-    {u"cInterfaceNotImplemented", {156}},
-    {u"cClassDead", {157}},
-    {u"cClassNotInherited", {158}},
-    {u"cClassNotInstantiated", {159}},
-    {u"cStructureDead", {160}},
-    {u"cModuleDead", {161}},
-    {u"cControlNotVisible", {162}},
-    {u"cControlOutsideVisibleArea", {163}},
-    {u"cControlNotEnabled", {164}},
-    {u"cTypeFieldDead", {190}},
-    {u"cTypeFieldWrittenOnly", {191}},
-    {u"cTypeFieldNotWritten", {193}},
-    {u"cTypeFieldUsersDead", {253, 260, 254, 255}},
-    {u"cProcNoCode", {3}},
-    {u"cMissingDollar", {52}},
-    {u"cTextCompare", {60}},
-    {u"cPictureBox", {67}},
-    {u"cRandomAccess", {68}},
-    {u"cEmptyStringCompare", {69}},
-    {u"cEmptyStringLiteral", {70}},
-    {u"cAsNew", {137}},
-    {u"cMultiDim", {138}},
-    {u"cSeal", {140}},
-    {u"cCompound", {142}},
-    {u"cCType", {143}},
-    {u"cAscChr", {144, 145}},
-    {u"cShortCircuit", {148}},
-    {u"cConstNoType", {149}},
-    {u"cBaseAddress", {165}},
-    {u"cCompileUnoptimized", {167}},
-    {u"cGenericTypeVar", {13}},
-    {u"cGenericTypeParam", {166}},
-    {u"cTypeChars", {12, 11}},
-    {u"cOptionExplicit", {14}},
-    {u"cDefaultNaming", {15}},
-    {u"cShortName", {16}},
-    {u"cExcessScope", {21}},
-    {u"cNoScope", {23}},
-    {u"cGlobal", {22}},
-    {u"cGoto", {17}},
-    {u"cNoComments", {20}},
-    {u"cByValByRef", {24}},
-    {u"cIifSwitchChoose", {61, 62, 63}},
-    {u"cPublicVariable", {64}},
-    {u"cParameters", {66}},
-    {u"cMicrosoftVisualBasicLibrary", {139}},
-    {u"cReturnValueDiscarded", {152}},
-    {u"cOptionStrict", {133}},
-    {u"cOnError", {134}},
-    {u"cGlobalVariable", {135}},
-    {u"cFixedLengthString", {136}},
-    {u"cConstructorMissing", {170}, true},
-    {u"cConstructorNotProtected", {171}, true},
-    {u"cPrivateConstructor", {172}, true},
-    {u"cMyBaseFinalizeMissing", {177}, true},
-    {u"cSuppressFinalizeMissing", {176}, true},
-    {u"cParentInstantiated", {178, 179}, true},
-    {u"cClassLikeInterface", {183}, true},
-    {u"cInheritanceLimited", {184}, true},
-    {u"cShadows", {185}, true},
-    {u"cChildReusesName", {186}, true},
-    {u"cMemberScope", {187}, true},
-    {u"cProtectedInNotInheritable", {188}, true},
-    {u"cInterfaceMissing", {182}, true},
-    {u"cInterfaceInstantiated", {180, 181}, true},
-    {u"cCyclomaticComplexity", {30}},
-    {u"cLOC", {25}},
-    {u"cFileLOC", {34}},
-    {u"cInformationalComplexity", {29}},
-    {u"cInformationalFanInOut", {28}},
-    {u"cNestedConditionals", {32}},
-    {u"cNestedLoops", {31}},
-    {u"cDelayedErrorHandler", {45}},
-    {u"cNoErrorHandler", {44}},
-    {u"cFormMissingIcon", {46}},
-    {u"cFormMissingResize", {47}},
-    {u"cFormMissingHelpContextID", {48}},
-    {u"cHotkey", {49}},
-    {u"cMissingClickEvent", {50}},
-    {u"cMissingTimerEvent", {51}},
-    {u"cTimerInterval", {59}},
-    {u"cMissingErrorEvent", {71}},
-    {u"cMissingHotkey", {73}},
-    {u"cTabOrder", {74}},
-    {u"cMissingDefault", {131}},
-    {u"cMissingCancel", {132}},
-    {u"cDLLProcedureNotFound", {169}},
-    {u"cNamewardenEnabled", {56}},
-    {u"cMagicNum", {278, 279, 280, 281}, true},
+    {u"cNoType", {Rules::VariableMissingType, Rules::FunctionMissingType}},
+    {u"cProcDead", {Rules::DeadProcedure}},
+    {u"cProcCalledByDead", {Rules::DeadProcedureCallersDead}},
+    {u"cVarDead", {Rules::DeadVariable}},
+    {u"cDeadParam", {Rules::DeadParameter, Rules::ByValParameterNotRead}, false, true},
+    {u"cVarAssignedOnly", {Rules::VariableWrittenNotRead}},
+    {u"cVarUsersDead", {Rules::VariableUsersDead, Rules::VariableReadersDead, Rules::VariableWritersDead}},
+    {u"cFileUnused", {Rules::UnusedFile}},
+    {u"cEventNotRaised", {Rules::EventNotRaised}},
+    {u"cReturnValueDead", {Rules::DeadReturnValue}},
+    {u"cInterfaceDead", {Rules::DeadInterface}},
+    {u"cImplementedInterfaceNotUsed", {Rules::ImplementedInterfaceNotUsed}},
+    {u"cInterfaceNotImplemented", {Rules::InterfaceNotImplemented}},
+    {u"cClassDead", {Rules::DeadClass}},
+    {u"cClassNotInherited", {Rules::ClassNotInherited}},
+    {u"cClassNotInstantiated", {Rules::ClassNotInstantiated}},
+    {u"cStructureDead", {Rules::DeadStructure}},
+    {u"cModuleDead", {Rules::DeadModule}},
+    {u"cControlNotVisible", {Rules::ControlNotVisible}},
+    {u"cControlOutsideVisibleArea", {Rules::ControlOutsideVisibleArea}},
+    {u"cControlNotEnabled", {Rules::ControlNotEnabled}},
+    {u"cTypeFieldDead", {Rules::DeadTypeField}},
+    {u"cTypeFieldWrittenOnly", {Rules::TypeFieldWrittenNotRead}},
+    {u"cTypeFieldNotWritten", {Rules::TypeFieldReadNotWritten}},
+    {u"cTypeFieldUsersDead",
+     {Rules::TypeFieldUsersDead, Rules::TypeUsersDead, Rules::TypeFieldReadersDead,
+      Rules::TypeFieldWritersDead}},
+    {u"cProcNoCode", {Rules::EmptyProcedureOrModule}},
+    {u"cMissingDollar", {Rules::DollarWouldIncreasePerformance}},
+    {u"cTextCompare", {Rules::TextComparison}},
+    {u"cPictureBox", {Rules::ConsiderImageControl}},
+    {u"cRandomAccess", {Rules::RandomFileAccess}},
+    {u"cEmptyStringCompare", {Rules::LenFasterThanEmptyString}},
+    {u"cEmptyStringLiteral", {Rules::EmptyStringLiteral}},
+    {u"cAsNew", {Rules::AsNewObjectVariable}},
+    {u"cMultiDim", {Rules::MultiDimensionalArray}},
+    {u"cSeal", {Rules::SealForLessOverhead}},
+    {u"cCompound", {Rules::CompoundOperator}},
+    {u"cCType", {Rules::CTypeSlowerThanDirectCast}},
+    {u"cAscChr", {Rules::UnicodeFunctionFaster, Rules::ConstantAvailable}},
+    {u"cShortCircuit", {Rules::ShortCircuitLogic}},
+    {u"cConstNoType", {Rules::ConstantMissingType}},
+    {u"cBaseAddress", {Rules::BaseAddressUnoptimal}},
+    {u"cCompileUnoptimized", {Rules::CompilationUnoptimized}},
+    {u"cGenericTypeVar", {Rules::GenericVariableType}},
+    {u"cGenericTypeParam", {Rules::GenericParameterType}},
+    {u"cTypeChars", {Rules::VariableWithTypeCharacter, Rules::FunctionWithTypeCharacter}},
+    {u"cOptionExplicit", {Rules::OptionExplicitOff}},
+    {u"cDefaultNaming", {Rules::DefaultName}},
+    {u"cShortName", {Rules::ShortName}},
+    {u"cExcessScope", {Rules::ExcessScope}},
+    {u"cNoScope", {Rules::ScopeDeclarationMissing}},
+    {u"cGlobal", {Rules::GlobalFound}},
+    {u"cGoto", {Rules::GoToStatement}},
+    {u"cNoComments", {Rules::UncommentedProcedure}},
+    {u"cByValByRef", {Rules::ByValByRefMissing}},
+    {u"cIifSwitchChoose", {Rules::IIfFunction, Rules::SwitchFunction, Rules::ChooseFunction}},
+    {u"cPublicVariable", {Rules::EncapsulateVariable}},
+    {u"cParameters", {Rules::TooManyParameters}},
+    {u"cMicrosoftVisualBasicLibrary", {Rules::CompatibilityImported}},
+    {u"cReturnValueDiscarded", {Rules::ReturnValueDiscarded}},
+    {u"cOptionStrict", {Rules::OptionStrictMissing}},
+    {u"cOnError", {Rules::OnErrorStyleUsed}},
+    {u"cGlobalVariable", {Rules::GlobalVariable}},
+    {u"cFixedLengthString", {Rules::FixedLengthString}},
+    {u"cConstructorMissing", {Rules::ConstructorMissing}, true},
+    {u"cConstructorNotProtected", {Rules::ProtectedConstructorExpected}, true},
+    {u"cPrivateConstructor", {Rules::PrivateConstructorExpected}, true},
+    {u"cMyBaseFinalizeMissing", {Rules::FinalizeMissingMyBaseFinalize}, true},
+    {u"cSuppressFinalizeMissing", {Rules::SuppressFinalizeMissing}, true},
+    {u"cParentInstantiated", {Rules::ParentClassInstantiated, Rules::ParentClassRequiresMustInherit}, true},
+    {u"cClassLikeInterface", {Rules::ClassLooksLikeInterface}, true},
+    {u"cInheritanceLimited", {Rules::InheritanceLimited}, true},
+    {u"cShadows", {Rules::ShadowsKeyword}, true},
+    {u"cChildReusesName", {Rules::ChildReusesAncestorMemberName}, true},
+    {u"cMemberScope", {Rules::MemberScopeExceedsContainer}, true},
+    {u"cProtectedInNotInheritable", {Rules::ProtectedInNotInheritableClass}, true},
+    {u"cInterfaceMissing", {Rules::InterfaceMembersMissing}, true},
+    {u"cInterfaceInstantiated", {Rules::InterfaceClassInstantiated, Rules::InterfaceClassContainsCode}, true},
+    {u"cCyclomaticComplexity", {Rules::CyclomaticComplexityExceedsLimit}},
+    {u"cLOC", {Rules::ProcedureLinesExceedLimit}},
+    {u"cFileLOC", {Rules::FileLinesExceedLimit}},
+    {u"cInformationalComplexity", {Rules::InformationalComplexityExceedsLimit}},
+    {u"cInformationalFanInOut", {Rules::FanInFanOutExceedsLimit}},
+    {u"cNestedConditionals", {Rules::ConditionalsNestedTooDeeply}},
+    {u"cNestedLoops", {Rules::LoopsNestedTooDeeply}},
+    {u"cDelayedErrorHandler", {Rules::DelayedErrorHandling}},
+    {u"cNoErrorHandler", {Rules::ErrorHandlerMissing}},
+    {u"cFormMissingIcon", {Rules::FormMissingIcon}},
+    {u"cFormMissingResize", {Rules::ResizableFormMissingResize}},
+    {u"cFormMissingHelpContextID", {Rules::FormMissingHelpContextID}},
+    {u"cHotkey", {Rules::HotkeyConflict}},
+    {u"cMissingClickEvent", {Rules::ClickEventMissing}},
+    {u"cMissingTimerEvent", {Rules::TimerEventMissing}},
+    {u"cTimerInterval", {Rules::TimerIntervalBelow55}},
+    {u"cMissingErrorEvent", {Rules::ErrorEventMissing}},
+    {u"cMissingHotkey", {Rules::HotkeyMissing}},
+    {u"cTabOrder", {Rules::TwistedTabOrder}},
+    {u"cMissingDefault", {Rules::DefaultButtonMissing}},
+    {u"cMissingCancel", {Rules::CancelButtonMissing}},
+    {u"cDLLProcedureNotFound", {Rules::ProcedureNotFoundInLibrary}},
+    {u"cNamewardenEnabled", {Rules::Namewarden}},
+    {u"cMagicNum",
+     {Rules::MagicNumber, Rules::MagicDecimalNumber, Rules::MagicHexNumber, Rules::MagicOctalNumber},
+     true},
 };
 
 // Check boxes bound to a rule's Flag.
 const std::pair<const char16_t*, int32_t> kFlagBoxes[] = {
-    {u"cPropertyTotallyDead", 1}, {u"cIgnoreIfCommented", 3}, {u"cAllowSingleCharLocalInts", 16}};
+    {u"cPropertyTotallyDead", Rules::DeadProcedure},
+    {u"cIgnoreIfCommented", Rules::EmptyProcedureOrModule},
+    {u"cAllowSingleCharLocalInts", Rules::ShortName}};
 
 // Text boxes of limits: the limit shown in decimal, saved when the number is above a minimum.
 struct LimitBox {
@@ -138,26 +145,28 @@ struct LimitBox {
     bool zeroBelowThree;  // shown empty below 3 and saved as 0 unless its integer part is above 2
 };
 const LimitBox kLimitBoxes[] = {
-    {u"tShortNameLimit", 16, false},
-    {u"tNoCommentsLimit", 20, true},
-    {u"tCyclomaticComplexity", 30, false},
-    {u"tLOC", 25, false},
-    {u"tFileLOC", 34, false},
-    {u"tInformationalComplexity", 29, false},
-    {u"tInformationalFanInOut", 28, false},
-    {u"tNestedConditionals", 32, false},
-    {u"tNestedLoops", 31, false},
-    {u"tDelayedErrorHandlerLimit", 45, true},
-    {u"tNoErrorHandlerLimit", 44, true},
+    {u"tShortNameLimit", Rules::ShortName, false},
+    {u"tNoCommentsLimit", Rules::UncommentedProcedure, true},
+    {u"tCyclomaticComplexity", Rules::CyclomaticComplexityExceedsLimit, false},
+    {u"tLOC", Rules::ProcedureLinesExceedLimit, false},
+    {u"tFileLOC", Rules::FileLinesExceedLimit, false},
+    {u"tInformationalComplexity", Rules::InformationalComplexityExceedsLimit, false},
+    {u"tInformationalFanInOut", Rules::FanInFanOutExceedsLimit, false},
+    {u"tNestedConditionals", Rules::ConditionalsNestedTooDeeply, false},
+    {u"tNestedLoops", Rules::LoopsNestedTooDeeply, false},
+    {u"tDelayedErrorHandlerLimit", Rules::DelayedErrorHandling, true},
+    {u"tNoErrorHandlerLimit", Rules::ErrorHandlerMissing, true},
 };
 
 // Number boxes saved as they stand; the limits of 201 and 210 are clamped by the normalisation.
 const std::pair<const char16_t*, int32_t> kNumberBoxes[] = {
-    {u"tParametersLimit", 66}, {u"tNoCommentsConsequtiveLimit", 201}, {u"tLineTooLong", 210}};
+    {u"tParametersLimit", Rules::TooManyParameters},
+    {u"tNoCommentsConsequtiveLimit", Rules::TooManyUncommentedLines},
+    {u"tLineTooLong", Rules::LineTooLong}};
 
 // Check boxes that are on exactly when a limit is 1.
-const std::pair<const char16_t*, int32_t> kLimitOneBoxes[] = {{u"cIgnoreWhenCaseElse", 274},
-                                                              {u"cEmptyBlock(1)", 284}};
+const std::pair<const char16_t*, int32_t> kLimitOneBoxes[] = {
+    {u"cIgnoreWhenCaseElse", Rules::CaseBranchesMissingForEnum}, {u"cEmptyBlock(1)", Rules::EmptyBlock}};
 
 // The VB.NET upgrade categories 1 to 7 by their check boxes.
 const char16_t* const kCategoryBoxes[] = {u"cNonUpgradable",
@@ -204,7 +213,7 @@ void Problems::FilterDisplay(FilterEditorForm& frm, int32_t filterNr) {
 
     frm.SetText(u"tFilterName", filter.Name);
     frm.SetEnabled(u"tFilterName", !filter.BuiltIn);
-    check(u"cIgnoreExposed", L(1) == 1);
+    check(u"cIgnoreExposed", L(Rules::DeadProcedure) == 1);
     for (const NamedBox& box : kNamedBoxes) {
         bool on = E(box.rules[0]);
         if (box.shownFromAny)
@@ -215,18 +224,21 @@ void Problems::FilterDisplay(FilterEditorForm& frm, int32_t filterNr) {
         check(control, filter.Rules[static_cast<size_t>(kind)].Flag);
     for (const LimitBox& box : kLimitBoxes)
         frm.SetText(box.control, box.zeroBelowThree && L(box.rule) < 3 ? u"" : TextView::Number(L(box.rule)));
-    frm.SetValue(u"tParametersLimit", L(66) < 1 ? 5 : L(66));
-    frm.SetValue(u"tNoCommentsConsequtiveLimit", L(201));
-    frm.SetValue(u"tLineTooLong", L(210));
+    frm.SetValue(u"tParametersLimit", L(Rules::TooManyParameters) < 1 ? 5 : L(Rules::TooManyParameters));
+    frm.SetValue(u"tNoCommentsConsequtiveLimit", L(Rules::TooManyUncommentedLines));
+    frm.SetValue(u"tLineTooLong", L(Rules::LineTooLong));
     for (const auto& [control, kind] : kLimitOneBoxes) check(control, L(kind) == 1);
-    check(u"cIgnoreSubsByrefOut", L(197) != 0);
+    check(u"cIgnoreSubsByrefOut", L(Rules::ByRefParameterReturnsValue) != 0);
     for (size_t i = 0; i < std::size(kClearingBoxes); ++i)
-        check(kClearingBoxes[i], (L(124) & kClearingBits[i]) != 0);
+        check(kClearingBoxes[i], (L(Rules::VariableClearingViolation) & kClearingBits[i]) != 0);
     for (int32_t i = 0; i < 4; ++i) {
         const char16_t* combo = kClearingCombos[i];
         frm.SetListIndex(combo, E(124 + i) ? frm.FindItemData(combo, L(124 + i) & 7) : 0);
     }
-    frm.SetListIndex(u"cboFinalize", E(173) ? 2 : E(175) ? 1 : E(174) ? 0 : 3);
+    frm.SetListIndex(u"cboFinalize", E(Rules::FinalizeMissing)             ? 2
+                                     : E(Rules::IDisposableNotImplemented) ? 1
+                                     : E(Rules::FinalizeFound)             ? 0
+                                                                           : 3);
     for (int32_t category = 1; category <= 7; ++category) {
         bool on = false;
         for (int32_t kind = 1; kind <= kFilterRuleSlots && !on; ++kind)
@@ -259,9 +271,9 @@ int32_t Problems::FilterSave(FilterEditorForm& frm, int32_t filterNr) {
             if (kind != 0) rule(kind).Enabled = on;
     }
     // Rules without a box of their own follow the rule they go with.
-    rule(251).Enabled = rule(6).Enabled;
-    rule(256).Enabled = rule(191).Enabled;
-    rule(257).Enabled = rule(193).Enabled;
+    rule(Rules::VariableNotReadWritersDead).Enabled = rule(Rules::VariableWrittenNotRead).Enabled;
+    rule(Rules::TypeFieldNotReadWritersDead).Enabled = rule(Rules::TypeFieldWrittenNotRead).Enabled;
+    rule(Rules::TypeFieldNotWrittenReadersDead).Enabled = rule(Rules::TypeFieldReadNotWritten).Enabled;
     for (const auto& [control, kind] : kFlagBoxes) rule(kind).Flag = checked(control);
     for (const LimitBox& box : kLimitBoxes) {
         const double number = NumberOf(frm.Text(box.control));
@@ -272,7 +284,7 @@ int32_t Problems::FilterSave(FilterEditorForm& frm, int32_t filterNr) {
     }
     for (const auto& [control, kind] : kNumberBoxes) rule(kind).Limit = frm.Value(control);
     for (const auto& [control, kind] : kLimitOneBoxes) rule(kind).Limit = exactly(control) ? 1 : 0;
-    rule(197).Limit = frm.Value(u"cIgnoreSubsByrefOut");
+    rule(Rules::ByRefParameterReturnsValue).Limit = frm.Value(u"cIgnoreSubsByrefOut");
     // A box that is not clear counts its bit once, whether checked or grey.
     int32_t classBits = 0;
     for (size_t i = 0; i < std::size(kClearingBoxes); ++i)
@@ -282,16 +294,17 @@ int32_t Problems::FilterSave(FilterEditorForm& frm, int32_t filterNr) {
         rule(124 + i).Enabled = requirement > 0;
         rule(124 + i).Limit = classBits + requirement;
     }
-    rule(173).Enabled = rule(174).Enabled = rule(175).Enabled = false;
+    rule(Rules::FinalizeMissing).Enabled = rule(Rules::FinalizeFound).Enabled =
+        rule(Rules::IDisposableNotImplemented).Enabled = false;
     switch (frm.ListIndex(u"cboFinalize")) {
         case 0:
-            rule(174).Enabled = true;
+            rule(Rules::FinalizeFound).Enabled = true;
             break;
         case 1:
-            rule(175).Enabled = true;
+            rule(Rules::IDisposableNotImplemented).Enabled = true;
             break;
         case 2:
-            rule(173).Enabled = true;
+            rule(Rules::FinalizeMissing).Enabled = true;
             break;
         default:
             break;
@@ -303,8 +316,8 @@ int32_t Problems::FilterSave(FilterEditorForm& frm, int32_t filterNr) {
     }
     for (const auto& box : frm.TaggedBoxes())
         if (box.rule >= 1 && box.rule <= kFilterRuleSlots) rule(box.rule).Enabled = checked(box.control);
-    rule(252).Enabled = rule(192).Enabled;
-    rule(308).Enabled = rule(275).Enabled;
+    rule(Rules::VariableNotWrittenReadersDead).Enabled = rule(Rules::VariableReadNotWritten).Enabled;
+    rule(Rules::ConditionAlwaysAtRunTime).Enabled = rule(Rules::ConditionAlwaysTrueOrFalse).Enabled;
     NormalizeFilter(filterNr);
     WriteFilterSettings(filter);
     return filterNr;

@@ -8,6 +8,8 @@
 #include "passes/problems/Problems.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
+#include "platform/LineEnd.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -33,7 +35,6 @@ constexpr std::u16string_view kFileTypes = u"Problem filters (*.flt)|*.flt|All f
 constexpr int32_t kBuiltInFilters = 13;
 constexpr int32_t kDefaultFilter = 10;
 constexpr int32_t kHideAllFilter = 1;
-constexpr char16_t kCrLf[] = u"\r\n";
 
 // The dead-code rules: their limit 1 hides exposed code, which the detectors give the value 0.
 constexpr int32_t kDeadCodeRules[] = {1,   2,   5,   6,   8,   9,   146, 153, 154, 155, 156, 157, 158,
@@ -214,9 +215,7 @@ void Problems::ApplyFilter() {
         if (!SelectedFiles.Selected(r.FileNr)) {
             r.Visible = false;
         } else {
-            if (!hidden)
-                throw VBError(51, "Problems.ApplyFilter",
-                              "Internal error: no comment directives were installed");
+            if (!hidden) throw InternalFault("Problems.ApplyFilter", "no comment directives were installed");
             r.Visible = !hidden(r.Kind, r.FileNr, r.LineNr);
         }
     });

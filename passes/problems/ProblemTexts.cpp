@@ -2,7 +2,7 @@
 
 #include "passes/metrics/values/MetricsFunc.h"
 #include "passes/problems/Problems.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -122,8 +122,7 @@ std::u16string Problems::GetReferenceText(int32_t problemNr, bool nameOnly, bool
         case ProblemRefType::CompilerConstant: {
             const auto& names = CompilerConstantNames();
             if (!names)
-                throw VBError(51, "Problems.GetReferenceText",
-                              "Internal error: no compiler constant names installed");
+                throw InternalFault("Problems.GetReferenceText", "no compiler constant names installed");
             return names(nr);
         }
         default:

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "platform/Host.h"
+#include "platform/InternalFault.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
@@ -88,7 +89,7 @@ std::u16string_view Problems::InternText(std::u16string_view text) {
 }
 
 void Problems::RaiseNoStore() {
-    throw VBError(51, "Problems.Current", "Internal error: no problem store was created");
+    throw InternalFault("Problems.Current", "no problem store was created");
 }
 
 bool Problems::Exists() {

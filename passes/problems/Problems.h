@@ -225,7 +225,7 @@ class Problems final : public ProblemStore {
     Problems& operator=(const Problems&) = delete;
 
     // The one live store of the current analysis context; a store is needed before any was
-    // created: internal error 51.
+    // created: an InternalFault.
     // Inline: every problem the analysis finds is added through it.
     static Problems& Current();
     // Whether a live store exists (before "Init Problems" none does; nor in a fresh context).

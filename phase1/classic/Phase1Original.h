@@ -55,6 +55,9 @@ class Phase1Original final : public Phase1 {
     void ReadClassHeader();
     std::u16string ReadDesignerBlock();
     std::u16string ReadVB3FormBlock();
+    // The level of a control opened at `depth` Begin blocks, at most kMaxControlLevel; the first
+    // control of a form deeper than that is told (`told`).
+    uint8_t ControlLevel(int32_t depth, std::u16string_view ctrlName, int32_t linePos, bool& told);
     void ReadDesignerProperty(std::u16string_view line, std::u16string_view value, int32_t depth,
                               int32_t ctrl);
     void ReadVB3Property(std::u16string_view line, std::u16string_view value, int32_t depth, int32_t ctrl);

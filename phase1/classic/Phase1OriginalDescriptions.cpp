@@ -180,6 +180,29 @@ int32_t Phase1Original::AddBinaryReference(std::u16string_view entryName, std::u
     return FRX::AddFRXEntry(record);
 }
 
+namespace {
+
+// The deepest level of a control: a deeper one is read at this level, inside the control above it
+// at the level before, and the first such control of a form is told. Real forms nest a few
+// levels; a form of thousands of nested frames would otherwise give every control a qualified
+// name as long as its nesting, which the control reports hold and sort.
+constexpr int32_t kMaxControlLevel = 64;
+
+}  // namespace
+
+uint8_t Phase1Original::ControlLevel(int32_t depth, std::u16string_view ctrlName, int32_t linePos,
+                                     bool& told) {
+    if (depth - 1 > kMaxControlLevel && !told) {
+        told = true;
+        services_.ReportInputError(
+            u"Controls nested deeper than " + TextView::Number(int64_t{kMaxControlLevel}) + u" levels: " +
+                std::u16string(ctrlName) + u" and the controls inside it are read at level " +
+                TextView::Number(int64_t{kMaxControlLevel}) + u".",
+            FileNr, FileLineAt(linePos));
+    }
+    return static_cast<uint8_t>(std::clamp(depth - 1, 0, kMaxControlLevel));
+}
+
 std::u16string Phase1Original::ReadDesignerBlock() {
     const std::u16string_view text = Text();
     FileRecord& file = Files()[FileNr];
@@ -190,6 +213,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
     int32_t ctrl = 0;  // the newest control
     bool inBlock = false, fontBlock = false;
     bool closed = false;
+    bool deepTold = false;
     int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
     std::u16string_view name, value;
     while (ReadPos != 0) {
@@ -220,7 +244,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                 if (TextView::EqualsNoCase(className, u"mdiform")) Files()[FileNr].IsMDIForm = true;
             }
             ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, type);
-            Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
+            Ctrls()[ctrl].Level = ControlLevel(depth, ctrlName, linePos, deepTold);
         } else if (VBParseShared::BeginsWith(u"beginproperty "sv, line)) {
             ++depth;
             inBlock = true;
@@ -442,6 +466,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     int32_t depth = 0;
     int32_t ctrl = 0;
     bool closed = false;
+    bool deepTold = false;
     int32_t openedAt = ReadPos;  // the outermost "Begin" line, else the header line
     std::u16string_view name, value;
     while (ReadPos != 0) {
@@ -464,7 +489,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
                 if (lowerClass == u"mdiform") Files()[FileNr].IsMDIForm = true;
             }
             ctrl = CtrlMod::AddCtrl(FileNr, className, ctrlName, className);
-            Ctrls()[ctrl].Level = static_cast<uint8_t>(std::clamp(depth - 1, 0, 255));
+            Ctrls()[ctrl].Level = ControlLevel(depth, ctrlName, linePos, deepTold);
             TheHost().Yield().ToUser();
             continue;
         }

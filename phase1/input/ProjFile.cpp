@@ -15,6 +15,7 @@
 #include "phase1/ErrorMessage.h"
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -43,8 +44,6 @@ ProjFileServices& ProjFileServicesOf() {
 
 namespace ProjFile {
 namespace {
-
-const std::u16string kCrLf = u"\r\n";
 
 template <class Hook>
 const Hook& Required(const Hook& hook, std::string_view name) {
@@ -304,8 +303,14 @@ bool OpenDirectory(std::u16string_view path) {
 
 bool OpenDazavazList(std::u16string_view listFilename, bool nonInteractive) {
     const ListReading reading(listFilename);
-    // The reading in progress opens what the list names.
-    if (reading.AlreadyBeingRead()) return true;
+    // The reading in progress opens what the list names; the loop is the user's to mend, so it is
+    // told rather than passed over.
+    if (reading.AlreadyBeingRead()) {
+        Warn(u"The list " + std::u16string(listFilename) +
+                 u" is named while it is being read (by itself, or by a list it names); it is read once.",
+             listFilename);
+        return true;
+    }
     std::u16string text = ExtFileread::ReadTextFile(listFilename);
     Text::NormalizeLineBreaks(text);  // lists written on Linux end their lines in LF alone
     if (text.empty()) {

@@ -38,7 +38,7 @@ class DazavazGroupReader {
 
 // What opening the input needs of the project readers and of conditional compilation; the program
 // installs the real ones, tests install small fakes. Every member but SearchFiles is required: a
-// missing one is an internal error (51).
+// missing one is an internal fault (InternalFault).
 struct ProjFileServices {
     // The project file's header data (name, version...) without its files; False when the file
     // cannot be read or analysed (the reader shows its message when showErrors).
@@ -62,7 +62,7 @@ struct ProjFileServices {
 
 // The services of the readers, the same code for every analysis and holding none of its state:
 // the analysis assembly installs them once for the process (they outlive the context that each
-// analysis renews), and one that nobody installed is an internal error (51) where it is asked for.
+// analysis renews), and one that nobody installed is an internal fault (InternalFault) where it is asked for.
 ProjFileServices& ProjFileServicesOf();
 
 namespace ProjFile {

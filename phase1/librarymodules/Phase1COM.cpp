@@ -5,7 +5,7 @@
 #include "phase1/ANALYSIS2.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
 #include "tables/LocalIdentMod.h"
@@ -60,7 +60,7 @@ void AddLibraryStruct(std::u16string_view name, StructKind kind, std::u16string_
 
 Phase1COM::Phase1COM(LibraryPhase1Services services) : services_(std::move(services)) {
     if (!services_.StopRequested || !services_.YieldToMessageLoop)
-        throw VBError(51, "Phase1COM.Create", "Internal error: no stop flag or yield installed");
+        throw InternalFault("Phase1COM.Create", "no stop flag or yield installed");
 }
 
 void Phase1COM::Yield() {

@@ -17,7 +17,7 @@ struct LibraryReference;
 
 class Phase1COM : public Phase1, private LibInfoEvents {
   public:
-    // Throws VBError 51 when the stop flag or the yield is not given.
+    // Throws an InternalFault when the stop flag or the yield is not given.
     explicit Phase1COM(LibraryPhase1Services services);
 
     // Reads every library reference of file fileNr into the tables; a library that cannot be

@@ -2,6 +2,7 @@
 
 #include "phase1/ANALYSIS2.h"
 #include "platform/CaseFold.h"
+#include "platform/InternalFault.h"
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
@@ -47,7 +48,7 @@ MemberKindInfo KindInfo(AsmoryMemberKind kind) {
 
 Phase1NETAssembly::Phase1NETAssembly(Phase1NETAssemblyServices services) : services_(std::move(services)) {
     if (!services_.StopRequested || !services_.YieldToMessageLoop)
-        throw VBError(51, "Phase1NETAssembly.Create", "Internal error: no stop flag or yield installed");
+        throw InternalFault("Phase1NETAssembly.Create", "no stop flag or yield installed");
     if (!services_.LoadFromFile)
         services_.LoadFromFile = [](std::u16string_view path) { return AsmoryReader().LoadFromFile(path); };
 }

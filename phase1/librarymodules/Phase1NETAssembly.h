@@ -24,7 +24,7 @@ struct Phase1NETAssemblyServices : LibraryPhase1Services {
 
 class Phase1NETAssembly : public Phase1 {
   public:
-    // Throws VBError 51 when the stop flag or the yield is not given.
+    // Throws an InternalFault when the stop flag or the yield is not given.
     explicit Phase1NETAssembly(Phase1NETAssemblyServices services);
 
     // Reads the assembly file of file entry fileNr into the tables; True when its types and

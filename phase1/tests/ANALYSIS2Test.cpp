@@ -18,11 +18,7 @@ namespace {
 
 class ANALYSIS2Test : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override {
-        ResetAnalysisTables();
-        AnalysisState().AnalyzeDeclaredDLLs = false;
-    }
+    void TearDown() override { AnalysisState().AnalyzeDeclaredDLLs = false; }
 
     int32_t AddProject(VBVersionCode version) {
         ProjRecord proj;

@@ -8,7 +8,7 @@
 #include "phase1/AnalysisPhase1Services.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/text/CommentDirectives.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "readers/projects/LibraryServices.h"
 #include "tables/AnalysisContext.h"
 #include "tables/rules/RecordingProblemStore.h"
@@ -43,8 +43,8 @@ TEST_F(AnalysisPhase1ServicesTest, AContextWithoutObjectsHasNone) {
     try {
         services.HandleCompilerDirective(u"#If A Then", 1, 1, false);
         FAIL() << "no internal error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

@@ -22,14 +22,12 @@ namespace {
 class ProcTableTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         file_ = FileModule::AddFile(u"/p/Module1.bas", FileKind::Module);
         Files()[file_].VBVersion = VBVersionCode::VB6;
         Files()[file_].CodeParsed = true;
         module_ = modPhysModule::AddVBModule(u"Module1", file_, 0, ModuleKind::SourceFile, ScopeLevel::None,
                                              ScopeLevel::Public, u"", u"");
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     int32_t file_ = 0, module_ = 0;
 };

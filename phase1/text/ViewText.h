@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/LineEnd.h"
 #include "vbruntime/UnitSearch.h"
 
 namespace codrovan::ViewText {
 
 inline constexpr char16_t kBlank = u' ';
-inline constexpr std::u16string_view kCrLf = u"\r\n";
+using ::codrovan::kCrLf;
 
 // Characters at 1-based positions; 0 outside the text.
 inline char16_t At(std::u16string_view t, int pos) {

@@ -17,6 +17,7 @@
 #include "platform/CaseFold.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/TempFiles.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -29,8 +30,6 @@ namespace {
 
 // Long loops over records let the user interface run this often.
 constexpr int32_t kYieldEvery = 128;
-
-constexpr const char* kCrLf = "\r\n";
 
 uint32_t Mix(uint32_t h) {
     h ^= h >> 16;
@@ -767,8 +766,8 @@ void NameLookUp::Raw_Save() {
     } catch (...) {
         const Failure failure = CurrentFailure("NameLookUp.Raw_Save");
         throw VBError(failure.number, "NameLookUp.Raw_Save",
-                      failure.description + kCrLf + "NameLookUp failed to create a temporary file." + kCrLf +
-                          "File name: " + (path.empty() ? "dazavaz-r-*.tmp" : path));
+                      failure.description + kCrLfBytes + "NameLookUp failed to create a temporary file." +
+                          kCrLfBytes + "File name: " + (path.empty() ? "dazavaz-r-*.tmp" : path));
     }
     raw_.clear();
     rawNames_.Clear();
@@ -787,7 +786,8 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
         runFiles_.push_back(path);
         step = "creating file " + path;
         RunWriter writer(path);
-        step = std::string("merging files ") + pathA + " and " + kCrLf + pathB + " into" + kCrLf + path;
+        step = std::string("merging files ") + pathA + " and " + kCrLfBytes + pathB + " into" + kCrLfBytes +
+               path;
         RunRecord ra, rb;
         bool hasA = a.Next(ra), hasB = b.Next(rb);
         int32_t written = 0;
@@ -808,7 +808,7 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
     } catch (...) {
         const Failure failure = CurrentFailure("NameLookUp.Raw_Merge");
         throw VBError(failure.number, "NameLookUp.Raw_Merge",
-                      failure.description + kCrLf + "Error " + step + " in Raw_Merge");
+                      failure.description + kCrLfBytes + "Error " + step + " in Raw_Merge");
     }
 }
 
@@ -922,7 +922,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
     } catch (...) {
         const Failure failure = CurrentFailure("NameLookUp.CombineRawData_TempFile");
         throw VBError(failure.number, "NameLookUp.CombineRawData_TempFile",
-                      failure.description + kCrLf + "Error " + step + "." + kCrLf +
+                      failure.description + kCrLfBytes + "Error " + step + "." + kCrLfBytes +
                           "Failed to create name lookup table.");
     }
 }

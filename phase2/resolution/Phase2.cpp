@@ -4,6 +4,7 @@
 #include <map>
 #include <new>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "phase1/AnalysisState.h"
 #include "phase1/KeptLineFacts.h"
@@ -102,19 +103,34 @@ void Phase2::Bind(int32_t fileNr, bool useInnermostNamespace) {
     BuildBlockList();
 }
 
+struct Phase2::BlockMembers {
+    std::unordered_map<int32_t, std::vector<int32_t>> children;
+    std::unordered_map<int32_t, std::vector<int32_t>> procs;
+    const std::vector<int32_t> none;
+    const std::vector<int32_t>& Of(const std::unordered_map<int32_t, std::vector<int32_t>>& lists,
+                                   int32_t vbModuleNr) const {
+        const auto it = lists.find(vbModuleNr);
+        return it == lists.end() ? none : it->second;
+    }
+};
+
 void Phase2::BuildBlockList() {
     BlockCount = 0;
     BlockList.clear();
     const FileBlockIndex& index = services_.BlockIndex();
     BlockList.reserve(2 * (index.ModulesOf(FileNr).size() + index.ProcsOf(FileNr).size()) + 2);
+    // Each module walks its own members only: a walk of all the file's members for each module
+    // made a file of many top-level modules (a class declared Partial many times) quadratic.
+    BlockMembers members;
+    for (const int32_t m : index.ModulesOf(FileNr)) members.children[VBModules()[m].Parent].push_back(m);
+    for (const int32_t p : index.ProcsOf(FileNr)) members.procs[Procs()[p].VBModuleNr].push_back(p);
     for (const int32_t m : index.ModulesOf(FileNr)) {
-        if (VBModules()[m].Parent == 0) AddModuleBlocks(m);
+        if (VBModules()[m].Parent == 0) AddModuleBlocks(m, members);
     }
     BlockCount = static_cast<int32_t>(BlockList.size());
 }
 
-void Phase2::AddModuleBlocks(int32_t vbModuleNr) {
-    const FileBlockIndex& index = services_.BlockIndex();
+void Phase2::AddModuleBlocks(int32_t vbModuleNr, const BlockMembers& members) {
     // A "Namespace A.B.C" declaration makes one module per part; the structural walk shows the
     // innermost, which holds the code.
     if (UseInnermostNamespace) {
@@ -128,8 +144,8 @@ void Phase2::AddModuleBlocks(int32_t vbModuleNr) {
 
     // Two cursors in line order: the child modules and the procedures of this module. A cursor whose
     // next element starts at a line already passed is done, as an element inside another is.
-    const auto& modules = index.ModulesOf(FileNr);
-    const auto& procs = index.ProcsOf(FileNr);
+    const auto& modules = members.Of(members.children, vbModuleNr);
+    const auto& procs = members.Of(members.procs, vbModuleNr);
     size_t c = 0, p = 0;
     auto nextChild = [&] {
         while (c < modules.size() && VBModules()[modules[c]].Parent != vbModuleNr) ++c;
@@ -150,7 +166,7 @@ void Phase2::AddModuleBlocks(int32_t vbModuleNr) {
         d = next;
         if (childStart == d) {
             const int32_t child = modules[c++];
-            AddModuleBlocks(child);
+            AddModuleBlocks(child, members);
             d = VBModules()[child].LastLine;
             nextChild();
         }

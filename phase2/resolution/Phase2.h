@@ -634,7 +634,9 @@ class Phase2 : public IConstant {
 
     void Bind(int32_t fileNr, bool useInnermostNamespace);
     void BuildBlockList();
-    void AddModuleBlocks(int32_t vbModuleNr);
+    // The child modules and procedures of each module of the file, in the index's order.
+    struct BlockMembers;
+    void AddModuleBlocks(int32_t vbModuleNr, const BlockMembers& members);
     void AnalyzeFileLines();
     void AnalyzeLine(int32_t startPos);
     void HandleDirectiveLine();

@@ -1,6 +1,7 @@
 // Blocks, conditions and loops of the phase-2 statement analysis.
 #include <algorithm>
 
+#include "phase1/ErrorMessage.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/Phase2.h"
@@ -602,7 +603,14 @@ void Phase2Flow::CaseClause(Phase2& walk, bool isElse) {
                 part = Trim(part);
                 if (part.empty()) continue;
                 any = true;
+                const bool overflowed = select.Cases->Overflowed();
                 const int32_t answer = select.Cases->ParseCase(part);
+                if (!overflowed && select.Cases->Overflowed())
+                    ErrorMessage::RecordError(
+                        u"Select Case with more than " + TextView::Number(int64_t{CaseCond::kMaxConditions}) +
+                            u" distinct conditions: the Case items from this line on are not checked for "
+                            u"overlaps.",
+                        2, walk.FileNr, walk.LineNr);
                 if (answer == CaseCond::kOverlap) Add(walk, Rules::CaseOverlap, part, walk.VBModuleNr);
                 if (answer == CaseCond::kUseless) Add(walk, Rules::CaseUseless, part, walk.VBModuleNr);
                 if (answer != CaseCond::kUseless) allUseless = false;

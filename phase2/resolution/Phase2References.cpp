@@ -14,6 +14,7 @@
 #include "tables/XRefTable.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/language/Variant.h"
+#include "tables/metricdata/LivenessState.h"
 #include "tables/modLogModule.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
@@ -31,8 +32,6 @@ constexpr int32_t kWrite = 1, kRead = 2, kReadNothing = 3, kWriteRead = 4, kRead
                   kInstantiateObject = 8, kAllocate = 10, kPassByRef = 12, kPassWritten = 13, kHandles = 21,
                   kAddHandlerFrom = 22, kImplements = 25, kInherits = 26, kShow = 27, kData = 28, kUse = 29,
                   kRelease = 31;
-// A record field that is the object of a With block.
-constexpr int32_t kWithObjectField = 47;
 constexpr int32_t kTargetIdent = 1, kTargetLocal = 2, kTargetStruct = 3, kTargetStructEntry = 4,
                   kTargetProc = 5, kTargetLogModule = 6, kTargetProj = 8, kTargetCtrl = 9,
                   kTargetNamespace = 10;
@@ -310,8 +309,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             else
                 kind = GetFieldReferenceKind(f, awsStruct, awsStructEntry, defaultLet);
             // A field that is the object of a With block is used through the block's members.
-            if (Flags.IsWithStatement && !f && entry.LivenessState == 0)
-                entry.LivenessState = kWithObjectField;
+            if (Flags.IsWithStatement && !f && entry.LivenessState == DeadCode::States::kNotJudged)
+                entry.LivenessState = DeadCode::States::kWithObjectField;
             const int32_t typeRefKind = entry.TypeRefKind, typeRefNr = entry.TypeRefNr;
             AddReference(kind, entryNr, kTargetStructEntry, extra);
             // ".Total = 1" in a With block over a record writes the record, as "r.Total = 1"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "phase2/resolution/Phase2Keywords.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "tables/Tables.h"
 
@@ -22,8 +22,7 @@ std::unique_ptr<NameLookUp>& Global() {
 NameLookUp& RequireGlobal() {
     NameLookUp* table = GlobalNameLookUp();
     // Adding keywords is part of a build, which starts with a new table.
-    if (table == nullptr)
-        throw VBError(51, "modPhase2LookUp.AddKeyword", "Internal error: no name lookup table");
+    if (table == nullptr) throw InternalFault("modPhase2LookUp.AddKeyword", "no name lookup table");
     return *table;
 }
 

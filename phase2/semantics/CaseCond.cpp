@@ -280,6 +280,10 @@ void CaseCond::Init(IConstant* resolver, int32_t version) {
 }
 
 int32_t CaseCond::ParseCase(std::u16string_view condition) {
+    if (Conds_.size() >= kMaxConditions) {
+        Overflowed_ = true;
+        return kNoOverlap;
+    }
     std::u16string_view text = condition;
     if (text.size() >= 3 && TextView::StartsWithNoCase(text, u"is ")) text = TextView::LTrim(text.substr(2));
     static constexpr std::pair<std::u16string_view, Op> kOperators[] = {
@@ -404,6 +408,7 @@ bool CaseCond::RangeCovered(const Variant& lowest, const Variant& highest) {
 }
 
 int32_t CaseCond::CaseElse(std::u16string_view typeName) {
+    if (Overflowed_) return 0;
     const std::u16string name = TextView::Lower(Types::NormalizeNetTypeName(typeName));
     const bool classic = VBVersion < 8;
     try {

@@ -43,7 +43,13 @@ class CaseCond {
     // code location, constants only); version is the file's VBVersionCode.
     void Init(IConstant* resolver, int32_t version);
     // One trimmed item of a Case list: 0 no overlap, 1 overlaps an earlier condition, 2 useless.
+    // Each item is compared with every stored condition, so a Select keeps at most
+    // kMaxConditions of them: later items are neither compared nor stored (0), and the Select is
+    // not known to cover its type.
     int32_t ParseCase(std::u16string_view condition);
+    static constexpr size_t kMaxConditions = 4096;
+    // True once an item came past kMaxConditions stored conditions.
+    bool Overflowed() const { return Overflowed_; }
 
     const std::vector<CaseCondition>& Conds() const { return Conds_; }
 
@@ -56,6 +62,7 @@ class CaseCond {
     void SortByValue();
 
     std::vector<CaseCondition> Conds_;
+    bool Overflowed_ = false;
     EvalWithPhase2 Evaluator;
     int32_t VBVersion = 0;
 };

@@ -49,7 +49,7 @@ class NameResolution {
     virtual std::unique_ptr<IConstant> ConstantsAt(LocationKind locationKind, int32_t locationNr) = 0;
 
     // The resolution of the current analysis context (nullptr: none; the caller keeps it alive
-    // while it is wired). Asking a context that has none is an internal error (51): the analysis
+    // while it is wired). Asking a context that has none is an internal fault (InternalFault): the analysis
     // was assembled wrongly.
     static void Install(NameResolution* resolution);
     static NameResolution& Current();

@@ -112,7 +112,6 @@ void AnalyzeAll() {
     // output state (2 written, 1 possibly written, 0 and -1 not written).
     for (IdentRecord& local : LocalIdents()) local.Direction = local.OutputState;
     state.tableFilled = true;
-    LocalIdentMod::SetDirectionTable(&DirectionText);
 }
 
 void AnalyzeProc(int32_t procNr) {

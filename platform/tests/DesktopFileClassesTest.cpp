@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "platform/DesktopFileClasses.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

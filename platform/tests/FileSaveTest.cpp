@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "platform/FileSave.h"
-#include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/VBError.h"
 
 namespace codrovan {
@@ -66,6 +67,9 @@ TEST(InternalError, TranslatesTheCaughtException) {
         {std::make_exception_ptr(std::out_of_range("vector::_M_range_check")), 51, "Internal error",
          "vector::_M_range_check", true, false},
         {std::make_exception_ptr(42), 51, "Internal error", "unknown exception", true, false},
+        // The program's own fault (a service nobody wired) is no VB error, whatever it describes.
+        {std::make_exception_ptr(InternalFault("Host.TheHost", "the program bound no host")), 51,
+         "Internal error", "Host.TheHost: the program bound no host", true, false},
     };
     for (const Case& c : cases) {
         try {
@@ -100,6 +104,11 @@ TEST(InternalError, PassOverRecordsFaultsAndLetsOutOfMemoryThrough) {
     } catch (...) {
         InternalError::PassOver("Test.Bug");
     }
+    try {
+        throw InternalFault("Test.Service", "not wired");
+    } catch (...) {
+        InternalError::PassOver("Test.Fault");
+    }
     bool rethrown = false;
     try {
         try {
@@ -120,15 +129,18 @@ TEST(InternalError, PassOverRecordsFaultsAndLetsOutOfMemoryThrough) {
     EXPECT_TRUE(rethrown);
     EXPECT_EQ(InternalError::PassedOverCount(), passed + 1);
     const std::vector<InternalError::Entry> entries = InternalError::Recorded(recorded);
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].Where, "Test.Bug");
     EXPECT_EQ(entries[0].Text, "a bug");
-    EXPECT_EQ(entries[1].Where, "Test.Paint");
-    EXPECT_EQ(entries[1].Text, "Error #7: Out of memory");
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].Where, "Test.Paint");
+    EXPECT_EQ(entries[1].Where, "Test.Fault");
+    EXPECT_EQ(entries[1].Text, "Test.Service: not wired");
+    EXPECT_EQ(entries[2].Where, "Test.Paint");
+    EXPECT_EQ(entries[2].Text, "Error #7: Out of memory");
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[2].Where, "Test.Paint");
     EXPECT_EQ(logged,
-              "Internal error in Test.Bug: a bug\nInternal error in Test.Paint: Error #7: Out of memory\n");
+              "Internal error in Test.Bug: a bug\nInternal error in Test.Fault: Test.Service: not wired\n"
+              "Internal error in Test.Paint: Error #7: Out of memory\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "testsupport/ScopedServices.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {
@@ -34,29 +35,17 @@ bool WaitFor(const fs::path& path) {
     return fs::exists(path);
 }
 
-struct TempFolder {
-    TempFolder() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/launcher-test-XXXXXX";
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 TEST(Launcher, ArgumentsReachTheProgramUnchanged) {
-    TempFolder temp;
-    ASSERT_FALSE(temp.path.empty());
+    testing::ScratchDir scratch;
+    const fs::path temp = scratch.Path();
+    ASSERT_FALSE(temp.empty());
     // Blanks, quotes and shell syntax in a name must not be seen by any shell.
     const std::string name = "a b; touch pwned $(id) 'q\".txt";
-    std::ofstream(temp.path / name) << "data";
+    std::ofstream(temp / name) << "data";
     SpawnLauncher launcher;
-    EXPECT_EQ(launcher.Start({"cp", name, "copy.txt"}, temp.path.string()), 0);
-    ASSERT_TRUE(WaitFor(temp.path / "copy.txt"));
-    EXPECT_FALSE(fs::exists(temp.path / "pwned"));
+    EXPECT_EQ(launcher.Start({"cp", name, "copy.txt"}, temp.string()), 0);
+    ASSERT_TRUE(WaitFor(temp / "copy.txt"));
+    EXPECT_FALSE(fs::exists(temp / "pwned"));
     EXPECT_FALSE(fs::exists("pwned"));
 }
 
@@ -71,17 +60,37 @@ TEST(Launcher, ReportsAProgramThatCannotStart) {
 TEST(Launcher, OpenDocumentUsesXdgOpenWithOneArgument) {
     ArgvRecorder recorder;
     ScopedLauncher scoped(recorder);
-    TempFolder temp;
-    std::string document = (temp.path / "report; rm -rf ~.html").string();
+    testing::ScratchDir scratch;
+    const fs::path temp = scratch.Path();
+    std::string document = (temp / "report; rm -rf ~.html").string();
     std::ofstream(document) << "<html>";
     EXPECT_EQ(TheHost().TheLauncher().OpenDocument(document), 0);
     EXPECT_EQ(TheHost().TheLauncher().OpenDocument("https://example.org/a b"), 0);
-    EXPECT_EQ(TheHost().TheLauncher().OpenDocument((temp.path / "missing.html").string()), ENOENT);
+    EXPECT_EQ(TheHost().TheLauncher().OpenDocument((temp / "missing.html").string()), ENOENT);
     EXPECT_EQ(TheHost().TheLauncher().OpenDocument(""), ENOENT);
     using Argv = std::vector<std::string>;
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_EQ(recorder.calls[0], (Argv{"xdg-open", document}));
     EXPECT_EQ(recorder.calls[1], (Argv{"xdg-open", "https://example.org/a b"}));
+}
+
+// The opener's failure reaches the caller: "no program opens it" is no silent success.
+TEST(Launcher, TheOpenersExitStatusIsTheAnswer) {
+    TempFolder temp;
+    ASSERT_FALSE(temp.path.empty());
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (temp.path.string() + ":" + path).c_str(), 1);
+    SpawnLauncher launcher;
+    for (const auto& [status, answer] : {std::pair{3, Launcher::kOpenerFailed + 3}, std::pair{0, 0}}) {
+        const fs::path opener = temp.path / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nexit " << status << "\n";
+        fs::permissions(opener, fs::perms::owner_all);
+        EXPECT_EQ(launcher.StartOpener({"xdg-open", "/x"}), answer) << status;
+    }
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_NE(Launcher::ErrorText(Launcher::kOpenerFailed + 3).find("no program on this system opens it"),
+              std::string::npos);
+    EXPECT_EQ(Launcher::ErrorText(ENOENT), "No such file or directory");
 }
 
 TEST(Launcher, InstalledLauncherIsRestored) {

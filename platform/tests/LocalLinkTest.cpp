@@ -19,8 +19,8 @@
 
 #include "platform/DDE.h"
 #include "platform/LocalLink.h"
-#include "platform/tests/ScratchDir.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/PathResolve.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

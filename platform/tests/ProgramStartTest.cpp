@@ -7,8 +7,7 @@
 #include <string>
 
 #include "platform/ProgramStart.h"
-#include "platform/tests/ScopedEnv.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/RegularFile.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

@@ -5,8 +5,7 @@
 #include <string>
 
 #include "platform/UserDirs.h"
-#include "platform/tests/ScopedEnv.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

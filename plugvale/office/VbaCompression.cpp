@@ -7,8 +7,8 @@
 namespace codrovan::VbaCompression {
 namespace {
 
-[[noreturn]] void Damaged() {
-    throw VBError(321, "VbaCompression.Decompress", "Invalid file format (compressed container)");
+[[noreturn]] void Damaged(const char* what = "compressed container") {
+    throw VBError(321, "VbaCompression.Decompress", std::string("Invalid file format (") + what + ")");
 }
 
 std::uint16_t Word(std::string_view data, std::size_t at) {
@@ -30,7 +30,7 @@ std::string Decompress(std::string_view container, std::size_t limit) {
         if (chunkEnd > container.size() && (header & 0x8000) != 0) Damaged();
         pos += 2;
         const std::size_t chunkStart = out.size();
-        if (out.size() + 4096 > limit) Damaged();
+        if (out.size() + 4096 > limit) Damaged("compressed container too large");
         if ((header & 0x8000) == 0) {
             // A chunk stored raw holds exactly 4096 bytes; the last one of a stream may be cut by
             // writers that pad nothing, so take what is there.

@@ -12,7 +12,8 @@ namespace codrovan::VbaCompression {
 inline constexpr std::size_t kDefaultLimit = 32u << 20;
 
 // The bytes of a container. A container that is cut, has a bad signature, points before its
-// chunk or would grow past `limit` raises 321 "Invalid file format (compressed container)".
+// chunk raises 321 "Invalid file format (compressed container)"; one that would grow past `limit`
+// "Invalid file format (compressed container too large)".
 std::string Decompress(std::string_view container, std::size_t limit = kDefaultLimit);
 
 }  // namespace codrovan::VbaCompression

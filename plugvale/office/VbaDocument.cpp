@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <unordered_map>
 
 #include "platform/CodePage.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "plugvale/office/CompoundFile.h"
 #include "plugvale/office/VbaCompression.h"
 #include "plugvale/office/VbaRecords.h"
 #include "vbruntime/Text.h"
@@ -154,13 +156,38 @@ VbaReferenceData ReferenceOf(const VbaRecords::Reference& record, int codePage) 
     return out;
 }
 
+// The children of a storage by their upper-cased names, read once: a project of many modules
+// finds each module's stream without a walk of all the others.
+class ChildNames {
+  public:
+    explicit ChildNames(GsfInfile* storage) : storage_(storage) {
+        const int n = gsf_infile_num_children(storage);
+        for (int i = 0; i < n; ++i) {
+            if (const char* name = gsf_infile_name_by_index(storage, i))
+                index_.emplace(TextView::Upper(FromUtf8(name)), i);
+        }
+    }
+    std::string Stream(std::u16string_view name, const std::string& what) const {
+        const auto it = index_.find(TextView::Upper(name));
+        if (it == index_.end()) Damaged(what);
+        InputPtr child(gsf_infile_child_by_index(storage_, it->second));
+        if (!child || IsStorage(child.get())) Damaged(what);
+        return ReadAll(child.get(), what);
+    }
+
+  private:
+    GsfInfile* storage_;
+    std::unordered_map<std::u16string, int> index_;
+};
+
 VbaProjectData ReadProject(GsfInfile* storage) {
     VbaProjectData project;
     project.stored = true;
     InfilePtr vba = ChildStorage(storage, u"VBA");
     if (!vba) Damaged("VBA storage");
+    const ChildNames vbaStreams(vba.get());
     const VbaRecords::Dir dir =
-        VbaRecords::ParseDir(VbaCompression::Decompress(StreamOf(vba.get(), u"dir", "dir stream")));
+        VbaRecords::ParseDir(VbaCompression::Decompress(vbaStreams.Stream(u"dir", "dir stream")));
     const int codePage = dir.codePage;
     project.codePage = codePage;
     project.name = Decode(dir.name, codePage);
@@ -177,6 +204,9 @@ VbaProjectData ReadProject(GsfInfile* storage) {
     project.gc = lines.gc;
     for (const VbaRecords::Reference& record : dir.references)
         project.references.push_back(ReferenceOf(record, codePage));
+    // Every module's source comes out of the same budget: records that point many modules at one
+    // small stream that inflates far would otherwise take its inflated size once per record.
+    std::size_t budget = kMaxProjectSourceBytes;
     for (const VbaRecords::Module& module : dir.modules) {
         VbaComponentData component;
         component.name = Decode(module.name, codePage);
@@ -185,10 +215,12 @@ VbaProjectData ReadProject(GsfInfile* storage) {
             const std::u16string streamName = module.streamNameUnicode.empty()
                                                   ? Decode(module.streamName, codePage)
                                                   : module.streamNameUnicode;
-            const std::string stream = StreamOf(vba.get(), streamName, "module stream");
+            const std::string stream = vbaStreams.Stream(streamName, "module stream");
             if (module.offset > stream.size()) Damaged("module stream");
-            component.text =
-                TextOf(VbaCompression::Decompress(std::string_view(stream).substr(module.offset)), codePage);
+            const std::string source =
+                VbaCompression::Decompress(std::string_view(stream).substr(module.offset), budget);
+            budget -= source.size();
+            component.text = TextOf(source, codePage);
             if (component.type == VbaRecords::kDesigner) {
                 if (InfilePtr designer = ChildStorage(storage, streamName)) {
                     component.hasDesigner = true;
@@ -204,11 +236,17 @@ VbaProjectData ReadProject(GsfInfile* storage) {
     return project;
 }
 
-VbaProjectData FromCompound(GsfInput* input) {
+InfilePtr OpenCompound(GsfInput* input, std::string_view bytes, const std::string& what) {
+    CompoundFile::Check(bytes);
     GError* error = nullptr;
     InfilePtr root(gsf_infile_msole_new(input, &error));
     if (error) g_error_free(error);
-    if (!root) Damaged("compound file");
+    if (!root) Damaged(what);
+    return root;
+}
+
+VbaProjectData FromCompound(GsfInput* input, std::string_view bytes) {
+    InfilePtr root = OpenCompound(input, bytes, "compound file");
     // An encrypted package keeps its zip encrypted inside a compound file.
     if (InputPtr(Child(root.get(), u"EncryptionInfo")) || InputPtr(Child(root.get(), u"EncryptedPackage")))
         Damaged("encrypted package");
@@ -308,9 +346,7 @@ VbaProjectData FromPackage(GsfInput* input) {
     InputPtr memory(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                          static_cast<gsf_off_t>(bytes.size()), FALSE));
     if (!memory) Damaged("vbaProject part");
-    InfilePtr root(gsf_infile_msole_new(memory.get(), &error));
-    if (error) g_error_free(error);
-    if (!root) Damaged("vbaProject part");
+    InfilePtr root = OpenCompound(memory.get(), bytes, "vbaProject part");
     return ReadProject(root.get());
 }
 
@@ -325,7 +361,7 @@ VbaProjectData ReadBytes(std::string bytes) {
     InputPtr input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()),
                                         static_cast<gsf_off_t>(bytes.size()), FALSE));
     if (!input) Damaged("file");
-    return compound ? FromCompound(input.get()) : FromPackage(input.get());
+    return compound ? FromCompound(input.get(), bytes) : FromPackage(input.get());
 }
 
 VbaProjectData Read(const std::u16string& path) {

@@ -53,10 +53,12 @@ namespace VbaDocument {
 // The largest document read, and the largest stream or part taken from it.
 inline constexpr std::size_t kMaxFileBytes = 512u << 20;
 inline constexpr std::size_t kMaxStreamBytes = 64u << 20;
+// The decompressed sources of all the modules of one project together.
+inline constexpr std::size_t kMaxProjectSourceBytes = 32u << 20;
 
 // The project of the file. A missing or unreadable file raises the file errors (53, 70...); a
-// damaged container, stream or record and an encrypted package raise 321 "Invalid file format ("
-// + what + ")".
+// damaged container, stream or record, sources past kMaxProjectSourceBytes and an encrypted
+// package raise 321 "Invalid file format (" + what + ")".
 VbaProjectData Read(const std::u16string& path);
 // The same for the bytes of a file.
 VbaProjectData ReadBytes(std::string bytes);

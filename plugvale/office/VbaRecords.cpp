@@ -40,6 +40,9 @@ Dir ParseDir(std::string_view data) {
     Module* module = nullptr;
     Reference* reference = nullptr;
     bool inControl = false;  // between a control reference's twiddled and extended parts
+    // The count of the modules record, a 16-bit number: a module record past it (or before it) is
+    // damage, which bounds the modules of one project whatever the stream repeats.
+    std::size_t declaredModules = 0;
     std::size_t pos = 0;
     while (pos + 6 <= data.size()) {
         const std::uint32_t id = Le(data, pos, 2);
@@ -114,9 +117,11 @@ Dir ParseDir(std::string_view data) {
             case 0x000F:
                 // Each module takes at least its name, stream, offset and terminator records.
                 if (number(2) > data.size() / 24) Damaged("dir stream");
-                dir.modules.reserve(number(2));
+                declaredModules = number(2);
+                dir.modules.reserve(declaredModules);
                 break;
             case 0x0019:
+                if (dir.modules.size() >= declaredModules) Damaged("dir stream");
                 dir.modules.push_back({});
                 module = &dir.modules.back();
                 module->name = body;

@@ -45,8 +45,8 @@ struct Dir {
 };
 
 // Reads a decompressed dir stream. A record that runs past the stream, a module record before its
-// module's name or more modules than the bytes can hold raise 321 "Invalid file format (dir
-// stream)".
+// module's name, more modules than the bytes can hold or than the modules record counts raise 321
+// "Invalid file format (dir stream)".
 Dir ParseDir(std::string_view bytes);
 
 // Component types of the extensibility library.

@@ -57,11 +57,12 @@ TEST(ExporterCommandLine, ReadsInputOutputFolderAndActions) {
         EXPECT_EQ(parsed.state.Action, c.action) << ToUtf8(c.line);
         EXPECT_EQ(parsed.state.MacroFile, c.macro) << ToUtf8(c.line);
         EXPECT_EQ(parsed.state.QuitWhenDone, c.quit) << ToUtf8(c.line);
-        // No input given: the running application is read.
-        EXPECT_EQ(parsed.form.VBASource(), MainFormModel::Source::ConnectToRunning) << ToUtf8(c.line);
+        // No input given and no Office installed to connect to: a document is read.
+        EXPECT_EQ(parsed.form.VBASource(), MainFormModel::Source::ReadOfficeFile) << ToUtf8(c.line);
     }
-    EXPECT_EQ(Parse(u"").form.VBASource(), MainFormModel::Source::ConnectToRunning);
+    EXPECT_EQ(Parse(u"").form.VBASource(), MainFormModel::Source::ReadOfficeFile);
     EXPECT_TRUE(Parse(u"").form.ConnectTo().empty());
+    EXPECT_FALSE(Parse(u"").form.CanConnect());
 
     // A relative document is resolved against the current folder; so is an application name
     // when that application is not installed.
@@ -97,6 +98,7 @@ TEST(ExporterCommandLine, AnInstalledApplicationIsConnectedTo) {
     EXPECT_EQ(OfficeHosts::FindInstalledVersion(u"Excel"), 16);
     EXPECT_EQ(OfficeHosts::FindInstalledVersion(u"Word"), 0);
     const Parsed excel = Parse(u"excel /E /Q");
+    EXPECT_EQ(Parse(u"/E").form.VBASource(), MainFormModel::Source::ConnectToRunning);
     ClassesRoot::Instance().Clear();
     EXPECT_EQ(excel.form.ConnectTo(), std::vector<std::u16string>{u"Excel"});
     EXPECT_EQ(excel.form.VBASource(), MainFormModel::Source::ConnectToRunning);
@@ -112,7 +114,8 @@ TEST(ExporterCommandLine, QuestionMarkAnywhereShowsTheUsageLines) {
         EXPECT_FALSE(parsed.state.QuitWhenDone);
     }
     std::u16string text;
-    for (const auto& usage : ExporterCommandLine::UsageLines())
+    for (const auto& usage :
+         ExporterCommandLine::UsageLines({u"Access", u"Excel", u"PowerPoint", u"Visio", u"Word"}))
         text += usage.first + (usage.tabbed ? u"\t" + usage.second : u"") + u"\n";
     EXPECT_EQ(text,
               u"plugvale [input [outdir]] [/A|/E|/M:\"macro.cvm\"] [/Q]\n"
@@ -128,6 +131,14 @@ TEST(ExporterCommandLine, QuestionMarkAnywhereShowsTheUsageLines) {
               u"Outdir:\n"
               u"Output directory in double quotation marks\n");
     EXPECT_EQ(ExporterCommandLine::UsageTitle(), u"Plugvale command line options");
+    // Where no Office application is installed, none is offered as an input.
+    text.clear();
+    for (const auto& usage : ExporterCommandLine::UsageLines({}))
+        text += usage.first + (usage.tabbed ? u"\t" + usage.second : u"") + u"\n";
+    EXPECT_NE(text.find(u"\nInput:\nInput filename in double quotation marks\n\nOutdir:"),
+              std::u16string::npos)
+        << ToUtf8(text);
+    EXPECT_EQ(text.find(u"EXCEL"), std::u16string::npos);
 }
 
 TEST(ExporterCommandLine, TokensKeepQuotedBlanks) {

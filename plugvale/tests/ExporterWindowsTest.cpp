@@ -212,7 +212,7 @@ TEST(ExporterWindows, TheAutoDirDialogShowsARelativeTextRed) {
 TEST(ExporterWindows, TheUsageBoxHoldsTheUsageLines) {
     testing_qt::App();
     TabMsgBox box;
-    FillUsageBox(box);
+    FillUsageBox(box, {});
     EXPECT_EQ(box.windowTitle(), "Plugvale command line options");
     const QString text = box.Text().toPlainText();
     EXPECT_TRUE(text.startsWith("plugvale [input [outdir]] [/A|/E|/M:\"macro.cvm\"] [/Q]"))

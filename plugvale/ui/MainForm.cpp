@@ -20,6 +20,7 @@
 #include "toolkit/widgets/AboutGeneral.h"
 #include "toolkit/widgets/Cursor.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "toolkit/widgets/Zuzavezo.h"
 
@@ -38,9 +39,7 @@ void SetTextColour(QWidget& box, std::uint32_t colour) {
     box.setPalette(palette);
 }
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 }  // namespace
 
@@ -192,6 +191,11 @@ void ExporterMainForm::Refresh() {
     const bool readFile = form.VBASource() == MainFormModel::Source::ReadOfficeFile;
     readFile_->setChecked(readFile);
     connect_->setChecked(!readFile);
+    // Only an installed Office application runs to be connected to; this system may have none.
+    connect_->setEnabled(form.CanConnect() || !readFile);
+    connect_->setToolTip(form.CanConnect() ? QString()
+                                           : QStringLiteral("No Office application is installed on this "
+                                                            "system: read the document's file instead"));
     if (filename_->text().toStdU16String() != form.Filename()) filename_->setText(Q(form.Filename()));
     connectTo_->setCurrentIndex(form.ConnectToIndex());
     multiproject_->setChecked(form.Multiproject());

@@ -5,8 +5,8 @@
 
 namespace codrovan {
 
-void FillUsageBox(TabMsgBox& box) {
-    for (const ExporterCommandLine::UsageLine& line : ExporterCommandLine::UsageLines()) {
+void FillUsageBox(TabMsgBox& box, const std::vector<std::u16string>& applications) {
+    for (const ExporterCommandLine::UsageLine& line : ExporterCommandLine::UsageLines(applications)) {
         if (line.tabbed)
             box.AddTabLine(line.first, line.second);
         else
@@ -15,14 +15,9 @@ void FillUsageBox(TabMsgBox& box) {
     box.Prepare(QString::fromStdU16String(ExporterCommandLine::UsageTitle()));
 }
 
-void ShowExporterUsage(QWidget* parent) {
+void ShowExporterUsage(const std::vector<std::u16string>& applications, QWidget* parent) {
     TabMsgBox box(parent);
-    for (const ExporterCommandLine::UsageLine& line : ExporterCommandLine::UsageLines()) {
-        if (line.tabbed)
-            box.AddTabLine(line.first, line.second);
-        else
-            box.AddLine(line.first);
-    }
+    FillUsageBox(box, applications);
     box.Display(QString::fromStdU16String(ExporterCommandLine::UsageTitle()));
 }
 

@@ -251,11 +251,27 @@ def list_twice(w, config):
     return os.path.join(w, "Twice.lst"), None, analysed_once
 
 
+def list_loop(w, config):
+    classic(w)
+    write(os.path.join(w, "Self.lst"), "Hostile.vbp\r\nSelf.lst\r\n")
+    write(os.path.join(w, "A.lst"), "B.lst\r\n")
+    write(os.path.join(w, "B.lst"), "A.lst\r\nSelf.lst\r\n")
+    return os.path.join(w, "A.lst"), r"The list [^\"]*/A\.lst is named while it is being read.*Self\.lst is named"
+
+
+def nested_frames(w, config):
+    write(os.path.join(w, "Hostile.vbp"), 'Type=Exe\r\nForm=F.frm\r\nName="Hostile"\r\n')
+    write(os.path.join(w, "F.frm"), 'VERSION 5.00\r\nBegin VB.Form F\r\n   Caption = "F"\r\n' +
+          "".join('   Begin VB.Frame Frame%d\r\n      Caption = "x"\r\n' % i for i in range(20000)) +
+          "   End\r\n" * 20000 + 'End\r\nAttribute VB_Name = "F"\r\n')
+    return os.path.join(w, "Hostile.vbp"), r"Controls nested deeper than 64 levels: Frame64"
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
                                  parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
                                  self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
-                                 list_twice)}
+                                 list_twice, list_loop, nested_frames)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the
@@ -286,8 +302,27 @@ def namespace_names(w, config, k):
     return net(w, nested_names(500, k))
 
 
+def select_cases(w, config, k):
+    return classic(w, "    Dim x As Long\r\n    Select Case x\r\n" +
+                   "".join("    Case %d\r\n        x = %d\r\n" % (i, i + 1) for i in range(k)) + "    End Select")
+
+
+def implements_lines(w, config, k):
+    write(os.path.join(w, "Hostile.vbp"), 'Type=Exe\r\nClass=C; C.cls\r\nName="Hostile"\r\n')
+    write(os.path.join(w, "C.cls"), "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\n"
+          'Attribute VB_Name = "C"\r\n' + "".join("Implements IMissing%d\r\n" % i for i in range(k)))
+    return os.path.join(w, "Hostile.vbp")
+
+
+def partial_classes(w, config, k):
+    return net(w, "".join("Partial Public Class P\r\n    Sub S%d()\r\n    End Sub\r\nEnd Class\r\n" % i
+                          for i in range(k)))
+
+
 GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 24000), (doubled_quotes, 400000),
-                                         (cond_comp, 6000), (dim_locals, 15000), (namespace_names, 200))}
+                                         (cond_comp, 6000), (dim_locals, 15000), (namespace_names, 200),
+                                         (select_cases, 20000), (implements_lines, 20000),
+                                         (partial_classes, 10000))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
 GROWTH_RETRIES = 2
@@ -437,8 +472,12 @@ def main():
         if case in GROWTH:
             writer, n = GROWTH[case]
 
+            runs = []
+
             def cost(k):
-                work = os.path.join(scratch, "work%d" % k)
+                # A size measured again (a retry) writes its input afresh.
+                runs.append(k)
+                work = os.path.join(scratch, "work%d-%d" % (k, len(runs)))
                 os.makedirs(work)
                 problems, document, text, err, cpu = run(probe, writer(work, env["XDG_CONFIG_HOME"], k), env,
                                                          sanitized, None)

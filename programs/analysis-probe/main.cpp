@@ -64,6 +64,7 @@
 #include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Launcher.h"
 #include "platform/ProgramStart.h"
 #include "platform/UserPrompts.h"
@@ -169,7 +170,7 @@ class ProbeGraphvizSetup final : public GraphvizSetupPrompt {
 class ProbeWizard final : public DocumentationWizard {
   public:
     void Show() override {
-        if (!choices) throw VBError(51, "ProbeWizard.Show", "Internal error: the probe chose no document");
+        if (!choices) throw InternalFault("ProbeWizard.Show", "the probe chose no document");
         choices();
     }
     std::function<void()> choices;
@@ -341,6 +342,24 @@ std::string SavedValues(const MetricsMTX::SeriesTable& table, size_t item,
     return text;
 }
 
+// The error of an output whose name is taken by what no save may replace: a device node, a FIFO
+// or a socket (a rename would put the report in its place, a write would feed the device). Such
+// a name is left as it is. Empty when the name is free, a file or a folder.
+std::u16string TakenOutput(const std::u16string& path) {
+    struct stat st {};
+    if (::stat(ToUtf8(path).c_str(), &st) != 0 || S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
+    return path + u" is not a regular file; it is left as it was.";
+}
+
+// The same for an output saved outside the report list (--save-mtx, --save-sud): the refusal is
+// one of the run's errors. True when the name may be written.
+bool OutputAllowed(const std::u16string& path) {
+    const std::u16string taken = TakenOutput(path);
+    if (taken.empty()) return true;
+    AnalysisState().Errors.push_back({AnalysisState().AnalysisPhase + 1, {}, 0, taken});
+    return false;
+}
+
 std::string Metrics(const std::u16string& saveTo) {
     // The counting steps of the analysis, where the analysis did not run them itself.
     if (!MetricsMTX::CurrentState().AnalysisMetricsDone) {
@@ -349,7 +368,10 @@ std::string Metrics(const std::u16string& saveTo) {
         MetricsMTX::FinishAnalysisMetrics();
     }
     std::u16string saved = saveTo;
-    if (!saveTo.empty() && !MetricsMTX::SaveMetrics(saved, u"", true, false)) saved.clear();
+    // The database named is all a run writes: the viewer's settings keep their search folders.
+    MetricsMTX::CurrentServices().Writer.rememberFolder = false;
+    if (!saveTo.empty() && (!OutputAllowed(saveTo) || !MetricsMTX::SaveMetrics(saved, u"", true, false)))
+        saved.clear();
     MetricsMTX::PrepareMetrics();
     const DesignFactors& factors = MetricsMTX::CurrentState().Factors;
     const MetricsMTX::SeriesTable project = MetricsMTX::CollectSeries(0);
@@ -489,11 +511,18 @@ std::string Metrics(const std::u16string& saveTo) {
 // The unattended start that notes when phase 1 (with the steps between the phases) ended.
 class TimedHost : public UnattendedAnalysisHost {
   public:
-    void Phase1Done() override { phase1End = std::chrono::steady_clock::now(); }
+    // The library pseudo-source (with the lines of the library's members in it) is built where the
+    // program's window builds it, at the end of phase 1, when the probe writes anything that shows
+    // it: the document lists those lines, a report may link them. The summary shows none.
+    void Phase1Done() override {
+        if (writesLibraryText) AnalysisAssembly::CreateLib2Hypertext();
+        phase1End = std::chrono::steady_clock::now();
+    }
     // The probe has no window: its analyses show no progress and fill no project tree.
     AnalysisProgress& Progress() override { return noProgress_; }
     AnalysisTree* Tree() override { return nullptr; }
     std::chrono::steady_clock::time_point phase1End;
+    bool writesLibraryText = true;
 
   private:
     NoAnalysisProgress noProgress_;
@@ -589,6 +618,7 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
         written.error = u"\"" + page.Title + u"\" cannot be written for picked items yet.";
         return written;
     }
+    if (written.error = TakenOutput(written.path); !written.error.empty()) return written;
     const std::u16string temporary = written.path + u"." + FromUtf8(std::to_string(::getpid())) + u".tmp";
     const std::string nativeTemporary = ToUtf8(temporary);
     std::error_code fsError;
@@ -620,18 +650,22 @@ WrittenReport WriteReport(const ReportPages::ReportPage& page, const ReportForma
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     struct stat st {};
     const bool saved = ::stat(nativeTemporary.c_str(), &st) == 0;
-    if (saved && site) {
+    // A report that failed (a full disk, a write refused) leaves the older file as it was.
+    if (saved && !messages.empty()) {
+        std::filesystem::remove_all(nativeTemporary, fsError);
+    } else if (saved && site) {
         // Bytes of a site: every file of its folder.
         for (const auto& entry : std::filesystem::directory_iterator(nativeTemporary, fsError))
             if (entry.is_regular_file()) written.bytes += static_cast<int64_t>(entry.file_size());
         std::filesystem::remove_all(ToUtf8(written.path), fsError);
     }
-    if (saved && ::rename(nativeTemporary.c_str(), ToUtf8(written.path).c_str()) != 0) {
+    if (!messages.empty()) {
+    } else if (saved && ::rename(nativeTemporary.c_str(), ToUtf8(written.path).c_str()) != 0) {
         messages.push_back(FromUtf8(std::strerror(errno)));
-        ::unlink(nativeTemporary.c_str());
+        std::filesystem::remove_all(nativeTemporary, fsError);
     } else if (saved) {
         if (!site) written.bytes = st.st_size;
-    } else if (messages.empty()) {
+    } else {
         messages.push_back(u"The report wrote no file.");
     }
     if (!applies)
@@ -727,6 +761,7 @@ WrittenReport WriteCodePDF(const std::u16string& out, int32_t columns, ProbeProm
     written.key = u"code";
     written.format = u"pdf";
     written.path = out;
+    if (written.error = TakenOutput(out); !written.error.empty()) return written;
     std::vector<std::pair<std::u16string, int32_t>> files;
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         const FileRecord& file = Files()[f];
@@ -786,6 +821,9 @@ WrittenReport WriteCodePDF(const std::u16string& out, int32_t columns, ProbeProm
     struct stat st {};
     if (::stat(nativeTemporary.c_str(), &st) != 0) {
         if (messages.empty()) messages.push_back(u"The code printer wrote no file.");
+    } else if (!messages.empty()) {
+        // A print that failed leaves the older file as it was.
+        ::unlink(nativeTemporary.c_str());
     } else if (::rename(nativeTemporary.c_str(), ToUtf8(out).c_str()) != 0) {
         messages.push_back(FromUtf8(std::strerror(errno)));
         ::unlink(nativeTemporary.c_str());
@@ -827,13 +865,19 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     std::filesystem::create_directories(ToUtf8(output.outDir), fsError);
     written.path =
         output.outDir + u"/Document" + (site ? u"" : u"." + Viewer::GetFileExtension(format->type));
-    std::filesystem::remove_all(ToUtf8(written.path), fsError);
+    pages = 0;
+    if (written.error = TakenOutput(written.path); !written.error.empty()) return written;
+    // Written under a temporary name and put in place when complete, as a report is: a document
+    // that fails leaves the older one as it was.
+    const std::u16string temporary = written.path + u"." + FromUtf8(std::to_string(::getpid())) + u".tmp";
+    const std::string nativeTemporary = ToUtf8(temporary);
+    std::filesystem::remove_all(nativeTemporary, fsError);
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
     if (site)
-        StdOutModule::SetHTMLSiteDirectory(written.path);
+        StdOutModule::SetHTMLSiteDirectory(temporary);
     else
-        StdOutModule::SetStdOutDevice(ReportDevice::File, format->type, written.path);
+        StdOutModule::SetStdOutDevice(ReportDevice::File, format->type, temporary);
     StdOutModule::SetViewAfterReport(false);
     ChooseFiles files;
     files.OnAddFile = [](int32_t nr, bool& cancel) { cancel = !Tomesmith::FileReportable(nr); };
@@ -849,6 +893,8 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
             }
         if (!found) messages.push_back(u"No file of the document is named " + name + u".");
     }
+    // A name that picks no file leaves a document of the others; what the run says after this fails it.
+    const size_t pickMessages = messages.size();
     TomesmithOptions options;
     options.Site = site;
     options.MHT = format->type == ReportFileType::MHT;
@@ -879,19 +925,30 @@ WrittenReport WriteDocument(const DocumentRequest& request, const ReportRequest&
     }
     prompts.reportMessages = nullptr;
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
-    pages = 0;
     if (site) {
-        for (const auto& entry : std::filesystem::directory_iterator(ToUtf8(written.path), fsError))
+        for (const auto& entry : std::filesystem::directory_iterator(nativeTemporary, fsError))
             if (entry.is_regular_file()) {
                 written.bytes += static_cast<int64_t>(entry.file_size());
                 if (entry.path().extension() == ".html") ++pages;
             }
     } else {
-        written.bytes = static_cast<int64_t>(std::filesystem::file_size(ToUtf8(written.path), fsError));
+        written.bytes = static_cast<int64_t>(std::filesystem::file_size(nativeTemporary, fsError));
         if (!fsError) pages = 1;
     }
     if (written.bytes == 0 && messages.empty()) messages.push_back(u"The document wrote no file.");
+    const bool failed = messages.size() > pickMessages || written.bytes == 0;
+    if (!failed) {
+        if (site) std::filesystem::remove_all(ToUtf8(written.path), fsError);
+        if (::rename(nativeTemporary.c_str(), ToUtf8(written.path).c_str()) != 0)
+            messages.push_back(FromUtf8(std::strerror(errno)));
+    }
+    if (failed || messages.size() > pickMessages) {
+        std::filesystem::remove_all(nativeTemporary, fsError);
+        written.bytes = 0;
+        pages = 0;
+    }
     for (std::u16string& message : messages) {
+        ReplaceAll(message, temporary, written.path);
         ReplaceAll(message, u"\r\n", u" ");
         if (!written.error.empty()) written.error += u" ";
         written.error += message;
@@ -1209,6 +1266,7 @@ WrittenReport WriteDiagram(int32_t style, const DiagramRequest& request, const s
     written.key = FromUtf8(std::to_string(style));
     written.format = format;
     written.path = outDir + u"/" + written.key + u"." + format;
+    if (written.error = TakenOutput(written.path); !written.error.empty()) return written;
     TablesDiagramAnalysis analysis;
     EnterpriseDiagram diagram(analysis);
     ProbeDiagramLists lists;
@@ -1380,6 +1438,7 @@ WrittenReport SaveGraphPicture(LinkGraph& graph, const std::u16string& header, c
     written.key = u"graph";
     written.format = format;
     written.path = outDir + u"/graph." + format;
+    if (written.error = TakenOutput(written.path); !written.error.empty()) return written;
     const std::unique_ptr<QGuiApplication> fonts = FontsApplication();
     std::vector<std::u16string> messages;
     prompts.reportMessages = &messages;
@@ -1824,7 +1883,8 @@ int Run(int argc, char** argv, ProbeHost& root) {
     if (!saveTo.empty()) saveTo = Filename::GetAbsolutePath(u"", saveTo);
     if (!saveSud.empty()) saveSud = Filename::GetAbsolutePath(u"", saveSud);
     // The reports the probe can write, and the host the program's reports run with.
-    ReportHost::Install();
+    static CommandLineReportHost reportHost;
+    ReportHost::Install(&reportHost);
     ReportPages::RegisterStandardPages();
     ReportModuleDiag::RegisterPages();
     Enterprise::RegisterPages();
@@ -1942,6 +2002,9 @@ int Run(int argc, char** argv, ProbeHost& root) {
     if (phase1Workers > 0) AnalysisState().Phase1Workers = phase1Workers;
 
     TimedHost host;
+    host.writesLibraryText = !summary || reports.given || diagrams.given || !document.kind.empty() ||
+                             !codePdf.empty() || !autofixDest.empty() || graphRequest.given ||
+                             !saveSud.empty();
     // Each input is an analysis of its own, as the program's next analysis is: StartAnalysis makes
     // it in a fresh context, and only what was set above for the whole process is shared. Output
     // files of a later input replace those of an earlier one of the same name. The document is
@@ -2012,7 +2075,7 @@ int Run(int argc, char** argv, ProbeHost& root) {
         std::optional<std::u16string> savedSud;
         bool sudWritten = true;
         if (!saveSud.empty()) {
-            sudWritten = SuperCvSave::SaveDazavazData(saveSud, sudExpose);
+            sudWritten = OutputAllowed(saveSud) && SuperCvSave::SaveDazavazData(saveSud, sudExpose);
             savedSud = sudWritten ? saveSud : u"";
         }
         std::fputs(before, stdout);

@@ -46,6 +46,19 @@ def wait_until(program, what, found):
     sys.exit(f"no {what}")
 
 
+def check_report(written, folder, opened):
+    """What is wrong with the Summary report file written and the viewer's call for it."""
+    failures = []
+    if not os.path.isfile(written):
+        failures.append(f"no report file {written}: {folder} holds {sorted(os.listdir(folder))}")
+    elif "summary" not in open(written, encoding="utf-8", errors="replace").read().lower():
+        failures.append(f"{written} holds no summary report")
+    asked = open(opened, encoding="utf-8").read().split("\n")
+    if asked[0] != written:
+        failures.append(f"the viewer was asked to open {asked!r}, not {written}")
+    return failures
+
+
 def main():
     dazavaz, fixtures, output = sys.argv[1:4]
     scratch = tempfile.mkdtemp(prefix="dazavaz-filereport-")
@@ -113,15 +126,8 @@ def main():
         run(driver, "xdotool", "mousemove", str(left + width // 2), str(top + height // 2))
         time.sleep(2.0)
         run(driver, "import", "-window", "root", output)
-        failures = []
-        if not os.path.isfile(written):
-            failures.append(f"no report file in {reports}: {sorted(os.listdir(reports))}")
-        elif "summary" not in open(written, encoding="utf-8", errors="replace").read().lower():
-            failures.append(f"{written} holds no summary report")
-        asked = open(opened, encoding="utf-8").read().split("\n")
-        if asked[0] != written:
-            failures.append(f"the viewer was asked to open {asked!r}, not {written}")
-        print(f"report file {written}; viewer given {asked[0]!r}; screen {output}")
+        failures = check_report(written, reports, opened)
+        print(f"report file {written}; screen {output}")
         if program.poll() is not None:
             failures.append(f"dazavaz ended ({program.returncode})")
         if failures:

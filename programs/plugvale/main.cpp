@@ -2,8 +2,11 @@
 // line into the window's controls, shows the window and runs the command-line action.
 #include <QApplication>
 #include <QDir>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
+#include <optional>
 
 #include "platform/Clipboard.h"
 #include "platform/DesktopFileClasses.h"
@@ -12,6 +15,7 @@
 #include "platform/Launcher.h"
 #include "platform/ProgramStart.h"
 #include "platform/SettingsStore.h"
+#include "platform/StandardErrorPrompts.h"
 #include "platform/UserDirs.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -45,7 +49,12 @@ class PlugvaleHost final : public Host {
   public:
     // --- The user's questions and the stop request ---
     // The message boxes carry the program's own title where the caller leaves the title empty.
-    UserPrompts& Prompts() override { return prompts_; }
+    UserPrompts& Prompts() override {
+        if (batch_) return batchPrompts_;
+        return prompts_;
+    }
+    // A batch run reports on standard error instead.
+    void ReportOnStandardError() { batch_ = true; }
     // The exporter copies nothing for other programs: what a shared part copies stays in the process.
     Clipboard& TheClipboard() override { return clipboard_; }
     Launcher& TheLauncher() override { return launcher_; }
@@ -60,6 +69,8 @@ class PlugvaleHost final : public Host {
     WindowYield yield_;
     QtFileDialogBackend fileDialogs_;
     QtPrompts prompts_{{}, std::u16string(Exporter::kProgramTitle)};
+    StandardErrorPrompts batchPrompts_{std::u16string(Exporter::kProgramTitle)};
+    bool batch_ = false;
 
   public:
     // --- Printing and reports ---
@@ -156,14 +167,32 @@ int main(int argc, char** argv) {
     codrovan::PlugvaleHost host;
     codrovan::HostBinding bound(host);
     using namespace codrovan;
+    // An action with /Q is a batch run: it opens no window, neither for its failures, which go to
+    // standard error with a non-zero exit status. It also runs where no display is.
+    bool batch = false;
+    {
+        std::vector<std::u16string> raw;
+        for (int i = 1; i < argc; ++i) raw.push_back(FromUtf8(argv[i]));
+        ExporterState scan;
+        MainFormModel scanForm;
+        batch = ExporterCommandLine::ParseArguments(raw, QDir::currentPath().toStdU16String(), scan,
+                                                    scanForm) == ExporterCommandLine::Outcome::Continue &&
+                ExporterHandoff::IsBatch(scan);
+    }
+    if (batch) {
+        host.ReportOnStandardError();
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(Exporter::kProgramTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(Exporter::VersionText(true)));
     // Every window that sets no icon of its own (dialogs, message boxes) shows the program's.
     IconLib::SetProgramIcon(IconLib::Program::Plugvale, 101);
     UserPrompts& prompts = host.Prompts();
-    // The program's internal errors reach the user of its windows.
-    InternalErrorBoxes internalErrorBoxes(prompts);
+    // The program's internal errors reach the user of its windows; a batch run opens none.
+    std::optional<InternalErrorBoxes> internalErrorBoxes;
+    if (!batch) internalErrorBoxes.emplace(prompts);
 
     ExporterState state;
     MainFormModel form;
@@ -189,8 +218,22 @@ int main(int argc, char** argv) {
     for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdU16String());
     if (ExporterCommandLine::ParseArguments(arguments, QDir::currentPath().toStdU16String(), state, form) ==
         ExporterCommandLine::Outcome::ShowUsage) {
-        ShowExporterUsage();
+        ShowExporterUsage(form.ConnectTo());
         return 0;
+    }
+    if (batch) {
+        const bool done = ExporterHandoff::RunAction(
+            state, form, logic,
+            ExporterHandoff::GetAnalyzerPath(Filename::GetDirectory(program), SettingsStore::Instance()));
+        // The log tells what was exported, or why not: on standard output after success, on
+        // standard error after a failure.
+        // The log still holding its greeting has nothing to tell: the boxes above said it.
+        std::u16string log = logic.LogText() == MainFormLogic::kInitialLog ? u"" : logic.LogText();
+        for (size_t at = log.find(u"\r\n"); at != std::u16string::npos; at = log.find(u"\r\n", at + 1))
+            log.replace(at, 2, u"\n");
+        if (!log.empty() && log.back() != u'\n') log += u'\n';
+        std::fputs(ToUtf8(log).c_str(), done ? stdout : stderr);
+        return done ? 0 : 1;
     }
 
     ExporterMainForm shown(logic);

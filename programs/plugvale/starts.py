@@ -5,8 +5,10 @@ program named with a document and an output folder maps a window titled "Plugval
 picture (kept in TMPDIR as plugvale.png) shows text in its upper half, where the document's path
 stands; named with a workbook, an empty folder, /E and /Q it exports the workbook there and ends.
 A copy of the program with a recording script named dazavaz beside it hands the exported project
-file to the script for /A; after an export that fails, /A /Q neither runs the script nor ends the
-program. Started bare and shrunk, its window stays at its least size (kept as plugvale-least.png)
+file to the script for /A; after an export that fails, /A /Q runs no script. A batch run (an
+action with /Q) shows no window: one that fails (a missing output folder or document, a FIFO, a
+document that cannot be read, no display at all) ends at once with a non-zero exit status and
+its reason on standard error. Started bare and shrunk, its window stays at its least size (kept as plugvale-least.png)
 with the log's first text in its lower part. The leak checker is told of the buffer the desktop bus library keeps until the process
 ends (the X platform opens the bus). Nothing here measures time; the long wait only keeps a hanging program from holding the run.
 
@@ -87,7 +89,7 @@ finally:
 
 document = os.path.join(tmp, "My Files", "Book1.xls")
 picture = os.path.join(tmp, "plugvale.png")
-started = subprocess.Popen([program, document, os.path.join(tmp, "out dir"), "/E", "/Q"], env=env,
+started = subprocess.Popen([program, document, os.path.join(tmp, "out dir")], env=env,
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 try:
     window = wait_for_window(started, "Plugvale v3.0")
@@ -160,7 +162,50 @@ received = open(record).read().split("\n") if os.path.exists(record) else []
 if received[:1] != [os.path.join(analyzed, "Book1.vbp")]:
     failures.append(f"/A: the analyzer received {received}")
 
-# A document that cannot be read: the export fails, the window stays and no analyzer starts.
+def batch(arguments, environment=env):
+    """A batch run: its exit status, its standard error, and whether it mapped a window while it ran."""
+    started = subprocess.Popen(arguments, env=environment, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    mapped = False
+    deadline = time.monotonic() + HANG_GUARD_SECONDS
+    while started.poll() is None and time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "Plugvale"], capture_output=True,
+                               text=True)
+        mapped = mapped or bool(found.stdout.split())
+        time.sleep(0.1)
+    if started.poll() is None:
+        stop(started)
+        return None, "", mapped
+    return started.returncode, started.stderr.read().decode("utf-8", "replace"), mapped
+
+
+# Batch runs that fail end at once with a non-zero status and their reason on standard error, and
+# no window: a missing output folder, a missing document, a FIFO named as one; and without any display.
+fifo = os.path.join(tmp, "Pipe.xlsm")
+if not os.path.exists(fifo):
+    os.mkfifo(fifo)
+no_display = {k: v for k, v in env.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+for name, arguments, environment, reason in (
+        ("a missing output folder", [program, workbook, os.path.join(tmp, "no such folder"), "/E", "/Q"], env,
+         "no such folder\nis not a directory."),
+        ("a missing document", [program, os.path.join(tmp, "Missing.xlsm"), os.path.join(tmp, "fifo-out"), "/E", "/Q"], env,
+         "Missing.xlsm"),
+        ("a FIFO", [program, fifo, os.path.join(tmp, "fifo-out"), "/E", "/Q"], env, "Pipe.xlsm"),
+        ("no display", [program, os.path.join(tmp, "Missing.xlsm"), os.path.join(tmp, "fifo-out"), "/E", "/Q"], no_display,
+         "Missing.xlsm")):
+    os.makedirs(os.path.join(tmp, "fifo-out"), exist_ok=True)
+    code, errors, mapped = batch(arguments, environment)
+    if code is None:
+        failures.append(f"batch with {name}: the program did not end")
+    elif code == 0:
+        failures.append(f"batch with {name}: exit 0")
+    if reason not in errors:
+        failures.append(f"batch with {name}: standard error does not say {reason!r}: {errors!r}")
+    if mapped:
+        failures.append(f"batch with {name}: a window was shown")
+    print(f"batch with {name}: exit {code}; {errors.strip()[:200]!r}")
+
+# A document that cannot be read: the export fails, no analyzer starts, no window shows and the
+# run ends with the reason on standard error.
 os.remove(record) if os.path.exists(record) else None
 broken = os.path.join(tmp, "Broken.xlsm")
 with open(broken, "w") as f:
@@ -168,17 +213,11 @@ with open(broken, "w") as f:
 failed_out = os.path.join(tmp, "failed-out")
 shutil.rmtree(failed_out, ignore_errors=True)
 os.makedirs(failed_out)
-started = subprocess.Popen([copy, broken, failed_out, "/A", "/Q"], env=env, stdout=subprocess.PIPE,
-                           stderr=subprocess.STDOUT)
-try:
-    if wait_for_window(started, "Plugvale v3.0") is None:
-        failures.append(f"failed /A /Q: no window ({ended_text(started)})")
-    elif started.poll() is not None:
-        failures.append(f"failed /A /Q: the program ended ({started.returncode})")
-    if os.path.exists(record):
-        failures.append("failed /A /Q: the analyzer was started")
-finally:
-    stop(started)
+code, errors, mapped = batch([copy, broken, failed_out, "/A", "/Q"])
+if code in (None, 0) or mapped or "Broken.xlsm" not in errors:
+    failures.append(f"failed /A /Q: exit {code}, window {mapped}, standard error {errors!r}")
+if os.path.exists(record):
+    failures.append("failed /A /Q: the analyzer was started")
 
 # At its least size the window still shows its log's first text below the controls.
 least = os.path.join(tmp, "plugvale-least.png")

@@ -16,8 +16,8 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "platform/tests/ScratchDir.h"
 #include "tallyscope/MetricRead.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/Filename.h"
 

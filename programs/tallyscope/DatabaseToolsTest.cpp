@@ -14,11 +14,11 @@
 #include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
 #include "tallyscope/MTX2XML.h"
 #include "tallyscope/MTXEdit.h"
 #include "tallyscope/MetricDefinitions.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

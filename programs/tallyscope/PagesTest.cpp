@@ -16,13 +16,13 @@
 #include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/mtxfile/MtxSearchFolders.h"
 #include "tallyscope/FormatMetric.h"
 #include "tallyscope/MetricPages.h"
 #include "tallyscope/MetricSelection.h"
 #include "tallyscope/grid/OwnerGrid.h"
 #include "tallyscope/grid/tests/RecordingGridDevice.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

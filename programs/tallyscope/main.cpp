@@ -13,6 +13,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/ProgramStart.h"
 #include "platform/SettingsStore.h"
+#include "platform/StandardErrorPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "tallyscope/General.h"
@@ -35,25 +36,6 @@
 
 namespace codrovan {
 namespace {
-
-// The prompts of a batch switch documented as silent: no window opens, each message goes to
-// standard error with its title and is answered by its default button, as Enter would; no name is
-// entered and no file or folder chosen. A run that waited for a hidden box would never end.
-class StandardErrorPrompts final : public UserPrompts {
-  public:
-    MsgBoxResult MessageBox(const MessageBoxRequest& request) override {
-        std::u16string text = request.text;
-        for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 1))
-            text.replace(at, 2, u"\n");
-        const std::u16string title =
-            request.title.empty() ? std::u16string(General::kProgramTitle) : request.title;
-        std::fprintf(stderr, "%s: %s\n", ToUtf8(title).c_str(), ToUtf8(text).c_str());
-        return DefaultAnswer(request.buttons, request.defaultButton);
-    }
-    std::optional<std::u16string> InputBox(const InputBoxRequest&) override { return std::nullopt; }
-    FileDialogAnswer FileDialog(const FileDialogRequest&) override { return {}; }
-    std::u16string FolderDialog(const FolderDialogRequest&) override { return {}; }
-};
 
 // The composition root's host: what this program provides to its analyses and windows.
 class TallyscopeHost final : public Host {
@@ -80,7 +62,7 @@ class TallyscopeHost final : public Host {
     WindowYield yield_;
     QtFileDialogBackend fileDialogs_;
     QtPrompts prompts_{{}, std::u16string(General::kProgramTitle)};
-    StandardErrorPrompts silentPrompts_;
+    StandardErrorPrompts silentPrompts_{std::u16string(General::kProgramTitle)};
     bool silent_ = false;
 
   public:

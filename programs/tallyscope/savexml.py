@@ -7,6 +7,8 @@ offscreen platform with private XDG folders.
   xml.etree both read;
 - "/SAVEXMLDELS" writes inv.xml beside the database and moves the database to the Trash, with its
   .trashinfo naming the old path;
+- "/SAVEXMLDELS" where the database cannot go to the Trash writes the XML, keeps the database and
+  says why on standard error, with exit code 1;
 - "/SAVEXMLDELS" naming the database itself as the XML writes nothing, leaves the database as it
   was and, silent, opens no window: the failure goes to standard error and the exit code is 1 (on an
   X server of its own, xvfb-run, where a window would show);
@@ -135,6 +137,21 @@ def silent_failure(arguments, what):
     if ended.returncode != 1 or not ended.stderr.strip():
         failures.append(f"{what}: exit {ended.returncode}, standard error {ended.stderr!r}")
 
+
+# A database that cannot go to the Trash (a file stands where the Trash's folder goes, which holds
+# for root too): the XML is written, the database stays, and the silent run says why and exits 1.
+kept = os.path.join(work, "kept.mtx")
+shutil.copy(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx"), kept)
+blocked = dict(env, XDG_DATA_HOME=os.path.join(work, "blocked"))
+os.makedirs(blocked["XDG_DATA_HOME"])
+with open(os.path.join(blocked["XDG_DATA_HOME"], "Trash"), "w") as f:
+    f.write("not a folder\n")
+run = subprocess.run([program, "kept.mtx", "/SAVEXMLDELS"], env=blocked, cwd=work, capture_output=True, text=True,
+                     timeout=600)
+if run.returncode != 1 or "could not be moved to the Trash" not in run.stderr:
+    failures.append(f"/SAVEXMLDELS with no Trash: exit {run.returncode}, standard error {run.stderr!r}")
+if not os.path.exists(kept) or not os.path.exists(os.path.join(work, "kept.xml")):
+    failures.append("/SAVEXMLDELS with no Trash lost the database or wrote no XML")
 
 # The database as its own XML: refused, silently too; the database stays as it was.
 shutil.copy(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx"), database)

@@ -9,7 +9,7 @@
 #include "readers/binaries/AsmoryContents.h"
 #include "readers/binaries/AssemblyStore.h"
 #include "readers/binaries/CliMetadata.h"
-#include "vbruntime/ExtFileread.h"
+#include "readers/binaries/MappedFile.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -91,14 +91,14 @@ void AsmoryAssembly::Close() {
     if (metadata_) contents_.reset();
     metadata_.reset();
     std::string().swap(bytes_);
+    mapped_.reset();
     opened_ = false;
 }
 
-std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromBytes(std::string bytes, std::u16string location) {
-    std::unique_ptr<AsmoryAssembly> assembly(new AsmoryAssembly());
-    assembly->bytes_ = std::move(bytes);
+std::unique_ptr<AsmoryAssembly> AsmoryAssembly::Identified(std::unique_ptr<AsmoryAssembly> assembly,
+                                                           std::string_view bytes, std::u16string location) {
     try {
-        assembly->metadata_ = std::make_unique<CliMetadata>(assembly->bytes_);
+        assembly->metadata_ = std::make_unique<CliMetadata>(bytes);
         std::optional<Identity> identity = AsmoryContents::ReadIdentity(*assembly->metadata_);
         if (!identity) return nullptr;
         assembly->identity_ = std::move(*identity);
@@ -109,15 +109,35 @@ std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromBytes(std::string bytes, std
     return assembly;
 }
 
+std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromBytes(std::string bytes, std::u16string location) {
+    std::unique_ptr<AsmoryAssembly> assembly(new AsmoryAssembly());
+    assembly->bytes_ = std::move(bytes);
+    const std::string_view view = assembly->bytes_;
+    return Identified(std::move(assembly), view, std::move(location));
+}
+
+std::unique_ptr<AsmoryAssembly> AsmoryAssembly::FromFile(std::unique_ptr<MappedFile> file,
+                                                         std::u16string location) {
+    std::unique_ptr<AsmoryAssembly> assembly(new AsmoryAssembly());
+    assembly->mapped_ = std::move(file);
+    const std::string_view view = assembly->mapped_->Bytes();
+    return Identified(std::move(assembly), view, std::move(location));
+}
+
 std::unique_ptr<AsmoryAssembly> AsmoryReader::LoadFromFile(std::u16string_view path) {
     const std::optional<std::string> native = PathResolve::ToNative(path);
     if (!native) return nullptr;
     std::error_code error;
     const auto size = std::filesystem::file_size(*native, error);
     if (error || size > static_cast<uint64_t>(kMaxFileSize)) return nullptr;
-    std::string bytes = ExtFileread::ReadFileByteString(FromUtf8(*native));
-    if (!CliMetadata::LooksLikeAssembly(bytes)) return nullptr;
-    return AsmoryAssembly::FromBytes(std::move(bytes), FromUtf8(*native));
+    std::unique_ptr<MappedFile> file;
+    try {
+        file = std::make_unique<MappedFile>(*native, "AsmoryReader.LoadFromFile");
+    } catch (const VBError&) {
+        return nullptr;
+    }
+    if (!CliMetadata::LooksLikeAssembly(file->Bytes())) return nullptr;
+    return AsmoryAssembly::FromFile(std::move(file), FromUtf8(*native));
 }
 
 std::unique_ptr<AsmoryAssembly> AsmoryReader::LoadByPartialName(std::u16string_view name) {

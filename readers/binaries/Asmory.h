@@ -18,6 +18,7 @@
 namespace codrovan {
 
 class CliMetadata;
+class MappedFile;
 
 enum class AsmoryTypeKind : int32_t { Module = 0, Class = 1, Structure = 2, Interface = 3 };
 
@@ -166,12 +167,19 @@ class AsmoryAssembly {
 
     // Reads an assembly from the bytes of its file; nothing when they hold no assembly manifest.
     static std::unique_ptr<AsmoryAssembly> FromBytes(std::string bytes, std::u16string location);
+    // The same of a file mapped: the locator asks many files for their identity, which is in the
+    // manifest, so only the pages of the headers and the tables asked for are read.
+    static std::unique_ptr<AsmoryAssembly> FromFile(std::unique_ptr<MappedFile> file,
+                                                    std::u16string location);
 
   private:
     AsmoryAssembly() = default;
+    static std::unique_ptr<AsmoryAssembly> Identified(std::unique_ptr<AsmoryAssembly> assembly,
+                                                      std::string_view bytes, std::u16string location);
     Identity identity_;
     std::u16string unifiedFrom_, servedVersion_;
     std::string bytes_;
+    std::unique_ptr<MappedFile> mapped_;
     std::unique_ptr<CliMetadata> metadata_;
     std::optional<Contents> contents_;
     bool opened_ = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/PathResolve.h"
@@ -14,14 +16,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The entry of a folder whose name equals name without regard to case; empty when none.
+// The entry of a folder whose name equals name without regard to case; empty when none. The
+// case look-up reads each folder once while it stays as it was (and once per analysis while an
+// analysis runs), not once for each reference of each project.
 fs::path FindEntry(const fs::path& folder, std::u16string_view name, bool wantFolder) {
+    bool missing = false;
+    const std::optional<std::string> native =
+        PathResolve::ToNative(FromUtf8((folder / ToUtf8(name)).string()), missing);
+    if (!native || missing) return {};
     std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (!PathResolve::EqualsNoCase(FromUtf8(it->path().filename().string()), name)) continue;
-        std::error_code kindError;
-        if (wantFolder ? it->is_directory(kindError) : it->is_regular_file(kindError)) return it->path();
-    }
+    if (wantFolder ? fs::is_directory(*native, error) : fs::is_regular_file(*native, error))
+        return fs::path(*native);
     return {};
 }
 

@@ -603,8 +603,20 @@ void ProjFileReader::AddImplicitClassicReferences() {
 
 VBVersionCode ProjFileReader::DetectClassicVersion(int& sectionMarker) {
     VBVersionCode result = VBVersionCode::VB4;
-    sectionMarker = 0;
     int32_t pos = 1;
+    WalkClassicEntries(pos, sectionMarker, [&result](const std::u16string& key, const std::u16string& value) {
+        if (key == u"retained")
+            result = VBVersionCode::VB6;
+        else if (key == u"type")
+            result = Lower(value) == u"vba|host" ? VBVersionCode::VB6 : VBVersionCode::VB5;
+    });
+    return result;
+}
+
+void ProjFileReader::WalkClassicEntries(
+    int32_t& pos, int& sectionMarker,
+    const std::function<void(const std::u16string& key, const std::u16string& value)>& entry) {
+    sectionMarker = 0;
     while (pos != 0 && !Stopped()) {
         const std::u16string line = Fileread::ReadLine(pos, text_);
         if (!line.empty() && line.front() == u'[' && line.back() == u']') {
@@ -622,12 +634,8 @@ VBVersionCode ProjFileReader::DetectClassicVersion(int& sectionMarker) {
         if (eq == std::u16string::npos) continue;
         const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
         const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
-        if (key == u"retained")
-            result = VBVersionCode::VB6;
-        else if (key == u"type")
-            result = Lower(value) == u"vba|host" ? VBVersionCode::VB6 : VBVersionCode::VB5;
+        entry(key, value);
     }
-    return result;
 }
 
 void ProjFileReader::ReadHelpFile(const std::u16string& value) {
@@ -803,29 +811,13 @@ bool ProjFileReader::ReadClassic() {
         std::u16string versionParts[3];
         bool sawVersion = false, sawOptimization = false;
         int compilationType = 0, optimizationType = 0;
-        sectionMarker = 0;
         linePos_ = 1;
-        while (linePos_ != 0 && !Stopped()) {
-            const std::u16string line = Fileread::ReadLine(linePos_, text_);
-            if (!line.empty() && line.front() == u'[' && line.back() == u']') {
-                if (line == u"[VBA]")
-                    sectionMarker = 1;
-                else if (line == u"[Plugvale2]")
-                    sectionMarker = 2;
-                else if (line == u"[Plugvale3]")
-                    sectionMarker = 3;
-                else
-                    break;
-                continue;
-            }
-            size_t eq = line.find(u'=');
-            if (eq == std::u16string::npos) continue;
-            const std::u16string key = Lower(Trim(std::u16string_view(line).substr(0, eq)));
-            const std::u16string value = Text::Unquote(std::u16string_view(line).substr(eq + 1));
-            if (key == u"exporter" || key == u"retained") continue;
-            HandleClassicEntry(key, value, sectionMarker, versionParts, sawVersion, compilationType,
-                               optimizationType, sawOptimization);
-        }
+        WalkClassicEntries(linePos_, sectionMarker,
+                           [&](const std::u16string& key, const std::u16string& value) {
+                               if (key == u"exporter" || key == u"retained") return;
+                               HandleClassicEntry(key, value, sectionMarker, versionParts, sawVersion,
+                                                  compilationType, optimizationType, sawOptimization);
+                           });
 
         if (!sawOptimization)
             Optimization = 0;

@@ -145,6 +145,12 @@ class ProjFileReader {
 
     // Classic projects.
     VBVersionCode DetectClassicVersion(int& sectionMarker);
+    // The key lines of a VB 4-6 project file from line position pos on, each with its key lower-cased
+    // and its value unquoted; sectionMarker says the section they stand in (0 none, 1 [VBA],
+    // 2 [Plugvale2], 3 [Plugvale3]), and any other section ends the walk.
+    void WalkClassicEntries(
+        int32_t& pos, int& sectionMarker,
+        const std::function<void(const std::u16string& key, const std::u16string& value)>& entry);
     bool ReadClassic();
     bool ReadVB3();
     void HandleClassicEntry(const std::u16string& key, const std::u16string& value, int sectionMarker,

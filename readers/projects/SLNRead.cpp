@@ -4,6 +4,7 @@
 
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -24,8 +25,6 @@ using TextView::EqualsNoCase;
 using TextView::LTrim;
 using TextView::StartsWithNoCase;
 using TextView::Trim;
-
-const std::u16string kCrLf = u"\r\n";
 
 // Type GUIDs of the project entries the reader looks at.
 constexpr std::u16string_view kVBProjectType = u"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}";

@@ -2,6 +2,7 @@
 
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -14,8 +15,6 @@
 
 namespace codrovan {
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 void ShowCritical(const std::u16string& text) {
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbCritical, u"");

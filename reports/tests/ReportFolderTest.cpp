@@ -104,6 +104,40 @@ TEST_F(ReportFolderTest, TextFilterWritesATextFileAndOpensItOnce) {
     EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::Display);
 }
 
+// The filter left as the dialog offered it gives way to the extension typed: "x.pdf" under "HTML
+// page" writes a PDF file, and the next dialog offers the PDF filter.
+TEST_F(ReportFolderTest, TypedExtensionUnderTheOfferedFilterChoosesTheType) {
+    const std::string folder = testing::TestTempPath("typed");
+    std::filesystem::create_directories(folder);
+    struct Case {
+        const char* name;
+        int offered, answered;
+        ReportFileType type;
+    };
+    for (const Case& c : {Case{"x.pdf", 1, 1, ReportFileType::PDF}, Case{"x.CSV", 3, 3, ReportFileType::CSV},
+                          Case{"x.htm", 6, 6, ReportFileType::HTML},
+                          Case{"x.doc", 1, 1, ReportFileType::HTML}, Case{"x", 1, 1, ReportFileType::HTML}}) {
+        Report::ResetSaveReportAs();
+        if (c.offered != 1) {
+            // An earlier dialog left its filter as the one offered next.
+            prompts.AnswerFile(FromUtf8(folder + "/y"), c.offered);
+            Report::SaveReportAs();
+        }
+        prompts.AnswerFile(FromUtf8(folder + "/" + c.name), c.answered);
+        Report::SaveReportAs();
+        EXPECT_EQ(std::get<FileDialogRequest>(prompts.Requests().back()).filterIndex, c.offered) << c.name;
+        EXPECT_EQ(StdOutModule::GetFileType(), c.type) << c.name;
+        EXPECT_EQ(StdOutModule::GetFilename(), FromUtf8(folder + "/" + c.name)) << c.name;
+    }
+    Report::ResetSaveReportAs();
+    prompts.AnswerFile(FromUtf8(folder + "/z.pdf"), 1).AnswerFile(u"");
+    Report::SaveReportAs();
+    Report::SaveReportAs();
+    EXPECT_EQ(std::get<FileDialogRequest>(prompts.Requests().back()).filterIndex, 3);
+    StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    StdOutModule::SetViewAfterReport(false);
+}
+
 TEST_F(ReportFolderTest, TheDialogRemembersFolderAndFilter) {
     const std::string folder = testing::TestTempPath("remembered");
     std::filesystem::create_directories(folder);

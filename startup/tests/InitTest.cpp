@@ -11,6 +11,7 @@
 #include "startup/StoredSettings.h"
 #include "startup/tests/StartupFakes.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 
@@ -21,33 +22,12 @@ namespace fs = std::filesystem;
 using Init::Environment;
 using Init::StartOutcome;
 
-// A private folder for files the tests need.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "inittest-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& Path() const { return path_; }
-    std::u16string Text() const { return FromUtf8(path_.string()); }
-    fs::path Create(const std::string& relative, const std::string& contents = "x") {
-        fs::path file = path_ / relative;
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << contents;
-        return file;
-    }
-
-  private:
-    fs::path path_;
-};
-
 class InitTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StartupState::Current().Reset();
-        environment.programPath = programFolder.Text() + u"/dazavaz";
-        environment.programFolder = programFolder.Text();
+        environment.programPath = programFolder.U16Path() + u"/dazavaz";
+        environment.programFolder = programFolder.U16Path();
         environment.startFolder = u"/w";
         environment.changeToProgramFolder = false;
         environment.random = [] { return 0.5; };
@@ -57,7 +37,7 @@ class InitTest : public ::testing::Test {
 
     StartupState& State() { return StartupState::Current(); }
 
-    TempFolder programFolder;
+    testing::ScratchDir programFolder;
     Environment environment;
     FakeServices services;
     ScriptedPrompts prompts;
@@ -191,23 +171,23 @@ TEST_F(InitTest, HelpSwitchShowsTheHelpLinesAndEnds) {
 }
 
 TEST_F(InitTest, ImportOfANamingStandardAsksForItsName) {
-    TempFolder folder;
-    folder.Create("my std.STD");
-    environment.startFolder = folder.Text();
+    testing::ScratchDir folder;
+    folder.Write("my std.STD", "x");
+    environment.startFolder = folder.U16Path();
     prompts.AnswerInput(u"Company").Answer(MsgBoxResult::vbOK);
     EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:\"my std.STD\"", services, environment));
     prompts.ExpectPrompts(
         {Prompt::Input(u"Namewarden", u"Import standard my std.STD as:"),
          Prompt::Message(u"Codrovan", u"Imported.", MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
-    std::string path = folder.Path().string() + "/my std.STD";
+    std::string path = folder.Path() + "/my std.STD";
     EXPECT_EQ(services.log,
               (std::vector<std::string>{"LoadStandard " + path, "SaveStandard Company anyway"}));
 }
 
 TEST_F(InitTest, ImportProposesTheBaseNameAndACancelledNameImportsNothing) {
-    TempFolder folder;
-    folder.Create("naming.std");
-    environment.startFolder = folder.Text();
+    testing::ScratchDir folder;
+    folder.Write("naming.std", "x");
+    environment.startFolder = folder.U16Path();
     prompts.CancelInput();
     EXPECT_TRUE(
         Init::ParseCommandLine(std::vector<std::u16string>{u"/import:naming.std"}, services, environment));
@@ -229,19 +209,18 @@ TEST_F(InitTest, ImportProposesTheBaseNameAndACancelledNameImportsNothing) {
 }
 
 TEST_F(InitTest, ImportOfAFilterAndBadImports) {
-    TempFolder folder;
-    folder.Create("rules.flt");
-    folder.Create("notes.txt");
-    environment.startFolder = folder.Text();
-    std::u16string base = folder.Text();
+    testing::ScratchDir folder;
+    folder.Write("rules.flt", "x");
+    folder.Write("notes.txt", "x");
+    environment.startFolder = folder.U16Path();
+    std::u16string base = folder.U16Path();
     prompts.Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK).Answer(MsgBoxResult::vbOK);
     EXPECT_TRUE(Init::ParseCommandLine(u"/IMPORT:rules.flt /IMPORT:missing.std /IMPORT:notes.txt /IMPORT",
                                        services, environment));
     prompts.ExpectPrompts({Exclamation(u"Cannot find import file " + base + u"/missing.std"),
                            Exclamation(u"Import file extension not recognized: " + base + u"/notes.txt"),
                            Exclamation(u"Cannot find import file " + base)});
-    EXPECT_EQ(services.log,
-              (std::vector<std::string>{"ImportFilter " + folder.Path().string() + "/rules.flt"}));
+    EXPECT_EQ(services.log, (std::vector<std::string>{"ImportFilter " + folder.Path() + "/rules.flt"}));
 }
 
 TEST_F(InitTest, StartupStepsRunInOrderAndShowTheTutorial) {
@@ -251,21 +230,21 @@ TEST_F(InitTest, StartupStepsRunInOrderAndShowTheTutorial) {
                                         "Show", "Refresh", "InitImages", "InitSymbols", "Tutorial"}));
     EXPECT_EQ(State().AnalysisDepth, 2);
     EXPECT_EQ(State().GraphLinkDirection, 1);
-    EXPECT_EQ(State().HelpFile, programFolder.Text() + u"/dazavaz.chm");
+    EXPECT_EQ(State().HelpFile, programFolder.U16Path() + u"/dazavaz.chm");
     EXPECT_EQ(htmlhelp::GetHelpFile(), State().HelpFile);
 }
 
 TEST_F(InitTest, RelativeFilesResolveAgainstTheStartFolderAlthoughTheProgramFolderBecomesCurrent) {
     const fs::path before = fs::current_path();
-    TempFolder start;
-    environment.startFolder = start.Text();
+    testing::ScratchDir start;
+    environment.startFolder = start.U16Path();
     environment.changeToProgramFolder = true;
     EXPECT_EQ(Init::Main({u"sub/a.vbp"}, services, environment), StartOutcome::Running);
     const fs::path now = fs::current_path();
     fs::current_path(before);
-    EXPECT_EQ(now, programFolder.Path());
-    EXPECT_EQ(State().CommandLineFile, start.Text() + u"/sub/a.vbp");
-    EXPECT_EQ(services.log.back(), "StartAnalysis " + start.Path().string() + "/sub/a.vbp");
+    EXPECT_EQ(now, fs::path(programFolder.Path()));
+    EXPECT_EQ(State().CommandLineFile, start.U16Path() + u"/sub/a.vbp");
+    EXPECT_EQ(services.log.back(), "StartAnalysis " + start.Path() + "/sub/a.vbp");
 }
 
 TEST_F(InitTest, TipOfTheDayReplacesTheTutorialWhenChosen) {
@@ -337,14 +316,14 @@ TEST_F(InitTest, TwoStartsKeepTheVersionHistoryAndTheStartCounter) {
     EXPECT_EQ(services.settings.Read(u"General", u"Latest version"), u"10.3.02");
     EXPECT_EQ(services.settings.Read(u"General", u"Latest version ID"), u"210");
     EXPECT_EQ(services.settings.Read(u"General\\Versions used", u"210"), u"10.3.02");
-    EXPECT_EQ(services.settings.Read(u"General", u"ProgramDirectory"), programFolder.Text());
+    EXPECT_EQ(services.settings.Read(u"General", u"ProgramDirectory"), programFolder.U16Path());
     EXPECT_EQ(services.settings.ReadSection(u"General\\Versions used").size(), 1u);
 }
 
 // The same with the settings store of the program in an empty settings folder.
 TEST_F(InitTest, TwoStartsOnAnEmptySettingsFolderKeepHistoryAndCounter) {
-    TempFolder config;
-    const std::string file = config.Path().string() + "/codrovan/settings.ini";
+    testing::ScratchDir config;
+    const std::string file = config.Path() + "/codrovan/settings.ini";
     for (int start = 1; start <= 2; ++start) {
         SettingsStore store(file);  // a new process each time
         StoredStartupSettings settings(store);
@@ -370,7 +349,7 @@ TEST_F(InitTest, TwoStartsOnAnEmptySettingsFolderKeepHistoryAndCounter) {
     EXPECT_EQ(store.Read(u"General", u"Latest version"), u"10.3.02");
     EXPECT_EQ(store.Read(u"General", u"Latest version ID"), u"210");
     EXPECT_EQ(store.Read(u"General\\Versions used", u"210"), u"10.3.02");
-    EXPECT_EQ(store.Read(u"General", u"ProgramDirectory"), programFolder.Text());
+    EXPECT_EQ(store.Read(u"General", u"ProgramDirectory"), programFolder.U16Path());
     // The record keeps eight counters; the start counter is the first.
     std::u16string record = store.Read(u"General", u"UD").value_or(u"");
     EXPECT_EQ(record.substr(0, 4), u"0002");
@@ -439,10 +418,10 @@ TEST_F(InitTest, HighestUsedVersionTakesWholeNumericNames) {
 }
 
 TEST_F(InitTest, ClearRegistryExtraDeletesOptionSetsOfVanishedLocalProjects) {
-    TempFolder folder;
-    folder.Create("Work/Proj.vbp");
-    folder.Create("drivec/Old/Kept.vbp");
-    std::u16string base = folder.Text();
+    testing::ScratchDir folder;
+    folder.Write("Work/Proj.vbp", "x");
+    folder.Write("drivec/Old/Kept.vbp", "x");
+    std::u16string base = folder.U16Path();
     auto lower = [](std::u16string text) {
         for (char16_t& c : text)
             if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
@@ -489,9 +468,9 @@ TEST_F(InitTest, ConfigLauncherStartsWithArgumentsOrIsReportedMissing) {
     prompts.ExpectPrompts({Exclamation(u"The configuration program config was not found beside dazavaz")});
     EXPECT_TRUE(launcher.Calls().empty());
 
-    programFolder.Create("config");
+    programFolder.Write("config", "x");
     EXPECT_TRUE(Init::StartConfigProgram(u"/RegWinGraphviz", environment));
-    std::string folder = programFolder.Path().string();
+    std::string folder = programFolder.Path();
     ASSERT_EQ(launcher.Calls().size(), 1u);
     EXPECT_EQ(launcher.Calls()[0],
               (RecordingLauncher::Call{{folder + "/config", "dazavaz", "/RegWinGraphviz"}, folder}));

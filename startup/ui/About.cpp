@@ -12,6 +12,7 @@
 #include "platform/Host.h"
 #include "platform/Launcher.h"
 #include "platform/Utf.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/ProgramInfo.h"
 
 namespace codrovan {
@@ -20,9 +21,7 @@ namespace {
 
 const QColor kOrange(255, 174, 94);
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+using QtText::Q;
 
 QFont Verdana(double points, bool bold = false, bool underline = false) {
     QFont font(QStringLiteral("Verdana"));

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "vbruntime/TextView.h"
 
@@ -51,8 +51,8 @@ std::unique_ptr<IConstant> EvalWithPhase2::MakeResolver(int32_t locationType, in
                                                         int32_t structNr, bool nonConstants) {
     const ResolverFactory& factory = InstalledFactory();
     if (!factory)
-        throw VBError(51, "EvalWithPhase2.InitNew",
-                      "Internal error: the constant resolver is not installed for the analysis");
+        throw InternalFault("EvalWithPhase2.InitNew",
+                            "the constant resolver is not installed for the analysis");
     return factory(locationType, locationNr, structNr, nonConstants);
 }
 

@@ -34,14 +34,14 @@ class EvalWithPhase2 {
     using ResolverFactory = std::function<std::unique_ptr<IConstant>(int32_t locationType, int32_t locationNr,
                                                                      int32_t structNr, bool nonConstants)>;
     static void SetResolverFactory(ResolverFactory factory);
-    // A resolver of the factory of the current context; without one, internal error 51.
+    // A resolver of the factory of the current context; without one, an InternalFault.
     static std::unique_ptr<IConstant> MakeResolver(int32_t locationType, int32_t locationNr, int32_t structNr,
                                                    bool nonConstants);
 
     // The resolver (not owned; null: every name is unresolved, 20002) and the version.
     void Init(IConstant* resolver, int32_t version);
     // A new resolver at the location, owned by this object, and the version. Without an installed
-    // factory the analysis was assembled wrongly: internal error 51.
+    // factory the analysis was assembled wrongly: an InternalFault.
     void InitNew(int32_t locationType, int32_t locationNr, int32_t structNr, int32_t version,
                  bool nonConstants);
     // The message of the last failed evaluation.

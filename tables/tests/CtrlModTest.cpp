@@ -18,11 +18,9 @@ namespace {
 class CtrlModTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         form_ = FileModule::AddFile(u"/x/Form1.frm", FileKind::Form);
         Files()[form_].VBVersion = VBVersionCode::VB6;
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     int32_t Add(std::u16string cls, std::u16string name, uint8_t level, float left = 0, float top = 0,
                 float width = 100, float height = 100) {

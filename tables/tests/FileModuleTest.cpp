@@ -32,16 +32,12 @@ namespace {
 class FileModuleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         dir_ = std::filesystem::temp_directory_path() /
                ("codrovan-filemodule-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        ResetAnalysisTables();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
     std::u16string Write(const std::string& name, const std::string& bytes) {
         std::filesystem::path p = dir_ / name;
         std::ofstream(p, std::ios::binary) << bytes;

@@ -33,7 +33,6 @@ namespace {
 class IdentModTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         classicFile_ = FileModule::AddFile(u"/x/Module1.bas", FileKind::Module);
         Files()[classicFile_].VBVersion = VBVersionCode::VB6;
         netFile_ = FileModule::AddFile(u"/x/Point.vb", FileKind::CodeFile);
@@ -44,7 +43,6 @@ class IdentModTest : public ::testing::Test {
         classicProc_ = AppendProc(u"Work", classicFile_, classicModule_, u"B");
         netProc_ = AppendProc(u"Run", netFile_, netModule_, u"BT");
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     int32_t classicFile_ = 0, netFile_ = 0, classicModule_ = 0, structure_ = 0, netModule_ = 0;
     int32_t classicProc_ = 0, netProc_ = 0;
@@ -156,6 +154,16 @@ TEST_F(IdentModTest, DeclarationTexts) {
     EXPECT_TRUE(IdentMod::IsDefTyped(Idents()[defTyped]));
     EXPECT_FALSE(IdentMod::HasScopeKeyword(Idents()[defTyped]));
     EXPECT_TRUE(IdentMod::HasScopeKeyword(Idents()[obj]));
+}
+
+// The direction texts of parameters come from the parameter analysis, which the assembly of an
+// analysis sets; none set is an internal error, not a silent empty text.
+TEST_F(IdentModTest, DirectionTextsNeedTheTableOfTheAssembly) {
+    LocalIdentMod::ParseParameterList(u"(ByVal a As Long)", classicProc_, 4, false);
+    EXPECT_ANY_THROW(LocalIdentMod::GetDirectionText(1));
+    LocalIdentMod::SetDirectionTable([](int32_t, int32_t) { return std::u16string_view(u"in"); });
+    EXPECT_EQ(LocalIdentMod::GetDirectionText(1), u"in");
+    LocalIdentMod::SetDirectionTable(nullptr);
 }
 
 TEST_F(IdentModTest, ParameterLists) {

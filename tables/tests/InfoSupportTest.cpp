@@ -58,7 +58,6 @@ TEST(InfoSupportTest, IdentifierAndConstantViewsKnowTheirTable) {
 }
 
 TEST(InfoSupportTest, ListsOfAnEmptyTableAreEmpty) {
-    TableBuilder tb;
     EXPECT_EQ(InfoSupport::GetAllLogModInfos().Count(), 0);
     EXPECT_EQ(InfoSupport::GetLogModInfosSorted().Count(), 0);
     EXPECT_EQ(InfoSupport::GetLogModInfosExceptState(0).Count(), 0);

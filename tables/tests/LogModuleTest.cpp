@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -33,9 +33,6 @@ namespace {
 // Builds small analyses: projects, files and physical modules as the readers leave them.
 class LogModuleTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     codrovan::testing::TestTableServices services_;
 
     int32_t Proj(VBVersionCode version, std::u16string name = u"P", std::u16string rootNamespace = u"") {
@@ -664,8 +661,8 @@ TEST_F(LogModuleTest, NamespaceModulesAreRegistered) {
         Module(File(Proj(VBVersionCode::VB2005), u"/app/B.vb", FileKind::CodeFile), u"M",
                ModuleKind::Namespace);
         FAIL() << "a namespace module was added without a namespace table";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

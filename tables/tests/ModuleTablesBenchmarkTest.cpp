@@ -61,7 +61,6 @@ TEST(ModuleTablesBenchmark, BuildingLogicalModulesGrowsLinearly) {
     // Four times the modules: a linear pass takes four times as long, a quadratic one sixteen.
     std::printf("BuildLogModules: %d classes %.3f s, %d classes %.3f s (ratio %.1f)\n", kSmall, small, kLarge,
                 large, small > 0 ? large / small : 0.0);
-    ResetAnalysisTables();
 }
 
 }  // namespace

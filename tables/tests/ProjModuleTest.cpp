@@ -8,9 +8,6 @@ namespace {
 
 class ProjModuleTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     static int32_t AddProj(VBVersionCode version, DazavazType type = DazavazType::WindowsExe) {
         int32_t nr = Projs().Append();
         Projs()[nr].VBVersion = version;

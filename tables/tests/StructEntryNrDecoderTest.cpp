@@ -48,7 +48,6 @@ TEST(StructEntryNrDecoderTest, KeepsOnlyTheLastAnswer) {
 }
 
 TEST(StructEntryNrDecoderTest, EmptyTableFindsNothing) {
-    TableBuilder tb;
     StructEntryNrDecoder decoder;
     EXPECT_FALSE(decoder.Decode(1));
     EXPECT_EQ(decoder.StructNr(), 0);

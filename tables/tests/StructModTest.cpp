@@ -29,12 +29,10 @@ StructEntry Entry(std::u16string name, int32_t line = 0, std::u16string text = u
 class StructModTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         file_ = FileModule::AddFile(u"/x/Module1.bas", FileKind::Module);
         Files()[file_].VBVersion = VBVersionCode::VB6;
         module_ = AppendModule(u"Module1", file_, ModuleKind::SourceFile);
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     int32_t AddEnum(std::u16string name, std::u16string letters = u"B") {
         StructRecord rec;

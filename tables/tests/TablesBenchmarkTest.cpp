@@ -31,7 +31,6 @@ double Seconds(std::chrono::steady_clock::duration d) {
 }
 
 TEST(TablesBenchmark, AddsAMillionIdentifiersAndAHundredThousandFiles) {
-    ResetAnalysisTables();
 #ifdef NDEBUG
     constexpr int32_t kIdents = 1000000;
     constexpr int32_t kFiles = 100000;
@@ -98,7 +97,6 @@ TEST(TablesBenchmark, AddsAMillionIdentifiersAndAHundredThousandFiles) {
         "[ figures ] %d existing files added: %.3f s; %d missing files added: %.3f s; %d paths added again: "
         "%.3f s\n",
         kFiles, files, kFiles, missing, kFiles, again);
-    ResetAnalysisTables();
 }
 
 }  // namespace

@@ -227,7 +227,6 @@ TEST(Types, InitializersAndArguments) {
 }
 
 TEST(DefType, DefStatements) {
-    ResetAnalysisTables();
     int32_t f = FileModule::AddFile(u"/x/a.bas", FileKind::Module);
     Files()[f].VBVersion = V::VB6;
     EXPECT_EQ(DefType::ParseDefStatement(u"DefInt I-N", f), u"DefInt");
@@ -243,7 +242,6 @@ TEST(DefType, DefStatements) {
     int32_t g = FileModule::AddFile(u"/x/b.vb", FileKind::CodeFile);
     Files()[g].VBVersion = V::VB2005;
     EXPECT_EQ(DefType::GetDefaultType(u"x", g), u"Object");
-    ResetAnalysisTables();
 }
 
 }  // namespace

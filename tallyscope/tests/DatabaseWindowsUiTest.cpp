@@ -14,10 +14,10 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tallyscope/ui/MTXEditDialog.h"
 #include "tallyscope/ui/MetricDatabasesWindow.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/widgets/IconLib.h"
 

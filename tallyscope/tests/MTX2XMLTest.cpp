@@ -8,9 +8,9 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
 #include "tallyscope/MTX2XML.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

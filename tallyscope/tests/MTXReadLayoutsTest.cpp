@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/mtxfile/MtxFormat.h"
 #include "tallyscope/FormulaCalculator.h"
 #include "tallyscope/MTXRead.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/DateFunc.h"
 

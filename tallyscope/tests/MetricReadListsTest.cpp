@@ -8,10 +8,10 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tallyscope/MetricRead.h"
 #include "tallyscope/ui/MetricReadLists.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

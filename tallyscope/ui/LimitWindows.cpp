@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "toolkit/widgets/ListBoxFunc.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
@@ -17,9 +18,7 @@ namespace {
 
 using namespace VISUALFX;
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // Puts a list model's entries and choice into a combo box, as the user is to see them.
 void Mirror(const ListModel& model, QComboBox& box) {

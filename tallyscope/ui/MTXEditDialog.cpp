@@ -10,14 +10,13 @@
 #include <QVBoxLayout>
 
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 QLabel* Help(const char* text, QWidget* parent) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);

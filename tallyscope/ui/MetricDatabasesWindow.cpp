@@ -13,6 +13,7 @@
 
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
@@ -21,9 +22,7 @@ namespace {
 // Twips at 96 dots per inch.
 constexpr int kTwipsPerPixel = 15;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 QRect Pixels(const MetricDatabases::Rect& r) {
     return QRect(r.Left / kTwipsPerPixel, r.Top / kTwipsPerPixel, r.Width / kTwipsPerPixel,

@@ -14,15 +14,14 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "tallyscope/grid/ui/OwnerGridWidget.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 void Mirror(QComboBox& combo, const ListModel& list) {
     if (combo.count() != static_cast<int>(list.Entries().size()) ||

@@ -6,13 +6,12 @@
 #include <QVariant>
 
 #include "toolkit/widgets/ListBoxFunc.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 
 namespace {
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 }  // namespace
 
 void ComboTarget::Clear() {

@@ -1,6 +1,7 @@
 #include "tallyscope/window/MetricsCommands.h"
 
 #include "platform/Host.h"
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -29,7 +30,7 @@ MetricsCommands::MetricsCommands(MetricsWindowLogic& window, MetricsCommandDialo
 
 PageCharts& MetricsCommands::Charts() {
     PageCharts* charts = window_.Charts().ChartSet();
-    if (charts == nullptr) throw VBError(5, "MetricsCommands.Charts", "The window has no page charts");
+    if (charts == nullptr) throw InternalFault("MetricsCommands.Charts", "the window has no page charts");
     return *charts;
 }
 
@@ -43,7 +44,7 @@ void MetricsCommands::Exclamation(const std::u16string& text) const {
 
 // A command of another part that nobody connected is a fault of the program, not a choice.
 void MetricsCommands::Call(const std::function<void()>& command, const char16_t* name) const {
-    if (!command) throw VBError(5, "MetricsCommands." + ToUtf8(name), "The command is not connected");
+    if (!command) throw InternalFault("MetricsCommands." + ToUtf8(name), "the command is not connected");
     command();
 }
 
@@ -157,7 +158,7 @@ void MetricsCommands::DataReport(int32_t index) {
                                    MsgBoxIcon::vbCritical, u"");
         return;
     }
-    if (!table_.writeTable) throw VBError(5, "MetricsCommands.DataReport", "The command is not connected");
+    if (!table_.writeTable) throw InternalFault("MetricsCommands.DataReport", "the command is not connected");
     table_.writeTable(file, index == 1);
 }
 

@@ -15,6 +15,7 @@
 #include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
+#include "platform/LineEnd.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -37,8 +38,6 @@
 namespace codrovan {
 
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 void Line(std::u16string& text, std::u16string_view line) {
     text += line;

@@ -63,6 +63,40 @@ std::u16string& LastDirectory() {
     return folder;
 }
 
+int32_t FilterOfExtension(std::u16string_view filter, std::u16string_view path) {
+    const size_t slash = path.rfind(u'/');
+    const std::u16string_view name = slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot == 0 || dot + 1 == name.size()) return 0;
+    auto lower = [](std::u16string_view text) {
+        std::u16string low(text);
+        for (char16_t& c : low)
+            if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        return low;
+    };
+    const std::u16string wanted = u"*." + lower(name.substr(dot + 1));
+    int32_t index = 0;
+    size_t start = 0;
+    bool pattern = false;
+    while (start <= filter.size()) {
+        size_t end = filter.find(u'|', start);
+        if (end == std::u16string_view::npos) end = filter.size();
+        if (pattern) {
+            ++index;
+            const std::u16string patterns = lower(filter.substr(start, end - start));
+            for (size_t at = 0; at <= patterns.size();) {
+                size_t next = patterns.find_first_of(u";,", at);
+                if (next == std::u16string::npos) next = patterns.size();
+                if (Trim(std::u16string_view(patterns).substr(at, next - at)) == wanted) return index;
+                at = next + 1;
+            }
+        }
+        pattern = !pattern;
+        start = end + 1;
+    }
+    return 0;
+}
+
 std::vector<std::u16string> NameFilters(std::u16string_view filter) {
     std::vector<std::u16string> parts;
     size_t start = 0;

@@ -46,6 +46,11 @@ std::u16string& LastDirectory();
 // in brackets keeps them once.
 std::vector<std::u16string> NameFilters(std::u16string_view filter);
 
+// The 1-based index of the first filter of "desc|pat;pat|..." with a pattern "*.ext" for the
+// extension of the name at the end of path (letter case aside); 0 when the name has no extension
+// or no filter names it. A Save dialog's typed extension says which format the user meant.
+int32_t FilterOfExtension(std::u16string_view filter, std::u16string_view path);
+
 // The text of a dialog error code ("Unknown error." for codes the table lacks).
 std::u16string ErrorText(uint32_t code);
 

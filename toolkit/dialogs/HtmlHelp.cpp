@@ -60,7 +60,8 @@ void ShowHelpTopic(std::u16string_view topic, std::u16string_view windowName,
     }
     if (shown) return;
     if (!fallbackURL.empty()) {
-        TheHost().TheLauncher().OpenDocument(ToUtf8(fallbackURL));
+        // Says why when no browser opens the page.
+        Shell3::ShellOpen(fallbackURL);
     } else if (!Filename::FileExists(file)) {
         Warn(u"Help file not found: " + file);
     } else {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -22,8 +23,6 @@
 
 namespace codrovan {
 namespace {
-
-constexpr char16_t kCrLf[] = u"\r\n";
 
 void Warn(const std::u16string& text) {
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation,

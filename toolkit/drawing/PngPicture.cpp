@@ -146,10 +146,39 @@ StdPicture Decode(const std::vector<std::uint8_t>& png) {
     return DecodeAs(png, "png", false);
 }
 
+// At most this many pixels for each byte of a GIF: one LZW code of 12 bits stands for at most 4096.
+constexpr std::uint64_t kGifPixelsPerByte = 4096 * 8 / 12 + 1;
+
+// Whether a GIF whose logical screen has no width or height could fill the picture it makes: the
+// decoder then takes the size of the first frame, which a file of a few bytes may declare as
+// fifteen thousand pixels square (900 MB decoded) beyond any size the header shows.
+static bool FillsItsFrame(const std::vector<std::uint8_t>& gif) {
+    if (gif.size() < 13) return true;  // the decoder judges what it knows
+    const std::uint32_t width = gif[6] | gif[7] << 8, height = gif[8] | gif[9] << 8;
+    if (width != 0 && height != 0) return true;  // the size the header declares is judged by DecodeAs
+    size_t at = 13;
+    if ((gif[10] & 0x80) != 0) at += size_t{3} << ((gif[10] & 7) + 1);
+    while (at < gif.size()) {
+        if (gif[at] == 0x2C) {
+            if (at + 9 > gif.size()) return true;
+            const std::uint64_t frameWidth = gif[at + 5] | gif[at + 6] << 8;
+            const std::uint64_t frameHeight = gif[at + 7] | gif[at + 8] << 8;
+            return frameWidth * frameHeight <= kGifPixelsPerByte * gif.size();
+        }
+        // An extension: its introducer and label, then sub-blocks up to an empty one.
+        if (gif[at] != 0x21) return true;
+        at += 2;
+        while (at < gif.size() && gif[at] != 0) at += size_t{gif[at]} + 1;
+        ++at;
+    }
+    return true;
+}
+
 StdPicture DecodeGif(const std::vector<std::uint8_t>& gif) {
     if (gif.size() < 6 ||
         (std::memcmp(gif.data(), "GIF89a", 6) != 0 && std::memcmp(gif.data(), "GIF87a", 6) != 0))
         return nullptr;
+    if (!FillsItsFrame(gif)) return nullptr;
     return DecodeAs(gif, "gif", true);
 }
 

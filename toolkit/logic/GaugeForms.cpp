@@ -1,13 +1,13 @@
 #include "toolkit/logic/GaugeForms.h"
 
 #include "platform/Host.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 
 namespace codrovan::GaugeForms {
 
 std::shared_ptr<GaugeFormLogic> NewGaugeForm() {
     std::shared_ptr<GaugeFormLogic> form = NewGaugeFormIfAny();
-    if (!form) throw VBError(51, "GaugeForms.NewGaugeForm", "Internal error: no progress window installed");
+    if (!form) throw InternalFault("GaugeForms.NewGaugeForm", "no progress window installed");
     return form;
 }
 

@@ -21,7 +21,7 @@ class GaugeFormMaker {
 namespace GaugeForms {
 
 // A new progress window of the host. A program without windows has none to give: an internal
-// error (51) for work that cannot run without one.
+// fault (InternalFault) for work that cannot run without one.
 std::shared_ptr<GaugeFormLogic> NewGaugeForm();
 // A new progress window of the host, or null where the program has no windows.
 std::shared_ptr<GaugeFormLogic> NewGaugeFormIfAny();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "toolkit/widgets/Cursor.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
@@ -25,9 +26,7 @@ QFont Font(const char* family, double points, bool bold = false) {
     return font;
 }
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The texts come with Windows line breaks; a label breaks lines at LF alone.
 QString Shown(std::u16string_view text) {

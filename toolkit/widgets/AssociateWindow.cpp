@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "toolkit/widgets/ListViewFunc.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/ProgramInfo.h"
 
@@ -15,9 +16,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 }  // namespace
 

@@ -42,7 +42,10 @@ class Walk : public QObject {
           first_(std::move(first)),
           skip_(std::move(skip)),
           files_(std::move(files)) {
-        log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+        // Appended to, so that a helper the test starts (a stand-in viewer) can add its own lines
+        // between the walk's without either writing over the other.
+        QFile::remove(logPath);
+        log_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
         QObject::connect(&guard_, &QTimer::timeout, [this] { Sweep(); });
         QObject::connect(&wait_, &QTimer::timeout, [this] { StartWhenReady(); });
         wait_.start(500);

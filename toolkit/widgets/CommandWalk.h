@@ -19,7 +19,7 @@
 // "FILE name path" for a file it wrote, "GONE name title" for a window that went before the walk
 // closed it, "KEY name title key" for a key from the display that reached one, "DONE name", "SKIP name
 // caption", "OFF name caption" for a command that is disabled when its turn comes, and "END" when the walk is
-// over.
+// over. The log is appended to: a helper of the test may add lines of its own.
 
 namespace codrovan::CommandWalk {
 

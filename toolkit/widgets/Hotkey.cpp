@@ -14,15 +14,14 @@
 
 #include "toolkit/logic/Keyboard.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/ProgramVersions.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The X11 grab of one key on the root window and the filter that answers it.
 class X11Hotkey final : public QAbstractNativeEventFilter {

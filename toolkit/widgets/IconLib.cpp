@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 
 namespace codrovan::IconLib {
 
@@ -90,9 +90,8 @@ QIcon ProgramIcon(Program program, int iconResource) {
         if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
     }
     if (icon.isNull())
-        throw VBError(51, "IconLib.ProgramIcon",
-                      "Internal error: no icon resource " + std::to_string(iconResource) + " in " +
-                          ProgramPrefix(program));
+        throw InternalFault("IconLib.ProgramIcon", "no icon resource " + std::to_string(iconResource) +
+                                                       " in " + ProgramPrefix(program));
     return icon;
 }
 

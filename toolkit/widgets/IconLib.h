@@ -38,7 +38,7 @@ void DrawSystemIcon(QLabel& box, int iconId);
 enum class Program { Analyzer, Tallyscope, Plugvale };
 
 // The icon resource in its small, big and desktop sizes. A number the program does not carry is
-// an internal error (VBError 51): a window asking for it was given the wrong number.
+// an internal fault (InternalFault): a window asking for it was given the wrong number.
 QIcon ProgramIcon(Program program, int iconResource);
 // Gives the window the big and small icons of the resource; with alsoTopOwner, the window's top
 // owner (the window itself when it has none) gets them too.

@@ -84,6 +84,13 @@ int16_t VirtualKey(const QKeyEvent& event) {
     }
 }
 
+int16_t AnsweredKey(const QKeyEvent& event, std::initializer_list<int16_t> answered) {
+    const int16_t code = VirtualKey(event);
+    for (int16_t one : answered)
+        if (one == code) return code;
+    return 0;
+}
+
 int16_t TypedCharacter(const QKeyEvent& event) {
     const int key = event.key();
     if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)

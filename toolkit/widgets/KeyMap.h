@@ -3,6 +3,7 @@
 // bits 1 Shift, 2 Ctrl, 4 Alt, and the character typed. One map for every view.
 #include <QKeyEvent>
 #include <cstdint>
+#include <initializer_list>
 
 namespace codrovan::KeyMap {
 
@@ -10,6 +11,9 @@ namespace codrovan::KeyMap {
 int16_t ShiftBits(Qt::KeyboardModifiers modifiers);
 // The virtual-key code of a key event (0 for keys without one). Ctrl+Pause is Cancel (3).
 int16_t VirtualKey(const QKeyEvent& event);
+// The virtual-key code of a key event when it is one of the codes a view answers, else 0, so that
+// the keys it leaves alone keep the widget's own handling.
+int16_t AnsweredKey(const QKeyEvent& event, std::initializer_list<int16_t> answered);
 // The character typed: the event text's first unit, and with Ctrl and a letter its code & 0x1F;
 // 0 when the event types nothing.
 int16_t TypedCharacter(const QKeyEvent& event);

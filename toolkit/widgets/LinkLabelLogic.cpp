@@ -29,9 +29,9 @@ void LinkLabelLogic::ClickLabel() {
     if (OnClick) OnClick();
     if (URL.empty()) return;
     if (const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(URL)))
-        TheHost().Prompts().MsgBox(
-            u"Cannot execute command or open file:\r\n" + URL + u"\r\n\r\n" + FromUtf8(std::strerror(err)),
-            MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Codrovan");
+        TheHost().Prompts().MsgBox(u"Cannot execute command or open file:\r\n" + URL + u"\r\n\r\n" +
+                                       FromUtf8(Launcher::ErrorText(err)),
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"Codrovan");
 }
 
 void LinkLabelLogic::ChooseOpen() {

@@ -7,14 +7,13 @@
 #include <QItemSelectionModel>
 #include <QTreeView>
 
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
 namespace {
 
-std::u16string U(const QString& text) {
-    return text.toStdU16String();
-}
+using QtText::U;
 
 QString Section(const QString& section) {
     return section.isEmpty() ? QStringLiteral("WindowPlacement") : section;

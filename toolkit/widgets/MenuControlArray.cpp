@@ -3,12 +3,12 @@
 #include <QAction>
 #include <QMenu>
 
+#include "toolkit/widgets/QtText.h"
+
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/Colors.h"
 #include "vbruntime/DateFunc.h"
@@ -29,9 +30,7 @@ std::function<double()>& Clock() {
     return clock;
 }
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 QColor ToQColor(int32_t color) {
     int r = 0, g = 0, b = 0;

@@ -1,64 +1,67 @@
 #!/usr/bin/env python3
-"""tools/check-slots on crafted trees: slots the map lists pass; a static Current(), an Install
-function or a Set...Hook that the map does not list fails, and so does a listed slot that no header
-declares any more; a slot of a test folder, a call inside an inline body and a plain member named
-Current do not count.
+"""tools/check-slots on crafted libraries: a library whose writable objects the table lists passes;
+an unlisted static (a function-local one, a static member) fails, and so does a row that names
+nothing in its library; read-only constants and the guard variables of local statics do not count.
 
-usage: check-slots-test.py CHECK-SLOTS
+usage: check-slots-test.py CHECK-SLOTS CXX
 """
 import os
 import subprocess
 import sys
 import tempfile
 
-check = sys.argv[1]
+check, cxx = sys.argv[1], sys.argv[2]
 
-HEADER = """#pragma once
-namespace codrovan {
-class Printers {
-  public:
-    static Printers& Current();
-    Printers& Other() { return Current(); }
-    int Current(int row) const;
-};
-namespace Hooks {
-void SetYieldHook(int hook);
+SOURCE = """#include <string>
+namespace low {
+constexpr int kLimit = 4;
+const char* const kName = "low";
+int counter = 0;
+struct Printers { static Printers* current; };
+Printers* Printers::current = nullptr;
+std::string& Cache() { static std::string cache(kName); return cache; }
+int Next() { return counter += kLimit; }
 }
-}  // namespace codrovan
 """
 MAP = """# Map
 ## Process-wide state
-| slot | header | why |
+| object | library | why |
 |---|---|---|
 {rows}
 ## Next
 """
-ROWS = ["| `Printers::Current()` | `low/Printers.h` | one per process |",
-        "| `Hooks::SetYieldHook` | `low/Printers.h` | the toolkit's loop |"]
-TEST_HEADER = "#pragma once\nclass Fake { public: static Fake& Current(); };\n"
+ROWS = ["| `low::counter`, `low::Printers::current` | `codrovan_low` | one per process |",
+        "| `low::Cache[*]()::cache` | `codrovan_low` | made once |"]
 
 cases = [
-    # name, map rows, extra files, expected exit, expected text
-    ("all listed", ROWS, {}, 0, "2 process-wide slots, 0 failures"),
-    ("one unlisted", ROWS[:1], {}, 1, "not listed in ARCHITECTURE.md: Hooks::SetYieldHook in low/Printers.h"),
-    ("listed but gone", ROWS + ["| `Gone::Install` | `low/Gone.h` | was |"], {}, 1,
-     "listed in ARCHITECTURE.md but declared nowhere: Gone::Install in low/Gone.h"),
-    ("tests do not count", ROWS, {"low/tests/Fake.h": TEST_HEADER}, 0, "2 process-wide slots, 0 failures"),
+    # name, map rows, expected exit, expected text
+    ("all listed", ROWS, 0, "3 process-wide objects in 1 libraries, 0 failures"),
+    ("an unlisted local static", ROWS[:1], 1, "not listed in ARCHITECTURE.md: low::Cache[abi:cxx11]()::cache in codrovan_low"),
+    ("an unlisted static member", ["| `low::counter` | `codrovan_low` | x |"] + ROWS[1:], 1,
+     "not listed in ARCHITECTURE.md: low::Printers::current in codrovan_low"),
+    ("listed but gone", ROWS + ["| `low::gone` | `codrovan_low` | was |"], 1,
+     "listed in ARCHITECTURE.md but found in no library: low::gone in codrovan_low"),
+    ("a row of another library", ROWS + ["| `high::state` | `codrovan_high` | not read here |"], 0, "0 failures"),
 ]
 
 failed = 0
-for name, rows, extra, code, text in cases:
-    with tempfile.TemporaryDirectory() as base:
-        os.makedirs(os.path.join(base, "low"))
-        files = {"low/Printers.h": HEADER, "ARCHITECTURE.md": MAP.format(rows="\n".join(rows)), **extra}
-        for path, body in files.items():
-            os.makedirs(os.path.dirname(os.path.join(base, path)) or base, exist_ok=True)
-            with open(os.path.join(base, path), "w") as f:
-                f.write(body)
-        done = subprocess.run([sys.executable, check, base], capture_output=True, text=True)
-        if done.returncode != code or text not in done.stdout:
-            print(f"FAIL {name}: exit {done.returncode}, output:\n{done.stdout}{done.stderr}")
+with tempfile.TemporaryDirectory() as tmp:
+    source = os.path.join(tmp, "Low.cpp")
+    with open(source, "w") as out:
+        out.write(SOURCE)
+    obj = os.path.join(tmp, "Low.o")
+    library = os.path.join(tmp, "libcodrovan_low.a")
+    subprocess.run([cxx, "-std=c++20", "-c", source, "-o", obj], check=True)
+    subprocess.run(["ar", "rcs", library, obj], check=True)
+    for name, rows, code, text in cases:
+        architecture = os.path.join(tmp, "ARCHITECTURE.md")
+        with open(architecture, "w") as out:
+            out.write(MAP.format(rows="\n".join(rows)))
+        run = subprocess.run([sys.executable, check, "--architecture", architecture, library],
+                             capture_output=True, text=True)
+        if run.returncode != code or text not in run.stdout:
+            print(f"FAIL {name}: exit {run.returncode}, output:\n{run.stdout}{run.stderr}")
             failed += 1
         else:
-            print(f"ok {name}")
+            print(f"ok   {name}")
 sys.exit(1 if failed else 0)

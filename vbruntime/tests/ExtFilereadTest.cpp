@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/CodePage.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/ExtFileread.h"
 
 namespace codrovan {

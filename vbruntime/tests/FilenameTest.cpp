@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/PathResolve.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/Filename.h"
 
 namespace codrovan {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/ExtFileread.h"
 #include "vbruntime/Fileread.h"
 #include "vbruntime/Text.h"

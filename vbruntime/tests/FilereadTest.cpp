@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/Fileread.h"
 
 namespace codrovan {

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/HugeString.h"
 
 namespace codrovan {
@@ -39,8 +39,9 @@ TEST(HugeString, FiftyMegabytesSpillToATemporaryFileAndBack) {
         expected += u"\U0001F600";
         spill = text.SpillFile();
         ASSERT_FALSE(spill.empty());
-        EXPECT_TRUE(std::filesystem::exists(spill));
-        EXPECT_GT(std::filesystem::file_size(spill), 40u * 1024 * 1024);
+        // The spilled text has no name in the folder while the text holds it: a run killed now
+        // leaves nothing behind.
+        EXPECT_FALSE(std::filesystem::exists(spill));
         EXPECT_EQ(text.Length(), static_cast<int64_t>(expected.size()));
         EXPECT_TRUE(text.Value() == expected);
 

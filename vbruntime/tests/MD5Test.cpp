@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/MD5.h"
 
 namespace codrovan {

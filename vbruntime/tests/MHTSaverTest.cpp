@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/DateFunc.h"
 #include "vbruntime/MHTSaver.h"
 #include "vbruntime/ReportClock.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/WINDIR.h"
 
 namespace codrovan {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "vbruntime/ReportSink.h"
 
 namespace codrovan {
@@ -11,8 +11,8 @@ TEST(ReportSink, WritingWithNoReportOutputInstalledIsAnInternalError) {
     try {
         ReportSink::Current();
         ADD_FAILURE() << "no error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
     ReportSink::Install(previous);
 }

@@ -6,7 +6,7 @@
 
 #include "platform/PathResolve.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "vbruntime/EXE_IDE.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/Logarithm.h"

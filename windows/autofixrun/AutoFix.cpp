@@ -9,6 +9,7 @@
 #include "phase2/resolution/VBARoutines.h"
 #include "platform/Host.h"
 #include "platform/Launcher.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
@@ -23,8 +24,6 @@
 
 namespace codrovan {
 namespace {
-
-constexpr char16_t kCrLf[] = u"\r\n";
 
 void Box(const std::u16string& text, MsgBoxIcon icon) {
     TheHost().Prompts().MsgBox(text, MsgBoxButtons::vbOKOnly, icon, std::u16string(ProgramInfo::kTitle));

@@ -10,6 +10,7 @@
 #include "phase1/text/Wrap.h"
 #include "phase1/text/XMLParserVB2008.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "tables/ProcInfo.h"
 #include "tables/Tables.h"
 #include "vbruntime/FormatNum.h"
@@ -19,8 +20,6 @@
 
 namespace codrovan {
 namespace {
-
-constexpr char16_t kCrLf[] = u"\r\n";
 
 bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
     if (prefix.size() > text.size()) return false;

@@ -17,6 +17,7 @@
 #include "platform/CodePage.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
@@ -27,8 +28,6 @@
 
 namespace codrovan {
 namespace {
-
-constexpr char16_t kCrLf[] = u"\r\n";
 
 std::u16string Lower(std::u16string_view text) {
     std::u16string out(text);

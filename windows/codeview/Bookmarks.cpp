@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
-#include "platform/VBError.h"
 #include "tables/CodeAtLine.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
@@ -267,7 +267,7 @@ void Bookmarks::List(BookmarkMenu& menu) {
 
 void Bookmarks::Delete(BookmarkMenu& menu) {
     deletedSomething_ = false;
-    if (!CreateDeletion) throw VBError(51, "Bookmarks.Delete", "Internal error: no deletion dialog");
+    if (!CreateDeletion) throw InternalFault("Bookmarks.Delete", "no deletion dialog");
     std::unique_ptr<BookmarkDeletion> dialog = CreateDeletion();
     dialog->Delete = [this](int32_t ID) { Deletion_Delete(ID); };
     MenuItemArray& items = menu.BookmarkItems();

@@ -6,6 +6,7 @@
 #include "devices/formats/HTMLRoutines.h"
 #include "devices/formats/RTF.h"
 #include "phase2/resolution/HypertextFX.h"
+#include "platform/LineEnd.h"
 #include "tables/reporthelpers/ReportHelpers.h"
 #include "vbruntime/FormatNum.h"
 #include "vbruntime/ProgramInfo.h"
@@ -14,8 +15,6 @@
 namespace codrovan {
 
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 std::u16string Num(int64_t n) {
     const std::string s = std::to_string(n);

@@ -6,6 +6,7 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
+#include "toolkit/dialogs/FileDlg.h"
 #include "toolkit/dialogs/ProjectDialogs.h"
 #include "vbruntime/ProgramInfo.h"
 #include "vbruntime/VBBuiltins.h"
@@ -598,6 +599,8 @@ void DiagramsModel::Save() {
     const std::u16string path =
         DazavazMainModule::AskSaveFilename(u"", kSaveFilter, type, kSaveTitle, kSaveFlags);
     if (path.empty()) return;
+    // "chart.png" is a PNG file whichever filter the dialog showed: the name typed is the choice.
+    if (const std::int32_t typed = FileDlg::FilterOfExtension(kSaveFilter, path)) type = typed;
     saveTypeIndex_ = type;
     site_.ShowHourglass();
     if (type == 7) {

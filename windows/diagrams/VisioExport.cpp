@@ -39,7 +39,7 @@ std::u16string DecimalText(std::int64_t value) {
 }
 
 std::u16string SystemText(int error) {
-    return FromUtf8(std::strerror(error));
+    return FromUtf8(Launcher::ErrorText(error));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "vbruntime/ProgramInfo.h"
+
 namespace codrovan {
 
 class DDEOwner {
@@ -26,8 +28,11 @@ class DDEOwner {
 namespace DDECommands {
 
 // The version a client may announce with "hello" at most.
-inline constexpr int32_t kVersion = 210;
-inline constexpr std::u16string_view kErrorTitle = u"DDE error with Codrovan v10.3.02";
+inline constexpr int32_t kVersion = ProgramInfo::kVersionID;
+inline constexpr std::u16string_view kErrorTitleLead = u"DDE error with ";
+inline constexpr ProgramInfo::JoinedText<kErrorTitleLead.size() + ProgramInfo::kTitleWithVersion.size()>
+    kErrorTitleText{kErrorTitleLead, ProgramInfo::kTitleWithVersion};
+inline constexpr std::u16string_view kErrorTitle = kErrorTitleText.View();
 inline constexpr std::u16string_view kInvalidMove = u"Invalid Move parameter: ";
 inline constexpr std::u16string_view kFileMissing = u"File name missing in command Move.";
 

@@ -91,6 +91,18 @@ void DazavazView::AddHistoryEntry(int32_t number, int32_t viewType) {
     panes_.EnableBackForward(history_.BackEnabled(), history_.ForwardEnabled());
 }
 
+template <class Jump>
+void DazavazView::JumpInCodeView(Jump&& jump) {
+    const int32_t position = history_.Current();
+    const HistoryEntry left = position > 0 ? history_.Entry(position) : HistoryEntry{};
+    jump();
+    // A view that changed has added its entry; the same view kept gets one for the new line, and
+    // the entry left keeps the line it showed.
+    if (position == 0 || history_.Current() != position) return;
+    history_.UpdateHistory(left.LineNr);
+    AddHistoryEntry(left.Number, left.ViewType);
+}
+
 void DazavazView::TreeProcedureSelected(int32_t procNr) {
     // The tree reports the declarations section it selected for a file the code view shows whole;
     // answering it would shrink the view to that section.
@@ -125,10 +137,12 @@ void DazavazView::ShowHypertextLocation(int32_t type, int32_t nr, std::u16string
                                         bool selectLines, bool highlightMargin, int32_t lineCount) {
     const int32_t toSelect = selectLines ? lineCount : 0;
     const int32_t first = type == 1 ? FirstProcOfFile(nr) : 0;
-    if (type == 1 && lineCount <= 1 && first != 0)
-        panes_.BrowserSetCurrentView(first, 3, text, lineNr, toSelect, highlightMargin);
-    else
-        panes_.BrowserSetCurrentView(nr, type, text, lineNr, toSelect, highlightMargin);
+    JumpInCodeView([&] {
+        if (type == 1 && lineCount <= 1 && first != 0)
+            panes_.BrowserSetCurrentView(first, 3, text, lineNr, toSelect, highlightMargin);
+        else
+            panes_.BrowserSetCurrentView(nr, type, text, lineNr, toSelect, highlightMargin);
+    });
 }
 
 void DazavazView::PanelShowVBModule(int32_t moduleNr) {
@@ -158,7 +172,7 @@ void DazavazView::GoForward() {
 void DazavazView::ShowIdent(int32_t identNr) {
     if (identNr < 1 || !Idents().IsValid(identNr)) return;
     if (Idents()[identNr].LineNr != 0)
-        panes_.BrowserGotoIdent(identNr);
+        JumpInCodeView([&] { panes_.BrowserGotoIdent(identNr); });
     else
         panes_.PanelGotoIdent(identNr);
 }
@@ -167,7 +181,7 @@ void DazavazView::ShowLocalIdent(int32_t localIdentNr) {
     if (localIdentNr < 1 || !LocalIdents().IsValid(localIdentNr)) return;
     const IdentRecord& local = LocalIdents()[localIdentNr];
     if (local.LineNr != 0)
-        panes_.BrowserGotoLocalIdent(localIdentNr, true);
+        JumpInCodeView([&] { panes_.BrowserGotoLocalIdent(localIdentNr, true); });
     else
         SetCurrentView(local.ProcNr, 3);
 }
@@ -175,7 +189,7 @@ void DazavazView::ShowLocalIdent(int32_t localIdentNr) {
 void DazavazView::ShowStruct(int32_t structNr) {
     if (!Structs().IsValid(structNr)) return;
     if (Structs()[structNr].DeclarationLine != 0)
-        panes_.BrowserGotoStruct(structNr, 0);
+        JumpInCodeView([&] { panes_.BrowserGotoStruct(structNr, 0); });
     else
         panes_.PanelGotoStructEntry(structNr, 0);
 }
@@ -187,7 +201,7 @@ void DazavazView::ShowEnumEntry(int32_t structNr, int32_t entryNr) {
     if (!inTable || entries[static_cast<size_t>(entryNr - 1)].LineNr == 0)
         panes_.PanelGotoStructEntry(structNr, static_cast<int16_t>(entryNr));
     else
-        panes_.BrowserGotoStruct(structNr, entryNr);
+        JumpInCodeView([&] { panes_.BrowserGotoStruct(structNr, entryNr); });
 }
 
 void DazavazView::ShowDuplicateCode(int32_t fileNr, int32_t startLineNr, int32_t numLines) {

@@ -149,6 +149,10 @@ class DazavazView {
     void SetCurModule(int32_t n);
     void SetCurProc(int32_t n);
     void AddHistoryEntry(int32_t number, int32_t viewType);
+    // Runs a jump of the code view; one that stays in the view shown (another line of the same
+    // module) is a place of its own in the history, so that Back returns to the line left.
+    template <class Jump>
+    void JumpInCodeView(Jump&& jump);
     void ShowInCodeView(int32_t value, int32_t viewType, int32_t lineNr, int32_t numLinesToSelect);
 
     DazavazViewPanes& panes_;

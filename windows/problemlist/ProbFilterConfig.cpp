@@ -27,20 +27,18 @@
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
+#include "tables/rules/RuleNumbers.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/widgets/NumBox.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilTab.h"
 #include "vbruntime/VBBuiltins.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::Q;
+using QtText::U;
 
 // Twips of the form's design at the screen's DPI.
 int Px(int twips) {
@@ -344,17 +342,17 @@ void ProbFilterConfig::BuildPages() {
         b.Beside(u"Procedure callers all dead", u"cProcCalledByDead");
         b.Check(u"Ignore dead Property Get/Set/Let if another lives", u"cPropertyTotallyDead", 0, 1);
         b.Check(u"Event not raised", u"cEventNotRaised");
-        b.Check(u"Dead Enum", u"cEnumDead", 8);
-        b.Beside(u"Enum users all dead", u"cEnumUsersDead", 261);
-        b.Check(u"Dead Enum const", u"cEnumConstDead", 189);
-        b.Beside(u"Enum const users all dead", u"cEnumConstUsersDead", 259);
-        b.Check(u"Dead constant", u"cConstDead", 146);
-        b.Beside(u"Constant users all dead", u"cConstUsersDead", 258);
-        b.Check(u"Dead compiler constant", u"Check3", 311);
+        b.Check(u"Dead Enum", u"cEnumDead", Rules::DeadEnum);
+        b.Beside(u"Enum users all dead", u"cEnumUsersDead", Rules::EnumUsersDead);
+        b.Check(u"Dead Enum const", u"cEnumConstDead", Rules::DeadEnumConstant);
+        b.Beside(u"Enum const users all dead", u"cEnumConstUsersDead", Rules::EnumConstantUsersDead);
+        b.Check(u"Dead constant", u"cConstDead", Rules::DeadConstant);
+        b.Beside(u"Constant users all dead", u"cConstUsersDead", Rules::ConstantUsersDead);
+        b.Check(u"Dead compiler constant", u"Check3", Rules::DeadCompilerConstant);
         b.Check(u"Dead variable", u"cVarDead");
         b.Beside(u"Variable users all dead (readers, writers all dead)", u"cVarUsersDead");
         b.Check(u"Variable written, not read", u"cVarAssignedOnly");
-        b.Check(u"Variable read, not written", u"cVarNotWritten", 192);
+        b.Check(u"Variable read, not written", u"cVarNotWritten", Rules::VariableReadNotWritten);
         b.Check(u"Dead Structure/Type", u"cStructureDead");
         b.Group(u"Type fields (VB 3-6)");
         b.Check(u"Dead Type field", u"cTypeFieldDead");
@@ -363,7 +361,7 @@ void ProbFilterConfig::BuildPages() {
         b.Check(u"Type/Field users all dead", u"cTypeFieldUsersDead");
         b.EndGroup();
         b.Check(u"Dead parameter && ByVal parameter not read", u"cDeadParam");
-        b.Check(u"Optional parameter never passed a value", u"cDead", 283);
+        b.Check(u"Optional parameter never passed a value", u"cDead", Rules::OptionalNeverPassed);
         QCheckBox* exposed = b.Check(u"Ignore deadness of exposed code", u"cIgnoreExposed");
         QFont bold = exposed->font();
         bold.setBold(true);
@@ -377,13 +375,13 @@ void ProbFilterConfig::BuildPages() {
         b.Check(u"Interface not implemented", u"cInterfaceNotImplemented");
         b.Check(u"Dead .NET module", u"cModuleDead");
         b.Check(u"Unused file (VB 3-6, COM)", u"cFileUnused");
-        b.Check(u"Dead line label or number", u"Check8", 312);
+        b.Check(u"Dead line label or number", u"Check8", Rules::DeadLineLabelOrNumber);
         b.Group(u"Control visibility (VB 3-6)");
         b.Check(u"Control not visible", u"cControlNotVisible");
         b.Check(u"Control outside visible area", u"cControlOutsideVisibleArea");
         b.Check(u"Control not enabled", u"cControlNotEnabled");
         b.EndGroup();
-        b.Check(u"Return value not set", u"cReturnValueNotSet", 194);
+        b.Check(u"Return value not set", u"cReturnValueNotSet", Rules::ReturnValueNotSet);
         b.Check(u"Dead return value of function", u"cReturnValueDead");
         b.Check(u"Return value discarded", u"cReturnValueDiscarded");
         b.Done();
@@ -400,7 +398,7 @@ void ProbFilterConfig::BuildPages() {
         b.Group(u"Misc");
         b.Check(u"Use binary instead of Random file access", u"cRandomAccess");
         b.Check(u"Consider short-circuited logic", u"cShortCircuit");
-        b.Check(u"Slow ^ operator found", u"cOpt", 287);
+        b.Check(u"Slow ^ operator found", u"cOpt", Rules::SlowPowerOperator);
         b.Check(u"Base address unoptimal", u"cBaseAddress");
         b.Check(u"Compilation unoptimized", u"cCompileUnoptimized");
         b.EndGroup();
@@ -408,14 +406,14 @@ void ProbFilterConfig::BuildPages() {
         b.Group(u"VB.NET optimization");
         b.Check(u"Multi-dimensional array", u"cMultiDim");
         b.Check(u"Seal class/method for less overhead", u"cSeal");
-        b.Check(u"WithEvents adds overhead", u"cWithEventsSlow", 141);
+        b.Check(u"WithEvents adds overhead", u"cWithEventsSlow", Rules::WithEventsOverhead);
         b.Check(u"Use compound operators += etc.", u"cCompound");
         b.Check(u"CType is slower than DirectCast", u"cCType");
         b.EndGroup();
         b.Group(u"VB 3-6 optimization");
         b.Check(u"Consider Image instead of PictureBox", u"cPictureBox");
         b.Check(u"Object variable declared As New", u"cAsNew");
-        b.Check(u"CVDate found, use CDate (VB 4-6)", u"Check26", 245);
+        b.Check(u"CVDate found, use CDate (VB 4-6)", u"Check26", Rules::CVDate);
         b.EndGroup();
         b.Done();
     }
@@ -426,46 +424,46 @@ void ProbFilterConfig::BuildPages() {
         b.Line(u"Ignore when max");
         b.TextBox(u"tNoCommentsLimit", 2, u"Maximum acceptable size of procedure with no comments",
                   u"lines of code");
-        b.Check(u"Too many uncommented lines:", u"cNoCommentsConsequtive", 201);
+        b.Check(u"Too many uncommented lines:", u"cNoCommentsConsequtive", Rules::TooManyUncommentedLines);
         b.Line(u"Over");
         b.Number(u"tNoCommentsConsequtiveLimit", 10, 5, 999,
                  u"Maximum acceptable number of uncommented lines", u"lines");
-        b.Check(u"Trailing comment found", u"cStyle(0)", 209);
-        b.Check(u"Rem comment found", u"cStyle(23)", 316);
-        b.Check(u"Possibly commented-out code", u"cStyle(25)", 320);
-        b.Check(u"Line too long, over", u"cLineTooLong", 210);
+        b.Check(u"Trailing comment found", u"cStyle(0)", Rules::TrailingComment);
+        b.Check(u"Rem comment found", u"cStyle(23)", Rules::RemComment);
+        b.Check(u"Possibly commented-out code", u"cStyle(25)", Rules::CommentedOutCode);
+        b.Check(u"Line too long, over", u"cLineTooLong", Rules::LineTooLong);
         b.Number(u"tLineTooLong", 180, 60, 999, u"Maximum acceptable line length", u"characters");
-        b.Check(u"Multiple statements on line", u"cStyle(8)", 54);
+        b.Check(u"Multiple statements on line", u"cStyle(8)", Rules::MultipleStatementsOnLine);
         b.EndGroup();
-        b.Check(u"Magic number found", u"cMagicNum", 278);
-        b.Check(u"Octal number found", u"cStyle(4)", 273);
-        b.Check(u"Fixed file number found (Open ... As #1)", u"cStyle(1)", 53);
+        b.Check(u"Magic number found", u"cMagicNum", Rules::MagicNumber);
+        b.Check(u"Octal number found", u"cStyle(4)", Rules::OctalNumber);
+        b.Check(u"Fixed file number found (Open ... As #1)", u"cStyle(1)", Rules::FixedFileNumber);
         b.Group(u"Enum style");
-        b.Check(u"Enum has implicit member value(s)", u"cStyle(9)", 65);
-        b.Check(u"Enum missing zero value", u"cStyle(5)", 207);
-        b.Check(u"Enum with duplicate value", u"cStyle(6)", 208);
-        b.Check(u"Enum constant expected", u"cStyle(7)", 262);
+        b.Check(u"Enum has implicit member value(s)", u"cStyle(9)", Rules::EnumImplicitValues);
+        b.Check(u"Enum missing zero value", u"cStyle(5)", Rules::EnumZeroMissing);
+        b.Check(u"Enum with duplicate value", u"cStyle(6)", Rules::EnumDuplicateValue);
+        b.Check(u"Enum constant expected", u"cStyle(7)", Rules::EnumConstantExpected);
         b.EndGroup();
         b.Column();
         b.Group(u"Disallowed statements");
         b.Check(u"GoTo", u"cGoto");
-        b.Check(u"GoSub (VB 3-6)", u"cGosub", 18);
-        b.Check(u"Call", u"cStyle(10)", 58);
+        b.Check(u"GoSub (VB 3-6)", u"cGosub", Rules::GoSubStatement);
+        b.Check(u"Call", u"cStyle(10)", Rules::CallStatement);
         b.Check(u"IIf/Switch/Choose", u"cIifSwitchChoose");
-        b.Check(u"Let", u"cStyle(20)", 313);
-        b.Check(u"On Local Error", u"cStyle(21)", 315);
-        b.Check(u"While..Wend/End While", u"cStyle(12)", 57);
-        b.Check(u"Single-line If..Then", u"cStyle(13)", 55);
-        b.Check(u"For..Step 1", u"cStyle(22)", 318);
-        b.Check(u"Exit For, Do, While etc.", u"cExit(0)", 19);
-        b.Check(u"Exit Sub, Function, Property", u"cExit(1)", 285);
-        b.Check(u"Next i, j ends multiple loops", u"cStyle(24)", 317);
+        b.Check(u"Let", u"cStyle(20)", Rules::LetStatement);
+        b.Check(u"On Local Error", u"cStyle(21)", Rules::OnLocalErrorStatement);
+        b.Check(u"While..Wend/End While", u"cStyle(12)", Rules::WhileLoop);
+        b.Check(u"Single-line If..Then", u"cStyle(13)", Rules::SingleLineIf);
+        b.Check(u"For..Step 1", u"cStyle(22)", Rules::ForStepOne);
+        b.Check(u"Exit For, Do, While etc.", u"cExit(0)", Rules::ExitStatement);
+        b.Check(u"Exit Sub, Function, Property", u"cExit(1)", Rules::ExitProcedure);
+        b.Check(u"Next i, j ends multiple loops", u"cStyle(24)", Rules::NextEndsMultipleLoops);
         b.EndGroup();
         b.Group(u"VB.NET style");
-        b.Check(u"File with several classes or modules", u"cStyle(2)", 237);
+        b.Check(u"File with several classes or modules", u"cStyle(2)", Rules::SeveralModulesPerFile);
         b.Check(u"Microsoft.VisualBasic.Compatibility imported", u"cMicrosoftVisualBasicLibrary");
-        b.Check(u"Return statement found", u"cExit(2)", 286);
-        b.Check(u"Multiple Return statements", u"cStyle(3)", 271);
+        b.Check(u"Return statement found", u"cExit(2)", Rules::ReturnStatement);
+        b.Check(u"Multiple Return statements", u"cStyle(3)", Rules::MultipleReturnStatements);
         b.Check(u"On Error style used (not Try..Catch)", u"cOnError");
         b.EndGroup();
         b.Done();
@@ -479,17 +477,17 @@ void ProbFilterConfig::BuildPages() {
         b.Check(u"Variable with generic type", u"cGenericTypeVar");
         b.Check(u"Parameter with generic type", u"cGenericTypeParam");
         b.Check(u"Fixed-length string used (VB 3-6)", u"cFixedLengthString");
-        b.Check(u"DefType statement found (VB 3-6)", u"Check10", 314);
+        b.Check(u"DefType statement found (VB 3-6)", u"Check10", Rules::DefTypeStatement);
         b.EndGroup();
         b.Group(u"Option Infer (VB2008-)");
-        b.Check(u"Type inference used", u"Check28", 263);
-        b.Check(u"Implicit variable (For i .. Next)", u"Check19", 238);
+        b.Check(u"Type inference used", u"Check28", Rules::TypeInferenceUsed);
+        b.Check(u"Implicit variable (For i .. Next)", u"Check19", Rules::ImplicitVariable);
         b.EndGroup();
         b.Check(u"Option Explicit Off", u"cOptionExplicit");
         b.Check(u"Option Strict missing (and Off, VB.NET)", u"cOptionStrict");
-        b.Check(u"CreateObject found (use As New)", u"cStyle(11)", 288);
-        b.Check(u"Undefined compiler constant", u"Check9", 310);
-        b.Check(u"For index variable not local", u"Check14", 212);
+        b.Check(u"CreateObject found (use As New)", u"cStyle(11)", Rules::CreateObjectFound);
+        b.Check(u"Undefined compiler constant", u"Check9", Rules::UndefinedCompilerConstant);
+        b.Check(u"For index variable not local", u"Check14", Rules::ForIndexVariableNotLocal);
         b.Column();
         b.Group(u"Declarations");
         b.Check(u"Scope declaration missing", u"cNoScope");
@@ -497,12 +495,12 @@ void ProbFilterConfig::BuildPages() {
         b.Check(u"Global found, use Public (VB 4-6)", u"cGlobal");
         b.Check(u"Global variable found", u"cGlobalVariable");
         b.Check(u"Encapsulate non-private variable", u"cPublicVariable");
-        b.Check(u"Variable declared in code", u"cDeclarationInBody", 150);
-        b.Check(u"Constant declared in code", u"Check1", 202);
-        b.Check(u"ReDim without Dim (VB 3-6)", u"Check13", 211);
-        b.Check(u"Initializer missing for variable (VB.NET)", u"Check5", 199);
-        b.Check(u"Initializer missing for local var (VB.NET)", u"Check6", 200);
-        b.Check(u"ReadOnly variable expected (VB.NET)", u"Check37", 272);
+        b.Check(u"Variable declared in code", u"cDeclarationInBody", Rules::VariableDeclaredInCode);
+        b.Check(u"Constant declared in code", u"Check1", Rules::ConstantDeclaredInCode);
+        b.Check(u"ReDim without Dim (VB 3-6)", u"Check13", Rules::ReDimWithoutDim);
+        b.Check(u"Initializer missing for variable (VB.NET)", u"Check5", Rules::VariableInitializerMissing);
+        b.Check(u"Initializer missing for local var (VB.NET)", u"Check6", Rules::LocalInitializerMissing);
+        b.Check(u"ReadOnly variable expected (VB.NET)", u"Check37", Rules::ReadOnlyExpected);
         b.EndGroup();
         b.Group(u"Naming");
         b.Check(u"Enable Namewarden", u"cNamewardenEnabled");
@@ -519,31 +517,33 @@ void ProbFilterConfig::BuildPages() {
         b.Group(u"Class members");
         b.Check(u"Interface members missing. No accessible members in Class, Structure or Interface.",
                 u"cInterfaceMissing");
-        b.Check(u"Data-only class found", u"Check22", 241);
-        b.Check(u"Dataless class found", u"Check23", 242);
+        b.Check(u"Data-only class found", u"Check22", Rules::DataOnlyClass);
+        b.Check(u"Dataless class found", u"Check23", Rules::DatalessClass);
         b.Check(u"Interface class instantiated/contains code (VB 5-6)", u"cInterfaceInstantiated");
-        b.Check(u"Write-only property found", u"Check15", 213);
+        b.Check(u"Write-only property found", u"Check15", Rules::WriteOnlyProperty);
         b.EndGroup();
         b.Group(u"Event handlers and procedures that implement an interface");
-        b.Check(u"Event handler should be Private", u"cStyle(14)", 292);
-        b.Check(u"Event handler called directly", u"cStyle(16)", 290);
-        b.Check(u"Possibly orphaned event handler", u"cStyle(18)", 289);
-        b.Check(u"Implementation should be Private", u"cStyle(15)", 293);
-        b.Check(u"Implementation called directly", u"cStyle(17)", 291);
+        b.Check(u"Event handler should be Private", u"cStyle(14)", Rules::EventHandlerShouldBePrivate);
+        b.Check(u"Event handler called directly", u"cStyle(16)", Rules::EventHandlerCalledDirectly);
+        b.Check(u"Possibly orphaned event handler", u"cStyle(18)", Rules::PossiblyOrphanedEventHandler);
+        b.Check(u"Implementation should be Private", u"cStyle(15)", Rules::ImplementationShouldBePrivate);
+        b.Check(u"Implementation called directly", u"cStyle(17)", Rules::ImplementationCalledDirectly);
         b.EndGroup();
         b.Group(u"Parameters");
         b.Check(u"Too many parameters, over", u"cParameters");
         b.Number(u"tParametersLimit", 5, 1, 99, u"Maximum acceptable number of parameters");
         b.Check(u"ByVal/ByRef missing (VB 4-6)", u"cByValByRef");
-        b.Check(u"ByVal parameter written to", u"Check2", 196);
-        b.Check(u"ByRef parameter read only, consider ByVal", u"Check4", 198);
-        b.Check(u"Pass ByRef", u"cPassByRef", 195);
-        b.Check(u"ByRef parameter returns a value", u"cByRefOutParam", 197);
+        b.Check(u"ByVal parameter written to", u"Check2", Rules::ByValParameterWritten);
+        b.Check(u"ByRef parameter read only, consider ByVal", u"Check4", Rules::ByRefParameterReadOnly);
+        b.Check(u"Pass ByRef", u"cPassByRef", Rules::PassByRef);
+        b.Check(u"ByRef parameter returns a value", u"cByRefOutParam", Rules::ByRefParameterReturnsValue);
         b.Check(u"Ignore for Subs", u"cIgnoreSubsByrefOut", 0, 1);
-        b.Check(u"Rewrite Sub as Function", u"cStyle(19)", 309);
+        b.Check(u"Rewrite Sub as Function", u"cStyle(19)", Rules::RewriteSubAsFunction);
         b.Column();
-        b.Check(u"Optional parameter missing default value (VB 5-6)", u"Check7", 204);
-        b.Check(u"Optional parameter in exposed procedure (VB.NET)", u"Check29", 264);
+        b.Check(u"Optional parameter missing default value (VB 5-6)", u"Check7",
+                Rules::OptionalDefaultMissing);
+        b.Check(u"Optional parameter in exposed procedure (VB.NET)", u"Check29",
+                Rules::OptionalInExposedProcedure);
         b.EndGroup();
         b.Done();
     }
@@ -552,21 +552,25 @@ void ProbFilterConfig::BuildPages() {
         b.Group(u"VB.NET constructors (Sub New)");
         b.Check(u"Require constructor for concrete class", u"cConstructorMissing");
         b.Check(u"Protected or no ctor for MustInherit class", u"cConstructorNotProtected");
-        b.Check(u"Shared constructor degrades performance", u"cDesign(2)", 239);
+        b.Check(u"Shared constructor degrades performance", u"cDesign(2)", Rules::SharedConstructor);
         b.EndGroup();
         b.Group(u"VB.NET class members");
         b.Check(u"Shadows keyword found", u"cShadows");
         b.Check(u"Child reuses ancestor member name", u"cChildReusesName");
         b.Check(u"Member scope exceeds container scope", u"cMemberScope");
         b.Check(u"Protected found in NotInheritable class", u"cProtectedInNotInheritable");
-        b.Check(u"Shared expected", u"cDesign(1)", 270);
-        b.Check(u"Non-instantiatable class has instance members", u"cDesign(6)", 294);
-        b.Check(u"Class/Structure nested inside Interface", u"cDesign(0)", 295);
+        b.Check(u"Shared expected", u"cDesign(1)", Rules::SharedExpected);
+        b.Check(u"Non-instantiatable class has instance members", u"cDesign(6)",
+                Rules::NonInstantiatableClassHasInstanceMembers);
+        b.Check(u"Class/Structure nested inside Interface", u"cDesign(0)", Rules::NestedInsideInterface);
         b.EndGroup();
         b.Group(u"VB.NET MustInherit classes (abstract classes)");
-        b.Check(u"MustInherit class missing MustOverride methods", u"Check33", 267);
-        b.Check(u"MustInherit class inherits concrete class", u"Check32", 268);
-        b.Check(u"MustOverride overrides concrete procedure", u"Check34", 269);
+        b.Check(u"MustInherit class missing MustOverride methods", u"Check33",
+                Rules::MustInheritMissingMustOverride);
+        b.Check(u"MustInherit class inherits concrete class", u"Check32",
+                Rules::MustInheritInheritsConcreteClass);
+        b.Check(u"MustOverride overrides concrete procedure", u"Check34",
+                Rules::MustOverrideOverridesConcrete);
         b.Check(u"[MustInherit] Class looks like Interface", u"cClassLikeInterface");
         b.EndGroup();
         b.Column();
@@ -578,17 +582,17 @@ void ProbFilterConfig::BuildPages() {
         b.Check(u"SuppressFinalize missing in Dispose", u"cSuppressFinalizeMissing");
         b.EndGroup();
         b.Group(u"VB.NET interface hierarchy");
-        b.Check(u"Interface ambiguous", u"cDesign(3)", 265);
-        b.Check(u"Interface duplicated", u"cDesign(4)", 266);
+        b.Check(u"Interface ambiguous", u"cDesign(3)", Rules::InterfaceAmbiguous);
+        b.Check(u"Interface duplicated", u"cDesign(4)", Rules::InterfaceDuplicated);
         b.EndGroup();
         b.Group(u"VB.NET parent classes");
         b.Check(u"Parent class instantiated && Parent class requires MustInherit", u"cParentInstantiated");
         b.Check(u"Inheritance limited", u"cInheritanceLimited");
-        b.Check(u"Parent class inherited only once", u"cDesign(5)", 240);
+        b.Check(u"Parent class inherited only once", u"cDesign(5)", Rules::ParentClassInheritedOnce);
         b.EndGroup();
         b.Group(u"VB.NET Shared classes (static classes)");
-        b.Check(u"NotInheritable expected", u"Check25", 244);
-        b.Check(u"Shared-only class instantiated", u"Check24", 243);
+        b.Check(u"NotInheritable expected", u"Check25", Rules::NotInheritableExpected);
+        b.Check(u"Shared-only class instantiated", u"Check24", Rules::SharedOnlyClassInstantiated);
         b.Check(u"Private constructor expected", u"cPrivateConstructor");
         b.Label(u"Classes with only Shared members.");
         b.EndGroup();
@@ -648,28 +652,30 @@ void ProbFilterConfig::BuildPages() {
     }
     {  // Logic
         FilterPageBuilder b = page(7);
-        b.Check(u"Unreachable code found", u"cLogic(2)", 296);
-        b.Check(u"Variable read before written", u"cReadBeforeWritten(0)", 299);
-        b.Check(u"Strict: along some path", u"cReadBeforeWritten(1)", 297, 1);
-        b.Check(u"Object read before written", u"cReadBeforeWritten(2)", 300);
-        b.Check(u"Strict: along some path", u"cReadBeforeWritten(3)", 298, 1);
-        b.Check(u"Assigned value not used", u"cLogic(3)", 301);
-        b.Check(u"Assigned object not used", u"cLogic(4)", 302);
-        b.Check(u"Parameter value not used", u"cLogic(7)", 303);
-        b.Check(u"Passed value not used", u"cLogic(11)", 306);
-        b.Check(u"Loop runs forever", u"cLogic(0)", 305);
-        b.Check(u"Loop runs only once", u"cLogic(1)", 304);
-        b.Check(u"For conditions illogical", u"cLogic(5)", 319);
-        b.Check(u"Cyclic recursion found", u"cLogic(12)", 214);
+        b.Check(u"Unreachable code found", u"cLogic(2)", Rules::UnreachableCode);
+        b.Check(u"Variable read before written", u"cReadBeforeWritten(0)", Rules::VariableReadBeforeWritten);
+        b.Check(u"Strict: along some path", u"cReadBeforeWritten(1)",
+                Rules::VariableReadBeforeWrittenOnSomePath, 1);
+        b.Check(u"Object read before written", u"cReadBeforeWritten(2)", Rules::ObjectReadBeforeSet);
+        b.Check(u"Strict: along some path", u"cReadBeforeWritten(3)", Rules::ObjectReadBeforeSetOnSomePath,
+                1);
+        b.Check(u"Assigned value not used", u"cLogic(3)", Rules::AssignedValueNotUsed);
+        b.Check(u"Assigned object not used", u"cLogic(4)", Rules::AssignedObjectNotUsed);
+        b.Check(u"Parameter value not used", u"cLogic(7)", Rules::ParameterValueNotUsed);
+        b.Check(u"Passed value not used", u"cLogic(11)", Rules::PassedValueNotUsed);
+        b.Check(u"Loop runs forever", u"cLogic(0)", Rules::LoopRunsForever);
+        b.Check(u"Loop runs only once", u"cLogic(1)", Rules::LoopRunsOnlyOnce);
+        b.Check(u"For conditions illogical", u"cLogic(5)", Rules::ForConditionsIllogical);
+        b.Check(u"Cyclic recursion found", u"cLogic(12)", Rules::CyclicRecursion);
         b.Column();
-        b.Check(u"Case branch(es) missing for Enum", u"cCaseMissing", 274);
+        b.Check(u"Case branch(es) missing for Enum", u"cCaseMissing", Rules::CaseBranchesMissingForEnum);
         b.Check(u"Ignore when Case Else exists", u"cIgnoreWhenCaseElse", 0, 1);
-        b.Check(u"Case Else missing", u"cLogic(6)", 151);
-        b.Check(u"Case useless", u"cLogic(10)", 276);
-        b.Check(u"Case overlap", u"cLogic(8)", 277);
-        b.Check(u"Condition always True or False", u"cLogic(9)", 275);
-        b.Check(u"Conditional block excluded (#If, #Else)", u"cLogic(20)", 307);
-        b.Check(u"Empty block", u"cEmptyBlock(0)", 284);
+        b.Check(u"Case Else missing", u"cLogic(6)", Rules::CaseElseMissing);
+        b.Check(u"Case useless", u"cLogic(10)", Rules::CaseUseless);
+        b.Check(u"Case overlap", u"cLogic(8)", Rules::CaseOverlap);
+        b.Check(u"Condition always True or False", u"cLogic(9)", Rules::ConditionAlwaysTrueOrFalse);
+        b.Check(u"Conditional block excluded (#If, #Else)", u"cLogic(20)", Rules::ConditionalBlockExcluded);
+        b.Check(u"Empty block", u"cEmptyBlock(0)", Rules::EmptyBlock);
         b.Check(u"Ignore if commented", u"cEmptyBlock(1)", 0, 1);
         b.Check(u"Empty procedure / module", u"cProcNoCode");
         b.Check(u"Ignore if commented", u"cIgnoreIfCommented", 0, 1);
@@ -684,16 +690,16 @@ void ProbFilterConfig::BuildPages() {
                 u"cDelayedErrorHandler");
         b.Line(u"Ignore when max");
         b.TextBox(u"tDelayedErrorHandlerLimit", 2, nullptr, u"lines of code");
-        b.Check(u"Stop found", u"cFunc(8)", 42);
-        b.Check(u"End found", u"cFunc(9)", 43);
-        b.Check(u"Events not handled for WithEvents", u"cFunc(7)", 72);
-        b.Check(u"RaiseEvent fails via constructor", u"cFunc(2)", 206);
-        b.Check(u"Hard-coded path", u"cFunc(1)", 205);
-        b.Check(u"Assignment to self", u"cFunc(0)", 203);
-        b.Check(u"Verify accuracy of floating point value", u"cFunc(10)", 282);
+        b.Check(u"Stop found", u"cFunc(8)", Rules::StopStatement);
+        b.Check(u"End found", u"cFunc(9)", Rules::EndStatement);
+        b.Check(u"Events not handled for WithEvents", u"cFunc(7)", Rules::EventsNotHandled);
+        b.Check(u"RaiseEvent fails via constructor", u"cFunc(2)", Rules::RaiseEventViaConstructor);
+        b.Check(u"Hard-coded path", u"cFunc(1)", Rules::HardCodedPath);
+        b.Check(u"Assignment to self", u"cFunc(0)", Rules::AssignmentToSelf);
+        b.Check(u"Verify accuracy of floating point value", u"cFunc(10)", Rules::VerifyAccuracy);
         b.Group(u"DLL procedures");
         b.Check(u"Procedure not found in library", u"cDLLProcedureNotFound");
-        b.Check(u"Declare contains ordinal number", u"Check17", 236);
+        b.Check(u"Declare contains ordinal number", u"Check17", Rules::DeclareContainsOrdinal);
         b.EndGroup();
         b.Column();
         b.Group(u"UI issues (VB 3-6)");

@@ -19,7 +19,7 @@
 #include "phase1/input/AnalysisOptions.h"
 #include "phase1/input/ChooseFilesHelper.h"
 #include "phase1/input/ui/frmChooseFiles.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "tables/CtrlMod.h"
 #include "tables/PhysModInfo.h"
 #include "tables/ProcModule.h"
@@ -208,8 +208,7 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     auto report = [this] {
         RunCommand([this] {
             if (!Services.ProblemReport)
-                throw VBError(51, "ProbView.ProblemReport",
-                              "Internal error: the problem report is not connected");
+                throw InternalFault("ProbView.ProblemReport", "the problem report is not connected");
             Services.ProblemReport(0);
         });
     };
@@ -469,7 +468,7 @@ void ProbView::GotoLine(int32_t FileNr, int32_t LineNr) {
 
 bool ProbView::Options() {
     if (!Services.ProblemOptionsDisplay)
-        throw VBError(51, "ProbView.Options", "Internal error: the problem options dialog is not connected");
+        throw InternalFault("ProbView.Options", "the problem options dialog is not connected");
     if (!Services.ProblemOptionsDisplay()) return false;
     PopulateOnFilterChange();
     return true;

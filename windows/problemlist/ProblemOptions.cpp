@@ -14,14 +14,13 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "toolkit/widgets/Hourglass.h"
+#include "toolkit/widgets/QtText.h"
 #include "windows/problemlist/ProbFilterConfig.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QPushButton* Button(const char* name, const char* caption, const char* tip, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);

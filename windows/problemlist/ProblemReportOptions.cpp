@@ -13,13 +13,12 @@
 #include "phase1/input/ui/ChooseFilesList.h"
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QPushButton* Button(const char* name, const char* caption, QWidget* parent) {
     auto* button = new QPushButton(QString::fromUtf8(caption), parent);

@@ -9,6 +9,7 @@
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/RegularFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
@@ -16,8 +17,6 @@
 namespace codrovan {
 
 namespace {
-
-constexpr std::u16string_view kCrLf = u"\r\n";
 
 std::u16string Digits(int64_t value, int width) {
     char buffer[32];

@@ -6,6 +6,7 @@
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/RegularFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -16,7 +17,6 @@ namespace codrovan {
 
 namespace {
 
-constexpr std::u16string_view kCrLf = u"\r\n";
 constexpr std::u16string_view kDefinitionFilter = u"Super project (*.sup)|*.sup|All files|*.*";
 // The gauge colour while loading, (255, 174, 94) as an OLE colour.
 constexpr uint32_t kLoadingColour = 0x5EAEFF;

@@ -794,7 +794,8 @@ bool DazavazTree::KeyPress(int32_t character) {
     return true;
 }
 
-void DazavazTree::RightButtonUp(float xTwips, float yTwips) {
+void DazavazTree::RightButtonUp(float xTwips, float yTwips, NodeId at) {
+    if (at != kNone && tree_.Contains(at) && at != SelectedItem()) SelectAndReport(at);
     RequestPopupMenu(xTwips, yTwips);
 }
 

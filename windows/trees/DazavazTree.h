@@ -87,7 +87,9 @@ class DazavazTree final : public AnalysisTree, private KeyedTree::Observer {
     void DblClick();
     bool KeyDown(int32_t keyCode, int32_t shift);
     bool KeyPress(int32_t character);
-    void RightButtonUp(float xTwips, float yTwips);
+    // The pop-up menu of the node under the pointer (none: of the selected one): a node other
+    // than the selected one is selected and reported first, so the menu is about it.
+    void RightButtonUp(float xTwips, float yTwips, NodeId at = KeyedTree::kNoNode);
 
     // The procedure and the file last reported; setting a new value selects its node.
     int32_t ProcNr() const { return procNr_; }

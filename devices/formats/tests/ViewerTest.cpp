@@ -10,8 +10,8 @@
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/Viewer.h"
 #include "devices/formats/tests/TempFolder.h"
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
-#include "platform/VBError.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/PROFILE32.h"
@@ -177,7 +177,7 @@ TEST(ViewerTest, TheOptionsDialogShowsAndTakesTheConfiguration) {
 TEST(ViewerTest, SelectingAFileOutputWithoutANameUsesTheReportFolder) {
     StdOutModule::InitStdOut(nullptr);
     Viewer::SetReportDirectorySource(nullptr);
-    EXPECT_THROW(Viewer::SelectReportDevice(ReportDevice::File, ReportFileType::CSV, u""), VBError);
+    EXPECT_THROW(Viewer::SelectReportDevice(ReportDevice::File, ReportFileType::CSV, u""), InternalFault);
     Viewer::SetReportDirectorySource([] { return std::u16string(u"/tmp/reports"); });
     Viewer::SelectReportDevice(ReportDevice::File, ReportFileType::CSV, u"");
     EXPECT_EQ(StdOutModule::GetStdOutDevice(), ReportDevice::File);

@@ -9,7 +9,7 @@
 #include "devices/formats/XDisplay.h"
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "platform/Clipboard.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "testsupport/ScopedServices.h"
 #include "vbruntime/Symbols.h"
 
@@ -201,7 +201,7 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
 
 TEST(XDisplayTest, WithoutAReportWindowShowingIsAnInternalError) {
     auto doc = NewDocument();
-    EXPECT_THROW(doc->DisplayDoc(), VBError);
+    EXPECT_THROW(doc->DisplayDoc(), InternalFault);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "devices/formats/tests/TempFolder.h"
 #include "platform/Clipboard.h"
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "testsupport/ScopedServices.h"
@@ -229,7 +230,7 @@ TEST(XMessageFormControllerTest, TypedExtensionChoosesTheFormat) {
     const Case cases[] = {
         {u"/r/problems.pdf", 1, 2}, {u"/r/problems.PDF", 3, 2},  {u"/r/problems.rtf", 2, 1},
         {u"/r/problems.txt", 1, 3}, {u"/r/problems.txt", 2, 3},  {u"/r/problems.txt", 4, 4},
-        {u"/r/problems.txt", 3, 3}, {u"/r/problems.html", 2, 2}, {u"/r/problems", 1, 1},
+        {u"/r/problems.txt", 3, 3}, {u"/r/problems.html", 2, 0}, {u"/r/problems", 1, 1},
         {u"/r.pdf/problems", 4, 4}, {u"/r/.pdf", 3, 3},
     };
     for (const Case& c : cases)
@@ -255,6 +256,36 @@ TEST(XMessageFormControllerTest, PdfNameUnderTheRtfFilterWritesPdf) {
     EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/problems.pdf"));
 }
 
+// A bare name gets the extension of what is written; a name the window cannot write is refused
+// with the reason, and nothing is saved.
+TEST(XMessageFormControllerTest, BareNameGetsItsExtensionAndHtmlIsRefused) {
+    EXPECT_EQ(XMessageFormController::SaveName(u"/r/x", 1), u"/r/x.rtf");
+    EXPECT_EQ(XMessageFormController::SaveName(u"/r/x", 2), u"/r/x.pdf");
+    EXPECT_EQ(XMessageFormController::SaveName(u"/r.d/x", 4), u"/r.d/x.txt");
+    EXPECT_EQ(XMessageFormController::SaveName(u"/r/x.rtf", 1), u"/r/x.rtf");
+    StdOutModule::InitTexts();
+    TempFolder folder;
+    RecordingHost host;
+    XMessageFormController form(host);
+    form.SetUp(Document(4));
+    ScriptedPrompts prompts;
+    prompts.AnswerFile(FromUtf8(folder.Path() + "/problems"), 1)
+        .Answer(MsgBoxResult::vbOK)
+        .AnswerFile(FromUtf8(folder.Path() + "/problems.html"), 1)
+        .Answer(MsgBoxResult::vbOK);
+    form.Save();
+    form.Save();
+    ASSERT_EQ(prompts.Prompts().size(), 4u);
+    EXPECT_EQ(prompts.Prompts()[1].text, u"Report saved as " + FromUtf8(folder.Path() + "/problems.rtf"));
+    EXPECT_NE(prompts.Prompts()[3].text.find(u"not problems.html"), std::u16string::npos);
+    std::ifstream rtf(folder.Path() + "/problems.rtf", std::ios::binary);
+    std::string head(5, '\0');
+    rtf.read(head.data(), 5);
+    EXPECT_EQ(head, "{\\rtf");
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/problems"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/problems.html"));
+}
+
 TEST(XMessageFormControllerTest, PrintingWithoutTheServiceIsAnInternalError) {
     RecordingHost host;
     XMessageFormController form(host);
@@ -262,8 +293,8 @@ TEST(XMessageFormControllerTest, PrintingWithoutTheServiceIsAnInternalError) {
     try {
         form.Print();
         FAIL() << "no error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

@@ -12,18 +12,15 @@
 #include <QVBoxLayout>
 
 #include "platform/InternalError.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 QComboBox* List(const char* name, const std::vector<std::u16string>& items, bool editable, const char* tip,
                 QWidget* parent) {

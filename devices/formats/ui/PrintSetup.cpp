@@ -10,6 +10,7 @@
 
 #include "toolkit/printing/PrintDialog.h"
 #include "toolkit/widgets/Hourglass.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/ScaleConvert.h"
 
@@ -17,9 +18,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 // Twips of the form to pixels of the screen.
 int Pixels(double twips) {

@@ -15,6 +15,7 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/Monitor.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/ScrollBarLib.h"
 #include "toolkit/widgets/ToolbarSupport.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -26,9 +27,7 @@ namespace {
 
 constexpr int kTwips = XMessageFormController::kTwipsPerPixel;
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The kept canvas image on screen; the right button opens the popup menu.
 class CanvasView final : public QWidget {

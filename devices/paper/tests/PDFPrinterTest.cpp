@@ -9,9 +9,9 @@
 #include "devices/paper/PDFPrinter.h"
 #include "devices/paper/pdf/PDFWriter.h"
 #include "devices/paper/pdf/tests/PdfTestTools.h"
+#include "platform/InternalFault.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestHost.h"
@@ -179,8 +179,8 @@ TEST(PDFPrinterTest, SystemPrinterIsInstalledByTheProgram) {
     try {
         IPrinterSupport::NewPrintPrinter();
         ADD_FAILURE() << "no error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

@@ -189,9 +189,6 @@ TEST(DeadCodeTest, DazavazsNotUsingAFile) {
 
 class DeadStatsOfTablesTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     static int32_t File(FileKind kind, bool parsed) {
         FileRecord file;
         file.Kind = kind;

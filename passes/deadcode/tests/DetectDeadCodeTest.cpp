@@ -55,14 +55,8 @@ class ExposingServices : public IViewServices {
 // Builds projects, files, modules and call graphs directly in the analysis tables.
 class DeadCodeTables : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetAnalysisTables();
-        ViewServices::Set(&services_);
-    }
-    void TearDown() override {
-        ViewServices::Set(nullptr);
-        ResetAnalysisTables();
-    }
+    void SetUp() override { ViewServices::Set(&services_); }
+    void TearDown() override { ViewServices::Set(nullptr); }
 
     int32_t Project(HostApplication host = HostApplication::None) {
         ProjRecord proj;

@@ -188,6 +188,36 @@ TEST_F(ClassMetricsTest, MemberVisibilityEqualsAskingEveryPair) {
     EXPECT_GT(seen, 0);
 }
 
+// A framework base read from an assembly: the project's class that inherits it counts the base's
+// public methods, whatever library classes inherit it beside; those library classes are no
+// metric items, and their inherited counts are not worked out.
+TEST_F(ClassMetricsTest, InheritedMethodsOfALibraryBaseCountInTheProjectsClass) {
+    MetricsTables tables;
+    const int32_t app = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
+    auto module = [&](const char16_t* name, bool library) {
+        const int32_t file = tables.File(std::u16string(u"/src/") + name + u".vb", FileKind::CodeFile, app,
+                                         VBVersionCode::VB2010);
+        const int32_t nr = tables.Module(name, file, {.kind = ModuleKind::Class});
+        VBModules()[nr].IsLibrary = library;
+        return nr;
+    };
+    const int32_t control = module(u"Control", true);
+    const int32_t button = module(u"Button", true);
+    const int32_t form = module(u"Form1", false);
+    tables.Declarations(control);
+    for (const char16_t* name : {u"Show", u"Hide", u"Focus"}) tables.Proc(control, name, {.modifiers = u"B"});
+    tables.Proc(control, u"Paint", {.modifiers = u"P"});
+    tables.BuildLogModules();
+    for (const int32_t derived : {button, form}) tables.Inherit(tables.LogOf(derived), tables.LogOf(control));
+    ASSERT_EQ(LogModules()[tables.LogOf(button)].SourceState, 0);
+    ASSERT_EQ(LogModules()[tables.LogOf(form)].SourceState, 2);
+    RunAll();
+    EXPECT_EQ(LogModules()[tables.LogOf(form)].InheritedMethodCount, 3);
+    EXPECT_EQ(LogModules()[tables.LogOf(button)].InheritedMethodCount, 0);
+    EXPECT_FALSE(ClassMetrics::IsClass(tables.LogOf(button)));
+    EXPECT_TRUE(ClassMetrics::IsClass(tables.LogOf(form)));
+}
+
 // Breadth first from the class's own procedures over the callee lists, counting what is reached
 // without event declarations: the plain reading of RFC and RFC' that the condensed count must give.
 std::pair<int32_t, int32_t> ResponseByWalk(int32_t logModuleNr) {

@@ -12,9 +12,9 @@
 #include "passes/metrics/MetricSave.h"
 #include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/metricdata/CStats.h"
 #include "tables/mtxfile/MtxFormat.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

@@ -12,10 +12,10 @@
 #include "platform/SettingsStore.h"
 #include "platform/Trash.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
 #include "tables/metricdata/CStats.h"
 #include "tables/mtxfile/MtxFormat.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

@@ -19,9 +19,9 @@
 #include "platform/SettingsStore.h"
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/AnalysisContext.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/TempFile.h"
 

@@ -10,7 +10,7 @@
 #include "passes/metrics/MetricSave.h"
 #include "passes/metrics/tests/MtxTestSupport.h"
 #include "platform/SettingsStore.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

@@ -20,6 +20,7 @@
 #include "tables/PhysModInfo.h"
 #include "tables/Tables.h"
 #include "toolkit/widgets/Hourglass.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/FormatNum.h"
 #include "vbruntime/PROFILE32.h"
 #include "vbruntime/UsageData.h"
@@ -28,12 +29,8 @@
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::Q;
+using QtText::U;
 std::u16string Number(int64_t value) {
     return FromUtf8(std::to_string(value));
 }

@@ -25,9 +25,9 @@
 #include "passes/naming/ui/NamewardenTry.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/Tables.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/dialogs/ui/ListSelect.h"
@@ -98,12 +98,8 @@ class NamewardenDialogsTest : public ::testing::Test {
     void SetUp() override {
         if (!QApplication::instance()) testing_qt::App();
         store.DeleteSection(u"Options\\Namewarden");
-        ResetAnalysisTables();
     }
-    void TearDown() override {
-        NamewardenTry::Unload();
-        ResetAnalysisTables();
-    }
+    void TearDown() override { NamewardenTry::Unload(); }
     // Only the given standards are stored, and the built-in ones count as generated.
     void StoreOnly(std::initializer_list<std::u16string_view> names) {
         store.DeleteSection(u"Options\\Namewarden");

@@ -23,12 +23,10 @@ class NamingTest : public ReportTest {
     void SetUp() override {
         ReportTest::SetUp();
         StdOutModule::SetDeviceCreator(DeviceClass::XDisplay, RecordingDevice::Creator(calls, true, true));
-        ResetAnalysisTables();
         Namespaces().Reset();
         Symbols::InitSymbols(1252);
     }
     void TearDown() override {
-        ResetAnalysisTables();
         Namespaces().Reset();
         Symbols::InitSymbols();
         ReportTest::TearDown();

@@ -10,7 +10,7 @@
 #include "platform/Trash.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "platform/tests/ScratchDir.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/PROFILE32.h"
 

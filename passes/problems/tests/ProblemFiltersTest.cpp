@@ -12,10 +12,10 @@
 #include "passes/problems/Problems.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "platform/tests/Unprivileged.h"
 #include "tables/Tables.h"
 #include "tables/tests/TableBuilder.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

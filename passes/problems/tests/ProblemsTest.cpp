@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "passes/problems/Problems.h"
+#include "platform/InternalFault.h"
 #include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
 #include "tables/tests/TableBuilder.h"
@@ -382,8 +383,8 @@ TEST_F(ProblemsTest, EachContextHasItsOwnLiveStore) {
         try {
             Problems::Current();
             ADD_FAILURE() << "a context without a store answered one";
-        } catch (const VBError& e) {
-            EXPECT_EQ(e.Number(), 51);
+        } catch (const InternalFault& e) {
+            EXPECT_FALSE(e.Source().empty());
         }
         Problems::CreateNew();
         EXPECT_NE(&Problems::Current(), &outer);

@@ -3,7 +3,7 @@
 #include "phase1/AnalysisState.h"
 #include "phase1/ErrorMessage.h"
 #include "phase1/classic/tests/Phase1TestSupport.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 
 namespace codrovan::testing {
 namespace {
@@ -85,8 +85,8 @@ TEST_F(ErrorMessageTest, WithoutADialogInTheHostTheErrorIsAnInternalError) {
     try {
         ErrorMessage::ShowError(u"Error #5: x", 1, fileNr, 0, 1, u"x");
         ADD_FAILURE() << "no internal error";
-    } catch (const VBError& error) {
-        EXPECT_EQ(error.Number(), 51);
+    } catch (const InternalFault& error) {
+        EXPECT_FALSE(error.Source().empty());
     }
     ASSERT_FALSE(AnalysisState().Errors.empty());
     EXPECT_EQ(AnalysisState().Errors.back().Text, u"Error #5: x");

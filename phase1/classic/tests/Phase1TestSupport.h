@@ -46,14 +46,8 @@ class ScopedErrorDialog : public TestHost::Use<AnalysisErrorDialog> {
 
 class Phase1Test : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetAnalysisTables();
-        StartupState::Current().Reset();
-    }
-    void TearDown() override {
-        ResetAnalysisTables();
-        StartupState::Current().Reset();
-    }
+    void SetUp() override { StartupState::Current().Reset(); }
+    void TearDown() override { StartupState::Current().Reset(); }
 
     // Reads the file with the classic reader, conditional compilation set up for it as an analysis
     // does.

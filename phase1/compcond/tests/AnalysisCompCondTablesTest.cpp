@@ -11,9 +11,6 @@ namespace {
 
 class AnalysisCompCondTablesTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     int32_t AddDazavaz(std::u16string_view path, VBVersionCode version, std::u16string name) {
         const int32_t projNr = Projs().Append();
         ProjRecord& proj = Projs()[projNr];

@@ -11,8 +11,6 @@ using namespace testing_tables;
 
 class AnalysisOptionsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
     static void SetProjects(std::initializer_list<const char16_t*> paths) {
         ResetAnalysisTables();
         for (const char16_t* path : paths) Projs()[Projs().Append()].ProjFilename = path;

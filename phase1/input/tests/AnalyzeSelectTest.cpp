@@ -15,6 +15,7 @@
 #include "phase1/input/ui/ChooseFilesList.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
@@ -34,17 +35,12 @@ void WhenShown(std::function<void()> action) {
     QTimer::singleShot(0, [action] { action(); });
 }
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 class AnalyzeSelectTest : public ::testing::Test {
   protected:
     void SetUp() override { testing_qt::App(); }
-    void TearDown() override {
-        ResetAnalysisTables();
-        AnalysisState() = AnalysisStateRecord();
-    }
+    void TearDown() override { AnalysisState() = AnalysisStateRecord(); }
     TempSettings settings;
     FakeServices services;
 };

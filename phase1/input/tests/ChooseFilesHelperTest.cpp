@@ -12,12 +12,10 @@ using namespace testing_tables;
 class ChooseFilesHelperTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         for (const char16_t* path : {u"/src/App/Main.bas", u"/src/App/Tools.bas", u"/src/App/frmMain.frm"})
             files.push_back(FileModule::AddFile(path, FileKind::Module));
         chooser.Populate(true);
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     TempSettings settings;
     ChooseFiles chooser;

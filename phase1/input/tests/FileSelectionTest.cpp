@@ -13,10 +13,7 @@ using namespace testing_tables;
 
 class FileSelectionTest : public ::testing::Test {
   protected:
-    void TearDown() override {
-        ResetAnalysisTables();
-        AnalysisState() = AnalysisStateRecord();
-    }
+    void TearDown() override { AnalysisState() = AnalysisStateRecord(); }
     // Fill and restore, as Display does before the window shows.
     std::unique_ptr<FileSelection> Open() {
         auto selection = std::make_unique<FileSelection>(services, settings.Store());

@@ -28,7 +28,6 @@ struct Selection {
         files.Populate(true);
         files.SelectionChanged = [this] { ++changes; };
     }
-    ~Selection() { ResetAnalysisTables(); }
     ChooseFiles files;
     int changes = 0;
 };

@@ -15,15 +15,14 @@
 
 #include "phase1/input/ui/ChooseFilesList.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // Design size and the least size in normal window state, in twips.
 constexpr int kDesignWidth = 8055, kDesignHeight = 5865;

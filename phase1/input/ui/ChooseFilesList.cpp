@@ -3,14 +3,13 @@
 #include <QKeyEvent>
 
 #include "toolkit/widgets/FontSettings.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/Colors.h"
 
 namespace codrovan {
 
 namespace {
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 QColor ToQColor(int32_t color) {
     int red = 0, green = 0, blue = 0;
     Colors::SplitRGB(Colors::SysColorToRGB(color), red, green, blue);

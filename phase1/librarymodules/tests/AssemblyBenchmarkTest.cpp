@@ -11,6 +11,7 @@
 #include "phase1/librarymodules/Phase1NETAssembly.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
+#include "tables/tests/TestTableServices.h"
 #include "testsupport/BenchmarkClock.h"
 
 namespace codrovan {
@@ -32,6 +33,8 @@ size_t CountTypes(const std::vector<AsmoryType>& types, size_t& members) {
 TEST(AssemblyBenchmark, Mscorlib) {
     if (!std::filesystem::exists("/usr/lib/mono/4.5/mscorlib.dll"))
         GTEST_SKIP() << "mono is not installed (Debian package mono-mcs)";
+    // The namespace table sits above the readers: a namespace gets no entry here.
+    codrovan::testing::TestTableServices tableServices;
     double readBest = 1e9, phase1Best = 1e9;
     size_t types = 0, members = 0;
     for (int run = 0; run < 5; ++run) {
@@ -59,7 +62,6 @@ TEST(AssemblyBenchmark, Mscorlib) {
     std::printf(
         "phase 1 of the assembly (reader and tables): %.3f s; %d modules, %d procedures, %d identifiers\n",
         phase1Best, VBModules().Count(), Procs().Count(), Idents().Count());
-    ResetAnalysisTables();
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ TEST(PEBenchmark, ExportsOfWineDlls) {
     std::printf("phase 1 of %s: %d exports, %d Declares linked in %.3f s\n", ToUtf8(largest).c_str(),
                 largestCount, linked, phase1Seconds);
     EXPECT_EQ(linked, declares);
-    ResetAnalysisTables();
 }
 
 }  // namespace

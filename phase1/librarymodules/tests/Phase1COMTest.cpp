@@ -26,13 +26,11 @@ std::u16string ComFixture(const std::string& relative) {
 class Phase1COMTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         ProjRecord proj;
         proj.Name = u"Workshop";
         proj.VBVersion = VBVersionCode::VB6;
         projNr = Projs().Append(std::move(proj));
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     LibraryPhase1Services Services() {
         LibraryPhase1Services services;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "phase1/librarymodules/Phase1NETAssembly.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/PhysModInfo.h"
 #include "tables/Tables.h"
@@ -41,11 +41,9 @@ class Phase1NETAssemblyTest : public ::testing::Test {
     // The namespace table sits above the readers: a namespace gets no entry here.
     codrovan::testing::TestTableServices services_;
     void SetUp() override {
-        ResetAnalysisTables();
         fileNr = FileModule::AddFile(u"/lib/Widgets.dll", FileKind::LibraryReferenced);
         Files()[fileNr].IsAssembly = true;
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     // Reads an assembly made of the given parts (no contents: it cannot be opened).
     bool Read(std::optional<AsmoryAssembly::Contents> contents) {
@@ -250,7 +248,7 @@ TEST_F(Phase1NETAssemblyTest, NothingLoadedAddsNothing) {
     services.LoadFromFile = [](std::u16string_view) { return std::unique_ptr<AsmoryAssembly>(); };
     EXPECT_FALSE(Phase1NETAssembly(services).ReadAssembly(fileNr));
     EXPECT_EQ(VBModules().Count(), 0);
-    EXPECT_THROW(Phase1NETAssembly(Phase1NETAssemblyServices{}), VBError);
+    EXPECT_THROW(Phase1NETAssembly(Phase1NETAssemblyServices{}), InternalFault);
 }
 
 // The fixture library read from its file by the assembly reader.

@@ -58,11 +58,9 @@ std::vector<ExportState> ExportsOf(int32_t fileNr) {
 class Phase1PETest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         source = FileModule::AddFile(u"/project/Module1.bas", FileKind::Module);
         Files()[source].VBVersion = VBVersionCode::VB6;
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     int32_t AddLibrary(const std::u16string& path) {
         const int32_t nr = FileModule::AddFile(path, FileKind::LibraryDeclared);

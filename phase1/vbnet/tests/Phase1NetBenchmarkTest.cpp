@@ -88,7 +88,6 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
     EXPECT_EQ(Files()[fileNr].LineCount, lines + 4);
     EXPECT_EQ(VBModules().Count(), 2 + lines / 8);
     std::filesystem::remove_all(dir);
-    ResetAnalysisTables();
 }
 
 }  // namespace

@@ -74,16 +74,12 @@ Expected PlainAnswers(std::u16string_view line, int vbVersion) {
 class Phase1NetBodyLinesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         dir_ = std::filesystem::temp_directory_path() /
                ("codrovan-p1netbody-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        ResetAnalysisTables();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     struct Read {
         int32_t ctor = 0;                  // the constructor's record

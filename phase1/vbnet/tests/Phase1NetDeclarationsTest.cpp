@@ -20,7 +20,6 @@ namespace {
 class Phase1NetDeclarationsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         dir_ = std::filesystem::temp_directory_path() /
                ("codrovan-p1netdecl-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -30,7 +29,6 @@ class Phase1NetDeclarationsTest : public ::testing::Test {
         for (const auto& error : services_.errors)
             ADD_FAILURE() << "error " << error.number << " on line " << error.lineNr;
         std::filesystem::remove_all(dir_);
-        ResetAnalysisTables();
     }
 
     int32_t Project(VBVersionCode version) {
@@ -417,6 +415,7 @@ TEST_F(Phase1NetDeclarationsTest, HeaderWithoutParameterListKeepsItsTypeOutOfThe
         {"    Event Changed as EventHandler", u"Changed", u"EventHandler"},
     };
     for (const Case& c : cases) {
+        ResetAnalysisTables();
         SCOPED_TRACE(c.line);
         ResetAnalysisTables();
         Read(Source("Header.vb", std::string("Public Class Customer\n") + c.line + "\nEnd Class\n",
@@ -545,6 +544,7 @@ TEST_F(Phase1NetDeclarationsTest, OptionStatementsInAnyCase) {
     };
     int n = 0;
     for (const Case& c : cases) {
+        ResetAnalysisTables();
         SCOPED_TRACE(c.line);
         ResetAnalysisTables();
         const int32_t file =

@@ -53,16 +53,12 @@ class Phase1NetTest : public ::testing::Test {
     // The namespace table sits above the reader: a namespace block gets no entry here.
     codrovan::testing::TestTableServices tableServices_;
     void SetUp() override {
-        ResetAnalysisTables();
         dir_ = std::filesystem::temp_directory_path() /
                ("codrovan-phase1net-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir_);
-        ResetAnalysisTables();
-    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     int32_t Project(VBVersionCode version, std::u16string rootNamespace = u"") {
         ProjRecord proj;

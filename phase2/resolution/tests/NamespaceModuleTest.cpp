@@ -21,7 +21,6 @@ namespace {
 class NamespaceModuleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         NamespaceModule::Reset();
         DatabaseServices::Wiring().NamespaceRegistry = &NamespaceModule::TheRegistry();
         dir_ = std::filesystem::temp_directory_path() /
@@ -32,7 +31,6 @@ class NamespaceModuleTest : public ::testing::Test {
     void TearDown() override {
         std::filesystem::remove_all(dir_);
         DatabaseServices::Wiring().NamespaceRegistry = nullptr;
-        ResetAnalysisTables();
         NamespaceModule::Reset();
     }
 

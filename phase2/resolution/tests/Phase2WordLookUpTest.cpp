@@ -10,8 +10,8 @@
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/modPhase2LookUp.h"
 #include "phase2/resolution/tests/Phase2ConditionResolver.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/ViewServices.h"
@@ -34,17 +34,17 @@ class LookUpServices final : public Phase2Services {
         bool IsAccessibleFrom(int32_t, int32_t, int32_t, int32_t, int32_t) override { return true; }
         bool IsModuleAccessible(int32_t, int32_t, int32_t) override { return true; }
     };
-    ProblemStore& Problems() override { throw VBError(51, "test", "no problem store"); }
+    ProblemStore& Problems() override { throw InternalFault("test", "no problem store"); }
     int32_t GetProblemRefTextNum(std::u16string_view) override { return -1; }
-    CompCond& Conditions() override { throw VBError(51, "test", "no conditions"); }
+    CompCond& Conditions() override { throw InternalFault("test", "no conditions"); }
     NameLookUp& Names() override { return *modPhase2LookUp::GlobalNameLookUp(); }
     NameAccess& Access() override { return access; }
     const FileBlockIndex& BlockIndex() override { return index; }
     std::shared_ptr<CodeFlowGraph> NewCodeFlow() override { return std::make_shared<CodeFlowRecorder>(); }
-    CommentOut& CommentOutDetector() override { throw VBError(51, "test", "no detector"); }
+    CommentOut& CommentOutDetector() override { throw InternalFault("test", "no detector"); }
     Indentation& FileIndentation(int32_t) override { return indentation; }
     bool LookUpWord(Phase2& walk, std::u16string_view word) override { return walk.LookUpWord(word); }
-    Phase2Expressions& Expressions() override { throw VBError(51, "test", "no expression types"); }
+    Phase2Expressions& Expressions() override { throw InternalFault("test", "no expression types"); }
 
     OpenAccess access;
     FileBlockIndex index;
@@ -736,8 +736,8 @@ TEST(EvalWithPhase2Install, InitNewWithoutResolverIsAnInternalError) {
     try {
         evaluator.InitNew(2, 1, 0, 6, false);
         FAIL() << "no error";
-    } catch (const VBError& e) {
-        EXPECT_EQ(e.Number(), 51);
+    } catch (const InternalFault& e) {
+        EXPECT_FALSE(e.Source().empty());
     }
 }
 

@@ -69,5 +69,23 @@ TEST(CaseCond, CoverageOfWholeTypes) {
     }
 }
 
+// Each item is compared with every stored condition: past kMaxConditions stored ones an item is
+// neither compared nor stored, and the Select is no longer known to cover its type.
+TEST(CaseCond, ConditionsPastTheLimitAreNotCompared) {
+    Cases cases;
+    std::vector<std::u16string> items;
+    for (size_t i = 0; i < CaseCond::kMaxConditions; ++i) {
+        const std::string number = std::to_string(2 * i + 1);  // apart: no two merge into a range
+        items.emplace_back(number.begin(), number.end());
+    }
+    cases.Parse(items);
+    ASSERT_EQ(cases.conditions.Conds().size(), CaseCond::kMaxConditions);
+    EXPECT_FALSE(cases.conditions.Overflowed());
+    EXPECT_EQ(cases.Parse({items.front(), u"Is < 0", u"Is >= 0"}), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_TRUE(cases.conditions.Overflowed());
+    EXPECT_EQ(cases.conditions.Conds().size(), CaseCond::kMaxConditions);
+    EXPECT_EQ(cases.conditions.CaseElse(u"Long"), 0);
+}
+
 }  // namespace
 }  // namespace codrovan

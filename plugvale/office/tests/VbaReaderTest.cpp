@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 
@@ -337,6 +339,126 @@ TEST(VbaDocument, LockedEncryptedAndCutDocumentsAreRefused) {
     EXPECT_EQ(ErrorOf([&] { VbaDocument::ReadBytes("plain text"); }, &description), 321);
     EXPECT_EQ(description, "Invalid file format (neither a compound file nor a package)");
     EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(kFixtures + "/Missing.xlsm")); }), 53);
+}
+
+std::string ReadFixture(const std::string& name) {
+    std::ifstream in(kFixtures + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Put32(std::string& bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
+}
+
+std::uint32_t Get32(const std::string& bytes, std::size_t at) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// Book1.bin has 512-byte sectors, its FAT in sector 16 and its directory in sectors 13, 14, 15.
+std::size_t SectorAt(std::uint32_t sector) {
+    return 512 * (std::size_t{sector} + 1);
+}
+std::size_t FatEntryAt(std::uint32_t sector) {
+    return SectorAt(16) + 4 * sector;
+}
+std::size_t EntryAt(int id) {
+    const std::uint32_t sectors[] = {13, 14, 15};
+    return SectorAt(sectors[id / 4]) + 128 * (id % 4);
+}
+
+// Compound files damaged as hostile files are: each is refused by the walk of its structure, and
+// naming the fault, before libgsf follows it (which looped or read without end on every one).
+TEST(VbaDocument, CompoundFilesWhoseChainsLoopOrLieAreRefused) {
+    const std::string book = ReadFixture("Book1.bin");
+    ASSERT_EQ(book.size(), 9216u);
+    ASSERT_EQ(Get32(book, 0x4C), 16u);
+    const struct {
+        const char* what;
+        std::function<void(std::string&)> damage;
+    } cases[] = {
+        {"directory chain visits a sector twice", [](std::string& b) { Put32(b, FatEntryAt(14), 13); }},
+        {"directory chain visits a sector twice", [](std::string& b) { Put32(b, FatEntryAt(13), 13); }},
+        {"mini stream chain visits a sector twice", [](std::string& b) { Put32(b, FatEntryAt(5), 0); }},
+        {"mini chain visits a sector twice",
+         [](std::string& b) {
+             // The mini FAT (sector 12) entry of the dir stream's first mini sector points back.
+             Put32(b, SectorAt(12) + 4 * 16, 16);
+         }},
+        {"directory tree reaches an entry twice", [](std::string& b) { Put32(b, EntryAt(6) + 0x48, 3); }},
+        {"directory tree reaches an entry twice", [](std::string& b) { Put32(b, EntryAt(1) + 0x48, 1); }},
+        {"sector shift 31", [](std::string& b) { b[0x1E] = 31; }},
+        {"FAT count 2147483648", [](std::string& b) { Put32(b, 0x2C, 0x80000000u); }},
+        {"DIFAT count 4294967295", [](std::string& b) { Put32(b, 0x48, 0xFFFFFFFFu); }},
+        {"stream of 4294967295 bytes",
+         [](std::string& b) {
+             for (int id = 1; id < 11; ++id)
+                 if (b[EntryAt(id) + 0x42] == 2) Put32(b, EntryAt(id) + 0x78, 0xFFFFFFFFu);
+         }},
+        {"stream larger than its chain", [](std::string& b) { Put32(b, EntryAt(7) + 0x78, 4000); }},
+        {"FAT leaves the file", [](std::string& b) { Put32(b, 0x4C, 5000); }},
+        {"DIFAT chain visits a sector twice",
+         [](std::string& b) {
+             // 400 FAT sectors named by the header's 109 and a DIFAT sector that names itself next.
+             b.resize(SectorAt(17 + 600), '\0');
+             Put32(b, 0x2C, 400);
+             for (std::uint32_t i = 0; i < 109; ++i) Put32(b, 0x4C + 4 * i, 17 + i);
+             Put32(b, 0x44, 200);
+             Put32(b, 0x48, 200);
+             for (std::uint32_t i = 0; i < 127; ++i) Put32(b, SectorAt(200) + 4 * i, 300 + i);
+             Put32(b, SectorAt(200) + 4 * 127, 200);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::string damaged = book;
+        c.damage(damaged);
+        std::string description;
+        EXPECT_EQ(ErrorOf([&] { VbaDocument::ReadBytes(damaged); }, &description), 321) << c.what;
+        EXPECT_EQ(description, std::string("Invalid file format (compound file: ") + c.what + ")");
+    }
+    // The same check stands before the project part of a package.
+    EXPECT_EQ(VbaDocument::ReadBytes(book).components.size(), 5u);
+}
+
+// A dir stream that repeats module records past its modules record's count, as one of a million
+// records would, is refused at the first record past it.
+TEST(VbaRecords, ModuleRecordsPastTheirCountAreRefused) {
+    auto record = [](std::uint16_t id, std::string_view body) {
+        std::string out(6, '\0');
+        out[0] = static_cast<char>(id);
+        out[1] = static_cast<char>(id >> 8);
+        for (int i = 0; i < 4; ++i) out[2 + i] = static_cast<char>(body.size() >> (8 * i));
+        return out + std::string(body);
+    };
+    auto dirOf = [&](int declared, int records) {
+        std::string dir = record(0x0F, std::string{static_cast<char>(declared), 0});
+        for (int i = 0; i < records; ++i) dir += record(0x19, "M") + record(0x1A, "M") + record(0x2B, "");
+        return dir + record(0x10, "") + std::string(4, '\0');
+    };
+    EXPECT_EQ(VbaRecords::ParseDir(dirOf(3, 3)).modules.size(), 3u);
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { VbaRecords::ParseDir(dirOf(3, 4)); }, &description), 321);
+    EXPECT_EQ(description, "Invalid file format (dir stream)");
+    EXPECT_EQ(ErrorOf([&] { VbaRecords::ParseDir(dirOf(100, 1'000'000)); }), 321);
+    EXPECT_EQ(ErrorOf([&] { VbaRecords::ParseDir(record(0x19, "M") + record(0x10, "")); }), 321);
+}
+
+// Many module records naming one small stream that inflates far: the sources of one project share
+// one budget, so the project is refused once the budget is spent rather than inflating per record.
+TEST(VbaDocument, ModulesInflatingPastTheProjectsBudgetAreRefused) {
+    const std::string out = testing::TestTempPath("hostile-vba");
+    const std::string made = Pipe("/usr/bin/python3 " + kTools + "/make-hostile.py '" + out + "'", "");
+    ASSERT_NE(made.find("Bomb.bin"), std::string::npos) << made;
+    std::string description;
+    EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(out + "/Bomb.bin")); }, &description), 321);
+    EXPECT_EQ(description, "Invalid file format (compressed container too large)");
+    EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(out + "/Bomb.xlsm")); }, &description), 321);
+    EXPECT_EQ(description, "Invalid file format (compressed container too large)");
+    // Under the budget, the same records read: eight modules of 4 MB of text each.
+    const VbaProjectData fits = VbaDocument::Read(FromUtf8(out + "/Fits.bin"));
+    ASSERT_EQ(fits.components.size(), 7u);
+    EXPECT_EQ(fits.components[6].text.size(), 4u << 20);
 }
 
 // Only a regular file is read as a document: a FIFO named like a workbook is refused at its open

@@ -91,14 +91,12 @@ TEST(APIDeclareData, StatementsOfRows) {
 class APIDeclareTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ResetAnalysisTables();
         ProjRecord proj;
         proj.VBVersion = VBVersionCode::VB6;
         projNr = Projs().Append(std::move(proj));
         source = FileModule::AddFile(u"/project/Module1.bas", FileKind::Module);
         Files()[source].VBVersion = VBVersionCode::VB6;
     }
-    void TearDown() override { ResetAnalysisTables(); }
 
     // A Declare (or, when dllImport, a DllImport method) of the library named as written.
     int32_t Declare(std::u16string_view name, std::u16string_view library, std::u16string_view alias = u"",

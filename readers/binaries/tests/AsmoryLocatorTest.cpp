@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "readers/binaries/AsmoryFrameworkList.h"
 #include "readers/binaries/AsmoryLibrary.h"
@@ -176,6 +178,27 @@ TEST_F(StoreTest, PartialNamesAndPlainFolders) {
     EXPECT_FALSE(reader.LoadByFullName(u"Orchard, Version=9.9.9.9"));
     EXPECT_FALSE(reader.LoadAssemblySpecific(u"", u"1.0.0.0", u"", u""));
     EXPECT_FALSE(reader.LoadByPartialName(u"../plain/orchard"));
+}
+
+// The store's folders are read once for the references of many projects, those found nowhere
+// included (Debian packages no Microsoft.VisualBasic, and every project names it).
+TEST_F(StoreTest, FoldersAreReadOnceForManyLookUps) {
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    const AssemblyStore& store = AssemblyStore::Instance();
+    const std::vector<AssemblyStore::Candidate> found = store.Candidates(u"system.xml", u"", u"", u"");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].Path, kStandIn);
+    EXPECT_TRUE(found[0].NamedByFolder);
+    EXPECT_TRUE(store.Candidates(u"Microsoft.VisualBasic", u"", u"", u"").empty());
+    // Through the analysis's look-ups, which read the folders a name in another case is sought in.
+    const int64_t reads = cache.FolderReads();
+    EXPECT_GT(reads, 0);
+    for (int project = 0; project < 20; ++project) {
+        EXPECT_EQ(store.Candidates(u"System.Xml", u"2.0.0.0", u"neutral", u"b77a5c561934e089").size(), 1u);
+        EXPECT_TRUE(store.Candidates(u"Microsoft.VisualBasic", u"", u"", u"").empty());
+    }
+    EXPECT_EQ(cache.FolderReads(), reads);
 }
 
 // A framework reference of a lower version is served by the installed newer version of the same

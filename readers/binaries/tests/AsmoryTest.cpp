@@ -282,6 +282,28 @@ TEST(AsmoryReader, NoAssemblyLoadsAsNothing) {
     EXPECT_FALSE(reader.LoadFromFile(FromUtf8(typelib)));
 }
 
+// A file is mapped, not copied, for its identity; what it reads is what its bytes read.
+TEST(AsmoryReader, MappedFileReadsAsItsBytes) {
+    const std::string path = kFixtures + "/lib/Orchard.dll";
+    auto mapped = AsmoryReader().LoadFromFile(FromUtf8(path));
+    auto copied = AsmoryAssembly::FromBytes(ReadBytes(path), FromUtf8(path));
+    ASSERT_TRUE(mapped);
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(mapped->Name(), copied->Name());
+    EXPECT_EQ(mapped->Version(), copied->Version());
+    EXPECT_EQ(mapped->Culture(), copied->Culture());
+    EXPECT_EQ(mapped->PublicKeyToken(), copied->PublicKeyToken());
+    EXPECT_EQ(mapped->RuntimeVersion(), copied->RuntimeVersion());
+    EXPECT_EQ(mapped->Location(), copied->Location());
+    ASSERT_TRUE(mapped->Open(0, 0));
+    ASSERT_TRUE(copied->Open(0, 0));
+    EXPECT_EQ(Dump(*mapped), Dump(*copied));
+    EXPECT_FALSE(mapped->GetTypes().empty());
+    mapped->Close();
+    EXPECT_EQ(mapped->Metadata(), nullptr);
+    EXPECT_TRUE(mapped->GetTypes().empty());
+}
+
 // Prefixes of the file and damaged bytes: an error or what could be read, never
 // a read outside the bytes (the sanitizers watch).
 TEST(AsmoryReader, DamagedFilesNeverReadOutside) {

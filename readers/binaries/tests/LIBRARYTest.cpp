@@ -7,8 +7,8 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "readers/binaries/LIBRARY.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {

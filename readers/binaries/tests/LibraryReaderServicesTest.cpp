@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "readers/binaries/LibraryReaderServices.h"
 #include "readers/binaries/tests/LibInfoTestSupport.h"
 #include "readers/projects/ProjFileReader.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {

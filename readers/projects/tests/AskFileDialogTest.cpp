@@ -16,6 +16,7 @@
 #include "readers/projects/ui/AskFileDialog.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 namespace {
@@ -26,9 +27,7 @@ using testing_groups::TemporaryStore;
 
 using testing_groups::App;
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 QPushButton* Button(QWidget& dialog, const char* name) {
     return dialog.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -61,11 +61,7 @@ class RecordingViewer final : public FRXViewer {
 
 class FRXReaderTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetAnalysisTables();
-        form_ = FileModule::AddFile(FromUtf8(dir_ / "Form1.frm"), FileKind::Form);
-    }
-    void TearDown() override { ResetAnalysisTables(); }
+    void SetUp() override { form_ = FileModule::AddFile(FromUtf8(dir_ / "Form1.frm"), FileKind::Form); }
 
     // Writes the binary file and adds it to the File table.
     int32_t AddFrx(const std::string& name, const std::string& bytes) {

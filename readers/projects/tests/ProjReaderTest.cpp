@@ -65,9 +65,6 @@ int32_t AddRecord(const std::string& path) {
 
 class ProjReaderTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     Host host;
     Libraries libraries;
 };

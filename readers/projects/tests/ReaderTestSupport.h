@@ -1,5 +1,5 @@
 #pragma once
-// Helpers of the reader tests: fixture paths, a private scratch folder, file bytes.
+// Helpers of the reader tests: fixture paths, file bytes (the scratch folder is testsupport's).
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan::testing {
 
@@ -37,26 +39,5 @@ inline std::string WithLinuxLineEnds(const std::string& crlf, bool mixed) {
     }
     return out;
 }
-
-// A scratch folder removed when the test ends.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        const char* tmp = getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/readers-XXXXXX";
-        char* made = mkdtemp(pattern.data());
-        EXPECT_NE(made, nullptr);
-        path_ = pattern;
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 }  // namespace codrovan::testing

@@ -14,15 +14,14 @@
 #include "readers/projects/tests/QtTestApp.h"
 #include "readers/projects/ui/URLConversionConfig.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 namespace {
 
 using testing_groups::TemporaryStore;
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 class FakeSelectFolder final : public ISelectFolder {
   public:

@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "toolkit/dialogs/ProjectDialogs.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/Filename.h"
 
 namespace codrovan {
@@ -27,9 +28,7 @@ constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 8;
 constexpr int kMargin = 12;
 
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The extension of a file name with its dot (".vbproj"): the text from the last "." that no
 // "\", "/", "." or ":" follows; empty when there is none.

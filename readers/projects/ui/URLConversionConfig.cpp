@@ -11,6 +11,7 @@
 #include "platform/Host.h"
 #include "platform/UserPrompts.h"
 #include "toolkit/dialogs/ProjectDialogs.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 namespace {
@@ -24,13 +25,9 @@ constexpr int kMargin = 8;
 constexpr int kButtonWidth = 84;
 constexpr int kButtonHeight = 25;
 
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 }  // namespace
 

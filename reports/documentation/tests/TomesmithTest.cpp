@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "driver/AnalysisSetup.h"
 #include "phase1/input/ChooseFiles.h"
 #include "reports/documentation/Tomesmith.h"
 #include "tables/tests/TableBuilder.h"
@@ -17,6 +18,8 @@ using testing::TableBuilder;
 class TomesmithTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The namespace levels ask the namespace registry of an assembled analysis.
+        InstallAnalysisServices();
         proj = tb.Project(u"App", u"/src/App.vbp", {.withFileEntry = false});
         form = tb.File(u"/src/Form1.frm", FileKind::Form, proj);
         formModule = tb.Module(u"Form1", form);

@@ -19,6 +19,7 @@
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 namespace {
@@ -30,9 +31,7 @@ T* Child(QWidget& window, const char* name) {
     return child;
 }
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 class TomewrightTest : public ReportTest {
   protected:

@@ -21,16 +21,13 @@
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/LinkLabel.h"
+#include "toolkit/widgets/QtText.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::Q;
+using QtText::U;
 
 // 4680 x 5085 twips at 15 twips a pixel.
 constexpr int kWidth = 4680 / 15, kHeight = 5085 / 15;

@@ -9,8 +9,8 @@
 
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "phase1/AnalysisState.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "reports/references/GaugeReports.h"
 #include "tables/ReferencesOpener.h"
 #include "tables/XRefModule.h"
@@ -324,7 +324,7 @@ TEST(ReferencesOpener, OpensListedKindsAndNeedsAnOpener) {
         XRefModule::ShowReferences(2, 11);
     }
     EXPECT_EQ(opened, (std::vector<std::pair<int32_t, int32_t>>{{4, 1}, {2, 11}}));
-    EXPECT_THROW(XRefModule::ShowReferences(4, 1), VBError);
+    EXPECT_THROW(XRefModule::ShowReferences(4, 1), InternalFault);
 }
 
 }  // namespace

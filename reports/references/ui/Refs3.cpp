@@ -18,6 +18,7 @@
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/ListViewFunc.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
@@ -32,9 +33,7 @@ int Py(double twips) {
     return VISUALFX::TwipsToPixelsY(twips);
 }
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 HoverButton* NewButton(QWidget* parent, const char* name, const QString& tip, QStyle::StandardPixmap icon) {
     auto* button = new HoverButton(parent);

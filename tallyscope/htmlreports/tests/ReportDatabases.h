@@ -11,11 +11,11 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
-#include "platform/tests/ScratchDir.h"
 #include "tables/mtxfile/MtxFormat.h"
 #include "tallyscope/MetricRead.h"
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan::testing {
 

@@ -38,6 +38,7 @@
 #include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/Hourglass.h"
 #include "toolkit/widgets/KeyMap.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/TabStripSupport.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/ShellAPI.h"
@@ -46,9 +47,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 // The captions of the statistics frame in the order of its value labels, with their places in
 // twips: caption x, value x, y.

@@ -57,6 +57,23 @@ TEST(FileDlgTest, FiltersBecomeNameFilters) {
     for (const Case& c : cases) EXPECT_EQ(FileDlg::NameFilters(c.filter), c.expected) << ToUtf8(c.filter);
 }
 
+// The extension typed names the filter of its format: the Save dialogs take it for the user's choice.
+TEST(FileDlgTest, TypedExtensionNamesItsFilter) {
+    const std::u16string_view filter =
+        u"GIF file (*.gif)|*.gif|PNG file (*.png)|*.png|Visio file (*.vsd,*.vdx;*.vsdx)|*.vsd;*.vdx;*.vsdx|"
+        u"HTML page|*.html;*.htm|All files|*.*";
+    struct Case {
+        std::u16string_view path;
+        int32_t index;
+    };
+    for (const Case& c :
+         {Case{u"/d/chart.png", 2}, Case{u"/d/chart.PNG", 2}, Case{u"chart.gif", 1}, Case{u"/d/c.vdx", 3},
+          Case{u"/d/c.htm", 4}, Case{u"/d/chart", 0}, Case{u"/d/.png", 0}, Case{u"/d.png/chart", 0},
+          Case{u"/d/chart.", 0}, Case{u"/d/chart.jpg", 0}, Case{u"/d/a.gif.png", 2}})
+        EXPECT_EQ(FileDlg::FilterOfExtension(filter, c.path), c.index) << ToUtf8(c.path);
+    EXPECT_EQ(FileDlg::FilterOfExtension(u"", u"/d/a.png"), 0);
+}
+
 TEST(FileDlgTest, FoldersAreRememberedAcrossDialogsAndCallers) {
     ScriptedPrompts prompts;
     FakeBackend backend;

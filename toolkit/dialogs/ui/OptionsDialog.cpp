@@ -11,14 +11,13 @@
 
 #include "toolkit/dialogs/CoordSave.h"
 #include "toolkit/dialogs/ui/SelectFolder.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 OptionsDialogLogic::Hooks WithPicker(OptionsDialogLogic::Hooks hooks, QWidget* owner) {
     if (!hooks.selectFolder)

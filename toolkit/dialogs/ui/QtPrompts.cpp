@@ -6,15 +6,14 @@
 
 #include "toolkit/dialogs/FileDlg.h"
 #include "toolkit/dialogs/ui/SelectFolder.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/ProgramInfo.h"
 
 namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 QString Title(const std::u16string& title) {
     return title.empty() ? QString::fromStdU16String(std::u16string(ProgramInfo::kTitle)) : Q(title);

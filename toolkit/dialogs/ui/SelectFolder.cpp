@@ -11,18 +11,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/Filename.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-std::u16string U(const QString& text) {
-    return text.toStdU16String();
-}
+using QtText::Q;
+using QtText::U;
 
 std::u16string Run(SelectFolderDialog& dialog, const std::u16string& defaultPath,
                    const std::u16string& caption, const std::u16string* suggested) {

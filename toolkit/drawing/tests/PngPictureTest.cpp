@@ -4,6 +4,7 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "toolkit/drawing/PngPicture.h"
@@ -17,6 +18,13 @@ std::vector<std::uint8_t> PngOf(const QImage& image) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A picture's size in pixels, {0, 0} for none.
+std::pair<int32_t, int32_t> PixelSize(const StdPicture& picture) {
+    int32_t width = 0, height = 0;
+    if (picture) picture->GetPixelSize(width, height);
+    return {width, height};
 }
 
 TEST(PngPicture, DecodesIntoABitmapAt96Dpi) {
@@ -94,12 +102,7 @@ std::vector<std::uint8_t> RunLengthBitmap(std::uint32_t width, std::uint32_t hei
 
 TEST(PngPicture, ARunLengthBitmapDeclaringAHugePictureIsRefusedBeforeItIsDecoded) {
     // 16 x 4: decoded.
-    StdPicture small = PngPicture::DecodeBmp(RunLengthBitmap(16, 4));
-    ASSERT_NE(small, nullptr);
-    int32_t width = 0, height = 0;
-    small->GetPixelSize(width, height);
-    EXPECT_EQ(width, 16);
-    EXPECT_EQ(height, 4);
+    EXPECT_EQ(PixelSize(PngPicture::DecodeBmp(RunLengthBitmap(16, 4))), std::make_pair(16, 4));
     // 8,192 x 8,256 pixels, 258 MB at 32 bits, from 66 bytes: over the cap of a bitmap.
     const std::vector<std::uint8_t> huge = RunLengthBitmap(8192, 8256);
     EXPECT_LT(huge.size(), 100u);
@@ -129,6 +132,24 @@ TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(qRgb(1, 2, 3));
     EXPECT_EQ(PngPicture::DecodeGif(PngOf(image)), nullptr);
+}
+
+// A logical screen of no size takes its first frame's: 15,000 x 15,000 pixels from 35 bytes (900 MB
+// decoded) is refused, as the same file with a frame its bytes can fill is read.
+TEST(PngPicture, AGifOfNoScreenSizeWhoseFrameItsBytesCannotFillIsRefused) {
+    auto gif = [](std::uint16_t width, std::uint16_t height) {
+        std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9',  'a',  0,    0,    0, 0, 0x80, 0,
+                                           0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0,    0};
+        for (std::uint16_t v : {width, height}) {
+            bytes.push_back(static_cast<std::uint8_t>(v));
+            bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        for (std::uint8_t b : {0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B}) bytes.push_back(b);
+        return bytes;
+    };
+    EXPECT_EQ(gif(15000, 15000).size(), 35u);
+    EXPECT_EQ(PngPicture::DecodeGif(gif(15000, 15000)), nullptr);
+    EXPECT_EQ(PixelSize(PngPicture::DecodeGif(gif(3, 2))), std::make_pair(3, 2));
 }
 
 }  // namespace

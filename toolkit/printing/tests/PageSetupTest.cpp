@@ -1,8 +1,8 @@
 // The page margins: the metric defaults, stored values, and the form Show opens.
 #include <gtest/gtest.h>
 
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
-#include "platform/VBError.h"
 #include "testsupport/ScopedPrinting.h"
 #include "toolkit/printing/PageSetup.h"
 #include "vbruntime/PROFILE32.h"
@@ -48,8 +48,8 @@ TEST_F(PageSetupTest, ShowOpensTheInstalledFormAndIsAnInternalErrorWithout) {
     try {
         setup.Show();
         FAIL() << "no error";
-    } catch (const VBError& error) {
-        EXPECT_EQ(error.Number(), 51);
+    } catch (const InternalFault& error) {
+        EXPECT_FALSE(error.Source().empty());
     }
     struct CountingForm final : PageSetupForm {
         int shown = 0;
@@ -61,7 +61,7 @@ TEST_F(PageSetupTest, ShowOpensTheInstalledFormAndIsAnInternalErrorWithout) {
         PageSetup().Show();
     }
     EXPECT_EQ(form.shown, 2);
-    EXPECT_THROW(setup.Show(), VBError);
+    EXPECT_THROW(setup.Show(), InternalFault);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // their message and the empty state.
 #include <gtest/gtest.h>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -317,8 +317,8 @@ TEST(PrintDialogTest, UnsetSystemIsAnInternalError) {
     try {
         dialog.GetPrinterName();
         FAIL() << "no error";
-    } catch (const VBError& error) {
-        EXPECT_EQ(error.Number(), 51);
+    } catch (const InternalFault& error) {
+        EXPECT_FALSE(error.Source().empty());
     }
 }
 

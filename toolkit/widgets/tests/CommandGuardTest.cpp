@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/VBError.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/widgets/CommandGuard.h"
@@ -28,6 +29,7 @@ TEST(CommandGuard, ShowsTheProgramsErrorsAndRecordsItsFaults) {
         {[] { throw std::bad_alloc(); }, u"Error 7: Out of memory", ""},
         {[] { throw std::out_of_range("basic_string::_M_create"); }, u"", "basic_string::_M_create"},
         {[] { throw 42; }, u"", "unknown exception"},
+        {[] { throw InternalFault("Test.Service", "not wired"); }, u"", "Test.Service: not wired"},
         {[] {}, u"", ""},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QMainWindow>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "testsupport/QtTestApp.h"
 #include "toolkit/widgets/IconLib.h"
 
@@ -59,12 +59,12 @@ TEST(ProgramIcons, AResourceTheProgramDoesNotCarryIsAnInternalError) {
         try {
             IconLib::ProgramIcon(program, resource);
             ADD_FAILURE() << resource;
-        } catch (const VBError& error) {
-            EXPECT_EQ(error.Number(), 51);
+        } catch (const InternalFault& error) {
+            EXPECT_FALSE(error.Source().empty());
         }
     }
     QMainWindow window;
-    EXPECT_THROW(IconLib::SetFormIcons(window, Program::Analyzer, 103, false), VBError);
+    EXPECT_THROW(IconLib::SetFormIcons(window, Program::Analyzer, 103, false), InternalFault);
 }
 
 TEST(ProgramIcons, TheFlagAlsoGivesTheTopOwnerTheIcons) {

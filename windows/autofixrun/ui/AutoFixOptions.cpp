@@ -17,18 +17,15 @@
 #include "toolkit/widgets/ComboBoxFunc.h"
 #include "toolkit/widgets/GaugeForm.h"
 #include "toolkit/widgets/Hourglass.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 QComboBox* PrefixBox(QWidget* parent, const char* name, const std::vector<std::u16string>& list) {
     auto* box = new QComboBox(parent);

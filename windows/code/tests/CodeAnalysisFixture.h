@@ -27,7 +27,6 @@ class CodeAnalysisTest : public ReportTest {
         Symbols::InitSymbols(1252);
     }
     void TearDown() override {
-        ResetAnalysisTables();
         AnalysisState() = AnalysisStateRecord();
         Symbols::InitSymbols();
         ReportTest::TearDown();

@@ -16,6 +16,7 @@
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/ListViewFunc.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "windows/tools/ui/IconList.h"
 
@@ -24,9 +25,7 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole + 1;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 // The buttons' pictures: small icons of the program's image list.
 QImage ButtonPicture(int slot) {

@@ -18,14 +18,13 @@
 #include "platform/UserYield.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/ListViewFunc.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 
 namespace {
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 }  // namespace
 
 // The progress bar of the options page as the search's gauge.

@@ -285,9 +285,12 @@ TEST_F(CodeViewCommandsTest, TheHelpPageLinks) {
     ASSERT_EQ(view.HelpLinks().size(), 5u);
     EXPECT_TRUE(view.HelpLinks()[4]->isVisible());
     EXPECT_EQ(view.HelpLinks()[4]->text(), QStringLiteral("<a href=\"#\">Can't view help?</a>"));
-    // No help file: the topics open nothing and "Can't view help?" names the expected path.
+    // No help file: a topic goes to its web page and "Can't view help?" names the expected path.
     htmlhelp::SetHelpFile(u"/nonexistent/codrovan.chm");
+    RecordingLauncher launcher;
     view.ClickHelpLink(0);
+    ASSERT_EQ(launcher.Calls().size(), 1u);
+    EXPECT_EQ(launcher.Calls()[0].argv.front(), "xdg-open");
     prompts.Answer(MsgBoxResult::vbOK);
     view.ClickHelpLink(4);
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Help file is missing:\r\n/nonexistent/codrovan.chm",

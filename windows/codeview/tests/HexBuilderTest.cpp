@@ -39,8 +39,6 @@ std::string Counting(size_t size) {
 
 class HexBuilderTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
     int32_t AddFile(const std::u16string& path) {
         FileRecord file;
         file.Path = path;

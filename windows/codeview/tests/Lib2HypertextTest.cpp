@@ -289,7 +289,8 @@ TEST_F(Lib2HypertextTest, ModuleConstantsAndVariables) {
 // the chain's first and last): no fixture assembly can be compiled here with one, so the tables
 // are set up as the reader leaves them.
 TEST(Lib2HypertextNamespaceTest, AThreePartNamespaceIsWrittenOnce) {
-    ResetAnalysisTables();
+    // The namespace levels ask the namespace registry of an assembled analysis.
+    InstallAnalysisServices();
     FileRecord file;
     file.Path = u"/nowhere/Orchard.Deep.dll";
     file.IsBinary = true;

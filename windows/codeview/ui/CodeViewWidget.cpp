@@ -42,6 +42,7 @@
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/widgets/Cursor.h"
 #include "toolkit/widgets/FontSettings.h"
+#include "toolkit/widgets/KeyMap.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/ScrollBarLib.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -605,11 +606,7 @@ namespace codrovan {
 namespace {
 
 int32_t ShiftOf(Qt::KeyboardModifiers m) {
-    int32_t shift = 0;
-    if (m & Qt::ShiftModifier) shift |= CodeViewInteraction::kShift;
-    if (m & Qt::ControlModifier) shift |= CodeViewInteraction::kCtrl;
-    if (m & Qt::AltModifier) shift |= CodeViewInteraction::kAlt;
-    return shift;
+    return KeyMap::ShiftBits(m);
 }
 
 int32_t ButtonsOf(Qt::MouseButtons b) {
@@ -619,38 +616,9 @@ int32_t ButtonsOf(Qt::MouseButtons b) {
     return buttons;
 }
 
-// The Windows virtual-key code of a Qt key the handler knows; 0 for others.
-int16_t VirtualKey(int key) {
-    switch (key) {
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Menu:
-            return 93;
-        case Qt::Key_F10:
-            return 121;
-        default:
-            return 0;
-    }
+// The Windows virtual-key code of a key the handler knows; 0 for others.
+int16_t VirtualKey(const QKeyEvent& event) {
+    return KeyMap::AnsweredKey(event, {32, 33, 34, 35, 36, 37, 38, 39, 40, 17, 18, 93, 121});
 }
 
 }  // namespace
@@ -782,7 +750,7 @@ void CodeViewWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CodeViewWidget::keyPressEvent(QKeyEvent* event) {
-    const int16_t key = VirtualKey(event->key());
+    const int16_t key = VirtualKey(*event);
     const auto shift = static_cast<int16_t>(ShiftOf(event->modifiers()));
     interaction_->KeyDownNotify(key, shift);
     if (key != 0 && interaction_->HandleKey(key, shift)) {
@@ -793,7 +761,7 @@ void CodeViewWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void CodeViewWidget::keyReleaseEvent(QKeyEvent* event) {
-    const int16_t key = VirtualKey(event->key());
+    const int16_t key = VirtualKey(*event);
     const QPoint p = mapFromGlobal(QCursor::pos()) - codeRect_.topLeft();
     interaction_->KeyUpNotify(key, static_cast<int16_t>(ShiftOf(event->modifiers())),
                               ButtonsOf(QGuiApplication::mouseButtons()), static_cast<double>(p.x()) * kTwips,

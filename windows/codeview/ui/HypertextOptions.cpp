@@ -15,6 +15,7 @@
 
 #include "toolkit/dialogs/ui/ColorDlg.h"
 #include "toolkit/widgets/FontSettings.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/Colors.h"
 
@@ -22,9 +23,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QColor ToQColor(int32_t color) {
     int red = 0, green = 0, blue = 0;

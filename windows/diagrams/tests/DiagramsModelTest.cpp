@@ -429,7 +429,8 @@ TEST_F(DiagramsModelTest, OutputsViewPrintSaveAndVisio) {
     fs::create_directories(folder);
     const std::string png = folder + "/diagram.png";
     const std::string vdx = folder + "/diagram.vdx";
-    prompts.AnswerFile(FromUtf8(png), 2)
+    // "diagram.png" typed while the dialog shows its first filter (GIF) is a PNG file.
+    prompts.AnswerFile(FromUtf8(png), 1)
         .Answer(MsgBoxResult::vbOK)
         .AnswerFile(FromUtf8(vdx), 7)
         .AnswerFile(u"", 0);

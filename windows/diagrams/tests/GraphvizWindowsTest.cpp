@@ -9,15 +9,14 @@
 
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "toolkit/widgets/QtText.h"
 #include "windows/diagrams/ui/Config.h"
 #include "windows/diagrams/ui/WGVSetup.h"
 
 namespace codrovan {
 namespace {
 
-std::u16string U(const QString& text) {
-    return text.toStdU16String();
-}
+using QtText::U;
 
 // Runs the action once the next modal loop runs.
 void WhenShown(std::function<void()> action) {

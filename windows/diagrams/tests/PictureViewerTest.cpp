@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "platform/graphviz/GraphvizRenderer.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
@@ -341,7 +341,7 @@ TEST(PictureViewerModel, ViewDiagramShowsTheRenderedDiagramInAViewerAndItsPrevie
     const int pngWidth = (png[16] << 24) | (png[17] << 16) | (png[18] << 8) | png[19];
     const int pngHeight = (png[20] << 24) | (png[21] << 16) | (png[22] << 8) | png[23];
 
-    EXPECT_THROW(DotOutput::ViewDiagram(FromUtf8(dot), u"x"), VBError);
+    EXPECT_THROW(DotOutput::ViewDiagram(FromUtf8(dot), u"x"), InternalFault);
     RecordingOpener opener;
     {
         TestHost::Use<PictureViewerOpener> use(TestHost::Instance().pictureViewers_, opener);

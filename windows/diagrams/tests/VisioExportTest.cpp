@@ -175,8 +175,6 @@ bool Export(VisioExport& visio, const std::u16string& target) {
 
 class VisioExportTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
 };
 
 TEST(VisioConnect, LinesVersionsAndFileNames) {

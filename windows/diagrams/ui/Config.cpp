@@ -5,15 +5,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "windows/diagrams/WGVSupport_Config.h"
 
 namespace codrovan {
 
 namespace {
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 }  // namespace
 
 Config::Config(QWidget* owner)

@@ -23,6 +23,7 @@
 #include "toolkit/widgets/FindFrm.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/SystemMetrics.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "windows/diagrams/EnterpriseDiagram.h"
@@ -32,9 +33,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QPointer<Diagrams> gWindow;
 

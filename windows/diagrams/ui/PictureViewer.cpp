@@ -19,6 +19,7 @@
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/KeyMap.h"
 #include "toolkit/widgets/Monitor.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/SystemMetrics.h"
 #include "toolkit/widgets/ToolbarSupport.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -29,9 +30,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 // Small drawn glyphs for the toolbar: save, preview, copy, zoom out, zoom in, 1:1, width, fit.
 QImage Glyph(int kind) {

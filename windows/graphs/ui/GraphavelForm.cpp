@@ -18,6 +18,7 @@
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/IconLib.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilTab.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -25,9 +26,7 @@
 namespace codrovan {
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
+using QtText::Q;
 
 // Shift bits as the graph control takes them.
 int16_t ShiftOf(Qt::KeyboardModifiers modifiers) {

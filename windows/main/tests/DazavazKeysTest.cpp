@@ -227,6 +227,16 @@ TEST(DazavazKeys, TheWindowPreviewsTheKeysOfItsPanes) {
     Press(&tree, Qt::Key_F10, Qt::AltModifier);
     EXPECT_TRUE(window.Widget()->windowState() & Qt::WindowMaximized);
 
+    // Ctrl+Break stops an analysis under way: X gives it as the keysym Break (0xff6b), which Qt
+    // names no key of its own.
+    AnalysisState().AnalysisRunning = true;
+    AnalysisState().StopRequested = false;
+    QKeyEvent ctrlBreak(QEvent::KeyPress, 0, Qt::ControlModifier, 110, 0xff6b, 0x4);
+    QApplication::sendEvent(&tree, &ctrlBreak);
+    EXPECT_TRUE(AnalysisState().StopRequested);
+    AnalysisState().AnalysisRunning = false;
+    AnalysisState().StopRequested = false;
+
     window.CloseDazavaz();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     DazavazMainModule::ResetProgramEnd();

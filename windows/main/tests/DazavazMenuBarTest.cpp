@@ -31,6 +31,7 @@
 #include "toolkit/logic/GaugeFormLogic.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "toolkit/printing/PageSetup.h"
+#include "toolkit/widgets/QtText.h"
 #include "windows/main/DazavazMenus.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/problemlist/ProbView.h"
@@ -40,9 +41,7 @@
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -167,8 +166,12 @@ TEST(DazavazMenuBarTest, OpenersAndMessagesWithoutAnAnalysis) {
     Open(window, "mEnterprise");
     EXPECT_TRUE(On(window, "mEnterpriseRunMacro"));
     EXPECT_FALSE(On(window, "mEnterpriseAutofix"));
-    window.Action("mEnterpriseRunMacro")->trigger();  // no macro engine: nothing at all
-    EXPECT_TRUE(prompts.Prompts().empty());
+    // No macro engine: the command says so.
+    prompts.Answer(MsgBoxResult::vbOK);
+    window.Action("mEnterpriseRunMacro")->trigger();
+    prompts.ExpectPrompts(
+        {Message(u"Macros cannot be run here: this version of Codrovan for Linux has no macro engine.",
+                 MsgBoxIcon::vbInformation)});
 
     prompts.Answer(MsgBoxResult::vbOK)
         .Answer(MsgBoxResult::vbOK)

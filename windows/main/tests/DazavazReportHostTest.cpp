@@ -8,12 +8,59 @@
 #include "platform/Utf.h"
 #include "reports/Report.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/FontLogic.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "toolkit/logic/ProjectDirectory.h"
 #include "windows/main/ui/DazavazReportHost.h"
 
 namespace codrovan {
 namespace {
+
+// With no report folder of the user's, a report to a file asks where in the Save dialog, which
+// opens in the analysed project's folder; a cancel chooses none.
+TEST(DazavazReportHostTest, WithoutAReportFolderTheSaveDialogAsksWhere) {
+    DazavazReportHost host;
+    ReportHost::Install(&host);
+    StdOutModule::InitTexts();
+    Report::ResetSaveReportAs();
+    OptionsModule::Options().ReportDirectory.clear();
+    const std::filesystem::path project = std::filesystem::temp_directory_path() / "dazavaz-host-project";
+    std::filesystem::remove_all(project);
+    std::filesystem::create_directories(project);
+    const std::u16string keptProject = DazavazMainModule::GetDazavazDirectory();
+    DazavazMainModule::SetDazavazDirectory(FromUtf8(project.string()), true);
+    ScriptedPrompts prompts;
+    RecordingLauncher launcher;
+    StdOutModule::SetViewAfterReport(false);
+    const std::string chosen = (project / "summary.csv").string();
+    prompts.AnswerFile(FromUtf8(chosen), 1).AnswerFile(u"");
+    StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::CSV, Report::GetReportDirectory(false));
+    StdOutModule::StartReport(0);
+    StdOutModule::PrintLine(u"one");
+    StdOutModule::EndReport(false);
+    // A cancel chooses no file (the report layer then shows the report on the screen); the user's
+    // own folder gets its numbered file without a question.
+    EXPECT_EQ(
+        Report::ChooseReportFile(Report::GetDefaultReportDirectory(), u"/t/rpt001.csv", ReportFileType::CSV),
+        u"");
+    EXPECT_EQ(
+        Report::ChooseReportFile(FromUtf8(project.string()) + u"/", u"/p/rpt001.csv", ReportFileType::CSV),
+        u"/p/rpt001.csv");
+    ASSERT_EQ(prompts.Requests().size(), 2u);
+    const auto& first = std::get<FileDialogRequest>(prompts.Requests()[0]);
+    EXPECT_EQ(first.title, u"Save report as");
+    EXPECT_EQ(first.filter, u"CSV file|*.csv");
+    EXPECT_EQ(first.initialFolder, FromUtf8(project.string()));
+    EXPECT_EQ(first.defaultExtension, u"csv");
+    EXPECT_TRUE(std::filesystem::exists(chosen));
+    // Nothing numbered in the temporary folder.
+    EXPECT_FALSE(std::filesystem::exists(ToUtf8(Report::GetDefaultReportDirectory()) + "/rpt001.csv"));
+    StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    ReportHost::Install();
+    DazavazMainModule::SetDazavazDirectory(keptProject, true);
+    std::filesystem::remove_all(project);
+}
 
 TEST(DazavazReportHostTest, DeviceMarksNextDeviceAndFonts) {
     DazavazReportHost host;

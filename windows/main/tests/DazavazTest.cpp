@@ -30,8 +30,8 @@
 #include "passes/problems/Problems.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ui/AnalyzeSelect.h"
+#include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
-#include "platform/tests/ScratchDir.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
@@ -41,6 +41,7 @@
 #include "startup/ui/About.h"
 #include "tables/Tables.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
@@ -305,13 +306,13 @@ TEST(DazavazTest, AboutMenuShowsTheAboutBoxOverTheWindow) {
 }
 
 // The stop button during a run on a generated project: clicked from inside the analysis's yields
-// once the first file is done, the run ends unfinished and the bar says so, without the button.
+// once a second status shows, the run ends unfinished and the bar says so, without the button.
 TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     StartupState::Current().Reset();
     InstallAnalysisServices();
     testing::ScratchDir dir;
     const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 20000 >/dev/null";
+                                dir.Native("big") + " 100000 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     WindowServices services;
     ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
@@ -331,7 +332,8 @@ TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const std::u16string& text = bar->Logic().PanelText1();
-        if (clicks > 0 || text.rfind(u"Phase 1/2 ", 0) != 0) return;
+        // The window's events run every 40 ms of the analysis: two statuses apart, whichever phase.
+        if (clicks > 0 || text.rfind(u"Phase ", 0) != 0) return;
         if (firstFile.empty()) {
             firstFile = text;
         } else if (text != firstFile) {
@@ -537,13 +539,20 @@ TEST(DazavazTest, NewUserOnAProjectWithATypeLibrary) {
     // No screen report went to a file viewer.
     EXPECT_TRUE(launcher.Calls().empty());
 
-    // An internal error in a command is a message, not the end of the program.
+    // An internal error in a command is recorded and shown once, not the end of the program.
     useOptions.reset();
     prompts.Answer(MsgBoxResult::vbOK);
+    const int recorded = InternalError::Count();
     QApplication::sendEvent(&view, &ctrlR);
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"", u"Error 51: Internal error: no problem report options dialog installed",
-                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    QApplication::processEvents();
+    const std::vector<InternalError::Entry> entries = InternalError::Recorded(recorded);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Text, "Report.ProblemReport: no problem report options dialog installed");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].title, u"Internal error");
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"no problem report options dialog installed"),
+              std::u16string::npos);
+    prompts.ExpectPrompts(prompts.Prompts());
 
     // Hidden with its arrow, the panel comes back whole from the View menu and from the up button.
     auto* detailsPanel = window->findChild<QAction*>(QStringLiteral("mViewDetailsPanel"));

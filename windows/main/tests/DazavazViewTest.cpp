@@ -260,6 +260,23 @@ TEST_F(DazavazViewTest, BackAndForwardReturnToTheViewAndTheRowLeft) {
     EXPECT_EQ(history.Last(), 2);
     EXPECT_EQ(history.Entry(1).LineNr, 40);
     EXPECT_EQ(history.Entry(2).LineNr, 7);
+
+    // A jump to another line of the view shown (a name declared in the same procedure or module)
+    // is a place of its own: Back returns to the row left in that view, not to the view before.
+    int32_t sourced = 0;
+    for (int32_t n = 1; n <= Idents().Count() && !sourced; ++n)
+        if (Idents()[n].LineNr != 0) sourced = n;
+    ASSERT_GT(sourced, 0);
+    view->ShowIdent(sourced);
+    view->BrowserTopLine(30);
+    ASSERT_EQ(history.Last(), 3);
+    EXPECT_EQ(history.Entry(2).LineNr, 7);
+    EXPECT_EQ(history.Entry(3).Number, total);
+    EXPECT_EQ(history.Entry(3).LineNr, 30);
+    Take();
+    view->GoBack();
+    EXPECT_EQ(Take().front(), "browser top " + N(total) + " 3 7");
+    EXPECT_EQ(history.Current(), 2);
 }
 
 TEST_F(DazavazViewTest, RequestsOfOtherWindowsReachTheirPane) {

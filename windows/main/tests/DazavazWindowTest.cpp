@@ -26,12 +26,12 @@
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "platform/tests/ScratchDir.h"
 #include "reports/documentation/Tomesmith.h"
 #include "reports/references/ui/Refs3.h"
 #include "startup/StartupState.h"
 #include "startup/tests/StartupFakes.h"
 #include "tables/Tables.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
@@ -482,8 +482,9 @@ TEST_F(DazavazWindowTest, TheMetricsAndDependencyWindowsShowTheItemsIcons) {
 TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
     testing::ScratchDir dir;
     const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 20000 >/dev/null";
+                                dir.Native("big") + " 100000 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
+    // The window's events run every 40 ms of the analysis: phase 2 of this project lasts several.
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK);
     Dazavaz window;
@@ -523,11 +524,12 @@ TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
 TEST_F(DazavazWindowTest, ACloseDuringAnAnalysisWaitsForItsEnd) {
     testing::ScratchDir dir;
     const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 5000 >/dev/null";
+                                dir.Native("big") + " 100000 >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     Dazavaz window;
     window.Load();
     window.Show();
+    // The window's events run every 40 ms of the analysis: phase 1 of this project lasts several.
     bool closedWhileRunning = false, stillShown = false;
     QTimer watch;
     watch.setInterval(0);

@@ -21,15 +21,14 @@
 #include "startup/StartupState.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/FileList.h"
+#include "toolkit/widgets/QtText.h"
 #include "vbruntime/Filename.h"
 #include "windows/main/ui/Dazavaz.h"
 
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 std::u16string Fixture(std::string_view rel) {
     return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + std::string(rel));

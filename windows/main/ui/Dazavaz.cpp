@@ -26,6 +26,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "platform/YieldPacer.h"
 #include "reports/DesignQuality.h"
 #include "reports/Report.h"
 #include "reports/ReportHost.h"
@@ -50,6 +51,7 @@
 #include "toolkit/widgets/InternalErrorBoxes.h"
 #include "toolkit/widgets/MenuControlArray.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/Splitter.h"
 #include "toolkit/widgets/SystemMetrics.h"
@@ -89,9 +91,7 @@ using Hb = DazavazState::Button;
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), qsizetype(text.size()));
-}
+using QtText::Q;
 
 constexpr int32_t kToolbarBackColor = 0xC0E0FF;  // RGB(255, 224, 192) as &HBBGGRR
 constexpr int32_t kButtonFace = static_cast<int32_t>(0x8000000F);
@@ -206,6 +206,7 @@ class Dazavaz::Host final : public AnalysisHost {
     void Phase1Done() override { owner_.Phase1Done(); }
     void Phase2Done() override { owner_.Phase2Done(); }
     void EndAnalysis() override { owner_.EndAnalysis(); }
+    void AnalysisRestored() override { owner_.AnalysisRestored(); }
     std::u16string AskDazavazFile() override { return Analysis1::AskDazavazFile(); }
     QuilGauge* Gauge() override { return owner_.gauge_; }
     AnalysisProgress& Progress() override { return progress_; }
@@ -225,20 +226,29 @@ class Dazavaz::Host final : public AnalysisHost {
     }
 
   private:
-    // The status bar shows the step the analysis is in; each yield lets the window's events run,
-    // among them a click on the stop button.
+    // The status bar shows the step the analysis is in; a yield lets the window's events run,
+    // among them a click on the stop button, at the pace of the run.
     class StatusBarProgress final : public AnalysisProgress {
       public:
-        explicit StatusBarProgress(CvStatusBar* bar) : bar_(bar) {}
+        StatusBarProgress(CvStatusBar* bar, YieldPacer& pacer) : bar_(bar), pacer_(pacer) {}
         void ShowStatus(const std::u16string& text) override { bar_->ShowPanelText(text, u""); }
-        void Yield() override { QCoreApplication::processEvents(); }
+        void Yield() override {
+            if (pacer_.Due()) QCoreApplication::processEvents();
+        }
 
       private:
         CvStatusBar* bar_;
+        YieldPacer& pacer_;
     };
 
+  public:
+    // The window's events run every 40 ms of the analysis at most, whoever yields.
+    YieldPacer& Pacer() { return pacer_; }
+
+  private:
     Dazavaz& owner_;
-    StatusBarProgress progress_{owner_.statusBar_};
+    YieldPacer pacer_{std::chrono::milliseconds(40)};
+    StatusBarProgress progress_{owner_.statusBar_, pacer_};
     bool hourglass_ = false;
 };
 
@@ -891,8 +901,8 @@ int Dazavaz::RunAnalysis(std::u16string_view file, bool reanalyze) {
     Host host(*this);
     AnalysisStartResult result;
     {
-        ScopedYieldHook yield([] {
-            QCoreApplication::processEvents();
+        ScopedYieldHook yield([&host] {
+            if (host.Pacer().Due()) QCoreApplication::processEvents();
             return AnalysisState().StopRequested;
         });
         result = Analysis1::StartAnalysis(file, reanalyze, host);
@@ -940,7 +950,7 @@ bool Dazavaz::StartAnalysis1() {
     return ok;
 }
 
-bool Dazavaz::StartAnalysis2() {
+bool Dazavaz::StartAnalysis2(bool newAnalysis) {
     UpdateCaption();
     // What was opened as a whole (a list, a project, a group, a solution or a folder) becomes the
     // newest recent file; several inputs combined are no file to open again.
@@ -969,11 +979,21 @@ bool Dazavaz::StartAnalysis2() {
         Action(QString::fromLatin1(check))->setChecked(kind == InputKind::Folder);
     tree_->Build();
     tree_->Expand();
-    if (Usage) Usage->Add(UsageCounter::AnalysesStarted, 1);
+    if (Usage && newAnalysis) Usage->Add(UsageCounter::AnalysesStarted, 1);
     return true;
 }
 
+void Dazavaz::AnalysisRestored() {
+    tree_->Clear();
+    StartAnalysis2(false);
+    if (AnalysisState().AnalysisPhase >= 1) Phase1Done();
+    if (AnalysisState().AnalysisPhase >= 2) Phase2Done();
+}
+
 void Dazavaz::Phase1Done() {
+    // The windows show and link library text from here on: its pseudo-source is built now, as the
+    // probe builds it only for what it writes.
+    AnalysisAssembly::CreateLib2Hypertext();
     toolbar_.Phase1Done();
     ApplyToolbar();
     probView_->ForceRefresh();
@@ -1125,13 +1145,7 @@ void Dazavaz::ButtonClicked(Hb button) {
             break;
     }
     // A click runs the same command as the button's menu twin.
-    static constexpr std::array<C, DazavazState::kButtonCount> kTwin{
-        C::FileOpen,           C::Find,       C::ThingList0, C::ThingList1,
-        C::ThingList2,         C::ThingList3, C::Constants,  C::CallTree,
-        C::References,         C::None,       C::None,       C::None,
-        C::SuperCodrovan,      C::Tomewright, C::Graphavel,  C::Namewarden,
-        C::EnterpriseDiagrams, C::Tallyscope, C::Back,       C::Forward};
-    const C twin = kTwin[static_cast<size_t>(button)];
+    const C twin = DazavazMenus::ToolbarCommand(button);
     if (twin == C::FileOpen) {
         FileOpen();
         return;

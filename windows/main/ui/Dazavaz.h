@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "startup/StartupServices.h"
+#include "windows/main/DazavazCommandTable.h"
 #include "windows/main/DazavazLayout.h"
 #include "windows/main/DazavazMenus.h"
 #include "windows/main/DazavazState.h"
@@ -94,7 +95,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
 
     // The analysis driver's callbacks.
     bool StartAnalysis1();
-    bool StartAnalysis2();
+    // Shows the opened analysis (caption, recent files, menus, tree); a new one is counted too.
+    bool StartAnalysis2(bool newAnalysis = true);
     void Phase1Done();
     void Phase2Done();
     // The open item lists windows: new rows after phase 2, new fonts after the font options.
@@ -102,6 +104,9 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     static void ThingListsUpdateFonts();
     void EndAnalysis();
     void CloseDazavaz();
+    // A reanalysis cancelled in its file selection: the previous analysis is back in the tables,
+    // and the window shows it again as after its phases.
+    void AnalysisRestored();
 
     // A click on an item of the menu tables: a Report menu page writes the page the item names
     // (many items share Command::ReportPage), every other item runs its command.
@@ -109,6 +114,9 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     // The command of a menu item, a toolbar button or a key. Command::ReportPage names no page and
     // is an internal error here: only RunItem knows the page.
     void RunCommand(DazavazMenus::Command command);
+    // The rows of the commands (DazavazCommandTable), one a command.
+    using CommandRow = DazavazMenus::CommandRow<Dazavaz>;
+    static const std::vector<CommandRow>& CommandRows();
     // The naming command: the standard selector, and the problems found again after a change.
     void RunNamewarden();
     // What the menu openers read now.
@@ -297,6 +305,14 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     void ConnectPlaces();
     QPointer<QWidget> refs_, constants_, duplicates_;
     void ApplyOpener(QMenu* menu);
+    // The handlers of the commands that open a window or dialog of the main window's own.
+    void ShowThingList(DazavazMenus::Command command);
+    void ShowConstantsWindow();
+    void ShowDuplicatesWindow();
+    void ChooseHypertextOptions();
+    void ChooseFonts();
+    void ShowModuleDiagramOptions();
+    void ToggleLegend();
 
     DazavazLayout::Panes panes_;
     DazavazState::Toolbar toolbar_;

@@ -48,6 +48,7 @@
 #include "toolkit/widgets/Hotkey.h"
 #include "toolkit/widgets/Legend.h"
 #include "toolkit/widgets/ProgramEnd.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/TipOfTheDay.h"
 #include "vbruntime/ProgramInfo.h"
 #include "vbruntime/ProgramVersions.h"
@@ -60,6 +61,7 @@
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/codeview/ui/HypertextOptions.h"
 #include "windows/diagrams/ui/Diagrams.h"
+#include "windows/main/DazavazCommandTable.h"
 #include "windows/main/ui/Dazavaz.h"
 #include "windows/main/ui/DazavazBookmarkMenu.h"
 #include "windows/main/ui/DazavazPanes.h"
@@ -81,9 +83,7 @@ namespace {
 using C = DazavazMenus::Command;
 namespace fs = std::filesystem;
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 std::u16string Title() {
     return std::u16string(ProgramInfo::kTitle);
@@ -191,6 +191,12 @@ class MainNamewardenHost final : public NamewardenHost {
     ProbView* panel_;
     CodeViewWidget* browser_;
 };
+
+// The rule reports: every rule available, or only the selected ones.
+void ReportProblemRules(DazavazMenus::Command command) {
+    if (Problems::Exists())
+        Problems::Current().ReportAllAvailableProblems(command == C::ProblemRulesSelected);
+}
 
 }  // namespace
 
@@ -367,382 +373,342 @@ void Dazavaz::RunItem(const DazavazMenus::Item& item) {
 }
 
 void Dazavaz::RunCommand(DazavazMenus::Command command) {
-    const auto& state = AnalysisState();
-    if (command >= C::ReportFormat0 && command <= C::ReportFormat9) {
-        SetReportFormat(static_cast<int32_t>(command) - static_cast<int32_t>(C::ReportFormat0));
+    static const DazavazMenus::CommandLookup<Dazavaz> lookup(CommandRows());
+    lookup.Run(*this, command);
+}
+
+// One row a command, grouped by the menu whose windows and reports it opens; a command of the
+// toolbar, the keys or the details panel is the command of its menu twin.
+const std::vector<Dazavaz::CommandRow>& Dazavaz::CommandRows() {
+    using D = Dazavaz;
+    static const std::vector<CommandRow> rows = [] {
+        std::vector<CommandRow> table{
+            // File.
+            {C::FileOpen, [](D& self, C) { self.FileOpen(); }},
+            {C::AnalyzeDirectory, [](D& self, C) { self.AnalyzeDirectory(); }},
+            {C::Reanalyze, [](D& self, C) { self.Reanalyze(); }},
+            {C::OfficeVBA,
+             [](D&, C) {
+                 const std::string path = ToUtf8(GetExporterPath());
+                 std::error_code error;
+                 if (!fs::exists(path, error) || TheHost().TheLauncher().Start({path}) != 0)
+                     Box(std::u16string(DazavazMenus::kNoExporter), MsgBoxIcon::vbCritical);
+             }},
+            {C::BreakAnalysis, [](D& self, C) { self.BreakAnalysis(); }},
+            {C::ExportCode,
+             [](D& self, C) {
+                 if (self.browser_ && self.browser_->IsExportEnabled()) self.browser_->ExportCode();
+             }},
+            {C::ExportPDF,
+             [](D& self, C) {
+                 if (self.browser_ && self.browser_->IsExportPDFEnabled()) self.browser_->PrintCode(1);
+             }},
+            {C::PrintCode,
+             [](D& self, C) {
+                 if (self.browser_ && self.browser_->IsPrintCodeEnabled()) self.browser_->PrintCode(0);
+             }},
+            {C::PrintSetup,
+             [](D&, C) {
+                 try {
+                     PageSetup setup;
+                     setup.Show();
+                 } catch (const VBError& error) {
+                     Box(FromUtf8(error.Description()), MsgBoxIcon::vbExclamation);
+                 }
+             }},
+            {C::Archive, [](D& self, C) { ShowArchiveWindow(self.Widget()); }},
+            {C::Exit, [](D&, C) { DazavazMainModule::EndProgram(false, ReleaseAnalyzerData); }},
+            // Edit.
+            {C::Copy,
+             [](D& self, C) {
+                 if (self.probView_ && self.probView_->hasFocus() && self.probView_->CopyToClipboardEnabled())
+                     self.probView_->CopyToClipboard();
+                 else if (self.browser_ && self.browser_->IsCopyToClipboardEnabled())
+                     self.browser_->CopyToClipboard();
+             }},
+            {C::CopyHTML,
+             [](D& self, C) {
+                 if (self.browser_ && self.browser_->IsCopyToClipboardEnabled())
+                     self.browser_->CopyHTMLToClipboard();
+             }},
+            {C::Find,
+             [](D& self, C) {
+                 // Every opening starts with an empty list.
+                 Find::UnloadWindow();
+                 Find& window = FindWindow(self);
+                 window.show();
+                 window.raise();
+                 window.activateWindow();
+             }},
+            {C::FindAgain, [](D& self, C) { FindWindow(self).FindAgain(); }},
+            // View.
+            {C::Constants, [](D& self, C) { self.ShowConstantsWindow(); }},
+            {C::CallTree, [](D& self, C) { self.ShowCallTree(); }},
+            {C::References,
+             [](D& self, C) {
+                 if (AnalysisState().AnalysisPhase < 2) return;
+                 if (!self.refs_) self.refs_ = new Refs3(self.Widget());
+                 static_cast<Refs3*>(self.refs_.data())->Display(self.Widget(), self.CurFile());
+             }},
+            {C::Dependencies,
+             [](D& self, C) {
+                 if (AnalysisState().AnalysisPhase < 1) return;
+                 ProjDeps deps(self.Widget());
+                 deps.View(3, false, self.tree_ ? self.tree_->GetImageList() : QList<QIcon>());
+             }},
+            {C::DetailsPanel,
+             [](D& self, C) {
+                 if (self.probView_->Downsized())
+                     self.probView_->GoUpsized();
+                 else
+                     self.probView_->GoDownsized();
+             }},
+            {C::DirectoryPaths, [](D& self, C) { self.ToggleDirectoryPaths(); }},
+            {C::Back, [](D& self, C) { self.GoBack(); }},
+            {C::Forward, [](D& self, C) { self.GoForward(); }},
+            {C::BookmarkAdd, [](D& self, C) { self.AddBookmark(); }},
+            {C::BookmarkDelete,
+             [](D& self, C) {
+                 if (self.bookmarks_ && self.bookmarkItems_) self.bookmarks_->Delete(*self.bookmarkItems_);
+             }},
+            {C::Flowchart, [](D& self, C) { self.Flowchart(); }},
+            // Report.
+            {C::SaveReportAs, [](D&, C) { Report::SaveReportAs(); }},
+            {C::ConfigureReports, [](D& self, C) { self.ConfigureReports(); }},
+            {C::HTMLOptions, [](D& self, C) { HTMLOpt::Edit(self.Widget()); }},
+            {C::ReopenReport,
+             [](D& self, C) {
+                 StdOutModule::ReopenReport(false);
+                 // A file device names its next report afresh, so the reopened file is not written over.
+                 if (StdOutModule::GetStdOutDevice() == ReportDevice::File && self.reportHost_) {
+                     bool handled = false;
+                     self.reportHost_->OnDeviceReset(handled);
+                 }
+             }},
+            {C::ExploreReports,
+             [](D&, C) {
+                 const std::u16string folder = Report::GetReportDirectory(false);
+                 if (FolderExists(folder)) {
+                     if (const int err = TheHost().TheLauncher().OpenDocument(ToUtf8(folder)))
+                         Box(u"Cannot open the report folder\r\n" + folder + u"\r\n\r\n" +
+                                 FromUtf8(Launcher::ErrorText(err)),
+                             MsgBoxIcon::vbExclamation);
+                 } else
+                     Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
+                         MsgBoxIcon::vbExclamation);
+             }},
+            {C::ReportProcedureDetails, [](D&, C) { Report::ReportProcedureList(true); }},
+            {C::ReportModuleCallTree, [](D& self, C) { self.ReportModuleCallTree(); }},
+            {C::ReportProcCallTree, [](D& self, C) { self.ReportProcCallTree(); }},
+            {C::ReportNeed, [](D& self, C) { self.ReportNeed(); }},
+            {C::ReportExecutedBy, [](D& self, C) { self.ReportExecutedBy(); }},
+            {C::ModuleMembers, [](D& self, C) { self.ShowModuleDiagramOptions(); }},
+            {C::StringAnalysis,
+             [](D&, C) {
+                 StringAnalyzer analyzer;
+                 if (analyzer.Analyze(false)) analyzer.Report();
+             }},
+            {C::ProblemReport, [](D&, C) { Report::ProblemReport(0); }},
+            {C::ProblemRulesAvailable, [](D&, C command) { ReportProblemRules(command); }},
+            {C::ProblemRulesSelected, [](D&, C command) { ReportProblemRules(command); }},
+            {C::DeadProcedures, [](D&, C) { Report::ReportDeadProcedures(); }},
+            {C::DeadCodeStatistics, [](D&, C) { Report::ReportDeadCodeStatistics(); }},
+            // Options.
+            {C::GeneralOptions, [](D& self, C) { OptionsDialog::ShowGeneralOptions(self.Widget(), {}); }},
+            {C::ProblemOptions,
+             [](D& self, C) {
+                 if (self.probView_) self.probView_->Options();
+             }},
+            {C::ProblemFiles,
+             [](D& self, C) {
+                 if (self.probView_) self.probView_->SelectFiles();
+             }},
+            {C::URLConversion,
+             [](D& self, C) {
+                 URLConversionConfig dialog(self.Widget());
+                 dialog.exec();
+             }},
+            {C::FileAssociations, [](D& self, C) { ShowFileAssociations(self.Widget()); }},
+            {C::Hotkey, [](D& self, C) { HotkeySettings::ChooseHotkey(*self.Widget()); }},
+            {C::FontOptions, [](D& self, C) { self.ChooseFonts(); }},
+            {C::HypertextOptions, [](D& self, C) { self.ChooseHypertextOptions(); }},
+            // Tools.
+            {C::SaveSuper, [](D&, C) { SuperCvSave::SaveDazavazData(u""); }},
+            {C::SuperCodrovan,
+             [](D&, C) {
+                 // The window of the program's host; closing the analysis leaves it open.
+                 TheHost().SuperProjects().Start();
+             }},
+            {C::Tomewright,
+             [](D&, C) {
+                 // The documentation wizard, or the information that an analysis comes first.
+                 Tomesmith::ShowTomewright();
+             }},
+            {C::Graphavel, [](D& self, C) { self.ShowGraphavel(); }},
+            {C::Namewarden,
+             [](D& self, C) {
+                 if (Namewarden::IsRunning())
+                     Box(std::u16string(DazavazMenus::kNamewardenRunning), MsgBoxIcon::vbExclamation);
+                 else
+                     self.RunNamewarden();
+             }},
+            {C::AutoFix,
+             [](D& self, C) {
+                 if (AnalysisState().AnalysisRunning || Files().Count() == 0) return;
+                 AutoFixWindows::Run(self.Widget(),
+                                     [&self] { return self.probView_ && self.probView_->Options(); });
+             }},
+            {C::RunMacro,
+             [](D&, C) {
+                 // The system has no macro engine: the command says so rather than doing nothing.
+                 Box(u"Macros cannot be run here: this version of " + std::u16string(ProgramInfo::kTitle) +
+                         u" for Linux has no macro engine.",
+                     MsgBoxIcon::vbInformation);
+             }},
+            {C::EnterpriseDiagrams, [](D& self, C) { Diagrams::EnterpriseDiagrams(self.Widget()); }},
+            {C::Duplicates, [](D& self, C) { self.ShowDuplicatesWindow(); }},
+            {C::VBNETReport, [](D&, C) { Enterprise::ReportVBNETCompatibility(); }},
+            // Metrics.
+            {C::Tallyscope, [](D& self, C) { self.RunTallyscope(); }},
+            {C::SaveMetrics,
+             [](D&, C) {
+                 std::u16string database;
+                 MetricsMTX::SaveMetrics(database, u"", false, false);
+             }},
+            {C::SaveMetricsAs, [](D&, C) { MetricsMTX::SaveMetricsAs(); }},
+            {C::ConfigureSaveMetrics, [](D&, C) { MetricsMTX::ConfigureSaveFolder(); }},
+            {C::ShowMetrics, [](D& self, C) { self.ShowMetrics(); }},
+            {C::ProcedureMetrics, [](D&, C) { MetricsFunc::ReportProcedureMetrics(); }},
+            {C::FileMetrics, [](D&, C) { MetricsFunc::ReportFileMetrics(); }},
+            // Help.
+            {C::HelpContents, [](D&, C) { htmlhelp::ShowProgramHelp(u"index.html"); }},
+            {C::TipOfTheDay, [](D& self, C) { TipOfTheDay::Display(true, self.Widget()); }},
+            {C::Tutorial, [](D& self, C) { self.ShowTutorial(); }},
+            {C::TutorialPDF, [](D&, C) { DazavazMainModule::ShowTutorialPDF(); }},
+            {C::Legend, [](D& self, C) { self.ToggleLegend(); }},
+            {C::About, [](D& self, C) { self.ShowAbout(); }},
+            // The tree's pop-ups.
+            {C::TreeInfo,
+             [](D& self, C) {
+                 if (self.probView_) self.probView_->GotoInfo();
+             }},
+            {C::TreeCallTrees,
+             [](D& self, C) {
+                 if (self.probView_) self.probView_->GotoCallTrees();
+             }},
+            {C::TreeReferences, [](D& self, C) { self.view_->ViewXRefs_DazavazTree(); }},
+            {C::TreeModuleMembers, [](D& self, C) { self.ShowModuleDiagramOptions(); }},
+            {C::TreeProblems, [](D& self, C) { Report::ProblemReport(self.CurFile()); }},
+            {C::TreeFullFile,
+             [](D& self, C) {
+                 // The code view shows the file whole and reports it back.
+                 if (self.CurFile() > 0) self.browser_->SetCurrentView(self.CurFile(), 1, u"");
+             }},
+            {C::TreeExpand,
+             [](D& self, C) {
+                 if (self.tree_) self.tree_->ExpandAll();
+             }},
+            {C::TreeCollapse,
+             [](D& self, C) {
+                 if (self.tree_) self.tree_->CollapseAll();
+             }},
+        };
+        // The lists and the report format switch: one row each, one handler for the range.
+        for (int32_t style = 0; style < 4; ++style)
+            table.push_back({static_cast<C>(static_cast<int32_t>(C::ThingList0) + style),
+                             [](D& self, C command) { self.ShowThingList(command); }});
+        for (int32_t format = 0; format <= 9; ++format)
+            table.push_back(
+                {static_cast<C>(static_cast<int32_t>(C::ReportFormat0) + format), [](D& self, C command) {
+                     self.SetReportFormat(static_cast<int32_t>(command) -
+                                          static_cast<int32_t>(C::ReportFormat0));
+                 }});
+        return table;
+    }();
+    return rows;
+}
+
+void Dazavaz::ShowThingList(DazavazMenus::Command command) {
+    const int32_t style = static_cast<int32_t>(command) - static_cast<int32_t>(C::ThingList0);
+    ThingList& window = ThingListWindow(*this, style);
+    window.Display(style);
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void Dazavaz::ShowConstantsWindow() {
+    if (AnalysisState().AnalysisPhase < 1) return;
+    if (!constants_) {
+        auto* window = new ConstantAnalysis(Widget());
+        constants_ = window;
+        QObject::connect(window, &ConstantAnalysis::IdentSelected, Widget(),
+                         [this](int32_t nr) { view_->ShowIdent(nr); });
+        QObject::connect(window, &ConstantAnalysis::LocalIdentSelected, Widget(),
+                         [this](int32_t nr) { view_->ShowLocalIdent(nr); });
+        QObject::connect(window, &ConstantAnalysis::EnumSelected, Widget(),
+                         [this](int32_t nr, int32_t entry) { view_->ShowEnumEntry(nr, entry); });
+    }
+    constants_->show();
+    constants_->raise();
+}
+
+void Dazavaz::ShowDuplicatesWindow() {
+    if (AnalysisState().AnalysisPhase < 1) {
+        Box(std::u16string(DazavazMenus::kPhaseNotDone), MsgBoxIcon::vbExclamation);
         return;
     }
-    switch (command) {
-        case C::FileOpen:
-            FileOpen();
-            return;
-        case C::AnalyzeDirectory:
-            AnalyzeDirectory();
-            return;
-        case C::Reanalyze:
-            Reanalyze();
-            return;
-        case C::OfficeVBA: {
-            const std::string path = ToUtf8(GetExporterPath());
-            std::error_code error;
-            if (!fs::exists(path, error) || TheHost().TheLauncher().Start({path}) != 0)
-                Box(std::u16string(DazavazMenus::kNoExporter), MsgBoxIcon::vbCritical);
-            return;
-        }
-        case C::BreakAnalysis:
-            BreakAnalysis();
-            return;
-        case C::ThingList0:
-        case C::ThingList1:
-        case C::ThingList2:
-        case C::ThingList3: {
-            const int32_t style = static_cast<int32_t>(command) - static_cast<int32_t>(C::ThingList0);
-            ThingList& window = ThingListWindow(*this, style);
-            window.Display(style);
-            window.show();
-            window.raise();
-            window.activateWindow();
-            return;
-        }
-        case C::Archive:
-            ShowArchiveWindow(Widget());
-            return;
-        case C::Find: {
-            // Every opening starts with an empty list.
-            Find::UnloadWindow();
-            Find& window = FindWindow(*this);
-            window.show();
-            window.raise();
-            window.activateWindow();
-            return;
-        }
-        case C::FindAgain:
-            FindWindow(*this).FindAgain();
-            return;
-        case C::Exit:
-            DazavazMainModule::EndProgram(false, ReleaseAnalyzerData);
-            return;
-        case C::Copy:
-            if (probView_ && probView_->hasFocus() && probView_->CopyToClipboardEnabled())
-                probView_->CopyToClipboard();
-            else if (browser_ && browser_->IsCopyToClipboardEnabled())
-                browser_->CopyToClipboard();
-            return;
-        case C::CopyHTML:
-            if (browser_ && browser_->IsCopyToClipboardEnabled()) browser_->CopyHTMLToClipboard();
-            return;
-        case C::ExportCode:
-            if (browser_ && browser_->IsExportEnabled()) browser_->ExportCode();
-            return;
-        case C::ExportPDF:
-            if (browser_ && browser_->IsExportPDFEnabled()) browser_->PrintCode(1);
-            return;
-        case C::PrintCode:
-            if (browser_ && browser_->IsPrintCodeEnabled()) browser_->PrintCode(0);
-            return;
-        case C::Constants:
-            if (state.AnalysisPhase < 1) return;
-            if (!constants_) {
-                auto* window = new ConstantAnalysis(Widget());
-                constants_ = window;
-                QObject::connect(window, &ConstantAnalysis::IdentSelected, Widget(),
-                                 [this](int32_t nr) { view_->ShowIdent(nr); });
-                QObject::connect(window, &ConstantAnalysis::LocalIdentSelected, Widget(),
-                                 [this](int32_t nr) { view_->ShowLocalIdent(nr); });
-                QObject::connect(window, &ConstantAnalysis::EnumSelected, Widget(),
-                                 [this](int32_t nr, int32_t entry) { view_->ShowEnumEntry(nr, entry); });
-            }
-            constants_->show();
-            constants_->raise();
-            return;
-        case C::References:
-            if (state.AnalysisPhase < 2) return;
-            if (!refs_) refs_ = new Refs3(Widget());
-            static_cast<Refs3*>(refs_.data())->Display(Widget(), CurFile());
-            return;
-        case C::Dependencies: {
-            if (state.AnalysisPhase < 1) return;
-            ProjDeps deps(Widget());
-            deps.View(3, false, tree_ ? tree_->GetImageList() : QList<QIcon>());
-            return;
-        }
-        case C::Duplicates:
-            if (state.AnalysisPhase < 1) {
-                Box(std::u16string(DazavazMenus::kPhaseNotDone), MsgBoxIcon::vbExclamation);
-                return;
-            }
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            delete duplicates_.data();
-            duplicates_ = new FindDuplicates(Widget());
-            QObject::connect(static_cast<FindDuplicates*>(duplicates_.data()), &FindDuplicates::ShowCode,
-                             Widget(), [this](int32_t file, int32_t start, int32_t lines) {
-                                 view_->ShowDuplicateCode(file, start, lines);
-                             });
-            QApplication::restoreOverrideCursor();
-            duplicates_->show();
-            return;
-        case C::DetailsPanel:
-            if (probView_->Downsized())
-                probView_->GoUpsized();
-            else
-                probView_->GoDownsized();
-            return;
-        case C::DirectoryPaths:
-            ToggleDirectoryPaths();
-            return;
-        case C::Back:
-            GoBack();
-            return;
-        case C::Forward:
-            GoForward();
-            return;
-        case C::ShowMetrics:
-            ShowMetrics();
-            return;
-        case C::TutorialPDF:
-            DazavazMainModule::ShowTutorialPDF();
-            return;
-        case C::SaveReportAs:
-            Report::SaveReportAs();
-            return;
-        case C::HTMLOptions:
-            HTMLOpt::Edit(Widget());
-            return;
-        case C::ReopenReport:
-            StdOutModule::ReopenReport(false);
-            // A file device names its next report afresh, so the reopened file is not written over.
-            if (StdOutModule::GetStdOutDevice() == ReportDevice::File && reportHost_) {
-                bool handled = false;
-                reportHost_->OnDeviceReset(handled);
-            }
-            return;
-        case C::ExploreReports: {
-            const std::u16string folder = Report::GetReportDirectory(false);
-            if (FolderExists(folder))
-                TheHost().TheLauncher().OpenDocument(ToUtf8(folder));
-            else
-                Box(std::u16string(DazavazMenus::kNoReportDirectory) + u"\r\n" + folder,
-                    MsgBoxIcon::vbExclamation);
-            return;
-        }
-        case C::GeneralOptions:
-            OptionsDialog::ShowGeneralOptions(Widget(), {});
-            return;
-        case C::HypertextOptions: {
-            HypertextOptions dialog(Widget());
-            const bool applied = dialog.Display();
-            if (!browser_) return;
-            // A font chosen in the dialog is stored at once, even when the dialog is cancelled.
-            if (applied) {
-                browser_->Resize();
-                browser_->UpdateHypertext(true);
-            } else {
-                browser_->UpdateFonts();
-            }
-            return;
-        }
-        case C::Hotkey:
-            HotkeySettings::ChooseHotkey(*Widget());
-            return;
-        case C::FontOptions: {
-            FontOptions dialog(Widget());
-            dialog.exec();
-            // The windows that are open take the fonts chosen.
-            try {
-                UpdateFonts();
-                if (constants_ && constants_->isVisible())
-                    static_cast<ConstantAnalysis*>(constants_.data())->UpdateFonts();
-                if (Find* find = Find::Loaded(); find && find->isVisible()) find->UpdateFonts();
-            } catch (...) {
-                InternalError::PassOverInHandler("DazavazCommands.RunCommand");
-            }
-            return;
-        }
-        case C::FileAssociations:
-            ShowFileAssociations(Widget());
-            return;
-        case C::ProblemOptions:
-            if (probView_) probView_->Options();
-            return;
-        case C::ProblemFiles:
-            if (probView_) probView_->SelectFiles();
-            return;
-        case C::URLConversion: {
-            URLConversionConfig dialog(Widget());
-            dialog.exec();
-            return;
-        }
-        case C::Namewarden:
-            if (Namewarden::IsRunning())
-                Box(std::u16string(DazavazMenus::kNamewardenRunning), MsgBoxIcon::vbExclamation);
-            else
-                RunNamewarden();
-            return;
-        case C::Tomewright:
-            // The documentation wizard, or the information that an analysis comes first.
-            Tomesmith::ShowTomewright();
-            return;
-        case C::Graphavel:
-            ShowGraphavel();
-            return;
-        case C::SuperCodrovan:
-            // The window of the program's host; closing the analysis leaves it open.
-            TheHost().SuperProjects().Start();
-            return;
-        case C::SaveSuper:
-            SuperCvSave::SaveDazavazData(u"");
-            return;
-        case C::AutoFix:
-            if (state.AnalysisRunning || Files().Count() == 0) return;
-            AutoFixWindows::Run(Widget(), [this] { return probView_ && probView_->Options(); });
-            return;
-        case C::RunMacro:
-            // The system has no macro engine.
-            return;
-        case C::VBNETReport:
-            Enterprise::ReportVBNETCompatibility();
-            return;
-        case C::EnterpriseDiagrams:
-            Diagrams::EnterpriseDiagrams(Widget());
-            return;
-        case C::Tallyscope:
-            RunTallyscope();
-            return;
-        case C::SaveMetrics: {
-            std::u16string database;
-            MetricsMTX::SaveMetrics(database, u"", false, false);
-            return;
-        }
-        case C::SaveMetricsAs:
-            MetricsMTX::SaveMetricsAs();
-            return;
-        case C::ConfigureSaveMetrics:
-            MetricsMTX::ConfigureSaveFolder();
-            return;
-        case C::ProcedureMetrics:
-            MetricsFunc::ReportProcedureMetrics();
-            return;
-        case C::FileMetrics:
-            MetricsFunc::ReportFileMetrics();
-            return;
-        case C::Tutorial:
-            ShowTutorial();
-            return;
-        case C::HelpContents:
-            htmlhelp::ShowProgramHelp(u"index.html");
-            return;
-        case C::TipOfTheDay:
-            TipOfTheDay::Display(true, Widget());
-            return;
-        case C::Legend: {
-            QAction* item = Action(QStringLiteral("mHelpLegend"));
-            if (!item) return;
-            // The click has toggled the check already; the legend's own state decides.
-            item->setChecked(Legend::Current() != nullptr);
-            std::vector<QIcon> icons;
-            if (tree_)
-                for (const QIcon& icon : tree_->GetImageList()) icons.push_back(icon);
-            Legend::Toggle(icons, *Widget(), *item);
-            return;
-        }
-        case C::About:
-            ShowAbout();
-            return;
-        case C::TreeInfo:
-            if (probView_) probView_->GotoInfo();
-            return;
-        case C::TreeReferences:
-            view_->ViewXRefs_DazavazTree();
-            return;
-        case C::TreeCallTrees:
-            if (probView_) probView_->GotoCallTrees();
-            return;
-        case C::TreeProblems:
-            Report::ProblemReport(CurFile());
-            return;
-        case C::BookmarkAdd:
-            AddBookmark();
-            return;
-        case C::BookmarkDelete:
-            if (bookmarks_ && bookmarkItems_) bookmarks_->Delete(*bookmarkItems_);
-            return;
-        case C::PrintSetup:
-            try {
-                PageSetup setup;
-                setup.Show();
-            } catch (const VBError& error) {
-                Box(FromUtf8(error.Description()), MsgBoxIcon::vbExclamation);
-            }
-            return;
-        case C::ReportProcedureDetails:
-            Report::ReportProcedureList(true);
-            return;
-        case C::CallTree:
-            ShowCallTree();
-            return;
-        case C::ReportModuleCallTree:
-            ReportModuleCallTree();
-            return;
-        case C::ReportProcCallTree:
-            ReportProcCallTree();
-            return;
-        case C::ReportNeed:
-            ReportNeed();
-            return;
-        case C::ReportExecutedBy:
-            ReportExecutedBy();
-            return;
-        case C::ModuleMembers:
-        case C::TreeModuleMembers: {
-            OptModuleDiagrams dialog(Widget());
-            dialog.exec();
-            return;
-        }
-        case C::StringAnalysis: {
-            StringAnalyzer analyzer;
-            if (analyzer.Analyze(false)) analyzer.Report();
-            return;
-        }
-        case C::ProblemReport:
-            Report::ProblemReport(0);
-            return;
-        case C::ProblemRulesAvailable:
-        case C::ProblemRulesSelected:
-            if (Problems::Exists())
-                Problems::Current().ReportAllAvailableProblems(command == C::ProblemRulesSelected);
-            return;
-        case C::DeadProcedures:
-            Report::ReportDeadProcedures();
-            return;
-        case C::DeadCodeStatistics:
-            Report::ReportDeadCodeStatistics();
-            return;
-        case C::ConfigureReports:
-            ConfigureReports();
-            return;
-        case C::TreeExpand:
-            if (tree_) tree_->ExpandAll();
-            return;
-        case C::TreeCollapse:
-            if (tree_) tree_->CollapseAll();
-            return;
-        case C::Flowchart:
-            Flowchart();
-            return;
-        case C::TreeFullFile:
-            // The code view shows the file whole and reports it back.
-            if (CurFile() > 0) browser_->SetCurrentView(CurFile(), 1, u"");
-            return;
-        case C::None:
-        case C::Separator:
-        case C::Submenu:
-        case C::RecentFiles:
-        case C::ReportPage:
-        default:
-            // These items run no command of their own (a report page is run by its item).
-            throw VBError(51, "Dazavaz.RunCommand",
-                          "Internal error: no command " + std::to_string(static_cast<int32_t>(command)));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    delete duplicates_.data();
+    duplicates_ = new FindDuplicates(Widget());
+    QObject::connect(
+        static_cast<FindDuplicates*>(duplicates_.data()), &FindDuplicates::ShowCode, Widget(),
+        [this](int32_t file, int32_t start, int32_t lines) { view_->ShowDuplicateCode(file, start, lines); });
+    QApplication::restoreOverrideCursor();
+    duplicates_->show();
+}
+
+void Dazavaz::ChooseHypertextOptions() {
+    HypertextOptions dialog(Widget());
+    const bool applied = dialog.Display();
+    if (!browser_) return;
+    // A font chosen in the dialog is stored at once, even when the dialog is cancelled.
+    if (applied) {
+        browser_->Resize();
+        browser_->UpdateHypertext(true);
+    } else {
+        browser_->UpdateFonts();
     }
+}
+
+void Dazavaz::ChooseFonts() {
+    FontOptions dialog(Widget());
+    dialog.exec();
+    // The windows that are open take the fonts chosen.
+    try {
+        UpdateFonts();
+        if (constants_ && constants_->isVisible())
+            static_cast<ConstantAnalysis*>(constants_.data())->UpdateFonts();
+        if (Find* find = Find::Loaded(); find && find->isVisible()) find->UpdateFonts();
+    } catch (...) {
+        InternalError::PassOverInHandler("DazavazCommands.RunCommand");
+    }
+}
+
+void Dazavaz::ShowModuleDiagramOptions() {
+    OptModuleDiagrams dialog(Widget());
+    dialog.exec();
+}
+
+void Dazavaz::ToggleLegend() {
+    QAction* item = Action(QStringLiteral("mHelpLegend"));
+    if (!item) return;
+    // The click has toggled the check already; the legend's own state decides.
+    item->setChecked(Legend::Current() != nullptr);
+    std::vector<QIcon> icons;
+    if (tree_)
+        for (const QIcon& icon : tree_->GetImageList()) icons.push_back(icon);
+    Legend::Toggle(icons, *Widget(), *item);
 }
 
 void Dazavaz::RunNamewarden() {

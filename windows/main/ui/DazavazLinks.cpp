@@ -16,6 +16,7 @@
 #include "tables/CodeAtLine.h"
 #include "tables/Tables.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/KeyMap.h"
 #include "windows/codeview/CodeViewModel.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
 #include "windows/main/FlowquillConnect.h"
@@ -32,11 +33,7 @@ using C = DazavazMenus::Command;
 constexpr std::string_view kServerTopic = "Codrovan|MainWindow";
 
 int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
-    int16_t shift = 0;
-    if (modifiers & Qt::ShiftModifier) shift |= DazavazKeys::kShift;
-    if (modifiers & Qt::ControlModifier) shift |= DazavazKeys::kCtrl;
-    if (modifiers & Qt::AltModifier) shift |= DazavazKeys::kAlt;
-    return shift;
+    return KeyMap::ShiftBits(modifiers);
 }
 
 // The Windows virtual-key code of a key; 0 for keys the handlers do not know.
@@ -187,7 +184,10 @@ bool DazavazKeyPreview::eventFilter(QObject* watched, QEvent* event) {
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : widget != window) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    int16_t keyCode = VirtualKey(key->key(), key->modifiers());
+    // X gives Ctrl+Pause as the keysym Break, which Qt names no key of its own.
+    constexpr quint32 kXBreak = 0xff6b;
+    int16_t keyCode =
+        key->nativeVirtualKey() == kXBreak ? int16_t(3) : VirtualKey(key->key(), key->modifiers());
     const int16_t shift = ShiftState(key->modifiers());
     if (event->type() == QEvent::KeyRelease) {
         DazavazKeys::KeyUp(keyCode, shift, *this);
@@ -227,12 +227,18 @@ void DazavazKeyPreview::MoveInTree(int32_t direction) {
 }
 
 void DazavazKeyPreview::CopySelection() {
-    // The details panel copies what it shows when the focus is in it; the code view's copy comes
-    // with the code view commands, and a key never answers with a box that it is missing.
+    // The details panel copies what it shows when the focus is in it, the code view its selection
+    // (as Edit > Copy does) when the focus is there; a key never answers with a box that it is
+    // missing.
     ProbView* panel = main_.ProblemPanel();
+    CodeViewWidget* code = main_.Browser();
     QWidget* focus = QApplication::focusWidget();
-    if (panel && focus && (focus == panel || panel->isAncestorOf(focus)) && panel->CopyToClipboardEnabled())
-        panel->CopyToClipboard();
+    if (!focus) return;
+    if (panel && (focus == panel || panel->isAncestorOf(focus))) {
+        if (panel->CopyToClipboardEnabled()) panel->CopyToClipboard();
+    } else if (code && (focus == code || code->isAncestorOf(focus)) && code->IsCopyToClipboardEnabled()) {
+        code->CopyToClipboard();
+    }
 }
 
 bool DazavazKeyPreview::IsCopyHTMLEnabled() {

@@ -17,6 +17,7 @@
 #include "tables/Tables.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/widgets/CvStatusBar.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/ProgramVersions.h"
 #include "vbruntime/Shell3.h"
@@ -34,9 +35,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The code view's events as the main window answers them: what it shows joins the current view,
 // the status bar tells a link's description, the history buttons move and keep the top line, a problem line

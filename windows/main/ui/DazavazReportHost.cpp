@@ -31,6 +31,11 @@ void DazavazReportHost::OnReportFileWritten(std::u16string_view Filename, Report
     if (ShowReportFile) ShowReportFile(text);
 }
 
+void DazavazReportHost::RequireReportFile(std::u16string_view Folder, ReportFileType Filetype,
+                                          std::u16string& Filename) {
+    Filename = Report::ChooseReportFile(Folder, Filename, Filetype);
+}
+
 void DazavazReportHost::RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                                         float& FontDefaultSize) {
     const FontSettings::FontRole role = DazavazMenus::ReportFontRole(FontUse);

@@ -19,6 +19,10 @@ class DazavazReportHost final : public ReportHost {
     void OnDeviceSelect(ReportDevice NewDevice) override;
     void OnDeviceReset(bool& Handled) override;
     void OnReportFileWritten(std::u16string_view Filename, ReportFileType Filetype) override;
+    // A report file goes where the user chose: the options' report folder, else the file the Save
+    // dialog asks for.
+    void RequireReportFile(std::u16string_view Folder, ReportFileType Filetype,
+                           std::u16string& Filename) override;
     void RequireFontData(int32_t FontUse, std::u16string& Fontname, int32_t& FontCharset,
                          float& FontDefaultSize) override;
 };

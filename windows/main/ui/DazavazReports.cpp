@@ -9,9 +9,9 @@
 #include "passes/deadcode/ExecutedBy.h"
 #include "phase1/AnalysisState.h"
 #include "platform/Host.h"
+#include "platform/InternalFault.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
-#include "platform/VBError.h"
 #include "reports/Report.h"
 #include "reports/ReportPages.h"
 #include "reports/calltrees/ReportCallTrees.h"
@@ -50,8 +50,7 @@ void Dazavaz::ShowReportDevice(int32_t item, int32_t bitmap) {
 void Dazavaz::RunReportPage(std::u16string_view key) {
     const ReportPages::ReportPage* page = ReportPages::Find(key);
     // Every page the menu names is registered by the report folders the program links.
-    if (!page || !page->Run)
-        throw VBError(51, "Dazavaz.RunReportPage", "Internal error: no report page " + ToUtf8(key));
+    if (!page || !page->Run) throw InternalFault("Dazavaz.RunReportPage", "no report page " + ToUtf8(key));
     // The call tree of every procedure takes a while.
     std::optional<Hourglass> wait;
     if (key == u"CallTreeAll") wait.emplace();

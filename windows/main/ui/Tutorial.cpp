@@ -12,15 +12,14 @@
 #include <QVBoxLayout>
 
 #include "startup/StartupServices.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The window's size in twips and the colour of its foot buttons.
 constexpr int32_t kWidthTwips = 4815, kHeightTwips = 3720;

@@ -17,8 +17,9 @@
 
 #include "passes/naming/ui/DialogSupport.h"
 #include "passes/problems/Problems.h"
+#include "platform/InternalError.h"
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
-#include "platform/VBError.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -479,21 +480,23 @@ TEST_F(ProbViewTest, SavedFileSelectionStoresTheUnselectedFiles) {
 }
 
 TEST_F(ProbViewTest, UnconnectedDialogsAreInternalErrors) {
-    EXPECT_THROW(view->Options(), VBError);
+    EXPECT_THROW(view->Options(), InternalFault);
     int options = 0, refreshed = 0;
     view->Services.ProblemOptionsDisplay = [&] { return ++options == 1; };
     view->Events.RequireHypertextRefresh = [&] { ++refreshed; };
     EXPECT_TRUE(view->Options());
     EXPECT_FALSE(view->Options());
     EXPECT_EQ(refreshed, 1);
-    // From the menu the error ends the command with a message; the program goes on.
+    // From the menu the fault ends the command and is recorded as an internal error, which the
+    // window that shows the record shows: the command adds no box of its own. The program goes on.
     ScriptedPrompts prompts;
-    prompts.Answer(MsgBoxResult::vbOK);
+    const int recorded = InternalError::Count();
     for (QAction* action : view->PopupMenu().actions())
         if (action->text() == QStringLiteral("Problem &report...")) action->trigger();
-    prompts.ExpectPrompts(
-        {Prompt::Message(u"", u"Error 51: Internal error: the problem report is not connected",
-                         MsgBoxIcon::vbCritical, MsgBoxButtons::vbOKOnly)});
+    const std::vector<InternalError::Entry> entries = InternalError::Recorded(recorded);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].Text, "ProbView.ProblemReport: the problem report is not connected");
+    prompts.ExpectPrompts({});
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/widgets/NumBox.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilTab.h"
 #include "windows/problemlist/ProbFilterConfig.h"
 #include "windows/problemlist/ProblemOptions.h"
@@ -70,9 +71,7 @@ QWidget& Modal() {
     return *modal;
 }
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 void Key(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers);

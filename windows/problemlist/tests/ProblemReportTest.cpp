@@ -14,7 +14,7 @@
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "passes/problems/Problems.h"
 #include "phase1/AnalysisState.h"
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "reports/Report.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/TestHost.h"
@@ -150,8 +150,8 @@ TEST_F(ProblemReportTest, WithoutAFileTheOptionsChooseFilesAndOrder) {
     try {
         Report::ProblemReport(0);
         ADD_FAILURE() << "no error";
-    } catch (const VBError& error) {
-        EXPECT_EQ(error.Number(), 51);
+    } catch (const InternalFault& error) {
+        EXPECT_FALSE(error.Source().empty());
     }
 }
 

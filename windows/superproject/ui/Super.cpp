@@ -25,6 +25,7 @@
 #include "toolkit/widgets/LinkLabel.h"
 #include "toolkit/widgets/ListViewFunc.h"
 #include "toolkit/widgets/MenuControlArray.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilGaugeWidget.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -33,9 +34,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 int X(double twips) {
     return VISUALFX::TwipsToPixelsX(twips);

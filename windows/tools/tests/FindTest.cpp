@@ -70,7 +70,6 @@ class FindTest : public ReportTest {
         };
     }
     void TearDown() override {
-        ResetAnalysisTables();
         AnalysisState() = AnalysisStateRecord();
         Symbols::InitSymbols();
         ReportTest::TearDown();

@@ -14,14 +14,8 @@ constexpr int32_t kDead = 3, kExposed = 14, kOutside22 = 22, kOutside23 = 23;
 
 class ImagesTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ResetAnalysisTables();
-        AnalysisState().AnalysisPhase = 2;
-    }
-    void TearDown() override {
-        ResetAnalysisTables();
-        AnalysisState().AnalysisPhase = 0;
-    }
+    void SetUp() override { AnalysisState().AnalysisPhase = 2; }
+    void TearDown() override { AnalysisState().AnalysisPhase = 0; }
     static int32_t Proj(DazavazType type, VBVersionCode version = VBVersionCode::VB6,
                         HostApplication host = HostApplication::None) {
         ProjRecord p;

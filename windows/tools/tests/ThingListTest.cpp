@@ -49,7 +49,6 @@ class ThingListTest : public ReportTest {
         logic.Show = [this](int32_t event, int32_t nr) { events.push_back({event, nr}); };
     }
     void TearDown() override {
-        ResetAnalysisTables();
         AnalysisState() = AnalysisStateRecord();
         Symbols::InitSymbols();
         ReportTest::TearDown();

@@ -20,15 +20,14 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/ListViewFunc.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
 
 namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 QPointer<Find>& TheWindow() {
     static QPointer<Find> window;

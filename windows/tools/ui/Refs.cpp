@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QTreeView>
 
-#include "platform/VBError.h"
+#include "platform/InternalFault.h"
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/FontSettings.h"
@@ -268,7 +268,7 @@ void Refs::closeEvent(QCloseEvent* event) {
 void ReferencesWindows::OpenReferences(int32_t targetNr, int32_t targetKind) {
     XRefModule::XRefBrowser* browser = browser_();
     if (browser == nullptr)
-        throw VBError(51, "XRefModule.ShowReferences", "Internal error: no references window installed");
+        throw InternalFault("XRefModule.ShowReferences", "no references window installed");
     XRefModule::ReferenceListing listing = XRefModule::ListReferences(targetNr, targetKind);
     if (!listing.Opens) return;
     auto* window = new Refs(std::move(listing), browser, owner_());

@@ -73,7 +73,7 @@ class Refs final : public QWidget {
 // The opener of XRefModule::ShowReferences: each call makes a new window owned by the owner that
 // shows references through the browser. Both are asked for at each call, since the main window
 // builds its code view after the program's host exists; without a browser yet, asking is an
-// internal error (51).
+// an internal fault (InternalFault).
 class ReferencesWindows final : public XRefModule::ReferencesOpener {
   public:
     ReferencesWindows(std::function<QWidget*()> owner, std::function<XRefModule::XRefBrowser*()> browser)

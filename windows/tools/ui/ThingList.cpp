@@ -21,6 +21,7 @@
 #include "toolkit/dialogs/ui/WindowPlacement.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/Resources.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "windows/tools/ui/ProgramMetricsImages.h"
@@ -28,9 +29,7 @@
 namespace codrovan {
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 struct BoxText {
     const char16_t* caption;

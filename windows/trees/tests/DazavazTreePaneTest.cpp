@@ -93,10 +93,16 @@ TEST(DazavazTreePaneTest, MouseAndKeysReachTheTreeAndTheGrabShowsIconsAndSelecti
     // Enter on a file without children opens it.
     QTest::keyClick(&view, Qt::Key_Return);
     EXPECT_EQ(events.Take(), std::vector<std::string>{"FileDblClick " + std::to_string(project)});
-    // The right button leaves the selection and asks for the menu of the selected node.
-    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at(root));
+    // The right button on the selected node asks for its menu; on another node it selects that
+    // one, and the menu is the node's the user pointed at.
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at(projectNode));
     EXPECT_EQ(pane.Logic().SelectedItem(), projectNode);
     EXPECT_EQ(events.Take(), std::vector<std::string>{"Popup " + std::to_string(project) + " 1"});
+    QTest::mouseClick(view.viewport(), Qt::RightButton, {}, at(root));
+    EXPECT_EQ(pane.Logic().SelectedItem(), root);
+    EXPECT_EQ(events.Take(), std::vector<std::string>{"Popup 0 2"});
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at(projectNode));
+    events.Take();
     // Ctrl+Up moves to the node before (the folder above the first file); Alt+Left does nothing
     // at all.
     ASSERT_EQ(nodes.Row(projectNode), 0);

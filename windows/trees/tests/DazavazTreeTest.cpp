@@ -377,6 +377,14 @@ TEST_F(DazavazTreeTest, ClicksKeysAndTheRightButtonReport) {
     owner.Take();
     tree.RightButtonUp(15, 30);
     EXPECT_EQ(owner.Take(), Events{"ShowPopupMenu " + std::to_string(*nodes.TagOf(module)) + " 3 15 30"});
+    // The right button on another node: that node is selected and the menu is its own.
+    tree.NodeClick(nodes.Find(u"Root"));
+    owner.Take();
+    tree.RightButtonUp(15, 30, module);
+    EXPECT_EQ(tree.SelectedItem(), module);
+    const Events popup = owner.Take();
+    ASSERT_FALSE(popup.empty());
+    EXPECT_EQ(popup.back(), "ShowPopupMenu " + std::to_string(*nodes.TagOf(module)) + " 3 15 30");
     // Ctrl and the arrows move and report; Alt and Left is swallowed and does nothing.
     EXPECT_TRUE(tree.KeyDown(39, 2));
     EXPECT_EQ(tree.SelectedItem(), nodes.Child(module, 0));

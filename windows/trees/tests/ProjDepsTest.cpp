@@ -58,14 +58,12 @@ class ProjDepsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_qt::App();
-        ResetAnalysisTables();
         billing = AddProj(u"Billing", VBVersionCode::VB6, DazavazType::WindowsExe);
         reports = AddProj(u"Reports", VBVersionCode::VB6, DazavazType::ActiveXDll);
         charts = AddProj(u"Charts", VBVersionCode::VB6, DazavazType::ActiveXControl);
         core = AddProj(u"Core", VBVersionCode::VB2010, DazavazType::ClassLibrary);
         ProjModule::AddDazavazReference(billing, reports);
     }
-    void TearDown() override { ResetAnalysisTables(); }
     static int32_t AddProj(const char16_t* name, VBVersionCode version, DazavazType type) {
         int32_t nr = Projs().Append();
         Projs()[nr].Name = name;

@@ -16,9 +16,6 @@ namespace {
 
 class ctlCallTreeProjectsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ResetAnalysisTables(); }
-    void TearDown() override { ResetAnalysisTables(); }
-
     static int32_t AddProj(const char16_t* name, VBVersionCode version, DazavazType type) {
         int32_t nr = Projs().Append();
         Projs()[nr].Name = name;

@@ -13,6 +13,7 @@
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/HoverButton.h"
 #include "toolkit/widgets/MouseFunctions.h"
+#include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/ToolbarSupport.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "windows/tools/ui/IconList.h"
@@ -22,9 +23,7 @@ namespace codrovan {
 
 namespace {
 
-QString Q(std::u16string_view text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
 // The pictures of the three buttons: an arrow into a page (browse), a page of lines (report) and
 // two pages (copy).

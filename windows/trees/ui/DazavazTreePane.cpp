@@ -6,6 +6,7 @@
 #include <QTreeView>
 
 #include "toolkit/widgets/FontSettings.h"
+#include "toolkit/widgets/KeyMap.h"
 #include "toolkit/widgets/MouseFunctions.h"
 #include "toolkit/widgets/VISUALFX.h"
 #include "vbruntime/Colors.h"
@@ -25,30 +26,12 @@ QColor ButtonShadow() {
 }
 
 // The window system's virtual key of a key the tree answers; 0 for the others.
-int32_t VirtualKey(int key) {
-    switch (key) {
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Menu:
-            return 93;
-        case Qt::Key_F10:
-            return 121;
-        default:
-            return 0;
-    }
+int32_t VirtualKey(const QKeyEvent& event) {
+    return KeyMap::AnsweredKey(event, {8, 37, 38, 39, 40, 93, 121});
 }
 
 int32_t ShiftState(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
-           (modifiers & Qt::AltModifier ? 4 : 0);
+    return KeyMap::ShiftBits(modifiers);
 }
 
 }  // namespace
@@ -80,7 +63,7 @@ class DazavazTreeWidget final : public QTreeView {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
-        const int32_t key = VirtualKey(event->key());
+        const int32_t key = VirtualKey(*event);
         if (key != 0 && logic_.KeyDown(key, ShiftState(event->modifiers()))) {
             event->accept();
             return;
@@ -117,8 +100,10 @@ class DazavazTreeWidget final : public QTreeView {
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) {
             const QPoint at = event->position().toPoint() + viewport()->pos();
+            const QModelIndex node = indexAt(event->position().toPoint());
             logic_.RightButtonUp(static_cast<float>(at.x() * VISUALFX::TwipsPerPixelX()),
-                                 static_cast<float>(at.y() * VISUALFX::TwipsPerPixelY()));
+                                 static_cast<float>(at.y() * VISUALFX::TwipsPerPixelY()),
+                                 node.isValid() ? model_->NodeOf(node) : KeyedTree::kNoNode);
             event->accept();
             return;
         }

@@ -15,6 +15,7 @@
 #include "tables/ProjModule.h"
 #include "tables/Tables.h"
 #include "toolkit/dialogs/ui/ListSelect.h"
+#include "toolkit/widgets/QtText.h"
 #include "windows/trees/ProjDepsLogic.h"
 #include "windows/trees/ui/ctlCallTree.h"
 
@@ -22,13 +23,9 @@ namespace codrovan {
 
 namespace {
 
-QString Q(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
+using QtText::Q;
 
-std::u16string U(const QString& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
-}
+using QtText::U;
 
 constexpr char16_t kTitle[] = u"Codrovan";
 

@@ -1,0 +1,24 @@
+#include <gtest/gtest.h>
+
+#include "platform/YieldPacer.h"
+
+namespace codrovan {
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// The first yield runs the events, the next ones only once the interval has passed since.
+TEST(YieldPacer, RunsTheEventsOncePerInterval) {
+    steady_clock::time_point now{};
+    YieldPacer pacer(milliseconds(40), [&now] { return now; });
+    std::vector<bool> due;
+    for (int ms : {0, 10, 39, 40, 41, 79, 80, 500, 501}) {
+        now = steady_clock::time_point{} + milliseconds(1000 + ms);
+        due.push_back(pacer.Due());
+    }
+    EXPECT_EQ(due, (std::vector<bool>{true, false, false, true, false, false, true, true, false}));
+}
+
+}  // namespace
+}  // namespace codrovan
