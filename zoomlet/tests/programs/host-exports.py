@@ -13,8 +13,19 @@ def symbols(path, which):
     return {line.split()[-1] for line in out.splitlines() if line.strip()}
 
 
+def project_libraries(path):
+    """The project's own shared objects the program loads (a test build links its libraries so),
+    whose exports serve the library as the program's own do."""
+    out = subprocess.run(["ldd", path], check=True, capture_output=True, text=True).stdout
+    return [parts[2] for parts in (line.split() for line in out.splitlines())
+            if len(parts) >= 3 and parts[1] == "=>" and os.path.basename(parts[0]).startswith("libcodrovan_")]
+
+
 needed = {s for s in symbols(library, "--undefined-only") if s.startswith("Codrovan")}
-missing = needed - symbols(program, "--defined-only")
+exported = symbols(program, "--defined-only")
+for shared in project_libraries(program):
+    exported |= symbols(shared, "--defined-only")
+missing = needed - exported
 if len(needed) != 7 or missing:
     sys.exit(f"the library needs {sorted(needed)}; the program lacks {sorted(missing)}")
 if os.path.dirname(os.path.abspath(library)) != os.path.dirname(os.path.abspath(program)):
