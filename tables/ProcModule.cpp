@@ -338,7 +338,16 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     return line;
 }
 
-std::u16string GetDeclareText(int32_t procNr) {
+namespace {
+
+// A Declare statement whose text GetDeclareText lists for its export.
+bool ListsDeclareText(const ProcRecord& rec) {
+    return (rec.IsDeclare || rec.IsDllImport) && !rec.DeclareText().empty();
+}
+
+// GetDeclareText with the Declare statements of procNr visited by forEachDeclarer.
+template <typename ForEachDeclarer>
+std::u16string DeclareTextOf(int32_t procNr, ForEachDeclarer forEachDeclarer) {
     if (!Valid(procNr)) return {};
     const ProcRecord& rec = Procs()[procNr];
     bool declaredLibrary = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].IsDeclaredLibrary;
@@ -350,19 +359,44 @@ std::u16string GetDeclareText(int32_t procNr) {
         std::u16string builtIn = DatabaseServices::APIDeclarations().GetDeclaration(procNr);
         if (!builtIn.empty()) texts.push_back(std::move(builtIn));
     }
-    for (const ProcRecord& other : Procs()) {
-        if (other.DllExportNr() != procNr || (!other.IsDeclare && !other.IsDllImport) ||
-            other.DeclareText().empty())
-            continue;
+    forEachDeclarer([&texts](const ProcRecord& other) {
         if (std::find(texts.begin(), texts.end(), other.DeclareText()) == texts.end())
             texts.push_back(other.DeclareText());
-    }
+    });
     std::u16string joined;
     for (const std::u16string& text : texts) {
         if (!joined.empty()) joined += u"\r\n";
         joined += text;
     }
     return joined;
+}
+
+}  // namespace
+
+std::u16string GetDeclareText(int32_t procNr) {
+    return DeclareTextOf(procNr, [procNr](const auto& add) {
+        for (const ProcRecord& other : Procs())
+            if (other.DllExportNr() == procNr && ListsDeclareText(other)) add(other);
+    });
+}
+
+ExportDeclarers::ExportDeclarers() {
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        const ProcRecord& rec = Procs()[nr];
+        if (rec.DllExportNr() > 0 && ListsDeclareText(rec)) byExport_[rec.DllExportNr()].push_back(nr);
+    }
+}
+
+std::span<const int32_t> ExportDeclarers::Of(int32_t exportNr) const {
+    const auto found = byExport_.find(exportNr);
+    if (found == byExport_.end()) return {};
+    return found->second;
+}
+
+std::u16string GetDeclareText(int32_t procNr, const ExportDeclarers& declarers) {
+    return DeclareTextOf(procNr, [procNr, &declarers](const auto& add) {
+        for (int32_t nr : declarers.Of(procNr)) add(Procs()[nr]);
+    });
 }
 
 bool HasBody(int32_t procNr) {

@@ -2,8 +2,10 @@
 // Questions about procedures that many parts of the program ask of the procedure table.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/Tables.h"
@@ -38,6 +40,20 @@ std::u16string GetDeclarationLine(int32_t procNr);
 // built-in API declaration, then the distinct texts of the analysed Declare statements that
 // target it, joined with CR LF; empty for other procedures.
 std::u16string GetDeclareText(int32_t procNr);
+// The analysed Declare statements of each DLL export, in table order, from one walk of the
+// procedures: a library's listing asks GetDeclareText of every export, and a walk per export
+// made that listing grow with exports times procedures.
+class ExportDeclarers {
+  public:
+    ExportDeclarers();
+    std::span<const int32_t> Of(int32_t exportNr) const;
+
+  private:
+    std::unordered_map<int32_t, std::vector<int32_t>> byExport_;
+};
+// The same text, its Declare statements taken from declarers (made after the last change of the
+// procedure table).
+std::u16string GetDeclareText(int32_t procNr, const ExportDeclarers& declarers);
 
 // Bodies.
 bool HasBody(int32_t procNr);

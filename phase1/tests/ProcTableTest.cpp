@@ -397,6 +397,22 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
         EXPECT_EQ(ProcModule::GetDeclareText(beep).substr(0, 22), u"Declare Function Beep ");
     }
     EXPECT_EQ(ProcModule::GetDeclareText(plain), u"");
+    // A library's listing takes the Declare statements of every export from one walk: the same
+    // texts, also for a second export and for a procedure of no export.
+    int32_t tick = Procs().Append();
+    Procs()[tick].IsDllExport = true;
+    Procs()[tick].VBModuleNr = lib;
+    Procs()[tick].FileNr = dll;
+    int32_t d = ANALYSIS2::AddProcedure(u"() As Long", u"GetTickCount", ScopeLevel::Public, true, module_, u"P",
+                                        1, false, true, false);
+    Procs()[d].SetDeclareText(u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    Procs()[d].SetDllExportNr(tick);
+    NoAPI none;
+    TestHost::Use<IAPIDeclarations> wired(DatabaseServices::Wiring().APIDeclarations, none);
+    const ProcModule::ExportDeclarers declarers;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        EXPECT_EQ(ProcModule::GetDeclareText(nr, declarers), ProcModule::GetDeclareText(nr)) << nr;
+    EXPECT_EQ(ProcModule::GetDeclareText(tick, declarers), u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
 }
 
 TEST_F(ProcModuleTest, AccessorScopesWhenTheyDiffer) {
