@@ -403,8 +403,8 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
     Procs()[tick].IsDllExport = true;
     Procs()[tick].VBModuleNr = lib;
     Procs()[tick].FileNr = dll;
-    int32_t d = ANALYSIS2::AddProcedure(u"() As Long", u"GetTickCount", ScopeLevel::Public, true, module_, u"P",
-                                        1, false, true, false);
+    int32_t d = ANALYSIS2::AddProcedure(u"() As Long", u"GetTickCount", ScopeLevel::Public, true, module_,
+                                        u"P", 1, false, true, false);
     Procs()[d].SetDeclareText(u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
     Procs()[d].SetDllExportNr(tick);
     NoAPI none;
@@ -412,7 +412,8 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
     const ProcModule::ExportDeclarers declarers;
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
         EXPECT_EQ(ProcModule::GetDeclareText(nr, declarers), ProcModule::GetDeclareText(nr)) << nr;
-    EXPECT_EQ(ProcModule::GetDeclareText(tick, declarers), u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    EXPECT_EQ(ProcModule::GetDeclareText(tick, declarers),
+              u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
 }
 
 TEST_F(ProcModuleTest, AccessorScopesWhenTheyDiffer) {
