@@ -47,6 +47,11 @@ void HypertextFX::AddHyperlink2(std::u16string_view text, int32_t x, int32_t y, 
     ++Hyperlinks;
 }
 
+void HypertextFX::ShrinkToFit() {
+    links_.resize(static_cast<size_t>(std::max(Hyperlinks, 0)));
+    links_.shrink_to_fit();
+}
+
 const HyperlinkRecord& HypertextFX::Link(int32_t hyperlinkNr) const {
     if (hyperlinkNr < 0 || hyperlinkNr >= Hyperlinks)
         throw VBError(9, "HypertextFX.Link", "Subscript out of range");

@@ -132,6 +132,9 @@ class HypertextFX {
     // Sizes the row flags for rows 0 to lines + 1, all False.
     void InitSize(int32_t lines);
 
+    // Gives back the room beyond the links made (a finished hypertext that is kept); a link added
+    // after it grows the room again.
+    void ShrinkToFit();
     // The room of the link array (doubles from kFirstRoom up to kGrowth, then grows by kGrowth).
     int32_t Capacity() const { return static_cast<int32_t>(links_.size()); }
 

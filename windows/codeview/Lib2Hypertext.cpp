@@ -711,6 +711,8 @@ void InstallLibraryHypertext() {
         auto generator = std::make_shared<Lib2Hypertext>();
         VBModules()[vbModuleNr].LibHypertext = generator;
         generator->Process(vbModuleNr, true);
+        // The library's text is kept for the analysis: the room its growth left over goes.
+        generator->ShrinkToFit();
     });
 }
 

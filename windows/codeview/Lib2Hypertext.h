@@ -33,6 +33,8 @@ class Lib2Hypertext final : private XMLParserEvents {
     void ProcessProc(int32_t procNr);
 
     const CString& Text() const { return builder_.Text(); }
+    // Gives back the room beyond the text and links made (a finished text that is kept).
+    void ShrinkToFit() { builder_.ShrinkToFit(); }
     const ::codrovan::HypertextFX& HypertextFX() const { return builder_.HypertextFX(); }
     // How many walks over the module table were made (one per Process call, bounded by the file),
     // and how many modules and records they visited.

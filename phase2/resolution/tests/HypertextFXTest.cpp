@@ -66,6 +66,16 @@ TEST(HypertextFX, AShortListingTakesSmallRoomThatDoublesUpToTheGrowthStep) {
     EXPECT_EQ(store.LinkText(0), u"first");
     EXPECT_EQ(store.LinkText(64), u"w64");
     EXPECT_EQ(store.HyperlinkRow(64), 65);
+    // A finished hypertext gives back the room beyond its links and keeps them; a link added after
+    // it grows the room again.
+    store.ShrinkToFit();
+    EXPECT_EQ(store.Capacity(), 65);
+    EXPECT_EQ(store.Hyperlinks, 65);
+    EXPECT_EQ(store.LinkText(64), u"w64");
+    store.AddHyperlink2(u"after", 2, 70, LinkType::Comment, 0, 0, 0, 0, false);
+    EXPECT_EQ(store.Capacity(), 130);
+    EXPECT_EQ(store.LinkText(65), u"after");
+    EXPECT_EQ(store.HyperlinkCol(65), 2);
 }
 
 TEST(HypertextFX, TheLinkAfterFullRoomGrowsTheArrayOnceAndKeepsNumbers) {
