@@ -338,7 +338,16 @@ std::u16string GetDeclarationLine(int32_t procNr) {
     return line;
 }
 
-std::u16string GetDeclareText(int32_t procNr) {
+namespace {
+
+// A Declare statement whose text GetDeclareText lists for its export.
+bool ListsDeclareText(const ProcRecord& rec) {
+    return (rec.IsDeclare || rec.IsDllImport) && !rec.DeclareText().empty();
+}
+
+// GetDeclareText with the Declare statements of procNr visited by forEachDeclarer.
+template <typename ForEachDeclarer>
+std::u16string DeclareTextOf(int32_t procNr, ForEachDeclarer forEachDeclarer) {
     if (!Valid(procNr)) return {};
     const ProcRecord& rec = Procs()[procNr];
     bool declaredLibrary = Files().IsValid(rec.FileNr) && Files()[rec.FileNr].IsDeclaredLibrary;
@@ -350,19 +359,44 @@ std::u16string GetDeclareText(int32_t procNr) {
         std::u16string builtIn = DatabaseServices::APIDeclarations().GetDeclaration(procNr);
         if (!builtIn.empty()) texts.push_back(std::move(builtIn));
     }
-    for (const ProcRecord& other : Procs()) {
-        if (other.DllExportNr() != procNr || (!other.IsDeclare && !other.IsDllImport) ||
-            other.DeclareText().empty())
-            continue;
+    forEachDeclarer([&texts](const ProcRecord& other) {
         if (std::find(texts.begin(), texts.end(), other.DeclareText()) == texts.end())
             texts.push_back(other.DeclareText());
-    }
+    });
     std::u16string joined;
     for (const std::u16string& text : texts) {
         if (!joined.empty()) joined += u"\r\n";
         joined += text;
     }
     return joined;
+}
+
+}  // namespace
+
+std::u16string GetDeclareText(int32_t procNr) {
+    return DeclareTextOf(procNr, [procNr](const auto& add) {
+        for (const ProcRecord& other : Procs())
+            if (other.DllExportNr() == procNr && ListsDeclareText(other)) add(other);
+    });
+}
+
+ExportDeclarers::ExportDeclarers() {
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        const ProcRecord& rec = Procs()[nr];
+        if (rec.DllExportNr() > 0 && ListsDeclareText(rec)) byExport_[rec.DllExportNr()].push_back(nr);
+    }
+}
+
+std::span<const int32_t> ExportDeclarers::Of(int32_t exportNr) const {
+    const auto found = byExport_.find(exportNr);
+    if (found == byExport_.end()) return {};
+    return found->second;
+}
+
+std::u16string GetDeclareText(int32_t procNr, const ExportDeclarers& declarers) {
+    return DeclareTextOf(procNr, [procNr, &declarers](const auto& add) {
+        for (int32_t nr : declarers.Of(procNr)) add(Procs()[nr]);
+    });
 }
 
 bool HasBody(int32_t procNr) {
@@ -462,6 +496,22 @@ std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr) {
     return result;
 }
 
+std::array<int32_t, 3> PropertyAccessorMemo::Of(int32_t procNr) {
+    if (const auto found = known_.find(procNr); found != known_.end()) return found->second;
+    const std::array<int32_t, 3> accessors = GetPropertyAccessors(procNr);
+    known_.emplace(procNr, accessors);
+    if (!Valid(procNr)) return accessors;
+    const ProcRecord& rec = Procs()[procNr];
+    if (rec.PropertyKind == PropertyKind::None || rec.PropertyKind == PropertyKind::NetProperty)
+        return accessors;
+    // An accessor found has this one's module, its name in other letter case and a classic kind:
+    // with the same logical module its walk visits the same procedures and keeps the same ones.
+    for (const int32_t nr : accessors)
+        if (nr > 0 && nr != procNr && Procs()[nr].LogModuleNr == rec.LogModuleNr)
+            known_.emplace(nr, accessors);
+    return accessors;
+}
+
 int32_t GetPropertyAccessor(int32_t procNr, PropertyKind kind, bool isNet) {
     if (isNet || !Valid(procNr)) return procNr;
     auto accessors = GetPropertyAccessors(procNr);
@@ -475,7 +525,8 @@ int32_t GetPropertyAccessor(int32_t procNr, PropertyKind kind, bool isNet) {
     return found != 0 ? found : procNr;
 }
 
-int32_t GetPropertyScopeFlags(int32_t procNr, ScopeLevel low, ScopeLevel high, int32_t& getProc) {
+int32_t GetPropertyScopeFlags(int32_t procNr, ScopeLevel low, ScopeLevel high, int32_t& getProc,
+                              PropertyAccessorMemo* memo) {
     getProc = 0;
     if (!Valid(procNr)) return 0;
     const ProcRecord& rec = Procs()[procNr];
@@ -488,7 +539,7 @@ int32_t GetPropertyScopeFlags(int32_t procNr, ScopeLevel low, ScopeLevel high, i
         if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::ReadOnly)) return 1;
         return 3;
     }
-    auto accessors = GetPropertyAccessors(procNr);
+    const auto accessors = memo ? memo->Of(procNr) : GetPropertyAccessors(procNr);
     getProc = accessors[0];
     int32_t flags = 0;
     if (inRange(accessors[0])) flags |= 1;
@@ -547,7 +598,7 @@ int32_t GetAccessorPosition(int32_t procNr) {
     return 0;
 }
 
-bool IsFollowingAccessor(int32_t procNr) {
+bool IsFollowingAccessor(int32_t procNr, PropertyAccessorMemo* memo) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
     if (rec.CustomEventPart != CustomEventPart::None) {
@@ -558,15 +609,15 @@ bool IsFollowingAccessor(int32_t procNr) {
     }
     if (rec.PartnerNr > 0) return rec.PartnerNr < procNr;
     if (rec.PropertyKind == PropertyKind::None || rec.PropertyKind == PropertyKind::NetProperty) return false;
-    for (int32_t nr : GetPropertyAccessors(procNr))
+    for (int32_t nr : memo ? memo->Of(procNr) : GetPropertyAccessors(procNr))
         if (nr > 0 && nr < procNr) return true;
     return false;
 }
 
-std::u16string GetAccessorScopes(int32_t procNr) {
+std::u16string GetAccessorScopes(int32_t procNr, PropertyAccessorMemo* memo) {
     // Classic accessors only: a .NET property is one entry.
     if (!Valid(procNr) || Procs()[procNr].PropertyKind == PropertyKind::NetProperty) return {};
-    auto accessors = GetPropertyAccessors(procNr);  // Get, Set, Let
+    const auto accessors = memo ? memo->Of(procNr) : GetPropertyAccessors(procNr);  // Get, Set, Let
     const std::pair<int32_t, const char16_t*> inOrder[] = {
         {accessors[0], u"Get"}, {accessors[2], u"Let"}, {accessors[1], u"Set"}};
     std::u16string text;

@@ -2,8 +2,10 @@
 // Questions about procedures that many parts of the program ask of the procedure table.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tables/Tables.h"
@@ -38,6 +40,20 @@ std::u16string GetDeclarationLine(int32_t procNr);
 // built-in API declaration, then the distinct texts of the analysed Declare statements that
 // target it, joined with CR LF; empty for other procedures.
 std::u16string GetDeclareText(int32_t procNr);
+// The analysed Declare statements of each DLL export, in table order, from one walk of the
+// procedures: a library's listing asks GetDeclareText of every export, and a walk per export
+// made that listing grow with exports times procedures.
+class ExportDeclarers {
+  public:
+    ExportDeclarers();
+    std::span<const int32_t> Of(int32_t exportNr) const;
+
+  private:
+    std::unordered_map<int32_t, std::vector<int32_t>> byExport_;
+};
+// The same text, its Declare statements taken from declarers (made after the last change of the
+// procedure table).
+std::u16string GetDeclareText(int32_t procNr, const ExportDeclarers& declarers);
 
 // Bodies.
 bool HasBody(int32_t procNr);
@@ -60,21 +76,33 @@ std::vector<int32_t> GetCallees(int32_t procNr, bool withCustomEventParts, bool 
 // Get, Set and Let of the same property (0 where missing); for a .NET property the procedure
 // and its partner entry.
 std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr);
+// GetPropertyAccessors worked out once per property, for a walk that changes no procedure (the
+// checks ask it of each accessor several times): a classic accessor's answer is also the answer
+// of each accessor it finds in the same logical module, which walks the same procedures.
+class PropertyAccessorMemo {
+  public:
+    std::array<int32_t, 3> Of(int32_t procNr);
+
+  private:
+    std::unordered_map<int32_t, std::array<int32_t, 3>> known_;
+};
 // The accessor of that kind of the same property, or the procedure itself.
 int32_t GetPropertyAccessor(int32_t procNr, PropertyKind kind, bool isNet);
 // Which accessors of the property have a scope from low to high: 1 Get, 2 Let or Set, 3 both,
 // 0 none; getProc receives the Get accessor of a classic property (0 for .NET).
-int32_t GetPropertyScopeFlags(int32_t procNr, ScopeLevel low, ScopeLevel high, int32_t& getProc);
+// memo, when given, answers the accessors.
+int32_t GetPropertyScopeFlags(int32_t procNr, ScopeLevel low, ScopeLevel high, int32_t& getProc,
+                              PropertyAccessorMemo* memo = nullptr);
 // RaiseEvent, AddHandler and RemoveHandler of the custom event the procedure belongs to.
 std::array<int32_t, 3> GetCustomEventParts(int32_t procNr);
 // The second accessor of a pair, or a later part of a custom event.
-bool IsFollowingAccessor(int32_t procNr);
+bool IsFollowingAccessor(int32_t procNr, PropertyAccessorMemo* memo = nullptr);
 // .NET code only: 1 or 2 for an accessor with a partner (by table order), the position of a
 // custom-event part among the parts before it; 0 otherwise.
 int32_t GetAccessorPosition(int32_t procNr);
 // The scopes of the property's accessors when they differ ("Get: Public, Let: Private"); empty
 // when they are equal.
-std::u16string GetAccessorScopes(int32_t procNr);
+std::u16string GetAccessorScopes(int32_t procNr, PropertyAccessorMemo* memo = nullptr);
 // A property procedure with parameters besides its value parameter.
 bool HasPropertyParameters(int32_t procNr);
 

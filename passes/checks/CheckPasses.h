@@ -11,6 +11,7 @@
 #include "passes/problems/Problems.h"
 #include "platform/QuilGauge.h"
 #include "tables/IdentInfo.h"
+#include "tables/ProcModule.h"
 #include "tables/Tables.h"
 
 namespace codrovan::CheckPasses {
@@ -102,8 +103,10 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
 // Rules 1, 2 and 130 of one procedure.
 void CheckDeadProcedure(int32_t procNr, int32_t lineNr, bool wholePropertyDead);
 class ExposedScopes;
+// accessors, when given, answers the property accessors of the checks' procedures.
 void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheckFlags flags,
-                         std::vector<bool>& propertyHandled, ExposedScopes& exposed);
+                         std::vector<bool>& propertyHandled, ExposedScopes& exposed,
+                         ProcModule::PropertyAccessorMemo* accessors = nullptr);
 void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction);
 void CheckSharedExpected();
 

@@ -172,7 +172,8 @@ void CheckDeadProcedure(int32_t procNr, int32_t lineNr, bool wholePropertyDead) 
 }
 
 void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheckFlags flags,
-                         std::vector<bool>& propertyHandled, ExposedScopes& exposed) {
+                         std::vector<bool>& propertyHandled, ExposedScopes& exposed,
+                         ProcModule::PropertyAccessorMemo* accessors) {
     const ProcRecord& proc = Procs()[procNr];
     const FileRecord& file = Files()[proc.FileNr];
     const VBVersionCode v = file.VBVersion;
@@ -180,7 +181,7 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
     const ProcInfo info(procNr);
     const int32_t line = ReportLine(proc);
     const bool isDllImport = proc.IsDllImport;
-    const bool following = ProcModule::IsFollowingAccessor(procNr);
+    const bool following = ProcModule::IsFollowingAccessor(procNr, accessors);
 
     CheckDeadProcedure(procNr, line, flags.WholePropertyDead);
 
@@ -205,7 +206,8 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
     if (proc.PropertyKind == PropertyKind::Let || proc.PropertyKind == PropertyKind::Set ||
         proc.PropertyKind == PropertyKind::NetProperty) {
         int32_t getProc = 0;
-        if (ProcModule::GetPropertyScopeFlags(procNr, proc.Scope, ScopeLevel::Public, getProc) == 2) {
+        if (ProcModule::GetPropertyScopeFlags(procNr, proc.Scope, ScopeLevel::Public, getProc, accessors) ==
+            2) {
             const bool smallerGet = Procs().IsValid(getProc) && Procs()[getProc].Scope < proc.Scope;
             Add(Rules::WriteOnlyProperty, procNr, line, 0, smallerGet ? u"Get has smaller scope" : u"");
         }
@@ -299,9 +301,10 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
             if (isProperty && !propertyHandled[static_cast<size_t>(procNr)]) {
                 if (isDefault && !ProcModule::HasPropertyParameters(procNr))
                     Add(Rules::ParameterlessDefaultProperty, procNr, line);
-                const std::u16string mixed = ProcModule::GetAccessorScopes(procNr);
+                const std::u16string mixed = ProcModule::GetAccessorScopes(procNr, accessors);
                 if (!mixed.empty()) Add(Rules::PropertyMixesScopes, procNr, line, 0, mixed);
-                for (const int32_t accessor : ProcModule::GetPropertyAccessors(procNr))
+                for (const int32_t accessor :
+                     accessors ? accessors->Of(procNr) : ProcModule::GetPropertyAccessors(procNr))
                     if (accessor != 0) propertyHandled[static_cast<size_t>(accessor)] = true;
             }
         }
@@ -399,6 +402,8 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
     CheckStartUpSubMain();
     std::vector<int32_t> callers;
     ExposedScopes exposed;
+    // The checks change no procedure: each property's accessors are worked out once.
+    ProcModule::PropertyAccessorMemo accessors;
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         if (!IsFileCodeParsed(proc.FileNr) || proc.IsDeclarations) {
@@ -409,7 +414,7 @@ void CheckProcedures(QuilGauge* gauge, const CheckHooks& hooks, ProcedureCheckFl
                 CalledFromClassic(procNr, callers))
                 Add(Rules::COMMethodNotCallable, procNr, 0);
         } else {
-            CheckProcedureRules(procNr, hooks, flags, propertyHandled, exposed);
+            CheckProcedureRules(procNr, hooks, flags, propertyHandled, exposed, &accessors);
         }
         if (procNr % kGaugeStep == 0) AdvanceGauge(gauge, kGaugeStep);
     }

@@ -176,6 +176,61 @@ TEST_F(ProcModuleTest, CallersAreBuiltFromCalleeLists) {
     EXPECT_FALSE(ProcModule::Calls(3, 1));
 }
 
+TEST_F(ProcModuleTest, PropertyAccessorMemoAnswersAsTheWalk) {
+    // Two modules of the same logical module, a module of a logical module of its own and one of
+    // none; the names repeat in other letter case, as other kinds and twice of one kind.
+    const int32_t second = modPhysModule::AddVBModule(u"Module2", file_, 0, ModuleKind::SourceFile,
+                                                      ScopeLevel::None, ScopeLevel::Public, u"", u"");
+    const int32_t third = modPhysModule::AddVBModule(u"Module3", 0, 0, ModuleKind::SourceFile,
+                                                     ScopeLevel::None, ScopeLevel::Public, u"", u"");
+    const int32_t shared = LogModules().Append();
+    const int32_t own = LogModules().Append();
+    const struct {
+        const char16_t* name;
+        PropertyKind kind;
+        int32_t module, logModule;
+        ScopeLevel scope;
+    } rows[] = {
+        {u"Value", PropertyKind::Get, module_, shared, ScopeLevel::Public},
+        {u"value", PropertyKind::Let, second, shared, ScopeLevel::Private},
+        {u"VALUE", PropertyKind::Let, module_, shared, ScopeLevel::Private},
+        {u"Value", PropertyKind::Set, module_, own, ScopeLevel::Public},
+        {u"Valve", PropertyKind::Get, module_, shared, ScopeLevel::Public},
+        {u"Value", PropertyKind::None, module_, shared, ScopeLevel::Public},
+        {u"Value", PropertyKind::Get, module_, shared, ScopeLevel::Friend},
+        {u"Value", PropertyKind::Let, second, shared, ScopeLevel::Public},
+        {u"Count", PropertyKind::Let, third, own, ScopeLevel::Public},
+        {u"count", PropertyKind::Get, third, own, ScopeLevel::Private},
+        {u"Count", PropertyKind::Set, third, 0, ScopeLevel::Public},
+        {u"Count", PropertyKind::Get, third, 0, ScopeLevel::Friend},
+        {u"Item", PropertyKind::NetProperty, module_, shared, ScopeLevel::Public},
+    };
+    for (const auto& row : rows) {
+        const int32_t nr = ANALYSIS2::AddProcedure(u"()", row.name, row.scope, false, row.module, u"", 1,
+                                                   false, false, false);
+        Procs()[nr].PropertyKind = row.kind;
+        Procs()[nr].LogModuleNr = row.logModule;
+        if (row.logModule > 0) LogModules()[row.logModule].ProcList.push_back(nr);
+    }
+    // Asked in table order and backwards, a memo answers as the walk of each procedure.
+    for (const bool backwards : {false, true}) {
+        ProcModule::PropertyAccessorMemo memo;
+        for (int32_t i = 1; i <= Procs().Count(); ++i) {
+            const int32_t nr = backwards ? Procs().Count() + 1 - i : i;
+            EXPECT_EQ(memo.Of(nr), ProcModule::GetPropertyAccessors(nr)) << nr << " " << backwards;
+            EXPECT_EQ(ProcModule::IsFollowingAccessor(nr, &memo), ProcModule::IsFollowingAccessor(nr)) << nr;
+            EXPECT_EQ(ProcModule::GetAccessorScopes(nr, &memo), ProcModule::GetAccessorScopes(nr)) << nr;
+            int32_t getWith = -1, getWithout = -1;
+            EXPECT_EQ(
+                ProcModule::GetPropertyScopeFlags(nr, ScopeLevel::Private, ScopeLevel::Friend, getWith,
+                                                  &memo),
+                ProcModule::GetPropertyScopeFlags(nr, ScopeLevel::Private, ScopeLevel::Friend, getWithout))
+                << nr;
+            EXPECT_EQ(getWith, getWithout) << nr;
+        }
+    }
+}
+
 TEST_F(ProcModuleTest, PropertyAccessorsAndCustomEventParts) {
     auto add = [&](const char16_t* name, PropertyKind kind, CustomEventPart part = CustomEventPart::None) {
         int32_t nr = ANALYSIS2::AddProcedure(u"()", name, ScopeLevel::Public, false, module_, u"", 1, false,
@@ -395,6 +450,23 @@ TEST_F(ProcModuleTest, DeclareTextsOfAnExport) {
         EXPECT_EQ(ProcModule::GetDeclareText(beep).substr(0, 22), u"Declare Function Beep ");
     }
     EXPECT_EQ(ProcModule::GetDeclareText(plain), u"");
+    // A library's listing takes the Declare statements of every export from one walk: the same
+    // texts, also for a second export and for a procedure of no export.
+    int32_t tick = Procs().Append();
+    Procs()[tick].IsDllExport = true;
+    Procs()[tick].VBModuleNr = lib;
+    Procs()[tick].FileNr = dll;
+    int32_t d = ANALYSIS2::AddProcedure(u"() As Long", u"GetTickCount", ScopeLevel::Public, true, module_,
+                                        u"P", 1, false, true, false);
+    Procs()[d].SetDeclareText(u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
+    Procs()[d].SetDllExportNr(tick);
+    NoAPI none;
+    TestHost::Use<IAPIDeclarations> wired(DatabaseServices::Wiring().APIDeclarations, none);
+    const ProcModule::ExportDeclarers declarers;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        EXPECT_EQ(ProcModule::GetDeclareText(nr, declarers), ProcModule::GetDeclareText(nr)) << nr;
+    EXPECT_EQ(ProcModule::GetDeclareText(tick, declarers),
+              u"Declare Function GetTickCount Lib \"kernel32\" () As Long");
 }
 
 TEST_F(ProcModuleTest, AccessorScopesWhenTheyDiffer) {

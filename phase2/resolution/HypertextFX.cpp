@@ -1,5 +1,6 @@
 #include "phase2/resolution/HypertextFX.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/VBError.h"
@@ -23,7 +24,10 @@ uint32_t PaleColor(uint32_t color) {
 void HypertextFX::AddHyperlink2(std::u16string_view text, int32_t x, int32_t y, LinkType linkType,
                                 int32_t refType, int32_t refNr, int32_t destType, int32_t destNr,
                                 bool strikeOut) {
-    if (Hyperlinks >= Capacity()) links_.resize(links_.size() + kGrowth);
+    // Most hypertexts are a library's short listing: the room starts small and doubles up to
+    // kGrowth links, then grows by kGrowth.
+    if (Hyperlinks >= Capacity())
+        links_.resize(links_.empty() ? kFirstRoom : std::min(links_.size() * 2, links_.size() + kGrowth));
     HyperlinkRecord& link = links_[static_cast<size_t>(Hyperlinks)];
     const auto type = static_cast<int32_t>(linkType);
     link.Color =
@@ -41,6 +45,11 @@ void HypertextFX::AddHyperlink2(std::u16string_view text, int32_t x, int32_t y, 
     link.StrikeOut = strikeOut && format_.StrikeOutDead;
     link.StartX = link.EndX = 0;
     ++Hyperlinks;
+}
+
+void HypertextFX::ShrinkToFit() {
+    links_.resize(static_cast<size_t>(std::max(Hyperlinks, 0)));
+    links_.shrink_to_fit();
 }
 
 const HyperlinkRecord& HypertextFX::Link(int32_t hyperlinkNr) const {

@@ -94,6 +94,8 @@ struct HyperlinkRecord {
 class HypertextFX {
   public:
     static constexpr int32_t kGrowth = 4096;
+    // The room of the first link (a power of two that divides kGrowth).
+    static constexpr size_t kFirstRoom = 64;
     // The light grey a struck-out link is blended with.
     static constexpr uint32_t kPaleGrey = 0xCCCCCC;
 
@@ -130,7 +132,10 @@ class HypertextFX {
     // Sizes the row flags for rows 0 to lines + 1, all False.
     void InitSize(int32_t lines);
 
-    // The room of the link array (grows by kGrowth).
+    // Gives back the room beyond the links made (a finished hypertext that is kept); a link added
+    // after it grows the room again.
+    void ShrinkToFit();
+    // The room of the link array (doubles from kFirstRoom up to kGrowth, then grows by kGrowth).
     int32_t Capacity() const { return static_cast<int32_t>(links_.size()); }
 
   private:

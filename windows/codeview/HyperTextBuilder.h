@@ -62,6 +62,12 @@ class HyperTextBuilder final : public LibraryHeaderWriter {
     }
     // AddText, then a line end.
     void AddTextLine(std::u16string_view text);
+    // Gives back the room beyond the text and links made, for a finished text that is kept.
+    void ShrinkToFit() {
+        // A copy takes only the room its text needs.
+        text_ = CString(text_.Value());
+        fx_.ShrinkToFit();
+    }
 
   private:
     void AddWrappedLine(std::u16string_view text);

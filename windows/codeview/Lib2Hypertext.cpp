@@ -159,8 +159,9 @@ void Lib2Hypertext::ProcessDLL(int32_t vbModuleNr) {
     builder_.AddNewLine();
     builder_.AddNewLine();
     builder_.AddCommentLine(u"' Library declaration list - known declarations for DLL");
+    const ProcModule::ExportDeclarers declarers;
     for (int32_t p = 1; p <= Procs().Count(); ++p)
-        if (Procs()[p].VBModuleNr == vbModuleNr) AddDeclares(p, u"", true);
+        if (Procs()[p].VBModuleNr == vbModuleNr) AddDeclares(p, u"", true, &declarers);
     builder_.AddNewLine();
     builder_.AddCommentLine(u"' Library procedure list - procedures actually present in DLL");
     for (int32_t p = 1; p <= Procs().Count(); ++p)
@@ -495,8 +496,10 @@ void Lib2Hypertext::AddMemberDeclaration(int32_t procNr, const std::u16string& i
     if (builder_.Line() - startLine > 1) builder_.AddNewLine();
 }
 
-void Lib2Hypertext::AddDeclares(int32_t procNr, std::u16string_view prefix, bool skipWhenNone) {
-    const std::u16string texts = ProcModule::GetDeclareText(procNr);
+void Lib2Hypertext::AddDeclares(int32_t procNr, std::u16string_view prefix, bool skipWhenNone,
+                                const ProcModule::ExportDeclarers* declarers) {
+    const std::u16string texts =
+        declarers ? ProcModule::GetDeclareText(procNr, *declarers) : ProcModule::GetDeclareText(procNr);
     if (!texts.empty()) {
         for (std::u16string_view rest = texts; !rest.empty();) {
             const size_t end = rest.find(u"\r\n");
@@ -708,6 +711,8 @@ void InstallLibraryHypertext() {
         auto generator = std::make_shared<Lib2Hypertext>();
         VBModules()[vbModuleNr].LibHypertext = generator;
         generator->Process(vbModuleNr, true);
+        // The library's text is kept for the analysis: the room its growth left over goes.
+        generator->ShrinkToFit();
     });
 }
 

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tables/ProcModule.h"
 #include "vbruntime/XMLParser.h"
 #include "windows/codeview/HyperTextBuilder.h"
 
@@ -32,6 +33,8 @@ class Lib2Hypertext final : private XMLParserEvents {
     void ProcessProc(int32_t procNr);
 
     const CString& Text() const { return builder_.Text(); }
+    // Gives back the room beyond the text and links made (a finished text that is kept).
+    void ShrinkToFit() { builder_.ShrinkToFit(); }
     const ::codrovan::HypertextFX& HypertextFX() const { return builder_.HypertextFX(); }
     // How many walks over the module table were made (one per Process call, bounded by the file),
     // and how many modules and records they visited.
@@ -49,7 +52,10 @@ class Lib2Hypertext final : private XMLParserEvents {
     void AddStruct(int32_t structNr, const std::u16string& indent);
     void AddModuleIdent(int32_t identNr, const std::u16string& indent);
     void AddMemberDeclaration(int32_t procNr, const std::u16string& indent);
-    void AddDeclares(int32_t procNr, std::u16string_view prefix, bool skipWhenNone);
+    // declarers, when given, holds the Declare statements of every export (a whole library's
+    // listing); else they are found for this one procedure.
+    void AddDeclares(int32_t procNr, std::u16string_view prefix, bool skipWhenNone,
+                     const ProcModule::ExportDeclarers* declarers = nullptr);
     void AddDeclareLine(std::u16string_view text, int32_t procNr);
     std::u16string_view AddDeclareParameters(std::u16string_view text, std::u16string& rest);
     void AddExportLine(int32_t procNr, std::u16string_view prefix, bool listForm);

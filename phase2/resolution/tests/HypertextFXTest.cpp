@@ -53,6 +53,31 @@ HypertextLinkFormat Format(bool underlined, bool strikeOutDead) {
     return format;
 }
 
+TEST(HypertextFX, AShortListingTakesSmallRoomThatDoublesUpToTheGrowthStep) {
+    const HypertextLinkFormat format = Format(false, false);
+    HypertextFX store(format);
+    EXPECT_EQ(store.Capacity(), 0);
+    store.AddHyperlink2(u"first", 1, 1, LinkType::Procedure, 5, 1, 5, 1, false);
+    EXPECT_EQ(store.Capacity(), static_cast<int32_t>(HypertextFX::kFirstRoom));
+    for (int32_t i = 1; i <= static_cast<int32_t>(HypertextFX::kFirstRoom); ++i)
+        store.AddHyperlink2(u"w" + FromUtf8(std::to_string(i)), 1, i + 1, LinkType::Procedure, 5, i, 5, i,
+                            false);
+    EXPECT_EQ(store.Capacity(), 2 * static_cast<int32_t>(HypertextFX::kFirstRoom));
+    EXPECT_EQ(store.LinkText(0), u"first");
+    EXPECT_EQ(store.LinkText(64), u"w64");
+    EXPECT_EQ(store.HyperlinkRow(64), 65);
+    // A finished hypertext gives back the room beyond its links and keeps them; a link added after
+    // it grows the room again.
+    store.ShrinkToFit();
+    EXPECT_EQ(store.Capacity(), 65);
+    EXPECT_EQ(store.Hyperlinks, 65);
+    EXPECT_EQ(store.LinkText(64), u"w64");
+    store.AddHyperlink2(u"after", 2, 70, LinkType::Comment, 0, 0, 0, 0, false);
+    EXPECT_EQ(store.Capacity(), 130);
+    EXPECT_EQ(store.LinkText(65), u"after");
+    EXPECT_EQ(store.HyperlinkCol(65), 2);
+}
+
 TEST(HypertextFX, TheLinkAfterFullRoomGrowsTheArrayOnceAndKeepsNumbers) {
     const HypertextLinkFormat format = Format(false, false);
     HypertextFX store(format);
