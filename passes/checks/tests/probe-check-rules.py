@@ -2,8 +2,9 @@
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
-parameter named Error, excess scope under '$used, the built-in compiler constants of folders and
-VBA projects, Chr without the dollar suggestion, and the location the problem list names.
+parameter named Error, a record's field passed ByRef, excess scope under '$used, the built-in
+compiler constants of folders and VBA projects, Chr without the dollar suggestion, and the
+location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -127,6 +128,17 @@ check(texts == {"ByRef parameter returns a value: Error", "Dead parameter: sTitl
                 "ByRef parameter read only, consider ByVal: sMsg",
                 "Variable read, not written: sNote - 1 read, 0 writes"},
       f"Error as a name: {sorted(texts)}")
+
+# A record's field or an element of a record array passed ByRef to a procedure that writes it
+# writes the record: HeadData and Stats are written; Helmets and Blank, only read, stay reported.
+heads = probe(os.path.join(fixtures, "Heads", "Heads.vbp"))
+texts = {p["text"] for p in problems(heads, 192)}
+check(texts == {"Variable read, not written: Helmets - 1 read, 0 writes",
+                "Variable read, not written: Blank - 1 read, 0 writes"},
+      f"record fields passed ByRef: {sorted(texts)}")
+# The field passed is reported as passed ByRef, the record that holds it not a second time.
+texts = {p["text"] for p in problems(heads, 195)}
+check(texts == {"Pass ByRef: tHead.Head", "Pass ByRef: tStats.Visitas"}, f"record fields rule 195: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
