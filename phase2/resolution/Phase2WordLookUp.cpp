@@ -117,10 +117,16 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     // A member of a generic context that no scope answers may be any member of that name.
     const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
     if (!followed) ParseContextCount = 0;
+    // A member of an object declared As Object, As Variant or As Control that no class of the
+    // project declares is bound at run time to a member nothing says more of: it may write the
+    // variables it is given, and what it returns is as little known.
+    const bool runTimeMember = !found && !lateBound && generic > 0;
     if (found)
         RecordWordReferences(followed);
     else if (followed && (!lateBound || ParseContextCount == 0))
-        AddScope(0, 7, true);
+        AddScope(runTimeMember ? ScopeEntry::kLateBound : 0, 7, true);
+    else if (runTimeMember)
+        BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
     Flags.LastWordFollowedByMember = followed;
     // The last word of a With statement's object gives the block its With scopes.
     if (Flags.IsWithStatement && !followed && SavedCount == 0 &&
@@ -232,11 +238,12 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         case 8:
             if (entry.ScopeType == 8 && !dotted) return false;
             awsType = 0;
-            // A member of an object whose declared type is not known is called: what it does
-            // with a variable it is given is not known either.
+            // A member of an object whose declared type is not known, or of what a member bound
+            // at run time returns, is called: what it does with a variable it is given is not
+            // known either, nor what it returns.
             if (f)
-                AddScope(entry.Number == ScopeEntry::kUndefinedType ? entry.Number : 0, 7, true);
-            else if (entry.Number == ScopeEntry::kUndefinedType)
+                AddScope(entry.Number, 7, true);
+            else if (entry.Number == ScopeEntry::kUndefinedType || entry.Number == ScopeEntry::kLateBound)
                 BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             return true;
         case 9:

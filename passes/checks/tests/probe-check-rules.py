@@ -2,9 +2,9 @@
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
-parameter named Error, a record's field passed ByRef, excess scope under '$used, the built-in
-compiler constants of folders and VBA projects, Chr without the dollar suggestion, and the
-location the problem list names.
+parameter named Error, a record's field passed ByRef, arguments of members of an Object, excess
+scope under '$used, the built-in compiler constants of folders and VBA projects, Chr without the
+dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -139,6 +139,13 @@ check(texts == {"Variable read, not written: Helmets - 1 read, 0 writes",
 # The field passed is reported as passed ByRef, the record that holds it not a second time.
 texts = {p["text"] for p in problems(heads, 195)}
 check(texts == {"Pass ByRef: tHead.Head", "Pass ByRef: tStats.Visitas"}, f"record fields rule 195: {sorted(texts)}")
+
+# Members of an object declared As Object, reached through a variable or a property, that no
+# class of the project declares may write what they are given: vHit and vChild are written;
+# vNever, given to none, stays reported.
+hosts = probe(os.path.join(fixtures, "Hosts", "Hosts.vbp"))
+texts = {p["text"] for p in problems(hosts, 192)}
+check(texts == {"Variable read, not written: vNever - 1 read, 0 writes"}, f"As Object members: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
