@@ -77,9 +77,9 @@ struct ScopeEntry {
     // The Number of an unknown context (scope type 7 or 8) whose object is declared with a type
     // that no library of the analysis defines (one this machine lacks): its members are called.
     static constexpr int32_t kUndefinedType = 1;
-    // The Number of an unknown context that a member of an object of a generic type (Object,
-    // Variant, Control) returns, which no class of the project declares: its members are called.
-    static constexpr int32_t kLateBound = 2;
+    // The ScopeType of the member context of an object declared As Object or As Variant, whose
+    // members are bound at run time.
+    static constexpr int32_t kGenericObject = 20;
     int32_t Number = 0;
     int32_t ScopeType = 0;
     bool IsParseContext = false;

@@ -119,12 +119,14 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     if (!followed) ParseContextCount = 0;
     // A member of an object declared As Object, As Variant or As Control that no class of the
     // project declares is bound at run time to a member nothing says more of: it may write the
-    // variables it is given, and what it returns is as little known.
+    // variables it is given, and what it returns may be any object.
     const bool runTimeMember = !found && !lateBound && generic > 0;
     if (found)
         RecordWordReferences(followed);
+    else if (followed && runTimeMember)
+        PushParseTypeContext(0, ScopeEntry::kGenericObject);
     else if (followed && (!lateBound || ParseContextCount == 0))
-        AddScope(runTimeMember ? ScopeEntry::kLateBound : 0, 7, true);
+        AddScope(0, 7, true);
     else if (runTimeMember)
         BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
     Flags.LastWordFollowedByMember = followed;
@@ -238,12 +240,14 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         case 8:
             if (entry.ScopeType == 8 && !dotted) return false;
             awsType = 0;
-            // A member of an object whose declared type is not known, or of what a member bound
-            // at run time returns, is called: what it does with a variable it is given is not
-            // known either, nor what it returns.
-            if (f)
-                AddScope(entry.Number, 7, true);
-            else if (entry.Number == ScopeEntry::kUndefinedType || entry.Number == ScopeEntry::kLateBound)
+            // A member of an object whose declared type is not known is called: what it does
+            // with a variable it is given is not known either, and what it returns may be any
+            // object, an object of the project's classes too ("col.Item(1).Active").
+            if (f && entry.Number == ScopeEntry::kUndefinedType)
+                PushParseTypeContext(0, ScopeEntry::kGenericObject);
+            else if (f)
+                AddScope(0, 7, true);
+            else if (entry.Number == ScopeEntry::kUndefinedType)
                 BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             return true;
         case 9:

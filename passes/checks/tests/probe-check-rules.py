@@ -2,9 +2,9 @@
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
-parameter named Error, a record's field passed ByRef, arguments of members of an Object, excess
-scope under '$used, the built-in compiler constants of folders and VBA projects, Chr without the
-dollar suggestion, and the location the problem list names.
+parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
+of a Collection's items, excess scope under '$used, the built-in compiler constants of folders and
+VBA projects, Chr without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -146,6 +146,12 @@ check(texts == {"Pass ByRef: tHead.Head", "Pass ByRef: tStats.Visitas"}, f"recor
 hosts = probe(os.path.join(fixtures, "Hosts", "Hosts.vbp"))
 texts = {p["text"] for p in problems(hosts, 192)}
 check(texts == {"Variable read, not written: vNever - 1 read, 0 writes"}, f"As Object members: {sorted(texts)}")
+
+# A member used through a Collection's item, by its default member or by Item, may be any class's
+# member of that name: IsActive's Let and Get and Owner's Get are used; Owner's Let is dead.
+tasks = probe(os.path.join(fixtures, "Tasks", "Tasks.vbp"))
+dead = {p["line"] for p in problems(tasks, 1, "clsTask.cls")}
+check(dead == {19}, f"Collection items, dead procedures at {sorted(dead)}")
 
 if failures:
     print("\n".join(failures))
