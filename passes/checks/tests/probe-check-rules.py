@@ -3,8 +3,9 @@
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
-of a Collection's items, excess scope under '$used, the built-in compiler constants of folders and
-VBA projects, Chr without the dollar suggestion, and the location the problem list names.
+of a Collection's items, uncommented runs in excluded code, excess scope under '$used, the
+built-in compiler constants of folders and VBA projects, Chr without the dollar suggestion, and
+the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -152,6 +153,12 @@ check(texts == {"Variable read, not written: vNever - 1 read, 0 writes"}, f"As O
 tasks = probe(os.path.join(fixtures, "Tasks", "Tasks.vbp"))
 dead = {p["line"] for p in problems(tasks, 1, "clsTask.cls")}
 check(dead == {19}, f"Collection items, dead procedures at {sorted(dead)}")
+
+# Code left out by #If: each procedure begins a run of uncommented lines of its own, as in the
+# code built. The three short ones there are no run of 25 lines together; the long one is.
+legacy = probe(os.path.join(fixtures, "Legacy", "Legacy.vbp"))
+runs = [(p["line"], p["text"]) for p in problems(legacy, 201)]
+check(runs == [(42, "Too many uncommented lines: 28")], f"uncommented runs in excluded code: {runs}")
 
 if failures:
     print("\n".join(failures))
