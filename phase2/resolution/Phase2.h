@@ -421,6 +421,10 @@ class Phase2 : public IConstant {
     // CallByName with a constant member name calls every class member of that name the call
     // type admits; lineRest is the text after the word CallByName.
     void RecordCallByName(std::u16string_view lineRest);
+    // Application.OnTime and Application.Run call the procedure their argument nameIndex names in
+    // a string literal; lineRest is the text after OnTime or Run.
+    void RecordMacroByName(std::u16string_view lineRest, size_t nameIndex);
+    std::u16string_view previousWord_;  // the word before the one handled, on the same line
     // A call from a procedure body into another physical module counts for the caller's module.
     void CountCrossModuleCall(int32_t procNr);
     // A variable assigned on this line the result of an API procedure returning a handle is

@@ -3,9 +3,9 @@
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
-of a Collection's items, uncommented runs in excluded code, excess scope under '$used, the
-built-in compiler constants of folders and VBA projects, Chr without the dollar suggestion, and
-the location the problem list names.
+of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
+excess scope under '$used, the built-in compiler constants of folders and VBA projects, Chr
+without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -159,6 +159,12 @@ check(dead == {19}, f"Collection items, dead procedures at {sorted(dead)}")
 legacy = probe(os.path.join(fixtures, "Legacy", "Legacy.vbp"))
 runs = [(p["line"], p["text"]) for p in problems(legacy, 201)]
 check(runs == [(42, "Too many uncommented lines: 28")], f"uncommented runs in excluded code: {runs}")
+
+# Excel runs the procedures Application.OnTime and Application.Run name, Private ones too: Tick
+# and modTimer.Tally live; Spare, named nowhere, is dead.
+clock = probe(os.path.join(fixtures, "Clock", "Clock.vbp"))
+dead = {p["line"] for p in problems(clock, 1)}
+check(dead == {17}, f"Application.OnTime and Run, dead procedures at {sorted(dead)}")
 
 if failures:
     print("\n".join(failures))
