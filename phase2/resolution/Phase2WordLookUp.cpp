@@ -241,9 +241,10 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             if (entry.ScopeType == 8 && !dotted) return false;
             awsType = 0;
             // A member of an object whose declared type is not known is called: what it does
-            // with a variable it is given is not known either, and what it returns may be any
-            // object, an object of the project's classes too ("col.Item(1).Active").
-            if (f && entry.Number == ScopeEntry::kUndefinedType)
+            // with a variable it is given is not known either. What it returns may be any object
+            // of classic code, an object of the project's classes too ("col.Item(1).Active"); the
+            // library types of VB.NET code say what their members return.
+            if (f && entry.Number == ScopeEntry::kUndefinedType && VBVersion <= 7)
                 PushParseTypeContext(0, ScopeEntry::kGenericObject);
             else if (f)
                 AddScope(0, 7, true);
