@@ -5,6 +5,7 @@
 #include "passes/checks/CheckSupport.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
+#include "tables/StructMod.h"
 #include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/rules/RuleNumbers.h"
@@ -32,6 +33,60 @@ void CheckRaiseEvent(const XRefRecord& ref) {
     AddAtReference(Rules::RaiseEventViaConstructor, ref, ProblemRefType::Procedure, text);
 }
 
+bool IsPassKind(int32_t kind) {
+    return kind >= static_cast<int32_t>(ReferenceKind::ReadPass) &&
+           kind <= static_cast<int32_t>(ReferenceKind::PassByRefPossibleWrite);
+}
+
+// The record type of a variable or field, 0 for any other.
+int32_t RecordTypeOf(const XRefRecord& ref) {
+    int32_t typeRefKind = 0, typeRefNr = 0;
+    switch (static_cast<TargetKind>(ref.TargetKind)) {
+        case TargetKind::Ident:
+        case TargetKind::LocalIdent: {
+            const IdentTable& table =
+                static_cast<TargetKind>(ref.TargetKind) == TargetKind::Ident ? Idents() : LocalIdents();
+            if (!table.IsValid(ref.TargetNr)) return 0;
+            typeRefKind = table[ref.TargetNr].TypeRefKind;
+            typeRefNr = table[ref.TargetNr].TypeRefNr;
+            break;
+        }
+        case TargetKind::StructEntry: {
+            int32_t structNr = 0, entryIndex = 0;
+            if (!StructMod::DecodeEntryNr(ref.TargetNr, structNr, entryIndex) ||
+                !Structs().IsValid(structNr) || entryIndex < 1 ||
+                entryIndex > static_cast<int32_t>(Structs()[structNr].Entries.size()))
+                return 0;
+            const StructEntry& entry = Structs()[structNr].Entries[static_cast<size_t>(entryIndex - 1)];
+            typeRefKind = entry.TypeRefKind;
+            typeRefNr = entry.TypeRefNr;
+            break;
+        }
+        default:
+            return 0;
+    }
+    return typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) && Structs().IsValid(typeRefNr)
+               ? typeRefNr
+               : 0;
+}
+
+// A record passed with one of its fields ("Foo r.Part.Total") is passed with the reference to
+// its field that follows it, the next argument passed on the line, for the same parameter: the
+// last field's report says it once.
+bool PassedThroughField(const XRefTable& refs, int32_t nr, const XRefRecord& ref) {
+    for (int32_t next = nr + 1; next <= refs.Count(); ++next) {
+        const XRefRecord& later = refs[next];
+        if (later.LineNr != ref.LineNr || later.FileNr != ref.FileNr) return false;
+        if (!IsPassKind(later.Kind)) continue;
+        int32_t structNr = 0, entryIndex = 0;
+        const int32_t recordType = RecordTypeOf(ref);
+        return later.ExtraNr == ref.ExtraNr && recordType != 0 &&
+               static_cast<TargetKind>(later.TargetKind) == TargetKind::StructEntry &&
+               StructMod::DecodeEntryNr(later.TargetNr, structNr, entryIndex) && structNr == recordType;
+    }
+    return false;
+}
+
 }  // namespace
 
 ProblemRefType RefTypeOfTargetKind(int32_t targetKind) {
@@ -53,14 +108,14 @@ void CheckReferences() {
     const XRefTable& refs = XRefs();
     const ProcTable& procs = Procs();
     const IdentTable& locals = LocalIdents();
-    refs.ForEach([&](int32_t, const XRefRecord& ref) {
+    refs.ForEach([&](int32_t nr, const XRefRecord& ref) {
         const auto kind = static_cast<ReferenceKind>(ref.Kind);
         const auto target = static_cast<TargetKind>(ref.TargetKind);
         // A variable given to a member of an unknown object (no receiving parameter) may be
         // written, but nothing says it is passed ByRef.
         const bool unknownCallee = kind == ReferenceKind::PassByRefPossibleWrite && ref.ExtraNr == 0;
         if ((kind == ReferenceKind::PassByRefWrittenTo || kind == ReferenceKind::PassByRefPossibleWrite) &&
-            !unknownCallee) {
+            !unknownCallee && !PassedThroughField(refs, nr, ref)) {
             const ProblemRefType refType = RefTypeOfTargetKind(ref.TargetKind);
             if (refType != ProblemRefType::None)
                 RaisePassByRef(Problems::Current(),
@@ -80,7 +135,8 @@ void CheckReferences() {
         }
 
         if ((kind == ReferenceKind::ReadPass || kind == ReferenceKind::PassByRefReadOnly) &&
-            locals.IsValid(ref.ExtraNr) && locals[ref.ExtraNr].InputState == 0)
+            locals.IsValid(ref.ExtraNr) && locals[ref.ExtraNr].InputState == 0 &&
+            !PassedThroughField(refs, nr, ref))
             AddAtReference(Rules::PassedValueNotUsed, ref, RefTypeOfTargetKind(ref.TargetKind),
                            locals[ref.ExtraNr].Name);
 

@@ -58,6 +58,15 @@ bool IsBlankOrPunctuation(char16_t c) {
            (c >= u'{' && c <= u'~');
 }
 
+// A line that ends a procedure (read in code that conditional compilation leaves out, where no
+// declaration is known): End Sub, End Function, End Property or End Operator.
+bool EndsProcedure(std::u16string_view line) {
+    if (!TextView::EqualsNoCase(VBParse::PopFirstWord(line), u"end")) return false;
+    const std::u16string_view word = VBParse::PopFirstWord(line);
+    return TextView::EqualsNoCase(word, u"sub") || TextView::EqualsNoCase(word, u"function") ||
+           TextView::EqualsNoCase(word, u"property") || TextView::EqualsNoCase(word, u"operator");
+}
+
 int32_t DeclarationLineOf(const ProcRecord& proc) {
     return proc.DeclLine > 0 ? proc.DeclLine : proc.FirstLine;
 }
@@ -317,6 +326,8 @@ void Phase2::AnalyzeFileLines() {
                         ExtendUncommentedRun();
                     else
                         EndUncommentedRun();
+                    // The next procedure there begins a run of its own, as one in the code does.
+                    if (EndsProcedure(LineText)) EndUncommentedRun();
                 }
             } else {
                 if (AdvanceBlocks(LineNr) && !IsDeclarationLine && ProcNr == 0) NextCodeFlow();

@@ -77,6 +77,9 @@ struct ScopeEntry {
     // The Number of an unknown context (scope type 7 or 8) whose object is declared with a type
     // that no library of the analysis defines (one this machine lacks): its members are called.
     static constexpr int32_t kUndefinedType = 1;
+    // The ScopeType of the member context of an object declared As Object or As Variant, whose
+    // members are bound at run time.
+    static constexpr int32_t kGenericObject = 20;
     int32_t Number = 0;
     int32_t ScopeType = 0;
     bool IsParseContext = false;
@@ -367,6 +370,9 @@ class Phase2 : public IConstant {
     // and index groups).
     bool IsBareArgument(std::u16string_view text) const;
     static bool IsConstantIdent(int32_t targetKind, int32_t number);
+    // The variable or field of a record or structure type is followed by the indexes and fields
+    // that end the current argument.
+    bool IsRecordMemberArgument(int32_t targetKind, int32_t number) const;
     // Runs the routine of a statement kind that the dispatch hands on (keyword: its keyword number,
     // 0 for a token): the flow and line checks, argument lists, object creation, built-in calls,
     // lambdas and initializers. The program, the code views and the tests all take this one path.
@@ -415,6 +421,10 @@ class Phase2 : public IConstant {
     // CallByName with a constant member name calls every class member of that name the call
     // type admits; lineRest is the text after the word CallByName.
     void RecordCallByName(std::u16string_view lineRest);
+    // Application.OnTime and Application.Run call the procedure their argument nameIndex names in
+    // a string literal; lineRest is the text after OnTime or Run.
+    void RecordMacroByName(std::u16string_view lineRest, size_t nameIndex);
+    std::u16string_view previousWord_;  // the word before the one handled, on the same line
     // A call from a procedure body into another physical module counts for the caller's module.
     void CountCrossModuleCall(int32_t procNr);
     // A variable assigned on this line the result of an API procedure returning a handle is

@@ -293,12 +293,38 @@ void Phase2::GetTypeRefOf(int32_t targetKind, int32_t number, int32_t& typeRefKi
     }
 }
 
+bool Phase2::IsRecordMemberArgument(int32_t targetKind, int32_t number) const {
+    int32_t typeRefKind = 0, typeRefNr = 0;
+    GetTypeRefOf(targetKind, number, typeRefKind, typeRefNr);
+    const bool isStructure = typeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) &&
+                             LogModules().IsValid(typeRefNr) &&
+                             LogModules()[typeRefNr].Kind == ModuleKind::Structure;
+    if (!isStructure && !IsRecordTypeRef(typeRefKind, typeRefNr)) return false;
+    // The indexes and field names that follow, then the end of the argument.
+    std::u16string_view rest = LineText;
+    for (;;) {
+        if (rest.starts_with(u"(")) {
+            if (VBParseShared::PopParenthesized(rest).empty()) return false;
+        } else if (rest.starts_with(u".") && rest.size() > 1 && IsNameChar(rest[1])) {
+            size_t i = 1;
+            while (i < rest.size() && IsNameChar(rest[i])) ++i;
+            rest.remove_prefix(i);
+        } else {
+            break;
+        }
+    }
+    return IsBareArgument(rest);
+}
+
 int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByMember, int32_t& extra) {
     extra = 0;
-    if (followedByMember) return kRead;
     if (Args.CalledProcNr == 0 || Args.InArgumentList == 2 || Args.ArgumentIsExpression) return kRead;
+    // A field or element of a record passed on is passed with the record: what the procedure
+    // writes there writes the record, as "r.Total = 1" does.
+    const bool throughMember = followedByMember;
+    if (throughMember && !IsRecordMemberArgument(targetKind, number)) return kRead;
     if (IsConstantIdent(targetKind, number)) return kRead;
-    if (!IsBareArgument(LineText)) {
+    if (!throughMember && !IsBareArgument(LineText)) {
         Args.ArgumentIsExpression = true;
         return kRead;
     }
@@ -341,7 +367,7 @@ int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByM
         extra = receiving;
         const PassingMode mode = LocalIdents()[receiving].Passing;
         if (mode != PassingMode::ByRef && mode != PassingMode::ByRefByDefault) return kReadPass;
-        if (proc.IsDeclare || proc.IsDllImport) {
+        if ((proc.IsDeclare || proc.IsDllImport) && !throughMember) {
             int32_t typeRefKind = 0, typeRefNr = 0;
             GetTypeRefOf(targetKind, number, typeRefKind, typeRefNr);
             if (typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) && Structs().IsValid(typeRefNr))
@@ -351,8 +377,9 @@ int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByM
     }
     int32_t typeRefKind = 0, typeRefNr = 0;
     GetTypeRefOf(targetKind, number, typeRefKind, typeRefNr);
-    const bool isRecord = IsRecordTypeRef(typeRefKind, typeRefNr);
-    const bool isStructure = typeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) &&
+    // Only a whole record passed to Get or Put has all its fields read or written.
+    const bool isRecord = !throughMember && IsRecordTypeRef(typeRefKind, typeRefNr);
+    const bool isStructure = !throughMember && typeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) &&
                              LogModules().IsValid(typeRefNr) &&
                              LogModules()[typeRefNr].Kind == ModuleKind::Structure;
     const int32_t index = Args.ArgumentIndex;
@@ -379,7 +406,8 @@ int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByM
             return index == 0 ? kPassWritten : kRead;
         case kVarPtr:
             if (index != 0) return kRead;
-            if (typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) && Structs().IsValid(typeRefNr))
+            if (!throughMember && typeRefKind == static_cast<int32_t>(TypeRefKind::Struct) &&
+                Structs().IsValid(typeRefNr))
                 Structs()[typeRefNr].PassedToAPI = true;
             return kAddress;
         case kIsNothing:

@@ -121,16 +121,18 @@ void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf
     BeginBuiltinCall(partnerNr, f);
 }
 
-void Phase2::RecordCallByName(std::u16string_view lineRest) {
-    // CallByName object, "Name", CallType[, arguments], with or without parentheses: the
-    // arguments split at the commas outside parentheses and string literals.
+namespace {
+
+// The first count arguments of a call, with or without parentheses: split at the commas outside
+// parentheses and string literals.
+std::vector<std::u16string_view> LeadingArguments(std::u16string_view lineRest, size_t count) {
     std::u16string_view rest = LTrim(lineRest);
     if (!rest.empty() && rest[0] == u'(') rest.remove_prefix(1);
     std::vector<std::u16string_view> arguments;
     int32_t depth = 0;
     bool quoted = false;
     size_t start = 0;
-    for (size_t i = 0; i < rest.size() && arguments.size() < 3; ++i) {
+    for (size_t i = 0; i < rest.size() && arguments.size() < count; ++i) {
         const char16_t c = rest[i];
         if (c == u'"') quoted = !quoted;
         if (quoted) continue;
@@ -146,11 +148,24 @@ void Phase2::RecordCallByName(std::u16string_view lineRest) {
             arguments.push_back(Trim(rest.substr(start)));
         }
     }
+    return arguments;
+}
+
+// The text of a string literal, empty for any other argument.
+std::u16string_view LiteralText(std::u16string_view argument) {
+    if (argument.size() < 3 || argument.front() != u'"' || argument.back() != u'"') return {};
+    const std::u16string_view text = argument.substr(1, argument.size() - 2);
+    return text.find(u'"') == std::u16string_view::npos ? text : std::u16string_view();
+}
+
+}  // namespace
+
+void Phase2::RecordCallByName(std::u16string_view lineRest) {
+    // CallByName object, "Name", CallType[, arguments].
+    const std::vector<std::u16string_view> arguments = LeadingArguments(lineRest, 3);
     if (arguments.size() < 3) return;
-    const std::u16string_view literal = arguments[1];
-    if (literal.size() < 3 || literal.front() != u'"' || literal.back() != u'"') return;
-    const std::u16string_view name = literal.substr(1, literal.size() - 2);
-    if (name.find(u'"') != std::u16string_view::npos) return;
+    const std::u16string_view name = LiteralText(arguments[1]);
+    if (name.empty()) return;
     // The call type chooses the kind of member: VbGet (2), VbLet (4), VbSet (8), else a method.
     const std::u16string_view callType = arguments[2];
     PropertyKind wanted = PropertyKind::None;
@@ -162,6 +177,32 @@ void Phase2::RecordCallByName(std::u16string_view lineRest) {
         if (proc.PropertyKind != wanted || !TextView::EqualsNoCase(proc.Name, name)) continue;
         // The member belongs to an object: a standard module's procedure is never called so.
         if (Files().IsValid(proc.FileNr) && Files()[proc.FileNr].Kind == FileKind::Module) continue;
+        RecordProcedureUse(procNr, kCall, false, false);
+    }
+}
+
+void Phase2::RecordMacroByName(std::u16string_view lineRest, size_t nameIndex) {
+    // Application.OnTime When, "Name" and Application.Run "Name"[, arguments]: the host runs the
+    // procedure the text names, "Name", "Module.Name" or "'Book.xlsm'!Module.Name", whether
+    // Public or Private.
+    const std::vector<std::u16string_view> arguments = LeadingArguments(lineRest, nameIndex + 1);
+    if (arguments.size() <= nameIndex) return;
+    std::u16string_view name = LiteralText(arguments[nameIndex]);
+    if (const size_t bang = name.rfind(u'!'); bang != std::u16string_view::npos) name.remove_prefix(bang + 1);
+    std::u16string_view module;
+    if (const size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos) {
+        module = name.substr(0, dot);
+        name.remove_prefix(dot + 1);
+    }
+    if (name.empty()) return;
+    for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (proc.PropertyKind != PropertyKind::None || proc.IsDeclare ||
+            !TextView::EqualsNoCase(proc.Name, name))
+            continue;
+        if (!module.empty() && (!VBModules().IsValid(proc.VBModuleNr) ||
+                                !TextView::EqualsNoCase(VBModules()[proc.VBModuleNr].Name, module)))
+            continue;
         RecordProcedureUse(procNr, kCall, false, false);
     }
 }

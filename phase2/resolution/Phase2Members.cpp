@@ -134,7 +134,13 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         if (targetKind == 9) {
             PushControlContext(number, false);
         } else if (HasUndefinedType(typeName, refNr)) {
-            AddScope(ScopeEntry::kUndefinedType, 7, true);
+            // The parentheses after an object of classic code that is no array call its default
+            // member, which may return any object ("col(1).Active").
+            if (VBVersion <= 7 && !procResult && elementParentheses() == 0 &&
+                LTrim(LineText).starts_with(u"("))
+                PushParseTypeContext(0, ScopeEntry::kGenericObject);
+            else
+                AddScope(ScopeEntry::kUndefinedType, 7, true);
         } else if (refKind < 0) {
             AddScope(0, 7, true);
         } else if (refNr < 1 && elementParentheses() == 0 && IntrinsicTypeCode(typeName) > 0 &&

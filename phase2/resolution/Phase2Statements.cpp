@@ -39,6 +39,7 @@ bool IsLiteralStart(char16_t c) {
 void Phase2::BeginTokenLine(std::u16string_view code, std::u16string_view shown, int32_t column,
                             int32_t row) {
     tokenLine_ = code;
+    previousWord_ = {};
     tokenShown_ = shown.size() == code.size() ? shown : code;
     tokenColumn_ = column;
     tokenRow_ = row;
@@ -234,6 +235,7 @@ void Phase2::StartStatement() {
     ParseContextCount = 0;
     Flags = StatementFlags();
     Flags.StatementStart = Flags.AssignmentStart = true;
+    previousWord_ = {};
     CountStatement();
     Flags.IsConstStatement = false;
 }
@@ -249,6 +251,7 @@ void Phase2::CountStatement() {
 }
 
 void Phase2::EndOfLine() {
+    previousWord_ = {};
     EndObjectInitializers();
     EndArgumentLists();
     while (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType == 14) PopScope();
@@ -261,6 +264,8 @@ void Phase2::EndOfLine() {
 
 void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     attributeStatement_ = false;
+    const std::u16string_view previous = previousWord_;
+    previousWord_ = word;
     // Recomputed per word: after the type of "As" or "New" the statement goes on with values
     // (an initializer, further arguments), which are no type names.
     Flags.TypeNameExpected = TypeBlockStructNr == -1 || Flags.TypeOfState == 2 || Flags.AfterNew ||
@@ -351,6 +356,14 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     static constexpr std::u16string_view kCallByName = u"callbyname";
     if (!bracketed && !dotted && TextView::EqualsNoCase(word, kCallByName) && !IsInDeclarations())
         RecordCallByName(LineText);
+    // Application.OnTime Now + t, "Tick" and Application.Run "Tally" call Tick and Tally.
+    static constexpr std::u16string_view kApplication = u"application", kOnTime = u".ontime", kRun = u".run";
+    if (dotted && TextView::EqualsNoCase(previous, kApplication) && !IsInDeclarations()) {
+        if (TextView::EqualsNoCase(word, kOnTime))
+            RecordMacroByName(LineText, 1);
+        else if (TextView::EqualsNoCase(word, kRun))
+            RecordMacroByName(LineText, 0);
+    }
     // A statement keyword is no assignment target: what follows it is read (If x = 1, Do While
     // x = 1), unless the keyword says it is assigned.
     if (assignNext_)

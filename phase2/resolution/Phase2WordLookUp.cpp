@@ -117,10 +117,18 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     // A member of a generic context that no scope answers may be any member of that name.
     const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
     if (!followed) ParseContextCount = 0;
+    // A member of an object declared As Object, As Variant or As Control that no class of the
+    // project declares is bound at run time to a member nothing says more of: it may write the
+    // variables it is given, and what it returns may be any object.
+    const bool runTimeMember = !found && !lateBound && generic > 0;
     if (found)
         RecordWordReferences(followed);
+    else if (followed && runTimeMember)
+        PushParseTypeContext(0, ScopeEntry::kGenericObject);
     else if (followed && (!lateBound || ParseContextCount == 0))
         AddScope(0, 7, true);
+    else if (runTimeMember)
+        BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
     Flags.LastWordFollowedByMember = followed;
     // The last word of a With statement's object gives the block its With scopes.
     if (Flags.IsWithStatement && !followed && SavedCount == 0 &&
@@ -233,9 +241,13 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             if (entry.ScopeType == 8 && !dotted) return false;
             awsType = 0;
             // A member of an object whose declared type is not known is called: what it does
-            // with a variable it is given is not known either.
-            if (f)
-                AddScope(entry.Number == ScopeEntry::kUndefinedType ? entry.Number : 0, 7, true);
+            // with a variable it is given is not known either. What it returns may be any object
+            // of classic code, an object of the project's classes too ("col.Item(1).Active"); the
+            // library types of VB.NET code say what their members return.
+            if (f && entry.Number == ScopeEntry::kUndefinedType && VBVersion <= 7)
+                PushParseTypeContext(0, ScopeEntry::kGenericObject);
+            else if (f)
+                AddScope(0, 7, true);
             else if (entry.Number == ScopeEntry::kUndefinedType)
                 BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             return true;

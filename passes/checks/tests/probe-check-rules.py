@@ -2,8 +2,10 @@
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
-parameter named Error, excess scope under '$used, the built-in compiler constants of folders and
-VBA projects, Chr without the dollar suggestion, and the location the problem list names.
+parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
+of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
+excess scope under '$used, the built-in compiler constants of folders and VBA projects, Chr
+without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -127,6 +129,42 @@ check(texts == {"ByRef parameter returns a value: Error", "Dead parameter: sTitl
                 "ByRef parameter read only, consider ByVal: sMsg",
                 "Variable read, not written: sNote - 1 read, 0 writes"},
       f"Error as a name: {sorted(texts)}")
+
+# A record's field or an element of a record array passed ByRef to a procedure that writes it
+# writes the record: HeadData and Stats are written; Helmets and Blank, only read, stay reported.
+heads = probe(os.path.join(fixtures, "Heads", "Heads.vbp"))
+texts = {p["text"] for p in problems(heads, 192)}
+check(texts == {"Variable read, not written: Helmets - 1 read, 0 writes",
+                "Variable read, not written: Blank - 1 read, 0 writes"},
+      f"record fields passed ByRef: {sorted(texts)}")
+# The field passed is reported as passed ByRef, the record that holds it not a second time.
+texts = {p["text"] for p in problems(heads, 195)}
+check(texts == {"Pass ByRef: tHead.Head", "Pass ByRef: tStats.Visitas"}, f"record fields rule 195: {sorted(texts)}")
+
+# Members of an object declared As Object, reached through a variable or a property, that no
+# class of the project declares may write what they are given: vHit and vChild are written;
+# vNever, given to none, stays reported.
+hosts = probe(os.path.join(fixtures, "Hosts", "Hosts.vbp"))
+texts = {p["text"] for p in problems(hosts, 192)}
+check(texts == {"Variable read, not written: vNever - 1 read, 0 writes"}, f"As Object members: {sorted(texts)}")
+
+# A member used through a Collection's item, by its default member or by Item, may be any class's
+# member of that name: IsActive's Let and Get and Owner's Get are used; Owner's Let is dead.
+tasks = probe(os.path.join(fixtures, "Tasks", "Tasks.vbp"))
+dead = {p["line"] for p in problems(tasks, 1, "clsTask.cls")}
+check(dead == {19}, f"Collection items, dead procedures at {sorted(dead)}")
+
+# Code left out by #If: each procedure begins a run of uncommented lines of its own, as in the
+# code built. The three short ones there are no run of 25 lines together; the long one is.
+legacy = probe(os.path.join(fixtures, "Legacy", "Legacy.vbp"))
+runs = [(p["line"], p["text"]) for p in problems(legacy, 201)]
+check(runs == [(42, "Too many uncommented lines: 28")], f"uncommented runs in excluded code: {runs}")
+
+# Excel runs the procedures Application.OnTime and Application.Run name, Private ones too: Tick
+# and modTimer.Tally live; Spare, named nowhere, is dead.
+clock = probe(os.path.join(fixtures, "Clock", "Clock.vbp"))
+dead = {p["line"] for p in problems(clock, 1)}
+check(dead == {17}, f"Application.OnTime and Run, dead procedures at {sorted(dead)}")
 
 if failures:
     print("\n".join(failures))
