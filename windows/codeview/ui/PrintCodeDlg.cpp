@@ -207,7 +207,7 @@ void PrintCodeDlg::Prepare(int32_t device, bool enablePrintFile, bool enablePrin
     logic_->Prepare(device, enablePrintFile, enablePrintSelected, enablePrintView, enableBrackets,
                     enableHighlighting);
     setWindowTitle(
-        QString::fromStdU16String(logic_->WindowCaption(PrintDialog::Instance().GetPrinterName())));
+        QString::fromStdU16String(logic_->WindowCaption(PrintDialog::Instance().PrinterTitle())));
     SyncControls();
     firstResize_ = true;
 }
