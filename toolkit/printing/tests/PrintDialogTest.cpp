@@ -276,7 +276,7 @@ TEST(PrintDialogTest, WithoutPrintersEveryQuestionFailsQuietlyAndDialogsSayNoPri
     PrintDialog dialog;
     EXPECT_EQ(dialog.GetPrinterName(), kNoPrinter);
     // Window titles say it in a Linux user's words.
-    EXPECT_EQ(dialog.PrinterTitle(), u"no printer set up in CUPS, printing to a PDF file");
+    EXPECT_EQ(dialog.PrinterTitle(), u"no printer set up in CUPS");
     EXPECT_EQ(dialog.Port(), u"");
     EXPECT_EQ(dialog.Orientation(), 0);
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);

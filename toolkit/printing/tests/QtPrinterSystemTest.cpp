@@ -206,12 +206,12 @@ TEST(QtPrinterSystemTest, WithoutPrintersTheDialogsPrintToAPdfFile) {
     system.file = QString::fromStdString(path);
     ScopedPrinterSystem installed(system);
     PrintDialog dialog;
-    EXPECT_EQ(dialog.PrinterTitle(), u"no printer set up in CUPS, printing to a PDF file");
+    EXPECT_EQ(dialog.PrinterTitle(), u"no printer set up in CUPS");
 
     int32_t minPage = 0, maxPage = 0;
     ASSERT_TRUE(dialog.ShowPrintDialog(minPage, maxPage));
     ASSERT_EQ(system.titles.size(), 1);
-    EXPECT_EQ(system.titles[0], QStringLiteral("Print - no printer set up in CUPS, printing to a PDF file"));
+    EXPECT_EQ(system.titles[0], QStringLiteral("Print - no printer set up in CUPS: print to a PDF file"));
     EXPECT_TRUE(system.printToFile[0]);
     EXPECT_EQ(dialog.PrinterTitle(), u"PDF file");
     EXPECT_EQ(dialog.Port(), QString::fromStdString(path).toStdU16String());
@@ -224,9 +224,14 @@ TEST(QtPrinterSystemTest, WithoutPrintersTheDialogsPrintToAPdfFile) {
         painter.drawText(100, 100, QStringLiteral("no printer"));
     }
     EXPECT_NE(PdfInfo(path).find("Pages:"), std::string::npos) << PdfInfo(path);
+    // The chosen file is a printer of its own: a job in landscape goes there too.
+    auto landscape = dialog.GetSpecialPrinterDC(PrinterOrientation::Landscape, 0);
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(landscape->Printer().Port, QString::fromStdString(path).toStdU16String());
+    EXPECT_GT(landscape->Caps().HorzRes, landscape->Caps().VertRes);
 
     EXPECT_TRUE(dialog.ShowPrintSetupDialog());
-    EXPECT_EQ(system.titles[1], QStringLiteral("Print Setup - no printer set up in CUPS, printing to a PDF file"));
+    EXPECT_EQ(system.titles[1], QStringLiteral("Print Setup - no printer set up in CUPS: print to a PDF file"));
     EXPECT_TRUE(system.printToFile[1]);
 
     // Page setup needs a real printer and says why it cannot open.

@@ -26,10 +26,16 @@ int32_t Round(double value) {
 
 // The printer of the print dialogs on a machine without printers: a PDF file the user names in the
 // dialog, by default in the home folder.
-std::unique_ptr<QPrinter> PdfFilePrinter() {
+const PrinterInfo kPdfFile{u"PDF file", u"PDF writer", {}};
+
+bool IsPdfFile(const PrinterInfo& printer) {
+    return printer.Device == kPdfFile.Device && printer.Driver == kPdfFile.Driver;
+}
+
+std::unique_ptr<QPrinter> PdfFilePrinter(const std::u16string& file) {
     auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
     device->setOutputFormat(QPrinter::PdfFormat);
-    device->setOutputFileName(QDir::home().filePath(QStringLiteral("print.pdf")));
+    device->setOutputFileName(file.empty() ? QDir::home().filePath(QStringLiteral("print.pdf")) : Qt(file));
     return device;
 }
 
@@ -104,6 +110,7 @@ QString QtPrinterSystem::DesktopDefault() {
 }
 
 std::unique_ptr<QPrinter> QtPrinterSystem::NewPrinter(const PrinterInfo& printer) {
+    if (IsPdfFile(printer)) return PdfFilePrinter(printer.Port);
     const QPrinterInfo info = QPrinterInfo::printerInfo(Qt(printer.Device));
     if (info.isNull()) return nullptr;
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -175,22 +182,21 @@ PrinterDialogAnswer QtPrinterSystem::ShowDialog(const PrinterDialogRequest& requ
     answer.Mode = request.Mode;
     std::optional<PrinterInfo> target = request.Printer;
     std::unique_ptr<QPrinter> device = target ? NewPrinter(*target) : nullptr;
-    bool toFile = false;
     if (!device) {
         // No choice yet, or the chosen printer is gone: the dialog starts on the default.
         target = DefaultPrinter();
         device = target ? NewPrinter(*target) : nullptr;
     }
-    if (!device && request.Kind == PrinterDialogKind::PageSetup) {
+    if (!device) {
+        // No printer set up (CUPS lists none): the dialog still prints, to a PDF file.
+        target = kPdfFile;
+        device = NewPrinter(*target);
+    }
+    const bool toFile = IsPdfFile(*target);
+    if (toFile && request.Kind == PrinterDialogKind::PageSetup) {
         // The toolkit's page setup works only on a real printer: the error says none is set up.
         answer.ExtendedError = PrinterDialogError::NoDefaultPrinter;
         return answer;
-    }
-    if (!device) {
-        // No printer set up (CUPS lists none): the dialog still prints, to a PDF file.
-        toFile = true;
-        device = PdfFilePrinter();
-        target = PrinterInfo{u"PDF file", u"PDF writer", Text(device->outputFileName())};
     }
     if (request.Mode) ApplyMode(*device, *request.Mode);
     // The file the user named in the dialog is where the job goes.
@@ -211,7 +217,7 @@ PrinterDialogAnswer QtPrinterSystem::ShowDialog(const PrinterDialogRequest& requ
 
     QPrintDialog dialog(device.get(), Owner());
     QString title = request.Kind == PrinterDialogKind::PrintSetup ? QObject::tr("Print Setup") : QObject::tr("Print");
-    if (toFile) title += QStringLiteral(" - ") + Qt(std::u16string(kNoPrinterSetUp));
+    if (toFile) title += QStringLiteral(" - ") + Qt(std::u16string(kNoPrinterSetUp)) + QObject::tr(": print to a PDF file");
     dialog.setWindowTitle(title);
     // Printers print on paper; only a machine without any is offered the PDF file.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, toFile);
