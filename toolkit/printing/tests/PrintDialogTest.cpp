@@ -200,7 +200,9 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
     };
     const Case cases[] = {
         {1, u"Internal error - invalid struct size."},
-        {4103, u"No printer is set up on this computer: CUPS lists none. Add one in the system's printer settings."},
+        {4103,
+         u"No printer is set up on this computer: CUPS lists none. Add one in the system's printer "
+         u"settings."},
         {4108, u"The default printer was changed in the system's printer settings."},
         {9999, u"Unknown error."},
     };
@@ -222,8 +224,9 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
         EXPECT_FALSE(dialog.ShowPageSetupDialog());
         const std::string digits = std::to_string(c.code);
         // A missing printer says what to do, without a code.
-        const std::u16string code = c.code == 4103 ? u"" : u"\r\nExtended error code #" +
-                                                               std::u16string(digits.begin(), digits.end());
+        const std::u16string code =
+            c.code == 4103 ? u""
+                           : u"\r\nExtended error code #" + std::u16string(digits.begin(), digits.end());
         const std::u16string tail = std::u16string(u" dialog box:\r\n") + c.reason + code;
         prompts.ExpectPrompts({
             Prompt::Message(u"", u"Error with the Print" + tail, MsgBoxIcon::vbExclamation,
@@ -290,11 +293,11 @@ TEST(PrintDialogTest, WithoutPrintersEveryQuestionFailsQuietlyAndDialogsSayNoPri
     prompts.Answer(MsgBoxResult::vbOK);
     int32_t minPage = 1, maxPage = 3;
     EXPECT_FALSE(dialog.ShowPrintDialog(minPage, maxPage));
-    prompts.ExpectPrompts({Prompt::Message(
-        u"",
-        u"Error with the Print dialog box:\r\nNo printer is set up on this computer: CUPS lists none. Add one "
-        u"in the system's printer settings.",
-        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"",
+                                           u"Error with the Print dialog box:\r\nNo printer is set up on "
+                                           u"this computer: CUPS lists none. Add one "
+                                           u"in the system's printer settings.",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(dialog.GetPrinterName(), kNoPrinter);
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);
 }

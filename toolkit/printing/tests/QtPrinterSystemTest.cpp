@@ -231,7 +231,8 @@ TEST(QtPrinterSystemTest, WithoutPrintersTheDialogsPrintToAPdfFile) {
     EXPECT_GT(landscape->Caps().HorzRes, landscape->Caps().VertRes);
 
     EXPECT_TRUE(dialog.ShowPrintSetupDialog());
-    EXPECT_EQ(system.titles[1], QStringLiteral("Print Setup - no printer set up in CUPS: print to a PDF file"));
+    EXPECT_EQ(system.titles[1],
+              QStringLiteral("Print Setup - no printer set up in CUPS: print to a PDF file"));
     EXPECT_TRUE(system.printToFile[1]);
 
     // Page setup needs a real printer and says why it cannot open.

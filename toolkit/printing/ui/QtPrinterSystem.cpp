@@ -216,8 +216,11 @@ PrinterDialogAnswer QtPrinterSystem::ShowDialog(const PrinterDialogRequest& requ
     }
 
     QPrintDialog dialog(device.get(), Owner());
-    QString title = request.Kind == PrinterDialogKind::PrintSetup ? QObject::tr("Print Setup") : QObject::tr("Print");
-    if (toFile) title += QStringLiteral(" - ") + Qt(std::u16string(kNoPrinterSetUp)) + QObject::tr(": print to a PDF file");
+    QString title =
+        request.Kind == PrinterDialogKind::PrintSetup ? QObject::tr("Print Setup") : QObject::tr("Print");
+    if (toFile)
+        title += QStringLiteral(" - ") + Qt(std::u16string(kNoPrinterSetUp)) +
+                 QObject::tr(": print to a PDF file");
     dialog.setWindowTitle(title);
     // Printers print on paper; only a machine without any is offered the PDF file.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, toFile);

@@ -127,10 +127,11 @@ TEST(PrintPrinterTest, NoPrinterIsToldAndTheJobDoesNotStart) {
     EXPECT_FALSE(printer.StartJob(u"", u""));
     // The print dialog is asked for a printer (the toolkit's offers a PDF file) and says why it has
     // none, once.
-    prompts.ExpectPrompts({Prompt::Message(u"",
-                                           u"Error with the Print dialog box:\r\nNo printer is set up on this "
-                                           u"computer: CUPS lists none. Add one in the system's printer settings.",
-                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"",
+                         u"Error with the Print dialog box:\r\nNo printer is set up on this "
+                         u"computer: CUPS lists none. Add one in the system's printer settings.",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST(PrintPrinterTest, TextHeightIsTheFontSizeWithinAPixel) {
