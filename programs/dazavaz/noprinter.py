@@ -42,23 +42,17 @@ try:
     xdotool("windowfocus", main)
     xdotool("mousemove", "--window", main, "600", "200", "click", "1")
     xdotool("key", "ctrl+p")
-    dialog = wait_for("Print code - no printer set up in CUPS", 15)
-    if not dialog:
-        shot("root", "noprinter-screen.png")
-    assert dialog, "no Print code window naming the missing printer"
-    time.sleep(1)
-    shot(dialog, "noprinter-printcode.png")
-    # Print: the default button.
-    xdotool("windowfocus", dialog)
-    xdotool("key", "Return")
-    printing = wait_for("Print - no printer set up in CUPS: print to a PDF file", 15)
-    if not printing:
-        shot("root", "noprinter-screen.png")
-    assert printing, "no print dialog offering a PDF file"
-    time.sleep(1)
-    shot(printing, "noprinter-print.png")
-    xdotool("windowfocus", printing)
-    xdotool("key", "Return")
+    # Print code's Print (its default button), then the print dialog's.
+    for title, picture in (("Print code - no printer set up in CUPS", "noprinter-printcode.png"),
+                           ("Print - no printer set up in CUPS: print to a PDF file", "noprinter-print.png")):
+        window = wait_for(title, 15)
+        if not window:
+            shot("root", "noprinter-screen.png")
+        assert window, f"no window {title!r}"
+        time.sleep(1)
+        shot(window, picture)
+        xdotool("windowfocus", window)
+        xdotool("key", "Return")
     end = time.time() + 30
     while time.time() < end and not (os.path.exists(pdf) and os.path.getsize(pdf) > 0):
         time.sleep(0.5)
