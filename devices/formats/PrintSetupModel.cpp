@@ -70,7 +70,7 @@ double PrintSetupModel::TwipsPerUnit() const {
 }
 
 std::u16string PrintSetupModel::Caption() const {
-    return u"Print setup - " + PrintDialog::Instance().GetPrinterName();
+    return u"Print setup - " + PrintDialog::Instance().PrinterTitle();
 }
 
 void PrintSetupModel::Show(int margin, double twips) {

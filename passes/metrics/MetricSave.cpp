@@ -16,8 +16,8 @@
 #include "platform/FileSave.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
-#include "platform/ProgramPath.h"
 #include "platform/SettingsStore.h"
+#include "platform/UserDirs.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "startup/AppFunctions.h"
@@ -145,7 +145,7 @@ MetricSave::MetricSave(Services services) : services_(std::move(services)) {
     if (services_.generator.empty())
         services_.generator = std::u16string(ProgramInfo::kTitle) + u" " + AppFunctions::GetVersionText(true);
     if (services_.programTitle.empty()) services_.programTitle = ProgramInfo::kTitle;
-    if (services_.programFolder.empty()) services_.programFolder = FromUtf8(ProgramPath::Folder());
+    if (services_.homeFolder.empty()) services_.homeFolder = FromUtf8(UserDirs::Home());
 }
 
 MetricSave::~MetricSave() {
@@ -233,9 +233,8 @@ bool MetricSave::Configure() {
     std::u16string proposal = ReadSaveFolder();
     if (proposal.empty()) {
         const std::u16string documents = WINDIR::GetSpecialFolder(WINDIR::kCsidlPersonal);
-        proposal = !documents.empty() && Filename::DirectoryExists(documents)
-                       ? Filename::ResolvePath(documents, kSaveFolderName)
-                       : services_.programFolder;
+        const bool haveDocuments = !documents.empty() && Filename::DirectoryExists(documents);
+        proposal = Filename::ResolvePath(haveDocuments ? documents : services_.homeFolder, kSaveFolderName);
     }
     FolderDialogRequest request;
     request.title = kFolderCaption;

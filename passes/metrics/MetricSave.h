@@ -47,8 +47,9 @@ class MetricSave {
         std::u16string generator;
         // The caption of the writer's messages; empty: the program title.
         std::u16string programTitle;
-        // The last proposal of Configure; empty: the folder of the running program.
-        std::u16string programFolder;
+        // Where Configure proposes a save folder without a documents folder; empty: the user's
+        // home folder (never the folder of the running program, which a user does not keep files in).
+        std::u16string homeFolder;
         // Whether a saved database's folder joins the viewer's search folders in its settings. A
         // save from the command line writes the file it names and nothing else.
         bool rememberFolder = true;

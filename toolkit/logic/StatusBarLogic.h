@@ -22,6 +22,8 @@ class StatusBarLogic {
     // The bar colour the gauge takes when the stop button is disabled (dark red).
     static constexpr uint32_t kStoppedColor = 0x000080;
     static constexpr char16_t kStopToolTip[] = u"Break analysis (Ctrl+Break)";
+    // The up button's picture alone does not say which pane comes back.
+    static constexpr char16_t kUpToolTip[] = u"Show the details panel again (Ctrl+D)";
 
     // Gauge: the embedded gauge, whose Started and Halted this object answers.
     explicit StatusBarLogic(GaugeControl& gauge);

@@ -72,6 +72,11 @@ std::u16string PrintDialog::GetPrinterName() {
     return std::u16string(kNoPrinterText);
 }
 
+std::u16string PrintDialog::PrinterTitle() {
+    if (auto printer = CurrentPrinter()) return printer->Device;
+    return std::u16string(kNoPrinterSetUp);
+}
+
 std::u16string PrintDialog::Port() {
     if (auto printer = CurrentPrinter()) return printer->Port;
     return {};
@@ -282,8 +287,8 @@ std::u16string PrintDialog::CommonDialogErrorReason(int32_t code) {
         case 4102:
             return u"Printer dialog failed during initialization, reason unknown.";
         case 4103:
-            return u"There is no printer installed on this system. Add one in the system's printer settings "
-                   u"(CUPS).";
+            return u"No printer is set up on this computer: CUPS lists none. Add one in the system's printer "
+                   u"settings.";
         case 4104:
             return u"A default printer does not exist.";
         case 4105:
@@ -305,8 +310,12 @@ void PrintDialog::ShowCommonDialogError(std::u16string_view dialogName, int32_t 
     text += dialogName;
     text += u" dialog box:\r\n";
     text += CommonDialogErrorReason(code);
-    text += u"\r\nExtended error code #";
-    text += Decimal(code);
+    // A missing printer is the user's to mend, and its words say how; a code only helps a report
+    // of a fault.
+    if (code != PrinterDialogError::NoDefaultPrinter) {
+        text += u"\r\nExtended error code #";
+        text += Decimal(code);
+    }
     TheHost().Prompts().MsgBox(std::move(text), MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
 }
 

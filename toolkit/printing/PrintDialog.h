@@ -32,6 +32,9 @@ class PrintDialog {
     // The chosen printer's device name, else the default printer's; without printers the text of
     // VB error 484.
     std::u16string GetPrinterName();
+    // The printer's name as a window title shows it: GetPrinterName, but without printers words a
+    // Linux user understands (kNoPrinterSetUp) rather than the text of VB error 484.
+    std::u16string PrinterTitle();
     // A new context of the current printer with the orientation (1 or 2; 0 keeps it) and colour
     // mode (1 monochrome, 2 colour; 0 keeps it); the stored choice stays as it was. Null when no
     // context can be made.

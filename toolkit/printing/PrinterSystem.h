@@ -22,6 +22,10 @@ inline constexpr int32_t None = 0;
 inline constexpr int32_t NoDefaultPrinter = 4103;
 }  // namespace PrinterDialogError
 
+// What the windows say where a printer's name stands when the machine has none, in a Linux user's
+// words: Linux prints through CUPS. The print dialogs then print to a PDF file.
+inline constexpr std::u16string_view kNoPrinterSetUp = u"no printer set up in CUPS";
+
 enum class PrinterDialogKind {
     Print,
     PrintSetup,

@@ -24,6 +24,7 @@ CvStatusBar::CvStatusBar(QWidget* parent)
     upButton_ = new QToolButton(this);
     upButton_->setObjectName(QStringLiteral("Up"));
     upButton_->setAutoRaise(true);
+    upButton_->setToolTip(QString::fromStdU16String(StatusBarLogic::kUpToolTip));
     upButton_->setFixedSize(VISUALFX::TwipsToPixelsX(225), VISUALFX::TwipsToPixelsY(180));
     // The button is lower than its 16-pixel picture, which is shown shrunk to fit.
     upButton_->setIcon(QIcon(QPixmap::fromImage(Resources::ToolbarIcon(QStringLiteral("Up")))));

@@ -77,6 +77,13 @@ bool PrintPrinter::OpenDeviceContext() {
                                                monochrome_ ? PrinterColor::Monochrome : PrinterColor::Color);
     context_ = ownedContext_ ? ownedContext_.get() : dialog.GetPrinterDC();
     if (!context_) {
+        // No printer set up: the print dialog says so and offers a PDF file instead; a cancel
+        // there ends the job without more words, its error box has said why.
+        int32_t minPage = 0, maxPage = 0;
+        if (!dialog.ShowPrintDialog(minPage, maxPage)) return false;
+        context_ = dialog.GetPrinterDC();
+    }
+    if (!context_) {
         ReportMessages::Warning(u"No printer available.");
         return false;
     }

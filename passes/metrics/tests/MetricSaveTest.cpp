@@ -243,14 +243,14 @@ TEST_F(MetricSaveTest, GeneratedNameNeedsASaveFolder) {
         else
             fs::remove_all(documents);
         auto services = Services();
-        services.programFolder = u"/opt/codrovan";
+        services.homeFolder = u"/home/vbdev";
         MetricSave writer(services);
         prompts_.AnswerFolder(u"");
         EXPECT_EQ(writer.GenerateDatabasename(u"MyApp.vbp", Serial(2024, 5, 6), u"", u".mtx"), u"");
         const FolderDialogRequest request = std::get<FolderDialogRequest>(prompts_.Requests().back());
         prompts_.ExpectPrompts({Prompt::Folder(u"Choose directory for saving metrics files in")});
         EXPECT_EQ(request.startFolder,
-                  haveDocuments ? FromUtf8(documents + "/Tallyscope") : u"/opt/codrovan");
+                  haveDocuments ? FromUtf8(documents + "/Tallyscope") : u"/home/vbdev/Tallyscope");
         EXPECT_TRUE(request.requireWritable);
         EXPECT_TRUE(request.suggestNewFolder);
     }

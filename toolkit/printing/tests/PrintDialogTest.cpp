@@ -201,7 +201,8 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
     const Case cases[] = {
         {1, u"Internal error - invalid struct size."},
         {4103,
-         u"There is no printer installed on this system. Add one in the system's printer settings (CUPS)."},
+         u"No printer is set up on this computer: CUPS lists none. Add one in the system's printer "
+         u"settings."},
         {4108, u"The default printer was changed in the system's printer settings."},
         {9999, u"Unknown error."},
     };
@@ -222,9 +223,11 @@ TEST(PrintDialogTest, DialogErrorShowsItsReasonAndForgetsTheChoice) {
         EXPECT_FALSE(dialog.ShowPrintSetupDialog());
         EXPECT_FALSE(dialog.ShowPageSetupDialog());
         const std::string digits = std::to_string(c.code);
-        const std::u16string tail = std::u16string(u" dialog box:\r\n") + c.reason +
-                                    u"\r\nExtended error code #" +
-                                    std::u16string(digits.begin(), digits.end());
+        // A missing printer says what to do, without a code.
+        const std::u16string code =
+            c.code == 4103 ? u""
+                           : u"\r\nExtended error code #" + std::u16string(digits.begin(), digits.end());
+        const std::u16string tail = std::u16string(u" dialog box:\r\n") + c.reason + code;
         prompts.ExpectPrompts({
             Prompt::Message(u"", u"Error with the Print" + tail, MsgBoxIcon::vbExclamation,
                             MsgBoxButtons::vbOKOnly),
@@ -270,11 +273,13 @@ TEST(PrintDialogTest, PaperSizeNameFromThePrintersOwnNames) {
     }
 }
 
-TEST(PrintDialogTest, WithoutPrintersEveryQuestionFailsQuietlyAndDialogsSay4103) {
+TEST(PrintDialogTest, WithoutPrintersEveryQuestionFailsQuietlyAndDialogsSayNoPrinterIsSetUp) {
     FakePrinterSystem system;
     system.Installed().clear();
     PrintDialog dialog;
     EXPECT_EQ(dialog.GetPrinterName(), kNoPrinter);
+    // Window titles say it in a Linux user's words.
+    EXPECT_EQ(dialog.PrinterTitle(), u"no printer set up in CUPS");
     EXPECT_EQ(dialog.Port(), u"");
     EXPECT_EQ(dialog.Orientation(), 0);
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);
@@ -288,11 +293,11 @@ TEST(PrintDialogTest, WithoutPrintersEveryQuestionFailsQuietlyAndDialogsSay4103)
     prompts.Answer(MsgBoxResult::vbOK);
     int32_t minPage = 1, maxPage = 3;
     EXPECT_FALSE(dialog.ShowPrintDialog(minPage, maxPage));
-    prompts.ExpectPrompts({Prompt::Message(
-        u"",
-        u"Error with the Print dialog box:\r\nThere is no printer installed on this system. Add one in the "
-        u"system's printer settings (CUPS).\r\nExtended error code #4103",
-        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Message(u"",
+                                           u"Error with the Print dialog box:\r\nNo printer is set up on "
+                                           u"this computer: CUPS lists none. Add one "
+                                           u"in the system's printer settings.",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_EQ(dialog.GetPrinterName(), kNoPrinter);
     EXPECT_EQ(dialog.GetPrinterDC(), nullptr);
 }
@@ -307,7 +312,8 @@ TEST(PrintDialogTest, NoPrinterSystemHasNothing) {
     prompts.Answer(MsgBoxResult::vbOK);
     EXPECT_FALSE(dialog.ShowPageSetupDialog());
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_NE(prompts.Prompts()[0].text.find(u"Extended error code #4103"), std::u16string::npos);
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"CUPS lists none"), std::u16string::npos);
+    EXPECT_EQ(prompts.Prompts()[0].text.find(u"Extended error code"), std::u16string::npos);
     prompts.ExpectPrompts(prompts.Prompts());
 }
 

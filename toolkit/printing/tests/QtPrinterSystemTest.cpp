@@ -1,6 +1,7 @@
 // The printer object over the toolkit's printers: a PDF printer at 600 dpi stands in for a real
 // one, its contexts measure A4 pages and a job through one gives the PDF page pdfinfo reads; the
-// print dialog is set up as the printer object asks; the CUPS queues are the printer list.
+// print dialog is set up as the printer object asks, and prints to a PDF file where CUPS lists no
+// printer; the CUPS queues are the printer list.
 #include <gtest/gtest.h>
 
 #include <QPageSetupDialog>
@@ -12,6 +13,7 @@
 
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedPrinting.h"
+#include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/printing/PrintDialog.h"
 #include "toolkit/printing/ui/QtPrinterSystem.h"
@@ -177,6 +179,70 @@ TEST(QtPrinterSystemTest, PageSetupTakesOrientationButNotMargins) {
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->Caps().PhysicalOffsetX, 150);
     EXPECT_EQ(context->Caps().PhysicalWidth, 7016);
+}
+
+// A machine where CUPS lists no printer; the user names the PDF file in the dialog.
+class NoQueueSystem final : public QtPrinterSystem {
+  public:
+    QString file;
+    QStringList titles;
+    std::vector<bool> printToFile;
+
+  protected:
+    std::vector<PrinterInfo> InstalledPrinters() override { return {}; }
+    int Exec(QDialog& dialog) override {
+        titles << dialog.windowTitle();
+        auto* print = dynamic_cast<QPrintDialog*>(&dialog);
+        printToFile.push_back(print && print->testOption(QAbstractPrintDialog::PrintToFile));
+        if (print) print->printer()->setOutputFileName(file);
+        return QDialog::Accepted;
+    }
+};
+
+TEST(QtPrinterSystemTest, WithoutPrintersTheDialogsPrintToAPdfFile) {
+    testing_qt::App();
+    const std::string path = testing::TestTempPath("no-printer.pdf");
+    NoQueueSystem system;
+    system.file = QString::fromStdString(path);
+    ScopedPrinterSystem installed(system);
+    PrintDialog dialog;
+    EXPECT_EQ(dialog.PrinterTitle(), u"no printer set up in CUPS");
+
+    int32_t minPage = 0, maxPage = 0;
+    ASSERT_TRUE(dialog.ShowPrintDialog(minPage, maxPage));
+    ASSERT_EQ(system.titles.size(), 1);
+    EXPECT_EQ(system.titles[0], QStringLiteral("Print - no printer set up in CUPS: print to a PDF file"));
+    EXPECT_TRUE(system.printToFile[0]);
+    EXPECT_EQ(dialog.PrinterTitle(), u"PDF file");
+    EXPECT_EQ(dialog.Port(), QString::fromStdString(path).toStdU16String());
+
+    // The job goes to the file the user named.
+    auto* context = dynamic_cast<QtPrinterContext*>(dialog.GetPrinterDC());
+    ASSERT_NE(context, nullptr);
+    {
+        QPainter painter(&context->Device());
+        painter.drawText(100, 100, QStringLiteral("no printer"));
+    }
+    EXPECT_NE(PdfInfo(path).find("Pages:"), std::string::npos) << PdfInfo(path);
+    // The chosen file is a printer of its own: a job in landscape goes there too.
+    auto landscape = dialog.GetSpecialPrinterDC(PrinterOrientation::Landscape, 0);
+    ASSERT_NE(landscape, nullptr);
+    EXPECT_EQ(landscape->Printer().Port, QString::fromStdString(path).toStdU16String());
+    EXPECT_GT(landscape->Caps().HorzRes, landscape->Caps().VertRes);
+
+    EXPECT_TRUE(dialog.ShowPrintSetupDialog());
+    EXPECT_EQ(system.titles[1],
+              QStringLiteral("Print Setup - no printer set up in CUPS: print to a PDF file"));
+    EXPECT_TRUE(system.printToFile[1]);
+
+    // Page setup needs a real printer and says why it cannot open.
+    ScriptedPrompts prompts;
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(dialog.ShowPageSetupDialog());
+    EXPECT_EQ(system.titles.size(), 2);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_NE(prompts.Prompts()[0].text.find(u"CUPS lists none"), std::u16string::npos);
+    prompts.ExpectPrompts(prompts.Prompts());
 }
 
 TEST(QtPrinterSystemTest, PrinterListIsTheCupsQueues) {

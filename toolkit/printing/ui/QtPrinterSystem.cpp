@@ -1,6 +1,7 @@
 #include "toolkit/printing/ui/QtPrinterSystem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -21,6 +22,21 @@ QString Qt(const std::u16string& text) {
 
 int32_t Round(double value) {
     return static_cast<int32_t>(std::lround(value));
+}
+
+// The printer of the print dialogs on a machine without printers: a PDF file the user names in the
+// dialog, by default in the home folder.
+const PrinterInfo kPdfFile{u"PDF file", u"PDF writer", {}};
+
+bool IsPdfFile(const PrinterInfo& printer) {
+    return printer.Device == kPdfFile.Device && printer.Driver == kPdfFile.Driver;
+}
+
+std::unique_ptr<QPrinter> PdfFilePrinter(const std::u16string& file) {
+    auto device = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    device->setOutputFormat(QPrinter::PdfFormat);
+    device->setOutputFileName(file.empty() ? QDir::home().filePath(QStringLiteral("print.pdf")) : Qt(file));
+    return device;
 }
 
 }  // namespace
@@ -94,6 +110,7 @@ QString QtPrinterSystem::DesktopDefault() {
 }
 
 std::unique_ptr<QPrinter> QtPrinterSystem::NewPrinter(const PrinterInfo& printer) {
+    if (IsPdfFile(printer)) return PdfFilePrinter(printer.Port);
     const QPrinterInfo info = QPrinterInfo::printerInfo(Qt(printer.Device));
     if (info.isNull()) return nullptr;
     return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -168,31 +185,45 @@ PrinterDialogAnswer QtPrinterSystem::ShowDialog(const PrinterDialogRequest& requ
     if (!device) {
         // No choice yet, or the chosen printer is gone: the dialog starts on the default.
         target = DefaultPrinter();
-        if (!target) {
-            answer.ExtendedError = PrinterDialogError::NoDefaultPrinter;
-            return answer;
-        }
+        device = target ? NewPrinter(*target) : nullptr;
+    }
+    if (!device) {
+        // No printer set up (CUPS lists none): the dialog still prints, to a PDF file.
+        target = kPdfFile;
         device = NewPrinter(*target);
-        if (!device) {
-            answer.ExtendedError = PrinterDialogError::NoDefaultPrinter;
-            return answer;
-        }
+    }
+    const bool toFile = IsPdfFile(*target);
+    if (toFile && request.Kind == PrinterDialogKind::PageSetup) {
+        // The toolkit's page setup works only on a real printer: the error says none is set up.
+        answer.ExtendedError = PrinterDialogError::NoDefaultPrinter;
+        return answer;
     }
     if (request.Mode) ApplyMode(*device, *request.Mode);
+    // The file the user named in the dialog is where the job goes.
+    auto chosen = [&] {
+        if (!toFile) return InfoOf(*device, *target);
+        return PrinterInfo{target->Device, target->Driver, Text(device->outputFileName())};
+    };
 
     if (request.Kind == PrinterDialogKind::PageSetup) {
         // Only paper and orientation are taken: the program keeps its own margins.
         QPageSetupDialog dialog(device.get(), Owner());
         if (Exec(dialog) != QDialog::Accepted) return answer;
         answer.Confirmed = true;
-        answer.Printer = InfoOf(*device, *target);
+        answer.Printer = chosen();
         answer.Mode = ModeOf(*device);
         return answer;
     }
 
     QPrintDialog dialog(device.get(), Owner());
-    if (request.Kind == PrinterDialogKind::PrintSetup) dialog.setWindowTitle(QObject::tr("Print Setup"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    QString title =
+        request.Kind == PrinterDialogKind::PrintSetup ? QObject::tr("Print Setup") : QObject::tr("Print");
+    if (toFile)
+        title += QStringLiteral(" - ") + Qt(std::u16string(kNoPrinterSetUp)) +
+                 QObject::tr(": print to a PDF file");
+    dialog.setWindowTitle(title);
+    // Printers print on paper; only a machine without any is offered the PDF file.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, toFile);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.PageRange);
@@ -203,7 +234,7 @@ PrinterDialogAnswer QtPrinterSystem::ShowDialog(const PrinterDialogRequest& requ
     }
     if (Exec(dialog) != QDialog::Accepted) return answer;
     answer.Confirmed = true;
-    answer.Printer = InfoOf(*device, *target);
+    answer.Printer = chosen();
     answer.Mode = ModeOf(*device);
     if (request.PageRange && device->printRange() == QPrinter::PageRange) {
         answer.PageNumbers = true;

@@ -20,6 +20,7 @@ TEST(CvStatusBar, StopGaugePanelsAndUpButton) {
     bar->Logic().RequestStop = [&] { ++stops; };
     bar->Logic().UpButtonClick = [&] { ++ups; };
     EXPECT_EQ(bar->StopButton()->toolTip(), QStringLiteral("Break analysis (Ctrl+Break)"));
+    EXPECT_EQ(bar->UpButton()->toolTip(), QStringLiteral("Show the details panel again (Ctrl+D)"));
     EXPECT_FALSE(bar->StopButton()->isVisible());
     // Both buttons show their compiled-in icons.
     EXPECT_FALSE(bar->StopButton()->icon().isNull());

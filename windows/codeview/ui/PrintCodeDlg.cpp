@@ -206,8 +206,7 @@ void PrintCodeDlg::Prepare(int32_t device, bool enablePrintFile, bool enablePrin
                            bool enablePrintView, bool enableBrackets, bool enableHighlighting) {
     logic_->Prepare(device, enablePrintFile, enablePrintSelected, enablePrintView, enableBrackets,
                     enableHighlighting);
-    setWindowTitle(
-        QString::fromStdU16String(logic_->WindowCaption(PrintDialog::Instance().GetPrinterName())));
+    setWindowTitle(QString::fromStdU16String(logic_->WindowCaption(PrintDialog::Instance().PrinterTitle())));
     SyncControls();
     firstResize_ = true;
 }

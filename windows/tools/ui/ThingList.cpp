@@ -229,12 +229,16 @@ void ThingList::Display(int32_t style) {
         const int offset = 20 * (style + 1);
         if (QWidget* main = parentWidget()) {
             const QRect frame = main->frameGeometry();
+            // Not shown yet, this window has no frame to measure: the window manager adds a title
+            // bar and borders as large as the main window's, which would take the bottom edge
+            // below the main window's and off a screen the main window fills.
+            const int decoration = std::max(0, frame.height() - main->geometry().height());
             // Kept inside the work area of its monitor.
             VISUALFX::MoveFormOnScreen(
                 *this,
                 static_cast<int32_t>(std::lround((frame.left() + offset) * VISUALFX::TwipsPerPixelX())),
-                static_cast<int32_t>(
-                    std::lround((frame.bottom() - offset - height()) * VISUALFX::TwipsPerPixelY())),
+                static_cast<int32_t>(std::lround((frame.bottom() - offset - height() - decoration) *
+                                                 VISUALFX::TwipsPerPixelY())),
                 -1, -1);
         }
         // A stored placement of this style wins over the cascade.

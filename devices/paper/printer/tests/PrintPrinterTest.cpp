@@ -125,8 +125,13 @@ TEST(PrintPrinterTest, NoPrinterIsToldAndTheJobDoesNotStart) {
     prompts.Answer(MsgBoxResult::vbOK);
     PrintPrinter printer;
     EXPECT_FALSE(printer.StartJob(u"", u""));
-    prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"No printer available.", MsgBoxIcon::vbExclamation,
-                                           MsgBoxButtons::vbOKOnly)});
+    // The print dialog is asked for a printer (the toolkit's offers a PDF file) and says why it has
+    // none, once.
+    prompts.ExpectPrompts(
+        {Prompt::Message(u"",
+                         u"Error with the Print dialog box:\r\nNo printer is set up on this "
+                         u"computer: CUPS lists none. Add one in the system's printer settings.",
+                         MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
 TEST(PrintPrinterTest, TextHeightIsTheFontSizeWithinAPixel) {
