@@ -804,6 +804,7 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
         if (gauge) gauge->Add(gaugeStep);
     };
     ShowEndStep(0, 0);
+    AnalysisAssembly::EndPhase2();
     // Declarative statements are corrected once phase 2 has counted them all.
     MetricsMTX::AdjustDeclarativeStatements();
     Yield();

@@ -525,6 +525,10 @@ void AnalysisAssembly::AnalyzePhase2(int32_t fileNr, QuilGauge* gauge) {
     Files()[fileNr].Contents.Release();
 }
 
+void AnalysisAssembly::EndPhase2() {
+    if (CommentOutDetector* detector = CurrentCommentOut()) detector->ReleaseLines();
+}
+
 void AnalysisAssembly::ReviewCodeFlow(int32_t procNr) {
     // Into the store of the analysis, as every other problem it finds.
     if (auto* graph = dynamic_cast<CodeFlow*>(Procs()[procNr].CodeFlow.get())) graph->Review(TheProblems());

@@ -61,6 +61,9 @@ TypeNameResolver& TypeNames();
 void BeginPhase2();
 // The phase-2 walk of one file with the main gauge.
 void AnalyzePhase2(int32_t fileNr, QuilGauge* gauge);
+// The end of phase 2: what only its walk reads goes (the project's code lines of the
+// commented-out-code detector).
+void EndPhase2();
 // The control-flow graph of the procedure reviews itself into the analysis's problem store.
 void ReviewCodeFlow(int32_t procNr);
 // Dead-code detection: the liveness of procedures, variables, constants, types and modules, what

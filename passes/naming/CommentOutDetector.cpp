@@ -8,6 +8,7 @@
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/Types.h"
 #include "tables/rules/ProblemStore.h"
@@ -606,6 +607,11 @@ void CommentOutDetector::LineSet::Clear() {
     used_ = 0;
 }
 
+void CommentOutDetector::LineSet::Release() {
+    Clear();
+    std::vector<Slot>().swap(slots_);
+}
+
 // Hash, Place and Add are inline where they are used: Add runs for every line of the project,
 // and the calls cost as much as a short line's hash.
 [[gnu::always_inline]] inline uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
@@ -691,6 +697,7 @@ void CommentOutDetector::Initialize() {
     // Four blanks as the bytes of four code units.
     static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
+    released_ = false;
     // The units of each compact text are read once, here: they are widened into one buffer for
     // all files instead of into a wide copy of each file's own.
     std::u16string widened;
@@ -775,6 +782,11 @@ void CommentOutDetector::Initialize() {
     }
 }
 
+void CommentOutDetector::ReleaseLines() {
+    knownLines_.Release();
+    released_ = true;
+}
+
 void CommentOutDetector::InitializeFile(int32_t fileNr) {
     fileNr_ = fileNr;
     version_ = Files()[fileNr].VBVersion;
@@ -805,6 +817,8 @@ std::u16string_view CommentOutDetector::CodeOf(std::u16string_view text) {
 }
 
 CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
+    // Without the code lines a comment that repeats one would read as no code.
+    if (released_) throw InternalFault("CommentOutDetector.Classify", "the code lines were released");
     text = CodeOf(text);
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;

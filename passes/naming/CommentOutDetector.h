@@ -45,6 +45,10 @@ class CommentOutDetector final : public CommentOut {
     // project, the type characters in use.
     void Initialize();
     void InitializeFile(int32_t fileNr) override;
+    // Phase 2 is over: the code lines of the project go (a large part of the heap through the
+    // steps after it). CommentedOutLines stays; a comment classified after it is an internal fault
+    // (InternalFault) until Initialize.
+    void ReleaseLines();
     // Lists every comment of every analysed source file with its classification.
     void ReportCommentedOut();
 
@@ -60,6 +64,8 @@ class CommentOutDetector final : public CommentOut {
     class LineSet {
       public:
         void Clear();
+        // Clear, and the room of the slots given back too.
+        void Release();
         // copy: keep the characters here; otherwise they must outlive the set (until Clear).
         // compact: the line's units as the bytes of a compact loaded text (FileText), which the
         // slot keeps instead of the line's own units; they too must outlive the set.
@@ -113,6 +119,7 @@ class CommentOutDetector final : public CommentOut {
 
     ProblemStore& problems_;
     LineSet knownLines_;
+    bool released_ = false;
     std::u16string freeTypeChars_;
     int32_t fileNr_ = 0;
     VBVersionCode version_ = VBVersionCode::None;

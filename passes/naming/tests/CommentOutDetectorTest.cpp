@@ -2,6 +2,7 @@
 
 #include "passes/naming/CommentOutDetector.h"
 #include "passes/naming/tests/NamingTestSupport.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/rules/RuleNumbers.h"
 
@@ -178,6 +179,23 @@ TEST_F(CommentOutTest, KnownLinesComeFromParsedSourceOnly) {
     EXPECT_EQ(detector.Classify(u"'RepaintAll"), Classification::Code);
     EXPECT_EQ(detector.Classify(u"'RefreshAll"), Classification::NotCode);
     EXPECT_EQ(detector.Classify(u"'Attribute VB_Name = \"Third\""), Classification::Code);  // the " = " test
+}
+
+// Phase 2 over, the code lines go: the count of commented-out lines stays, a comment classified
+// without them is an internal fault (it would read as no code), and Initialize brings them back.
+TEST_F(CommentOutTest, ReleasedLinesKeepTheCountAndRefuseComments) {
+    Open(VBVersionCode::VB6, u"RepaintAll\r\n");
+    FeedLines(10, {u"'RepaintAll", u"' x = 1"});
+    detector.EndFile();
+    const int32_t counted = detector.CommentedOutLines;
+    EXPECT_EQ(counted, 2);
+    detector.ReleaseLines();
+    EXPECT_EQ(detector.CommentedOutLines, counted);
+    EXPECT_THROW(detector.Classify(u"'RepaintAll"), InternalFault);
+    EXPECT_THROW(detector.CheckComment(u"'RepaintAll", 0, 20, 20, false), InternalFault);
+    detector.Initialize();
+    detector.InitializeFile(fileNr);
+    EXPECT_EQ(detector.Classify(u"'RepaintAll"), Classification::Code);
 }
 
 // Known lines are taken from long texts in place and from short ones (and lines with tabs) as
