@@ -246,8 +246,9 @@ int main(int argc, char** argv) {
     using namespace codrovan;
     HeapPages::Use(argv);
     // Qt's platform plugin aborts the process without a display: say what to do instead.
-    if (!ProgramStart::DisplayOrSay("dazavaz", "; without one, tools/run FILE or analysis-probe FILE "
-                                               "analyses a project and prints what it found"))
+    if (!ProgramStart::DisplayOrSay("dazavaz",
+                                    "; without one, tools/run FILE or analysis-probe FILE "
+                                    "analyses a project and prints what it found"))
         return 1;
     ProgramStart::UseRuntimeFolder();
     DazavazHost host;

@@ -129,7 +129,8 @@ int main(int argc, char** argv) {
                                                     SettingsStore::ForApplication("tallyscope"));
         if (scan.ChosenMode() == ViewerStart::Mode::SaveXml && scan.SilentMode) {
             if (!ProgramStart::NoDisplayReason().empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        } else if (!ProgramStart::DisplayOrSay("tallyscope", "; an export with /SAVEXMLDELS runs without one")) {
+        } else if (!ProgramStart::DisplayOrSay("tallyscope",
+                                               "; an export with /SAVEXMLDELS runs without one")) {
             return 1;
         }
     }
