@@ -1,5 +1,8 @@
 #include "platform/ProgramStart.h"
 
+#include <xcb/xcb.h>
+
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/TempFiles.h"
@@ -30,6 +33,24 @@ std::string UseRuntimeFolder() {
 
 bool HasDisplay() {
     return Given("DISPLAY") || Given("WAYLAND_DISPLAY") || Given("QT_QPA_PLATFORM");
+}
+
+std::string NoDisplayReason() {
+    if (!HasDisplay()) return "DISPLAY is not set";
+    if (Given("WAYLAND_DISPLAY") || Given("QT_QPA_PLATFORM")) return {};
+    // The same connection Qt's xcb plugin makes, with the same authority, opened and closed again.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (answers) return {};
+    return std::string("the X display DISPLAY=") + std::getenv("DISPLAY") + " does not answer";
+}
+
+bool DisplayOrSay(const char* program, const char* advice) {
+    const std::string reason = NoDisplayReason();
+    if (reason.empty()) return true;
+    std::fprintf(stderr, "%s: no display to open a window on (%s)%s\n", program, reason.c_str(), advice);
+    return false;
 }
 
 }  // namespace codrovan::ProgramStart

@@ -17,4 +17,14 @@ std::string UseRuntimeFolder();
 // (QT_QPA_PLATFORM, for example offscreen).
 bool HasDisplay();
 
+// Why no window can open, empty when one can: no display named (see HasDisplay), or an X display
+// named in DISPLAY that does not answer (its server stopped, an ssh forwarding gone). Qt's platform
+// plugin aborts the process with a core dump in both cases, so the programs ask first. A Wayland
+// display or a chosen Qt platform is taken as it stands: Qt then reports for itself.
+std::string NoDisplayReason();
+
+// When no window can open, says so on standard error in one line, "PROGRAM: no display to open a
+// window on (REASON)" followed by ADVICE when given, and returns false for the caller to exit 1.
+bool DisplayOrSay(const char* program, const char* advice);
+
 }  // namespace codrovan::ProgramStart

@@ -58,5 +58,24 @@ TEST(ProgramStart, AWindowNeedsADisplayOrAChosenPlatform) {
     }
 }
 
+TEST(ProgramStart, AnXDisplayThatDoesNotAnswerIsNoDisplay) {
+    struct Case {
+        std::optional<std::string> display, platform;
+        std::string reason;
+    };
+    // No X server listens on display 9917: its socket is missing, as after the server stopped.
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "DISPLAY is not set"},
+        {std::string(":9917"), std::nullopt, "the X display DISPLAY=:9917 does not answer"},
+        {std::string(":9917"), std::string("offscreen"), ""},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+        ScopedEnv platform("QT_QPA_PLATFORM", c.platform);
+        EXPECT_EQ(ProgramStart::NoDisplayReason(), c.reason) << c.display.value_or("unset");
+    }
+}
+
 }  // namespace
 }  // namespace codrovan

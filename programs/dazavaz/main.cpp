@@ -246,13 +246,10 @@ int main(int argc, char** argv) {
     using namespace codrovan;
     HeapPages::Use(argv);
     // Qt's platform plugin aborts the process without a display: say what to do instead.
-    if (!ProgramStart::HasDisplay()) {
-        std::fputs(
-            "dazavaz: no display to open a window on (DISPLAY is not set); without one, "
-            "tools/run FILE or analysis-probe FILE analyses a project and prints what it found\n",
-            stderr);
+    if (!ProgramStart::DisplayOrSay("dazavaz",
+                                    "; without one, tools/run FILE or analysis-probe FILE "
+                                    "analyses a project and prints what it found"))
         return 1;
-    }
     ProgramStart::UseRuntimeFolder();
     DazavazHost host;
     HostBinding bound(host);

@@ -181,8 +181,10 @@ int main(int argc, char** argv) {
     }
     if (batch) {
         host.ReportOnStandardError();
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
-            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (!ProgramStart::NoDisplayReason().empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    } else if (!ProgramStart::DisplayOrSay("plugvale", "; an export with /Q runs without one")) {
+        // Qt's platform plugin would abort the process with a core dump.
+        return 1;
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(Exporter::kProgramTitle)));

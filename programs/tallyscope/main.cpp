@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "devices/formats/ui/TabMsgBox.h"
@@ -119,6 +120,20 @@ int main(int argc, char** argv) {
     codrovan::TallyscopeHost host;
     codrovan::HostBinding bound(host);
     using namespace codrovan;
+    {
+        // The silent XML export opens no window and so runs where no display is; anything else
+        // would meet Qt's platform plugin, which aborts the process with a core dump.
+        std::vector<std::u16string> raw;
+        for (int i = 1; i < argc; ++i) raw.push_back(FromUtf8(argv[i]));
+        const ViewerStart scan = ViewerStart::Parse(raw, QDir::currentPath().toStdU16String(),
+                                                    SettingsStore::ForApplication("tallyscope"));
+        if (scan.ChosenMode() == ViewerStart::Mode::SaveXml && scan.SilentMode) {
+            if (!ProgramStart::NoDisplayReason().empty()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        } else if (!ProgramStart::DisplayOrSay("tallyscope",
+                                               "; an export with /SAVEXMLDELS runs without one")) {
+            return 1;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromStdU16String(std::u16string(General::kProgramTitle)));
     QApplication::setApplicationVersion(QString::fromStdU16String(General::VersionText(true)));
