@@ -1,6 +1,7 @@
 #include "vbruntime/ProgramVersions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -195,8 +196,21 @@ std::u16string ProgramTitle() {
     return title;
 }
 
-void ShowTutorialPDF() {
-    Shell3::ShellOpen(FromUtf8(ProgramPath::Folder() + "/tutorial.pdf"));
+void ShowTutorialPDF() { ShowTutorialPDF(ProgramPath::Folder()); }
+
+void ShowTutorialPDF(const std::string& programFolder) {
+    const std::string path = programFolder + "/tutorial.pdf";
+    if (std::filesystem::is_regular_file(path)) {
+        Shell3::ShellOpen(FromUtf8(path));
+        return;
+    }
+    // This build ships no printable tutorial; the path of the folder it was built in would tell the
+    // user nothing, the way to the interactive one does.
+    TheHost().Prompts().MsgBox(u"The printable tutorial (tutorial.pdf) is not installed with this version of " +
+                                   std::u16string(ProgramInfo::kTitle) +
+                                   u".\r\n\r\nHelp > Interactive tutorial takes you through a first analysis step by step.",
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 }  // namespace codrovan::DazavazMainModule
