@@ -536,7 +536,8 @@ int32_t CodeViewModel::ProcedureAtRow(int32_t row) const {
     const int32_t line = row + GetFirstLineNr() - 1;
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
         const ProcRecord& p = Procs()[nr];
-        if (p.FileNr == viewFileNr_ && !p.IsDeclarations && p.FirstLine <= line && line <= p.LastLine) return nr;
+        if (p.FileNr == viewFileNr_ && !p.IsDeclarations && p.FirstLine <= line && line <= p.LastLine)
+            return nr;
     }
     return 0;
 }

@@ -244,8 +244,8 @@ TEST_F(DazavazViewTest, AClickInAProcedureMakesItCurrent) {
     Take();
     const int32_t entries = history.Last();
     view->CodeProcedureClicked(total);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"panel " + N(file) + " " + N(Procs()[total].VBModuleNr) + " " +
-                                                N(total)}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"panel " + N(file) + " " + N(Procs()[total].VBModuleNr) +
+                                                " " + N(total)}));
     EXPECT_EQ(view->CurProc(), total);
     EXPECT_EQ(view->ViewType(), 1);
     EXPECT_EQ(history.Last(), entries);
