@@ -208,11 +208,11 @@ void ShowTutorialPDF(const std::string& programFolder) {
     }
     // This build ships no printable tutorial; the path of the folder it was built in would tell the
     // user nothing, the way to the interactive one does.
-    TheHost().Prompts().MsgBox(
-        u"The printable tutorial (tutorial.pdf) is not installed with this version of " +
-            std::u16string(ProgramInfo::kTitle) +
-            u".\r\n\r\nHelp > Interactive tutorial takes you through a first analysis step by step.",
-        MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, std::u16string(ProgramInfo::kTitle));
+    TheHost().Prompts().MsgBox(u"This version of " + std::u16string(ProgramInfo::kTitle) +
+                                   u" comes without the printable tutorial (tutorial.pdf).\r\n\r\nHelp > "
+                                   u"Interactive tutorial takes you through a first analysis step by step.",
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 }  // namespace codrovan::DazavazMainModule

@@ -46,7 +46,7 @@ std::u16string LoadLocalResString(int32_t id);
 std::u16string ProgramTitle();
 
 // Opens "tutorial.pdf" of the program folder with the desktop's program for it; without that file
-// says that it is not installed and points to the interactive tutorial.
+// says that the program comes without it and points to the interactive tutorial.
 void ShowTutorialPDF();
 void ShowTutorialPDF(const std::string& programFolder);
 

@@ -85,9 +85,9 @@ TEST(DazavazMainModule, ProgramTitleNamesTheMajorAndMinorVersion) {
     EXPECT_EQ(DazavazMainModule::ProgramTitle(), u"Codrovan v10.3");
 }
 
-// "Open tutorial.pdf" opens the file when the program folder has one, and otherwise says it is not
-// installed without naming the folder the program was built in.
-TEST(TutorialPdfTest, OpensTheFileOrSaysItIsNotInstalled) {
+// "Open tutorial.pdf" opens the file when the program folder has one, and otherwise says the program comes
+// without it, without naming the folder the program was built in.
+TEST(TutorialPdfTest, OpensTheFileOrSaysTheProgramComesWithoutIt) {
     const std::string folder = testing::TestTempPath("tutorial");
     std::filesystem::create_directories(folder);
     {
@@ -98,7 +98,7 @@ TEST(TutorialPdfTest, OpensTheFileOrSaysItIsNotInstalled) {
         EXPECT_TRUE(launcher.Calls().empty());
         prompts.ExpectPrompts({Prompt::Message(
             u"Codrovan",
-            u"The printable tutorial (tutorial.pdf) is not installed with this version of Codrovan.\r\n\r\n"
+            u"This version of Codrovan comes without the printable tutorial (tutorial.pdf).\r\n\r\n"
             u"Help > Interactive tutorial takes you through a first analysis step by step.",
             MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
     }
