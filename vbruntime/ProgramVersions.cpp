@@ -1,6 +1,7 @@
 #include "vbruntime/ProgramVersions.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,7 +197,22 @@ std::u16string ProgramTitle() {
 }
 
 void ShowTutorialPDF() {
-    Shell3::ShellOpen(FromUtf8(ProgramPath::Folder() + "/tutorial.pdf"));
+    ShowTutorialPDF(ProgramPath::Folder());
+}
+
+void ShowTutorialPDF(const std::string& programFolder) {
+    const std::string path = programFolder + "/tutorial.pdf";
+    if (std::filesystem::is_regular_file(path)) {
+        Shell3::ShellOpen(FromUtf8(path));
+        return;
+    }
+    // This build ships no printable tutorial; the path of the folder it was built in would tell the
+    // user nothing, the way to the interactive one does.
+    TheHost().Prompts().MsgBox(u"This version of " + std::u16string(ProgramInfo::kTitle) +
+                                   u" comes without the printable tutorial (tutorial.pdf).\r\n\r\nHelp > "
+                                   u"Interactive tutorial takes you through a first analysis step by step.",
+                               MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation,
+                               std::u16string(ProgramInfo::kTitle));
 }
 
 }  // namespace codrovan::DazavazMainModule

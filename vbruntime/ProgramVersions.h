@@ -45,8 +45,10 @@ std::u16string LoadLocalResString(int32_t id);
 // it: "Codrovan v10.3".
 std::u16string ProgramTitle();
 
-// Opens "tutorial.pdf" of the program folder with the desktop's program for it.
+// Opens "tutorial.pdf" of the program folder with the desktop's program for it; without that file
+// says that the program comes without it and points to the interactive tutorial.
 void ShowTutorialPDF();
+void ShowTutorialPDF(const std::string& programFolder);
 
 // "1 read, " or the count and " reads, ", then "1 write" or the count and " writes".
 std::u16string ReadWriteCountText(int32_t reads, int32_t writes);

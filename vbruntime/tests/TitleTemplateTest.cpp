@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/LocaleNumbers.h"
+#include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestTemp.h"
 #include "vbruntime/ProgramVersions.h"
 #include "vbruntime/ReportClock.h"
 
@@ -77,6 +83,32 @@ TEST_F(TitleTemplateTest, ExpandsEachCodeOnce) {
 
 TEST(DazavazMainModule, ProgramTitleNamesTheMajorAndMinorVersion) {
     EXPECT_EQ(DazavazMainModule::ProgramTitle(), u"Codrovan v10.3");
+}
+
+// "Open tutorial.pdf" opens the file when the program folder has one, and otherwise says the program comes
+// without it, without naming the folder the program was built in.
+TEST(TutorialPdfTest, OpensTheFileOrSaysTheProgramComesWithoutIt) {
+    const std::string folder = testing::TestTempPath("tutorial");
+    std::filesystem::create_directories(folder);
+    {
+        RecordingLauncher launcher;
+        ScriptedPrompts prompts;
+        prompts.Answer(MsgBoxResult::vbOK);
+        DazavazMainModule::ShowTutorialPDF(folder);
+        EXPECT_TRUE(launcher.Calls().empty());
+        prompts.ExpectPrompts({Prompt::Message(
+            u"Codrovan",
+            u"This version of Codrovan comes without the printable tutorial (tutorial.pdf).\r\n\r\n"
+            u"Help > Interactive tutorial takes you through a first analysis step by step.",
+            MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
+    }
+    std::ofstream(folder + "/tutorial.pdf") << "%PDF-1.4\n";
+    RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    DazavazMainModule::ShowTutorialPDF(folder);
+    EXPECT_EQ(launcher.Calls(),
+              (std::vector<RecordingLauncher::Call>{{{"xdg-open", folder + "/tutorial.pdf"}, ""}}));
+    prompts.ExpectPrompts({});
 }
 
 }  // namespace

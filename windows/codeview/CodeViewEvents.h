@@ -1,5 +1,5 @@
 #pragma once
-// The 14 events through which the code view asks its host (the main window) to act, in their
+// The 15 events through which the code view asks its host (the main window) to act, in their
 // declaration order. Calls are synchronous, on the user-interface thread; every default ignores
 // the event, so a host implements what it answers.
 #include <cstdint>
@@ -34,6 +34,8 @@ class CodeViewEvents {
     virtual void JumpToStruct(int32_t /*StructNr*/) {}
     // 14: Ctrl+Up (0), Ctrl+Down (1), Ctrl+Left (2), Ctrl+Right (3).
     virtual void MoveInTree(int32_t /*Direction*/) {}
+    // 15: a left click on a line inside a procedure (not on a link): the procedure the user works in.
+    virtual void ProcedureClicked(int32_t /*ProcNr*/) {}
 };
 
 }  // namespace codrovan

@@ -204,7 +204,10 @@ void CodeViewInteraction::MouseDown(int32_t button, int32_t shift, double x, dou
         FollowLink(link, -1);
         return;
     }
-    if (Files().Count() == 0 || !IsSelectableText()) return;
+    if (Files().Count() == 0) return;
+    if (const int32_t proc = model_.ProcedureAtRow(PositionAt(x, y).Line))
+        (events_ ? *events_ : NoEvents()).ProcedureClicked(proc);
+    if (!IsSelectableText()) return;
     selecting_ = true;
     if ((shift & kShift) != 0 && selectionOn_) {
         selCaret_ = PositionAt(x, y);

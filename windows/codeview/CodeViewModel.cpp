@@ -531,6 +531,17 @@ int32_t CodeViewModel::LineNrAtY(int32_t y, int32_t lineHeight) const {
     }
 }
 
+int32_t CodeViewModel::ProcedureAtRow(int32_t row) const {
+    if (showsText_ || row <= 0 || !Files().IsValid(viewFileNr_)) return 0;
+    const int32_t line = row + GetFirstLineNr() - 1;
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
+        const ProcRecord& p = Procs()[nr];
+        if (p.FileNr == viewFileNr_ && !p.IsDeclarations && p.FirstLine <= line && line <= p.LastLine)
+            return nr;
+    }
+    return 0;
+}
+
 void CodeViewModel::GetVisibleLineRange(int32_t rowsHigh, int32_t& topLine, int32_t& lastLine) const {
     topLine = GetFirstLineNr() + vScrollValue_;
     int32_t viewLast = 0;

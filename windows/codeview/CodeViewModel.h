@@ -77,6 +77,9 @@ class CodeViewModel final : public XRefModule::XRefBrowser, private Phase2Events
     int32_t GetFirstLineNr() const;
     // The file line under a pixel row y of the code picture, rows lineHeight high.
     int32_t LineNrAtY(int32_t y, int32_t lineHeight) const;
+    // The procedure (not a declarations section) of the shown file that holds view row `row` (from
+    // 1); 0 outside every procedure and for a text that is not a file's code.
+    int32_t ProcedureAtRow(int32_t row) const;
     // First and last file line visible with `rowsHigh` rows (a partly visible row counts).
     void GetVisibleLineRange(int32_t rowsHigh, int32_t& topLine, int32_t& lastLine) const;
     // The text of view row r (from 1) without its line end; false past the view's end. Reads at

@@ -112,6 +112,12 @@ void DazavazView::TreeProcedureSelected(int32_t procNr) {
     SetCurrentView(procNr, 3);
 }
 
+void DazavazView::CodeProcedureClicked(int32_t procNr) {
+    if (!Procs().IsValid(procNr) || procNr == curProc_ || Procs()[procNr].FileNr != curFile_) return;
+    SetCurProc(procNr);
+    panes_.PanelUpdateCurrentView(curFile_, curModule_, curProc_);
+}
+
 void DazavazView::BrowserFileSelected(int32_t fileNr) {
     const int32_t first = Files().IsValid(fileNr) ? FirstProcOfFile(fileNr) : 0;
     if (first == 0) {

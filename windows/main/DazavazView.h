@@ -103,6 +103,9 @@ class DazavazView {
     void BrowserFileSelected(int32_t fileNr);
     void BrowserProcedureSelected(int32_t procNr) { SetCurrentView(procNr, 3); }
     void BrowserModuleSelected(int32_t moduleNr) { SetCurrentView(moduleNr, 2); }
+    // A click inside a procedure of the file or module shown: it becomes the current procedure of
+    // the procedure commands (call tree, its report) while the code view keeps what it shows.
+    void CodeProcedureClicked(int32_t procNr);
     // A problem's place: location type and number, the text to select, a 0-based row in the
     // location, whether to select lineCount rows, the margin mark.
     void ShowHypertextLocation(int32_t type, int32_t nr, std::u16string_view text, int32_t lineNr,

@@ -53,8 +53,10 @@ class RecordingEvents final : public CodeViewEvents {
     void JumpToIdent(int32_t n) override { Add("JumpToIdent " + std::to_string(n)); }
     void JumpToStruct(int32_t n) override { Add("JumpToStruct " + std::to_string(n)); }
     void MoveInTree(int32_t d) override { Add("MoveInTree " + std::to_string(d)); }
+    void ProcedureClicked(int32_t n) override { clicked.push_back(n); }
     void Add(std::string s) { log.push_back(std::move(s)); }
     std::vector<std::string> log;
+    std::vector<int32_t> clicked;  // kept apart: every click in a procedure raises it
     bool back = false, forward = true;
 };
 
@@ -454,6 +456,27 @@ TEST_F(CodeViewInteractionTest, LinksPopupsAndGotoOnInventory) {
     interaction.RunPopupItem(LinkPopupItem::CopyLineNums);
     EXPECT_EQ(OptionsModule::Options().Hypertext.CopyLineNums, !copyNums);
     interaction.RunPopupItem(LinkPopupItem::CopyLineNums);
+}
+
+// A click on a line of a procedure in the file shown whole names that procedure to the host; a
+// line of the declarations section names none.
+TEST_F(CodeViewInteractionTest, AClickInAProcedureNamesIt) {
+    Analyze("Inventory/Inventory.vbg");
+    const int32_t modData = FileEnding(u"modData.bas");
+    int32_t load = 0;
+    for (int32_t p = 1; p <= Procs().Count(); ++p)
+        if (Procs()[p].FileNr == modData && Procs()[p].Name == u"LoadOrders") load = p;
+    ASSERT_GT(load, 0);
+    model.SetCurrentView(modData, 1, u"");
+    ASSERT_EQ(model.VScrollValue(), 0);
+    const auto rowY = [](int32_t line) { return 240.0 * (line - 1) + 100; };
+    interaction.MouseDown(1, 0, 30 + 120 * 200, rowY(Procs()[load].FirstLine + 1));
+    interaction.MouseUp(1, 0, 30 + 120 * 200, rowY(Procs()[load].FirstLine + 1));
+    EXPECT_EQ(events.clicked, (std::vector<int32_t>{load}));
+    interaction.MouseDown(1, 0, 30 + 120 * 200, rowY(1));
+    EXPECT_EQ(events.clicked, (std::vector<int32_t>{load}));
+    EXPECT_EQ(model.ProcedureAtRow(Procs()[load].LastLine), load);
+    EXPECT_EQ(model.ProcedureAtRow(0), 0);
 }
 
 TEST_F(CodeViewInteractionTest, GotoDeclarationsAndReferences) {

@@ -229,6 +229,39 @@ TEST_F(DazavazViewTest, OneCurrentViewForTreeCodeViewAndPanel) {
               (std::vector<std::string>{"load", "build 0 0", "show", "select proc " + N(total), "show"}));
 }
 
+// A click inside a procedure of the file shown whole makes it the procedure of the call tree and
+// its report; the code view keeps the whole file, and a procedure of another file changes nothing.
+TEST_F(DazavazViewTest, AClickInAProcedureMakesItCurrent) {
+    Analyze(Fixture("Inventory/Inventory.vbg"));
+    const int32_t file = FileNr(u"modStock.bas");
+    const int32_t first = Files()[file].FirstProcNr;
+    const int32_t total = ProcNr(u"TotalValue");
+    ASSERT_GT(total, 0);
+    ASSERT_EQ(Procs()[total].FileNr, file);
+    view->ShowHypertextLocation(1, file, u"", 0, false, false, 5);
+    ASSERT_EQ(view->ViewType(), 1);
+    ASSERT_EQ(view->CurProc(), first);
+    Take();
+    const int32_t entries = history.Last();
+    view->CodeProcedureClicked(total);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"panel " + N(file) + " " + N(Procs()[total].VBModuleNr) +
+                                                " " + N(total)}));
+    EXPECT_EQ(view->CurProc(), total);
+    EXPECT_EQ(view->ViewType(), 1);
+    EXPECT_EQ(history.Last(), entries);
+    view->CodeProcedureClicked(total);
+    EXPECT_TRUE(Take().empty());
+    int32_t other = 0;
+    for (int32_t p = 1; p <= Procs().Count() && other == 0; ++p)
+        if (Procs()[p].FileNr != file && !Procs()[p].IsDeclarations) other = p;
+    ASSERT_GT(other, 0);
+    view->CodeProcedureClicked(other);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(view->CurProc(), total);
+    view->ShowCallTree();
+    EXPECT_EQ(windows.calls, (std::vector<std::string>{"load", "build 1 " + N(total), "show"}));
+}
+
 TEST_F(DazavazViewTest, BackAndForwardReturnToTheViewAndTheRowLeft) {
     Analyze(Fixture("Inventory/Inventory.vbg"));
     history.OnMove = [this](int32_t number, int32_t viewType, int32_t lineNr) {

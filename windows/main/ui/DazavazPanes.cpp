@@ -52,6 +52,9 @@ class CodeViewHost final : public CodeViewEvents {
     void ProcedureSelected(int32_t nr) override {
         if (DazavazView* view = main_.View()) view->BrowserProcedureSelected(nr);
     }
+    void ProcedureClicked(int32_t nr) override {
+        if (DazavazView* view = main_.View()) view->CodeProcedureClicked(nr);
+    }
     void ShowStatus(std::u16string_view status1, std::u16string_view status2) override {
         if (CvStatusBar* bar = main_.StatusBar())
             bar->ShowPanelText(std::u16string(status1), std::u16string(status2));
