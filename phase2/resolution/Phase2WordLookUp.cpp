@@ -358,7 +358,8 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     // What every project sees is read after the project's own entries, and only by a project.
     if (outside && !Projs().IsValid(ProjNr)) return false;
     if (!Names().LookUp(scope, location, ref, type, GetRequiredResultTypes()) &&
-        !(outside && Names().LookUp(scope, modPhase2LookUp::kEveryProjectLocation, ref, type, GetRequiredResultTypes())))
+        !(outside &&
+          Names().LookUp(scope, modPhase2LookUp::kEveryProjectLocation, ref, type, GetRequiredResultTypes())))
         return false;
     if (f && VBVersion <= 7) PreferMemberOwner(scope, location, ref, type);
     ModuleKeyword = 0;

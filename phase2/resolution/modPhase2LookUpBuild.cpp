@@ -525,7 +525,8 @@ class Builder {
             const NamespaceRecord& space = Namespaces()[n];
             if (space.Parent != 0) Add(space.Name, space.Parent, kNamespaceMember, kNamespace, n);
             if (space.Parent == 0) {
-                if (Projs().Count() > 0) Add(space.Name, kEveryProjectLocation, kProjectVisible, kNamespace, n);
+                if (Projs().Count() > 0)
+                    Add(space.Name, kEveryProjectLocation, kProjectVisible, kNamespace, n);
                 for (const int32_t p : alsoAtProject[static_cast<size_t>(n)])
                     Add(space.Name, p, kProjectVisible, kNamespace, n);
             } else {
