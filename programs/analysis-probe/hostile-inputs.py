@@ -336,7 +336,8 @@ def partial_classes(w, config, k):
 def solution_projects(w, config, k):
     # Every project has its own root namespace, which every other project sees as well: entered at
     # each project, they made the name table hold projects times projects entries.
-    project = VBPROJ.replace("<OutputType>Exe", "<OutputType>Library").replace(">Hostile<", ">P%d<")
+    project = (VBPROJ % '    <Compile Include="Module1.vb" />\r\n').replace("<OutputType>Exe", "<OutputType>Library")
+    project = project.replace(">Hostile<", ">P%d<")
     parts = []
     for i in range(k):
         write(os.path.join(w, "P%d" % i, "P%d.vbproj" % i), project % (i, i))
