@@ -10,6 +10,7 @@
 #include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
+#include "phase2/resolution/modPhase2LookUp.h"
 #include "platform/CaseFold.h"
 #include "tables/CtrlMod.h"
 #include "tables/IdentMod.h"
@@ -366,7 +367,12 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     const bool outside = entry.ScopeType == 0;
     const int32_t scope = outside ? kVisibleFromOutside : kDazavazOwn;
     const int32_t location = outside ? ProjNr : entry.Number;
-    if (!Names().LookUp(scope, location, ref, type, GetRequiredResultTypes())) return false;
+    // What every project sees is read after the project's own entries, and only by a project.
+    if (outside && !Projs().IsValid(ProjNr)) return false;
+    if (!Names().LookUp(scope, location, ref, type, GetRequiredResultTypes()) &&
+        !(outside &&
+          Names().LookUp(scope, modPhase2LookUp::kEveryProjectLocation, ref, type, GetRequiredResultTypes())))
+        return false;
     if (f && VBVersion <= 7) PreferMemberOwner(scope, location, ref, type);
     ModuleKeyword = 0;
     switch (type) {

@@ -17,6 +17,11 @@ namespace modPhase2LookUp {
 // The result type of keywords and built-in names.
 constexpr int16_t kKeywordResultType = 256;
 
+// The location in the names other projects expose (scope 3) that every project also reads: the
+// namespaces outside any other are entered there once, not at each project. Number 0 names no
+// project.
+constexpr int32_t kEveryProjectLocation = 0;
+
 // The global table; nullptr before the first build and after the analysis is emptied.
 NameLookUp* GlobalNameLookUp();
 // A new, empty table replaces the global one (the replaced table deletes its run files).

@@ -486,13 +486,54 @@ class Builder {
         }
     }
 
+    // A namespace outside any other is seen by every project: it is entered once where every
+    // project also looks, after the project's own entries. A project whose root namespace holds
+    // one of the same name sees the two in the order they were declared, so there the outer one
+    // is still entered at the project, before or after the inner as before. Names are matched by
+    // their hash: one that only shares it is entered at the project too, where it answers as it
+    // did before.
+    std::vector<std::vector<int32_t>> ProjectsSeeingOuterAtOwnPlace() const {
+        const int32_t count = Namespaces().Count();
+        std::unordered_map<uint32_t, std::vector<int32_t>> outerByHash;
+        std::vector<std::vector<int32_t>> inner(static_cast<size_t>(count) + 1);
+        for (int32_t n = 1; n <= count; ++n) {
+            const NamespaceRecord& space = Namespaces()[n];
+            if (space.Parent == 0)
+                outerByHash[NameLookUp::HashName(space.Name)].push_back(n);
+            else if (Namespaces().IsValid(space.Parent))
+                inner[static_cast<size_t>(space.Parent)].push_back(n);
+        }
+        std::vector<std::vector<int32_t>> projects(static_cast<size_t>(count) + 1);
+        for (int32_t p = 1; p <= Projs().Count(); ++p) {
+            const int32_t root = Projs()[p].RootNamespaceNr;
+            if (!Namespaces().IsValid(root)) continue;
+            for (const int32_t c : inner[static_cast<size_t>(root)]) {
+                const auto same = outerByHash.find(NameLookUp::HashName(Namespaces()[c].Name));
+                if (same == outerByHash.end()) continue;
+                for (const int32_t n : same->second) {
+                    auto& at = projects[static_cast<size_t>(n)];
+                    if (at.empty() || at.back() != p) at.push_back(p);
+                }
+            }
+        }
+        return projects;
+    }
+
     void AddNamespaces() {
+        const std::vector<std::vector<int32_t>> alsoAtProject = ProjectsSeeingOuterAtOwnPlace();
         for (int32_t n = 1; n <= Namespaces().Count(); ++n) {
             const NamespaceRecord& space = Namespaces()[n];
             if (space.Parent != 0) Add(space.Name, space.Parent, kNamespaceMember, kNamespace, n);
-            for (int32_t p = 1; p <= Projs().Count(); ++p)
-                if (space.Parent == 0 || space.Parent == Projs()[p].RootNamespaceNr)
+            if (space.Parent == 0) {
+                if (Projs().Count() > 0)
+                    Add(space.Name, kEveryProjectLocation, kProjectVisible, kNamespace, n);
+                for (const int32_t p : alsoAtProject[static_cast<size_t>(n)])
                     Add(space.Name, p, kProjectVisible, kNamespace, n);
+            } else {
+                for (int32_t p = 1; p <= Projs().Count(); ++p)
+                    if (space.Parent == Projs()[p].RootNamespaceNr)
+                        Add(space.Name, p, kProjectVisible, kNamespace, n);
+            }
             for (const NamespacePlace& place : space.Places)
                 if (place.Kind == NamespaceModule::kPlaceVBModule)
                     table_.CopyNames(LogModuleOf(place.Nr), kModuleMember, n, kNamespaceMember);

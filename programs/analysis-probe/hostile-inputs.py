@@ -333,10 +333,27 @@ def partial_classes(w, config, k):
                           for i in range(k)))
 
 
+def solution_projects(w, config, k):
+    # Every project has its own root namespace, which every other project sees as well: entered at
+    # each project, they made the name table hold projects times projects entries.
+    project = (VBPROJ % '    <Compile Include="Module1.vb" />\r\n').replace("<OutputType>Exe", "<OutputType>Library")
+    project = project.replace(">Hostile<", ">P%d<")
+    parts = []
+    for i in range(k):
+        write(os.path.join(w, "P%d" % i, "P%d.vbproj" % i), project % (i, i))
+        write(os.path.join(w, "P%d" % i, "Module1.vb"),
+              "Module Module1\r\n    Public Function F%d() As Integer\r\n        Return %d\r\n"
+              "    End Function\r\nEnd Module\r\n" % (i, i))
+        parts.append('Project("{F184B08F-C81C-45F6-A57F-5ABD9991F28F}") = "P%d", "P%d\\P%d.vbproj", '
+                     '"{%08X-0000-0000-0000-000000000000}"\r\nEndProject\r\n' % (i, i, i, i))
+    write(os.path.join(w, "Many.sln"), SLN_HEAD.split("Project(")[0] + "".join(parts))
+    return os.path.join(w, "Many.sln")
+
+
 GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 24000), (doubled_quotes, 400000),
                                          (cond_comp, 6000), (dim_locals, 15000), (namespace_names, 200),
                                          (select_cases, 20000), (implements_lines, 20000),
-                                         (partial_classes, 10000))}
+                                         (partial_classes, 10000), (solution_projects, 1000))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
 GROWTH_RETRIES = 2
