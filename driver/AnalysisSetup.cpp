@@ -445,6 +445,9 @@ void BuildNameLookUp(bool final) {
     modPhase2LookUp::Phase2LookUpOptions options;
     options.IgnoreLateBound = OptionsModule::Options().IgnoreLateBound;
     options.StopRequested = [] { return AnalysisState().StopRequested; };
+    // The framework's members enter the late-bound names only where a file names them.
+    if (const AssemblyNeeds& needs = TheObjects().assemblyNeeds; needs.Selected())
+        options.LibraryNameWritten = [&needs](std::u16string_view name) { return needs.Written(name); };
     if (!modPhase2LookUp::SetPhase2LookUp(final, options)) modPhase2LookUp::ResetNameLookUp();
 }
 

@@ -48,6 +48,11 @@ struct Phase2LookUpOptions {
     // Ask every project about every file, instead of only those that hold the file or reference
     // a project holding it: the same table, built the long way, which tests compare.
     bool AskEveryProject = false;
+    // Whether a name of a library member (one without parsed source) is written in the analysed
+    // files; none: every library member is named. Only a word of those files is looked up among
+    // the late-bound member names, so a library member no file names enters none, instead of one
+    // per project that sees its library.
+    std::function<bool(std::u16string_view)> LibraryNameWritten;
 };
 
 // Builds the global table from the analysis tables: a new table with every element under the

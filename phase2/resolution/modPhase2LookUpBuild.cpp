@@ -357,6 +357,8 @@ class Builder {
     // through a reference.
     void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
                             int32_t refNr) {
+        if (options_.LibraryNameWritten && !HoldsParsedSource(fileNr) && !options_.LibraryNameWritten(name))
+            return;
         // A scope above every level reaches each project, the ones that neither hold nor see
         // the file too.
         if (scope > ScopeLevel::Public) {

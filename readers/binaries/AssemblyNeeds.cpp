@@ -62,6 +62,17 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         one.types.reset();
         one.assembly->Close();
     }
+    names_ = std::move(names);
+}
+
+bool AssemblyNeeds::Written(std::u16string_view name) const {
+    std::string lowered(name.size(), '\0');
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0x80) return true;
+        lowered[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+    return names_.contains(lowered);
 }
 
 std::unique_ptr<AsmoryAssembly> AssemblyNeeds::Take(std::u16string_view path) {

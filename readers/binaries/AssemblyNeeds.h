@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "readers/binaries/Asmory.h"
+#include "readers/binaries/AsmoryContents.h"
 
 namespace codrovan {
 
@@ -20,6 +21,10 @@ class AssemblyNeeds {
     // An assembly that cannot be read is left out (and is read whole when asked for).
     void Select(const std::vector<std::u16string>& assemblies, const std::vector<std::u16string>& sources);
     bool Selected() const { return selected_; }
+    // Whether the name is among those the selection started from or was led to (the source
+    // files' words first), compared as they are: lower-cased in its ASCII letters. A name with a
+    // letter beyond ASCII is always written, as its case folding may reach an ASCII word.
+    bool Written(std::u16string_view name) const;
     // The assembly of a selected file, open with its needed types; nothing for a file not selected
     // (each is handed out once).
     std::unique_ptr<AsmoryAssembly> Take(std::u16string_view path);
@@ -29,6 +34,7 @@ class AssemblyNeeds {
 
   private:
     bool selected_ = false;
+    AsmoryContents::NameSet names_;
     std::unordered_map<std::u16string, std::unique_ptr<AsmoryAssembly>> ready_;
 };
 

@@ -84,6 +84,23 @@ TEST(AssemblyNeeds, OwnAssembliesAreReadWhole) {
     EXPECT_FALSE(needs.Take(kOrchard));
 }
 
+// What the selection started from stays known for the analysis: the files' words in any case,
+// the names Visual Basic writes by keyword; a name beyond ASCII always counts as written.
+TEST(AssemblyNeeds, WrittenNamesAreTheFilesWords) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "assembly-needs-written";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path source = folder / "Module1.vb";
+    std::ofstream(source, std::ios::binary) << "Module Module1\r\n    Sub Main()\r\n        f.CLOSE()\r\n"
+                                               "    End Sub\r\nEnd Module\r\n";
+    AssemblyNeeds needs;
+    needs.Select({kOrchard}, {FromUtf8(source.string())});
+    for (const std::u16string_view name : {u"Close", u"close", u"Main", u"Int32", u"\u00C9t\u00E9"})
+        EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name));
+    for (const std::u16string_view name : {u"Dispose", u"Clos", u"Closed"})
+        EXPECT_FALSE(needs.Written(name)) << ToUtf8(std::u16string(name));
+    std::filesystem::remove_all(folder);
+}
+
 // Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
 // are read through three assemblies, whatever their order, and the result of a member that the
 // text writes in a fourth.
