@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Internal errors through the real program, under a virtual X display (xvfb-run -a): the analyzer
 built with the test doubles (programs/faults) analyses the fixture Faults with doubles armed
-(CODROVAN_FAULTS). The window shows its user a box titled "Internal error" once for each place, and
-the program's record on standard error names each fault with its place:
+(CODROVAN_FAULTS). The window names each place to its user once, in a box titled "Internal error"
+(the faults of one stretch of an analysis in which the window runs no events share one box: it lets
+its events in only every few hundredths of a second), and the program's record on standard error
+names each fault with its place:
 - the condition evaluator, a naming pass and a type library reader throw standard exceptions;
 - the condition evaluator and a naming pass raise the program's own internal fault, and so does the
   Save metrics command (Ctrl+S) afterwards; given a second time it is recorded again, but its place
@@ -132,9 +134,11 @@ class Run:
         return open(self.log, encoding="utf-8", errors="replace").read()
 
 
-def expect(run, places, recorded):
-    """One box per place; each fault recorded with its place and text."""
-    if len(run.boxes) != len(places):
+def expect(run, places, recorded, boxes=None):
+    """One box per place, or as few as `boxes` (least, most) where faults may share one; each fault
+    recorded with its place and text."""
+    least, most = boxes or (len(places), len(places))
+    if not least <= len(run.boxes) <= most:
         failures.append(f"{run.name}: {len(run.boxes)} internal error box(es) for {len(places)} places "
                         f"(screenshots in {out})")
     for place, text in places:
@@ -153,7 +157,7 @@ try:
 finally:
     recorded = run.end()
 expect(run, [("CodeFlowReview.ConstantConditions", "test double:"), ("LibInfo.ProcessLib", "test double:"),
-             ("Namewarden.RunSubPass", "test double:")], recorded)
+             ("Namewarden.RunSubPass", "test double:")], recorded, boxes=(1, 3))
 
 # The program's own internal fault in the flow review and a naming pass, then in a window command:
 # Save metrics fails in the naming metrics; the second Save metrics is recorded, but its place has
@@ -163,17 +167,21 @@ try:
     if run.analyse():
         run.close_boxes(2, 60)
         if run.analysed():
+            analysisBoxes = len(run.boxes)
             run.keys("ctrl+s")
             run.close_boxes(1, 20)
             run.keys("ctrl+s")
             run.close_boxes(0, 5)
+            if len(run.boxes) != analysisBoxes + 1:
+                failures.append(f"internal: {len(run.boxes) - analysisBoxes} boxes for the command's place")
             run.shot("after")
 finally:
     recorded = run.end()
 command = "DazavazApplication.notify", "FaultyNamingMetrics: test double: the naming metrics lost their service"
 expect(run, [("CodeFlowReview.ConstantConditions",
               "FaultyResolver.ResolveValue: test double: the resolver lost its service on FaultyFlag"),
-             ("Namewarden.RunSubPass", "FaultyGauge.Add: test double: the gauge lost its window"), command], recorded)
+             ("Namewarden.RunSubPass", "FaultyGauge.Add: test double: the gauge lost its window"), command], recorded,
+       boxes=(2, 3))
 if recorded.count(f"Internal error in {command[0]}: {command[1]}") != 2:
     failures.append(f"internal: the second Save metrics was not recorded: {recorded[-1500:]}")
 
