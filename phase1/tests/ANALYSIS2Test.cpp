@@ -12,6 +12,7 @@
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/modPhysModule.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan::testing {
 namespace {
@@ -129,6 +130,7 @@ TEST_F(ParseDeclareTest, AliasCharSetCdeclTypeCharAndLines) {
 
 // Which Declares are accepted, by the version of the declaring file.
 TEST_F(ParseDeclareTest, AcceptedForms) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char16_t* line;
         VBVersionCode version;
@@ -149,7 +151,7 @@ TEST_F(ParseDeclareTest, AcceptedForms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ToUtf8(c.line));
-        ResetAnalysisTables();
+        caseContext.Next();
         // A PtrSafe outside a VBA 7 file asks the conditional compilation of the analysis.
         AnalysisObjects::Make(problems);
         int32_t file = AddDeclaringFile(u"modDeclares.bas", c.version);

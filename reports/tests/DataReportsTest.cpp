@@ -15,6 +15,7 @@
 #include "tables/FileModule.h"
 #include "tables/StructMod.h"
 #include "tables/language/EvalWithPhase2.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "tables/tests/TestTableServices.h"
 #include "testsupport/RecordingReportDevice.h"
@@ -236,6 +237,7 @@ TEST_F(DataReportsTest, EnumsOnlyReport) {
 }
 
 TEST_F(DataReportsTest, DataTypeSummaryRows) {
+    codrovan::testing::CaseContext caseContext;
     // VBA7 and VB.NET type characters, and an analysis of constants only.
     Files()[file].VBVersion = VBVersionCode::VBA7;
     const auto variable = [&](const std::u16string& name, const std::u16string& typeChar,
@@ -252,7 +254,7 @@ TEST_F(DataReportsTest, DataTypeSummaryRows) {
     EXPECT_EQ(rows[2], "TablePrint(0|Currency, @||1||1)");
     EXPECT_EQ(rows[3], "TablePrint(0|LongLong|1|1||2)");
 
-    ResetAnalysisTables();
+    caseContext.Next();
     proj = tables.Project(u"App", u"/src/App.vbp");
     file = tables.File(u"/src/Codes.bas", FileKind::Module, proj);
     Files()[file].HasCode = Files()[file].CodeParsed = true;

@@ -12,6 +12,7 @@
 #include "reports/FormReports.h"
 #include "tables/CtrlMod.h"
 #include "tables/reporthelpers/ReportHelpers.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "vbruntime/Symbols.h"
@@ -94,6 +95,7 @@ TEST_F(FormReportsTest, HotkeyOfCaptions) {
 }
 
 TEST_F(FormReportsTest, HotkeyConflicts) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* what;
         std::vector<C> controls;
@@ -126,7 +128,7 @@ TEST_F(FormReportsTest, HotkeyConflicts) {
           "&Alpha (optA(0)) = A", "&Apply (cmdApply) = A", "PrintLine()", "Ruler"}},
     };
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         AnalysisState().AnalysisPhase = 1;
         proj = tables.Project(u"App", u"/src/App.vbp");
         Form(u"frmMain", c.controls);

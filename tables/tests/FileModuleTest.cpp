@@ -13,6 +13,7 @@
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "vbruntime/ExtFileread.h"
@@ -64,6 +65,7 @@ TEST_F(FileModuleTest, AddingOnePathTwiceGivesOneNumber) {
 }
 
 TEST_F(FileModuleTest, AModuleLineNamingAProjectFileIsAMissingModuleOfItsOwn) {
+    codrovan::testing::CaseContext caseContext;
     // Either order: the project file read first and a module line naming it after (a project
     // naming itself), or a module line of one project naming a project of the group read later.
     struct Case {
@@ -80,7 +82,7 @@ TEST_F(FileModuleTest, AModuleLineNamingAProjectFileIsAMissingModuleOfItsOwn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
+        caseContext.Next();
         const std::u16string path = Write(c.name, "Type=Exe\r\n");
         int32_t structure = 0, module = 0;
         if (c.structureFirst) {
@@ -106,7 +108,7 @@ TEST_F(FileModuleTest, AModuleLineNamingAProjectFileIsAMissingModuleOfItsOwn) {
         EXPECT_EQ(FileModule::GetShortName(structure), FromUtf8(c.name));
     }
     // A related document or a second project line of the same module is no such conflict.
-    ResetAnalysisTables();
+    caseContext.Next();
     const std::u16string module = Write("Module1.bas", "Attribute VB_Name = \"Module1\"\r\n");
     const int32_t nr = FileModule::AddFile(module, FileKind::Module);
     EXPECT_EQ(FileModule::AddFile(module, FileKind::RelatedFile), nr);
@@ -359,6 +361,7 @@ LoadResult LoadOnce(int32_t nr) {
 }
 
 TEST_F(FileModuleTest, TextPreparedAwayFromTheTablesLoadsAsTheFileItself) {
+    codrovan::testing::CaseContext caseContext;
     Write("Ide.bas", "Attribute VB_Name = \"Ide\"\r\n\tx = \"\x80\"\r\n");
     Write("Lf.cls", "Option Explicit\n\tDim a\n\nSub S()\nEnd Sub\n");
     Write("Net.vb",
@@ -393,9 +396,9 @@ TEST_F(FileModuleTest, TextPreparedAwayFromTheTablesLoadsAsTheFileItself) {
     };
     for (const LoadCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
+        caseContext.Next();
         const LoadResult alone = LoadOnce(add(c));
-        ResetAnalysisTables();
+        caseContext.Next();
         const int32_t nr = add(c);
         FileModule::OfferPreparedContents(nr, FileModule::PrepareContents(FileModule::ContentsRequestOf(nr)));
         EXPECT_EQ(LoadOnce(nr), alone);
@@ -404,6 +407,7 @@ TEST_F(FileModuleTest, TextPreparedAwayFromTheTablesLoadsAsTheFileItself) {
 }
 
 TEST_F(FileModuleTest, PreparedTextIsTakenOnlyForItsFileAsItIsNow) {
+    codrovan::testing::CaseContext caseContext;
     const std::u16string path = Write("Tabs.bas", "\tx = 1\n");
     const std::u16string other = Write("Other.bas", "y = 2\r\n");
     const int32_t nr = FileModule::AddFile(path, FileKind::Module);
@@ -418,7 +422,7 @@ TEST_F(FileModuleTest, PreparedTextIsTakenOnlyForItsFileAsItIsNow) {
     EXPECT_EQ(Files()[nr].Contents, u"    x = 1\r\n");
 
     // Prepared as text without code, for a file that holds code by now: normalised as code.
-    ResetAnalysisTables();
+    caseContext.Next();
     const int32_t again = FileModule::AddFile(path, FileKind::Module);
     request.HasCode = false;
     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
@@ -431,6 +435,7 @@ TEST_F(FileModuleTest, PreparedTextIsTakenOnlyForItsFileAsItIsNow) {
 }
 
 TEST_F(FileModuleTest, PreparedLinesGoToTheReaderOfTheLoadThatTookTheirText) {
+    codrovan::testing::CaseContext caseContext;
     const std::u16string path = Write("Net.vb", "Module M\r\nEnd Module\r\n");
     const std::u16string otherPath = Write("Other.vb", "Module O\r\nEnd Module\r\n");
     const int32_t proj = Projs().Append();
@@ -466,14 +471,14 @@ TEST_F(FileModuleTest, PreparedLinesGoToTheReaderOfTheLoadThatTookTheirText) {
     offer(nr, 2);
     ASSERT_TRUE(FileModule::LoadFileContents(other));
     EXPECT_FALSE(FileModule::TakePreparedLines(other));
-    ResetAnalysisTables();
+    caseContext.Next();
     const int32_t again = add(path);
     offer(again, 2);
     ASSERT_TRUE(FileModule::LoadFileContents(again));
     FileModule::WithdrawPreparedContents();
     EXPECT_FALSE(FileModule::TakePreparedLines(again));
     // A text without code has no lines to cut.
-    ResetAnalysisTables();
+    caseContext.Next();
     EXPECT_EQ(FileModule::ContentsRequestOf(FileModule::AddFile(path, FileKind::RelatedFile)).LinesVersion,
               0);
 }
@@ -492,6 +497,7 @@ TEST_F(FileModuleTest, AnExceptionOfThePreparationIsThrownWhereTheFileIsLoaded) 
 }
 
 TEST_F(FileModuleTest, TheStartOfAFileAndWhetherItIsOneComeFromItsPreparedBytes) {
+    codrovan::testing::CaseContext caseContext;
     // An empty file, one shorter than the look at its start, and one longer.
     const std::string long_(300, 'x');
     const struct {
@@ -500,7 +506,7 @@ TEST_F(FileModuleTest, TheStartOfAFileAndWhetherItIsOneComeFromItsPreparedBytes)
     } cases[] = {{"Empty.frm", ""}, {"Short.frm", "\xFF\xCC\x01\x02"}, {"Long.frm", long_}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
+        caseContext.Next();
         const std::u16string path = Write(c.name, c.bytes);
         const int32_t nr = FileModule::AddFile(path, FileKind::Form);
         const std::vector<uint8_t> alone = ExtFileread::ReadFileBytes(path, 256);
@@ -519,7 +525,7 @@ TEST_F(FileModuleTest, TheStartOfAFileAndWhetherItIsOneComeFromItsPreparedBytes)
         EXPECT_TRUE(FileModule::SourceFileHead(nr, 256).empty());
     }
     // What was prepared for another path is no answer for this one.
-    ResetAnalysisTables();
+    caseContext.Next();
     const int32_t nr = FileModule::AddFile(PathOf("gone.frm"), FileKind::Form);
     FileModule::PreparedContents other =
         FileModule::PrepareContents({Write("Other.frm", "VERSION 5.00\r\n"), true, false});

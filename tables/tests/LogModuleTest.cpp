@@ -21,6 +21,7 @@
 #include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
 #include "tables/modVBModule.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "tables/tests/TestTableServices.h"
 #include "testsupport/TestHost.h"
@@ -63,9 +64,11 @@ class LogModuleTest : public ::testing::Test {
 };
 
 TEST_F(LogModuleTest, PartialClassesMergeFromVB2005WithTheUserPartAsMain) {
+    codrovan::testing::CaseContext caseContext;
     for (bool designerFirst : {true, false}) {
         SCOPED_TRACE(designerFirst ? "designer part first" : "user part first");
-        ResetAnalysisTables();
+        caseContext.Next();
+        codrovan::testing::TestTableServices caseServices;
         int32_t p = Proj(VBVersionCode::VB2005);
         int32_t userFile = File(p, u"/app/Form1.vb", FileKind::CodeFile);
         int32_t designerFile = File(p, u"/app/Form1.Designer.vb", FileKind::CodeFileGenerated);
@@ -144,6 +147,7 @@ TEST_F(LogModuleTest, ProjectsOfAModuleAreTheSameFromTheIndexOfItsFiles) {
 // with repeats and numbers that name no project) and the projects the module must report, as a
 // pass over every project number finds them.
 TEST_F(LogModuleTest, ProjectsOfAModuleAreEachProjectOnceInAscendingOrder) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         std::vector<int32_t> first, second, expected;
     };
@@ -157,7 +161,8 @@ TEST_F(LogModuleTest, ProjectsOfAModuleAreEachProjectOnceInAscendingOrder) {
     };
     for (const bool indexed : {false, true}) {
         for (const Case& c : cases) {
-            ResetAnalysisTables();
+            caseContext.Next();
+            codrovan::testing::TestTableServices caseServices;
             for (int i = 1; i <= 6; ++i) Proj(VBVersionCode::VB2005, u"P" + TextView::Number(i));
             const int32_t user = File(1, u"/app/Form1.vb", FileKind::CodeFile);
             const int32_t designer = File(1, u"/app/Form1.Designer.vb", FileKind::CodeFileGenerated);
@@ -667,6 +672,7 @@ TEST_F(LogModuleTest, NamespaceModulesAreRegistered) {
 }
 
 TEST_F(LogModuleTest, InterfaceClassLevels) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         VBVersionCode version;
         bool privateVariable;
@@ -678,7 +684,8 @@ TEST_F(LogModuleTest, InterfaceClassLevels) {
                           {VBVersionCode::VB6, false, true, 1},
                           {VBVersionCode::VB4, false, false, 1}};
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
+        codrovan::testing::TestTableServices caseServices;
         int32_t p = Proj(c.version);
         int32_t f = File(p, u"/p/IShape.cls", FileKind::Class);
         int32_t m = Module(f, u"IShape", ModuleKind::SourceFile);

@@ -2,6 +2,7 @@
 
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan {
 namespace {
@@ -187,9 +188,10 @@ TEST_F(ProjModuleTest, EdgeCases) {
              EXPECT_EQ(Projs()[lib].Friends.Names.size(), 2u);
          }},
     };
+    codrovan::testing::CaseContext caseContext;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
+        caseContext.Next();
         c.run();
     }
 }

@@ -15,6 +15,7 @@
 #include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/modLogModule.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "vbruntime/TextView.h"
 
@@ -273,8 +274,9 @@ TEST_F(XRefProcessingTest, ShowWalksUpToTheFormThatStartsTheChain) {
 // A user control whose procedures all lead to a Show: the forms that hold it are searched for
 // once however many of its procedures the walks meet, and each form is linked to the shown form.
 TEST_F(XRefProcessingTest, ShowThroughAUserControlSearchesItsFormsOnce) {
-    auto steps = [this](int32_t procedures) {
-        ResetAnalysisTables();
+    codrovan::testing::CaseContext caseContext;
+    auto steps = [this, &caseContext](int32_t procedures) {
+        caseContext.Next();
         SetUp();
         const int32_t hostFile = tb.File(u"/src/Host.frm", FileKind::Form, proj);
         const int32_t shownFile = tb.File(u"/src/Shown.frm", FileKind::Form, proj);

@@ -24,6 +24,7 @@
 #include "tables/Tables.h"
 #include "tables/ViewServices.h"
 #include "tables/XRefTable.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/RecordingReport.h"
 #include "vbruntime/TextView.h"
 
@@ -408,6 +409,7 @@ TEST_F(DeadCodeTables, StatesThatKeepProceduresLiveAndTheirCallees) {
 }
 
 TEST_F(DeadCodeTables, KeyEventsOfAFormWithoutKeyPreview) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         std::vector<const char16_t*> controls;  // after the form itself
         bool keyPreview;
@@ -420,7 +422,7 @@ TEST_F(DeadCodeTables, KeyEventsOfAFormWithoutKeyPreview) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        ResetAnalysisTables();
+        caseContext.Next();
         const int32_t proj = Project();
         const int32_t form = Module(proj, FileKind::Form, u"frmMain");
         FileRecord& file = Files()[VBModules()[form].File];

@@ -20,6 +20,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "tables/AnalysisContext.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -158,6 +159,7 @@ TEST_F(MetricsMTXTest, TwoSavesPrepareOnceAndHoldTheSameSeries) {
 }
 
 TEST_F(MetricsMTXTest, ClassesAndBlocksDeclaredUnderTheirConditions) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* name;
         int classes;           // classic classes
@@ -179,7 +181,7 @@ TEST_F(MetricsMTXTest, ClassesAndBlocksDeclaredUnderTheirConditions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
-        ResetAnalysisTables();
+        caseContext.Next();
         SetUp();
         for (int i = 0; i < c.classes; ++i)
             ClassicClass(u"C" + ::codrovan::testing::MetricsTables::Digits(i));

@@ -5,6 +5,7 @@
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/rules/RuleNumbers.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan {
 namespace {
@@ -134,6 +135,7 @@ TEST_F(CommentOutTest, Classifications) {
 }
 
 TEST_F(CommentOutTest, LanguageVersionsDecide) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         VBVersionCode version;
         std::u16string_view comment;
@@ -148,7 +150,7 @@ TEST_F(CommentOutTest, LanguageVersionsDecide) {
         {VBVersionCode::VB2008, u"'Dim list As List(Of T)>", Classification::Code},
     };
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         Open(c.version, u"");
         EXPECT_EQ(detector.Classify(c.comment), c.expected)
             << ToUtf8(c.comment) << " " << static_cast<int>(c.version);

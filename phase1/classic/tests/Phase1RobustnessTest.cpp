@@ -12,6 +12,7 @@
 
 #include "phase1/classic/Phase1Original.h"
 #include "phase1/classic/tests/Phase1TestSupport.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan::testing {
 namespace {
@@ -72,13 +73,14 @@ std::string RandomSource(std::mt19937& rng) {
 }
 
 TEST_F(Phase1Test, RandomSourcesAreReadSafely) {
+    codrovan::testing::CaseContext caseContext;
     std::mt19937 rng(20261217);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "codrovan-phase1-random";
     std::filesystem::create_directories(folder);
     static const char* const kExtensions[] = {".bas", ".cls", ".frm", ".ctl", ".dsr"};
     StartupState::Current().IgnoreAnalysisErrors = true;
     for (int round = 0; round < 300; ++round) {
-        ResetAnalysisTables();
+        caseContext.Next();
         int32_t proj = AddProject(round % 3 == 0 ? VBVersionCode::VB3 : VBVersionCode::VB6,
                                   round % 4 == 0 ? DazavazType::Folder : DazavazType::WindowsExe);
         const std::filesystem::path path = folder / ("f" + std::to_string(round) + kExtensions[round % 5]);

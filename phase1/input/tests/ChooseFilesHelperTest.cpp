@@ -3,6 +3,7 @@
 #include "phase1/input/ChooseFilesHelper.h"
 #include "phase1/input/tests/FileSelectionTables.h"
 #include "tables/FileModule.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan {
 namespace {
@@ -50,11 +51,12 @@ TEST_F(ChooseFilesHelperTest, OnlyValuesOfThePrefixNamingAnalysedFilesCount) {
 }
 
 TEST_F(ChooseFilesHelperTest, SelectedFilesListHoldsTheTickedNames) {
+    codrovan::testing::CaseContext caseContext;
     EXPECT_EQ(ChooseFilesHelper::GetSelectedFilesList(nullptr).Count(), 0);
     chooser.DeselectAll();
     EXPECT_EQ(ChooseFilesHelper::GetSelectedFilesList(&chooser).Count(), 0);
 
-    ResetAnalysisTables();
+    caseContext.Next();
     const int32_t first = FileModule::AddFile(u"/src/A/Form1.frm", FileKind::Module);
     const int32_t second = FileModule::AddFile(u"/src/B/Form1.frm", FileKind::Module);
     const int32_t third = FileModule::AddFile(u"/src/B/alpha.bas", FileKind::Module);

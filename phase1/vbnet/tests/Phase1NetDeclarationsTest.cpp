@@ -13,6 +13,7 @@
 #include "tables/IdentMod.h"
 #include "tables/ProjModule.h"
 #include "tables/rules/RecordingProblemStore.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan {
 namespace {
@@ -289,6 +290,7 @@ TEST_F(Phase1NetDeclarationsTest, DllImportBecomesDeclare) {
 }
 
 TEST_F(Phase1NetDeclarationsTest, DllImportCharacterSetArguments) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* attribute;
         int32_t charSet;
@@ -303,7 +305,7 @@ TEST_F(Phase1NetDeclarationsTest, DllImportCharacterSetArguments) {
         {"<System.Runtime.InteropServices.DllImport(\"kernel32\", EntryPoint:=GetName)>", 0, u""},
     };
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         const int32_t file = Source("Native.vb",
                                     std::string("Module Native\n    ") + c.attribute +
                                         " _\n    Function GetIt() As Integer\n    End Function\nEnd Module\n",
@@ -400,6 +402,7 @@ TEST_F(Phase1NetDeclarationsTest, ProtectedFriendInAnyOrderOfTheModifiers) {
 // Headers without a parameter list: the name ends at As in any letter case, or at the initializer
 // of an auto-implemented property.
 TEST_F(Phase1NetDeclarationsTest, HeaderWithoutParameterListKeepsItsTypeOutOfTheName) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* line;
         const char16_t* name;
@@ -415,9 +418,9 @@ TEST_F(Phase1NetDeclarationsTest, HeaderWithoutParameterListKeepsItsTypeOutOfThe
         {"    Event Changed as EventHandler", u"Changed", u"EventHandler"},
     };
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         SCOPED_TRACE(c.line);
-        ResetAnalysisTables();
+        caseContext.Next();
         Read(Source("Header.vb", std::string("Public Class Customer\n") + c.line + "\nEnd Class\n",
                     Project(VBVersionCode::VB2010)));
         ASSERT_EQ(Procs().Count(), 1);
@@ -530,6 +533,7 @@ TEST_F(Phase1NetDeclarationsTest, ForEachWithOptionInferMakesTentativeLocal) {
 // Option statements are read in any case of their letters, and a line that only mentions
 // "option" or "opt" elsewhere sets nothing.
 TEST_F(Phase1NetDeclarationsTest, OptionStatementsInAnyCase) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* line;
         bool explicitOn, explicitOff;
@@ -544,9 +548,9 @@ TEST_F(Phase1NetDeclarationsTest, OptionStatementsInAnyCase) {
     };
     int n = 0;
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         SCOPED_TRACE(c.line);
-        ResetAnalysisTables();
+        caseContext.Next();
         const int32_t file =
             Source("Options" + std::to_string(++n) + ".vb", std::string(c.line) + "\nModule M\nEnd Module\n",
                    Project(VBVersionCode::VB2010));

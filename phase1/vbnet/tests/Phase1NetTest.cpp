@@ -24,6 +24,7 @@
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/modLogModule.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TestTableServices.h"
 #include "vbruntime/TextView.h"
 
@@ -666,6 +667,7 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndClosesBeforeNextDeclaration) {
 // A procedure without End ends before the next line that declares something, which is read as
 // that declaration; statements of the body, lambdas and locals leave it open.
 TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* line;      // line 4, after "Sub NoEnd()" on line 2
         bool declaration;      // it ends NoEnd
@@ -691,7 +693,7 @@ TEST_F(Phase1NetTest, ProcedureWithoutEndEndsBeforeTheNextDeclaration) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        ResetAnalysisTables();
+        caseContext.Next();
         services_.errors.clear();
         const int32_t proj = Project(VBVersionCode::VB2010);
         const int32_t file = Source("Later.vb",

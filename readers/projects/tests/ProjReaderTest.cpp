@@ -12,6 +12,7 @@
 #include "readers/projects/tests/ReaderTestSupport.h"
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -140,6 +141,7 @@ TEST_F(ProjReaderTest, MSBuildProjectFillsTheRecordAndTheFiles) {
 }
 
 TEST_F(ProjReaderTest, SolutionSettlesTheVersionOfAVB2010Project) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         VBVersionCode solution, expected;
     };
@@ -148,7 +150,7 @@ TEST_F(ProjReaderTest, SolutionSettlesTheVersionOfAVB2010Project) {
                          Case{VBVersionCode::VB2013, VBVersionCode::VB2013},
                          Case{VBVersionCode::VB2008, VBVersionCode::VB2010_12_13},
                          Case{VBVersionCode::None, VBVersionCode::VB2010_12_13}}) {
-        ResetAnalysisTables();
+        caseContext.Next();
         const std::string path = Fixture("msbuild/Meter/Meter.vbproj");
         const int32_t nr = AddRecord(path);
         ProjReader reader(libraries, host);
@@ -232,12 +234,13 @@ TEST_F(ProjReaderTest, LibraryListedBeforeItsProjectBecomesTheProjectFile) {
 }
 
 TEST_F(ProjReaderTest, FolderProjectTakesEveryAnalysableFileOfTheTree) {
+    codrovan::testing::CaseContext caseContext;
     ScratchDir scratch;
     const std::string tree = scratch / "Tree";
     std::filesystem::copy(Fixture("search/Tree"), tree, std::filesystem::copy_options::recursive);
     std::filesystem::create_directory_symlink("../..", tree + "/A/A1/Up");
     for (const std::string& path : {tree, tree + "/", tree + "//"}) {
-        ResetAnalysisTables();
+        caseContext.Next();
         const int32_t nr = AddRecord(path);
         ProjReader reader(libraries, host);
         host.calls.clear();

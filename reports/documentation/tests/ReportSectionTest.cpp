@@ -21,6 +21,7 @@
 #include "reports/ReportPages.h"
 #include "reports/documentation/Tomesmith.h"
 #include "tables/CtrlMod.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/TestTemp.h"
@@ -141,6 +142,7 @@ S operator+(S a, const S& b) {
 }
 
 TEST_F(ReportSectionTest, GroupsAndPagesFollowTheAnalysis) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* what;
         int32_t phase;
@@ -163,7 +165,7 @@ TEST_F(ReportSectionTest, GroupsAndPagesFollowTheAnalysis) {
         {"phase 1 only", 1, true, true, lists + interfaces + forms + S{"## Summaries", "Page58"}},
     };
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         const int32_t project = tables.Project(u"Classic", u"/src/Classic.vbp");
         const int32_t form = tables.File(u"/src/Form1.frm", FileKind::Form, project);
         if (c.withNet) tables.Project(u"Net", u"/src/Net.vbproj", {.version = VBVersionCode::VB2005});

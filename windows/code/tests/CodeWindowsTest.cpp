@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include "tables/ReferencesOpener.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/ScopedReferencesOpener.h"
 #include "testsupport/QtTestApp.h"
 #include "toolkit/widgets/HoverButton.h"
@@ -140,7 +141,8 @@ TEST_F(CodeWindowsTest, ConstantsWindow) {
 }
 
 TEST_F(CodeWindowsTest, DuplicatesWindow) {
-    ResetAnalysisTables();
+    codrovan::testing::CaseContext caseContext;
+    caseContext.Next();
     AnalysisState().AnalysisPhase = 1;
     {
         ScriptedPrompts prompts;

@@ -15,6 +15,7 @@
 #include "platform/UserYield.h"
 #include "platform/Utf.h"
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingGauge.h"
 #include "testsupport/RecordingReportDevice.h"
@@ -75,6 +76,7 @@ const std::vector<std::u16string> kBlock = {u"Sub Tally()",   u"    a = 1",     
                                             u"    c = a + b", u"    Debug.Print c", u"End Sub"};
 
 TEST_F(FindDuplicatesTest, WhatTheOptionsMatch) {
+    codrovan::testing::CaseContext caseContext;
     struct Case {
         const char* what;
         std::vector<std::u16string> copy;  // the block as the second file writes it
@@ -131,7 +133,7 @@ TEST_F(FindDuplicatesTest, WhatTheOptionsMatch) {
     std::vector<std::u16string> original = kBlock;
     original[4] = u"    Debug.Print c";
     for (const Case& c : cases) {
-        ResetAnalysisTables();
+        caseContext.Next();
         proj = tables.Project(u"Copies", u"/src/Copies.vbp");
         AddFile(u"/src/One.bas", original);
         AddFile(u"/src/Two.bas", c.copy);
@@ -320,6 +322,7 @@ TEST_F(FindDuplicatesTest, IndexedSearchFindsWhatThePairwiseSearchFinds) {
 }
 
 TEST(FindDuplicatesAnalysisTest, InventoryIndexedAndPairwise) {
+    codrovan::testing::CaseContext caseContext;
     ScriptedPrompts prompts;
     InstallAnalysisServices();
     UnattendedAnalysisHost host;
@@ -344,7 +347,7 @@ TEST(FindDuplicatesAnalysisTest, InventoryIndexedAndPairwise) {
     EXPECT_EQ(indexed.Rows()[0].Location1, u"Stock.modReorder 5-17");
     EXPECT_EQ(indexed.Rows()[0].Location2, u"Stock.modReorder 22-34");
     EXPECT_EQ(indexed.Rows()[0].Lines, u"12");  // the comment line is no line
-    ResetAnalysisTables();
+    caseContext.Next();
     AnalysisState() = AnalysisStateRecord();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "vbruntime/TextView.h"
@@ -57,6 +58,7 @@ struct ViewCase {
 };
 
 TEST_F(CodeViewModelTest, EachKindOfFileGetsItsView) {
+    codrovan::testing::CaseContext caseContext;
     const std::vector<ViewCase> cases = {
         {"Old.bas", FileKind::Module, "Attribute VB_Name = \"Old\"\r\n", false, 0, CodeViewKind::Message,
          "Old.bas: Analysis phase 1/2 not completed"},
@@ -79,7 +81,7 @@ TEST_F(CodeViewModelTest, EachKindOfFileGetsItsView) {
     };
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
+        caseContext.Next();
         const std::u16string path =
             c.bytes.empty() ? FromUtf8(testing::TestTempPath(c.name)) : WriteFile(c.name, c.bytes);
         const int32_t nr = AddFile(c.kind, path, c.binary, c.bytes.empty());
@@ -99,7 +101,7 @@ TEST_F(CodeViewModelTest, EachKindOfFileGetsItsView) {
         }
     }
     // The exact message texts.
-    ResetAnalysisTables();
+    caseContext.Next();
     AnalysisState().AnalysisPhase = 1;
     const std::u16string gone = FromUtf8(testing::TestTempPath("Gone.bas"));
     const int32_t missing = AddFile(FileKind::Module, gone, false, true);

@@ -14,6 +14,7 @@
 #include "platform/Utf.h"
 #include "tables/Tables.h"
 #include "tables/modPhysModule.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "windows/codeview/Lib2Hypertext.h"
 
@@ -336,7 +337,8 @@ TEST(Lib2HypertextNamespaceTest, AThreePartNamespaceIsWrittenOnce) {
 // A generated type library of 5,000 members (1,000 classes, 4,000 enums with a member each) is
 // written after one walk over its modules and records, never one walk per type.
 TEST(Lib2HypertextLargeTest, ALargeLibraryIsWrittenInOnePass) {
-    ResetAnalysisTables();
+    codrovan::testing::CaseContext caseContext;
+    caseContext.Next();
     FileRecord file;
     file.Path = u"/nowhere/Big.tlb";
     file.IsBinary = true;
@@ -375,7 +377,7 @@ TEST(Lib2HypertextLargeTest, ALargeLibraryIsWrittenInOnePass) {
     EXPECT_EQ(VBModules()[libraryNr + kClasses].FirstLine, Row(lines, u"   Class C1000"));
     EXPECT_GT(Row(lines, u"      M3999 = 3999" + std::u16string(41 - 18, u' ') + u"' &HF9F"), 0);
     EXPECT_EQ(lines[lines.size() - 2], u"End Library");
-    ResetAnalysisTables();
+    caseContext.Next();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "windows/diagrams/ui/Diagrams.h"
 #include "windows/main/DazavazMenus.h"
@@ -17,7 +18,8 @@ namespace codrovan {
 namespace {
 
 TEST(DazavazDiagramsTest, TheCommandOpensOneDiagramWindow) {
-    ResetAnalysisTables();
+    codrovan::testing::CaseContext caseContext;
+    caseContext.Next();
     ScriptedPrompts prompts;
     Dazavaz window;
     window.Load();

@@ -25,6 +25,7 @@
 #include "readers/projects/FRX.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/FrxWriter.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ScopedServices.h"
@@ -144,9 +145,10 @@ class SaveBackend final : public FileDialogBackend {
 };
 
 TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
+    codrovan::testing::CaseContext caseContext;
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config").c_str(), 1);
-    ResetAnalysisTables();
+    caseContext.Next();
     ScriptedPrompts prompts;
     const std::string dir = testing::TestTempPath("frx");
     std::filesystem::create_directories(dir);
@@ -255,13 +257,14 @@ TEST(FRXFormTest, ShowsPicturesTextsAndListsOfABinaryFile) {
         }
     }
     prompts.ExpectPrompts({});
-    ResetAnalysisTables();
+    caseContext.Next();
 }
 
 TEST(FRXFormTest, TheTreeOpensABinaryFileOnlyOnceItsFormWasAnalysed) {
+    codrovan::testing::CaseContext caseContext;
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config-open").c_str(), 1);
-    ResetAnalysisTables();
+    caseContext.Next();
     ScriptedPrompts prompts;
     const std::string dir = testing::TestTempPath("frx-open");
     std::filesystem::create_directories(dir);
@@ -292,15 +295,16 @@ TEST(FRXFormTest, TheTreeOpensABinaryFileOnlyOnceItsFormWasAnalysed) {
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
-    ResetAnalysisTables();
+    caseContext.Next();
 }
 
 // A click on the picture opens it in a new modal picture viewer window through the host's
 // viewers, for every picture type a form stores.
 TEST(FRXFormTest, APictureClickOpensThePictureViewerWindow) {
+    codrovan::testing::CaseContext caseContext;
     testing_qt::App();
     ::setenv("XDG_CONFIG_HOME", testing::TestTempPath("config-viewer").c_str(), 1);
-    ResetAnalysisTables();
+    caseContext.Next();
     ScriptedPrompts prompts;
     const std::string dir = testing::TestTempPath("frx-viewer");
     std::filesystem::create_directories(dir);
@@ -352,7 +356,7 @@ TEST(FRXFormTest, APictureClickOpensThePictureViewerWindow) {
     }
     window.close();
     prompts.ExpectPrompts({});
-    ResetAnalysisTables();
+    caseContext.Next();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/Host.h"
 #include "platform/Utf.h"
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -151,6 +152,7 @@ TEST_F(CallTreeLogicTest, FileDependencyTreeMarksTheCircleAndBrowsesDeclarations
 }
 
 TEST_F(CallTreeLogicTest, ProcedureCallTreeLoadsFilesLazilyAndSelects) {
+    codrovan::testing::CaseContext caseContext;
     Analyze(Fixture("Calls/Calls.vbp"));
     CallTreeLogic window;
     RecordingView view;
@@ -200,7 +202,7 @@ TEST_F(CallTreeLogicTest, ProcedureCallTreeLoadsFilesLazilyAndSelects) {
     EXPECT_EQ(window.BuildType(), 0);
     EXPECT_EQ(window.NumberOf(window.SelectedNode()), FileNr(u"Pong.bas"));
     // Without any parsed source file the tree has only the project node.
-    ResetAnalysisTables();
+    caseContext.Next();
     window.Build(1, 0);
     EXPECT_EQ(tree.Count(), 1);
 }
