@@ -30,8 +30,8 @@ constexpr TwipsRect kDesign[kMetricsControls] = {
     {0, 360, 7875, 3255},      // Tabs
     {120, 750, 5295, 315},     // cboAnalysis
     {5520, 750, 1935, 315},    // cboDazavazInTimeStyle
-    {120, 1140, 1452, 315},    // cboCompareClass
-    {1680, 1140, 5775, 315},   // cboCompareRecord
+    {120, 1140, 1935, 315},    // cboCompareClass
+    {2160, 1140, 5295, 315},   // cboCompareRecord
     {120, 1560, 7395, 1815},   // OwnerGrid
     {60, 3720, 4932, 1995},    // frameStats
     {5040, 3840, 1332, 2052},  // MetaView1
@@ -551,6 +551,10 @@ void MetricsWindowLogic::ShowSeriesStatistics(int32_t series) {
         texts.Caption =
             EscapedCaption(pages.SeriesCaption(series) + u" " + pages.Definitions().GetMetricName(metric, 1));
         texts.Description = pages.Definitions().GetMetricName(metric, 2);
+        // A file of one analysis opens here, on a page of one row: its changes and charts stay
+        // empty, and the panel says so, or the user takes the empty charts for a fault.
+        if (pages.CurrentPage() == 2 && pages.Page(2).RowCount < 2)
+            texts.Description = std::u16string(kOneAnalysisInTime) + u" " + texts.Description;
     }
     const CStats* values = series >= 1 ? pages.Series(series) : nullptr;
     if (values != nullptr) {

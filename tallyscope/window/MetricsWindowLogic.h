@@ -257,6 +257,11 @@ class MetricsWindowLogic final : public PageWindow, public GridOwner {
     void GridRowEntered(int32_t row) override { EnterRow(row); }
     void GridColumnEntered(int32_t column) override { EnterColumn(column); }
 
+    // What the description panel says first on the project in time when it holds one analysis.
+    static constexpr std::u16string_view kOneAnalysisInTime =
+        u"This project has one analysis here: changes in time need two, so the changes and charts stay "
+        u"empty.";
+
     // The command text that asks the analyzer to show the item of a grid row; empty when none.
     std::u16string MoveCommand(int32_t row, int32_t column) const;
     // A file name as the analyzer's Move reads it: in double quotes, an inner quote doubled.

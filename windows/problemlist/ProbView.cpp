@@ -137,8 +137,11 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
                                       Resources::ToolbarIcon(QStringLiteral("hbProblemReport")));
     hbSelectFiles_ = NewHoverButton(problemsPage, "hbSelectFiles", QStringLiteral("Select files"),
                                     Resources::ToolbarIcon(QStringLiteral("imgSelectFiles1")));
-    hbInternal_ = NewHoverButton(problemsPage, "hbInternal", QString(),
-                                 IconPicture(QIcon(Resources::GetProblemImages(15).Images[3])));
+    // Shown only while the list holds limitations among other problems: it says what it leaves.
+    hbInternal_ =
+        NewHoverButton(problemsPage, "hbInternal",
+                       QStringLiteral("Show only the analyzer's limitations (filter <Hide all problems>)"),
+                       IconPicture(QIcon(Resources::GetProblemImages(15).Images[3])));
     hbInternal_->hide();
     for (HoverButton* button : {hbOptions_, hbProblemReport_, hbSelectFiles_, hbInternal_})
         buttons->addWidget(button);

@@ -229,7 +229,37 @@ void DazavazTree::AddDazavazNodes() {
         if (p != start) add(p);
 }
 
+// The deepest folder that holds every file of the analysis, so that the folder tree starts there
+// and not at the file system's top: a folder analysed deep below "/" would otherwise show the
+// whole chain of its parents before its first module.
+std::u16string DazavazTree::CommonFolderOfFiles() const {
+    std::u16string common;
+    bool first = true;
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        const std::u16string folder = Filename::GetDirectory(Files()[f].Path);
+        if (folder.empty()) continue;
+        if (first) {
+            common = folder;
+            first = false;
+            continue;
+        }
+        // Cut the common part back to whole folder names.
+        size_t same = 0;
+        while (same < common.size() && same < folder.size() && common[same] == folder[same]) ++same;
+        const bool whole = (same == common.size() || PathResolve::IsSeparator(common[same])) &&
+                           (same == folder.size() || PathResolve::IsSeparator(folder[same]));
+        if (!whole)
+            while (same > 0 && !PathResolve::IsSeparator(common[same - 1])) --same;
+        common.resize(same);
+        // "/a/" cut from "/a/b" and "/a/c" names the folder "/a"; the top "/" keeps its separator.
+        while (common.size() > 1 && PathResolve::IsSeparator(common.back())) common.pop_back();
+        if (common.empty()) break;
+    }
+    return common;
+}
+
 void DazavazTree::AddFileNodes() {
+    folderTop_ = style_ == 2 ? CommonFolderOfFiles() : std::u16string();
     for (int32_t f = 1; f <= Files().Count(); ++f) AddFileNode(f, false, true);
     // The folders are sorted once, after all their files are in.
     std::vector<NodeId> folders;
@@ -285,7 +315,10 @@ NodeId DazavazTree::AddFolderNode(const std::u16string& path) {
     const std::u16string above = Filename::GetAbsolutePath(path, u"..");
     std::u16string parentKey = u"Root";
     std::u16string text;
-    if (above != path && !above.empty()) {
+    if (!folderTop_.empty() && path == folderTop_ && above != path && !above.empty()) {
+        // The top of the folder tree: the folder's own name, its parents left out.
+        text = Filename::GetName(path);
+    } else if (above != path && !above.empty()) {
         NodeId parent = FindFolderNode(above);
         if (parent == kNone) parent = AddFolderNode(above);
         parentKey = u"\\" + above;

@@ -125,6 +125,7 @@ class DazavazTree final : public AnalysisTree, private KeyedTree::Observer {
     int32_t GetFileProjNr(int32_t fileNr) const;
     NodeId FindFolderNode(std::u16string_view path) const;
     NodeId AddFolderNode(const std::u16string& path);
+    std::u16string CommonFolderOfFiles() const;
     NodeId AddProcNode(int32_t procNr, std::u16string_view parentKey);
     void AddModuleProcs(int32_t vbModuleNr);
     // The text AddFileNode gives the file's node: a binary property file under its code file
@@ -147,6 +148,8 @@ class DazavazTree final : public AnalysisTree, private KeyedTree::Observer {
     DazavazTreeView noView_;
     DazavazTreeView* view_ = &noView_;
     int32_t style_ = 1;
+    // The folder the folder tree starts at (style 2); empty for the other styles.
+    std::u16string folderTop_;
     int32_t procNr_ = 0;
     int32_t fileNr_ = 0;
     int32_t autoKey_ = 0;

@@ -322,6 +322,20 @@ TEST_F(MetricsWindowLogicTest, TheNamedFileStaysCurrentOnTheFirstTabClick) {
     EXPECT_EQ(logic.Pages().CurrentRecord(), 3);
 }
 
+// A project of one analysis on the project in time: the panel says why the page is empty; with
+// two analyses it gives the metric's description alone.
+TEST_F(MetricsWindowLogicTest, TheProjectInTimeOfOneAnalysisSaysWhyItIsEmpty) {
+    reader_.size = 1;
+    MetricsWindowLogic& logic = OnPage(2);
+    logic.ShowSeriesStatistics(logic.Pages().SeriesOfMetric(kCC));
+    EXPECT_EQ(view_.shown.Description.rfind(MetricsWindowLogic::kOneAnalysisInTime, 0), 0u);
+    reader_.size = 2;
+    MetricsWindowLogic& two = OnPage(2);
+    two.ShowSeriesStatistics(two.Pages().SeriesOfMetric(kCC));
+    EXPECT_EQ(view_.shown.Description.find(MetricsWindowLogic::kOneAnalysisInTime), std::u16string::npos);
+    EXPECT_FALSE(view_.shown.Description.empty());
+}
+
 TEST_F(MetricsWindowLogicTest, ResizeClampsAndKeepsTheChartsAtFourToThree) {
     MetricsWindowLogic& logic = OnPage(0);
     using C = MetricsControl;

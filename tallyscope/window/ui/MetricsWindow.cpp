@@ -315,8 +315,8 @@ void MetricsWindow::BuildControls() {
     }
     Place(*lists_[0], 120, 750, 5295, 315);
     Place(*lists_[1], 5520, 750, 1935, 315);
-    Place(*lists_[2], 120, 1140, 1452, 315);
-    Place(*lists_[3], 1680, 1140, 5775, 315);
+    Place(*lists_[2], 120, 1140, 1935, 315);
+    Place(*lists_[3], 2160, 1140, 5295, 315);
 
     grid_ = new OwnerGridWidget(client_);
     grid_->setObjectName(QStringLiteral("OwnerGrid"));

@@ -329,6 +329,11 @@ TEST_F(ProbViewTest, ToolbarButtonsAreHoverButtonsWithTooltips) {
                 differ += shown.pixel(x, y) != button->Drawing().pixel(x, y);
         EXPECT_EQ(differ, 0) << b.name;
     }
+    // The limitations button is hidden here, but says what it does when it shows.
+    auto* internal = view->findChild<HoverButton*>(QStringLiteral("hbInternal"));
+    ASSERT_NE(internal, nullptr);
+    EXPECT_EQ(internal->toolTip(),
+              QStringLiteral("Show only the analyzer's limitations (filter <Hide all problems>)"));
 }
 
 TEST_F(ProbViewTest, TabsFollowTheShownCodeAndTheCollapsedState) {

@@ -19,6 +19,7 @@
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/OptionsModule.h"
+#include "vbruntime/Filename.h"
 #include "windows/tools/Images.h"
 #include "windows/trees/DazavazTree.h"
 #include "windows/trees/TreeViewFunc.h"
@@ -154,7 +155,7 @@ TEST_F(DazavazTreeTest, UseModuleNameSwapsTheNamesOfAFile) {
     OptionsModule::Options().UseModuleName = true;
 }
 
-TEST_F(DazavazTreeTest, FolderAnalysisShowsTheFolderChainUpToTheTop) {
+TEST_F(DazavazTreeTest, FolderAnalysisTreeStartsAtTheAnalysedFolder) {
     const std::u16string folder = Root("testsupport/fixtures/Inventory/Stock");
     ASSERT_EQ(Analyze(folder + u"/"), AnalysisStartResult::Completed);
     DazavazTree tree;
@@ -162,23 +163,19 @@ TEST_F(DazavazTreeTest, FolderAnalysisShowsTheFolderChainUpToTheTop) {
     tree.Build();
     const KeyedTree& nodes = tree.Tree();
     EXPECT_EQ(nodes.Text(nodes.Find(u"Root")), u"Analysis");
-    // "/" under the root, then one folder per part of the path.
-    NodeId at = nodes.Find(u"\\/");
+    // The tree starts at the deepest folder that holds every file, by its name, and none of its
+    // parents is shown: Stock's project takes a module from ../Shared, so that is Inventory.
+    const std::u16string inventory = Filename::GetDirectory(folder);
+    const NodeId top = nodes.Find(u"\\" + inventory);
+    ASSERT_NE(top, kNone);
+    EXPECT_EQ(nodes.Parent(top), nodes.Find(u"Root"));
+    EXPECT_EQ(nodes.Text(top), u"Inventory");
+    EXPECT_EQ(nodes.Find(u"\\/"), kNone);
+    EXPECT_EQ(nodes.Find(u"\\" + Filename::GetDirectory(inventory)), kNone);
+    const NodeId at = nodes.Find(u"\\" + folder);
     ASSERT_NE(at, kNone);
-    EXPECT_EQ(nodes.Parent(at), nodes.Find(u"Root"));
-    EXPECT_EQ(nodes.Text(at), u"/");
-    std::u16string path;
-    for (size_t start = 1; start <= folder.size();) {
-        size_t end = folder.find(u'/', start);
-        if (end == std::u16string::npos) end = folder.size();
-        path += u"/" + folder.substr(start, end - start);
-        const NodeId next = nodes.Find(u"\\" + path);
-        ASSERT_NE(next, kNone) << ToUtf8(path);
-        EXPECT_EQ(nodes.Parent(next), at);
-        EXPECT_EQ(nodes.Text(next), folder.substr(start, end - start));
-        at = next;
-        start = end + 1;
-    }
+    EXPECT_EQ(nodes.Parent(at), top);
+    EXPECT_EQ(nodes.Text(at), u"Stock");
     ExpandedText(tree);
     // The fixture folder's branch, without the indentation of its depth.
     std::string text = ToUtf8(TreeViewFunc::GetNodeBranchText(nodes, at));
@@ -516,7 +513,9 @@ TEST_F(DazavazTreeTest, TablesOfSeveralLibrariesAndCaseDifferingFolders) {
     EXPECT_EQ(nodes.Parent(nodes.Find(u"File" + N(upper))), nodes.Find(u"\\/src/Src"));
     EXPECT_EQ(nodes.Parent(nodes.Find(u"File" + N(lower))), nodes.Find(u"\\/src/src"));
     EXPECT_EQ(nodes.Parent(nodes.Find(u"\\/src/Src")), nodes.Find(u"\\/src"));
-    EXPECT_EQ(nodes.Parent(nodes.Find(u"\\/")), nodes.Find(u"Root"));
+    // Every file lies under /src: the tree starts there.
+    EXPECT_EQ(nodes.Parent(nodes.Find(u"\\/src")), nodes.Find(u"Root"));
+    EXPECT_EQ(nodes.Find(u"\\/"), kNone);
     // One module node per library, members under theirs; a procedure without a module under the root.
     EXPECT_EQ(tree.CountLibraryModules(dll), 2);
     EXPECT_EQ(nodes.Parent(nodes.Find(u"Module" + N(exports))), nodes.Find(u"File" + N(dll)));

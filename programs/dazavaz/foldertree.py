@@ -1,0 +1,33 @@
+#!/usr/bin/python3
+"""A folder analysis through the real program, under a virtual X display (xvfb-run -a): analyse a
+folder and keep the picture of its window (foldertree.png) for a look: its tree starts at the
+deepest folder holding every file, not at the chain of that folder's parents from "/" (the tree's
+own test checks the nodes).
+
+Arguments: the dazavaz program, the folder, a folder for the screenshot."""
+import os
+import subprocess
+import sys
+import time
+
+from xdriver import Driver
+
+program, folder, out = sys.argv[1:4]
+driver = Driver()
+env = driver.env
+xdotool = driver.xdotool
+wait_for = driver.wait_for
+
+proc = subprocess.Popen([program, folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+try:
+    assert wait_for("Codrovan.*"), "no main window"
+    time.sleep(3)
+    xdotool("key", "Return")
+    main = wait_for("Codrovan.* - .*", 30)
+    assert main, "no analysed main window"
+    time.sleep(3)
+    shot = os.path.join(out, "foldertree.png")
+    subprocess.run(["import", "-window", main, shot], check=True, env=env)
+    print("folder analysis shown; picture in", shot)
+finally:
+    proc.kill()
