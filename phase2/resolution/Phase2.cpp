@@ -115,7 +115,7 @@ void Phase2::Bind(int32_t fileNr, bool useInnermostNamespace) {
 struct Phase2::BlockMembers {
     std::unordered_map<int32_t, std::vector<int32_t>> children;
     std::unordered_map<int32_t, std::vector<int32_t>> procs;
-    const std::vector<int32_t> none;
+    const std::vector<int32_t> none{};
     const std::vector<int32_t>& Of(const std::unordered_map<int32_t, std::vector<int32_t>>& lists,
                                    int32_t vbModuleNr) const {
         const auto it = lists.find(vbModuleNr);
