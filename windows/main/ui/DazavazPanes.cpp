@@ -185,6 +185,10 @@ void Dazavaz::ShowTutorial() {
 
 void Dazavaz::RunTutorialCommand(TutorialCommand command) {
     using T = TutorialCommand;
+    if (const std::u16string_view page = TutorialReportPage(command); !page.empty()) {
+        RunReportPage(page);
+        return;
+    }
     switch (command) {
         case T::ReadTutorialPDF:
             DazavazMainModule::ShowTutorialPDF();
@@ -217,10 +221,7 @@ void Dazavaz::RunTutorialCommand(TutorialCommand command) {
             RunCommand(DazavazMenus::Command::ModuleMembers);
             return;
         case T::ProcedureList:
-            Report::ReportProcedureList(false);
-            return;
         case T::LibraryReport:
-            RunReportPage(u"DLLs");
             return;
         case T::RunTallyscope:
             RunTallyscope();
