@@ -333,7 +333,7 @@ void Phase2::HypertextWord(std::u16string_view token, bool bracketed, size_t col
     }
     awsKeyword = keyword;
     assignNext_ = false;
-    const bool resolve = keyword == 0 || HypertextKeywordEffect(keyword);
+    const bool resolve = (keyword == 0 || HypertextKeywordEffect(keyword)) && !Flags.LabelsFollow;
 
     LinkType linkType = LinkType::Normal;
     int32_t refType = 0, refNr = 0;
@@ -454,7 +454,12 @@ bool Phase2::HypertextKeywordEffect(int32_t keyword) {
             return false;
         case Keyword::GoTo:
         case Keyword::GoSub:
-            if (keyword == Keyword::GoTo || classic) AddParseScope(0, 7);  // the label is not resolved
+            // The rest of the statement names labels, every one of an On ... GoTo list: no word of
+            // it links to a procedure of the same name.
+            if (keyword == Keyword::GoTo || classic) Flags.LabelsFollow = true;
+            return false;
+        case Keyword::Resume:
+            if (start && !nextWordIs(u"next")) Flags.LabelsFollow = true;
             return false;
         case Keyword::Line:
             // Line Input: the rest is like "input[ #]*".

@@ -27,6 +27,17 @@ bool Dead(int32_t state) {
 
 }  // namespace
 
+std::u16string_view TutorialReportPage(TutorialCommand command) {
+    switch (command) {
+        case TutorialCommand::ProcedureList:
+            return u"ProcedurelistAlphabetical";
+        case TutorialCommand::LibraryReport:
+            return u"DLLs";
+        default:
+            return {};
+    }
+}
+
 TutorialSummary ComputeTutorialSummary() {
     TutorialSummary summary;
     summary.Size = Number(Totals().TotalLines) + u" lines";

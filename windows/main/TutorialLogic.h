@@ -4,6 +4,7 @@
 // buttons give the main window. The window in ui/ shows what this holds.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace codrovan {
 
@@ -25,6 +26,11 @@ enum class TutorialCommand : int32_t {
     QualityReport,
     ViewHelpFile,
 };
+
+// The report page a button of the tutorial opens, by its key in the report registry ("DLLs"); empty
+// for a button that opens no report page. The procedure list button opens the alphabetical list, as
+// the tutorial's text says.
+std::u16string_view TutorialReportPage(TutorialCommand command);
 
 // The main window as the tutorial sees it.
 class TutorialOwner {

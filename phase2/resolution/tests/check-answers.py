@@ -143,6 +143,14 @@ CASES = {
         "procs_live": [("modTidy", "Shutdown"), ("modServer", "OpenLog")],
         "callers": [("modTidy", "Shutdown", 1), ("modServer", "OpenLog", 1)],
     },
+    # The code view links no label to a procedure of its name: neither the labels of an On ... GoTo
+    # list nor the target of a Resume; a real call beside them keeps its link.
+    "labellinks": {
+        "project": "LabelLinks/LabelLinks.vbp",
+        # (file, line in the file, word, whether it links to a procedure)
+        "links": [("modJobs.bas", 8, "First", False), ("modJobs.bas", 8, "Second", False),
+                  ("modJobs.bas", 19, "Finish", False), ("modJobs.bas", 9, "Tidy", True)],
+    },
     "discarded": {
         "project": "NetDiscarded/NetDiscarded.vbproj",
         # (rule, file name, line, text pattern, how many rows)
@@ -232,6 +240,14 @@ def check(probe, fixtures, key):
             found = [p for p in procedures if p["module"] == module and p["name"] == name]
             if not found or any(p["dead"] != dead for p in found):
                 failures.append("%s.%s should %sbe dead" % (module, name, "" if dead else "not "))
+    for name, line, word, linked in case.get("links", []):
+        view = json.loads(subprocess.run([probe, "--view", name, fixtures + "/" + case["project"]], check=True,
+                                         capture_output=True, text=True).stdout)["view"]
+        row = line - 1
+        column = view["text"].split("\r\n")[row].find(word) + 1
+        found = any(r == row and c == column and ref == 5 for r, c, _, ref, _ in view["links"])
+        if found != linked:
+            failures.append("%s:%d %s should %slink to a procedure" % (name, line, word, "" if linked else "not "))
     return failures
 
 

@@ -10,14 +10,21 @@
 #include <QTimer>
 #include <vector>
 
+#include "devices/formats/StdOutModule.h"
+#include "devices/formats/XDisplay.h"
+#include "devices/formats/ui/WindowReportScreen.h"
+#include "devices/formats/ui/XMessageForm.h"
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/input/ui/AnalyzeSelect.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
+#include "reports/ReportHost.h"
+#include "reports/ReportPages.h"
 #include "startup/StartupState.h"
 #include "tables/Tables.h"
 #include "testsupport/ScriptedPrompts.h"
+#include "testsupport/TestHost.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/widgets/ProgramEnd.h"
 #include "windows/codeview/ui/CodeViewWidget.h"
@@ -115,6 +122,24 @@ TEST_F(TutorialTest, FollowsTheAnalysisAndReachesEveryPageWhenComplete) {
     static_cast<QPushButton*>(tutorial->PageButton(QStringLiteral("hbOpen")))->click();
     EXPECT_EQ(owner.commands,
               (std::vector<TutorialCommand>{TutorialCommand::ShowCallTree, TutorialCommand::FileOpen}));
+    // Through the main window, "P&rocedure list" shows the alphabetical list, not the list by module.
+    WindowReportScreen reportWindow;
+    TestHost::Use<ReportScreen> useReportWindow{TestHost::Instance().reportWindow_, reportWindow};
+    ReportHost::Install();
+    ReportPages::RegisterStandardPages();
+    StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
+    auto* wired = new Tutorial(window.Widget(), window, nullptr);
+    wired->ShowPage(9);
+    static_cast<QPushButton*>(wired->PageButton(QStringLiteral("cmdProcedureList")))->click();
+    XMessageForm* form = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* candidate = qobject_cast<XMessageForm*>(widget); candidate && candidate->isVisible())
+            form = candidate;
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->Controller().Document(), nullptr);
+    EXPECT_EQ(form->Controller().Document()->DocTitle(), u"Procedure list, alphabetical");
+    form->close();
+    wired->close();
     // EnablePage sets the highest page: a new analysis stops "&Next >" at page 2 again.
     AnalysisState().AnalysisRunning = true;
     tutorial->ShowPage(2);
@@ -144,6 +169,24 @@ TEST_F(TutorialTest, FollowsTheAnalysisAndReachesEveryPageWhenComplete) {
     EXPECT_FALSE(item->isChecked());
     window.CloseDazavaz();
     window.Widget()->close();
+}
+
+// The report buttons open the pages their text names: "P&rocedure list" the alphabetical list.
+TEST(TutorialReportPageTest, ButtonsOpenThePagesTheirTextNames) {
+    ReportPages::RegisterStandardPages();
+    const struct {
+        TutorialCommand command;
+        std::u16string_view title;
+    } cases[] = {
+        {TutorialCommand::ProcedureList, u"Procedure list, alphabetical"},
+        {TutorialCommand::LibraryReport, u"Library report"},
+    };
+    for (const auto& c : cases) {
+        const ReportPages::ReportPage* page = ReportPages::Find(TutorialReportPage(c.command));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->Title, c.title);
+    }
+    EXPECT_TRUE(TutorialReportPage(TutorialCommand::ShowCallTree).empty());
 }
 
 // The program's own window on Inventory: a procedure chosen in the tree, then Back.

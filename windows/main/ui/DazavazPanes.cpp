@@ -188,6 +188,10 @@ void Dazavaz::ShowTutorial() {
 
 void Dazavaz::RunTutorialCommand(TutorialCommand command) {
     using T = TutorialCommand;
+    if (const std::u16string_view page = TutorialReportPage(command); !page.empty()) {
+        RunReportPage(page);
+        return;
+    }
     switch (command) {
         case T::ReadTutorialPDF:
             DazavazMainModule::ShowTutorialPDF();
@@ -220,10 +224,7 @@ void Dazavaz::RunTutorialCommand(TutorialCommand command) {
             RunCommand(DazavazMenus::Command::ModuleMembers);
             return;
         case T::ProcedureList:
-            Report::ReportProcedureList(false);
-            return;
         case T::LibraryReport:
-            RunReportPage(u"DLLs");
             return;
         case T::RunTallyscope:
             RunTallyscope();
