@@ -529,12 +529,13 @@ TEST_F(DazavazWindowTest, ACloseDuringAnAnalysisWaitsForItsEnd) {
     Dazavaz window;
     window.Load();
     window.Show();
-    // The window's events run every 40 ms of the analysis: phase 1 of this project lasts several.
+    // The window's events run every 40 ms of the analysis: the first pass that finds a phase under
+    // way (phase 1 of this project may end before one comes in a Release build) closes the window.
     bool closedWhileRunning = false, stillShown = false;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase 1/2", 0) != 0)
+        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase ", 0) != 0)
             return;
         closedWhileRunning = true;
         window.Widget()->close();
