@@ -535,8 +535,7 @@ TEST_F(DazavazWindowTest, ACloseDuringAnAnalysisWaitsForItsEnd) {
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase ", 0) != 0)
-            return;
+        if (closedWhileRunning || window.StatusBar()->Logic().PanelText1().rfind(u"Phase ", 0) != 0) return;
         closedWhileRunning = true;
         window.Widget()->close();
         stillShown =
