@@ -103,8 +103,11 @@ TEST_F(FillTest, RootNamespaceAndNamespaceMembers) {
     const int32_t ab = NamespaceModule::FindNamespace(u"A.B");
     ASSERT_NE(a, 0);
     ASSERT_NE(ab, 0);
-    EXPECT_EQ(At(u"a", 3, net), (std::vector<Entry>{{a, 2048}}));
-    EXPECT_EQ(At(u"a", 3, classic), (std::vector<Entry>{{a, 2048}}));
+    // A namespace outside any other is entered once, at the place every project's look-up reads
+    // after its own entries, not at each project.
+    EXPECT_EQ(At(u"a", 3, modPhase2LookUp::kEveryProjectLocation), (std::vector<Entry>{{a, 2048}}));
+    EXPECT_TRUE(At(u"a", 3, net).empty());
+    EXPECT_TRUE(At(u"a", 3, classic).empty());
     EXPECT_EQ(At(u"b", 8, a), (std::vector<Entry>{{ab, 2048}}));
     EXPECT_EQ(At(u"shape", 8, ab), (std::vector<Entry>{{T::Log(shape), 2}}));
     EXPECT_TRUE(At(u"shape", 4, net).empty());

@@ -56,7 +56,9 @@ def run(input_file, caption, answer, shot_name):
     subprocess.run(["import", "-window", "root", os.path.join(out, shot_name + ".png")], check=True, env=driver.env)
     driver.xdotool("windowactivate", "--sync", question)
     answer(driver, question)
-    end = time.time() + 20
+    # The answer's file dialog and the question close through the program's events, which a
+    # sanitizer build on a busy machine may run late.
+    end = time.time() + 60
     while time.time() < end and driver.xdotool("search", "--name", f"^{caption}$"):
         time.sleep(0.5)
     assert not driver.xdotool("search", "--name", f"^{caption}$"), f"the question {caption!r} stayed"
