@@ -19,10 +19,12 @@ The rows above the marker line of api1.txt were written by hand and stay as they
 below it is rewritten. A row is written for each export of the DLLs below whose prototype the headers
 give and whose C types all have a Visual Basic form, and whose argument bytes agree with the
 import library's; an export already in a hand-written row keeps that row. The C types map as the
-hand-written rows have them: 32-bit integers, handles, enums and callbacks ByVal As Long; 16-bit
-integers As Integer; 8-bit As Byte; 64-bit integers As Currency; an ANSI string ByVal As String, a
-wide string ByVal As Long; a pointer to an integer, a structure or a Variant ByRef as that type; an
-untyped pointer As Any; an interface ByVal As Long. An "A" or "W" entry point whose other variant is
+hand-written rows have them, in their 32-bit forms: 32-bit integers, handles, enums and callbacks
+ByVal As Long; 16-bit integers As Integer; 8-bit As Byte; 64-bit integers As Currency; DATE As
+Date; a POINT or SIZE passed by value as its two Longs; an ANSI string ByVal As String, a wide
+string ByVal As Long; a pointer to an integer, a structure or a Variant ByRef as that type; an
+untyped pointer or a BYTE buffer As Any; an interface, an item ID list or a safe array ByVal As
+Long. An "A" or "W" entry point whose other variant is
 also exported gets the name without the suffix as its VB name, as the hand-written rows do.
 """
 import argparse
@@ -189,9 +191,9 @@ class Headers:
             elif "(" in st:
                 self.function(st)
             elif st[0] in ("struct", "union") and len(st) > 2 and st[2] == "{":
-                self.record(st[0], st[1], st[3:st.index("}") if "}" in st else len(st)])
+                self.record(st[1], st[3:st.index("}") if "}" in st else len(st)])
 
-    def record(self, keyword, tag, body):
+    def record(self, tag, body):
         fields = []
         for member in statements(" ".join(body) + " ;"):
             names = [t for t in member if re.match(r"[A-Za-z_]\w*$", t)]
@@ -209,7 +211,7 @@ class Headers:
                 base = ["int"]
             else:
                 base = [st[0], tag]
-                self.record(st[0], tag, st[open_at + 1:close_at])
+                self.record(tag, st[open_at + 1:close_at])
             declarators = split_commas(st[close_at + 1:])
         else:
             first = split_commas(st)
@@ -341,11 +343,12 @@ class Headers:
         fields = self.struct_fields.get(tag)
         return fields == ["lpVtbl"]
 
-    def value_type(self, kind, names, for_return):
-        """The VB type of a value passed or returned by value, with its stack bytes, or None."""
+    def value_type(self, kind, names, for_return, pointers=0):
+        """The VB type of a value, with its stack bytes when passed by value, or None; the value is
+        what a pointer of the given depth points to."""
         if kind is None:
             return None
-        if any(n == "DATE" for n, p in names if p == 0):
+        if any(n == "DATE" for n, p in names if p == pointers):
             return "Date", 8
         if kind[0] == "int":
             return {8: ("Byte", 4), 16: ("Integer", 4), 32: ("Long", 4), 64: ("Currency", 8)}[kind[1]]
@@ -387,7 +390,7 @@ class Headers:
         # (HCERTSTORE); the pointers around it make a pointer to a handle.
         handle_level = None
         for n, p in names:
-            base, more, kind_of = self.typedefs[n]
+            base, more, _ = self.typedefs[n]
             if n == "HANDLE" or (more == 1 and len(base) == 2 and base[1].endswith("__")) or \
                     (re.match(r"H[A-Z0-9_]+$", n) and self.resolve([n], 0)[:2] == (("void",), 1)):
                 handle_level = p
@@ -432,8 +435,9 @@ class Headers:
                 return "%s As Currency" % name, 4
             struct = self.vb_struct(kind[1], names, pointers)
             # A structure named as a VB type (STRING) would read as that type.
-            return "%s As %s" % (name, "Any" if struct.lower() in VB_WORDS else struct), 4
-        value = self.value_type(kind, names, False)
+            clash = struct.lower() in VB_WORDS and struct not in STRUCT_NAMES.values()
+            return "%s As %s" % (name, "Any" if clash else struct), 4
+        value = self.value_type(kind, names, False, pointers)
         if value is None:
             return None
         return "%s As %s" % (name, value[0]), 4
