@@ -28,9 +28,14 @@ std::string DataFile(int number) {
 // The files are the built-in resources, and every row is a complete declaration of one of the
 // libraries the table covers, each entry point once per library.
 TEST(APIDeclareData, RowsAreWellFormed) {
-    const std::set<std::string> libraries = {"kernel32", "user32",   "gdi32", "advapi32",
-                                             "shell32",  "comdlg32", "ole32", "oleaut32",
-                                             "winmm",    "version",  "mapi32"};
+    const std::set<std::string> libraries = {
+        "kernel32", "user32",  "gdi32",    "advapi32", "shell32",  "comdlg32", "ole32",    "oleaut32",
+        "winmm",    "version", "mapi32",   "comctl32", "winspool", "ws2_32",   "wsock32",  "wininet",
+        "shlwapi",  "psapi",   "ntdll",    "imm32",    "msimg32",  "uxtheme",  "crypt32",  "wintrust",
+        "netapi32", "pdh",     "msvfw32",  "imagehlp", "oledlg",   "olepro32", "wtsapi32", "userenv",
+        "iphlpapi", "urlmon",  "mpr",      "setupapi", "dbghelp",  "secur32",  "rasapi32", "winhttp",
+        "powrprof", "msacm32", "avifil32", "dwmapi",   "shfolder", "ktmw32",   "bcrypt",   "ncrypt",
+        "security", "hhctrl"};
     std::set<std::pair<std::string, std::string>> keys;
     size_t rows = 0;
     for (int number : {1, 2}) {
@@ -60,7 +65,7 @@ TEST(APIDeclareData, RowsAreWellFormed) {
         }
     }
     EXPECT_EQ(APIDeclare().Entries().size(), rows);
-    EXPECT_GT(rows, 800u);
+    EXPECT_GT(rows, 7000u);
 }
 
 TEST(APIDeclareData, StatementsOfRows) {
@@ -150,6 +155,69 @@ TEST_F(APIDeclareTest, RowOfTheEntryPointAndLibrary) {
     EXPECT_FALSE(table.IsFunction(Declare(u"Sleep", u"kernel32")));
     EXPECT_FALSE(table.IsFunction(Declare(u"NoSuchFunction", u"kernel32")));
     EXPECT_EQ(table.GetDeclaration(0), u"");
+}
+
+// The rows written from the Windows headers: a Declare of each kind finds its row, whichever
+// spelling of the library it gives, and the row tells whether the API is a Function.
+TEST_F(APIDeclareTest, GeneratedRowsOfEachKind) {
+    const struct {
+        const char16_t* name;
+        const char16_t* library;
+        const char16_t* alias;
+        const char* declaration;  // empty: no row
+        bool isFunction;
+    } cases[] = {
+        // A "W" entry point through its Alias, under the name without the suffix.
+        {u"SendMessage", u"user32", u"SendMessageW",
+         "Declare Function SendMessage Lib \"user32\" Alias \"SendMessageW\" "
+         "(ByVal hWnd As Long, ByVal Msg As Long, ByVal wParam As Long, ByVal lParam As Long) As Long",
+         true},
+        // Named as the entry point: found under it; a wide string is passed as its pointer.
+        {u"LoadLibraryW", u"kernel32.dll", u"",
+         "Declare Function LoadLibrary Lib \"kernel32\" Alias \"LoadLibraryW\" "
+         "(ByVal lpLibFileName As Long) As Long",
+         true},
+        // A generated row of a library with or without its extension; a void function is a Sub.
+        {u"ILFree", u"shell32", u"", "Declare Sub ILFree Lib \"shell32\" (ByVal pidl As Long)", false},
+        {u"ILFree", u"SHELL32.DLL", u"", "Declare Sub ILFree Lib \"shell32\" (ByVal pidl As Long)", false},
+        // A structure by pointer under its VB name; handles and callbacks ByVal As Long.
+        {u"TrackMouseEvent", u"user32", u"",
+         "Declare Function TrackMouseEvent Lib \"user32\" (lpEventTrack As TRACKMOUSEEVENT) As Long", true},
+        {u"SetWindowSubclass", u"comctl32.dll", u"",
+         "Declare Function SetWindowSubclass Lib \"comctl32\" "
+         "(ByVal hWnd As Long, ByVal pfnSubclass As Long, ByVal uIdSubclass As Long, "
+         "ByVal dwRefData As Long) As Long",
+         true},
+        // A Variant by pointer, and a DATE, keep their VB types.
+        {u"VarAdd", u"oleaut32", u"",
+         "Declare Function VarAdd Lib \"oleaut32\" "
+         "(pvarLeft As Variant, pvarRight As Variant, pvarResult As Variant) As Long",
+         true},
+        {u"VarDateFromI4", u"oleaut32", u"",
+         "Declare Function VarDateFromI4 Lib \"oleaut32\" (ByVal lIn As Long, pdateOut As Date) As Long",
+         true},
+        // A library that is no .dll keeps its extension; an ANSI string ByVal As String.
+        {u"OpenPrinter", u"winspool.drv", u"OpenPrinterA",
+         "Declare Function OpenPrinter Lib \"winspool.drv\" Alias \"OpenPrinterA\" "
+         "(ByVal pPrinterName As String, phPrinter As Long, pDefault As PRINTER_DEFAULTS) As Long",
+         true},
+        // 64-bit integers are Currency; an unsuffixed kernel32 export beside its "A" variant is ANSI.
+        {u"VarBoolFromI8", u"oleaut32", u"",
+         "Declare Function VarBoolFromI8 Lib \"oleaut32\" "
+         "(ByVal i64In As Currency, pboolOut As Integer) As Long",
+         true},
+        {u"lstrlen", u"kernel32", u"",
+         "Declare Function lstrlen Lib \"kernel32\" (ByVal lpString As String) As Long", true},
+        // A library the table has no rows of, and an entry point no header declares.
+        {u"BASS_Init", u"bass.dll", u"", "", false},
+        {u"VarPtr", u"msvbvm60.dll", u"", "", false},
+    };
+    for (const auto& c : cases) {
+        const int32_t nr = Declare(c.name, c.library, c.alias);
+        EXPECT_EQ(ToUtf8(table.GetDeclaration(nr)), c.declaration)
+            << ToUtf8(c.name) << " " << ToUtf8(c.library);
+        EXPECT_EQ(table.IsFunction(nr), c.isFunction) << ToUtf8(c.name);
+    }
 }
 
 TEST_F(APIDeclareTest, NetAnalysisGetsNetTypes) {
