@@ -82,7 +82,6 @@
 #include "windows/tools/ui/FRXFormWindow.h"
 #include "windows/tools/ui/IconList.h"
 #include "windows/trees/ui/DazavazTreePane.h"
-#include "windows/trees/ui/ModuleInfo.h"
 #include "windows/trees/ui/ProjDeps.h"
 
 namespace codrovan {
@@ -405,7 +404,7 @@ void Dazavaz::CreateControls() {
     browser_ = new CodeViewWidget(client_);
     CreateView();
     browser_->setObjectName(QStringLiteral("Browser"));
-    InstallInfoPanels();
+    // The problem panel's pages are those the program's root installed (InstallInfoPanels).
     probView_ = new ProbView(client_);
     probView_->setObjectName(QStringLiteral("ProbView"));
     probView_->setEnabled(false);
