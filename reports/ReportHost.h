@@ -39,13 +39,13 @@ class ReportHost : public CStdOutEvents {
     virtual void CountUse(UsageCounter counter);
 };
 
-// A host installed for the life of this object: the one it replaced is installed again after it.
-class InstalledReportHost {
+// Installs a host for the lifetime of the object and installs the one it replaced after it.
+class ScopedReportHost {
   public:
-    explicit InstalledReportHost(ReportHost& host) : replaced_(ReportHost::Install(&host)) {}
-    ~InstalledReportHost() { ReportHost::Install(replaced_); }
-    InstalledReportHost(const InstalledReportHost&) = delete;
-    InstalledReportHost& operator=(const InstalledReportHost&) = delete;
+    explicit ScopedReportHost(ReportHost& host) : replaced_(ReportHost::Install(&host)) {}
+    ~ScopedReportHost() { ReportHost::Install(replaced_); }
+    ScopedReportHost(const ScopedReportHost&) = delete;
+    ScopedReportHost& operator=(const ScopedReportHost&) = delete;
 
   private:
     ReportHost* replaced_;

@@ -141,9 +141,9 @@ TEST(ReportHost, NoHostInstalledIsAnInternalFault) {
     ReportHost outer;
     CommandLineReportHost inner;
     {
-        InstalledReportHost first(outer);
+        ScopedReportHost first(outer);
         {
-            InstalledReportHost second(inner);
+            ScopedReportHost second(inner);
             EXPECT_EQ(&ReportHost::Installed(), &inner);
         }
         EXPECT_EQ(&ReportHost::Installed(), &outer);

@@ -76,7 +76,7 @@ class SummaryReportTest : public ReportTest {
 
     testing::TableBuilder tables;
     ReportHost reportHost;
-    std::optional<InstalledReportHost> installed;
+    std::optional<ScopedReportHost> installed;
 };
 
 TEST_F(SummaryReportTest, CountsProceduresPropertiesAndIdentifiers) {

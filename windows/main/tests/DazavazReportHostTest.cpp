@@ -21,7 +21,7 @@ namespace {
 // opens in the analysed project's folder; a cancel chooses none.
 TEST(DazavazReportHostTest, WithoutAReportFolderTheSaveDialogAsksWhere) {
     DazavazReportHost host;
-    InstalledReportHost installed(host);
+    ScopedReportHost installed(host);
     StdOutModule::InitTexts();
     Report::ResetSaveReportAs();
     OptionsModule::Options().ReportDirectory.clear();
@@ -65,7 +65,7 @@ TEST(DazavazReportHostTest, DeviceMarksNextDeviceAndFonts) {
     DazavazReportHost host;
     std::vector<std::pair<int32_t, int32_t>> shown;
     host.ShowDevice = [&](int32_t item, int32_t bitmap) { shown.emplace_back(item, bitmap); };
-    InstalledReportHost installed(host);
+    ScopedReportHost installed(host);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dazavaz-host-reports";
     std::filesystem::create_directories(folder);
     OptionsModule::Options().ReportDirectory = FromUtf8(folder.string() + "/");
@@ -112,7 +112,7 @@ TEST(DazavazReportHostTest, FileReportSaysWhereItIsAndOpensInItsViewer) {
     DazavazReportHost host;
     std::vector<std::u16string> status;
     host.ShowReportFile = [&](const std::u16string& text) { status.push_back(text); };
-    InstalledReportHost installed(host);
+    ScopedReportHost installed(host);
     StdOutModule::InitTexts();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dazavaz-host-files";
     std::filesystem::remove_all(folder);

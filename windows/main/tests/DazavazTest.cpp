@@ -658,7 +658,7 @@ TEST(DazavazTest, AScreenReportOpensTheReportWindow) {
     WindowServices services;
     services.window.Load();
     ReportHost reports;
-    InstalledReportHost installed(reports);
+    ScopedReportHost installed(reports);
     ReportPages::RegisterStandardPages();
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     const ReportPages::ReportPage* page = ReportPages::Find(u"ProblemsByLocation");

@@ -126,7 +126,7 @@ TEST_F(TutorialTest, FollowsTheAnalysisAndReachesEveryPageWhenComplete) {
     WindowReportScreen reportWindow;
     TestHost::Use<ReportScreen> useReportWindow{TestHost::Instance().reportWindow_, reportWindow};
     ReportHost reports;
-    InstalledReportHost installed(reports);
+    ScopedReportHost installed(reports);
     ReportPages::RegisterStandardPages();
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     auto* wired = new Tutorial(window.Widget(), window, nullptr);

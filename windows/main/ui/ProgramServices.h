@@ -53,7 +53,7 @@ class ProgramServices final : public StartupServices {
     // The report layer's host while no main window answers: the answers the command line's
     // reports get. Installed before the window and put back when the window goes.
     ReportHost reportHost_;
-    InstalledReportHost reportHostInstalled_{reportHost_};
+    ScopedReportHost reportHostInstalled_{reportHost_};
     codrovan::Dazavaz main_;
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;
