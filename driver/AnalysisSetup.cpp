@@ -555,12 +555,23 @@ void AnalysisAssembly::SetTypeRefs() {
     walk.SetTypeRefs();
 }
 
+namespace {
+
+// The builder the program's root chose (SetLibraryHypertextBuilder), asked for only when a library
+// module is there to be given its pseudo-source: a program that chose none is assembled wrongly.
+void BuildLibraryHypertext(int32_t vbModuleNr) {
+    RequiredHook(TheSetup().libraryHypertext, "AnalysisAssembly.BuildLibraryHypertext",
+                 "The builder of the library modules' pseudo-source")(vbModuleNr);
+}
+
+}  // namespace
+
 void AnalysisAssembly::AnalyzeDeclaredLibrary(int32_t fileNr) {
-    Phase1PE::AnalyzeDeclaredLibrary(fileNr, TheSetup().libraryHypertext);
+    Phase1PE::AnalyzeDeclaredLibrary(fileNr, BuildLibraryHypertext);
 }
 
 void AnalysisAssembly::CreateLib2Hypertext() {
-    ANALYSIS2::CreateLib2Hypertext(TheSetup().libraryHypertext);
+    ANALYSIS2::CreateLib2Hypertext(BuildLibraryHypertext);
 }
 
 CommentOutDetector* CurrentCommentOut() {

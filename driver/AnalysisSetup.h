@@ -107,7 +107,7 @@ HypertextWordResolver& CurrentHypertextWords();
 // The code views' builder of a library module's pseudo-source: makes the builder object, stores it
 // in the module's LibHypertext and runs it with line numbers stored. The code views sit above the
 // assembly, so the program's composition root binds it once (InstallLibraryHypertext); the same
-// code serves every analysis. Until one is set, library modules keep none.
+// code serves every analysis. A library module met while none is set is an internal fault.
 void SetLibraryHypertextBuilder(std::function<void(int32_t vbModuleNr)> builder);
 // The commented-out-code detector of the analysis; nullptr until phase 2 began.
 CommentOutDetector* CurrentCommentOut();

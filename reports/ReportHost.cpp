@@ -6,6 +6,7 @@
 #include "devices/formats/Viewer.h"
 #include "devices/paper/PaperDevice.h"
 #include "phase1/input/ProjFile.h"
+#include "platform/InternalFault.h"
 #include "platform/SettingsStore.h"
 #include "reports/Report.h"
 #include "startup/StoredSettings.h"
@@ -18,11 +19,6 @@ namespace codrovan {
 namespace {
 
 constexpr float kDefaultFontSize = 10;
-
-ReportHost& Windowless() {
-    static ReportHost windowless;
-    return windowless;
-}
 
 ReportHost* installed = nullptr;
 
@@ -65,11 +61,16 @@ void ReportHost::RunViewer(std::u16string_view Filename, ReportFileType Filetype
     Viewer::OpenReport(Filename, Filetype);
 }
 
-void ReportHost::Install(ReportHost* host) {
+ReportHost* ReportHost::Install(ReportHost* host) {
+    ReportHost* const replaced = installed;
+    installed = host;
+    if (!host) {
+        StdOutModule::InitStdOut(nullptr);
+        return replaced;
+    }
     Report::InstallReportDirectory();
     static CStdOut stdOut;
-    installed = host ? host : &Windowless();
-    stdOut = CStdOut(installed);
+    stdOut = CStdOut(host);
     StdOutModule::InitStdOut(&stdOut);
     // Printed and PDF reports are laid out in pages.
     StdOutModule::SetDeviceCreator(DeviceClass::PaperDevice, [] {
@@ -77,10 +78,12 @@ void ReportHost::Install(ReportHost* host) {
         device->SetTOCMinPages(stdOut.GetTOCMinPages());
         return device;
     });
+    return replaced;
 }
 
 ReportHost& ReportHost::Installed() {
-    return installed ? *installed : Windowless();
+    if (!installed) throw InternalFault("ReportHost.Installed", "No host of the reports is installed");
+    return *installed;
 }
 
 void ReportHost::CountUse(UsageCounter counter) {

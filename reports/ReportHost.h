@@ -24,16 +24,31 @@ class ReportHost : public CStdOutEvents {
                             int32_t& RightTwips) override;
     void RunViewer(std::u16string_view Filename, ReportFileType Filetype) override;
 
-    // Makes a host the one of the report facade (StdOutModule::InitStdOut): the given one, which
-    // must outlive the reports (the main window's, which also answers the device requests), or
-    // this windowless one; and the report folder the one where the file device numbers its files.
-    static void Install(ReportHost* host = nullptr);
-    // The host installed last (the windowless one before any Install).
+    // Makes a host the one of the report facade (StdOutModule::InitStdOut) and the report folder
+    // the one where the file device numbers its files. Each program's root chooses its host (this
+    // windowless one, the command line's, the main window's while it is there, which also answers
+    // the device requests); it must outlive its installation. nullptr leaves the facade without a
+    // host. Returns the host it replaces.
+    static ReportHost* Install(ReportHost* host);
+    // The host installed last; a report that asks for it while none is installed is an internal
+    // fault of the program.
     static ReportHost& Installed();
 
     // Counts one use of a report in the usage record of the user's settings ("General" / "UD"),
     // as the program's menus count them.
     virtual void CountUse(UsageCounter counter);
+};
+
+// Installs a host for the lifetime of the object and installs the one it replaced after it.
+class ScopedReportHost {
+  public:
+    explicit ScopedReportHost(ReportHost& host) : replaced_(ReportHost::Install(&host)) {}
+    ~ScopedReportHost() { ReportHost::Install(replaced_); }
+    ScopedReportHost(const ScopedReportHost&) = delete;
+    ScopedReportHost& operator=(const ScopedReportHost&) = delete;
+
+  private:
+    ReportHost* replaced_;
 };
 
 // The host of a run from the command line: the same reports, but a run that asks for files

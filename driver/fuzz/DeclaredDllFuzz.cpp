@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static ContinueAfterErrors errors;
         fuzz::BindFuzzHost().analysisErrors = &errors;
         InstallAnalysisServices();
+        fuzz::KeepNoLibraryText();
         fuzz::WriteScratch("Dll/Fuzz.vbp",
                            "Type=Exe\r\nModule=Caller; Caller.bas\r\nStartup=\"Sub Main\"\r\n"
                            "Name=\"Fuzz\"\r\n");

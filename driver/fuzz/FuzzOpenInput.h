@@ -40,6 +40,12 @@ inline bool InsideScratch(const std::u16string& folder) {
     return !error && (real.string() + "/").starts_with(scratch);
 }
 
+// The fuzz targets show no library text: library modules keep no pseudo-source, where a program's
+// root installs the code views' builder (InstallLibraryHypertext).
+inline void KeepNoLibraryText() {
+    SetLibraryHypertextBuilder([](int32_t) {});
+}
+
 // Installs the readers once. With searchInScratchOnly the folder search of an opened folder is kept
 // in the scratch folder too; without it, the real folder search runs (a target of folder input
 // wants its links followed or refused as the program does).
@@ -52,6 +58,7 @@ inline void InstallInputServices(bool searchInScratchOnly) {
     AnalysisSetupOptions options;
     options.Problems = &problems;
     InstallAnalysisServices(options);
+    KeepNoLibraryText();
     auto& services = ProjFileServicesOf();
     if (searchInScratchOnly)
         services.SearchFiles = [](const std::u16string& folder, const std::vector<std::u16string>& patterns) {

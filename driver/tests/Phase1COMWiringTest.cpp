@@ -7,6 +7,7 @@
 
 #include "driver/Analysis1.h"
 #include "driver/AnalysisSetup.h"
+#include "driver/tests/main/NoLibraryText.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/tests/ScopedRunProgress.h"
 #include "phase2/resolution/NameLookUp.h"
@@ -39,7 +40,7 @@ TEST(Phase1COMWiring, ClassicProjectReadsTheLibraryBesideIt) {
         ScopedRunProgress shown(unwatched);
         AnalysisAssembly::CreateLib2Hypertext();
     }
-    SetLibraryHypertextBuilder({});
+    testing::KeepNoLibraryText();
     ASSERT_EQ(built.size(), 1u);
     EXPECT_EQ(VBModules()[built[0]].Kind, ModuleKind::COMTypeLibrary);
     int32_t tlb = 0, missing = 0;

@@ -11,10 +11,12 @@
 
 #include "driver/AnalysisDriver.h"
 #include "driver/AnalysisSetup.h"
+#include "driver/tests/main/NoLibraryText.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/tests/ScopedRunProgress.h"
 #include "phase2/resolution/Phase2.h"
+#include "platform/InternalFault.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "tables/Tables.h"
@@ -446,7 +448,20 @@ TEST_F(HypertextPass, LibraryModulesGetTheirPseudoSource) {
     ScopedRunProgress stopping(stop);
     AnalysisAssembly::CreateLib2Hypertext();
     EXPECT_EQ(built, std::vector<int32_t>{1});
+    testing::KeepNoLibraryText();
+}
+
+// A library module met while the program chose no builder is the program's own fault, not a
+// module that quietly keeps no pseudo-source.
+TEST_F(HypertextPass, ALibraryModuleWithoutABuilderIsAnInternalFault) {
+    VBModuleRecord module;
+    module.Kind = ModuleKind::NetAssembly;
+    VBModules().Append(std::move(module));
     SetLibraryHypertextBuilder({});
+    NoAnalysisProgress unwatched;
+    ScopedRunProgress shown(unwatched);
+    EXPECT_THROW(AnalysisAssembly::CreateLib2Hypertext(), InternalFault);
+    testing::KeepNoLibraryText();
 }
 
 }  // namespace

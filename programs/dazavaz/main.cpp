@@ -55,6 +55,7 @@
 #include "windows/problemlist/ProblemReportOptions.h"
 #include "windows/superproject/ui/Super.h"
 #include "windows/tools/ui/Refs.h"
+#include "windows/trees/ui/ModuleInfo.h"
 
 namespace codrovan {
 namespace {
@@ -274,6 +275,8 @@ int main(int argc, char** argv) {
     host.dialogOwner = [&services]() -> QWidget* { return services.Window().Widget(); };
     InstallAnalysisServices();
     InstallLibraryHypertext();
+    // The problem panel's file, module and procedure pages, with their call trees.
+    InstallInfoPanels();
 #ifdef CODROVAN_PROGRAM_FAULTS
     ProgramFaults::ArmFromEnvironment();
 #endif

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "phase1/AnalysisState.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "reports/ReportHost.h"
 #include "reports/ReportPages.h"
@@ -131,6 +132,23 @@ TEST(ReportPages, SeriesOrderReplacementAndConditions) {
     EXPECT_TRUE(ReportPages::Find(u"ProblemsByLocation")->Condition());
     EXPECT_TRUE(ReportPages::Find(u"MetricsM")->Condition());
     AnalysisState().AnalysisPhase = 0;
+}
+
+// The host is the program's choice: a report that asks for it while none is installed meets the
+// program's own fault, and an installation ends with the host it replaced.
+TEST(ReportHost, NoHostInstalledIsAnInternalFault) {
+    EXPECT_THROW(ReportHost::Installed(), InternalFault);
+    ReportHost outer;
+    CommandLineReportHost inner;
+    {
+        ScopedReportHost first(outer);
+        {
+            ScopedReportHost second(inner);
+            EXPECT_EQ(&ReportHost::Installed(), &inner);
+        }
+        EXPECT_EQ(&ReportHost::Installed(), &outer);
+    }
+    EXPECT_THROW(ReportHost::Installed(), InternalFault);
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "phase1/AnalysisState.h"
 #include "platform/SettingsStore.h"
+#include "reports/ReportHost.h"
 #include "reports/SummaryReport.h"
 #include "startup/StoredSettings.h"
 #include "tables/tests/TableBuilder.h"
@@ -25,11 +27,16 @@ class SummaryReportTest : public ReportTest {
   protected:
     void SetUp() override {
         ReportTest::SetUp();
+        // The report counts itself in the usage record through the host a program installs; the
+        // facade keeps the recording host of the test.
+        installed.emplace(reportHost);
+        StdOutModule::InitStdOut(&stdOut);
         StdOutModule::SetDeviceCreator(DeviceClass::XDisplay, RecordingDevice::Creator(calls, true, true));
         AnalysisState() = AnalysisStateRecord();
     }
     void TearDown() override {
         AnalysisState() = AnalysisStateRecord();
+        installed.reset();
         ReportTest::TearDown();
     }
     S Run(int32_t phase) {
@@ -68,6 +75,8 @@ class SummaryReportTest : public ReportTest {
     }
 
     testing::TableBuilder tables;
+    ReportHost reportHost;
+    std::optional<ScopedReportHost> installed;
 };
 
 TEST_F(SummaryReportTest, CountsProceduresPropertiesAndIdentifiers) {

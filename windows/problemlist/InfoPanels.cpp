@@ -27,6 +27,12 @@ InfoPanelMakerSet& InfoPanelMakers() {
     return makers;
 }
 
+void InstallStandInInfoPanels() {
+    InfoPanelMakers().File = [] { return new FileInfoStandIn; };
+    InfoPanelMakers().Module = [] { return new ModuleInfoStandIn; };
+    InfoPanelMakers().Proc = [] { return new ProcInfoStandIn; };
+}
+
 FileInfoStandIn::FileInfoStandIn(QWidget* parent) : FileInfoPanel(parent), label_(NewLabel(this)) {
     setObjectName(QStringLiteral("ctlFileInfo"));
 }

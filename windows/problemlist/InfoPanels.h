@@ -1,9 +1,10 @@
 #pragma once
 // The file, module and procedure info panels of the problem panel's pages 2 to 4: the members the
 // problem panel uses (the info panel protocol) and how it obtains the panels. The real panels are
-// built by the project tree's layer, which comes after this one; the program installs their
-// makers before the problem panel is created (InstallInfoPanels there). A page without a maker
-// is a plain label that names the shown object, which the problem panel's own tests use.
+// built by the project tree's layer, which comes after this one; the program's composition root
+// installs their makers before the problem panel is created (InstallInfoPanels there). The
+// problem panel's own tests choose the stand-ins (InstallStandInInfoPanels): plain labels that
+// name the shown object. A page without a maker is an internal fault of the program.
 #include <QPixmap>
 #include <QWidget>
 #include <cstdint>
@@ -75,13 +76,15 @@ class ProcInfoPanel : public InfoPanelPage {
     std::function<void(int32_t localIdentNr)> OnShowLocalIdent;
 };
 
-// How the problem panel creates its three pages; an empty maker gives the stand-in label.
+// How the problem panel creates its three pages; every maker must be set.
 struct InfoPanelMakerSet {
     std::function<FileInfoPanel*()> File;
     std::function<ModuleInfoPanel*()> Module;
     std::function<ProcInfoPanel*()> Proc;
 };
 InfoPanelMakerSet& InfoPanelMakers();
+// Makes the stand-in pages below the makers of the problem panel.
+void InstallStandInInfoPanels();
 
 // The stand-in pages.
 class FileInfoStandIn final : public FileInfoPanel {

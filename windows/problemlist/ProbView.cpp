@@ -23,6 +23,7 @@
 #include "tables/CtrlMod.h"
 #include "tables/PhysModInfo.h"
 #include "tables/ProcModule.h"
+#include "tables/RequiredHook.h"
 #include "tables/Tables.h"
 #include "toolkit/widgets/CommandGuard.h"
 #include "toolkit/widgets/Hourglass.h"
@@ -111,6 +112,12 @@ void ProblemListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 ProbView::ProbView(QWidget* parent) : QWidget(parent) {
+    // The info pages are the program's choice; a program that chose none is assembled wrongly,
+    // which shows before anything of the panel is made.
+    const InfoPanelMakerSet& makers = InfoPanelMakers();
+    RequiredHook(makers.File, "ProbView.ProbView", "The maker of the file info panel");
+    RequiredHook(makers.Module, "ProbView.ProbView", "The maker of the module info panel");
+    RequiredHook(makers.Proc, "ProbView.ProbView", "The maker of the procedure info panel");
     setObjectName(QStringLiteral("ProbView"));
     normalHeight_ = VISUALFX::TwipsToPixelsY(500);
     auto* outer = new QVBoxLayout(this);
@@ -167,10 +174,9 @@ ProbView::ProbView(QWidget* parent) : QWidget(parent) {
     listColumn->addWidget(list_, 1);
     pageLayout->addLayout(listColumn, 1);
 
-    const InfoPanelMakerSet& makers = InfoPanelMakers();
-    fileInfo_ = makers.File ? makers.File() : new FileInfoStandIn;
-    moduleInfo_ = makers.Module ? makers.Module() : new ModuleInfoStandIn;
-    procInfo_ = makers.Proc ? makers.Proc() : new ProcInfoStandIn;
+    fileInfo_ = makers.File();
+    moduleInfo_ = makers.Module();
+    procInfo_ = makers.Proc();
     tabs_->AddPage(QStringLiteral("Problems"), problemsPage);
     tabs_->AddPage(QStringLiteral("File"), fileInfo_);
     tabs_->AddPage(QStringLiteral("Module"), moduleInfo_);

@@ -21,7 +21,7 @@ namespace {
 // opens in the analysed project's folder; a cancel chooses none.
 TEST(DazavazReportHostTest, WithoutAReportFolderTheSaveDialogAsksWhere) {
     DazavazReportHost host;
-    ReportHost::Install(&host);
+    ScopedReportHost installed(host);
     StdOutModule::InitTexts();
     Report::ResetSaveReportAs();
     OptionsModule::Options().ReportDirectory.clear();
@@ -57,7 +57,6 @@ TEST(DazavazReportHostTest, WithoutAReportFolderTheSaveDialogAsksWhere) {
     // Nothing numbered in the temporary folder.
     EXPECT_FALSE(std::filesystem::exists(ToUtf8(Report::GetDefaultReportDirectory()) + "/rpt001.csv"));
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
-    ReportHost::Install();
     DazavazMainModule::SetDazavazDirectory(keptProject, true);
     std::filesystem::remove_all(project);
 }
@@ -66,7 +65,7 @@ TEST(DazavazReportHostTest, DeviceMarksNextDeviceAndFonts) {
     DazavazReportHost host;
     std::vector<std::pair<int32_t, int32_t>> shown;
     host.ShowDevice = [&](int32_t item, int32_t bitmap) { shown.emplace_back(item, bitmap); };
-    ReportHost::Install(&host);
+    ScopedReportHost installed(host);
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dazavaz-host-reports";
     std::filesystem::create_directories(folder);
     OptionsModule::Options().ReportDirectory = FromUtf8(folder.string() + "/");
@@ -104,7 +103,6 @@ TEST(DazavazReportHostTest, DeviceMarksNextDeviceAndFonts) {
         EXPECT_EQ(charset, made.CharSet()) << use;
     }
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
-    ReportHost::Install();
     OptionsModule::Options().ReportDirectory.clear();
     std::filesystem::remove_all(folder);
 }
@@ -114,7 +112,7 @@ TEST(DazavazReportHostTest, FileReportSaysWhereItIsAndOpensInItsViewer) {
     DazavazReportHost host;
     std::vector<std::u16string> status;
     host.ShowReportFile = [&](const std::u16string& text) { status.push_back(text); };
-    ReportHost::Install(&host);
+    ScopedReportHost installed(host);
     StdOutModule::InitTexts();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "dazavaz-host-files";
     std::filesystem::remove_all(folder);
@@ -142,7 +140,6 @@ TEST(DazavazReportHostTest, FileReportSaysWhereItIsAndOpensInItsViewer) {
     EXPECT_EQ(launcher.Calls().size(), 1u);
 
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
-    ReportHost::Install();
     OptionsModule::Options().ReportDirectory.clear();
     std::filesystem::remove_all(folder);
 }

@@ -657,7 +657,8 @@ TEST(DazavazTest, AScreenReportOpensTheReportWindow) {
     ASSERT_EQ(Analysis1::StartAnalysis(project, false, unattended), AnalysisStartResult::Completed);
     WindowServices services;
     services.window.Load();
-    ReportHost::Install();
+    ReportHost reports;
+    ScopedReportHost installed(reports);
     ReportPages::RegisterStandardPages();
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     const ReportPages::ReportPage* page = ReportPages::Find(u"ProblemsByLocation");

@@ -125,7 +125,8 @@ TEST_F(TutorialTest, FollowsTheAnalysisAndReachesEveryPageWhenComplete) {
     // Through the main window, "P&rocedure list" shows the alphabetical list, not the list by module.
     WindowReportScreen reportWindow;
     TestHost::Use<ReportScreen> useReportWindow{TestHost::Instance().reportWindow_, reportWindow};
-    ReportHost::Install();
+    ReportHost reports;
+    ScopedReportHost installed(reports);
     ReportPages::RegisterStandardPages();
     StdOutModule::SetStdOutDevice(ReportDevice::Display, ReportFileType::Text, u"");
     auto* wired = new Tutorial(window.Widget(), window, nullptr);

@@ -82,7 +82,6 @@
 #include "windows/tools/ui/FRXFormWindow.h"
 #include "windows/tools/ui/IconList.h"
 #include "windows/trees/ui/DazavazTreePane.h"
-#include "windows/trees/ui/ModuleInfo.h"
 #include "windows/trees/ui/ProjDeps.h"
 
 namespace codrovan {
@@ -269,8 +268,8 @@ Dazavaz::Dazavaz() = default;
 
 Dazavaz::~Dazavaz() {
     internalErrorBoxes_.reset();
-    // Reports written after the window is gone answer without it.
-    if (reportHost_) ReportHost::Install();
+    // Reports written after the window is gone answer with the host it replaced.
+    if (reportHost_) ReportHost::Install(replacedReportHost_);
     // The panes go with the window; the splitters hold guarded pointers to the bars only.
     if (tree_) tree_->Logic().SetOwner(nullptr);
     window_.reset();
@@ -307,7 +306,7 @@ void Dazavaz::Load() {
                 statusBar_->Gauge().Caption(text);
                 statusBar_->ShowPanelText(text, u"");
             };
-            ReportHost::Install(reportHost_.get());
+            replacedReportHost_ = ReportHost::Install(reportHost_.get());
             // The one table of reports that the Report menu, the site's report section and the
             // probe's --report keys share.
             static const bool registered = [] {
@@ -405,7 +404,7 @@ void Dazavaz::CreateControls() {
     browser_ = new CodeViewWidget(client_);
     CreateView();
     browser_->setObjectName(QStringLiteral("Browser"));
-    InstallInfoPanels();
+    // The problem panel's pages are those the program's root installed (InstallInfoPanels).
     probView_ = new ProbView(client_);
     probView_->setObjectName(QStringLiteral("ProbView"));
     probView_->setEnabled(false);

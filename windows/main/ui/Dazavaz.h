@@ -40,6 +40,7 @@ class DazavazKeyPreview;
 class InternalErrorBoxes;
 class DazavazBookmarkMenu;
 class DazavazReportHost;
+class ReportHost;
 class DazavazTreeOwner;
 class DazavazTreePane;
 class FileList;
@@ -298,6 +299,7 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     bool updatingReportMarks_ = false;
     QPoint lastProblemPopup_;
     std::unique_ptr<DazavazReportHost> reportHost_;
+    ReportHost* replacedReportHost_ = nullptr;
     std::unique_ptr<InternalErrorBoxes> internalErrorBoxes_;
     std::unique_ptr<MenuControlArray> historyItems_;
     std::unique_ptr<DazavazBookmarkMenu> bookmarkItems_;

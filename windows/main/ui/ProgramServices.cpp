@@ -9,7 +9,6 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "reports/ReportHost.h"
 #include "startup/StoredSettings.h"
 #include "toolkit/logic/GaugeForms.h"
 #include "toolkit/logic/OptionsModule.h"
@@ -27,8 +26,6 @@ ProgramServices::ProgramServices(SettingsStore& store)
     : settings_(std::make_unique<StoredStartupSettings>(store)),
       usage_(std::make_unique<StoredUsageCounters>(store)) {
     main_.Usage = usage_.get();
-    // The report layer's host: the same answers the command line's reports get.
-    ReportHost::Install();
 }
 
 ProgramServices::~ProgramServices() {}

@@ -3,6 +3,7 @@
 // store of the user, the usage counters, the Qt message windows and the subsystems the start calls.
 #include <memory>
 
+#include "reports/ReportHost.h"
 #include "startup/StartupServices.h"
 #include "windows/diagrams/WGVSupport_Config.h"
 #include "windows/main/ui/Dazavaz.h"
@@ -49,6 +50,10 @@ class ProgramServices final : public StartupServices {
     codrovan::Dazavaz& Window() { return main_; }
 
   private:
+    // The report layer's host while no main window answers: the answers the command line's
+    // reports get. Installed before the window and put back when the window goes.
+    ReportHost reportHost_;
+    ScopedReportHost reportHostInstalled_{reportHost_};
     codrovan::Dazavaz main_;
     std::unique_ptr<StartupSettings> settings_;
     std::unique_ptr<UsageCounters> usage_;

@@ -51,6 +51,7 @@ TEST(ProbViewBenchmark, HundredThousandRows) {
     for (int32_t n = 1; n <= store.CountStored(); ++n) store.Record(n).Visible = true;
     store.SortVisibleFirst();
 
+    InstallStandInInfoPanels();
     ProbView view;
     view.Services.AnalysisPhase = [] { return 2; };
     view.resize(1000, 400);

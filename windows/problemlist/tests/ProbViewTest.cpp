@@ -51,6 +51,8 @@ class ProbViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         testing_qt::App();
+        // The info panels of the layers above are not there: the pages are the stand-ins.
+        InstallStandInInfoPanels();
         SettingsStore::Instance().DeleteSection(u"Options\\Problems");
         Problems::SetDirectiveQuery([](int32_t, int32_t, int32_t) { return false; });
         DetectionServices services;
@@ -119,6 +121,16 @@ class ProbViewTest : public ::testing::Test {
     std::vector<Jump> jumps;
     std::vector<int32_t> modules;
 };
+
+// A problem panel whose program installed no info panels is assembled wrongly: the program's own
+// fault, not pages that quietly show a path.
+TEST_F(ProbViewTest, WithoutInfoPanelMakersThePanelIsAnInternalFault) {
+    InfoPanelMakers() = {};
+    EXPECT_THROW(ProbView view, InternalFault);
+    InstallStandInInfoPanels();
+    InfoPanelMakers().Proc = nullptr;
+    EXPECT_THROW(ProbView view, InternalFault);
+}
 
 TEST_F(ProbViewTest, ProblemHeaderNamesTheFilter) {
     view->Populate();

@@ -15,6 +15,7 @@
 #include "driver/Analysis1.h"
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisState.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/ReferencesOpener.h"
 #include "tables/Tables.h"
@@ -155,9 +156,9 @@ TEST_F(FileProcInfoTest, ProblemPanelMakersCreateTheRealPanels) {
     InfoPanelMakers() = {};
 }
 
-// Without a maker the panel's trees are the call-tree control, rooted on the procedure.
+// The program's trees are the call-tree control, rooted on the procedure.
 TEST_F(FileProcInfoTest, ThePanelsTreesAreTheCallTreeControl) {
-    CallTreeMaker() = nullptr;
+    InstallCallTrees();
     ctlProcInfo panel;
     panel.resize(700, 300);
     panel.show();
@@ -170,6 +171,14 @@ TEST_F(FileProcInfoTest, ThePanelsTreesAreTheCallTreeControl) {
         EXPECT_EQ(control->Logic().Direction(), static_cast<CallTreeDirection>(direction));
         EXPECT_GT(control->model()->rowCount(), 0);
     }
+}
+
+// A panel whose program installed no maker of its trees is assembled wrongly: the program's own
+// fault, not a panel with quietly made trees.
+TEST_F(FileProcInfoTest, APanelWithoutATreeMakerIsAnInternalFault) {
+    CallTreeMaker() = nullptr;
+    EXPECT_THROW(ctlProcInfo panel, InternalFault);
+    EXPECT_THROW(ctlFileInfo panel, InternalFault);
 }
 
 }  // namespace

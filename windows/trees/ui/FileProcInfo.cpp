@@ -14,6 +14,7 @@
 #include "phase1/AnalysisState.h"
 #include "platform/CaseFold.h"
 #include "tables/ReferencesOpener.h"
+#include "tables/RequiredHook.h"
 #include "tables/Tables.h"
 #include "toolkit/logic/Keyboard.h"
 #include "toolkit/widgets/CommandGuard.h"
@@ -92,7 +93,15 @@ std::function<CallTreeSlot*(int style, int direction)>& CallTreeMaker() {
     return maker;
 }
 
+void InstallCallTrees() {
+    CallTreeMaker() = [](int style, int direction) { return new ControlCallTree(style, direction); };
+}
+
 void ListInfoPanel::Build(QWidget& panel, const std::vector<std::u16string>& captions, int treeStyle) {
+    // The trees are the program's choice; a program that chose none is assembled wrongly, which
+    // shows before anything of the panel is made.
+    const auto& makeTree =
+        RequiredHook(CallTreeMaker(), "ListInfoPanel.Build", "The maker of the call trees");
     tabs_ = new QuilTab(QuilTabLogic::kLeftColumn, &panel);
     tabs_->setObjectName(QStringLiteral("Tabs"));
     tabs_->Logic().Flat(true);
@@ -112,8 +121,7 @@ void ListInfoPanel::Build(QWidget& panel, const std::vector<std::u16string>& cap
     model_ = new QStandardItemModel(list_);
     list_->setModel(model_);
     auto make = [&](int direction) -> CallTreeSlot* {
-        CallTreeSlot* tree = CallTreeMaker() ? CallTreeMaker()(treeStyle, direction) : nullptr;
-        if (tree == nullptr) tree = new ControlCallTree(treeStyle, direction);
+        CallTreeSlot* tree = makeTree(treeStyle, direction);
         tree->setParent(&panel);
         tree->setObjectName(direction == 1 ? QStringLiteral("CallTreeBackward")
                                            : QStringLiteral("CallTreeForward"));

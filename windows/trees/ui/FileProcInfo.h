@@ -16,8 +16,8 @@ namespace codrovan {
 class QuilTab;
 struct InfoRow;
 
-// The place of one call tree in a panel: the call-tree control, unless a maker is installed
-// (CallTreeMaker; tests install recording trees).
+// The place of one call tree in a panel: what the installed maker makes (CallTreeMaker; the
+// program installs the call-tree control with the info panels, tests may install recording trees).
 class CallTreeSlot : public QWidget {
   public:
     explicit CallTreeSlot(QWidget* parent = nullptr) : QWidget(parent) {}
@@ -33,8 +33,10 @@ class CallTreeSlot : public QWidget {
     std::function<void(int32_t nr)> DblClick;
 };
 // Makes the tree of a style (0 file dependencies, 1 procedure calls) and direction (0 forward,
-// 1 backward); empty: the call-tree control.
+// 1 backward). A panel built while none is installed is an internal fault.
 std::function<CallTreeSlot*(int style, int direction)>& CallTreeMaker();
+// Makes the call-tree control the maker's tree (InstallInfoPanels installs it with the panels).
+void InstallCallTrees();
 
 // What both panels share: the tabs, the list with its popup and keys, and the two trees.
 class ListInfoPanel {

@@ -372,6 +372,7 @@ void InstallInfoPanels() {
     InfoPanelMakers().File = [] { return new ctlFileInfo; };
     InfoPanelMakers().Module = [] { return new ctlModuleInfo; };
     InfoPanelMakers().Proc = [] { return new ctlProcInfo; };
+    InstallCallTrees();
 }
 
 }  // namespace codrovan

@@ -74,7 +74,8 @@ class ctlModuleInfo final : public ModuleInfoPanel {
     std::vector<QAction*> extraEvents_;
 };
 
-// Makes the problem panel create the real info panels (the program calls it before the panel).
+// Makes the problem panel create the real info panels, with the call-tree control as their trees:
+// the choice of the program's composition root, made before the panel is created.
 void InstallInfoPanels();
 
 }  // namespace codrovan
