@@ -4,8 +4,9 @@ that only the real analysis raises: unused files, controls outside their contain
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
-excess scope under '$used, the built-in compiler constants of folders and VBA projects, Chr
-without the dollar suggestion, and the location the problem list names.
+a Dictionary's default member passed ByRef, excess scope under '$used, the built-in compiler
+constants of folders and VBA projects, Chr without the dollar suggestion, and the location the
+problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -165,6 +166,14 @@ check(runs == [(42, "Too many uncommented lines: 28")], f"uncommented runs in ex
 clock = probe(os.path.join(fixtures, "Clock", "Clock.vbp"))
 dead = {p["line"] for p in problems(clock, 1)}
 check(dead == {17}, f"Application.OnTime and Run, dead procedures at {sorted(dead)}")
+
+# A Dictionary's or a Collection's default member passed ByRef hands over a copy of the value: the
+# object is neither passed ByRef nor written. The String and the array element given to the same
+# procedure still are.
+lookups = probe(os.path.join(fixtures, "Lookups", "Lookups.vbp"))
+texts = {(p["line"], p["text"]) for p in lookups["problems"] if p["rule"] in (195, 196)}
+check(texts == {(12, "Pass ByRef: sClave"), (12, "ByVal parameter written to: sClave"), (24, "Pass ByRef: aNombres")},
+      f"default members passed ByRef: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
