@@ -4,9 +4,9 @@ that only the real analysis raises: unused files, controls outside their contain
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
-a Dictionary's default member passed ByRef, excess scope under '$used, the built-in compiler
-constants of folders and VBA projects, Chr without the dollar suggestion, and the location the
-problem list names.
+a Dictionary's default member passed ByRef, the names of a base's Private members, excess scope
+under '$used, the built-in compiler constants of folders and VBA projects, Chr without the dollar
+suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -174,6 +174,13 @@ lookups = probe(os.path.join(fixtures, "Lookups", "Lookups.vbp"))
 texts = {(p["line"], p["text"]) for p in lookups["problems"] if p["rule"] in (195, 196)}
 check(texts == {(12, "Pass ByRef: sClave"), (12, "ByVal parameter written to: sClave"), (24, "Pass ByRef: aNombres")},
       f"default members passed ByRef: {sorted(texts)}")
+
+# A child class cannot see its base's Private members: Bird's own mName and Trace reuse no name.
+# Legs hides the base's Public Legs and is reported, as the constructor New is.
+aviary = probe(os.path.join(fixtures, "Aviary", "Aviary.vbproj"))
+texts = {(p["line"], p["text"]) for p in problems(aviary, 186)}
+check(texts == {(24, "Child reuses ancestor member name: New"), (34, "Child reuses ancestor member name: Legs")},
+      f"names of a base's Private members: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
