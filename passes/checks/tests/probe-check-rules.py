@@ -4,9 +4,9 @@ that only the real analysis raises: unused files, controls outside their contain
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
-a Dictionary's default member passed ByRef, the names of a base's Private members, excess scope
-under '$used, the built-in compiler constants of folders and VBA projects, Chr without the dollar
-suggestion, and the location the problem list names.
+a Dictionary's default member passed ByRef, the names of a base's Private members, constants in
+conditions as written, excess scope under '$used, the built-in compiler constants of folders and
+VBA projects, Chr without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -181,6 +181,14 @@ aviary = probe(os.path.join(fixtures, "Aviary", "Aviary.vbproj"))
 texts = {(p["line"], p["text"]) for p in problems(aviary, 186)}
 check(texts == {(24, "Child reuses ancestor member name: New"), (34, "Child reuses ancestor member name: Legs")},
       f"names of a base's Private members: {sorted(texts)}")
+
+# A constant named in brackets, with its type character or with blanks around the dot of its
+# module gives a condition as fixed as its plain name; the one that reads a variable does not.
+limits = probe(os.path.join(fixtures, "Limits", "Limits.vbp"))
+texts = {(p["line"], p["text"]) for p in problems(limits, 275)}
+check(texts == {(7, "Condition always True - LIMIT > 5"), (8, "Condition always True - [Limit] > 5"),
+                (9, "Condition always True - LIMIT% > 5"), (10, "Condition always True - Module1 . LIMIT > 5")},
+      f"constant conditions: {sorted(texts)}")
 
 if failures:
     print("\n".join(failures))
