@@ -31,7 +31,8 @@ constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 200
 // the constant Limit.
 std::u16string_view PlainConstantName(std::u16string_view name) {
     name = Trim(name);
-    if (name.size() > 2 && name.front() == u'[' && name.back() == u']') return name.substr(1, name.size() - 2);
+    if (name.size() > 2 && name.front() == u'[' && name.back() == u']')
+        return name.substr(1, name.size() - 2);
     if (name.size() > 1 && std::u16string_view(u"%&!#@$").find(name.back()) != std::u16string_view::npos)
         name.remove_suffix(1);
     return name;

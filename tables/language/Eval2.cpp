@@ -528,8 +528,10 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
             for (;;) {
                 std::u16string_view rest = TextView::LTrim(text, kBlanks);
                 const bool dotBefore = word.back() == u'.';
-                if (!dotBefore && rest.starts_with(u'.')) rest = TextView::LTrim(rest.substr(1), kBlanks);
-                else if (!dotBefore) break;
+                if (!dotBefore && rest.starts_with(u'.'))
+                    rest = TextView::LTrim(rest.substr(1), kBlanks);
+                else if (!dotBefore)
+                    break;
                 if (rest.size() == text.size() || rest.empty() ||
                     !(TextView::IsAsciiLetter(rest[0]) || rest[0] == u'_' || rest[0] >= 128))
                     break;
