@@ -42,7 +42,7 @@ bool HasFolderPart(std::u16string_view path) {
 
 // The file whose name with extension equals the text, letter case ignored; 0 when none.
 // The VB.NET part of a header after its parameter list: the return type (one type name with its
-// "(Of ...)" arguments; array parentheses skipped) and a Handles or Implements clause.
+// "(Of ...)" arguments and its array parentheses) and a Handles or Implements clause.
 void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion) {
     if (TextView::StartsWithNoCase(text, u"as ")) {
         text = LTrim(text.substr(3));
