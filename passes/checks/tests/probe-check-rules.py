@@ -5,8 +5,9 @@ WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and w
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
 a Dictionary's default member passed ByRef, the names of a base's Private members, constants in
-conditions as written, excess scope under '$used, the built-in compiler constants of folders and
-VBA projects, Chr without the dollar suggestion, and the location the problem list names.
+conditions as written, late-bound members in a Print list, excess scope under '$used, the
+built-in compiler constants of folders and VBA projects, Chr without the dollar suggestion, and
+the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -189,6 +190,12 @@ texts = {(p["line"], p["text"]) for p in problems(limits, 275)}
 check(texts == {(7, "Condition always True - LIMIT > 5"), (8, "Condition always True - [Limit] > 5"),
                 (9, "Condition always True - LIMIT% > 5"), (10, "Condition always True - Module1 . LIMIT > 5")},
       f"constant conditions: {sorted(texts)}")
+
+# Debug.Print oItem.Caption, nCount: the ", nCount" is Print's, so the late-bound Caption is a
+# Property Get called without arguments, as Title is; Spare, named nowhere, is dead.
+captions = probe(os.path.join(fixtures, "Captions", "Captions.vbp"))
+dead = {p["line"] for p in problems(captions, 1, "clsItem.cls")}
+check(dead == {14}, f"late-bound members in a Print list, dead procedures at {sorted(dead)}")
 
 if failures:
     print("\n".join(failures))
