@@ -582,9 +582,8 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
         if (!argumentsCounted) {
             // Only a statement's first word calls without parentheses: in Debug.Print o.Caption, n
             // the ", n" belongs to Print.
-            argumentCount = Flags.AssignmentStart || LTrim(LineText).starts_with(u"(")
-                                ? CountCallArguments(f, false)
-                                : 0;
+            argumentCount =
+                Flags.AssignmentStart || LTrim(LineText).starts_with(u"(") ? CountCallArguments(f, false) : 0;
             argumentsCounted = true;
         }
         return CallFitsSignature(procNr, f, argumentCount);
