@@ -42,7 +42,7 @@ bool HasFolderPart(std::u16string_view path) {
 
 // The file whose name with extension equals the text, letter case ignored; 0 when none.
 // The VB.NET part of a header after its parameter list: the return type (one type name with its
-// "(Of ...)" arguments; array parentheses skipped) and a Handles or Implements clause.
+// "(Of ...)" arguments and its array parentheses) and a Handles or Implements clause.
 void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion) {
     if (TextView::StartsWithNoCase(text, u"as ")) {
         text = LTrim(text.substr(3));
@@ -54,9 +54,10 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
             returnType += VBParse::GetNextWord(text, vbVersion);
         if (!text.empty() && text.front() == u'(' && (vbVersion < 10 || OpensTypeParameters(text)))
             returnType += VBParseShared::PopParenthesized(text);
-        // An array return type (As Integer()) keeps its parentheses in front of a Handles or
-        // Implements clause; they are part of the type, not the end of the declaration.
-        text = LTrim(VBParseShared::SkipLeadingParentheses(LTrim(text)));
+        // An array return type (As Integer(), As List(Of Byte)()) keeps its parentheses: they are
+        // part of the type, which a call's result passes on to the overload it chooses.
+        text = LTrim(text);
+        while (text.starts_with(u'(')) returnType += VBParseShared::PopParenthesized(text);
         proc.ReturnType = returnType;
     }
     text = LTrim(text);

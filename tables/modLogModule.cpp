@@ -659,9 +659,10 @@ bool IsAttributeClass(int32_t logModuleNr) {
 bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {
     int32_t base = Rec(logModuleNr).BaseModule;
     if (base == 0) return false;
+    // Asked from the child: a base's Private member is no member the child can see or reuse.
     int32_t found = 0;
-    return DatabaseServices::MemberFind().FindAccessibleMember(base, TextView::Lower(name), found, 0,
-                                                               false) != 0;
+    return DatabaseServices::MemberFind().FindAccessibleMember(base, TextView::Lower(name), found,
+                                                               Rec(logModuleNr).MainVBModule, false) != 0;
 }
 
 bool IsClassModule(int32_t logModuleNr) {

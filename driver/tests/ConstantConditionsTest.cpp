@@ -153,6 +153,7 @@ TEST_F(ConstantConditionsTest, ClassicConditionsAnswerAsBefore) {
     Write(dir / "Project1.vbp",
           {"Type=Exe", "Module=Module1; Module1.bas", "Startup=\"Sub Main\"", "Name=\"Project1\""});
     Analyze(dir / "Project1.vbp");
+    // LIMIT%, [LIMIT] and Module1 . LIMIT name the constant as LIMIT does.
     const std::vector<std::string> expected = {"275 18: True: DEBUG_ON",
                                                "275 19: True: LIMIT > 5",
                                                "275 22: True: LOCALMAX = 3",
@@ -162,12 +163,15 @@ TEST_F(ConstantConditionsTest, ClassicConditionsAnswerAsBefore) {
                                                "275 26: False: debug_on And limit < 0",
                                                "275 29: True: (LIMIT + 1) * 2 = 22",
                                                "275 30: False: Not DEBUG_ON",
+                                               "275 31: True: LIMIT% = 10",
                                                "275 33: False: vbCrLf = \"\"",
                                                "275 35: True: TWICE = 20",
                                                "275 37: True: 1 < 2",
                                                "275 42: False: LIMIT > 100",
                                                "275 47: True: DEBUG_ON",
                                                "275 51: : 10",
+                                               "275 59: True: [LIMIT] = 10",
+                                               "275 60: True: Module1 . LIMIT = 10",
                                                "308 61: True: NeverSet = 0",
                                                "308 63: False: unset > 0",
                                                "308 66: False: Colours.Red = NeverSet"};
@@ -226,15 +230,13 @@ TEST_F(ConstantConditionsTest, NetConditionsAnswerAsBefore) {
            "    <TargetFrameworkVersion>v4.0</TargetFrameworkVersion>", "  </PropertyGroup>", "  <ItemGroup>",
            "    <Compile Include=\"Main.vb\" />", "  </ItemGroup>", "</Project>"});
     Analyze(dir / "App.vbproj");
-    const std::vector<std::string> expected = {"275 13: True: Limit > 5",
-                                               "275 17: True: Colours.Blue = 2",
-                                               "275 18: True: Main.Limit = 10",
-                                               "308 19: True: field = 5",
-                                               "308 22: True: fixedField = 6",
-                                               "275 24: False: LIMIT <> 10",
-                                               "275 30: : 10",
-                                               "275 34: True: Colours.Red",
-                                               "275 35: True: CInt(Limit) = 10"};
+    // [Limit] names the constant as Limit does.
+    const std::vector<std::string> expected = {
+        "275 13: True: Limit > 5",        "275 16: True: [Limit] = 10",
+        "275 17: True: Colours.Blue = 2", "275 18: True: Main.Limit = 10",
+        "308 19: True: field = 5",        "308 22: True: fixedField = 6",
+        "275 24: False: LIMIT <> 10",     "275 30: : 10",
+        "275 34: True: Colours.Red",      "275 35: True: CInt(Limit) = 10"};
     EXPECT_EQ(ConditionFindings(), expected);
 }
 

@@ -280,8 +280,9 @@ TEST_F(ANALYSIS2Test, AddProcedureReadsTheHeaderByTheLanguageOfTheModule) {
         {VBVersionCode::VB6, u"As Long()", u"Codes", u"", u"Codes", u"", u"Long()", ScopeLevel::Friend, 0},
         {VBVersionCode::VB2010, u"(Of T)(ByVal item As T) As List(Of T)", u"Wrap", u"B", u"Wrap", u"",
          u"List(Of T)", ScopeLevel::Public, 1, u"(Of T)"},
+        // The array parentheses stay with the type, as in classic code and before VB 2010.
         {VBVersionCode::VB2010, u"() As Integer() Implements IRepository.Ids", u"Ids", u"B", u"Ids", u"",
-         u"Integer", ScopeLevel::Public, 0, u"", 0, u"IRepository.Ids"},
+         u"Integer()", ScopeLevel::Public, 0, u"", 0, u"IRepository.Ids"},
         {VBVersionCode::VB2010, u"(ByVal s As Object, ByVal e As EventArgs) Handles a.Click, b.Click",
          u"Clicked", u"P", u"Clicked", u"", u"", ScopeLevel::Private, 2, u"", 2},
         {VBVersionCode::VB2010, u"()", u"[Error]", u"", u"Error", u"", u"", ScopeLevel::Friend, 0},

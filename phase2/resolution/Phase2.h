@@ -373,6 +373,7 @@ class Phase2 : public IConstant {
     // The variable or field of a record or structure type is followed by the indexes and fields
     // that end the current argument.
     bool IsRecordMemberArgument(int32_t targetKind, int32_t number) const;
+    bool IsDefaultMemberArgument(int32_t targetKind, int32_t number);
     // Runs the routine of a statement kind that the dispatch hands on (keyword: its keyword number,
     // 0 for a token): the flow and line checks, argument lists, object creation, built-in calls,
     // lambdas and initializers. The program, the code views and the tests all take this one path.

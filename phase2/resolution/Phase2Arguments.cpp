@@ -4,6 +4,7 @@
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/Phase2.h"
+#include "tables/IdentMod.h"
 #include "tables/ProcInfo.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
@@ -316,6 +317,22 @@ bool Phase2::IsRecordMemberArgument(int32_t targetKind, int32_t number) const {
     return IsBareArgument(rest);
 }
 
+bool Phase2::IsDefaultMemberArgument(int32_t targetKind, int32_t number) {
+    // Classic VB hands a procedure a copy of what a property returns, so "Foo d(k)" on a
+    // Dictionary or Collection passes its default member's value and never writes the object.
+    // VB.NET copies a property passed ByRef back through its setter: there it is a write.
+    if (VBVersion > kVBA || !LTrim(LineText).starts_with(u"(")) return false;
+    const bool isLocal = targetKind == kTargetLocal;
+    if (isLocal ? !LocalIdents().IsValid(number) : targetKind != kTargetIdent || !Idents().IsValid(number))
+        return false;
+    const IdentRecord& record = isLocal ? LocalIdents()[number] : Idents()[number];
+    if (record.IsArray) return false;
+    // A type no library here declares is an object's: a Variant may hold an array, a record no
+    // default member.
+    const Objectness objectness = IdentMod::GetObjectness(record);
+    return objectness == Objectness::ObjectReference || objectness == Objectness::Unknown;
+}
+
 int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByMember, int32_t& extra) {
     extra = 0;
     if (Args.CalledProcNr == 0 || Args.InArgumentList == 2 || Args.ArgumentIsExpression) return kRead;
@@ -324,6 +341,7 @@ int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByM
     const bool throughMember = followedByMember;
     if (throughMember && !IsRecordMemberArgument(targetKind, number)) return kRead;
     if (IsConstantIdent(targetKind, number)) return kRead;
+    if (!throughMember && IsDefaultMemberArgument(targetKind, number)) return kRead;
     if (!throughMember && !IsBareArgument(LineText)) {
         Args.ArgumentIsExpression = true;
         return kRead;

@@ -580,7 +580,10 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
     bool argumentsCounted = false;
     auto callFits = [&](int32_t procNr) {
         if (!argumentsCounted) {
-            argumentCount = CountCallArguments(f, false);
+            // Only a statement's first word calls without parentheses: in Debug.Print o.Caption, n
+            // the ", n" belongs to Print.
+            argumentCount =
+                Flags.AssignmentStart || LTrim(LineText).starts_with(u"(") ? CountCallArguments(f, false) : 0;
             argumentsCounted = true;
         }
         return CallFitsSignature(procNr, f, argumentCount);

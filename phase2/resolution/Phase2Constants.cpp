@@ -27,6 +27,17 @@ namespace {
 
 constexpr int32_t kNotFound = 20001, kNoInitialValue = 20005, kNotConstant = 20007, kSelfReference = 20008;
 
+// The name a constant is declared by, as a condition may write it: "[Limit]" and "LIMIT%" name
+// the constant Limit.
+std::u16string_view PlainConstantName(std::u16string_view name) {
+    name = Trim(name);
+    if (name.size() > 2 && name.front() == u'[' && name.back() == u']')
+        return name.substr(1, name.size() - 2);
+    if (name.size() > 1 && std::u16string_view(u"%&!#@$").find(name.back()) != std::u16string_view::npos)
+        name.remove_suffix(1);
+    return name;
+}
+
 // A unit of a word, and the unit it counts as in the word's key (see NameWords).
 constexpr bool IsNameWordUnit(char16_t c) {
     return c >= 0x80 || (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
@@ -339,7 +350,7 @@ Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType,
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
     // The name's lower-case text is read only until its value text is taken below, before any
     // nested request writes the buffer again.
-    TextView::LowerInto(Trim(name), constantNameText_);
+    TextView::LowerInto(PlainConstantName(name), constantNameText_);
     const std::u16string_view text = constantNameText_;
     LineText = text;
     ParseContext_Reset(true);

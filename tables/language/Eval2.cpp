@@ -512,11 +512,39 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         }
     } else if (c == u'#') {
         token = ReadDateLiteral(text);
+    } else if (const size_t close = text.find(u']'); c == u'[' && close != std::u16string_view::npos) {
+        // A name in brackets is a name even when it spells a keyword: "[Limit]", "[True]".
+        token = ResolveName(text.substr(0, close + 1));
+        text.remove_prefix(close + 1);
     } else {
         size_t n = 0;
         while (n < text.size() && IsWordUnit(text[n])) ++n;
-        const std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
+        std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
         text.remove_prefix(n);
+        // The editor keeps blanks written around the dot of a qualified name: "Module1 . LIMIT".
+        std::u16string joined;
+        if (!word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_' || word[0] >= 128) &&
+            Precedence(word) == 16) {
+            for (;;) {
+                std::u16string_view rest = TextView::LTrim(text, kBlanks);
+                const bool dotBefore = word.back() == u'.';
+                if (!dotBefore && rest.starts_with(u'.'))
+                    rest = TextView::LTrim(rest.substr(1), kBlanks);
+                else if (!dotBefore)
+                    break;
+                if (rest.size() == text.size() || rest.empty() ||
+                    !(TextView::IsAsciiLetter(rest[0]) || rest[0] == u'_' || rest[0] >= 128))
+                    break;
+                size_t m = 0;
+                while (m < rest.size() && IsWordUnit(rest[m])) ++m;
+                if (Precedence(rest.substr(0, m)) != 16) break;
+                if (joined.empty()) joined = word;
+                if (!dotBefore) joined += u'.';
+                joined += rest.substr(0, m);
+                word = joined;
+                text = rest.substr(m);
+            }
+        }
         // A word that is no number or keyword stands for itself: a name.
         std::optional<Variant> constant = WordConstant(word);
         if (!constant && !word.empty()) {

@@ -147,8 +147,9 @@ TEST_F(ModuleChecksTest, EveryNewOfAParentClassIsReported) {
 
 // Members of derived classes that reuse an ancestor's member name, over a chain of three
 // classes: procedures and variables of any scope, names in another letter case, a base that
-// declares a name twice. The check looks the names up in the modules' member index; the problems
-// are those it raised walking the modules' lists for every name (recorded).
+// declares a name twice, a base's Private members the child cannot see. The check looks the
+// names up in the modules' member index; the problems are those it raised walking the modules'
+// lists for every name (recorded), without the two names only a Private member of Animal bears.
 TEST_F(ModuleChecksTest, ReusedAncestorNamesAlongAChain) {
     // The member search of the semantic rules, as the assembly wires it.
     struct SemanticMemberFind final : IMemberFind {
@@ -191,7 +192,8 @@ TEST_F(ModuleChecksTest, ReusedAncestorNamesAlongAChain) {
     (void)secret;
     (void)fur;
     (void)legs;
-    EXPECT_EQ(references, (std::vector<int32_t>{5, 3, 7, 8, 9, 10, 5, 6, 7}));
+    // Cat cannot see Animal's Private Sleep and secret: its own Sleep and Secret reuse no name.
+    EXPECT_EQ(references, (std::vector<int32_t>{5, 3, 7, 9, 10, 6, 7}));
 }
 
 }  // namespace

@@ -4,8 +4,10 @@ that only the real analysis raises: unused files, controls outside their contain
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
-excess scope under '$used, the built-in compiler constants of folders and VBA projects, Chr
-without the dollar suggestion, and the location the problem list names.
+a Dictionary's default member passed ByRef, the names of a base's Private members, constants in
+conditions as written, late-bound members in a Print list, excess scope under '$used, the
+built-in compiler constants of folders and VBA projects, Chr without the dollar suggestion, and
+the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -165,6 +167,35 @@ check(runs == [(42, "Too many uncommented lines: 28")], f"uncommented runs in ex
 clock = probe(os.path.join(fixtures, "Clock", "Clock.vbp"))
 dead = {p["line"] for p in problems(clock, 1)}
 check(dead == {17}, f"Application.OnTime and Run, dead procedures at {sorted(dead)}")
+
+# A Dictionary's or a Collection's default member passed ByRef hands over a copy of the value: the
+# object is neither passed ByRef nor written. The String and the array element given to the same
+# procedure still are.
+lookups = probe(os.path.join(fixtures, "Lookups", "Lookups.vbp"))
+texts = {(p["line"], p["text"]) for p in lookups["problems"] if p["rule"] in (195, 196)}
+check(texts == {(12, "Pass ByRef: sClave"), (12, "ByVal parameter written to: sClave"), (24, "Pass ByRef: aNombres")},
+      f"default members passed ByRef: {sorted(texts)}")
+
+# A child class cannot see its base's Private members: Bird's own mName and Trace reuse no name.
+# Legs hides the base's Public Legs and is reported, as the constructor New is.
+aviary = probe(os.path.join(fixtures, "Aviary", "Aviary.vbproj"))
+texts = {(p["line"], p["text"]) for p in problems(aviary, 186)}
+check(texts == {(24, "Child reuses ancestor member name: New"), (34, "Child reuses ancestor member name: Legs")},
+      f"names of a base's Private members: {sorted(texts)}")
+
+# A constant named in brackets, with its type character or with blanks around the dot of its
+# module gives a condition as fixed as its plain name; the one that reads a variable does not.
+limits = probe(os.path.join(fixtures, "Limits", "Limits.vbp"))
+texts = {(p["line"], p["text"]) for p in problems(limits, 275)}
+check(texts == {(7, "Condition always True - LIMIT > 5"), (8, "Condition always True - [Limit] > 5"),
+                (9, "Condition always True - LIMIT% > 5"), (10, "Condition always True - Module1 . LIMIT > 5")},
+      f"constant conditions: {sorted(texts)}")
+
+# Debug.Print oItem.Caption, nCount: the ", nCount" is Print's, so the late-bound Caption is a
+# Property Get called without arguments, as Title is; Spare, named nowhere, is dead.
+captions = probe(os.path.join(fixtures, "Captions", "Captions.vbp"))
+dead = {p["line"] for p in problems(captions, 1, "clsItem.cls")}
+check(dead == {14}, f"late-bound members in a Print list, dead procedures at {sorted(dead)}")
 
 if failures:
     print("\n".join(failures))

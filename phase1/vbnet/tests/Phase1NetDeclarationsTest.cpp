@@ -323,7 +323,8 @@ TEST_F(Phase1NetDeclarationsTest, ArrayReturnTypeKeepsImplementsClause) {
     Read(Fixture("Customers.vb", Project(VBVersionCode::VB2010)));
     const int32_t nr = ProcNamed(u"Ids", 2);
     ASSERT_GT(nr, 0);
-    EXPECT_EQ(Procs()[nr].ReturnType, u"Integer");
+    // The array parentheses are part of the type a call's result has.
+    EXPECT_EQ(Procs()[nr].ReturnType, u"Integer()");
     EXPECT_TRUE(Procs()[nr].IsImplementation);
     EXPECT_EQ(Procs()[nr].ImplementsList(), u"IRepository.Ids");
 }

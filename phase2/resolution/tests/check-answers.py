@@ -176,6 +176,12 @@ CASES = {
                     ("Canvas", "Tally", 53, True), ("Canvas", "Tally", 57, True),
                     ("Canvas", "Tally", 61, False)],
     },
+    "netarrays": {
+        "project": "NetArrays/NetArrays.vbproj",
+        # A Function's array result chooses the array overload, not the String or List one.
+        "reached": [("Device", "Upload", 17, True), ("Device", "Upload", 9, False),
+                    ("Device", "Upload", 13, False)],
+    },
 }
 
 

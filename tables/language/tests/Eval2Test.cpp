@@ -240,6 +240,34 @@ TEST(Eval2, SubstituteHandlerAnswersNames) {
     EXPECT_EQ(eval.ErrorMessage(), u"Error resolving constant: y");
 }
 
+// Names reach the handler as one name however the editor wrote them: in brackets, and with
+// blanks kept around the dot of a qualified name; a keyword before a With member stays a keyword.
+TEST(Eval2, NamesReachTheHandlerWhole) {
+    const struct {
+        std::u16string_view text, first;
+    } cases[] = {
+        {u"[Limit] > 5", u"[Limit]"},
+        {u"[True]", u"[True]"},
+        {u"Module1 . LIMIT > 5", u"Module1.LIMIT"},
+        {u"Module1 .LIMIT", u"Module1.LIMIT"},
+        {u"Module1. LIMIT", u"Module1.LIMIT"},
+        {u"a.b . c", u"a.b.c"},
+        {u"LIMIT% > 5", u"LIMIT%"},
+        {u"Not .Visible", u".Visible"},
+    };
+    for (const auto& c : cases) {
+        Eval2 eval;
+        std::vector<std::u16string> asked;
+        eval.SetSubstituteHandler([&](std::u16string_view name, Variant& value) {
+            asked.emplace_back(name);
+            value = Variant::FromInteger(9);
+        });
+        eval.Evaluate(c.text, 6);
+        ASSERT_FALSE(asked.empty()) << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(asked.front(), c.first) << std::string(c.text.begin(), c.text.end());
+    }
+}
+
 // A bare whole number is read without tokens: the same value as the number read as a token in
 // a group, in every version, up to the longest exact one.
 TEST(Eval2, BareWholeNumbersReadAsTokensWould) {
