@@ -183,8 +183,9 @@ bool MTX2XML::OpenDatabase(std::u16string_view path) {
     int64_t items = 0;
     for (int32_t metricClass = 0; metricClass <= 4; ++metricClass) items += read_->GetClassSize(metricClass);
     if (items > kMaxItems) {
-        Prompts().MsgBox(u"Cannot export " + std::u16string(path) + u": the database holds " + Decimal(items) +
-                             u" items; the XML export takes at most " + Decimal(kMaxItems) + u".",
+        Prompts().MsgBox(u"Cannot export " + std::u16string(path) + u": the database holds " +
+                             Decimal(items) + u" items; the XML export takes at most " + Decimal(kMaxItems) +
+                             u".",
                          MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(kTitle));
         return false;
     }
