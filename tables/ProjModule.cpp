@@ -115,12 +115,10 @@ int32_t FindDazavazByAssemblyName(std::u16string_view name) {
 }
 
 size_t DazavazIndex::Hash::operator()(std::u16string_view text) const {
-    // The length and the last letters: paths of one folder differ at their ends, and every
-    // project resolves all its references at each pass.
-    constexpr size_t kTail = 24;
+    // Every letter: GUIDs made by a tool may differ in their first digits only, and paths of one
+    // folder at their ends; keys that shared a hash made each insertion walk all of them.
     uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
-    for (const char16_t c : text.substr(text.size() > kTail ? text.size() - kTail : 0))
-        hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
+    for (const char16_t c : text) hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
     return static_cast<size_t>(hash);
 }
 
@@ -152,6 +150,11 @@ void DazavazIndex::Refresh() {
         byName_.clear();
         indexed_.clear();
     }
+    IndexAppended();
+}
+
+void DazavazIndex::IndexAppended() {
+    const ProjTable& table = Projs();
     // The first project of a key keeps it, as the searches find the first.
     auto add = [](Map& map, std::u16string_view text, int32_t nr) {
         if (!text.empty()) map.try_emplace(std::u16string(text), nr);

@@ -54,6 +54,8 @@ class DazavazIndex {
     // Brings the index to the table as it stands now. The projects appended since are added;
     // when a project indexed before has other keys now, or the table is shorter, it starts again.
     void Refresh();
+    // Adds the projects appended since, for a caller that only appends meanwhile.
+    void IndexAppended();
     // How many times the index started again: answers found before a start may differ after it,
     // never while it only grows (the first project of a key keeps it).
     int64_t Starts() const { return starts_; }

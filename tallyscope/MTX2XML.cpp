@@ -29,6 +29,10 @@ constexpr std::u16string_view kTitle = u"Save metrics as XML";
 constexpr std::u16string_view kWriteErrorTitle = u"Error saving XML metrics";
 constexpr int32_t kFirstMetric = 1000;
 constexpr int32_t kLastMetric = 5101;
+// The items of all classes an export takes: each item is a row and a value per metric of its
+// class, about 1,200 bytes of XML, and the reader holds each class's names and one series at a
+// time. A million items write 1.2 GB in about 14 s with 130 MB; 50 million would write 60 GB.
+constexpr int64_t kMaxItems = int64_t{1} << 21;
 // The output is encoded and written in pieces of about this many characters.
 constexpr size_t kFlushChars = 1 << 16;
 
@@ -174,6 +178,15 @@ bool MTX2XML::OpenDatabase(std::u16string_view path) {
     if (!read_->OpenDatabase2(databaseNr_)) {
         Prompts().MsgBox(u"Failed to read " + std::u16string(path), MsgBoxButtons::vbOKOnly,
                          MsgBoxIcon::vbExclamation, std::u16string(kTitle));
+        return false;
+    }
+    int64_t items = 0;
+    for (int32_t metricClass = 0; metricClass <= 4; ++metricClass) items += read_->GetClassSize(metricClass);
+    if (items > kMaxItems) {
+        Prompts().MsgBox(u"Cannot export " + std::u16string(path) + u": the database holds " +
+                             Decimal(items) + u" items; the XML export takes at most " + Decimal(kMaxItems) +
+                             u".",
+                         MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, std::u16string(kTitle));
         return false;
     }
     return true;

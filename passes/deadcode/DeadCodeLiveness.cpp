@@ -564,12 +564,17 @@ int32_t ModuleState(int32_t logNr, bool used) {
 
 void SetModuleStates() {
     const std::vector<bool> used = FindUsedModules();
+    // The projects' startup modules, gathered once: a walk of the projects per module grew with
+    // projects times modules.
+    std::unordered_set<int32_t> startups;
+    for (const ProjRecord& proj : Projs())
+        if (proj.StartUpLogModNr != 0) startups.insert(proj.StartUpLogModNr);
     for (int32_t logNr = 1; logNr <= LogModules().Count(); ++logNr) {
         int32_t state = ModuleState(logNr, used[static_cast<size_t>(logNr)]);
         if (IsDead(state, false)) {
             if (modLogModule::IsAttributeClass(logNr))
                 state = kAttributeClassMember;
-            else if (modLogModule::IsStartupModule(logNr))
+            else if (startups.contains(logNr))
                 state = kRunBySystem;
         }
         LogModules()[logNr].Liveness = state;

@@ -198,6 +198,9 @@ void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index) {
     ResolveReferences(projNr, index, entries, 0, lookUps);
 }
 
+// AddDazavaz for a file that no project of the table has.
+bool AddUnlistedDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, bool showErrors);
+
 }  // namespace
 
 bool OpenInput(std::u16string_view path, bool nonInteractive) {
@@ -370,8 +373,12 @@ bool OpenDazavazGroup(std::u16string_view filename, bool nonInteractive) {
         state.BuildConfigurations = reader->GetConfigs();
     }
     const VBVersionCode version = reader->GetVBVersion();
+    // The projects listed so far, in one index that this loop only appends to: a search of the
+    // table per project grew with the square of the group's projects.
+    ProjModule::DazavazIndex listed;
     for (size_t i = 0; i < names.size(); ++i) {
-        if (!AddDazavaz(names[i], version, true)) continue;
+        listed.IndexAppended();
+        if (listed.ByFilename(names[i]) != 0 || !AddUnlistedDazavaz(names[i], version, true)) continue;
         auto& proj = Projs()[Projs().Count()];
         if (proj.Guid.empty()) proj.Guid = reader->GetDazavazGUID(static_cast<int32_t>(i) + 1);
     }
@@ -382,6 +389,12 @@ bool OpenDazavazGroup(std::u16string_view filename, bool nonInteractive) {
 
 bool AddDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, bool showErrors) {
     if (ProjModule::FindDazavazByFilename(projFilename) != 0) return false;
+    return AddUnlistedDazavaz(projFilename, vbVersionHint, showErrors);
+}
+
+namespace {
+
+bool AddUnlistedDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, bool showErrors) {
     if (Filename::DirectoryExists(projFilename)) {
         const int32_t nr = AddDazavazRecord(projFilename);
         if (nr == 0) return false;
@@ -405,6 +418,8 @@ bool AddDazavaz(std::u16string_view projFilename, VBVersionCode vbVersionHint, b
     Required(services.RegisterRootNamespace, "RegisterRootNamespace")(nr);
     return true;
 }
+
+}  // namespace
 
 int32_t AddDazavazRecord(std::u16string_view projFilename) {
     if (Projs().Count() >= ProjTable::kMaxProjs) return 0;

@@ -356,10 +356,10 @@ GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 240
                                          (partial_classes, 10000), (solution_projects, 1000))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
-# A solution's projects are still found by a search of the project list in phase 1, a few percent
-# of the work that grows faster than the count: 6 is its measured growth, the quadratic name table
-# it guards against made 16.6.
-GROWTH_LIMITS = {"solution_projects": 10.0}
+# Limits of cases that may grow faster than the default allows (none now: a solution's projects,
+# whose name table made 16.6 and whose search of the project list per project made 6.1, measure 4.2
+# since phase 1 finds them through indexes).
+GROWTH_LIMITS = {}
 GROWTH_RETRIES = 2
 # The least processor time above the start's that a size N must take to be compared, and how far N
 # may grow to reach it.

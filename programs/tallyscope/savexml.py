@@ -14,6 +14,8 @@ offscreen platform with private XDG folders.
   X server of its own, xvfb-run, where a window would show);
 - "/SAVEXMLDELS" on damaged databases (cut short, overwritten in the middle, another file) ends the
   same way, each database left where it was;
+- "/SAVEXMLDELS" on a consistent database of more items than the export takes is refused with an
+  error naming it, in no more memory than the small export takes;
 - "/?" after file arguments shows the help window, and the program ends when it closes.
 Nothing here measures time; the long waits only keep a hanging program from holding the run.
 
@@ -170,6 +172,37 @@ for name, data in damaged.items():
     if not os.path.exists(os.path.join(work, name)):
         failures.append(f"{name}: the damaged database was moved away")
 
+
+
+def peak_kb(arguments):
+    """Runs a silent export; answers its exit code, its standard error and its peak resident KB."""
+    started = subprocess.Popen([program, *arguments], env=env, cwd=work, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.PIPE, text=True)
+    error = started.stderr.read()
+    _, status, usage = os.wait4(started.pid, 0)
+    started.returncode = os.waitstatus_to_exitcode(status)
+    return started.returncode, error, usage.ru_maxrss
+
+
+# A consistent database of more items than the export takes (written by large_database.py from
+# the probe's): refused before any name or value is read, naming the file, the database kept and
+# no XML written. Judged by memory: the refusal costs no more than exporting the small database.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import large_database  # noqa: E402
+
+MAX_EXPORT_ITEMS = 1 << 21
+large_database.enlarge(saved, os.path.join(work, "large.mtx"), MAX_EXPORT_ITEMS + 1)
+small_code, _, small_kb = peak_kb(["inv.mtx", "/SAVEXMLDELS", "small.xml"])
+shutil.move(os.path.join(env["XDG_DATA_HOME"], "Trash", "files", "inv.mtx"), database)
+shutil.rmtree(os.path.join(env["XDG_DATA_HOME"], "Trash"))
+code, error, large_kb = peak_kb(["large.mtx", "/SAVEXMLDELS"])
+if small_code != 0 or code != 1 or os.path.join(work, "large.mtx") not in error or "at most 2097152" not in error:
+    failures.append(f"the large database: exit {code} (small {small_code}), standard error {error!r}")
+if not os.path.exists(os.path.join(work, "large.mtx")) or os.path.exists(os.path.join(work, "large.xml")):
+    failures.append("the large database was moved away or an XML of it was written")
+if large_kb > 1.5 * small_kb:
+    failures.append(f"refusing the large database took {large_kb} KB, the small export {small_kb} KB")
+
 # The help, even after file arguments, and no other window.
 code = on_screen(["inv.mtx", "/SAVEXML", "/?"], "Tallyscope Viewer v4.2 command line options", "Escape")
 if code not in (0, None):
@@ -181,4 +214,5 @@ if failures:
     print("\n".join(failures))
     sys.exit(1)
 shutil.rmtree(work)
-print("the viewer wrote the XML of Inventory and moved the database to the Trash")
+print("the viewer wrote the XML of Inventory and moved the database to the Trash; it refused the large database"
+      f" in {large_kb} KB (the small export {small_kb} KB)")

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <set>
 
 #include "readers/projects/FileSearch.h"
 #include "tables/AnalysisContext.h"
@@ -28,6 +29,12 @@ std::u16string LastName(std::u16string_view path) {
     const size_t slash = path.find_last_of(u"\\/");
     return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
 }
+
+// The files that hold library references, in file order: only these can stand for a project's
+// output, and a walk of every file per project grew with files times projects.
+struct ReferencingFiles {
+    std::set<int32_t> fileNrs;
+};
 
 }  // namespace
 
@@ -132,8 +139,10 @@ void ProjReader::OnAddFile(const std::u16string& filename, FileKind filetype,
     }
     if (fileNr <= 0) return;
     FileRecord& file = Files()[fileNr];
-    if (isLibrary && !FileModule::HasReferenceToLibID(fileNr, libid))
+    if (isLibrary && !FileModule::HasReferenceToLibID(fileNr, libid)) {
         file.LibraryReferences.push_back({filename, libid, u"", versionReq});
+        AnalysisContext::Current().Part<ReferencingFiles>().fileNrs.insert(fileNr);
+    }
     file.Description = description;
     if (isAutoGen) file.IsGenerated = true;
     file.DependentUpon = dependentUpon;
@@ -167,7 +176,9 @@ int32_t ProjReader::AddDazavazFile(const std::u16string& filename) {
     ProjRecord& rec = Projs()[CurProjNr];
     int32_t found = 0;
     const std::u16string exeName = LastName(rec.EXEName);
-    for (int32_t nr = 1; nr <= Files().Count() && found == 0; ++nr) {
+    for (const int32_t nr : AnalysisContext::Current().Part<ReferencingFiles>().fileNrs) {
+        if (found != 0) break;
+        if (!Files().IsValid(nr)) continue;
         const FileRecord& file = Files()[nr];
         if (file.LibraryReferences.empty()) continue;
         if ((!exeName.empty() && !Filename::FileExists(file.Path) &&

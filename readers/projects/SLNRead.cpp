@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CaseFold.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/LineEnd.h"
@@ -388,7 +389,10 @@ SLNRead::Step SLNRead::AddSolutionDazavaz(const std::u16string& path, const std:
 
     if (!target.empty() && Filename::PathExists(target)) {
         const Step step = CheckDazavazFile(target);
-        if (step == Step::Added) dazavazs_.push_back({target, guid, {}, position, length});
+        if (step == Step::Added) {
+            dazavazs_.push_back({target, guid, {}, position, length});
+            entriesByGuid_[CaseFold::LowerText(guid)].push_back(static_cast<int32_t>(dazavazs_.size()));
+        }
         return step;
     }
     if (!interactive_) return Step::PassedOver;
@@ -595,10 +599,15 @@ VBVersionCode SLNRead::GetVBVersion() {
     }
 }
 
+const std::vector<int32_t>& SLNRead::EntriesOfGUID(std::u16string_view guid) const {
+    static const std::vector<int32_t> kNone;
+    const auto it = entriesByGuid_.find(CaseFold::LowerText(guid));
+    return it == entriesByGuid_.end() ? kNone : it->second;
+}
+
 int32_t SLNRead::FindEntryByGUID(std::u16string_view guid) const {
-    for (size_t i = 0; i < dazavazs_.size(); ++i)
-        if (EqualsNoCase(dazavazs_[i].guid, guid)) return static_cast<int32_t>(i + 1);
-    return 0;
+    const std::vector<int32_t>& entries = EntriesOfGUID(guid);
+    return entries.empty() ? 0 : entries.front();
 }
 
 int32_t SLNRead::FindEntryByPath(std::u16string_view path) const {
@@ -611,9 +620,8 @@ std::u16string SLNRead::SLNConfigToDazavazConfig(const std::u16string& dazavazGU
                                                  const std::u16string& slnConfig,
                                                  bool getFullDazavazConfigName) const {
     std::u16string result;
-    for (const auto& dazavaz : dazavazs_) {
-        if (!EqualsNoCase(dazavaz.guid, dazavazGUID)) continue;
-        for (const auto& mapping : dazavaz.configs) {
+    for (const int32_t entry : EntriesOfGUID(dazavazGUID)) {
+        for (const auto& mapping : dazavazs_[static_cast<size_t>(entry - 1)].configs) {
             if (EqualsNoCase(mapping.solutionConfig, slnConfig)) {
                 result = getFullDazavazConfigName ? mapping.fullName : mapping.shortName;
                 break;

@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -123,6 +124,9 @@ class SLNRead final : public IProjGroupRead, public IProjGroupModify {
     void ParseGlobalSection(std::u16string_view line);
     void ParseSolutionItem(std::u16string_view line, int32_t lineStart);
     void FindSUOFile();
+    // The entries of a project GUID in solution order (without regard to case), from an index
+    // kept beside the list: every project of a solution asks for its own.
+    const std::vector<int32_t>& EntriesOfGUID(std::u16string_view guid) const;
     int32_t FindEntryByGUID(std::u16string_view guid) const;
     int32_t FindEntryByPath(std::u16string_view path) const;
     void ShiftPositions(int32_t position, int32_t newLength, int32_t oldLength);
@@ -139,6 +143,8 @@ class SLNRead final : public IProjGroupRead, public IProjGroupModify {
     int32_t formatVersion_ = 0;
     std::u16string suoFilename_;
     std::vector<SolutionDazavaz> dazavazs_;
+    // Lowered GUID -> its entries (1-based), in order.
+    std::unordered_map<std::u16string, std::vector<int32_t>> entriesByGuid_;
     std::vector<std::u16string> configs_;
     std::vector<SolutionItem> items_;
     std::vector<std::pair<std::u16string, std::u16string>> dependencies_;

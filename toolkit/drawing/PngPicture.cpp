@@ -150,8 +150,9 @@ StdPicture Decode(const std::vector<std::uint8_t>& png) {
 constexpr std::uint64_t kGifPixelsPerByte = 4096 * 8 / 12 + 1;
 
 // Whether a GIF whose logical screen has no width or height could fill the picture it makes: the
-// decoder then takes the size of the first frame, which a file of a few bytes may declare as
-// fifteen thousand pixels square (900 MB decoded) beyond any size the header shows.
+// decoder then takes the first frame's far edges (its place plus its size) as the screen's, which
+// a file of a few bytes may declare as fifteen thousand pixels square (900 MB decoded) beyond any
+// size the header shows, by the frame's size or by its place alone.
 static bool FillsItsFrame(const std::vector<std::uint8_t>& gif) {
     if (gif.size() < 13) return true;  // the decoder judges what it knows
     const std::uint32_t width = gif[6] | gif[7] << 8, height = gif[8] | gif[9] << 8;
@@ -161,9 +162,12 @@ static bool FillsItsFrame(const std::vector<std::uint8_t>& gif) {
     while (at < gif.size()) {
         if (gif[at] == 0x2C) {
             if (at + 9 > gif.size()) return true;
-            const std::uint64_t frameWidth = gif[at + 5] | gif[at + 6] << 8;
-            const std::uint64_t frameHeight = gif[at + 7] | gif[at + 8] << 8;
-            return frameWidth * frameHeight <= kGifPixelsPerByte * gif.size();
+            const auto edge = [&](size_t place, std::uint32_t declared) -> std::uint64_t {
+                if (declared != 0) return declared;
+                return std::uint64_t{gif[at + place]} + (gif[at + place + 1] << 8) + gif[at + place + 4] +
+                       (gif[at + place + 5] << 8);
+            };
+            return edge(1, width) * edge(3, height) <= kGifPixelsPerByte * gif.size();
         }
         // An extension: its introducer and label, then sub-blocks up to an empty one.
         if (gif[at] != 0x21) return true;

@@ -174,6 +174,9 @@ write_load("one.gif", b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x
 # A GIF of no screen size takes its frame's: 15000 x 15000 pixels in 35 bytes, a slow unit once.
 write_load("zero-screen.gif", b"GIF89a\x00\x00\x00\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
            b"\x2c\x00\x00\x00\x00\x98\x3a\x98\x3a\x00\x02\x02\x44\x01\x00\x3b")
+# Or its frame's far edges: one pixel placed at 14999, 14999 made the same picture, 28 s and 1.6 GB.
+write_load("offset-frame.gif", b"GIF89a\x00\x00\x00\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+           b"\x2c\x97\x3a\x97\x3a\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b")
 pix = b"\x00\x00\xff\x00"
 info = struct.pack("<IiiHHIIiiII", 40, 1, 1, 1, 24, 0, len(pix), 2835, 2835, 0, 0)
 write_load("one.bmp", b"BM" + struct.pack("<IHHI", 14 + len(info) + len(pix), 0, 0, 14 + len(info)) + info + pix)

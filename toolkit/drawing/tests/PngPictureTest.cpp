@@ -134,13 +134,14 @@ TEST(PngPicture, AGifBecomesAPaletteBitmapOfItsColours) {
     EXPECT_EQ(PngPicture::DecodeGif(PngOf(image)), nullptr);
 }
 
-// A logical screen of no size takes its first frame's: 15,000 x 15,000 pixels from 35 bytes (900 MB
-// decoded) is refused, as the same file with a frame its bytes can fill is read.
+// A logical screen of no size takes its first frame's far edges: 15,000 x 15,000 pixels from 35 bytes
+// (900 MB decoded), by a frame of that size or by a frame of one pixel placed at 14,999, is refused,
+// as the same file with a frame its bytes can fill is read.
 TEST(PngPicture, AGifOfNoScreenSizeWhoseFrameItsBytesCannotFillIsRefused) {
-    auto gif = [](std::uint16_t width, std::uint16_t height) {
-        std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9',  'a',  0,    0,    0, 0, 0x80, 0,
-                                           0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x2C, 0, 0, 0,    0};
-        for (std::uint16_t v : {width, height}) {
+    auto gif = [](std::uint16_t width, std::uint16_t height, std::uint16_t place = 0) {
+        std::vector<std::uint8_t> bytes = {'G',  'I', 'F', '8', '9', 'a', 0,    0,    0,    0,
+                                           0x80, 0,   0,   0,   0,   0,   0xFF, 0xFF, 0xFF, 0x2C};
+        for (std::uint16_t v : {place, place, width, height}) {
             bytes.push_back(static_cast<std::uint8_t>(v));
             bytes.push_back(static_cast<std::uint8_t>(v >> 8));
         }
@@ -149,7 +150,9 @@ TEST(PngPicture, AGifOfNoScreenSizeWhoseFrameItsBytesCannotFillIsRefused) {
     };
     EXPECT_EQ(gif(15000, 15000).size(), 35u);
     EXPECT_EQ(PngPicture::DecodeGif(gif(15000, 15000)), nullptr);
+    EXPECT_EQ(PngPicture::DecodeGif(gif(1, 1, 14999)), nullptr);
     EXPECT_EQ(PixelSize(PngPicture::DecodeGif(gif(3, 2))), std::make_pair(3, 2));
+    EXPECT_EQ(PixelSize(PngPicture::DecodeGif(gif(1, 1, 2))), std::make_pair(3, 3));
 }
 
 }  // namespace
