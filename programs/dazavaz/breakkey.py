@@ -1,11 +1,16 @@
 #!/usr/bin/python3
-"""Ctrl+Break stops a running analysis, through the real program under a virtual X display
-(xvfb-run -a -s "-screen 0 1280x900x24"): a generated VB6 project of 600,000 lines (its analysis
-lasts several seconds, so the key comes while it runs) is analysed twice. In the first run Ctrl+Break
-is pressed as soon as the file selection has closed: the analysis ends unfinished and the status bar
-says "Analysis not completed."; the second run is left to its end ("Ready!"). The two status
-bars differ, and the first run's window is the caption's project all the same. The screens are kept
-as OUTPUT-break.png and OUTPUT-complete.png.
+"""Keys and clicks of the main window through the real program, under a virtual X display
+(xvfb-run -a -s "-screen 0 1280x900x24"), on a generated VB6 project of 600,000 lines (its analysis
+lasts several seconds, so a key can come while it runs), analysed twice:
+
+1. Ctrl+Break, pressed as soon as the file selection has closed, stops the analysis: the status bar
+   says "Analysis not completed." and differs from the one of the second run, left to its end
+   ("Ready!"). Screens OUTPUT-break.png and OUTPUT-complete.png.
+2. After the complete run, a drag over the code view's first three lines and Ctrl+C put exactly
+   those lines (the module as shown, without its Attribute lines) on the clipboard (xclip reads it).
+   Screen OUTPUT-complete-copied.png.
+3. A right click on the tree's second module selects that node (the highlight moves to it) and shows
+   a pop-up menu, which Escape closes. Screen OUTPUT-complete-popup.png (the menu names modBench10).
 
 usage: breakkey.py DAZAVAZ SOURCE_ROOT OUTPUT-PREFIX
 
@@ -33,6 +38,19 @@ def geometry(driver, window):
     info = run(driver, "xwininfo", "-id", window).stdout
     value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
     return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+
+
+def copy_code(driver, program, left, top):
+    """Drags over the code view's first three lines and copies them with Ctrl+C: the clipboard."""
+    run(driver, "xdotool", "mousemove", str(left + 346), str(top + 57), "mousedown", "1")
+    time.sleep(0.3)
+    run(driver, "xdotool", "mousemove", str(left + 700), str(top + 81))
+    time.sleep(0.3)
+    run(driver, "xdotool", "mouseup", "1")
+    time.sleep(0.5)
+    run(driver, "xdotool", "key", "ctrl+c")
+    time.sleep(1.0)
+    return run(driver, "xclip", "-o", "-selection", "clipboard", check=False).stdout
 
 
 def analyse(dazavaz, project, config, output, press_break):
@@ -71,6 +89,30 @@ def analyse(dazavaz, project, config, output, press_break):
         screen.save(output)
         if program.poll() is not None:
             sys.exit(f"dazavaz ended ({program.returncode})")
+        if not press_break:
+            # Ctrl+C copies the code view's selection.
+            copied = copy_code(driver, program, left, top)
+            grab().save(output.replace(".png", "-copied.png"))
+            with open(os.path.join(os.path.dirname(project), "modBench1.bas"), encoding="cp1252", newline="") as f:
+                # The code view shows the module without its Attribute lines.
+                first = "\n".join([line for line in f.read().split("\r\n") if not line.startswith("Attribute ")][:3])
+            if copied.replace("\r\n", "\n").rstrip("\n") != first:
+                sys.exit(f"Ctrl+C copied {copied!r}, not the selected lines {first!r}")
+            # A right click on the tree's second module selects it and shows the pop-up of that node.
+            # (The menu opens at the pointer: the row is probed left of it.)
+            row, first_row = (left + 100, top + 187), (left + 100, top + 169)
+            run(driver, "xdotool", "mousemove", str(left + 170), str(row[1]), "click", "3")
+            time.sleep(1.5)
+            menu = grab()
+            menu.save(output.replace(".png", "-popup.png"))
+            run(driver, "xdotool", "key", "Escape")
+            time.sleep(1.0)
+            closed = grab()
+            # The highlight moves from the first module's row to the clicked one.
+            if not (menu.getpixel(row) != screen.getpixel(row) and menu.getpixel(first_row) == screen.getpixel(row)):
+                sys.exit("the right-clicked node is not the selected one")
+            if ImageChops.difference(menu, closed).getbbox() is None:
+                sys.exit("no pop-up menu showed after the right click")
         # The first status panel: the left third of the window's bottom line.
         return screen.crop((left, top + height - 22, left + width // 3, top + height))
     finally:
@@ -90,7 +132,7 @@ def main():
         complete = analyse(dazavaz, project, os.path.join(scratch, "config2"), output + "-complete.png", False)
         if ImageChops.difference(stopped, complete).getbbox() is None:
             sys.exit("the status bar after Ctrl+Break reads as after a complete analysis")
-        print(f"screens {output}-break.png and {output}-complete.png")
+        print(f"screens {output}-break.png, {output}-complete.png, -complete-copied.png, -complete-popup.png")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
