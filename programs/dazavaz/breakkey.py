@@ -9,7 +9,10 @@ lasts several seconds, so a key can come while it runs), analysed twice:
 2. After the complete run, a drag over the code view's first three lines and Ctrl+C put exactly
    those lines (the module as shown, without its Attribute lines) on the clipboard (xclip reads it).
    Screen OUTPUT-complete-copied.png.
-3. A right click on the tree's second module selects that node (the highlight moves to it) and shows
+3. A click on a link inside the module (MAX_MODBENCH1 in line 14) jumps to its declaration, and
+   Back (Alt+Left) shows the code exactly as before the jump. Screens OUTPUT-complete-jumped.png and
+   OUTPUT-complete-back.png.
+4. A right click on the tree's second module selects that node (the highlight moves to it) and shows
    a pop-up menu, which Escape closes. Screen OUTPUT-complete-popup.png (the menu names modBench10).
 
 usage: breakkey.py DAZAVAZ SOURCE_ROOT OUTPUT-PREFIX
@@ -98,6 +101,21 @@ def analyse(dazavaz, project, config, output, press_break):
                 first = "\n".join([line for line in f.read().split("\r\n") if not line.startswith("Attribute ")][:3])
             if copied.replace("\r\n", "\n").rstrip("\n") != first:
                 sys.exit(f"Ctrl+C copied {copied!r}, not the selected lines {first!r}")
+            # A click on a link inside the module (MAX_MODBENCH1 in line 14) jumps to its declaration;
+            # Back (Alt+Left) returns to the whole module as it was shown.
+            code = (left + 345, top + 177, left + 990, top + 330)
+            run(driver, "xdotool", "mousemove", str(left + 500), str(top + 213), "click", "1")
+            time.sleep(1.5)
+            jumped = grab()
+            jumped.save(output.replace(".png", "-jumped.png"))
+            run(driver, "xdotool", "key", "alt+Left")
+            time.sleep(1.5)
+            back = grab()
+            back.save(output.replace(".png", "-back.png"))
+            if ImageChops.difference(jumped.crop(code), screen.crop(code)).getbbox() is None:
+                sys.exit("the click on MAX_MODBENCH1 did not jump")
+            if ImageChops.difference(back.crop(code), screen.crop(code)).getbbox() is not None:
+                sys.exit("Back after a jump inside the module did not return to the code shown before")
             # A right click on the tree's second module selects it and shows the pop-up of that node.
             # (The menu opens at the pointer: the row is probed left of it.)
             row, first_row = (left + 100, top + 187), (left + 100, top + 169)
@@ -132,7 +150,7 @@ def main():
         complete = analyse(dazavaz, project, os.path.join(scratch, "config2"), output + "-complete.png", False)
         if ImageChops.difference(stopped, complete).getbbox() is None:
             sys.exit("the status bar after Ctrl+Break reads as after a complete analysis")
-        print(f"screens {output}-break.png, {output}-complete.png, -complete-copied.png, -complete-popup.png")
+        print(f"screens {output}-break.png, {output}-complete.png and -complete-copied, -jumped, -back, -popup")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
