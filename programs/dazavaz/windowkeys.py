@@ -12,10 +12,13 @@ lasts several seconds, so a key can come while it runs), analysed twice:
 3. A click on a link inside the module (MAX_MODBENCH1 in line 14) jumps to its declaration, and
    Back (Alt+Left) shows the code exactly as before the jump. Screens OUTPUT-complete-jumped.png and
    OUTPUT-complete-back.png.
-4. A right click on the tree's second module selects that node (the highlight moves to it) and shows
+4. A click inside Compute1 (no link) makes it the current procedure: the details panel's tab reads
+   "Function Compute1" instead of the declarations (Ctrl+T would open its call tree). Screen
+   OUTPUT-complete-current.png.
+5. A right click on the tree's second module selects that node (the highlight moves to it) and shows
    a pop-up menu, which Escape closes. Screen OUTPUT-complete-popup.png (the menu names modBench10).
 
-usage: breakkey.py DAZAVAZ SOURCE_ROOT OUTPUT-PREFIX
+usage: windowkeys.py DAZAVAZ SOURCE_ROOT OUTPUT-PREFIX
 
 X gives the key as the keysym Break (Ctrl+Pause). Without a window manager the keyboard goes to
 the window that is given the focus. Nothing here measures time; the long wait only keeps a hanging
@@ -116,6 +119,15 @@ def analyse(dazavaz, project, config, output, press_break):
                 sys.exit("the click on MAX_MODBENCH1 did not jump")
             if ImageChops.difference(back.crop(code), screen.crop(code)).getbbox() is not None:
                 sys.exit("Back after a jump inside the module did not return to the code shown before")
+            # A click inside Compute1 (on "Dim" in line 12, no link) makes it the current procedure:
+            # the details panel's last tab names it instead of the module's declarations.
+            tabs = (left + 300, top + 360, left + 700, top + 378)
+            run(driver, "xdotool", "mousemove", str(left + 362), str(top + 189), "click", "1")
+            time.sleep(1.5)
+            current = grab()
+            current.save(output.replace(".png", "-current.png"))
+            if ImageChops.difference(current.crop(tabs), back.crop(tabs)).getbbox() is None:
+                sys.exit("a click inside Compute1 did not make it the current procedure")
             # A right click on the tree's second module selects it and shows the pop-up of that node.
             # (The menu opens at the pointer: the row is probed left of it.)
             row, first_row = (left + 100, top + 187), (left + 100, top + 169)
@@ -141,7 +153,7 @@ def analyse(dazavaz, project, config, output, press_break):
 
 def main():
     dazavaz, source_root, output = sys.argv[1:4]
-    scratch = tempfile.mkdtemp(prefix="dazavaz-breakkey-")
+    scratch = tempfile.mkdtemp(prefix="dazavaz-windowkeys-")
     try:
         subprocess.run(["/usr/bin/python3", os.path.join(source_root, "tools", "generate-large-project.py"),
                         os.path.join(scratch, "big"), "600000"], check=True, stdout=subprocess.DEVNULL)
@@ -150,7 +162,7 @@ def main():
         complete = analyse(dazavaz, project, os.path.join(scratch, "config2"), output + "-complete.png", False)
         if ImageChops.difference(stopped, complete).getbbox() is None:
             sys.exit("the status bar after Ctrl+Break reads as after a complete analysis")
-        print(f"screens {output}-break.png, {output}-complete.png and -complete-copied, -jumped, -back, -popup")
+        print(f"screens {output}-break.png, {output}-complete.png and -complete-copied, -jumped, -back, -current, -popup")
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
