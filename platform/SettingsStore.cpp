@@ -485,6 +485,17 @@ void SettingsStore::Write(std::u16string_view section, std::u16string_view name,
     Modify("Write", [&](Content& content) { return SetValue(content, sectionName, name, value); });
 }
 
+void SettingsStore::WriteValues(std::u16string_view section,
+                                const std::vector<std::pair<std::u16string, std::u16string>>& values) {
+    const std::u16string sectionName = NormalizeSection(section);
+    Modify("WriteValues", [&](Content& content) {
+        bool changed = false;
+        for (const auto& [name, value] : values)
+            changed = SetValue(content, sectionName, name, value) || changed;
+        return changed;
+    });
+}
+
 void SettingsStore::DeleteValue(std::u16string_view section, std::u16string_view name) {
     const std::u16string folded = FoldCase(NormalizeSection(section));
     const std::u16string foldedName = FoldCase(name);

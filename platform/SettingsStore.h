@@ -37,6 +37,10 @@ class SettingsStore {
 
     std::optional<std::u16string> Read(std::u16string_view section, std::u16string_view name) const;
     void Write(std::u16string_view section, std::u16string_view name, std::u16string_view value);
+    // Several values of one section in one atomic change (one file written, not one a value); the
+    // other values of the section stay.
+    void WriteValues(std::u16string_view section,
+                     const std::vector<std::pair<std::u16string, std::u16string>>& values);
     void DeleteValue(std::u16string_view section, std::u16string_view name);
     // Removes the section with all its values and every subsection below it.
     void DeleteSection(std::u16string_view section);

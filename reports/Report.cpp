@@ -186,19 +186,8 @@ std::u16string ChooseReportFile(std::u16string_view Folder, std::u16string_view 
     for (int32_t skip = 2 * (index - 1); skip > 0; --skip) start = all.find(u'|', start) + 1;
     size_t end = all.find(u'|', all.find(u'|', start) + 1);
     if (end == std::u16string_view::npos) end = all.size();
-    FileDialogRequest request;
-    request.save = true;
-    request.title = u"Save report as";
-    request.filter = std::u16string(all.substr(start, end - start));
-    request.initialFolder = state.folder;
-    request.initialName = Filename::GetName(Numbered);
-    request.defaultExtension = Viewer::GetFileExtension(Type);
-    request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
-                    FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
-    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
-    if (answer.path.empty()) return {};
-    state.folder = Filename::GetDirectory(answer.path);
-    return answer.path;
+    return Viewer::AskReportFile(state.folder, all.substr(start, end - start), Filename::GetName(Numbered),
+                                 Type);
 }
 
 void ReportResourceFiles() {

@@ -114,6 +114,10 @@ ScriptedPrompts& ScriptedPrompts::AnswerFile(std::u16string path, int filterInde
     answers_.push_back(FileAnswer{std::move(path), filterIndex});
     return *this;
 }
+ScriptedPrompts& ScriptedPrompts::AnswerProposedFile() {
+    answers_.push_back(FileAnswer{std::u16string(), 0, true});
+    return *this;
+}
 ScriptedPrompts& ScriptedPrompts::AnswerFolder(std::u16string path) {
     answers_.push_back(FolderAnswer{std::move(path)});
     return *this;
@@ -163,6 +167,7 @@ FileDialogAnswer ScriptedPrompts::FileDialog(const FileDialogRequest& request) {
     requests_.push_back(request);
     std::optional<FileAnswer> answer = Next<FileAnswer>(prompt);
     if (!answer) return {std::u16string(), request.filterIndex};
+    if (answer->proposed) answer->path = request.initialFolder + u"/" + request.initialName;
     return {answer->path, answer->filterIndex > 0 ? answer->filterIndex : request.filterIndex};
 }
 

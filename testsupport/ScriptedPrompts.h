@@ -65,6 +65,8 @@ class ScriptedPrompts final : public UserPrompts {
     ScriptedPrompts& CancelInput();
     // The path chosen in an open or save dialog ("" cancels); filterIndex 0 keeps the caller's.
     ScriptedPrompts& AnswerFile(std::u16string path, int filterIndex = 0);
+    // The file a save dialog proposes (its initial name in its initial folder), taken as it stands.
+    ScriptedPrompts& AnswerProposedFile();
     ScriptedPrompts& AnswerFolder(std::u16string path);
 
     // Every prompt since construction or the last ExpectPrompts, in order.
@@ -89,6 +91,7 @@ class ScriptedPrompts final : public UserPrompts {
     struct FileAnswer {
         std::u16string path;
         int filterIndex;
+        bool proposed = false;
     };
     struct FolderAnswer {
         std::u16string path;

@@ -134,6 +134,17 @@ bool WriteText(SettingsStore& store, std::u16string_view section, std::u16string
     }
 }
 
+bool WriteTexts(SettingsStore& store, std::u16string_view section,
+                const std::vector<std::pair<std::u16string, std::u16string>>& texts) {
+    try {
+        store.WriteValues(section, texts);
+        return true;
+    } catch (...) {
+        InternalError::PassOver("PROFILE32.WriteTexts");
+        return false;
+    }
+}
+
 void DeleteSetting(SettingsStore& store, std::u16string_view section, std::u16string_view key) {
     // An empty section names the whole program key; wiping every setting is never meant.
     if (key.empty() && section.find_first_not_of(u'\\') == std::u16string_view::npos) return;

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "platform/SettingsStore.h"
 
@@ -90,6 +92,9 @@ T ReadSettingInRange(std::u16string_view section, std::u16string_view key, const
     return ReadSettingInRange(SettingsStore::Instance(), section, key, defaultValue, minimum, maximum);
 }
 
+// Several texts of one section in one change of the file; false (passed over) when it fails.
+[[nodiscard]] bool WriteTexts(SettingsStore& store, std::u16string_view section,
+                              const std::vector<std::pair<std::u16string, std::u16string>>& texts);
 // Stores the value as text, creating the section. Returns false when the store could not be
 // written; a caller that tells the user or does something else then checks it.
 [[nodiscard]] bool WriteText(SettingsStore& store, std::u16string_view section, std::u16string_view key,

@@ -114,6 +114,23 @@ std::u16string AskSiteDirectory(std::u16string_view DefaultPath) {
     return folder;
 }
 
+std::u16string AskReportFile(std::u16string& Folder, std::u16string_view Filter, std::u16string_view Name,
+                             ReportFileType FileType) {
+    FileDialogRequest request;
+    request.save = true;
+    request.title = u"Save report as";
+    request.filter = std::u16string(Filter);
+    request.initialFolder = Folder;
+    request.initialName = std::u16string(Name);
+    request.defaultExtension = GetFileExtension(FileType);
+    request.flags = FileDialogFlags::OverwritePrompt | FileDialogFlags::HideReadOnly |
+                    FileDialogFlags::PathMustExist | FileDialogFlags::NoReadOnlyReturn;
+    const FileDialogAnswer answer = TheHost().Prompts().FileDialog(request);
+    if (answer.path.empty()) return {};
+    Folder = Filename::GetDirectory(answer.path);
+    return answer.path;
+}
+
 bool IsViewerKind(int32_t Kind) {
     switch (Kind) {
         case 0:

@@ -67,6 +67,11 @@ void TakeSettings(ViewerSettingsForm& Form);
 // the remembered project folder; the chosen folder becomes the project folder. Empty when
 // cancelled.
 std::u16string AskSiteDirectory(std::u16string_view DefaultPath = {});
+// "Save report as" for a report whose format is chosen already: Filter is that format's one
+// filter, Name the name proposed, the dialog opens in Folder. The chosen file, its folder then
+// kept in Folder for the next report; empty when the user cancels.
+std::u16string AskReportFile(std::u16string& Folder, std::u16string_view Filter, std::u16string_view Name,
+                             ReportFileType FileType);
 
 // The words a program starts with for a command text and a file.
 std::vector<std::u16string> CommandArguments(std::u16string_view Program, std::u16string_view Filename);

@@ -1,11 +1,13 @@
 #include "devices/formats/XDisplay.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -20,10 +22,12 @@
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/LineEnd.h"
+#include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/Symbols.h"
+#include "vbruntime/TempFile.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -43,14 +47,163 @@ XDisplay::XDisplay() {
     SetFonts(u"", 0, u"", 0);
 }
 
+XDisplay::~XDisplay() {
+    RemoveParkFile();
+}
+
+// ---- Parking: a closed large document in a file ----
+
+namespace {
+
+// The park file holds the lines as they are in memory: per line its text, then its format, the
+// strings as a length and their UTF-16 units, the numbers as the machine has them (the file is
+// this process's own and never outlives it).
+class ParkWriter {
+  public:
+    explicit ParkWriter(std::FILE* file) : file_(file) {}
+    template <typename T>
+    void Value(const T& value) {
+        ok_ = ok_ && std::fwrite(&value, sizeof value, 1, file_) == 1;
+    }
+    void Text(const std::u16string& text) {
+        Value(static_cast<uint64_t>(text.size()));
+        ok_ = ok_ &&
+              (text.empty() || std::fwrite(text.data(), sizeof(char16_t), text.size(), file_) == text.size());
+    }
+    bool Ok() const { return ok_; }
+
+  private:
+    std::FILE* file_;
+    bool ok_ = true;
+};
+
+class ParkReader {
+  public:
+    explicit ParkReader(std::FILE* file) : file_(file) {}
+    template <typename T>
+    void Value(T& value) {
+        ok_ = ok_ && std::fread(&value, sizeof value, 1, file_) == 1;
+    }
+    void Text(std::u16string& text) {
+        uint64_t size = 0;
+        Value(size);
+        if (!ok_ || size > (uint64_t{1} << 32)) {
+            ok_ = false;
+            return;
+        }
+        text.resize(static_cast<size_t>(size));
+        ok_ = ok_ &&
+              (size == 0 || std::fread(text.data(), sizeof(char16_t), text.size(), file_) == text.size());
+    }
+    bool Ok() const { return ok_; }
+
+  private:
+    std::FILE* file_;
+    bool ok_ = true;
+};
+
+template <typename Stream, typename Format>
+void ParkFormat(Stream& stream, Format& f) {
+    stream.Value(f.Bold);
+    stream.Value(f.Italic);
+    stream.Value(f.FontSize);
+    stream.Text(f.FontName);
+    stream.Value(f.Charset);
+    stream.Value(f.Color);
+    stream.Value(f.Rule);
+    stream.Value(f.HeadingLevel);
+    stream.Value(f.KeepWithNext);
+    stream.Value(f.PageNumber);
+    stream.Value(f.ScreenBold);
+}
+
+}  // namespace
+
+bool XDisplay::Park() {
+    if (Parked() || lines_.empty()) return false;
+    size_t chars = 0;
+    for (const Line& line : lines_) chars += line.text.size();
+    if (chars < kParkChars) return false;
+    std::u16string path;
+    try {
+        path = TempFile::GetTempFilename(u"report", u"parked-");
+    } catch (...) {
+        // No file to park in: the document stays in memory, where it is still correct.
+        return false;
+    }
+    std::FILE* file = std::fopen(ToUtf8(path).c_str(), "wb");
+    bool ok = file != nullptr;
+    if (ok) {
+        ParkWriter writer(file);
+        for (const Line& line : lines_) {
+            writer.Text(line.text);
+            ParkFormat(writer, line.format);
+        }
+        ok = writer.Ok();
+        ok = std::fclose(file) == 0 && ok;
+    }
+    if (!ok) {
+        TempFile::RemoveTempFile(path);
+        return false;
+    }
+    parkFile_ = std::move(path);
+    parkedLines_ = lines_.size();
+    std::vector<Line>().swap(lines_);
+    // The lines were millions of small blocks: without a trim the freed pages stay the process's.
+    ::malloc_trim(0);
+    return true;
+}
+
+bool XDisplay::Unpark() {
+    if (!Parked()) return true;
+    std::vector<Line> lines;
+    std::FILE* file = std::fopen(ToUtf8(parkFile_).c_str(), "rb");
+    const int error = file == nullptr ? errno : 0;
+    bool ok = file != nullptr;
+    if (ok) {
+        try {
+            lines.reserve(parkedLines_);
+            ParkReader reader(file);
+            for (size_t n = 0; n < parkedLines_ && reader.Ok(); ++n) {
+                Line& line = lines.emplace_back();
+                reader.Text(line.text);
+                ParkFormat(reader, line.format);
+            }
+            ok = reader.Ok();
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        std::fclose(file);
+    }
+    if (!ok) {
+        TheHost().Prompts().MsgBox(u"The report cannot be shown again: its copy in " + parkFile_ +
+                                       u" cannot be read back (" +
+                                       FromUtf8(error != 0 ? std::strerror(error) : "incomplete") + u").",
+                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbExclamation, u"");
+        return false;
+    }
+    lines_ = std::move(lines);
+    RemoveParkFile();
+    return true;
+}
+
+void XDisplay::RemoveParkFile() {
+    if (parkFile_.empty()) return;
+    TempFile::RemoveTempFile(parkFile_);
+    parkFile_.clear();
+    parkedLines_ = 0;
+}
+
 // ---- The document ----
 
 void XDisplay::ResetDocument(bool KillOld) {
+    // The old lines go first: the window that closes now must not park a document that ends here.
+    RemoveParkFile();
+    lines_.clear();
+    lines_.shrink_to_fit();
     if (endAction_ == XDisplayEndAction::Show && KillOld) {
         TheHost().ReportWindow().CloseReportWindow();
     }
-    lines_.clear();
-    lines_.shrink_to_fit();
     lines_.reserve(1000);
     spill_ = HugeString();
     spilledLines_ = 0;
@@ -356,6 +509,7 @@ void XDisplay::EndDoc() {
 }
 
 void XDisplay::DisplayDoc() {
+    if (!Unpark()) return;
     TheHost().ReportWindow().ShowReport(shared_from_this());
 }
 

@@ -55,6 +55,9 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     static constexpr size_t kSpillBlock = 1024;
 
     XDisplay();
+    ~XDisplay() override;
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
 
     // IStdOutDevice
     void Anchor(std::u16string_view AnchorName) override {}
@@ -96,8 +99,16 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     // Called by the facade right after creating the device.
     void SetEndAction(XDisplayEndAction EA, std::u16string_view Filename);
     void SetTOCMinPages(uint8_t Minimum) { tocMinPages_ = Minimum; }
-    // Shows the document in the report window (an InternalFault when the program has no report window).
+    // Shows the document in the report window (an InternalFault when the program has no report window);
+    // a parked document is read back first.
     void DisplayDoc();
+    // A document of at least kParkChars characters whose window closed leaves memory: its lines go
+    // to a file of the program's private temporary folder, read back when it is shown again and
+    // removed with the document. A program that keeps the last screen report for "Reopen previous
+    // report" would otherwise hold hundreds of megabytes no window shows. False when it stays.
+    static constexpr size_t kParkChars = size_t{1} << 20;
+    bool Park();
+    bool Parked() const { return !parkFile_.empty(); }
     // Copies the report to the clipboard; the steps go on past errors, and the description of the
     // error that stopped a step is returned for the caller to show (empty when copied).
     [[nodiscard]] std::u16string CopyClip();
@@ -174,6 +185,9 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     void SetFonts(std::u16string_view FixedName, int32_t FixedCharset, std::u16string_view PropName,
                   int32_t PropCharset);
     void SpillLines();
+    // Reads a parked document back; false (the file's error said to the user) when it cannot.
+    bool Unpark();
+    void RemoveParkFile();
     bool SaveText(std::u16string& error);
     // The export's font-table number of a font; 1 for an empty name or one not in the table.
     int32_t FindFont(std::u16string_view FontName, int32_t Charset) const;
@@ -210,6 +224,8 @@ class XDisplay final : public IStdOutDevice, public std::enable_shared_from_this
     std::vector<FontEntry> rtfFonts_;
     bool tocAppended_ = false;
     size_t linesBeforeTOC_ = 0;
+    std::u16string parkFile_;
+    size_t parkedLines_ = 0;
 };
 
 }  // namespace codrovan

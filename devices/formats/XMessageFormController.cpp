@@ -59,6 +59,10 @@ void XMessageFormController::ScrollRange(int32_t lineCount, int32_t& max, int16_
     }
 }
 
+void XMessageFormController::Closed() {
+    if (document_) document_->Park();
+}
+
 void XMessageFormController::SetUp(const std::shared_ptr<XDisplay>& document) {
     document_ = document;
     // A window shown again for a document is set up like a new one: the range and the lines per
@@ -92,6 +96,7 @@ XMessageFormLayout XMessageFormController::Layout(int32_t innerWidth, int32_t in
     l.HScroll.Width = std::max(0, l.VScroll.Left - 2 * px - 15);
     l.HScroll.Height = hBarHeight;
     l.Corner = {l.HScroll.Left + l.HScroll.Width, l.HScroll.Top, vBarWidth, hBarHeight};
+    l.PaintHeight = l.BarsVisible ? std::max(0, l.HScroll.Top - l.Canvas.Top) : l.Canvas.Height;
     return l;
 }
 

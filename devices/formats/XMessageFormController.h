@@ -71,6 +71,9 @@ struct XMessageFormLayout {
     Box Canvas, VScroll, HScroll, Corner;
     // False when the window is too low for the bars: they stand out of sight.
     bool BarsVisible = true;
+    // The height of the canvas the document is drawn on: down to the horizontal bar, so that no
+    // line shows in the strip under the bar.
+    int32_t PaintHeight = 0;
 };
 
 class XMessageFormController {
@@ -88,6 +91,9 @@ class XMessageFormController {
     void SetUp(const std::shared_ptr<XDisplay>& document);
     const std::shared_ptr<XDisplay>& Document() const { return document_; }
     const std::u16string& Caption() const { return caption_; }
+    // The window closed: a large document gives its memory back until it is shown again
+    // (XDisplay::Park).
+    void Closed();
 
     ScrollBarState& VScroll() { return v_; }
     ScrollBarState& HScroll() { return h_; }

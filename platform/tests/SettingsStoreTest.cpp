@@ -56,6 +56,27 @@ TEST_F(SettingsStoreTest, WritesAndReadsValuesWithoutRegardToCase) {
     EXPECT_EQ(store.Read(u"\\Options\\Problems\\", u"Count"), u"12");
 }
 
+TEST_F(SettingsStoreTest, SeveralValuesOfASectionAreOneChangeOfTheFile) {
+    SettingsStore store(path_);
+    store.Write(u"WindowPlacement", u"Other.Left", u"7");
+    // An atomic change replaces the file: a new inode each time it is written.
+    const auto inode = [this] {
+        struct stat st {};
+        return ::stat(path_.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+    store.WriteValues(u"WindowPlacement",
+                      {{u"Select.Left", u"10"}, {u"Select.Top", u"20"}, {u"other.left", u"8"}});
+    const auto once = inode();
+    EXPECT_NE(once, before);
+    EXPECT_EQ(store.ReadSection(u"WindowPlacement"),
+              (std::vector<std::pair<std::u16string, std::u16string>>{
+                  {u"Other.Left", u"8"}, {u"Select.Left", u"10"}, {u"Select.Top", u"20"}}));
+    // Nothing changed: the file stays as it was.
+    store.WriteValues(u"WindowPlacement", {{u"Select.Left", u"10"}, {u"Select.Top", u"20"}});
+    EXPECT_EQ(inode(), once);
+}
+
 TEST_F(SettingsStoreTest, KeepsEveryCharacterOfNamesAndValues) {
     struct Case {
         std::u16string name, value;

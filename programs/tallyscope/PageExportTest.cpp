@@ -25,6 +25,7 @@
 #include "tallyscope/General.h"
 #include "tallyscope/MetricPages.h"
 #include "tallyscope/PageCharts.h"
+#include "tallyscope/htmlreports/ReportMetrics.h"
 #include "tallyscope/window/MetricsWindowLogic.h"
 #include "tallyscope/window/PageExport.h"
 #include "testsupport/QtTestApp.h"
@@ -188,8 +189,12 @@ class PageExportTest : public ::testing::Test {
         FormatNum::SetShortDatePattern(u"dd.MM.yyyy");
         ::setenv("XDG_DATA_HOME", dir_.Native("data").c_str(), 1);
         LocaleNumbers::Set(LocaleNumbers::Separators{u".", u"", u","});
+        // Reports go where "Save report as" is answered: the names it proposes, in the test's folder.
+        dir_.MakeDir("reports");
+        ReportMetrics::ReportFolder() = dir_.U16("reports");
     }
     void TearDown() override {
+        ReportMetrics::ReportFolder().clear();
         FormatNum::SetShortDatePattern(std::nullopt);
         LocaleNumbers::Set(std::nullopt);
     }
@@ -471,6 +476,7 @@ TEST_F(PageExportTest, SummaryAndStatisticsOfFilesProceduresAndLatestAnalyses) {
     if (std::getenv("CODROVAN_WRITE_GOLDEN") != nullptr)
         std::ofstream(golden, std::ios::binary) << ToUtf8(page);
     EXPECT_EQ(ToUtf8(page), ReadFile(golden));
+    prompts_.AnswerProposedFile();
     const std::string path = ToUtf8(exports_->ShowStatisticsReport());
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(path.substr(path.rfind('/') + 1, 5), "Stats");
@@ -496,7 +502,9 @@ TEST_F(PageExportTest, ChartsReportOfTheFirstPageAfterStart) {
     SaveAlpha();
     MetricsWindowLogic& logic = Open();
     ASSERT_EQ(logic.Pages().Page(0).FirstSeries, 2);
+    prompts_.AnswerProposedFile();
     const std::string path = ToUtf8(exports_->WriteChartsReport());
+    EXPECT_EQ(path, dir_.Native("reports/Charts.mht"));
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(launcher_.Calls().back().argv.back(), path);
     const std::string mht = RunCommand(
@@ -518,6 +526,7 @@ TEST_F(PageExportTest, ChartsReportWithoutPageOrPictures) {
     NoPictureMaker noPictures;
     MetricsWindowLogic& logic = Open(&noPictures);
     // Charts that cannot be drawn leave their image lines out; the paragraphs stay.
+    prompts_.AnswerProposedFile().AnswerProposedFile();
     std::string text = ReadFile(ToUtf8(exports_->WriteChartsReport()));
     EXPECT_EQ(text.find("<IMG"), std::string::npos);
     EXPECT_NE(text.find("<P>\r\n</P>\r\n<P>\r\n</P>"), std::string::npos) << text;

@@ -18,6 +18,7 @@
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -74,7 +75,12 @@ TEST(ReportsWiring, TheLimitsReportOfInventoryAgainstProcedureRules) {
     catalogue.programFolder = catalogue.currentFolder;
     ASSERT_EQ(MetricRead(catalogue).RecordCount(), 1);
 
+    const std::string reports = testing::TestTempPath("limits-reports");
+    std::filesystem::create_directories(reports);
+    ReportMetrics::ReportFolder() = FromUtf8(reports);
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    prompts.AnswerProposedFile();
     const std::u16string path = ReportMetrics::ReportLimits(catalogue, 1, limits);
     ASSERT_FALSE(path.empty());
     ASSERT_EQ(launcher.Calls().size(), 1u);
@@ -136,11 +142,18 @@ TEST(ReportsWiring, TheStatusReportOfInventoryAloneAndComparedWithLedger) {
     ASSERT_NE(inventory, 0);
     ASSERT_NE(ledger, 0);
 
+    // The user takes the names "Save report as" proposes, in a folder of their own.
+    const std::string reports = testing::TestTempPath("status-reports");
+    std::filesystem::remove_all(reports);
+    std::filesystem::create_directories(reports);
+    ReportMetrics::ReportFolder() = FromUtf8(reports);
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    prompts.AnswerProposedFile().AnswerProposedFile();
     const std::u16string alone = ReportMetrics::ReportStatus(catalogue, inventory, 0);
     const std::u16string compared = ReportMetrics::ReportStatus(catalogue, inventory, ledger);
-    ASSERT_EQ(alone, ReportMetrics::GetReportFolder() + u"/Status.mht");
-    ASSERT_EQ(compared, ReportMetrics::GetReportFolder() + u"/Status2.mht");
+    ASSERT_EQ(alone, FromUtf8(reports) + u"/Status.mht");
+    ASSERT_EQ(compared, FromUtf8(reports) + u"/Status2.mht");
     ASSERT_EQ(launcher.Calls().size(), 2u);
     EXPECT_EQ(launcher.Calls()[1].argv, (std::vector<std::string>{"xdg-open", ToUtf8(compared)}));
 

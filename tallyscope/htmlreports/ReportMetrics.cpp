@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "devices/formats/HTMLRoutines.h"
+#include "devices/formats/Viewer.h"
 #include "platform/Host.h"
-#include "platform/ProgramPath.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "tables/metricdata/CStats.h"
@@ -15,7 +15,6 @@
 #include "vbruntime/Filename.h"
 #include "vbruntime/FilenameMaker.h"
 #include "vbruntime/ShellAPI.h"
-#include "vbruntime/TempFile.h"
 
 #ifndef CODROVAN_VIEWER_WEB_DOMAIN
 #define CODROVAN_VIEWER_WEB_DOMAIN "codrovan.example"
@@ -27,7 +26,6 @@
 namespace codrovan::ReportMetrics {
 namespace {
 
-constexpr std::u16string_view kReportFolderName = u"Tallyscope reports";
 constexpr std::u16string_view kWebDomain = u"" CODROVAN_VIEWER_WEB_DOMAIN;
 constexpr std::u16string_view kWebSite = u"" CODROVAN_VIEWER_WEB_SITE;
 
@@ -38,24 +36,33 @@ void Line(std::u16string& page, std::u16string_view text) {
 
 }  // namespace
 
-std::u16string GetReportFolder() {
-    const std::u16string temp = TempFile::GetTempDirectory();
-    const std::u16string folder = Filename::GetAbsolutePath(temp, kReportFolderName);
-    if (Filename::DirectoryExists(folder) || Filename::MakeDirectory(folder, false)) return folder;
-    if (Filename::DirectoryExists(temp)) return temp;
-    return FromUtf8(ProgramPath::Folder());
+std::u16string& ReportFolder() {
+    static std::u16string folder;
+    return folder;
 }
 
-std::u16string ReportFolderPath() {
-    return Filename::GetAbsolutePath(TempFile::GetTempDirectory(), kReportFolderName);
+namespace {
+
+std::u16string ChooseReportFile(std::u16string_view BaseName, std::u16string_view Filter,
+                                ReportFileType Type) {
+    std::u16string& folder = ReportFolder();
+    const std::u16string extension = Viewer::GetFileExtension(Type);
+    std::u16string name = std::u16string(BaseName) + u"." + extension;
+    if (!folder.empty())
+        if (const std::u16string free = FilenameMaker::GetUniqueFilename(folder, BaseName, extension, 0);
+            !free.empty())
+            name = Filename::GetName(free);
+    return Viewer::AskReportFile(folder, Filter, name, Type);
 }
+
+}  // namespace
 
 std::u16string GetHTMLReportFilename(std::u16string_view BaseName) {
-    return FilenameMaker::GetUniqueFilename(GetReportFolder(), BaseName, u"html", 0);
+    return ChooseReportFile(BaseName, u"HTML page|*.html;*.htm", ReportFileType::HTML);
 }
 
 std::u16string GetMHTReportFilename(std::u16string_view BaseName) {
-    return FilenameMaker::GetUniqueFilename(GetReportFolder(), BaseName, u"mht", 0);
+    return ChooseReportFile(BaseName, u"MHT web archive|*.mht", ReportFileType::MHT);
 }
 
 std::u16string HTMLText(std::u16string_view Text) {

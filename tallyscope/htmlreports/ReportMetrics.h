@@ -1,6 +1,6 @@
 #pragma once
 // The viewer's reports: single HTML pages, or MHT archives when a page carries pictures, written
-// into the one report folder and opened with the desktop's program for them. The frame pieces
+// where the user chooses and opened with the desktop's program for them. The frame pieces
 // (folder, unique names, head, style sheet, footer, saving and opening, the outlier range) serve
 // every report and the main window's own pages; the reports themselves follow.
 //
@@ -24,16 +24,14 @@ class MHTSaver;
 
 namespace ReportMetrics {
 
-// The folder "Tallyscope reports" in the program's private temporary folder, created when
-// missing; that temporary folder itself when the report folder cannot be made, else the program's
-// folder.
-std::u16string GetReportFolder();
-// The folder "Tallyscope reports" where reports are saved, without creating it.
-std::u16string ReportFolderPath();
-// A path in the report folder that does not exist yet: BaseName, then BaseName2, BaseName3 ...
-// with the extension "html" or "mht"; empty when no unique name can be made.
+// Reports go where the user chooses: each asks in "Save report as" (the one filter of its
+// format), proposing BaseName, then BaseName2, BaseName3 ... with the extension "html" or "mht",
+// whichever names nothing in ReportFolder(). The chosen path, or empty when the user cancels.
 std::u16string GetHTMLReportFilename(std::u16string_view BaseName);
 std::u16string GetMHTReportFilename(std::u16string_view BaseName);
+// The folder the next "Save report as" opens in: where the last report was saved, else the one
+// the window set (the folder of the analysis it shows); empty until either.
+std::u16string& ReportFolder();
 
 // The escaped text with every character outside tab, LF, CR and printable ASCII as "&#N;".
 std::u16string HTMLText(std::u16string_view Text);
@@ -47,9 +45,9 @@ std::u16string StyleSheet();
 // the version; no line break.
 std::u16string HTMLFooter(std::u16string_view Prefix);
 
-// Saves the page under a new name for BaseName and opens it; the path saved, or empty when no
-// name could be made (nothing is said: the caller knows why) or the page could not be written
-// (a message names the file and the system's reason).
+// Saves the page in the file the user chooses for BaseName and opens it; the path saved, or
+// empty when the user cancelled or the page could not be written (a message names the file and
+// the system's reason).
 std::u16string SaveAndOpenHTMLReport(std::u16string_view Text, std::u16string_view BaseName);
 
 // The values of a series that are outliers ("<3, >120") or, AsRange, the range of those that are

@@ -279,12 +279,9 @@ std::u16string StatusLinesPicture(MetricRead* Reader, MetricRead* Reader2, int32
 }
 
 std::u16string ReportStatus(const MetricRead::Services& Catalogue, int32_t Database, int32_t Database2) {
+    // A cancelled "Save report as" writes nothing, and says nothing: the user chose so.
     const std::u16string path = GetMHTReportFilename(u"Status");
-    if (path.empty()) {
-        // No name is left: the archive writer would be given nothing to create.
-        CannotWrite(GetReportFolder() + u"/Status.mht", EEXIST);
-        return {};
-    }
+    if (path.empty()) return {};
     MHTSaver archive;
     errno = 0;
     if (!archive.Start(path, kTitle, General::kProgramTitle)) {

@@ -151,26 +151,33 @@ void MetricsCommands::XYChart() {
 
 // ---- Report
 
+void MetricsCommands::StartReportsBesideAnalysis() {
+    std::u16string& folder = ReportMetrics::ReportFolder();
+    if (!folder.empty()) return;
+    const std::u16string file = window_.Database().GetDatabaseFilename(window_.Pages().CurrentRecord());
+    if (!file.empty()) folder = Filename::GetDirectory(file);
+}
+
 void MetricsCommands::DataReport(int32_t index) {
+    StartReportsBesideAnalysis();
     const std::u16string file = ReportMetrics::GetHTMLReportFilename(u"Metrics");
-    if (file.empty()) {
-        TheHost().Prompts().MsgBox(u"Cannot generate file name.", MsgBoxButtons::vbOKOnly,
-                                   MsgBoxIcon::vbCritical, u"");
-        return;
-    }
+    if (file.empty()) return;
     if (!table_.writeTable) throw InternalFault("MetricsCommands.DataReport", "the command is not connected");
     table_.writeTable(file, index == 1);
 }
 
 void MetricsCommands::StatisticsReport() {
+    StartReportsBesideAnalysis();
     Call(table_.statisticsReport, u"StatisticsReport");
 }
 
 void MetricsCommands::ChartsReport() {
+    StartReportsBesideAnalysis();
     Call(table_.chartsReport, u"ChartsReport");
 }
 
 void MetricsCommands::CorrelationReport() {
+    StartReportsBesideAnalysis();
     PageCorrelation correlation(window_.Pages(), window_);
     if (correlation.BuildCorrelationText())
         ReportMetrics::ReportCorrelations(correlation.CorrelationMatrixText(),
@@ -178,11 +185,13 @@ void MetricsCommands::CorrelationReport() {
 }
 
 void MetricsCommands::StatusReport() {
+    StartReportsBesideAnalysis();
     const int32_t database = window_.SelectDazavaz(dialogs_.ProjectPicker());
     if (database > 0) ReportMetrics::ReportStatus(catalogue_, database, 0);
 }
 
 void MetricsCommands::CompareStatusReport() {
+    StartReportsBesideAnalysis();
     const int32_t current = window_.Pages().CurrentRecord();
     auto fill = [this, current](ListTarget& list) { window_.Database().FillCombo(list, 7, current); };
     int32_t first = 0, second = 0;
@@ -190,23 +199,26 @@ void MetricsCommands::CompareStatusReport() {
 }
 
 void MetricsCommands::LimitsReport() {
+    StartReportsBesideAnalysis();
     const int32_t database = window_.SelectDazavaz(dialogs_.ProjectPicker());
     if (database != 0 && window_.Limits() != nullptr)
         ReportMetrics::ReportLimits(catalogue_, database, *window_.Limits());
 }
 
 void MetricsCommands::MetricsList(bool sorted) {
+    StartReportsBesideAnalysis();
     if (sorted)
         ReportMetrics::ReportMetricsListSorted();
     else
         ReportMetrics::ReportMetricsList();
 }
 
-// Looking for saved reports does not make the folder.
+// The folder the last report was saved in (or where the next one is proposed).
 void MetricsCommands::ExploreReports() {
-    const std::u16string folder = ReportMetrics::ReportFolderPath();
-    if (!Filename::DirectoryExists(folder)) {
-        Exclamation(u"No reports in " + folder);
+    StartReportsBesideAnalysis();
+    const std::u16string folder = ReportMetrics::ReportFolder();
+    if (folder.empty() || !Filename::DirectoryExists(folder)) {
+        Exclamation(u"No report saved yet: each report goes where you choose in \"Save report as\".");
         return;
     }
     dialogs_.Open(folder);

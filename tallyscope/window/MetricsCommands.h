@@ -82,6 +82,8 @@ class MetricsCommands {
 
   private:
     PageCharts& Charts();
+    // The first "Save report as" opens in the folder of the analysis shown.
+    void StartReportsBesideAnalysis();
     void Show(std::unique_ptr<PageChart> chart);
     void Exclamation(const std::u16string& text) const;
     void Call(const std::function<void()>& command, const char16_t* name) const;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -101,14 +103,19 @@ void WritePlacementValue(std::u16string_view key, std::int32_t value) {
 
 void SaveWindowPlacement(PlacementWindow& window, std::int16_t instance) {
     const std::u16string base = KeyBase(window.Name(), instance);
-    WritePlacementValue(base + u".WindowState", window.WindowState());
-    const std::optional<Rect> normal = window.NormalRect();
-    if (!normal) return;
-    WritePlacementValue(base + u".Left", normal->Left);
-    WritePlacementValue(base + u".Top", normal->Top);
-    if (!window.Sizable()) return;
-    WritePlacementValue(base + u".Right", normal->Right);
-    WritePlacementValue(base + u".Bottom", normal->Bottom);
+    std::vector<std::pair<std::u16string, std::u16string>> values{
+        {base + u".WindowState", PROFILE32::ToSettingText(window.WindowState())}};
+    if (const std::optional<Rect> normal = window.NormalRect()) {
+        values.emplace_back(base + u".Left", PROFILE32::ToSettingText(normal->Left));
+        values.emplace_back(base + u".Top", PROFILE32::ToSettingText(normal->Top));
+        if (window.Sizable()) {
+            values.emplace_back(base + u".Right", PROFILE32::ToSettingText(normal->Right));
+            values.emplace_back(base + u".Bottom", PROFILE32::ToSettingText(normal->Bottom));
+        }
+    }
+    // One file written for the window, not one a value: each write waits for the disk (fsync),
+    // which a window closing on its way to an analysis would add to it.
+    PROFILE32::CountUnstoredSetting(PROFILE32::WriteTexts(PlacementStore(), kSection, values));
 }
 
 void RestoreWindowPlacement(PlacementWindow& window, bool restoreMinimizedAsNormal, int defaultWindowState,

@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "passes/naming/ui/DialogSupport.h"
 #include "passes/problems/Problems.h"
@@ -20,6 +21,7 @@
 #include "phase1/input/ChooseFilesHelper.h"
 #include "phase1/input/ui/frmChooseFiles.h"
 #include "platform/InternalFault.h"
+#include "platform/YieldPacer.h"
 #include "tables/CtrlMod.h"
 #include "tables/PhysModInfo.h"
 #include "tables/ProcModule.h"
@@ -440,12 +442,14 @@ void ProbView::Populate() {
     progressBar_->show();
     list_->hide();
     ProblemListRows rows;
-    // Each repaint of the bar flushes the window: it is drawn again only when its filled part has
-    // grown by three pixels, not on every call of the list fill.
+    // Each repaint of the bar flushes the window to the display: it is drawn again when its
+    // filled part has grown by three pixels and the window's pace has passed (a few times a
+    // second, as the analysis yields), not for every step of a list of thousands of problems.
     int drawnWidth = -3;
-    store.DisplayProblems(rows, [this, &drawnWidth](int32_t done, int32_t total) {
+    YieldPacer pacer(std::chrono::milliseconds(40));
+    store.DisplayProblems(rows, [this, &drawnWidth, &pacer](int32_t done, int32_t total) {
         const int filled = static_cast<int>(int64_t{progressBar_->width()} * done / std::max(total, 1));
-        if (filled < drawnWidth + 3 && done < total) return;
+        if (done < total && (filled < drawnWidth + 3 || !pacer.Due())) return;
         drawnWidth = filled;
         progressBar_->setRange(0, total);
         progressBar_->setValue(done);

@@ -10,6 +10,7 @@
 #include "devices/formats/Viewer.h"
 #include "devices/formats/ui/ReportOptions.h"
 #include "platform/ClassesRoot.h"
+#include "testsupport/TestTemp.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "vbruntime/PROFILE32.h"
 #include "vbruntime/ProgramVersions.h"
@@ -115,6 +116,16 @@ TEST(ReportOptionsTest, TheDialogShowsTheControllerAndItsPickers) {
     EXPECT_EQ(outputDir->text(), QStringLiteral("/tmp/reports/sub/"));
     dialog.ResetOutputDir();
     EXPECT_EQ(outputDir->text(), QStringLiteral("/default/"));
+    // A long folder is shown whole, from its start.
+    dialog.PickFolder = [](const std::u16string&) {
+        return std::u16string(u"/home/someone/Documents/Visual Basic projects/Reports of the analyses/");
+    };
+    dialog.SelectOutputDir();
+    EXPECT_GE(outputDir->minimumWidth(), outputDir->fontMetrics().horizontalAdvance(outputDir->text()));
+    EXPECT_EQ(outputDir->cursorPosition(), 0);
+    dialog.show();
+    ASSERT_TRUE(dialog.grab().save(QString::fromStdString(testing::TestTempPath("reportoptions.png"))));
+    dialog.ResetOutputDir();
     // The text row: untick, then browse a program.
     auto* textDefault = dialog.findChild<QCheckBox*>(QStringLiteral("Default0"));
     auto* textEditor = dialog.findChild<QLineEdit*>(QStringLiteral("EditorFile0"));

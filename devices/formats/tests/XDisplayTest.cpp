@@ -1,8 +1,11 @@
 // The screen report document: its lines and their formatting, its plain-text form, and copying.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "devices/formats/StdOutModule.h"
@@ -12,6 +15,7 @@
 #include "platform/InternalFault.h"
 #include "testsupport/ScopedServices.h"
 #include "vbruntime/Symbols.h"
+#include "vbruntime/TempFile.h"
 
 namespace codrovan {
 namespace {
@@ -197,6 +201,66 @@ TEST_F(ReportTest, AScreenReportClosesTheEarlierWindowAndIsShownAtTheEnd) {
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].mimeType, "text/rtf");
     EXPECT_EQ(items[1], (ClipboardItem{"text/plain;charset=utf-8", "[chart] of sizes\r\n\r\n\r\n"}));
+}
+
+TEST_F(ReportTest, AClosedLargeReportLeavesMemoryAndReopensAsItWas) {
+    StdOutModule::StartReport(0);
+    StdOutModule::Heading(1, u"Procedure call tree");
+    // Enough text to park: lines of 600 characters, bold and coloured in turns.
+    const size_t count = XDisplay::kParkChars / 600 + 2;
+    for (size_t n = 0; n < count; ++n) {
+        StdOutModule::Bold(n % 3 == 0);
+        StdOutModule::Color(n % 2 == 0 ? std::optional<int32_t>(0x0000FF) : std::nullopt);
+        StdOutModule::PrintLine(std::u16string(600, static_cast<char16_t>(u'a' + n % 26)) + u"é€");
+    }
+    StdOutModule::EndReport();
+    ASSERT_EQ(screen.shown.size(), 1u);
+    std::shared_ptr<XDisplay> doc = screen.shown[0];
+    const std::vector<std::u16string> texts = Texts(*doc);
+    std::vector<ReportLine> formats;
+    for (int32_t n = 1; n <= doc->LineCount(); ++n) formats.push_back(doc->LineFormat(n));
+    const std::string folder = ToUtf8(TempFile::GetTempDirectory());
+    const auto parkFiles = [&folder] {
+        int files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            files += entry.path().filename().string().starts_with("parked-");
+        return files;
+    };
+    const int before = parkFiles();
+    // The window closes: the lines leave memory for a file of the private folder.
+    ASSERT_TRUE(doc->Park());
+    EXPECT_TRUE(doc->Parked());
+    EXPECT_EQ(doc->LineCount(), 0);
+    EXPECT_EQ(parkFiles(), before + 1);
+    EXPECT_FALSE(doc->Park());
+    // Reopen previous report reads it back, line for line, and the file goes.
+    EXPECT_TRUE(StdOutModule::ReopenReport(true));
+    EXPECT_TRUE(StdOutModule::ReopenReport(false));
+    ASSERT_EQ(screen.shown.size(), 2u);
+    EXPECT_FALSE(doc->Parked());
+    EXPECT_EQ(parkFiles(), before);
+    EXPECT_EQ(Texts(*doc), texts);
+    ASSERT_EQ(doc->LineCount(), static_cast<int32_t>(formats.size()));
+    for (int32_t n = 1; n <= doc->LineCount(); ++n) {
+        const ReportLine& f = doc->LineFormat(n);
+        const ReportLine& g = formats[static_cast<size_t>(n - 1)];
+        EXPECT_EQ(std::tie(f.Bold, f.Italic, f.FontSize, f.FontName, f.Charset, f.Color, f.Rule,
+                           f.HeadingLevel, f.KeepWithNext, f.PageNumber, f.ScreenBold),
+                  std::tie(g.Bold, g.Italic, g.FontSize, g.FontName, g.Charset, g.Color, g.Rule,
+                           g.HeadingLevel, g.KeepWithNext, g.PageNumber, g.ScreenBold))
+            << n;
+    }
+    // A small report stays in memory; a parked document takes its file along when it goes.
+    ASSERT_TRUE(doc->Park());
+    StdOutModule::StartReport(0);
+    StdOutModule::PrintLine(u"small");
+    StdOutModule::EndReport();
+    const std::shared_ptr<XDisplay> small = screen.shown.back();
+    EXPECT_FALSE(small->Park());
+    EXPECT_FALSE(small->Parked());
+    screen.shown.clear();
+    doc.reset();
+    EXPECT_EQ(parkFiles(), before);
 }
 
 TEST(XDisplayTest, WithoutAReportWindowShowingIsAnInternalError) {

@@ -106,11 +106,14 @@ TEST(XMessageFormControllerTest, ALowWindowHidesTheBars) {
     EXPECT_EQ(tall.HScroll, (XMessageFormLayout::Box{45, tall.Canvas.Top + tall.Canvas.Height - 255 - 30,
                                                      tall.VScroll.Left - 45, 255}));
     EXPECT_EQ(tall.Corner, (XMessageFormLayout::Box{tall.VScroll.Left, tall.HScroll.Top, 255, 255}));
+    // The document is drawn down to the horizontal bar: nothing of the next line under it.
+    EXPECT_EQ(tall.PaintHeight, tall.HScroll.Top - tall.Canvas.Top);
     const XMessageFormLayout low =
         XMessageFormController::Layout(480 * 15, 60 * 15, 22 * 15, 2 * 15, 255, 255);
     EXPECT_FALSE(low.BarsVisible);
     EXPECT_EQ(low.VScroll.Left, 480 * 15);
     EXPECT_EQ(low.HScroll.Top, 60 * 15);
+    EXPECT_EQ(low.PaintHeight, low.Canvas.Height);
     // Keys and the wheel still scroll a window without bars.
     RecordingHost host;
     XMessageFormController form(host);

@@ -48,6 +48,10 @@ double ImageCanvas::TextWidth(std::u16string_view text) const {
     return QFontMetricsF(font_, &image_).horizontalAdvance(ToQString(text));
 }
 
+QColor ImageCanvas::BackgroundColor() const {
+    return ToQColor(background_);
+}
+
 void ImageCanvas::Clear() {
     image_.fill(ToQColor(background_));
 }

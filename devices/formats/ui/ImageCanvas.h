@@ -25,6 +25,7 @@ class ImageCanvas final : public ReportCanvas {
     int32_t Width() const override { return image_.width(); }
     int32_t Height() const override { return image_.height(); }
     void Clear() override;
+    QColor BackgroundColor() const;
     double TextHeight(std::u16string_view text) const override;
     int32_t TextColor() const override { return textColor_; }
     void SetTextColor(int32_t color) override { textColor_ = color; }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "toolkit/dialogs/FileDlg.h"
 #include "toolkit/dialogs/ui/SelectFolder.h"
@@ -98,6 +99,7 @@ ReportOptions::ReportOptions(QWidget* owner, std::function<std::u16string()> def
     outputDir_ = new QLineEdit(Q(controller_.OutputDir()), this);
     outputDir_->setObjectName(QStringLiteral("OutputDir"));
     outputDir_->setToolTip(QStringLiteral("Directory to create reports in"));
+    FitOutputDir();
     dirLabel->setBuddy(outputDir_);
     auto* select = new QPushButton(QStringLiteral("..."), this);
     select->setObjectName(QStringLiteral("SelectOutputDir"));
@@ -172,12 +174,21 @@ void ReportOptions::SelectOutputDir() {
     if (folder.empty()) return;
     controller_.SetOutputDir(folder);
     outputDir_->setText(Q(folder));
+    FitOutputDir();
+}
+
+void ReportOptions::FitOutputDir() {
+    // A folder path is read from its start: the field is as wide as the path (up to most of a
+    // screen), and shows its beginning.
+    outputDir_->setMinimumWidth(
+        std::min(outputDir_->fontMetrics().horizontalAdvance(outputDir_->text()) + 24, 900));
+    outputDir_->setCursorPosition(0);
 }
 
 void ReportOptions::ResetOutputDir() {
     controller_.ResetOutputDir();
     outputDir_->setText(Q(controller_.OutputDir()));
-    outputDir_->setCursorPosition(int(outputDir_->text().size()));
+    FitOutputDir();
     outputDir_->setFocus();
 }
 

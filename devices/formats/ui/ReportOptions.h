@@ -37,6 +37,7 @@ class ReportOptions final : public QDialog {
 
   private:
     void ShowRows();
+    void FitOutputDir();
 
     ReportOptionsController controller_;
     std::array<QCheckBox*, 8> default_{};

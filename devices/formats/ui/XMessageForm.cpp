@@ -42,6 +42,10 @@ class CanvasView final : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.drawImage(0, 0, canvas_.Image());
+        // Below the document's canvas: the bar, and the strip under it in the page's colour.
+        const int below = canvas_.Image().height();
+        if (below < height())
+            painter.fillRect(0, below, width(), height() - below, canvas_.BackgroundColor());
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::RightButton) popup_();
@@ -218,7 +222,7 @@ void XMessageForm::LayoutControls() {
     vScroll_->setVisible(l.BarsVisible);
     hScroll_->setVisible(l.BarsVisible);
     corner_->setVisible(l.BarsVisible);
-    canvas_.Resize(canvasWidget_->width(), canvasWidget_->height());
+    canvas_.Resize(canvasWidget_->width(), std::max(1, l.PaintHeight / kTwips));
     if (controller_.Document())
         controller_.VScroll().LargeChange = controller_.Document()->VScrollLargeChange(canvas_);
     SyncBars();
@@ -346,6 +350,7 @@ void XMessageForm::closeEvent(QCloseEvent* event) {
     CoordSave::WidgetPlacement placement(*this);
     CoordSave::SaveWindowPlacement(placement);
     QWidget::closeEvent(event);
+    controller_.Closed();
 }
 
 }  // namespace codrovan

@@ -1,6 +1,7 @@
 // A chart embedded in an MHT archive, read back by Python's MIME parser and PIL; nothing is left
 // in the Trash or the temporary folder.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -56,8 +57,7 @@ std::shared_ptr<CStats> Values(const std::vector<double>& values) {
 
 TEST(Bitmap2MHT, AChartDecodesFromTheArchiveAndNothingIsLeftBehind) {
     const std::string temp = ToUtf8(TempFile::GetTempDirectory());
-    const std::string path = ToUtf8(ReportMetrics::GetMHTReportFilename(u"Charts"));
-    ASSERT_FALSE(path.empty());
+    const std::string path = temp + "Charts-" + std::to_string(::getpid()) + ".mht";
     const std::set<std::string> tempBefore = FilesBelow(temp), trashBefore = FilesBelow(Trash::Folder());
 
     QuilChart chart;

@@ -16,6 +16,7 @@
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/RecordingLauncher.h"
 #include "testsupport/ScratchDir.h"
+#include "vbruntime/TempFile.h"
 
 namespace codrovan::testing {
 
@@ -125,12 +126,15 @@ inline std::string Html5libErrors(const std::string& path) {
     return out;
 }
 
-// Removes the report folder's contents so that each test starts with its plain names.
+// The tests' reports go to "Tallyscope reports" in the test's temporary folder: made where
+// "Save report as" opens, and emptied so that each test starts with its plain names.
 inline void ClearReportFolder() {
+    const std::string folder = ToUtf8(TempFile::GetTempDirectory()) + "Tallyscope reports";
     std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(ToUtf8(ReportMetrics::GetReportFolder()), ec))
+    std::filesystem::create_directories(folder, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
         std::filesystem::remove_all(entry.path(), ec);
+    ReportMetrics::ReportFolder() = FromUtf8(folder);
 }
 
 // The documents the launcher was asked to open, in order.

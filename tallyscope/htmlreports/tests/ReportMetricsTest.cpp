@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "platform/Utf.h"
@@ -81,27 +82,44 @@ TEST(ReportMetricsFrame, HeadStyleSheetAndFooter) {
     EXPECT_EQ(Utf8(ReportMetrics::HTMLText(u"a&\u00e9\t\u20ac")), "a&amp;&#233;\t&#8364;");
 }
 
-TEST(ReportMetricsFrame, ReportFolderAndUniqueNames) {
-    const std::u16string folder = ReportMetrics::GetReportFolder();
-    EXPECT_EQ(folder, TempFile::GetTempDirectory() + u"Tallyscope reports");
-    EXPECT_TRUE(std::filesystem::is_directory(ToUtf8(folder)));
+TEST(ReportMetricsFrame, EachReportAsksWhereItGoes) {
     ClearReportFolder();
+    const std::u16string folder = ReportMetrics::ReportFolder();
+    ScriptedPrompts prompts;
+    // The dialog proposes the plain name, then the first numbered one that is free.
+    prompts.AnswerProposedFile().AnswerProposedFile();
     EXPECT_EQ(ReportMetrics::GetMHTReportFilename(u"Status"), folder + u"/Status.mht");
     std::ofstream(ToUtf8(folder + u"/Status.mht")) << "x";
     EXPECT_EQ(ReportMetrics::GetMHTReportFilename(u"Status"), folder + u"/Status2.mht");
+    prompts.ExpectPrompts({Prompt::Save(u"Save report as", u"MHT web archive|*.mht"),
+                           Prompt::Save(u"Save report as", u"MHT web archive|*.mht")});
+    // The folder the user goes to is where the next report is proposed.
+    testing::ScratchDir elsewhere;
+    const std::u16string chosen = elsewhere.U16Path() + u"/mine.html";
+    prompts.AnswerFile(chosen).AnswerProposedFile();
+    EXPECT_EQ(ReportMetrics::GetHTMLReportFilename(u"Stats"), chosen);
+    EXPECT_EQ(ReportMetrics::ReportFolder(), elsewhere.U16Path());
+    EXPECT_EQ(ReportMetrics::GetHTMLReportFilename(u"Stats"), elsewhere.U16Path() + u"/Stats.html");
+    ASSERT_EQ(prompts.Requests().size(), 2u);
+    const auto& html = std::get<FileDialogRequest>(prompts.Requests()[0]);
+    EXPECT_EQ(html.filter, u"HTML page|*.html;*.htm");
+    EXPECT_EQ(html.initialFolder, folder);
+    EXPECT_EQ(html.initialName, u"Stats.html");
+    EXPECT_EQ(html.defaultExtension, u"html");
+    prompts.ExpectPrompts({Prompt::Save(u"Save report as", u"HTML page|*.html;*.htm"),
+                           Prompt::Save(u"Save report as", u"HTML page|*.html;*.htm")});
     ClearReportFolder();
 }
 
-TEST(ReportMetricsFrame, NoUniqueNameLeftSavesAndOpensNothing) {
+TEST(ReportMetricsFrame, ACancelledSaveWritesAndOpensNothing) {
     ClearReportFolder();
-    const std::string folder = ToUtf8(ReportMetrics::GetReportFolder());
-    std::ofstream(folder + "/Full.html") << "x";
-    for (int n = 2; n <= 10001; ++n) std::ofstream(folder + "/Full" + std::to_string(n) + ".html") << "x";
-    EXPECT_EQ(ReportMetrics::GetHTMLReportFilename(u"Full"), u"");
     RecordingLauncher launcher;
-    ScriptedPrompts prompts;  // no message: the caller says "Cannot generate file name."
+    ScriptedPrompts prompts;  // no message: the user chose not to save
+    prompts.AnswerFile(u"");
     EXPECT_EQ(ReportMetrics::SaveAndOpenHTMLReport(u"<HTML></HTML>", u"Full"), u"");
     EXPECT_TRUE(launcher.Calls().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(ToUtf8(ReportMetrics::ReportFolder())));
+    prompts.ExpectPrompts({Prompt::Save(u"Save report as", u"HTML page|*.html;*.htm")});
     ClearReportFolder();
 }
 
@@ -130,7 +148,7 @@ TEST(ReportMetricsFrame, APageThatCannotBeSavedOpensNothingAndSaysWhy) {
     ClearReportFolder();
     RecordingLauncher launcher;
     ScriptedPrompts prompts;
-    prompts.Answer(MsgBoxResult::vbOK);
+    prompts.AnswerProposedFile().Answer(MsgBoxResult::vbOK);
     // Root writes anywhere; a file size limit of 0 makes every write fail with EFBIG.
     struct sigaction ignore {
     }, previous{};
@@ -145,14 +163,16 @@ TEST(ReportMetricsFrame, APageThatCannotBeSavedOpensNothingAndSaysWhy) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::sigaction(SIGXFSZ, &previous, nullptr);
     EXPECT_EQ(path, u"");
-    prompts.ExpectPrompts({Prompt::Message(
-        u"Tallyscope",
-        u"Cannot write to " + ReportMetrics::GetReportFolder() + u"/Stats.html\r\nFile too large",
-        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    prompts.ExpectPrompts({Prompt::Save(u"Save report as", u"HTML page|*.html;*.htm"),
+                           Prompt::Message(u"Tallyscope",
+                                           u"Cannot write to " + ReportMetrics::ReportFolder() +
+                                               u"/Stats.html\r\nFile too large",
+                                           MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
     EXPECT_TRUE(testing::OpenedDocuments(launcher).empty());
     // The page that can be saved is UTF-8 with a byte-order mark, and opened.
+    prompts.AnswerProposedFile();
     const std::u16string saved2 = ReportMetrics::SaveAndOpenHTMLReport(u"<HTML>\u00e9</HTML>", u"Stats");
-    EXPECT_EQ(saved2, ReportMetrics::GetReportFolder() + u"/Stats.html");
+    EXPECT_EQ(saved2, ReportMetrics::ReportFolder() + u"/Stats.html");
     EXPECT_EQ(ReadFile(saved2), "\xEF\xBB\xBF<HTML>\xC3\xA9</HTML>");
     EXPECT_EQ(testing::OpenedDocuments(launcher), std::vector<std::string>{ToUtf8(saved2)});
     ClearReportFolder();
@@ -161,6 +181,8 @@ TEST(ReportMetricsFrame, APageThatCannotBeSavedOpensNothingAndSaysWhy) {
 TEST(ReportMetricsPages, CorrelationsPage) {
     ClearReportFolder();
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    prompts.AnswerProposedFile();
     const std::u16string matrix = u"Correlation r\tLINES\tA&B\r\nLINES\t\t0.9012\r\nA&B\t@@-0.5123$$\t\r\n";
     const std::u16string regression = u"LINES = 2 * A&B + 1\r\nA&B = 0.5 * LINES\r\n\r\nCC = 3 * LINES";
     const std::u16string path = ReportMetrics::ReportCorrelations(matrix, regression);
@@ -187,7 +209,7 @@ TEST(ReportMetricsPages, CorrelationsPage) {
         "LINES</P>\r\n" +
         Utf8(ReportMetrics::HTMLFooter(u"")) + "\r\n</BODY></HTML>\r\n";
     EXPECT_EQ(ReadFile(path), expected);
-    EXPECT_EQ(path, ReportMetrics::GetReportFolder() + u"/Correlations.html");
+    EXPECT_EQ(path, ReportMetrics::ReportFolder() + u"/Correlations.html");
     EXPECT_EQ(testing::Html5libErrors(ToUtf8(path)), "");
     EXPECT_EQ(testing::OpenedDocuments(launcher), std::vector<std::string>{ToUtf8(path)});
     ClearReportFolder();
@@ -196,10 +218,12 @@ TEST(ReportMetricsPages, CorrelationsPage) {
 TEST(ReportMetricsPages, MetricsLists) {
     ClearReportFolder();
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    prompts.AnswerProposedFile().AnswerProposedFile();
     const std::u16string grouped = ReportMetrics::ReportMetricsList();
     const std::u16string sorted = ReportMetrics::ReportMetricsListSorted();
-    ASSERT_EQ(grouped, ReportMetrics::GetReportFolder() + u"/MetricsList.html");
-    ASSERT_EQ(sorted, ReportMetrics::GetReportFolder() + u"/MetricsListSorted.html");
+    ASSERT_EQ(grouped, ReportMetrics::ReportFolder() + u"/MetricsList.html");
+    ASSERT_EQ(sorted, ReportMetrics::ReportFolder() + u"/MetricsListSorted.html");
     EXPECT_EQ(testing::OpenedDocuments(launcher),
               (std::vector<std::string>{ToUtf8(grouped), ToUtf8(sorted)}));
     const std::string groupedPage = ReadFile(grouped), sortedPage = ReadFile(sorted);
@@ -280,10 +304,13 @@ TEST(ReportMetricsPages, LimitsReportNamesAndFailures) {
     MetricLimits limits(catalogue.Settings());
     ASSERT_TRUE(limits.Load(1));
     RecordingLauncher launcher;
+    std::optional<ScriptedPrompts> saves(std::in_place);
+    saves->AnswerProposedFile().AnswerProposedFile();
     const std::u16string first = ReportMetrics::ReportLimits(catalogue.Services(), 1, limits);
     const std::u16string second = ReportMetrics::ReportLimits(catalogue.Services(), 1, limits);
-    EXPECT_EQ(first, ReportMetrics::GetReportFolder() + u"/Limits.html");
-    EXPECT_EQ(second, ReportMetrics::GetReportFolder() + u"/Limits2.html");
+    EXPECT_EQ(first, ReportMetrics::ReportFolder() + u"/Limits.html");
+    EXPECT_EQ(second, ReportMetrics::ReportFolder() + u"/Limits2.html");
+    saves.reset();
     EXPECT_EQ(testing::OpenedDocuments(launcher), (std::vector<std::string>{ToUtf8(first), ToUtf8(second)}));
     EXPECT_EQ(testing::Html5libErrors(ToUtf8(first)), "");
     const std::string page = ReadFile(first);

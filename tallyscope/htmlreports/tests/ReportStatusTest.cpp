@@ -78,8 +78,10 @@ TEST(ReportStatus, ThePageOfOneDatabaseAtTheThresholds) {
     testing::ReportCatalogue catalogue;
     catalogue.Add("edges.mtx", EdgesDatabase("Edges & Co"));
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    prompts.AnswerProposedFile();
     const std::u16string path = ReportMetrics::ReportStatus(catalogue.Services(), 1, 0);
-    ASSERT_EQ(path, ReportMetrics::GetReportFolder() + u"/Status.mht");
+    ASSERT_EQ(path, ReportMetrics::ReportFolder() + u"/Status.mht");
     EXPECT_EQ(testing::OpenedDocuments(launcher), std::vector<std::string>{ToUtf8(path)});
     const std::string archive = ReadFile(path);
     EXPECT_NE(archive.find("Subject: Project status report\r\n"), std::string::npos);
@@ -188,6 +190,8 @@ TEST(ReportStatus, SizeClassesAndTheLogicalLinesPie) {
     catalogue.Add("b.mtx", LinesDatabase("B", 0));
     catalogue.Add("c.mtx", LinesDatabase("C", 500000));
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    for (int i = 0; i < 3; ++i) prompts.AnswerProposedFile();
     const struct {
         int32_t database;
         const char* sentence;
@@ -203,8 +207,7 @@ TEST(ReportStatus, SizeClassesAndTheLogicalLinesPie) {
             std::string::npos);
     }
     EXPECT_EQ(testing::OpenedDocuments(launcher).size(), 3u);
-    EXPECT_EQ(testing::OpenedDocuments(launcher)[2],
-              ToUtf8(ReportMetrics::GetReportFolder() + u"/Status3.mht"));
+    EXPECT_EQ(testing::OpenedDocuments(launcher)[2], ToUtf8(ReportMetrics::ReportFolder() + u"/Status3.mht"));
     ClearReportFolder();
 }
 
@@ -215,6 +218,8 @@ TEST(ReportStatus, AJapaneseTitleReachesThePageAsCharacterReferences) {
                   LinesDatabase("\xE5\x9C\xA8\xE5\xBA\xAB\xE7\xAE\xA1\xE7\x90\x86", 120));  // 在庫管理
     catalogue.Add("z.mtx", LinesDatabase("Z\xC3\xBCrich", 80));
     RecordingLauncher launcher;
+    ScriptedPrompts prompts;
+    prompts.AnswerProposedFile();
     const std::u16string path = ReportMetrics::ReportStatus(catalogue.Services(), 1, 2);
     ASSERT_FALSE(path.empty());
     const std::string page = PagePart(ReadFile(path));
@@ -267,10 +272,10 @@ TEST(ReportStatus, RefusalsOpenNothingAndLeaveNoArchive) {
     catalogue.Add("a.mtx", LinesDatabase("A", 100));
     RecordingLauncher launcher;
     ScriptedPrompts prompts;
-    for (int i = 0; i < 3; ++i) prompts.Answer(MsgBoxResult::vbOK);
+    for (int i = 0; i < 3; ++i) prompts.AnswerProposedFile().Answer(MsgBoxResult::vbOK);
     EXPECT_EQ(ReportMetrics::ReportStatus(catalogue.Services(), 7, 0), u"");
     EXPECT_EQ(ReportMetrics::ReportStatus(catalogue.Services(), 1, 9), u"");
-    const std::string folder = ToUtf8(ReportMetrics::GetReportFolder());
+    const std::string folder = ToUtf8(ReportMetrics::ReportFolder());
     EXPECT_TRUE(std::filesystem::is_empty(folder));
     {
         ::chmod(folder.c_str(), 0555);
@@ -279,11 +284,15 @@ TEST(ReportStatus, RefusalsOpenNothingAndLeaveNoArchive) {
         EXPECT_EQ(ReportMetrics::ReportStatus(catalogue.Services(), 1, 0), u"");
     }
     ::chmod(folder.c_str(), 0755);
+    const Prompt save = Prompt::Save(u"Save report as", u"MHT web archive|*.mht");
     prompts.ExpectPrompts(
-        {Prompt::Message(u"Tallyscope", u"Could not open database 1", MsgBoxIcon::vbExclamation,
+        {save,
+         Prompt::Message(u"Tallyscope", u"Could not open database 1", MsgBoxIcon::vbExclamation,
                          MsgBoxButtons::vbOKOnly),
+         save,
          Prompt::Message(u"Tallyscope", u"Could not initialize MR", MsgBoxIcon::vbExclamation,
                          MsgBoxButtons::vbOKOnly),
+         save,
          Prompt::Message(u"Tallyscope",
                          u"Cannot write to " + FromUtf8(folder) + u"/Status.mht\r\nPermission denied",
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});

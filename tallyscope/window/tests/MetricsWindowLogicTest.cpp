@@ -675,23 +675,26 @@ TEST_F(MetricsCommandsTest, ReportsOfAProjectNeedAChoice) {
     prompts_.ExpectPrompts({});
 }
 
-TEST_F(MetricsCommandsTest, ExploringReportsWithoutTheirFolder) {
+TEST_F(MetricsCommandsTest, ExploringReportsOpensTheFolderOfTheLastOne) {
     const std::string scratch = codrovan::testing::TestTempPath("explore-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
-    const std::string before = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
-    ::setenv("TMPDIR", scratch.c_str(), 1);
-    const std::u16string folder = ReportMetrics::ReportFolderPath();
-    if (ToUtf8(folder).rfind(scratch, 0) != 0) GTEST_SKIP() << "the temporary folder was chosen before";
-    std::filesystem::remove_all(ToUtf8(folder));
+    std::filesystem::remove_all(scratch);
     MetricsCommands& commands = Commands(0);
+    // No report saved, and no analysis file whose folder the first one would be proposed in.
+    ReportMetrics::ReportFolder().clear();
     prompts_.Answer(MsgBoxResult::vbOK);
     commands.ExploreReports();
-    prompts_.ExpectPrompts({Exclamation(u"No reports in " + folder)});
-    EXPECT_FALSE(std::filesystem::exists(ToUtf8(folder)));
-    std::filesystem::create_directories(ToUtf8(folder));
+    prompts_.ExpectPrompts(
+        {Exclamation(u"No report saved yet: each report goes where you choose in \"Save report as\".")});
+    ReportMetrics::ReportFolder() = FromUtf8(scratch);
+    prompts_.Answer(MsgBoxResult::vbOK);
     commands.ExploreReports();
-    EXPECT_EQ(dialogs_.opened, std::vector<std::u16string>{folder});
-    ::setenv("TMPDIR", before.c_str(), 1);
+    prompts_.ExpectPrompts(
+        {Exclamation(u"No report saved yet: each report goes where you choose in \"Save report as\".")});
+    std::filesystem::create_directories(scratch);
+    commands.ExploreReports();
+    EXPECT_EQ(dialogs_.opened, std::vector<std::u16string>{FromUtf8(scratch)});
+    ReportMetrics::ReportFolder().clear();
+    std::filesystem::remove_all(scratch);
 }
 
 TEST_F(MetricsCommandsTest, DisplayChartsIsStoredAndHidesThePanes) {

@@ -1,6 +1,8 @@
 #include "toolkit/dialogs/ui/SelectFolder.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/VISUALFX.h"
@@ -28,6 +31,12 @@ std::u16string Run(SelectFolderDialog& dialog, const std::u16string& defaultPath
     if (suggested) dialog.Logic().SetNameOnly(*suggested);
     dialog.Refresh();
     VISUALFX::SetDialogFont(dialog);
+    // A long caption ("Analyze all source files in directory path") is read whole in the title
+    // bar: the dialog is as wide as it, with room for the title bar's buttons.
+    const int titleWidth =
+        QFontMetrics(QApplication::font()).horizontalAdvance(dialog.windowTitle()) * 6 / 5 + 120;
+    if (dialog.width() < titleWidth) dialog.resize(titleWidth, dialog.height());
+    dialog.setMinimumWidth(std::max(dialog.minimumWidth(), titleWidth));
     if (QWidget* owner = dialog.parentWidget()) VISUALFX::CenterFormOver(*owner, dialog);
     dialog.exec();
     return dialog.Logic().Accepted() ? dialog.Logic().Name() : std::u16string();

@@ -14,6 +14,7 @@
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "platform/InternalError.h"
 #include "toolkit/dialogs/HtmlHelp.h"
@@ -260,6 +261,7 @@ void Super::BuildControls() {
     listName_ = new QLabel(QStringLiteral("Files in Super Project:"), client);
     listName_->setObjectName(QStringLiteral("ListName"));
     listView_ = new QTreeWidget(client);
+    listView_->setTextElideMode(Qt::ElideMiddle);
     listView_->setObjectName(QStringLiteral("SuperListView"));
     listView_->setRootIsDecorated(false);
     listView_->setUniformRowHeights(true);
@@ -453,6 +455,12 @@ void Super::ShowList(const SuperList& list) {
     listName_->setText(Q(list.listName));
     moduleCount_->setText(Q(list.moduleCount));
     moduleReuse_->setText(Q(list.moduleReuse));
+    // The names and paths of the first column get all the room the counts and project names
+    // leave; a path still too long loses its middle, so that both its file name and its folder
+    // stay readable.
+    for (int c = 0; c < 3; ++c) listView_->resizeColumnToContents(c);
+    const int room = listView_->viewport()->width() - listView_->columnWidth(1) - listView_->columnWidth(2);
+    listView_->setColumnWidth(0, std::max(std::min(listView_->columnWidth(0), room), 80));
     ListViewFunc::StretchLastColumn(*listView_);
 }
 
