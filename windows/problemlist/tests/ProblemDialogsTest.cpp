@@ -11,13 +11,17 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
+#include "passes/problems/FilterPages.h"
 #include "passes/problems/Problems.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -384,6 +388,65 @@ TEST_F(ProblemDialogsTest, ShowingAFilterTicksNothingElse) {
         Child<QPushButton>(Editor(), "bCancel")->click();
     });
     EXPECT_EQ(Editor().Display(filter, false), 0);
+}
+
+// Every rule is on exactly the pages its rows name: ticking every check box of one page of the
+// editor, and no other, and saving switches on the rules that the rows of that page name (by tag,
+// by binding, by upgrade category, or as the rule they follow) and no other rule.
+TEST_F(ProblemDialogsTest, EveryRuleIsOnThePagesItsRowsName) {
+    using FilterPages::Bind;
+    const int32_t filter = Import();
+    ASSERT_NE(filter, 0);
+    const auto pages = FilterPages::Pages();
+    std::map<int32_t, std::set<int>> named;
+    for (int page = 0; page < static_cast<int>(pages.size()); ++page) {
+        std::set<int32_t> rules;
+        for (const FilterPages::Row& row : pages[static_cast<size_t>(page)].rows) {
+            if (row.tag != 0) rules.insert(row.tag);
+            const Bind bind = row.binding.bind;
+            if (bind == Bind::Enabled || bind == Bind::EnabledExactly || bind == Bind::EnabledFromAny)
+                for (const int32_t rule : row.binding.rules)
+                    if (rule != 0) rules.insert(rule);
+            if (bind == Bind::Category)
+                for (int32_t kind = 1; kind <= kFilterRuleSlots; ++kind)
+                    if (Store().GetType(kind) == static_cast<int32_t>(ProblemType::VBNETCompatibility) &&
+                        Store().GetVBNETProblemType(kind, false) == row.binding.bits)
+                        rules.insert(kind);
+        }
+        for (const FilterPages::Follower& follower : FilterPages::Followers())
+            if (rules.count(follower.leader)) rules.insert(follower.rule);
+        for (const int32_t rule : rules) named[rule].insert(page);
+    }
+    ASSERT_GT(named.size(), 150u);
+
+    // The rules on after saving with the boxes of one page ticked (-1: no box).
+    auto savedWithPage = [&](int page) {
+        WhenShown([&] {
+            QWidget* shown =
+                page < 0
+                    ? nullptr
+                    : Child<QWidget>(Editor(), QStringLiteral("Page(%1)").arg(page).toUtf8().constData());
+            for (QCheckBox* box : Editor().findChildren<QCheckBox*>()) {
+                // The rules between the boxes stay out of it: each box is set alone.
+                const QSignalBlocker quiet(box);
+                box->setChecked(shown && shown->isAncestorOf(box));
+            }
+            Child<QPushButton>(Editor(), "bSave")->click();
+        });
+        EXPECT_EQ(Editor().Display(filter, false), filter);
+        std::set<int32_t> on;
+        for (int32_t kind = 1; kind <= kFilterRuleSlots; ++kind)
+            if (Store().Filter(filter).Rules[static_cast<size_t>(kind)].Enabled) on.insert(kind);
+        return on;
+    };
+    const std::set<int32_t> always = savedWithPage(-1);
+    std::map<int32_t, std::set<int>> shown;
+    for (int page = 0; page < static_cast<int>(pages.size()); ++page)
+        for (const int32_t rule : savedWithPage(page))
+            if (!always.count(rule)) shown[rule].insert(page);
+    for (const int32_t rule : always) named.erase(rule);
+    for (const auto& [rule, onPages] : named) EXPECT_EQ(shown[rule], onPages) << "rule " << rule;
+    for (const auto& [rule, onPages] : shown) EXPECT_TRUE(named.count(rule)) << "rule " << rule;
 }
 
 // Every page grabbed to a picture, at the first and at the largest text size: each control lies
