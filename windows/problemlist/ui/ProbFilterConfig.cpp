@@ -1,4 +1,4 @@
-#include "windows/problemlist/ProbFilterConfig.h"
+#include "windows/problemlist/ui/ProbFilterConfig.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,26 +12,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <array>
 #include <cmath>
-#include <exception>
 
 #include "passes/problems/FilterPages.h"
 #include "passes/problems/Problems.h"
 #include "platform/FontFormats.h"
 #include "platform/Host.h"
-#include "platform/InternalError.h"
 #include "platform/UserPrompts.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/widgets/NumBox.h"
 #include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilTab.h"
-#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan {
 namespace {
@@ -46,49 +41,7 @@ int Px(int twips) {
     return static_cast<int>(std::nearbyint(twips * dpi / 1440.0));
 }
 
-constexpr int kMinPoints = 4, kMaxPoints = 18, kStartPoints = 8;
 constexpr int kTabWidth = 7875, kTabHeight = 6795;
-
-// Limit boxes shown in red while their number is not above the floor.
-const std::pair<const char16_t*, int> kLimitFloors[] = {
-    {u"tNoCommentsLimit", 2},          {u"tNoErrorHandlerLimit", 2},
-    {u"tDelayedErrorHandlerLimit", 2}, {u"tLOC", 2},
-    {u"tCyclomaticComplexity", 0},     {u"tInformationalComplexity", 0},
-    {u"tInformationalFanInOut", 0},    {u"tNestedLoops", 0},
-    {u"tNestedConditionals", 0},       {u"tFileLOC", 0}};
-
-// A box and the boxes a rule ties to it (the list ends at the first null).
-struct BoxRule {
-    const char16_t* box;
-    std::array<const char16_t*, 5> others;
-};
-
-// Clearing a box clears the boxes that only make sense with it.
-const BoxRule kClearRules[] = {{u"cProcDead", {u"cProcCalledByDead", u"cPropertyTotallyDead"}},
-                               {u"cEnumDead", {u"cEnumUsersDead", u"cEnumConstDead", u"cEnumConstUsersDead"}},
-                               {u"cEnumConstDead", {u"cEnumConstUsersDead"}},
-                               {u"cConstDead", {u"cConstUsersDead"}},
-                               {u"cVarDead", {u"cVarUsersDead"}},
-                               {u"cByRefOutParam", {u"cIgnoreSubsByrefOut"}},
-                               {u"cCaseMissing", {u"cIgnoreWhenCaseElse"}},
-                               {u"cEmptyBlock(0)", {u"cEmptyBlock(1)"}},
-                               {u"cProcNoCode", {u"cIgnoreIfCommented"}}};
-
-// Ticking a box (by the user, not while a filter is shown) ticks the boxes it needs.
-const BoxRule kTickRules[] = {
-    {u"cCodeFixSuggestedBefore",
-     {u"cByValByRef", u"cGenericTypeVar", u"cGenericTypeParam", u"cOptionExplicit", u"cNoType"}},
-    {u"cFixBeforeAfter", {u"cGosub"}}};
-
-// The whole number at or below a box's number; text that is no number counts as 0.
-double WholeNumberOf(const QString& text) {
-    try {
-        return std::floor(VBBuiltins::Val(U(text)));
-    } catch (...) {
-        InternalError::PassOver("ProbFilterConfig.WholeNumberOf");
-        return 0;
-    }
-}
 
 // The family that stands for the editor's font: the one named when it is installed, else the
 // system's dialog font.
@@ -96,11 +49,6 @@ QString EditorFontFamily() {
     static const QString preferred = QStringLiteral("Microsoft Sans Serif");
     if (FontFormats::IsTrueTypeFamily(U(preferred)).has_value()) return preferred;
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
-
-QPointer<ProbFilterConfig>& TheForm() {
-    static QPointer<ProbFilterConfig> form;
-    return form;
 }
 
 }  // namespace
@@ -280,21 +228,12 @@ class FilterPageBuilder {
     int headings_ = 0;
 };
 
-ProbFilterConfig& ProbFilterConfig::Form(QWidget* owner) {
-    QPointer<ProbFilterConfig>& form = TheForm();
-    if (!form) {
-        // A window of its own, not a child of its first owner, which may close before it.
-        form = new ProbFilterConfig(nullptr);
-        // The editor outlives its callers; it goes before the application's windows do.
-        qAddPostRoutine([] { delete TheForm().data(); });
-    }
-    form->owner_ = owner;
-    return *form;
-}
-
-ProbFilterConfig::ProbFilterConfig(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+ProbFilterConfig::ProbFilterConfig(FilterEditorMemory& memory, QWidget* owner)
+    // A window of its own, placed over its owner's window when shown.
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint),
+      logic_(memory),
+      owner_(owner) {
     setObjectName(QStringLiteral("ProbFilterConfig"));
     setWindowTitle(QStringLiteral("Problem filter configuration"));
 
@@ -343,10 +282,10 @@ ProbFilterConfig::ProbFilterConfig(QWidget* owner)
     connect(bHelp_, &QPushButton::clicked, this, [this] { htmlhelp::ShowHelpContext(HelpTopic()); });
 
     fontFamily_ = EditorFontFamily();
-    fontPoints_ = kStartPoints;
     ApplyFont();
-    tabs_->Logic().SelectedTab(1);
-    ShowTab(0);
+    const int page = logic_.Page();
+    tabs_->Logic().SelectedTab(page + 1);
+    ShowTab(page);
     // The form sees every key before its controls do.
     qApp->installEventFilter(this);
 }
@@ -369,34 +308,32 @@ void ProbFilterConfig::BuildPages() {
 }
 
 void ProbFilterConfig::ConnectRules() {
-    for (const auto& [name, dependants] : kClearRules) {
-        auto* box = ControlAs<QCheckBox>(name);
-        std::vector<QCheckBox*> cleared;
-        for (const char16_t* dependant : dependants)
-            if (dependant) cleared.push_back(ControlAs<QCheckBox>(dependant));
-        connect(box, &QCheckBox::stateChanged, this, [cleared](int state) {
-            if (state != Qt::Unchecked) return;
-            for (QCheckBox* dependant : cleared) dependant->setCheckState(Qt::Unchecked);
-        });
+    for (const auto& [name, control] : controls_) {
+        auto* box = qobject_cast<QCheckBox*>(control);
+        if (!box) continue;
+        std::vector<QCheckBox*> cleared, ticked;
+        for (const std::u16string_view dependant : FilterEditorLogic::ClearedWith(U(name)))
+            cleared.push_back(ControlAs<QCheckBox>(dependant));
+        for (const std::u16string_view dependant : FilterEditorLogic::TickedWith(U(name)))
+            ticked.push_back(ControlAs<QCheckBox>(dependant));
+        if (!cleared.empty())
+            connect(box, &QCheckBox::stateChanged, this, [cleared](int state) {
+                if (state != Qt::Unchecked) return;
+                for (QCheckBox* dependant : cleared) dependant->setCheckState(Qt::Unchecked);
+            });
+        if (!ticked.empty())
+            connect(box, &QCheckBox::stateChanged, this, [this, ticked](int state) {
+                if (state != Qt::Checked || loading_) return;
+                for (QCheckBox* dependant : ticked) dependant->setCheckState(Qt::Checked);
+            });
     }
-    for (const auto& [name, needed] : kTickRules) {
-        auto* box = ControlAs<QCheckBox>(name);
-        std::vector<QCheckBox*> ticked;
-        for (const char16_t* dependant : needed)
-            if (dependant) ticked.push_back(ControlAs<QCheckBox>(dependant));
-        connect(box, &QCheckBox::stateChanged, this, [this, ticked](int state) {
-            if (state != Qt::Checked || loading_) return;
-            for (QCheckBox* dependant : ticked) dependant->setCheckState(Qt::Checked);
-        });
-    }
-    for (const auto& [name, floor] : kLimitFloors) {
+    for (const std::u16string_view name : FilterEditorLogic::FlooredBoxes()) {
         auto* box = ControlAs<QLineEdit>(name);
-        const int limitFloor = floor;
-        auto colour = [this, box, limitFloor](const QString& text) {
+        auto colour = [this, box, name](const QString& text) {
             QPalette palette = box->palette();
-            palette.setColor(QPalette::Text, WholeNumberOf(text) > limitFloor
-                                                 ? this->palette().color(QPalette::Text)
-                                                 : QColor(255, 0, 0));
+            palette.setColor(QPalette::Text, FilterEditorLogic::BelowFloor(name, U(text))
+                                                 ? QColor(255, 0, 0)
+                                                 : this->palette().color(QPalette::Text));
             box->setPalette(palette);
         };
         connect(box, &QLineEdit::textChanged, this, colour);
@@ -468,38 +405,32 @@ std::vector<FilterEditorForm::TaggedBox> ProbFilterConfig::TaggedBoxes() const {
 }
 
 int32_t ProbFilterConfig::HelpTopic() const {
-    const int index = tabs_->Logic().SelectedTab() - 1;
-    const auto pages = FilterPages::Pages();
-    return index >= 0 && index < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(index)].helpTopic
-                                                                : 0;
+    return logic_.HelpTopic();
 }
 
 int ProbFilterConfig::FontPointSize() const {
-    return fontPoints_;
+    return logic_.Points();
 }
 
 void ProbFilterConfig::ShowTab(int index) {
-    if (index < 0 || index >= pages_->count()) return;
+    if (index >= pages_->count() || !logic_.ShowPage(index)) return;
     pages_->setCurrentIndex(index);
 }
 
 void ProbFilterConfig::ChangeFontSize(int delta) {
-    const int points = std::clamp(fontPoints_ + delta, kMinPoints, kMaxPoints);
-    if (points == fontPoints_) return;
-    fontPoints_ = points;
-    ApplyFont();
+    if (logic_.ChangePoints(delta)) ApplyFont();
 }
 
 void ProbFilterConfig::ApplyFont() {
     QFont font(fontFamily_);
-    font.setPointSize(fontPoints_);
+    font.setPointSize(logic_.Points());
     setFont(font);
     // Bold and underlined captions keep their style at the new size.
     for (QWidget* child : findChildren<QWidget*>()) {
         if (!child->testAttribute(Qt::WA_SetFont)) continue;
         QFont own = child->font();
         own.setFamily(fontFamily_);
-        own.setPointSize(fontPoints_);
+        own.setPointSize(logic_.Points());
         child->setFont(own);
     }
     FitToContent();
@@ -561,21 +492,21 @@ int32_t ProbFilterConfig::Display(int32_t filter, bool add) {
 
 void ProbFilterConfig::Save() {
     constexpr char16_t kTitle[] = u"Before you save...";
-    const QString name = tFilterName_->text();
-    if (name.isEmpty()) {
-        TheHost().Prompts().MsgBox(u"Give a name to this filter.", MsgBoxButtons::vbOKOnly,
-                                   MsgBoxIcon::vbInformation, kTitle);
-        tFilterName_->setFocus();
-        return;
-    }
-    if (saveAsNew_ && name.size() >= 2 && name.startsWith(QLatin1Char('<')) &&
-        name.endsWith(QLatin1Char('>'))) {
-        TheHost().Prompts().MsgBox(u"You're about to save a new filter. Give a new name to this filter.",
-                                   MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
-        tFilterName_->setText(QStringLiteral("New filter"));
-        tFilterName_->setFocus();
-        tFilterName_->selectAll();
-        return;
+    switch (FilterEditorLogic::CheckName(U(tFilterName_->text()), saveAsNew_)) {
+        case FilterEditorLogic::NameCheck::Missing:
+            TheHost().Prompts().MsgBox(u"Give a name to this filter.", MsgBoxButtons::vbOKOnly,
+                                       MsgBoxIcon::vbInformation, kTitle);
+            tFilterName_->setFocus();
+            return;
+        case FilterEditorLogic::NameCheck::NewNameNeeded:
+            TheHost().Prompts().MsgBox(u"You're about to save a new filter. Give a new name to this filter.",
+                                       MsgBoxButtons::vbOKOnly, MsgBoxIcon::vbInformation, kTitle);
+            tFilterName_->setText(QStringLiteral("New filter"));
+            tFilterName_->setFocus();
+            tFilterName_->selectAll();
+            return;
+        case FilterEditorLogic::NameCheck::Ok:
+            break;
     }
     result_ = true;
     accept();
