@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "passes/metrics/values/MetricsFunc.h"
@@ -145,251 +146,378 @@ int32_t Problems::GetClearingClass(const IdentRecord& ident) {
     return 64;
 }
 
-std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) const {
-    const ProblemRecord& r = Record(problemNr);
-    const int32_t kind = r.Kind;
-    const std::u16string name = GetGeneralDescription(kind);
-    const std::u16string reference = GetReferenceText(problemNr, false, false);
-    const int32_t nr = r.Reference;
-    const ProblemRefType refType = r.RefType;
+// What Description words of one problem: its title and its object. Each rule that words its
+// problems in a way of its own has a function here, found by the rule's name in the table of For;
+// every other rule shows its name, and the plain reference when RuleShowsReference says so.
+struct Problems::Wording {
+    const Problems& problems;
+    const ProblemRecord& r;
+    const int32_t kind;
+    const std::u16string name;
+    const std::u16string reference;
+    const int32_t nr;
+    const ProblemRefType refType;
+    const bool isProc;
+    const IdentRecord* const ident;
     std::u16string title;  // empty: the rule's name
     std::u16string object;
-    const bool isProc = refType == ProblemRefType::Procedure && Procs().IsValid(nr);
-    const IdentRecord* ident = IdentOf(refType, nr);
-    auto procTitle = [&](std::u16string_view declare, std::u16string_view event, std::u16string_view other) {
+
+    Wording(const Problems& store, int32_t problemNr, const ProblemRecord& record)
+        : problems(store),
+          r(record),
+          kind(record.Kind),
+          name(store.GetGeneralDescription(record.Kind)),
+          reference(store.GetReferenceText(problemNr, false, false)),
+          nr(record.Reference),
+          refType(record.RefType),
+          isProc(record.RefType == ProblemRefType::Procedure && Procs().IsValid(record.Reference)),
+          ident(IdentOf(record.RefType, record.Reference)) {}
+
+    // The title of a declaration, an event or another procedure.
+    void ProcTitle(std::u16string_view declare, std::u16string_view event, std::u16string_view other) {
         if (!isProc) return;
         const ProcRecord& proc = Procs()[nr];
         title = proc.IsDeclare ? declare : ProcModule::GetProcKind(nr) == ProcKind::Event ? event : other;
-    };
-    auto declarationKeywordsAndName = [&] {
+    }
+    std::u16string DeclarationKeywordsAndName() const {
         return ProcModule::GetDeclarationKeywords(nr) + u" " + Procs()[nr].Name;
-    };
+    }
 
-    switch (kind) {
-        case Rules::DeadProcedure:
-            procTitle(u"Dead declaration", u"Dead event", u"Dead procedure");
+    using Words = void (Wording::*)();
+    // The wording of rule `kind`; null for a rule that has none of its own.
+    static Words For(int32_t kind);
+
+    void DeadProcedure();
+    void DeadProcedureCallersDead();
+    void EmptyProcedureOrModule();
+    void FunctionMissingType();
+    void VariableMissingType();
+    void FunctionWithTypeCharacter();
+    void VariableWithTypeCharacter();
+    void DefaultName();
+    void ShortName();
+    void ExitStatement();
+    void ExcessScope();
+    void ProcedureLinesExceedLimit();
+    void HotkeyConflict();
+    void DollarWouldIncreasePerformance();
+    void LenFasterThanEmptyString();
+    void ArrayBaseNotZero();
+    void MemberCannotBeDefault();
+    void ResourceFileRequiresWork();
+    void TypeUnsupportedByVBNet();
+    void VariableClearingViolation();
+    void ShortCircuitLogic();
+    void DeadStructure();
+    void TooManyUncommentedLines();
+    void ConditionAlwaysTrueOrFalse();
+    void EmptyBlock();
+    void NestedInsideInterface();
+    void ConditionAlwaysAtRunTime();
+    void DeadLineLabelOrNumber();
+    void DefTypeStatement();
+};
+
+Problems::Wording::Words Problems::Wording::For(int32_t kind) {
+    struct Row {
+        int32_t rule;
+        Words words;
+    };
+    static constexpr Row kRows[] = {
+        {Rules::DeadProcedure, &Wording::DeadProcedure},
+        {Rules::DeadProcedureCallersDead, &Wording::DeadProcedureCallersDead},
+        {Rules::EmptyProcedureOrModule, &Wording::EmptyProcedureOrModule},
+        {Rules::FunctionMissingType, &Wording::FunctionMissingType},
+        {Rules::VariableMissingType, &Wording::VariableMissingType},
+        {Rules::FunctionWithTypeCharacter, &Wording::FunctionWithTypeCharacter},
+        {Rules::VariableWithTypeCharacter, &Wording::VariableWithTypeCharacter},
+        {Rules::DefaultName, &Wording::DefaultName},
+        {Rules::ShortName, &Wording::ShortName},
+        {Rules::ExitStatement, &Wording::ExitStatement},
+        {Rules::ExitProcedure, &Wording::ExitStatement},
+        {Rules::ExcessScope, &Wording::ExcessScope},
+        {Rules::GlobalFound, &Wording::ExcessScope},
+        {Rules::ScopeDeclarationMissing, &Wording::ExcessScope},
+        {Rules::ProcedureLinesExceedLimit, &Wording::ProcedureLinesExceedLimit},
+        {Rules::FanInFanOutExceedsLimit, &Wording::ProcedureLinesExceedLimit},
+        {Rules::InformationalComplexityExceedsLimit, &Wording::ProcedureLinesExceedLimit},
+        {Rules::CyclomaticComplexityExceedsLimit, &Wording::ProcedureLinesExceedLimit},
+        {Rules::LoopsNestedTooDeeply, &Wording::ProcedureLinesExceedLimit},
+        {Rules::ConditionalsNestedTooDeeply, &Wording::ProcedureLinesExceedLimit},
+        {Rules::FileLinesExceedLimit, &Wording::ProcedureLinesExceedLimit},
+        {Rules::HotkeyConflict, &Wording::HotkeyConflict},
+        {Rules::DollarWouldIncreasePerformance, &Wording::DollarWouldIncreasePerformance},
+        {Rules::LenFasterThanEmptyString, &Wording::LenFasterThanEmptyString},
+        {Rules::ArrayBaseNotZero, &Wording::ArrayBaseNotZero},
+        {Rules::MemberCannotBeDefault, &Wording::MemberCannotBeDefault},
+        {Rules::ResourceFileRequiresWork, &Wording::ResourceFileRequiresWork},
+        {Rules::TypeUnsupportedByVBNet, &Wording::TypeUnsupportedByVBNet},
+        {Rules::VariableClearingViolation, &Wording::VariableClearingViolation},
+        {Rules::VariableNotCleared, &Wording::VariableClearingViolation},
+        {Rules::LocalVariableNotCleared, &Wording::VariableClearingViolation},
+        {Rules::ParameterNotCleared, &Wording::VariableClearingViolation},
+        {Rules::ShortCircuitLogic, &Wording::ShortCircuitLogic},
+        {Rules::DeadStructure, &Wording::DeadStructure},
+        {Rules::TooManyUncommentedLines, &Wording::TooManyUncommentedLines},
+        {Rules::LineTooLong, &Wording::TooManyUncommentedLines},
+        {Rules::ConditionAlwaysTrueOrFalse, &Wording::ConditionAlwaysTrueOrFalse},
+        {Rules::EmptyBlock, &Wording::EmptyBlock},
+        {Rules::NestedInsideInterface, &Wording::NestedInsideInterface},
+        {Rules::ConditionAlwaysAtRunTime, &Wording::ConditionAlwaysAtRunTime},
+        {Rules::DeadLineLabelOrNumber, &Wording::DeadLineLabelOrNumber},
+        {Rules::DefTypeStatement, &Wording::DefTypeStatement},
+    };
+    static constexpr auto kByRule = [] {
+        std::array<Words, static_cast<size_t>(kMaxProblemKind) + 1> byRule{};
+        for (const Row& row : kRows) {
+            // Two wordings for one rule do not compile.
+            if (byRule[static_cast<size_t>(row.rule)] != nullptr) throw "two wordings for one rule";
+            byRule[static_cast<size_t>(row.rule)] = row.words;
+        }
+        return byRule;
+    }();
+    return kind >= 1 && kind <= kMaxProblemKind ? kByRule[static_cast<size_t>(kind)] : nullptr;
+}
+
+void Problems::Wording::DeadProcedure() {
+    ProcTitle(u"Dead declaration", u"Dead event", u"Dead procedure");
+}
+
+void Problems::Wording::DeadProcedureCallersDead() {
+    ProcTitle(u"Dead declaration (callers all dead)", u"Dead event (callers all dead)",
+              u"Dead procedure (callers all dead)");
+}
+
+void Problems::Wording::EmptyProcedureOrModule() {
+    if (refType == ProblemRefType::PhysicalModule && VBModules().IsValid(nr))
+        title = u"Empty " + TextView::Lower(modVBModule::VBModuleKindName(nr));
+    else if (refType == ProblemRefType::Procedure)
+        title = u"Empty procedure";
+}
+
+void Problems::Wording::FunctionMissingType() {
+    if (IsPropertyProc(nr) && refType == ProblemRefType::Procedure)
+        title = u"Property without type specification";
+}
+
+void Problems::Wording::VariableMissingType() {
+    if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
+        title = u"Parameter without type specification";
+    object = reference;
+}
+
+void Problems::Wording::FunctionWithTypeCharacter() {
+    if (refType == ProblemRefType::Procedure)
+        title = IsPropertyProc(nr) ? u"Property with type character" : u"Function with type character";
+}
+
+void Problems::Wording::VariableWithTypeCharacter() {
+    if (ident && ident->IsConst)
+        title = u"Constant with type character";
+    else if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
+        title = u"Parameter with type character";
+    object = reference;
+}
+
+void Problems::Wording::DefaultName() {
+    if (refType == ProblemRefType::Control) title = u"Default control name";
+    if (refType == ProblemRefType::LogicalModule) title = u"Default module name";
+    if (refType == ProblemRefType::Project) title = u"Default project name";
+    object = reference;
+}
+
+void Problems::Wording::ShortName() {
+    object = reference;
+    switch (refType) {
+        case ProblemRefType::GlobalIdent:
+            if (ident) title = ident->IsConst ? u"Short const name" : u"Short variable name";
             break;
-        case Rules::DeadProcedureCallersDead:
-            procTitle(u"Dead declaration (callers all dead)", u"Dead event (callers all dead)",
-                      u"Dead procedure (callers all dead)");
+        case ProblemRefType::LocalIdent:
+            if (ident)
+                title = ident->IsConst        ? u"Short local const name"
+                        : IsParameter(*ident) ? u"Short parameter name"
+                                              : u"Short local var name";
             break;
-        case Rules::EmptyProcedureOrModule:
-            if (refType == ProblemRefType::PhysicalModule && VBModules().IsValid(nr))
-                title = u"Empty " + TextView::Lower(modVBModule::VBModuleKindName(nr));
-            else if (refType == ProblemRefType::Procedure)
-                title = u"Empty procedure";
-            break;
-        case Rules::FunctionMissingType:
-            if (IsPropertyProc(nr) && refType == ProblemRefType::Procedure)
-                title = u"Property without type specification";
-            break;
-        case Rules::VariableMissingType:
-            if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
-                title = u"Parameter without type specification";
-            object = reference;
-            break;
-        case Rules::FunctionWithTypeCharacter:
-            if (refType == ProblemRefType::Procedure)
-                title =
-                    IsPropertyProc(nr) ? u"Property with type character" : u"Function with type character";
-            break;
-        case Rules::VariableWithTypeCharacter:
-            if (ident && ident->IsConst)
-                title = u"Constant with type character";
-            else if (refType == ProblemRefType::LocalIdent && ident && IsParameter(*ident))
-                title = u"Parameter with type character";
-            object = reference;
-            break;
-        case Rules::DefaultName:
-            if (refType == ProblemRefType::Control) title = u"Default control name";
-            if (refType == ProblemRefType::LogicalModule) title = u"Default module name";
-            if (refType == ProblemRefType::Project) title = u"Default project name";
-            object = reference;
-            break;
-        case Rules::ShortName:
-            object = reference;
-            switch (refType) {
-                case ProblemRefType::GlobalIdent:
-                    if (ident) title = ident->IsConst ? u"Short const name" : u"Short variable name";
-                    break;
-                case ProblemRefType::LocalIdent:
-                    if (ident)
-                        title = ident->IsConst        ? u"Short local const name"
-                                : IsParameter(*ident) ? u"Short parameter name"
-                                                      : u"Short local var name";
-                    break;
-                case ProblemRefType::Procedure:
-                    if (!isProc) break;
-                    if (IsPropertyProc(nr)) {
-                        title = u"Short property name";
-                        object = Procs()[nr].Name + Procs()[nr].TypeChar();
-                    } else {
-                        title = u"Short procedure name";
-                    }
-                    break;
-                case ProblemRefType::Struct:
-                    if (Structs().IsValid(nr)) title = u"Short " + StructMod::GetKindName(nr) + u" name";
-                    break;
-                case ProblemRefType::Control:
-                    title = u"Short control name";
-                    break;
-                case ProblemRefType::StructEntry: {
-                    int32_t structNr = 0, entryNr = 0;
-                    if (StructMod::DecodeEntryNr(nr, structNr, entryNr))
-                        title = Structs()[structNr].Kind == StructKind::Type ? u"Short field name"
-                                                                             : u"Short Enum constant name";
-                    break;
-                }
-                default:
-                    break;
+        case ProblemRefType::Procedure:
+            if (!isProc) break;
+            if (IsPropertyProc(nr)) {
+                title = u"Short property name";
+                object = Procs()[nr].Name + Procs()[nr].TypeChar();
+            } else {
+                title = u"Short procedure name";
             }
             break;
-        case Rules::ExitStatement:
-        case Rules::ExitProcedure:
-            title = u"Exit " + reference + u" found";
+        case ProblemRefType::Struct:
+            if (Structs().IsValid(nr)) title = u"Short " + StructMod::GetKindName(nr) + u" name";
             break;
-        case Rules::ExcessScope:
-        case Rules::GlobalFound:
-        case Rules::ScopeDeclarationMissing:
-            if (refType == ProblemRefType::GlobalIdent && ident)
-                object = kind == Rules::ScopeDeclarationMissing
-                             ? Types::GetModifierText(ident->ModifierLetters) + reference
-                             : IdentMod::GetFullDeclaration(*ident, false, true);
-            else if (isProc)
-                object = declarationKeywordsAndName();
-            else if (kind != Rules::GlobalFound && refType == ProblemRefType::Struct && Structs().IsValid(nr))
-                object = StructMod::GetDeclaration(nr, true);
-            else if (kind == Rules::ScopeDeclarationMissing && refType == ProblemRefType::PhysicalModule &&
-                     VBModules().IsValid(nr))
-                object = modVBModule::VBModuleKindName(nr) + u" " + VBModules()[nr].Name;
-            else if (kind == Rules::ScopeDeclarationMissing && refType == ProblemRefType::LogicalModule &&
-                     LogModules().IsValid(nr))
-                object = LogModInfo(nr).DisplayName(2);
-            else
-                object = reference;
+        case ProblemRefType::Control:
+            title = u"Short control name";
             break;
-        case Rules::ProcedureLinesExceedLimit:
-        case Rules::FanInFanOutExceedsLimit:
-        case Rules::InformationalComplexityExceedsLimit:
-        case Rules::CyclomaticComplexityExceedsLimit:
-        case Rules::LoopsNestedTooDeeply:
-        case Rules::ConditionalsNestedTooDeeply:
-        case Rules::FileLinesExceedLimit: {
-            static constexpr int32_t kMetricOfRule[] = {1, 0, 0, 4, 5, 6, 7, 8, 0, 10};
-            const int32_t metric = kMetricOfRule[kind - Rules::ProcedureLinesExceedLimit];
-            object = TextView::Number(MetricsFunc::GetMetricValue(metric, nr)) + u"/" +
-                     TextView::Number(CurrentFilter().Rules[static_cast<size_t>(kind)].Limit);
+        case ProblemRefType::StructEntry: {
+            int32_t structNr = 0, entryNr = 0;
+            if (StructMod::DecodeEntryNr(nr, structNr, entryNr))
+                title = Structs()[structNr].Kind == StructKind::Type ? u"Short field name"
+                                                                     : u"Short Enum constant name";
             break;
         }
-        case Rules::HotkeyConflict:
-            title = u"Hotkeys";
-            object = refType == ProblemRefType::Control && Ctrls().IsValid(nr) &&
-                             TextView::Lower(Ctrls()[nr].ClassName) == u"menu"
-                         ? u"Conflict in " + reference
-                         : u"Conflict with controls";
-            break;
-        case Rules::DollarWouldIncreasePerformance:
-            object = reference + u"$";
-            break;
-        case Rules::LenFasterThanEmptyString: {
-            const int32_t version = static_cast<int32_t>(FileModule::GetVBVersion(r.FileNr));
-            const std::u16string_view prefix = u"Len/LenB";
-            title = name;
-            if (title.starts_with(prefix))
-                title = (version == 3 || version >= 8 ? u"Len" : u"LenB") + title.substr(prefix.size());
-            break;
-        }
-        case Rules::ArrayBaseNotZero:
-            object = refType == ProblemRefType::GlobalIdent || refType == ProblemRefType::LocalIdent
-                         ? reference
-                         : u"Option Base 1";
-            break;
-        case Rules::MemberCannotBeDefault:
-            if (refType == ProblemRefType::GlobalIdent)
-                title = u"Variable cannot be default member in VB.NET";
-            else if (isProc)
-                title = Procs()[nr].IsFunction ? u"Function cannot be default member in VB.NET"
-                                               : u"Sub cannot be default member in VB.NET";
-            object = reference;
-            break;
-        case Rules::ResourceFileRequiresWork:
-            if (refType == ProblemRefType::File) object = reference;
-            break;
-        case Rules::TypeUnsupportedByVBNet:
-            object = reference;
-            if (refType == ProblemRefType::LocalIdent && ident)
-                title = IsParameter(*ident) ? u"Type of parameter unsupported by VB.NET"
-                                            : u"Type of variable unsupported by VB.NET";
-            else if (refType == ProblemRefType::GlobalIdent)
-                title = u"Type of variable unsupported by VB.NET";
-            else if (isProc)
-                title = Procs()[nr].PropertyKind == PropertyKind::Get
-                            ? u"Type of property unsupported by VB.NET"
-                            : u"Type of function unsupported by VB.NET";
-            else if (refType == ProblemRefType::StructEntry)
-                title = u"Type of UDT field unsupported by VB.NET";
-            break;
-        case Rules::VariableClearingViolation:
-        case Rules::VariableNotCleared:
-        case Rules::LocalVariableNotCleared:
-        case Rules::ParameterNotCleared: {
-            object = reference;
-            // The rule decides which table the reference names, whatever the record says.
-            const IdentRecord* rec = kind <= Rules::VariableNotCleared
-                                         ? (Idents().IsValid(nr) ? &Idents()[nr] : nullptr)
-                                         : (LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr);
-            const int32_t cls = rec ? GetClearingClass(*rec) : 0;
-            static constexpr std::u16string_view kTitles[3][3] = {
-                {u"Array deallocation violation", u"Resource releasing violation",
-                 u"Object variable clearing violation"},
-                {u"Array not deallocated", u"Resource not released", u"Object variable not cleared"},
-                {u"Array parameter not deallocated", u"Resource not released",
-                 u"Object parameter not cleared"}};
-            const auto& row =
-                kTitles[kind <= Rules::VariableNotCleared ? 0 : kind - Rules::VariableNotCleared];
-            title = cls == 32 ? row[0] : cls == 64 ? row[1] : row[2];
-            break;
-        }
-        case Rules::ShortCircuitLogic:
-            if (IsNetFile(r.FileNr))
-                object = reference;
-            else
-                title = u"Consider short circuit with nested Ifs";
-            break;
-        case Rules::DeadStructure:
-            if (refType == ProblemRefType::Struct) title = u"Dead type";
-            object = reference;
-            break;
-        case Rules::TooManyUncommentedLines:
-        case Rules::LineTooLong:
-            object = TextView::Number(r.Value);
-            break;
-        case Rules::ConditionAlwaysTrueOrFalse:
-            title = refType != ProblemRefType::None ? u"Condition always " + reference
-                                                    : u"Condition always constant";
-            break;
-        case Rules::EmptyBlock:
-            title = u"Empty " + reference + u" block";
-            break;
-        case Rules::NestedInsideInterface:
-            if (refType == ProblemRefType::LogicalModule && LogModules().IsValid(nr))
-                title = LogModules()[nr].Kind == ModuleKind::Class ? u"Class nested inside Interface"
-                                                                   : u"Structure nested inside Interface";
-            break;
-        case Rules::ConditionAlwaysAtRunTime:
-            title = u"Condition always " + reference + u" at run-time";
-            break;
-        case Rules::DeadLineLabelOrNumber:
-            title = !r.Text.empty() && r.Text[0] >= u'0' && r.Text[0] <= u'9' ? u"Dead line number"
-                                                                              : u"Dead line label";
-            break;
-        case Rules::DefTypeStatement:
-            title = reference + u" statement found";
-            break;
         default:
-            if (RuleShowsReference(kind)) object = reference;
             break;
     }
+}
+
+void Problems::Wording::ExitStatement() {
+    title = u"Exit " + reference + u" found";
+}
+
+void Problems::Wording::ExcessScope() {
+    if (refType == ProblemRefType::GlobalIdent && ident)
+        object = kind == Rules::ScopeDeclarationMissing
+                     ? Types::GetModifierText(ident->ModifierLetters) + reference
+                     : IdentMod::GetFullDeclaration(*ident, false, true);
+    else if (isProc)
+        object = DeclarationKeywordsAndName();
+    else if (kind != Rules::GlobalFound && refType == ProblemRefType::Struct && Structs().IsValid(nr))
+        object = StructMod::GetDeclaration(nr, true);
+    else if (kind == Rules::ScopeDeclarationMissing && refType == ProblemRefType::PhysicalModule &&
+             VBModules().IsValid(nr))
+        object = modVBModule::VBModuleKindName(nr) + u" " + VBModules()[nr].Name;
+    else if (kind == Rules::ScopeDeclarationMissing && refType == ProblemRefType::LogicalModule &&
+             LogModules().IsValid(nr))
+        object = LogModInfo(nr).DisplayName(2);
+    else
+        object = reference;
+}
+
+void Problems::Wording::ProcedureLinesExceedLimit() {
+    static constexpr int32_t kMetricOfRule[] = {1, 0, 0, 4, 5, 6, 7, 8, 0, 10};
+    const int32_t metric = kMetricOfRule[kind - Rules::ProcedureLinesExceedLimit];
+    object = TextView::Number(MetricsFunc::GetMetricValue(metric, nr)) + u"/" +
+             TextView::Number(problems.CurrentFilter().Rules[static_cast<size_t>(kind)].Limit);
+}
+
+void Problems::Wording::HotkeyConflict() {
+    title = u"Hotkeys";
+    object = refType == ProblemRefType::Control && Ctrls().IsValid(nr) &&
+                     TextView::Lower(Ctrls()[nr].ClassName) == u"menu"
+                 ? u"Conflict in " + reference
+                 : u"Conflict with controls";
+}
+
+void Problems::Wording::DollarWouldIncreasePerformance() {
+    object = reference + u"$";
+}
+
+void Problems::Wording::LenFasterThanEmptyString() {
+    const int32_t version = static_cast<int32_t>(FileModule::GetVBVersion(r.FileNr));
+    const std::u16string_view prefix = u"Len/LenB";
+    title = name;
+    if (title.starts_with(prefix))
+        title = (version == 3 || version >= 8 ? u"Len" : u"LenB") + title.substr(prefix.size());
+}
+
+void Problems::Wording::ArrayBaseNotZero() {
+    object = refType == ProblemRefType::GlobalIdent || refType == ProblemRefType::LocalIdent
+                 ? reference
+                 : u"Option Base 1";
+}
+
+void Problems::Wording::MemberCannotBeDefault() {
+    if (refType == ProblemRefType::GlobalIdent)
+        title = u"Variable cannot be default member in VB.NET";
+    else if (isProc)
+        title = Procs()[nr].IsFunction ? u"Function cannot be default member in VB.NET"
+                                       : u"Sub cannot be default member in VB.NET";
+    object = reference;
+}
+
+void Problems::Wording::ResourceFileRequiresWork() {
+    if (refType == ProblemRefType::File) object = reference;
+}
+
+void Problems::Wording::TypeUnsupportedByVBNet() {
+    object = reference;
+    if (refType == ProblemRefType::LocalIdent && ident)
+        title = IsParameter(*ident) ? u"Type of parameter unsupported by VB.NET"
+                                    : u"Type of variable unsupported by VB.NET";
+    else if (refType == ProblemRefType::GlobalIdent)
+        title = u"Type of variable unsupported by VB.NET";
+    else if (isProc)
+        title = Procs()[nr].PropertyKind == PropertyKind::Get ? u"Type of property unsupported by VB.NET"
+                                                              : u"Type of function unsupported by VB.NET";
+    else if (refType == ProblemRefType::StructEntry)
+        title = u"Type of UDT field unsupported by VB.NET";
+}
+
+void Problems::Wording::VariableClearingViolation() {
+    object = reference;
+    // The rule decides which table the reference names, whatever the record says.
+    const IdentRecord* rec = kind <= Rules::VariableNotCleared
+                                 ? (Idents().IsValid(nr) ? &Idents()[nr] : nullptr)
+                                 : (LocalIdents().IsValid(nr) ? &LocalIdents()[nr] : nullptr);
+    const int32_t cls = rec ? GetClearingClass(*rec) : 0;
+    static constexpr std::u16string_view kTitles[3][3] = {
+        {u"Array deallocation violation", u"Resource releasing violation",
+         u"Object variable clearing violation"},
+        {u"Array not deallocated", u"Resource not released", u"Object variable not cleared"},
+        {u"Array parameter not deallocated", u"Resource not released", u"Object parameter not cleared"}};
+    const auto& row = kTitles[kind <= Rules::VariableNotCleared ? 0 : kind - Rules::VariableNotCleared];
+    title = cls == 32 ? row[0] : cls == 64 ? row[1] : row[2];
+}
+
+void Problems::Wording::ShortCircuitLogic() {
+    if (IsNetFile(r.FileNr))
+        object = reference;
+    else
+        title = u"Consider short circuit with nested Ifs";
+}
+
+void Problems::Wording::DeadStructure() {
+    if (refType == ProblemRefType::Struct) title = u"Dead type";
+    object = reference;
+}
+
+void Problems::Wording::TooManyUncommentedLines() {
+    object = TextView::Number(r.Value);
+}
+
+void Problems::Wording::ConditionAlwaysTrueOrFalse() {
+    title = refType != ProblemRefType::None ? u"Condition always " + reference : u"Condition always constant";
+}
+
+void Problems::Wording::EmptyBlock() {
+    title = u"Empty " + reference + u" block";
+}
+
+void Problems::Wording::NestedInsideInterface() {
+    if (refType == ProblemRefType::LogicalModule && LogModules().IsValid(nr))
+        title = LogModules()[nr].Kind == ModuleKind::Class ? u"Class nested inside Interface"
+                                                           : u"Structure nested inside Interface";
+}
+
+void Problems::Wording::ConditionAlwaysAtRunTime() {
+    title = u"Condition always " + reference + u" at run-time";
+}
+
+void Problems::Wording::DeadLineLabelOrNumber() {
+    title =
+        !r.Text.empty() && r.Text[0] >= u'0' && r.Text[0] <= u'9' ? u"Dead line number" : u"Dead line label";
+}
+
+void Problems::Wording::DefTypeStatement() {
+    title = reference + u" statement found";
+}
+
+std::u16string Problems::Description(int32_t problemNr, int32_t getDetails) const {
+    const ProblemRecord& r = Record(problemNr);
+    Wording wording(*this, problemNr, r);
+    if (const Wording::Words words = Wording::For(wording.kind))
+        (wording.*words)();
+    else if (RuleShowsReference(wording.kind))
+        wording.object = wording.reference;
+    const std::u16string& name = wording.name;
+    const std::u16string& reference = wording.reference;
+    std::u16string& title = wording.title;
+    const std::u16string& object = wording.object;
     if (title.empty()) title = name;
 
     switch (getDetails) {

@@ -435,6 +435,8 @@ class Problems final : public ProblemStore {
     // The text of the record's reference; empty when Reference is below 1.
     std::u16string GetReferenceText(int32_t problemNr, bool nameOnly, bool longForm) const;
     static bool RuleShowsReference(int32_t kind);
+    // The wording of one problem's title and object, a function for each rule that has its own.
+    struct Wording;
     // sourceFiles[f]: file f's source was parsed (its problems sort by line).
     SortKey KeyOf(const ProblemRecord& record, const std::vector<uint8_t>& sourceFiles) const;
     // The first record of the file's run in the visible store; 0 when it has none.

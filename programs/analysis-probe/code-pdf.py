@@ -13,16 +13,13 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 ENTRY = os.path.join(FIXTURES, "Inventory", "Inventory.vbg")
 ENV = dict(os.environ, LC_ALL="C")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 def run(args):
@@ -70,6 +67,4 @@ with tempfile.TemporaryDirectory() as out:
         result = run([PROBE, "--code-pdf", os.path.join(out, "x.pdf")] + bad + [ENTRY])
         check(result.returncode == 2, "%r exits %d" % (bad, result.returncode))
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

@@ -17,6 +17,9 @@ import tempfile
 
 import html5lib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 REGENERATE = "--regenerate" in sys.argv[3:]
 sys.path.insert(0, FIXTURES)
@@ -25,18 +28,9 @@ import fixture_tree  # noqa: E402
 INPUTS = {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger/Ledger.sln"}
 NOW = "2026-01-15T10:00:00"
 WORK = tempfile.TemporaryDirectory()
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-    ENV[variable] = os.path.join(WORK.name, variable.lower())
-    os.makedirs(ENV[variable], mode=0o700)
+ENV = scriptsupport.private_environment(WORK.name)
 ROOT = fixture_tree.copy(FIXTURES, os.path.join(WORK.name, "fixtures"))
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 def document(entry, fmt, *extra):
@@ -137,6 +131,4 @@ for name, relative in INPUTS.items():
                   f"{name} text: differs from {expected}")
 
 WORK.cleanup()
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

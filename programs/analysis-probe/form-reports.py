@@ -14,6 +14,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, SHARED, WINDOWS = sys.argv[1], sys.argv[2], sys.argv[3]
 REGENERATE = "--regenerate" in sys.argv[4:]
 sys.path.insert(0, SHARED)
@@ -23,17 +26,8 @@ KEYS = ["Forms", "Menu", "Ctrl", "Hotkey"]
 NOW = "2026-01-15T10:00:00"
 WORK = tempfile.TemporaryDirectory()
 # The C locale and settings of its own, so that nothing stored elsewhere changes a report.
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-    ENV[variable] = os.path.join(WORK.name, variable.lower())
-    os.makedirs(ENV[variable], mode=0o700)
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+ENV = scriptsupport.private_environment(WORK.name)
+check = scriptsupport.Checks()
 
 
 def probe(*args):
@@ -90,6 +84,4 @@ if check(status == 1 and document, f"Ledger Menu: exits {status}: {err}"):
         check(line + " This report works with Visual Basic versions from 3.0 to 6.0." in text, f"Ledger {key}: {text}")
 
 WORK.cleanup()
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

@@ -10,25 +10,19 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES, MAKE_WIDE = sys.argv[1], sys.argv[2], sys.argv[3]
 WORK = tempfile.TemporaryDirectory()
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-    ENV[variable] = os.path.join(WORK.name, variable.lower())
-    os.makedirs(ENV[variable], mode=0o700)
+ENV = scriptsupport.private_environment(WORK.name)
 CALLS = os.path.join(FIXTURES, "Calls/Calls.vbp")
 SHAPES = os.path.join(FIXTURES, "Shapes/Shapes.vbproj")
 THREE = os.path.join(FIXTURES, "Three/Three.vbg")
 NO_START = os.path.join(FIXTURES, "Three/NoStart.vbg")
 RED, BLUE, BLACK, PURPLE, LIGHT_GREY, GREY = 0x0000FF, 0xFF0000, 0, 0xC000C0, 0xC0C0C0, 0xBBBBBB
 DEFAULT = -2135180357  # the control's foreground colour
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 def graph(source, kind_root, *options):
@@ -180,6 +174,4 @@ for options in (["--graph", "9:x"], ["--graph", "1"], ["--graph", "1:A", "--leve
     run = subprocess.run([PROBE, *options, CALLS], capture_output=True, env=ENV)
     check(run.returncode == 2 and not run.stdout, "%s exits 2: %d" % (options, run.returncode))
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

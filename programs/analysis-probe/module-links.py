@@ -17,23 +17,17 @@ import tempfile
 
 import html5lib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 INPUTS = {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger/Ledger.sln"}
 KEYS = ["ModuleInterfaces1", "ModuleInterfaces2", "ModuleInterfaces3", "AllProceduresAndVariables",
         "ExternalAccess", "ExternalDataInput", "PrivateData"]
 WORK = tempfile.TemporaryDirectory()
 # The C locale and settings of its own, so that nothing stored elsewhere changes a report.
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-    ENV[variable] = os.path.join(WORK.name, variable.lower())
-    os.makedirs(ENV[variable], mode=0o700)
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+ENV = scriptsupport.private_environment(WORK.name)
+check = scriptsupport.Checks()
 
 
 def text(element):
@@ -78,6 +72,4 @@ for name, entry in INPUTS.items():
                       f"{name}/{key}: the link to {target} ({link_text}) finds no section of its source module")
 check(resolved > 0, f"no link resolved among {total}")
 print(f"{total} module links, {resolved} to a section of their page")
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

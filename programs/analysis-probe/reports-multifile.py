@@ -11,17 +11,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES, CHECKER = sys.argv[1], sys.argv[2], sys.argv[3]
 KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
 INPUTS = {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger/Ledger.sln"}
 ENV = dict(os.environ, LC_ALL="C")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 def read(*args):
@@ -69,6 +66,4 @@ with tempfile.TemporaryDirectory() as scratch:
                     check(project.endswith(b"\r\n\r\n[FILES]\r\nStart.html") and b"Index file=" not in project,
                           f"{name}/{key}: project ends {project[-60:]!r}")
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

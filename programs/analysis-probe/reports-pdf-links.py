@@ -22,6 +22,9 @@ import tempfile
 
 import html5lib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES, GROUP = sys.argv[1], sys.argv[2], sys.argv[3]
 INPUTS = {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger/Ledger.sln"}
 INPUTS.update(a.split("=", 1) for a in sys.argv[4:])
@@ -41,17 +44,8 @@ SELECTED = {"calltrees": [("Inventory", "CallTreeModule", "Stock.frmMain"),
                           ("Needs", "CallTreeProcedure", "modLib.Recurse"), ("Needs", "Need", "modUse.Reader")]}.get(GROUP, [])
 SELECTED = [s for s in SELECTED if s[0] in INPUTS]
 WORK = tempfile.TemporaryDirectory()
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-    ENV[variable] = os.path.join(WORK.name, variable.lower())
-    os.makedirs(ENV[variable], mode=0o700)
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+ENV = scriptsupport.private_environment(WORK.name)
+check = scriptsupport.Checks()
 
 
 def pdf_links(path):
@@ -119,6 +113,4 @@ for number, (name, entry, keys, select) in enumerate(RUNS):
 check(seen > 0, f"no {'/'.join(PREFIXES)} links at all")
 print(f"{seen} {'/'.join(PREFIXES)} links")
 WORK.cleanup()
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

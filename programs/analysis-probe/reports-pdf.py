@@ -14,17 +14,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 KEYS = ["Status", "ProblemsByLocation"]
 ENTRY = os.path.join(FIXTURES, "Inventory", "Inventory.vbg")
 ENV = dict(os.environ, LC_ALL="C")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 def run_probe(out, fmt):
@@ -88,6 +85,4 @@ with tempfile.TemporaryDirectory() as scratch:
             with open(os.path.join(out, key + ".pdf"), "rb") as a, open(os.path.join(again, key + ".pdf"), "rb") as b:
                 check(a.read() == b.read(), f"{key}: a rerun with the same clock writes other bytes")
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

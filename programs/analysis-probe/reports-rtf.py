@@ -16,17 +16,14 @@ import sys
 import tempfile
 from html.parser import HTMLParser
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 KEYS = ["ProblemsByLocation", "Dictionary", "MetricsP"]
 INPUTS = {"Inventory": "Inventory/Inventory.vbg", "Ledger": "Ledger/Ledger.sln"}
 ENV = dict(os.environ, LC_ALL="C")
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 class Text(HTMLParser):
@@ -142,6 +139,4 @@ with tempfile.TemporaryDirectory() as scratch:
             check(run.returncode == 0 and os.path.exists(second) and
                   open(first, "rb").read() == open(second, "rb").read(), f"{name}/{key}: a rerun differs")
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 REGENERATE = "--regenerate" in sys.argv[3:]
 sys.path.insert(0, FIXTURES)
@@ -80,13 +83,7 @@ for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"
 # The folder the fixtures are copied to, written as FIXTURES in the expected texts.
 ROOT = []
 MEMORY = re.compile(r"^(\"?Physical memory (?:total|free)\"?)([ ,]+)\"?\d+\"?", re.M)
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
-    return condition
+check = scriptsupport.Checks()
 
 
 def probe(*args):
@@ -456,6 +453,4 @@ with tempfile.TemporaryDirectory() as scratch:
               f"unwritable: {reports}")
 
 WORK.cleanup()
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

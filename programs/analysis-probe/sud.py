@@ -13,14 +13,13 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 probe, root = sys.argv[1], os.path.abspath(sys.argv[2])
 fixtures = os.path.join(root, "windows", "superproject", "tests", "fixtures")
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
+check = scriptsupport.Checks()
+failures = check.failures
 
 
 def run(out, *args, expect_rc=0):
@@ -117,6 +116,4 @@ with tempfile.TemporaryDirectory() as scratch:
                             capture_output=True)
     check(result.returncode == 2, f"--sud-expose maybe: exit {result.returncode}")
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

@@ -13,13 +13,12 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE = sys.argv[1]
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
+check = scriptsupport.Checks()
+failures = check.failures
 
 
 def write(path, data):
@@ -42,10 +41,7 @@ with tempfile.TemporaryDirectory() as scratch:
     form = bytearray(b"\xff\xcc\x44\x00\x01" + b"\x00" * 9) + bytes([len(name)]) + name + b"\x00" * 40
     write(os.path.join(project, "MAIN.FRM"), bytes(form))
 
-    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-    for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-        env[variable] = os.path.join(scratch, variable.lower())
-        os.makedirs(env[variable], mode=0o700)
+    env = scriptsupport.private_environment(scratch)
     out = os.path.join(scratch, "out")
     for extra in ([], ["--phase1"]):
         run = subprocess.run([PROBE, "--report", "Summary", "--format", "text", "--out", out, "--now",
@@ -69,6 +65,4 @@ with tempfile.TemporaryDirectory() as scratch:
         if failures:
             sys.stdout.write(text)
 
-for failure in failures:
-    print("FAIL:", failure)
-sys.exit(1 if failures else 0)
+check.finish()

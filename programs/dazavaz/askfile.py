@@ -16,7 +16,8 @@ import sys
 import tempfile
 import time
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+from scriptsupport import Driver  # noqa: E402
 
 program, ddeexec, fixtures, out = sys.argv[1:5]
 group = os.path.join(os.path.abspath(fixtures), "Shop", "Shop.vbg")

@@ -12,7 +12,8 @@ import time
 
 from PIL import Image, ImageChops
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+from scriptsupport import Driver  # noqa: E402
 
 program, ddeexec, group, out = sys.argv[1:5]
 driver = Driver()

@@ -15,7 +15,6 @@ test run forever.
 """
 import os
 import re
-import shutil
 import stat
 import subprocess
 import sys
@@ -24,26 +23,20 @@ import time
 
 from PIL import Image, ImageChops
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+from scriptsupport import Driver  # noqa: E402
 
 HANG_GUARD_SECONDS = 900
 CAPTION = "Codrovan v10.3 - Inventory"
 
 
 def run(driver, *args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check, env=driver.env)
+    return driver.run(*args, check=check)
 
 
 def wait_until(program, what, found):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline:
-        result = found()
-        if result:
-            return result
-        if program.poll() is not None:
-            sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
-        time.sleep(0.5)
-    sys.exit(f"no {what}")
+    return scriptsupport.wait_until(program, what, found, HANG_GUARD_SECONDS)
 
 
 def check_report(written, folder, opened):
@@ -128,15 +121,9 @@ def main():
         run(driver, "import", "-window", "root", output)
         failures = check_report(written, reports, opened)
         print(f"report file {written}; screen {output}")
-        if program.poll() is not None:
-            failures.append(f"dazavaz ended ({program.returncode})")
-        if failures:
-            sys.exit("; ".join(failures))
+        scriptsupport.end_run(program, failures)
     finally:
-        if program.poll() is None:
-            program.terminate()
-            program.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
+        scriptsupport.stop(program, scratch)
 
 
 if __name__ == "__main__":

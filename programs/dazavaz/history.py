@@ -15,7 +15,6 @@ holding the test run forever.
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -23,7 +22,9 @@ import time
 
 from PIL import Image, ImageChops
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+from scriptsupport import Driver  # noqa: E402
 
 HANG_GUARD_SECONDS = 600
 CAPTION = "Codrovan v10.3 - History"
@@ -38,18 +39,10 @@ def main():
     driver.env["QT_QPA_PLATFORM"] = "xcb"
 
     def run(*args, check=True):
-        return subprocess.run(list(args), capture_output=True, text=True, check=check, env=driver.env)
+        return driver.run(*args, check=check)
 
     def wait_until(what, found):
-        deadline = time.monotonic() + HANG_GUARD_SECONDS
-        while time.monotonic() < deadline:
-            result = found()
-            if result:
-                return result
-            if program.poll() is not None:
-                sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
-            time.sleep(0.5)
-        sys.exit(f"no {what}")
+        return scriptsupport.wait_until(program, what, found, HANG_GUARD_SECONDS)
 
     def send(command):
         return run(ddeexec, "codrovan", "mainwindow", command, check=False).returncode == 0
@@ -124,15 +117,9 @@ def main():
         if not stored or stored.group(1).rstrip("/") != folder:
             failures.append(f"the project directory is {stored.group(1) if stored else None!r}, not {folder}")
         print(f"code view {code}; screens {output}-left.png and {output}-back.png")
-        if program.poll() is not None:
-            failures.append(f"dazavaz ended ({program.returncode})")
-        if failures:
-            sys.exit("; ".join(failures))
+        scriptsupport.end_run(program, failures)
     finally:
-        if program.poll() is None:
-            program.terminate()
-            program.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
+        scriptsupport.stop(program, scratch)
 
 
 if __name__ == "__main__":

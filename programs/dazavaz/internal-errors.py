@@ -21,7 +21,8 @@ import subprocess
 import sys
 import time
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+from scriptsupport import Driver  # noqa: E402
 
 program, project, settings, out = sys.argv[1:5]
 failures = []

@@ -10,7 +10,8 @@ import subprocess
 import sys
 import time
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+from scriptsupport import Driver  # noqa: E402
 
 program, project, out = sys.argv[1:4]
 home = os.path.join(out, "noprinter-home")

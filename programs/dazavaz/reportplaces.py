@@ -31,7 +31,9 @@ import time
 from PIL import Image, ImageChops
 
 from filereport import check_report, run, wait_until
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+from scriptsupport import Driver  # noqa: E402
 
 CAPTION = "Codrovan v10.3 - Inventory"
 
@@ -151,15 +153,9 @@ def main():
         if numbered:
             failures.append(f"numbered report files in the temporary folder: {numbered}")
         print(f"report file {written}; screens {output}-*.png")
-        if program.poll() is not None:
-            failures.append(f"dazavaz ended ({program.returncode})")
-        if failures:
-            sys.exit("; ".join(failures))
+        scriptsupport.end_run(program, failures)
     finally:
-        if program.poll() is None:
-            program.terminate()
-            program.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
+        scriptsupport.stop(program, scratch)
 
 
 if __name__ == "__main__":

@@ -14,7 +14,8 @@ import time
 
 from PIL import Image
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+from scriptsupport import Driver  # noqa: E402
 
 program, data, out = sys.argv[1:4]
 work = tempfile.mkdtemp(prefix="superproject-")

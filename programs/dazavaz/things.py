@@ -11,7 +11,8 @@ import time
 
 from PIL import Image
 
-from xdriver import Driver
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+from scriptsupport import Driver  # noqa: E402
 
 program, project, out = sys.argv[1:4]
 driver = Driver()

@@ -16,8 +16,12 @@ import os
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 STRICT = "<Strict - Show all problems>"
-failures = []
+check = scriptsupport.Checks()
+failures = check.failures
 
 
 def probe(path):
@@ -31,11 +35,6 @@ def probe(path):
     if errors:
         failures.append(f"{path}: errors {errors}")
     return document
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
 
 
 def problems(document, rule, name=None):

@@ -25,7 +25,7 @@ READERS = {
     "passes/deadcode/DeadCodeLiveness.cpp": "a directive keeps a variable or type alive",
     "reports/ProblemSummaries.cpp": "counts the problems of rules that others raised",
     "passes/problems/FilterEditorBinding.cpp": "binds the filter editor's boxes to the rules they switch",
-    "windows/problemlist/ProbFilterConfig.cpp": "tags the filter editor's boxes with the rules they show",
+    "passes/problems/FilterPages.cpp": "the filter editor's pages with the rules each box shows",
 }
 # Lines that ask about a rule: whether it is on, what the filter sets for it, whether the store
 # keeps it, whether a directive hides it, which rules a directive of a region or a Global.asax file

@@ -18,23 +18,22 @@ measures time; the waits only keep a hanging program from holding the test run f
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 CAPTION = "Codrovan v10.3 - Inventory"
 
 
-def run(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check)
+run = scriptsupport.run
 
 
-def window_named(pattern):
-    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
-    return found[0] if found else None
+window_named = scriptsupport.window_named
 
 
 def wait_for(program, pattern, seconds=HANG_GUARD_SECONDS):
@@ -149,15 +148,9 @@ def main():
             failures.append(f"F1 opened no help page ({pages!r})")
         if window_named("not built yet"):
             failures.append("a 'not built yet' message is shown")
-        if program.poll() is not None:
-            failures.append(f"dazavaz ended ({program.returncode})")
-        if failures:
-            sys.exit("; ".join(failures))
+        scriptsupport.end_run(program, failures)
     finally:
-        if program.poll() is None:
-            program.terminate()
-            program.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
+        scriptsupport.stop(program, scratch)
 
 
 if __name__ == "__main__":

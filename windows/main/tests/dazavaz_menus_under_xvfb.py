@@ -18,13 +18,15 @@ measures time; the long wait only keeps a hanging program from holding the test 
 """
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
 from PIL import Image, ImageChops
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
 
 HANG_GUARD_SECONDS = 900
 CAPTION = "Codrovan v10.3 - Inventory"
@@ -34,25 +36,14 @@ CAPTION = "Codrovan v10.3 - Inventory"
 MENUS = [("file", 0, 150, False), ("view", 2, 200, False), ("options", -4, 200, False), ("report", 3, 400, True)]
 
 
-def run(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check)
+run = scriptsupport.run
 
 
 def wait_until(program, what, found):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline:
-        result = found()
-        if result:
-            return result
-        if program.poll() is not None:
-            sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
-        time.sleep(0.5)
-    sys.exit(f"no {what}")
+    return scriptsupport.wait_until(program, what, found, HANG_GUARD_SECONDS)
 
 
-def window_named(pattern):
-    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
-    return found[0] if found else None
+window_named = scriptsupport.window_named
 
 
 def geometry(window):
@@ -150,10 +141,7 @@ def main():
         if program.poll() is not None:
             sys.exit(f"dazavaz ended ({program.returncode})")
     finally:
-        if program.poll() is None:
-            program.terminate()
-            program.wait()
-        shutil.rmtree(scratch, ignore_errors=True)
+        scriptsupport.stop(program, scratch)
 
 
 if __name__ == "__main__":

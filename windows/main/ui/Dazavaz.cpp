@@ -77,7 +77,7 @@
 #include "windows/main/ui/DazavazPanes.h"
 #include "windows/main/ui/DazavazReportHost.h"
 #include "windows/problemlist/ProbView.h"
-#include "windows/problemlist/ProblemOptions.h"
+#include "windows/problemlist/ui/ProblemOptions.h"
 #include "windows/tools/ui/ArchiveWindow.h"
 #include "windows/tools/ui/FRXFormWindow.h"
 #include "windows/tools/ui/IconList.h"
@@ -1155,7 +1155,9 @@ void Dazavaz::ButtonClicked(Hb button) {
 void Dazavaz::ConnectProbView() {
     // The current-view requests of the panel: locations go to the code view; the rest are kept.
     auto record = [this](QString call) { navigation_.push_back(std::move(call)); };
-    probView_->Services.ProblemOptionsDisplay = [this] { return ProblemOptions::Display(window_.get()); };
+    probView_->Services.ProblemOptionsDisplay = [this] {
+        return ProblemOptions::Display(filterEditorMemory_, window_.get());
+    };
     probView_->Services.ProblemReport = [](int32_t fileNr) { Report::ProblemReport(fileNr); };
     ProbViewEvents& events = probView_->Events;
     events.Resized = [this] { PanelResized(); };

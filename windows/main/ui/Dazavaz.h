@@ -21,6 +21,7 @@
 #include "windows/main/DazavazState.h"
 #include "windows/main/DazavazView.h"
 #include "windows/main/TutorialLogic.h"
+#include "windows/problemlist/FilterEditorLogic.h"
 
 class QAction;
 class QMenu;
@@ -276,6 +277,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     std::unique_ptr<DazavazTreeOwner> treeEvents_;
     CodeViewWidget* browser_ = nullptr;
     ProbView* probView_ = nullptr;
+    // The problem filter editor's page and text size, kept from one editor to the next.
+    FilterEditorMemory filterEditorMemory_;
     CvStatusBar* statusBar_ = nullptr;
     QWidget* hSplit_ = nullptr;
     QWidget* vSplit_ = nullptr;

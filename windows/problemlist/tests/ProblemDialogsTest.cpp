@@ -11,13 +11,17 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 
+#include "passes/problems/FilterPages.h"
 #include "passes/problems/Problems.h"
 #include "platform/SettingsStore.h"
 #include "platform/Utf.h"
@@ -27,9 +31,9 @@
 #include "toolkit/widgets/NumBox.h"
 #include "toolkit/widgets/QtText.h"
 #include "toolkit/widgets/QuilTab.h"
-#include "windows/problemlist/ProbFilterConfig.h"
-#include "windows/problemlist/ProblemOptions.h"
 #include "windows/problemlist/ProblemReportOptions.h"
+#include "windows/problemlist/ui/ProbFilterConfig.h"
+#include "windows/problemlist/ui/ProblemOptions.h"
 
 namespace codrovan {
 namespace {
@@ -106,6 +110,8 @@ class ProblemDialogsTest : public ::testing::Test {
         Problems::Current().SelectedFilesInvisible.Populate(true);
     }
     void TearDown() override {
+        own.reset();
+        memory = {};
         Problems::SetDirectiveQuery(nullptr);
         SettingsStore::Instance().DeleteSection(kSection);
     }
@@ -130,11 +136,18 @@ class ProblemDialogsTest : public ::testing::Test {
                                                MsgBoxIcon::vbInformation, MsgBoxButtons::vbOKOnly)});
         return filter;
     }
-    static ProbFilterConfig& Editor() { return ProbFilterConfig::Form(); }
+    // The editor shown now (one opened from the filter list), else the test's own.
+    static ProbFilterConfig& Editor() {
+        if (auto* shown = qobject_cast<ProbFilterConfig*>(QApplication::activeModalWidget())) return *shown;
+        if (!own) own = std::make_unique<ProbFilterConfig>(memory, nullptr);
+        return *own;
+    }
     static QCheckBox* Box(const char* name) { return Child<QCheckBox>(Editor(), name); }
     static QLineEdit* Line(const char* name) { return Child<QLineEdit>(Editor(), name); }
     static bool Red(QLineEdit* box) { return box->palette().color(QPalette::Text) == QColor(255, 0, 0); }
 
+    static inline FilterEditorMemory memory;
+    static inline std::unique_ptr<ProbFilterConfig> own;
     ScriptedPrompts prompts;
     testing::TableBuilder tables;
     std::vector<int32_t> files;
@@ -172,7 +185,7 @@ TEST_F(ProblemDialogsTest, ModifyingDefaultSavesANewFilterUnderANewName) {
         EXPECT_TRUE(Child<QPushButton>(options, "bRemove")->isEnabled());
         Child<QPushButton>(options, "bClose")->click();
     });
-    EXPECT_FALSE(ProblemOptions::Display());
+    EXPECT_FALSE(ProblemOptions::Display(memory));
     ASSERT_TRUE(edited);
     prompts.ExpectPrompts({Info(u"You're about to save a new filter. Give a new name to this filter.")});
     const int32_t mine = FilterNamed(u"Meine Prüfung");
@@ -206,7 +219,7 @@ TEST_F(ProblemDialogsTest, NewOnHideAllStartsWithoutANameAndAsksForOne) {
         Child<QPushButton>(options, "bClose")->click();
     });
     const int32_t filters = Store().FilterCount();
-    EXPECT_FALSE(ProblemOptions::Display());
+    EXPECT_FALSE(ProblemOptions::Display(memory));
     ASSERT_TRUE(edited);
     prompts.ExpectPrompts(
         {Prompt::Message(u"New filter", u"Use filter <Dead code> as a basis for the new filter?",
@@ -234,7 +247,7 @@ TEST_F(ProblemDialogsTest, DeleteThenCloseReportsTheChangedFilter) {
         EXPECT_EQ(list->currentItem()->text(), QString::fromStdU16String(Store().GetCurFilterName()));
         Child<QPushButton>(options, "bClose")->click();
     });
-    EXPECT_FALSE(ProblemOptions::Display());
+    EXPECT_FALSE(ProblemOptions::Display(memory));
     EXPECT_EQ(Store().CurFilter(), inUse);
     EXPECT_EQ(FilterNamed(u"Werkstatt (2)"), 0);
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Delete the selected filter?\r\nWerkstatt (2)",
@@ -251,7 +264,7 @@ TEST_F(ProblemDialogsTest, DeleteThenCloseReportsTheChangedFilter) {
         EXPECT_EQ(list->currentItem()->text(), QStringLiteral("<Hide all problems>"));
         Child<QPushButton>(options, "bClose")->click();
     });
-    EXPECT_TRUE(ProblemOptions::Display());
+    EXPECT_TRUE(ProblemOptions::Display(memory));
     prompts.ExpectPrompts({Prompt::Message(u"Codrovan", u"Delete the selected filter?\r\nWerkstatt",
                                            MsgBoxIcon::vbQuestion, MsgBoxButtons::vbYesNo)});
     EXPECT_EQ(Store().CurFilter(), kHideAll);
@@ -262,10 +275,10 @@ TEST_F(ProblemDialogsTest, DeleteThenCloseReportsTheChangedFilter) {
         SelectItem(Child<QListWidget>(Modal(), "List"), QStringLiteral("<Style>"));
         Child<QPushButton>(Modal(), "bSelect")->click();
     });
-    EXPECT_TRUE(ProblemOptions::Display());
+    EXPECT_TRUE(ProblemOptions::Display(memory));
     EXPECT_EQ(Store().GetCurFilterName(), u"<Style>");
     WhenShown([&] { Child<QPushButton>(Modal(), "bClose")->click(); });
-    EXPECT_FALSE(ProblemOptions::Display());
+    EXPECT_FALSE(ProblemOptions::Display(memory));
 }
 
 // A user filter with limits, clearing requirements and flags, shown and saved unchanged.
@@ -340,6 +353,9 @@ TEST_F(ProblemDialogsTest, EditorRulesBetweenControls) {
         // The tabs show their access keys: Alt with one selects its tab and page.
         EXPECT_EQ(tabs->TabCaption(6), u"Classes");
         EXPECT_EQ(tabs->TabAccessKey(6), 2);
+        // Access keys are shortcuts of the active window: a user types them in the editor.
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
         QTest::keyClick(Box("cProcDead"), Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(tabs->SelectedTab(), 6);
         EXPECT_EQ(pages->currentIndex(), 5);
@@ -359,6 +375,27 @@ TEST_F(ProblemDialogsTest, EditorRulesBetweenControls) {
         Child<QPushButton>(editor, "bCancel")->click();
     });
     EXPECT_EQ(Editor().Display(filter, false), 0);
+}
+
+// Each use makes an editor of its own; the memory the main window owns keeps the page shown and the
+// text size from one editor to the next.
+TEST_F(ProblemDialogsTest, TheNextEditorStartsWhereTheLastWasLeft) {
+    const int32_t filter = Import();
+    {
+        ProbFilterConfig first(memory, nullptr);
+        WhenShown([&] {
+            Child<QuilTab>(first, "Tabs")->Logic().SelectedTab(1 + 7);
+            Key(&first, Qt::Key_Plus, Qt::ControlModifier);
+            Child<QPushButton>(first, "bCancel")->click();
+        });
+        EXPECT_EQ(first.Display(filter, false), 0);
+    }
+    ProbFilterConfig next(memory, nullptr);
+    EXPECT_EQ(Child<QuilTab>(next, "Tabs")->Logic().SelectedTab(), 1 + 7);
+    EXPECT_EQ(Child<QStackedWidget>(next, "")->currentIndex(), 7);
+    EXPECT_EQ(next.FontPointSize(), 9);
+    EXPECT_EQ(next.HelpTopic(), 622);
+    EXPECT_EQ(Child<QCheckBox>(next, "cProcDead")->font().pointSize(), 9);
 }
 
 // While a filter is shown, a ticked upgrade category does not tick the boxes it needs.
@@ -384,6 +421,65 @@ TEST_F(ProblemDialogsTest, ShowingAFilterTicksNothingElse) {
         Child<QPushButton>(Editor(), "bCancel")->click();
     });
     EXPECT_EQ(Editor().Display(filter, false), 0);
+}
+
+// Every rule is on exactly the pages its rows name: ticking every check box of one page of the
+// editor, and no other, and saving switches on the rules that the rows of that page name (by tag,
+// by binding, by upgrade category, or as the rule they follow) and no other rule.
+TEST_F(ProblemDialogsTest, EveryRuleIsOnThePagesItsRowsName) {
+    using FilterPages::Bind;
+    const int32_t filter = Import();
+    ASSERT_NE(filter, 0);
+    const auto pages = FilterPages::Pages();
+    std::map<int32_t, std::set<int>> named;
+    for (int page = 0; page < static_cast<int>(pages.size()); ++page) {
+        std::set<int32_t> rules;
+        for (const FilterPages::Row& row : pages[static_cast<size_t>(page)].rows) {
+            if (row.tag != 0) rules.insert(row.tag);
+            const Bind bind = row.binding.bind;
+            if (bind == Bind::Enabled || bind == Bind::EnabledExactly || bind == Bind::EnabledFromAny)
+                for (const int32_t rule : row.binding.rules)
+                    if (rule != 0) rules.insert(rule);
+            if (bind == Bind::Category)
+                for (int32_t kind = 1; kind <= kFilterRuleSlots; ++kind)
+                    if (Store().GetType(kind) == static_cast<int32_t>(ProblemType::VBNETCompatibility) &&
+                        Store().GetVBNETProblemType(kind, false) == row.binding.bits)
+                        rules.insert(kind);
+        }
+        for (const FilterPages::Follower& follower : FilterPages::Followers())
+            if (rules.count(follower.leader)) rules.insert(follower.rule);
+        for (const int32_t rule : rules) named[rule].insert(page);
+    }
+    ASSERT_GT(named.size(), 150u);
+
+    // The rules on after saving with the boxes of one page ticked (-1: no box).
+    auto savedWithPage = [&](int page) {
+        WhenShown([&] {
+            QWidget* shown =
+                page < 0
+                    ? nullptr
+                    : Child<QWidget>(Editor(), QStringLiteral("Page(%1)").arg(page).toUtf8().constData());
+            for (QCheckBox* box : Editor().findChildren<QCheckBox*>()) {
+                // The rules between the boxes stay out of it: each box is set alone.
+                const QSignalBlocker quiet(box);
+                box->setChecked(shown && shown->isAncestorOf(box));
+            }
+            Child<QPushButton>(Editor(), "bSave")->click();
+        });
+        EXPECT_EQ(Editor().Display(filter, false), filter);
+        std::set<int32_t> on;
+        for (int32_t kind = 1; kind <= kFilterRuleSlots; ++kind)
+            if (Store().Filter(filter).Rules[static_cast<size_t>(kind)].Enabled) on.insert(kind);
+        return on;
+    };
+    const std::set<int32_t> always = savedWithPage(-1);
+    std::map<int32_t, std::set<int>> shown;
+    for (int page = 0; page < static_cast<int>(pages.size()); ++page)
+        for (const int32_t rule : savedWithPage(page))
+            if (!always.count(rule)) shown[rule].insert(page);
+    for (const int32_t rule : always) named.erase(rule);
+    for (const auto& [rule, onPages] : named) EXPECT_EQ(shown[rule], onPages) << "rule " << rule;
+    for (const auto& [rule, onPages] : shown) EXPECT_TRUE(named.count(rule)) << "rule " << rule;
 }
 
 // Every page grabbed to a picture, at the first and at the largest text size: each control lies

@@ -20,24 +20,18 @@ import tempfile
 import time
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 900
 CODE = (".vbp", ".vbg", ".frm", ".bas", ".cls", ".ctl")
 
 
-def run(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check)
+run = scriptsupport.run
 
 
 def wait_until(program, what, found):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline:
-        result = found()
-        if result:
-            return result
-        if program.poll() is not None:
-            sys.exit(f"dazavaz ended ({program.returncode}) before {what}")
-        time.sleep(0.5)
-    sys.exit(f"no {what}")
+    return scriptsupport.wait_until(program, what, found, HANG_GUARD_SECONDS)
 
 
 def wait_for_window(program, name):

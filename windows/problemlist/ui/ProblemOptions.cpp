@@ -1,4 +1,4 @@
-#include "windows/problemlist/ProblemOptions.h"
+#include "windows/problemlist/ui/ProblemOptions.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 #include "platform/UserPrompts.h"
 #include "toolkit/widgets/Hourglass.h"
 #include "toolkit/widgets/QtText.h"
-#include "windows/problemlist/ProbFilterConfig.h"
+#include "windows/problemlist/ui/ProbFilterConfig.h"
 
 namespace codrovan {
 namespace {
@@ -58,12 +58,12 @@ class ProblemOptions::FilterListBox final : public FilterList {
     QListWidget& list_;
 };
 
-bool ProblemOptions::Display(QWidget* owner) {
+bool ProblemOptions::Display(FilterEditorMemory& memory, QWidget* owner) {
     Problems& problems = Problems::Current();
     const int32_t before = problems.CurFilter();
     bool selected = false;
     {
-        ProblemOptions dialog(owner);
+        ProblemOptions dialog(memory, owner);
         dialog.exec();
         selected = dialog.result_;
     }
@@ -72,9 +72,10 @@ bool ProblemOptions::Display(QWidget* owner) {
     return selected || Problems::Current().CurFilter() != before;
 }
 
-ProblemOptions::ProblemOptions(QWidget* owner)
+ProblemOptions::ProblemOptions(FilterEditorMemory& memory, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint) {
+                         Qt::WindowCloseButtonHint),
+      editorMemory_(memory) {
     setObjectName(QStringLiteral("ProblemOptions"));
     setWindowTitle(QStringLiteral("Problem options"));
     label1_ = new QLabel(QStringLiteral("Configure and select a problem filter for code review."), this);
@@ -160,7 +161,8 @@ void ProblemOptions::Select() {
 }
 
 void ProblemOptions::Edit(int32_t filter, bool add) {
-    const int32_t saved = ProbFilterConfig::Form(this).Display(filter, add);
+    ProbFilterConfig editor(editorMemory_, this);
+    const int32_t saved = editor.Display(filter, add);
     if (saved != 0) Refill(saved);
 }
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 
 #include "passes/problems/FilterEditor.h"
+#include "windows/problemlist/FilterEditorLogic.h"
 
 class QLabel;
 class QListWidget;
@@ -17,13 +18,13 @@ class ProblemOptions final : public QDialog {
     // Shows the filters of the problem store modally over `owner`. True when the current filter
     // changed: the user selected one, or deleting a filter made "<Hide all problems>" current.
     // Either way the store was filtered again and its order changed, so the caller refreshes
-    // whatever points into it.
-    static bool Display(QWidget* owner = nullptr);
+    // whatever points into it. The filter editors opened from it start from and keep `memory`.
+    static bool Display(FilterEditorMemory& memory, QWidget* owner = nullptr);
 
   private:
     class FilterListBox;
 
-    explicit ProblemOptions(QWidget* owner);
+    ProblemOptions(FilterEditorMemory& memory, QWidget* owner);
     ~ProblemOptions() override;
     // The filter number of the selected item, negated for a built-in filter; 0 when none.
     int32_t SelectedData() const;
@@ -37,6 +38,7 @@ class ProblemOptions final : public QDialog {
     void Import();
     void Edit(int32_t filter, bool add);
 
+    FilterEditorMemory& editorMemory_;
     QLabel* label1_ = nullptr;
     QListWidget* list_ = nullptr;
     std::unique_ptr<FilterListBox> listModel_;

@@ -1,18 +1,19 @@
 #pragma once
 // "Problem filter configuration": the editor of one problem filter. Eleven pages of check boxes,
-// limit boxes and lists, one control per rule or rule option, and the filter's name. The problem
-// store moves a filter's values into the controls and back (FilterDisplay, FilterSave); this
-// dialog keeps its own rules between the controls.
+// limit boxes and lists laid out from their rows (passes/problems/FilterPages.h), one control per
+// rule or rule option, and the filter's name. The problem store moves a filter's values into the
+// controls and back (FilterDisplay, FilterSave); FilterEditorLogic holds the rules between the
+// controls, the page shown and the text size.
 //
-// One editor serves the whole program: made on first use and then only hidden, so it keeps the
-// page shown and its text size from one use to the next.
+// An editor is made for each use; the memory it is given (owned by the main window) keeps the page
+// shown and its text size from one use to the next.
 #include <QDialog>
-#include <QPointer>
 #include <QString>
 #include <map>
 #include <vector>
 
 #include "passes/problems/FilterEditor.h"
+#include "windows/problemlist/FilterEditorLogic.h"
 
 class QCheckBox;
 class QComboBox;
@@ -27,8 +28,9 @@ class QuilTab;
 class ProbFilterConfig final : public QDialog, public FilterEditorForm {
     Q_OBJECT
   public:
-    // The editor of the program, made on first use; its owner is the window it is shown over.
-    static ProbFilterConfig& Form(QWidget* owner = nullptr);
+    // An editor shown over `owner` (centred on its window), starting on the page and at the text
+    // size `memory` keeps.
+    ProbFilterConfig(FilterEditorMemory& memory, QWidget* owner);
 
     // Edits filter |filter| (negative: a built-in filter, given as the filter list's item data);
     // with add, saving makes a new filter of the edited values, otherwise it overwrites `filter`.
@@ -59,7 +61,6 @@ class ProbFilterConfig final : public QDialog, public FilterEditorForm {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    explicit ProbFilterConfig(QWidget* owner);
     friend class FilterPageBuilder;
 
     QWidget* Control(std::u16string_view name) const;
@@ -80,11 +81,11 @@ class ProbFilterConfig final : public QDialog, public FilterEditorForm {
     QPushButton* bSave_ = nullptr;
     QPushButton* bCancel_ = nullptr;
     QPushButton* bHelp_ = nullptr;
-    QPointer<QWidget> owner_;
+    FilterEditorLogic logic_;
+    QWidget* owner_;
     std::map<QString, QWidget*> controls_;
     std::vector<TaggedBox> tagged_;
     QString fontFamily_;
-    int fontPoints_ = 8;
     bool result_ = false;
     bool loading_ = false;
     bool saveAsNew_ = false;

@@ -1,0 +1,116 @@
+"""What the test scripts that drive the real programs share: the private environment a program runs
+in, the record of failed checks, and for the drivers under a virtual X display (xvfb-run -a) the
+environment of the program there (no leak check at its forced end, Qt's own X platform), xdotool calls
+and the wait for a window by its name.
+
+A script finds this folder from its own place:
+
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+    import scriptsupport  # noqa: E402
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+# The folders of a run of its own, each a variable and the folder's name below the scratch folder.
+PRIVATE_FOLDERS = ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR")
+
+
+def private_environment(scratch, **extra):
+    """The environment of a probe run that no stored filter, option or assembly folder of another run
+    reaches: UTF-8 and UTC, no assembly folders, and fresh settings, data, cache, home and temporary
+    folders below `scratch` (each named after its variable, in small letters)."""
+    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="", **extra)
+    for variable in PRIVATE_FOLDERS:
+        env[variable] = os.path.join(scratch, variable.lower())
+        os.makedirs(env[variable], mode=0o700)
+    return env
+
+
+class Checks:
+    """The failed checks of a script: each check that fails is kept, and `finish` prints them and ends
+    the script, with 1 when any failed."""
+
+    def __init__(self):
+        self.failures = []
+
+    def __call__(self, condition, what):
+        if not condition:
+            self.failures.append(what)
+        return condition
+
+    def fail(self, what):
+        self.failures.append(what)
+
+    def finish(self):
+        for failure in self.failures:
+            print("FAIL:", failure)
+        sys.exit(1 if self.failures else 0)
+
+
+def run(*args, check=True, env=None):
+    """A command's run with its output as text; with check, one that fails ends the script."""
+    return subprocess.run(list(args), capture_output=True, text=True, check=check, env=env)
+
+
+def window_named(pattern, env=None):
+    """The first visible window whose name matches `pattern`, or None."""
+    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False, env=env).stdout.split()
+    return found[0] if found else None
+
+
+def wait_until(program, what, found, seconds, name="dazavaz"):
+    """What `found` gives once it gives anything; the script ends when the program ends first or
+    when nothing came within `seconds` (a guard against a hanging program, not a measure of time)."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        result = found()
+        if result:
+            return result
+        if program.poll() is not None:
+            sys.exit(f"{name} ended ({program.returncode}) before {what}")
+        time.sleep(0.5)
+    sys.exit(f"no {what}")
+
+
+def end_run(program, failures, name="dazavaz"):
+    """The end of a drive: the program must still run; the script ends with the failures, if any."""
+    if program.poll() is not None:
+        failures.append(f"{name} ended ({program.returncode})")
+    if failures:
+        sys.exit("; ".join(failures))
+
+
+def stop(program, scratch=None):
+    """Ends the program when it still runs and removes the scratch folder."""
+    if program.poll() is None:
+        program.terminate()
+        program.wait()
+    if scratch:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+class Driver:
+    """A program under the virtual X display, driven with xdotool."""
+
+    def __init__(self, **extra_environment):
+        self.env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0", **extra_environment)
+        self.env.pop("QT_QPA_PLATFORM", None)
+
+    def run(self, *args, check=True):
+        return run(*args, check=check, env=self.env)
+
+    def xdotool(self, *args):
+        return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=self.env).stdout.split()
+
+    def wait_for(self, name, seconds=30, exact=True):
+        """The first window whose name is `name` (exact) or matches it (a regular expression)."""
+        end = time.time() + seconds
+        while time.time() < end:
+            found = self.xdotool("search", "--name", f"^{name}$" if exact else name)
+            if found:
+                return found[0]
+            time.sleep(0.5)
+        return None
