@@ -35,7 +35,7 @@ import time
 from PIL import Image, ImageChops
 
 from filereport import run, wait_until
-from xdriver import Driver
+from scriptsupport import Driver  # noqa: E402
 
 CAPTION = r"Codrovan v10\.3 - Bench"
 
