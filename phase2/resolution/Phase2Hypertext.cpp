@@ -564,13 +564,8 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
     linkType = LinkType::Normal;
     refType = refNr = 0;
     isDead = false;
-    switch (awsType) {
+    switch (WordMeaning::Grouped(awsType)) {
         case WordMeaning::kProcedure:
-        case WordMeaning::kNonVirtualProcedure:
-        case WordMeaning::kBangDefaultMember:
-        case WordMeaning::kDefaultMember:
-        case WordMeaning::kExtensionMethod:
-        case WordMeaning::kLateBoundProcedure:
             refType = LinkTarget::Proc;
             refNr = awsProc;
             linkType = awsType == WordMeaning::kDefaultMember        ? LinkType::DefaultMember

@@ -232,16 +232,11 @@ void Phase2::OpenWithScopes() {
     const int32_t s = ScopeCount;
     int32_t withIdent = 0;
     bool withLocal = false;
-    switch (awsType) {
+    switch (WordMeaning::Grouped(awsType)) {
         case WordMeaning::kNone:
             PushTypeContext(0, 0, false, 0);
             break;
         case WordMeaning::kProcedure:
-        case WordMeaning::kNonVirtualProcedure:
-        case WordMeaning::kBangDefaultMember:
-        case WordMeaning::kDefaultMember:
-        case WordMeaning::kExtensionMethod:
-        case WordMeaning::kLateBoundProcedure:
             if (!Procs().IsValid(awsProc)) return;
             if (Procs()[awsProc].Role == ProcRole::Constructor)
                 PushTypeContext(1, Procs()[awsProc].LogModuleNr, false, 0);

@@ -155,13 +155,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 break;
         }
     }
-    switch (awsType) {
-        case WordMeaning::kProcedure:
-        case WordMeaning::kNonVirtualProcedure:
-        case WordMeaning::kBangDefaultMember:
-        case WordMeaning::kDefaultMember:
-        case WordMeaning::kExtensionMethod:
-        case WordMeaning::kLateBoundProcedure: {
+    switch (WordMeaning::Grouped(awsType)) {
+        case WordMeaning::kProcedure: {
             if (!Procs().IsValid(awsProc)) return;
             const ProcRecord& proc = Procs()[awsProc];
             if (awsProc == ProcNr && !IsInDeclarations() &&

@@ -192,13 +192,8 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
             }
             result = true;
             int32_t destType = 0, destNr = 0;
-            switch (awsType) {
+            switch (WordMeaning::Grouped(awsType)) {
                 case WordMeaning::kProcedure:
-                case WordMeaning::kNonVirtualProcedure:
-                case WordMeaning::kBangDefaultMember:
-                case WordMeaning::kDefaultMember:
-                case WordMeaning::kExtensionMethod:
-                case WordMeaning::kLateBoundProcedure:
                     destType = 5, destNr = awsProc;
                     break;
                 case WordMeaning::kLogModule:

@@ -29,4 +29,15 @@ enum : int32_t {
     kNamedArgument = 20,        // a parameter named by "name:=" in a call
 };
 
+// The kinds whose answer is a procedure (in awsProc): reached through its object or directly, the
+// default member that "!" or "(" reaches, an extension method, the one late-bound candidate.
+constexpr bool IsProcedure(int32_t meaning) {
+    return meaning == kProcedure || meaning == kNonVirtualProcedure || meaning == kBangDefaultMember ||
+           meaning == kDefaultMember || meaning == kExtensionMethod || meaning == kLateBoundProcedure;
+}
+// The kind a switch over the answer goes by: every procedure kind is kProcedure.
+constexpr int32_t Grouped(int32_t meaning) {
+    return IsProcedure(meaning) ? kProcedure : meaning;
+}
+
 }  // namespace codrovan::WordMeaning
