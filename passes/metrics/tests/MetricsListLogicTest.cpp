@@ -26,14 +26,7 @@ class MetricsListLogicTest : public ::testing::Test {
     }
     void TearDown() override { PROFILE32::DeleteSetting(MetricLimits::kSection); }
     std::vector<int32_t> Procedures(const std::vector<int32_t>& values, int32_t ProcRecord::*field) {
-        std::vector<int32_t> nrs;
-        for (int32_t value : values) {
-            const int32_t nr =
-                tb.Proc(mod, u"P" + MetricsTables::Digits(static_cast<int32_t>(nrs.size()) + 1));
-            Procs()[nr].*field = value;
-            nrs.push_back(nr);
-        }
-        return nrs;
+        return tb.ProceduresWith(mod, values, field);
     }
     static std::vector<int32_t> Listed(const MetricsListLogic& list) {
         std::vector<int32_t> nrs;

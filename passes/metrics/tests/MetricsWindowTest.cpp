@@ -72,14 +72,7 @@ class MetricsWindowTest : public ReportTest {
     }
     // Procedures P1, P2 ... of Basket with the values of one metric field.
     std::vector<int32_t> Procedures(const std::vector<int32_t>& values, int32_t ProcRecord::*field) {
-        std::vector<int32_t> nrs;
-        for (int32_t value : values) {
-            const int32_t nr =
-                tb.Proc(mod, u"P" + MetricsTables::Digits(static_cast<int32_t>(nrs.size()) + 1));
-            Procs()[nr].*field = value;
-            nrs.push_back(nr);
-        }
-        return nrs;
+        return tb.ProceduresWith(mod, values, field);
     }
     template <class W>
     W* Child(Metrics& window, const char* name) {

@@ -47,6 +47,14 @@ class CodeViewModelTest : public ::testing::Test {
         file.Missing = missing;
         return Files().Append(std::move(file));
     }
+    // Analyses the hypertext fixture; file is its modHyper.bas.
+    static void AnalyseHyper(int32_t& file) {
+        UnattendedAnalysisHost host;
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(kHyper), false, host), AnalysisStartResult::Completed);
+        for (int32_t f = 1; f <= Files().Count(); ++f)
+            if (TextView::EndsWithNoCase(Files()[f].Path, u"modHyper.bas")) file = f;
+        ASSERT_NE(file, 0);
+    }
     std::optional<FreshAnalysis> analysis_;
     HypertextLinkFormat format_;
 };
@@ -143,12 +151,8 @@ TEST_F(CodeViewModelTest, SolutionProjectLinesAreColoured) {
 TEST_F(CodeViewModelTest, SameViewDoesNotRebuildButAPendingHighlightDoes) {
     ScriptedPrompts prompts;
     ScopedUserPrompts install{prompts};
-    UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(kHyper), false, host), AnalysisStartResult::Completed);
     int32_t file = 0;
-    for (int32_t f = 1; f <= Files().Count(); ++f)
-        if (TextView::EndsWithNoCase(Files()[f].Path, u"modHyper.bas")) file = f;
-    ASSERT_NE(file, 0);
+    ASSERT_NO_FATAL_FAILURE(AnalyseHyper(file));
     std::vector<int32_t> selected;
     CodeViewModel::Host viewHost;
     viewHost.VisibleRows = [] { return 20; };
@@ -229,12 +233,8 @@ TEST_F(CodeViewModelTest, WhatTheViewReadsOfTheOptionsAndOfTheShownFile) {
 
     ScriptedPrompts prompts;
     ScopedUserPrompts install{prompts};
-    UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(kHyper), false, host), AnalysisStartResult::Completed);
     int32_t file = 0;
-    for (int32_t f = 1; f <= Files().Count(); ++f)
-        if (TextView::EndsWithNoCase(Files()[f].Path, u"modHyper.bas")) file = f;
-    ASSERT_NE(file, 0);
+    ASSERT_NO_FATAL_FAILURE(AnalyseHyper(file));
     std::tm noon{};
     noon.tm_year = 2026 - 1900;
     noon.tm_mon = 11;
