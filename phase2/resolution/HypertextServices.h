@@ -17,7 +17,8 @@ class HypertextWordResolver {
     virtual void ParseContext_Reset(Phase2& walk, bool full) = 0;
     // Resolves the word through the walk's open scopes into its aws* results; records nothing.
     virtual bool LookUpWordNoRef(Phase2& walk, std::u16string_view word) = 0;
-    // "(" follows the last word: applies it to the default member of the word's type (awsType 8).
+    // "(" follows the last word: applies it to the default member of the word's type
+    // (WordMeaning::kDefaultMember).
     virtual bool ApplyDefaultMember(Phase2& walk, bool recordRefs) = 0;
     // Pushes a lambda scope for "iterator", "sub" or "function" (keyword numbers 85, 313, 314).
     virtual bool EnterLambda(Phase2& walk, int32_t lineNr, int32_t keyword) = 0;

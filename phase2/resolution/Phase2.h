@@ -33,6 +33,7 @@
 #include "phase2/resolution/HypertextFX.h"
 #include "phase2/resolution/HypertextServices.h"
 #include "phase2/resolution/Phase2Services.h"
+#include "phase2/resolution/WordMeaning.h"
 #include "platform/CaseFold.h"
 #include "tables/ProcInfos.h"
 #include "tables/Tables.h"
@@ -249,7 +250,7 @@ class Phase2 : public IConstant {
 
     // ---- Word lookup: what a word denotes at the current place (results in aws...).
     // Resolves a lower-cased word through the open scopes and records the references its use
-    // implies. awsType is 0 when nothing answers.
+    // implies. awsType is WordMeaning::kNone when nothing answers.
     bool LookUpWord(std::u16string_view word);
     // Searches one scope entry; records nothing.
     bool LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember, bool dotted);
@@ -568,7 +569,7 @@ class Phase2 : public IConstant {
     Variant ConstantValueOfWord();
     Variant VariableInitialValue(bool isLocal);
 
-    // Results of the word resolved last.
+    // Results of the word resolved last; awsType is a WordMeaning.
     int32_t awsType = 0, awsProc = 0, awsIdent = 0, awsLogModule = 0, awsStruct = 0;
     int16_t awsStructEntry = 0;
     int32_t awsControl = 0;

@@ -210,7 +210,7 @@ void Phase2::OpenArgumentList() {
     inDefaultMemberStep_ = true;
     const bool toDefault = ApplyDefaultMember(true);
     inDefaultMemberStep_ = false;
-    if (toDefault && awsType == 8 && awsProc > 0) PreparedCallProcNr = awsProc;
+    if (toDefault && awsType == WordMeaning::kDefaultMember && awsProc > 0) PreparedCallProcNr = awsProc;
     const int32_t called = PreparedCallProcNr;
     PreparedCallProcNr = 0;
     SaveParseContext();

@@ -100,7 +100,8 @@ void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf
     if (const int32_t declaration = PartialDeclarationOf(procNr); declaration > 0) procNr = declaration;
     const ProcRecord& proc = Procs()[procNr];
     if (proc.HandleKind != 0) MarkHandleWrite(procNr);
-    if (!proc.IsOverloaded && !proc.IsOverridden && !proc.IsExtensionTarget && awsTypeOf != 9) {
+    if (!proc.IsOverloaded && !proc.IsOverridden && !proc.IsExtensionTarget &&
+        awsTypeOf != WordMeaning::kExtensionMethod) {
         if (partnerNr > 0)
             RecordProcedureUse(partnerNr, kCall, f);
         else
@@ -108,9 +109,10 @@ void Phase2::RecordCall(int32_t procNr, bool followedByMember, int32_t awsTypeOf
         const bool trigger = constructorMode != 0 && proc.IsEventHandler;
         RecordProcedureUse(procNr, trigger ? kTrigger : kCall, f);
     } else {
-        const bool isVirtual = awsTypeOf != 9 && awsTypeOf != 6;
-        const bool notDefault = awsTypeOf != 7;
-        if (awsTypeOf == 9) {
+        const bool isVirtual =
+            awsTypeOf != WordMeaning::kExtensionMethod && awsTypeOf != WordMeaning::kNonVirtualProcedure;
+        const bool notDefault = awsTypeOf != WordMeaning::kBangDefaultMember;
+        if (awsTypeOf == WordMeaning::kExtensionMethod) {
             BeginBuiltinCall(
                 RecordCallCandidates(procNr, f, constructorMode, isVirtual, notDefault, awsLogModule), f);
             return;
@@ -626,7 +628,7 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
                 }
                 MergeCandidateType(f, count, typeRefNr, typeRefKind, proc.ReturnRefNr,
                                    static_cast<int32_t>(proc.ReturnRefKind));
-                awsType = 1;
+                awsType = WordMeaning::kProcedure;
                 awsProc = procNr;
                 lastWasProc = true;
                 ++count;
@@ -644,7 +646,7 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
                 if (addReferences)
                     AddReference(GetIdentReferenceKind(ident, f, false, identNr), identNr, kTargetIdent, 0);
                 MergeCandidateType(f, count, typeRefNr, typeRefKind, ident.TypeRefNr, ident.TypeRefKind);
-                awsType = 3;
+                awsType = WordMeaning::kIdent;
                 awsIdent = identNr;
                 lastWasProc = false;
                 ++count;
@@ -657,7 +659,7 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
                 if (addReferences) AddReference(kUse, ctrlNr, kTargetCtrl, 0);
                 const int32_t cls = Ctrls()[ctrlNr].ClassModule;
                 MergeCandidateType(f, count, typeRefNr, typeRefKind, cls, cls > 0 ? 1 : 0);
-                awsType = 12;
+                awsType = WordMeaning::kControl;
                 awsControl = ctrlNr;
                 lastWasProc = false;
                 ++count;
@@ -673,7 +675,7 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
                     if (ctrl.Level == 0 || !FitsGenericContext(context, CtrlMod::GetLogModuleNr(c))) continue;
                     MergeCandidateType(f, count, typeRefNr, typeRefKind, ctrl.ClassModule,
                                        ctrl.ClassModule > 0 ? 1 : 0);
-                    awsType = 12;
+                    awsType = WordMeaning::kControl;
                     awsControl = c;
                     lastWasProc = false;
                     ++count;
@@ -686,9 +688,9 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
     }
     if (typeRefNr != 0) PushParseTypeContext(typeRefKind, typeRefNr);
     if (count > 1)
-        awsType = 14;
+        awsType = WordMeaning::kLateBoundCandidates;
     else if (count == 1 && lastWasProc)
-        awsType = 15;
+        awsType = WordMeaning::kLateBoundProcedure;
     return count > 0;
 }
 

@@ -376,11 +376,11 @@ Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType,
 
 Variant Phase2::ConstantValueOfWord() {
     switch (awsType) {
-        case 1:
-        case 6:
-        case 7:
-        case 8:
-        case 9: {
+        case WordMeaning::kProcedure:
+        case WordMeaning::kNonVirtualProcedure:
+        case WordMeaning::kBangDefaultMember:
+        case WordMeaning::kDefaultMember:
+        case WordMeaning::kExtensionMethod: {
             if (!nonConstants_) return Variant::FromError(kNotFound);
             const ProcRecord& proc = Procs()[awsProc];
             const bool returnsValue = proc.IsFunction || proc.PropertyKind == PropertyKind::Get;
@@ -392,7 +392,7 @@ Variant Phase2::ConstantValueOfWord() {
             return Variant::FromString(Types::GetDefaultValue(TextView::Lower(proc.ReturnType),
                                                               static_cast<VBVersionCode>(VBVersion)));
         }
-        case 3: {
+        case WordMeaning::kIdent: {
             const IdentRecord& ident = Idents()[awsIdent];
             const Variant value =
                 ident.IsConst ? Variant::FromString(ident.ValueText) : VariableInitialValue(false);
@@ -401,14 +401,14 @@ Variant Phase2::ConstantValueOfWord() {
                                                           : ResolverLocation{1, ident.FileNr, 0};
             return value;
         }
-        case 5: {
+        case WordMeaning::kLocal: {
             const IdentRecord& local = LocalIdents()[awsIdent];
             const Variant value =
                 local.IsConst ? Variant::FromString(local.ValueText) : VariableInitialValue(true);
             if (!value.IsError()) resolverLocation_ = {3, local.ProcNr, 0};
             return value;
         }
-        case 11: {
+        case WordMeaning::kStructEntry: {
             if (!Structs().IsValid(awsStruct) || Structs()[awsStruct].Kind != StructKind::Enum)
                 return Variant::FromError(kNotFound);
             const StructRecord& record = Structs()[awsStruct];

@@ -339,7 +339,7 @@ void Phase2::HypertextWord(std::u16string_view token, bool bracketed, size_t col
     int32_t refType = 0, refNr = 0;
     bool isDead = false;
     if (resolve) {
-        awsType = 0;
+        awsType = WordMeaning::kNone;
         if (HypertextWords().LookUpWordNoRef(*this, token))
             GetWordLink(IsInDeclarations(), linkType, refType, refNr, isDead);
     }
@@ -564,22 +564,17 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
     linkType = LinkType::Normal;
     refType = refNr = 0;
     isDead = false;
-    switch (awsType) {
-        case 1:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 15:
+    switch (WordMeaning::Grouped(awsType)) {
+        case WordMeaning::kProcedure:
             refType = LinkTarget::Proc;
             refNr = awsProc;
-            linkType = awsType == 8    ? LinkType::DefaultMember
-                       : awsType == 15 ? LinkType::LateBound
-                                       : LinkType::Procedure;
+            linkType = awsType == WordMeaning::kDefaultMember        ? LinkType::DefaultMember
+                       : awsType == WordMeaning::kLateBoundProcedure ? LinkType::LateBound
+                                                                     : LinkType::Procedure;
             if (isInDeclarations && Procs().IsValid(awsProc))
                 isDead = IsDeadForDisplay(Procs()[awsProc].Dead);
             break;
-        case 2: {
+        case WordMeaning::kLogModule: {
             refType = LinkTarget::LogModule;
             refNr = awsLogModule;
             const bool isNamespace = LogModules().IsValid(awsLogModule) &&
@@ -597,7 +592,7 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
             }
             break;
         }
-        case 3:
+        case WordMeaning::kIdent:
             refType = LinkTarget::GlobalIdent;
             refNr = awsIdent;
             if (Idents().IsValid(awsIdent)) {
@@ -608,7 +603,7 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
                 linkType = LinkType::Variable;
             }
             break;
-        case 5:
+        case WordMeaning::kLocal:
             refType = LinkTarget::LocalIdent;
             refNr = awsIdent;
             linkType = LinkType::Local;
@@ -624,7 +619,7 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
                     linkType = LinkType::Variable;
             }
             break;
-        case 10:
+        case WordMeaning::kStruct:
             refType = LinkTarget::Struct;
             refNr = awsStruct;
             linkType = LinkType::Type;
@@ -633,7 +628,7 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
                 isDead = IsDeadForDisplay(Structs()[awsStruct].LivenessState);
             }
             break;
-        case 11:
+        case WordMeaning::kStructEntry:
             refType = LinkTarget::StructEntry;
             linkType = LinkType::Variable;
             if (Structs().IsValid(awsStruct)) {
@@ -645,20 +640,20 @@ bool Phase2::GetWordLink(bool isInDeclarations, LinkType& linkType, int32_t& ref
                         record.Entries[static_cast<size_t>(awsStructEntry - 1)].LivenessState);
             }
             break;
-        case 12:
+        case WordMeaning::kControl:
             refType = LinkTarget::Control;
             refNr = awsControl;
             linkType = LinkType::Control;
             break;
-        case 13:
+        case WordMeaning::kProject:
             refType = LinkTarget::Proj;
             refNr = awsProj;
             linkType = LinkType::Project;
             break;
-        case 14:
+        case WordMeaning::kLateBoundCandidates:
             linkType = LinkType::LateBound;
             break;
-        case 19:
+        case WordMeaning::kNamespace:
             refType = LinkTarget::Namespace;
             refNr = awsLogModule;
             linkType = LinkType::Namespace;

@@ -146,7 +146,7 @@ void Phase2::PushImportScopes(int32_t fileNr) {
 }
 
 bool Phase2::LookUpWordNoRef(std::u16string_view word) {
-    awsType = 0;
+    awsType = WordMeaning::kNone;
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
@@ -156,12 +156,15 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     const bool found = SearchScopes(word, followed, dotted, generic);
     const bool lateBound =
         !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, false);
-    if (found && (awsType == 1 || awsType == 6 || awsType == 9)) {
+    if (found && (awsType == WordMeaning::kProcedure || awsType == WordMeaning::kNonVirtualProcedure ||
+                  awsType == WordMeaning::kExtensionMethod)) {
         awsProc = ChooseOverload(followed, awsProc);
-        if (awsProc == 0) awsType = 0;
-        if (awsType == 1 || awsType == 6) NoteAddHandlerEvent(awsProc);
+        if (awsProc == 0) awsType = WordMeaning::kNone;
+        if (awsType == WordMeaning::kProcedure || awsType == WordMeaning::kNonVirtualProcedure)
+            NoteAddHandlerEvent(awsProc);
     }
-    if (found && awsType == 2 && Flags.AfterNew && (!followed || TextView::LTrim(LineText).starts_with(u"(")))
+    if (found && awsType == WordMeaning::kLogModule && Flags.AfterNew &&
+        (!followed || TextView::LTrim(LineText).starts_with(u"(")))
         Flags.AfterNew = false;
     if (!found && followed && (!lateBound || ParseContextCount == 0)) AddScope(0, 7, true);
     if (!followed) ParseContextCount = 0;

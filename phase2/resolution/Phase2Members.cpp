@@ -232,16 +232,11 @@ void Phase2::OpenWithScopes() {
     const int32_t s = ScopeCount;
     int32_t withIdent = 0;
     bool withLocal = false;
-    switch (awsType) {
-        case 0:
+    switch (WordMeaning::Grouped(awsType)) {
+        case WordMeaning::kNone:
             PushTypeContext(0, 0, false, 0);
             break;
-        case 1:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 15:
+        case WordMeaning::kProcedure:
             if (!Procs().IsValid(awsProc)) return;
             if (Procs()[awsProc].Role == ProcRole::Constructor)
                 PushTypeContext(1, Procs()[awsProc].LogModuleNr, false, 0);
@@ -249,13 +244,13 @@ void Phase2::OpenWithScopes() {
                 PushTypeContext(static_cast<int32_t>(Procs()[awsProc].ReturnRefKind),
                                 Procs()[awsProc].ReturnRefNr, false, 0);
             break;
-        case 2:
-        case 18:
+        case WordMeaning::kLogModule:
+        case WordMeaning::kCastType:
             AddScope(awsLogModule, 17, false);
             break;
-        case 3:
-        case 5: {
-            const IdentTable& table = awsType == 3 ? Idents() : LocalIdents();
+        case WordMeaning::kIdent:
+        case WordMeaning::kLocal: {
+            const IdentTable& table = awsType == WordMeaning::kIdent ? Idents() : LocalIdents();
             if (!table.IsValid(awsIdent)) return;
             if (HasUndefinedType(table[awsIdent].TypeName, table[awsIdent].TypeRefNr))
                 AddScope(ScopeEntry::kUndefinedType, 8, false);
@@ -263,14 +258,14 @@ void Phase2::OpenWithScopes() {
                 PushTypeContext(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr, false, 0);
             if (IsRecordTypeRef(table[awsIdent].TypeRefKind, table[awsIdent].TypeRefNr)) {
                 withIdent = awsIdent;
-                withLocal = awsType == 5;
+                withLocal = awsType == WordMeaning::kLocal;
             }
             break;
         }
-        case 10:
+        case WordMeaning::kStruct:
             PushTypeContext(2, awsStruct, false, 0);
             break;
-        case 11: {
+        case WordMeaning::kStructEntry: {
             if (!Structs().IsValid(awsStruct) || Structs()[awsStruct].Kind != StructKind::Type) return;
             const auto& entries = Structs()[awsStruct].Entries;
             if (awsStructEntry < 1 || static_cast<size_t>(awsStructEntry) > entries.size()) return;
@@ -278,13 +273,13 @@ void Phase2::OpenWithScopes() {
             PushTypeContext(entry.TypeRefKind, entry.TypeRefNr, false, 0);
             break;
         }
-        case 12:
+        case WordMeaning::kControl:
             PushControlContext(awsControl, true);
             break;
-        case 14:
+        case WordMeaning::kLateBoundCandidates:
             PushTypeContext(0, 20, false, 0);
             break;
-        case 16:
+        case WordMeaning::kModuleKeyword:
             // ActiveControl, and Controls(...) of a form: a control of that form.
             if (awsKeyword == 61 || (awsKeyword == 60 && LTrim(LineText).starts_with(u"(")))
                 PushTypeContext(0, 23, false, awsLogModule);
@@ -380,7 +375,7 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
         if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr,
                                                  static_cast<int32_t>(record.Scope), 0, 0))
             return false;
-        awsType = 3;
+        awsType = WordMeaning::kIdent;
         awsIdent = ident;
         ParseContextCount = 0;
         SetWordTypeContext(postDotted, 1, ident);
@@ -396,7 +391,7 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     std::vector<std::u16string_view> arguments;
     const int32_t count = VBParse::ParseArgumentList(withParenthesis, arguments, VBVersion);
     if (!defaultProc->SignatureOK_Extra(count)) return false;
-    awsType = 8;
+    awsType = WordMeaning::kDefaultMember;
     awsProc = proc;
     ParseContextCount = 0;
     SetWordTypeContext(postDotted, 5, proc);
@@ -404,7 +399,7 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
         RecordWordReferences(postDotted);
     } else {
         awsProc = ChooseOverload(postDotted, proc);
-        if (awsProc == 0) awsType = 0;
+        if (awsProc == 0) awsType = WordMeaning::kNone;
     }
     // A classic default property without parameters hands the parenthesis on to its result.
     if (VBVersion <= 7 && defaultProc->ParamCount() == 0 && defaultProc->ReturnTypeArrayParentheses() == 0 &&
@@ -432,7 +427,7 @@ int32_t Phase2::ChooseOverload(bool, int32_t procNr) {
     if (Procs()[procNr].PartialImplementorNr > 0 && Procs().IsValid(Procs()[procNr].PartialImplementorNr))
         procNr = Procs()[procNr].PartialImplementorNr;
     int32_t extended = 0;
-    if (awsType == 9)
+    if (awsType == WordMeaning::kExtensionMethod)
         extended = awsLogModule;
     else if (!Procs()[procNr].IsOverloaded && !Procs()[procNr].IsExtensionTarget)
         return procNr;

@@ -130,21 +130,21 @@ void Phase2::RecordWordReferences(bool followedByMember) {
     // Declaration lines: the declared name itself is no use.
     if (IsProcDeclarationLine) {
         switch (awsType) {
-            case 1:
-            case 6:
-            case 7:
-            case 9:
+            case WordMeaning::kProcedure:
+            case WordMeaning::kNonVirtualProcedure:
+            case WordMeaning::kBangDefaultMember:
+            case WordMeaning::kExtensionMethod:
                 if (Flags.InHandlesClause) {
                     if (Procs().IsValid(awsProc) && !Procs()[awsProc].IsEvent) return;
                 } else if (!Flags.InImplementsClause) {
                     return;
                 }
                 break;
-            case 2:
+            case WordMeaning::kLogModule:
                 if (VBModules().IsValid(VBModuleNr) && VBModules()[VBModuleNr].LogModule == awsLogModule)
                     return;
                 break;
-            case 3:
+            case WordMeaning::kIdent:
                 if (Idents().IsValid(awsIdent) && !Idents()[awsIdent].IsConst) {
                     if (!Flags.InHandlesClause) return;
                     presetKind = kHandles;
@@ -155,13 +155,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 break;
         }
     }
-    switch (awsType) {
-        case 1:
-        case 6:
-        case 7:
-        case 8:
-        case 9:
-        case 15: {
+    switch (WordMeaning::Grouped(awsType)) {
+        case WordMeaning::kProcedure: {
             if (!Procs().IsValid(awsProc)) return;
             const ProcRecord& proc = Procs()[awsProc];
             if (awsProc == ProcNr && !IsInDeclarations() &&
@@ -207,7 +202,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             RecordCall(awsProc, f, awsType, PropertyGetPartner, 0);
             return;
         }
-        case 2: {
+        case WordMeaning::kLogModule: {
             if (ModuleKeyword == kMe || ModuleKeyword == kMyClass || ModuleKeyword == kUserControl) return;
             int32_t kind = kUse;
             if (Flags.InImplementsClause) {
@@ -231,9 +226,9 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             AddReference(kind, awsLogModule, kTargetLogModule, 0);
             return;
         }
-        case 3:
-        case 5: {
-            const bool isLocal = awsType == 5;
+        case WordMeaning::kIdent:
+        case WordMeaning::kLocal: {
+            const bool isLocal = awsType == WordMeaning::kLocal;
             auto& table = isLocal ? LocalIdents() : Idents();
             if (!table.IsValid(awsIdent)) return;
             const IdentRecord& ident = table[awsIdent];
@@ -282,7 +277,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);
             return;
         }
-        case 10:
+        case WordMeaning::kStruct:
             if (Structs().IsValid(awsStruct) && Structs()[awsStruct].FileNr == FileNr &&
                 Structs()[awsStruct].DeclarationLine == LineNr && Structs()[awsStruct].DeclarationSeen == 0) {
                 Structs()[awsStruct].DeclarationSeen = 1;
@@ -290,7 +285,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             }
             AddReference(Flags.AfterAs && !f ? kData : kUse, awsStruct, kTargetStruct, 0);
             return;
-        case 11: {
+        case WordMeaning::kStructEntry: {
             if (!Structs().IsValid(awsStruct)) return;
             StructRecord& record = Structs()[awsStruct];
             if (awsStructEntry < 1 || awsStructEntry > static_cast<int32_t>(record.Entries.size())) return;
@@ -325,13 +320,13 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);
             return;
         }
-        case 12:
+        case WordMeaning::kControl:
             AddReference(kUse, awsControl, kTargetCtrl, 0);
             return;
-        case 13:
+        case WordMeaning::kProject:
             AddReference(kUse, awsProj, kTargetProj, 0);
             return;
-        case 16: {
+        case WordMeaning::kModuleKeyword: {
             // Built-in members of a module: a form shown, sized or moved by its code.
             if (modLogModule::IsForm(awsLogModule)) {
                 CtrlRecord* form = FormEntry(awsLogModule);
@@ -358,7 +353,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             }
             return;
         }
-        case 17: {
+        case WordMeaning::kControlKeyword: {
             // Built-in members of a control: shown, enabled or moved by the code.
             if (!Ctrls().IsValid(awsControl)) return;
             CtrlRecord& control = Ctrls()[awsControl];
@@ -383,10 +378,10 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             }
             return;
         }
-        case 19:
+        case WordMeaning::kNamespace:
             AddReference(kUse, awsLogModule, kTargetNamespace, 0);
             return;
-        case 20:
+        case WordMeaning::kNamedArgument:
             if (inArguments) {
                 Args.NamedParameterNr = awsIdent;
                 Args.ArgumentIndex = -1;

@@ -101,16 +101,16 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
         }
         if (resolved) {
             switch (awsType) {
-                case 2:
-                case 18:
+                case WordMeaning::kLogModule:
+                case WordMeaning::kCastType:
                     typeRefType = 1;
                     result = awsLogModule;
                     break;
-                case 10:
+                case WordMeaning::kStruct:
                     typeRefType = 2;
                     result = awsStruct;
                     break;
-                case 19:
+                case WordMeaning::kNamespace:
                     if (!requireDataType) {
                         typeRefType = 4;
                         result = awsLogModule;
@@ -192,37 +192,32 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
             }
             result = true;
             int32_t destType = 0, destNr = 0;
-            switch (awsType) {
-                case 1:
-                case 6:
-                case 7:
-                case 8:
-                case 9:
-                case 15:
+            switch (WordMeaning::Grouped(awsType)) {
+                case WordMeaning::kProcedure:
                     destType = 5, destNr = awsProc;
                     break;
-                case 2:
-                case 18:
+                case WordMeaning::kLogModule:
+                case WordMeaning::kCastType:
                     destType = 6, destNr = awsLogModule;
                     break;
-                case 3:
+                case WordMeaning::kIdent:
                     destType = 1, destNr = awsIdent;
                     break;
-                case 5:
+                case WordMeaning::kLocal:
                     destType = 2, destNr = awsIdent;
                     break;
-                case 10:
+                case WordMeaning::kStruct:
                     destType = 3, destNr = awsStruct;
                     break;
-                case 11:
+                case WordMeaning::kStructEntry:
                     destType = 4;
                     destNr =
                         Structs().IsValid(awsStruct) ? Structs()[awsStruct].EntryBase + awsStructEntry : 0;
                     break;
-                case 12:
+                case WordMeaning::kControl:
                     destType = 9, destNr = awsControl;
                     break;
-                case 0:
+                case WordMeaning::kNone:
                     result = false;
                     break;
                 default:

@@ -103,7 +103,7 @@ bool MayAnswer(const NameLookUp& names, std::u16string_view word, const ScopeEnt
 // LookUpWord
 
 bool Phase2::LookUpWord(std::u16string_view word) {
-    awsType = 0;
+    awsType = WordMeaning::kNone;
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
@@ -157,7 +157,7 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         for (int32_t i = count; i >= 1; --i) {
             const ScopeEntry& at = ParseContexts[static_cast<size_t>(i)];
             if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
-                awsType = 0;
+                awsType = WordMeaning::kNone;
                 continue;
             }
             // The procedure's scope reads only its number, which no answer overwrites.
@@ -174,7 +174,7 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
     for (int32_t i = ScopeCount; i >= 1; --i) {
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
         if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
-            awsType = 0;
+            awsType = WordMeaning::kNone;
             continue;
         }
         if (at.ScopeType == 3) {
@@ -207,7 +207,7 @@ bool Phase2::IsNetTypeDeclarationLine() const {
 
 bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
                            bool dotted) {
-    awsType = 0;
+    awsType = WordMeaning::kNone;
     if (!Searches(entry, dotted)) return false;
     const bool f = followedByMember;
     NameLookUp& names = Names();
@@ -223,14 +223,14 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             if (!Procs().IsValid(entry.Number)) return false;
             const int32_t param = ProcInfo(entry.Number).FindParameter(word);
             if (param <= 0) return false;
-            awsType = 20;
+            awsType = WordMeaning::kNamedArgument;
             awsIdent = param;
             return true;
         }
         case 6: {
             if (Flags.TypeNameExpected) return false;
             if (!names.LookUp(kStructMember, entry.Number, ref, type, kStructEntry)) return false;
-            awsType = 11;
+            awsType = WordMeaning::kStructEntry;
             awsStruct = entry.Number;
             awsStructEntry = static_cast<int16_t>(ref);
             if (Structs().IsValid(entry.Number) && Structs()[entry.Number].Kind == StructKind::Type)
@@ -240,7 +240,7 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         case 7:
         case 8:
             if (entry.ScopeType == 8 && !dotted) return false;
-            awsType = 0;
+            awsType = WordMeaning::kNone;
             // A member of an object whose declared type is not known is called: what it does
             // with a variable it is given is not known either. What it returns may be any object
             // of classic code, an object of the project's classes too ("col.Item(1).Active"); the
@@ -254,18 +254,18 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             return true;
         case 9:
             if (!names.LookUp(kModuleMember, entry.Number, ref, type, kEvent)) return false;
-            awsType = 6;
+            awsType = WordMeaning::kNonVirtualProcedure;
             awsProc = ref;
             return true;
         case 10:
             if (!names.LookUp(kControlMember, entry.Number, ref, type, kKeyword)) return false;
-            awsType = 17;
+            awsType = WordMeaning::kControlKeyword;
             awsControl = entry.Number;
             awsKeyword = ref;
             if (ref == kParent) {
                 const int32_t form = CtrlMod::GetLogModuleNr(entry.Number);
                 SetWordTypeContext(f, 6, form);
-                awsType = 2;
+                awsType = WordMeaning::kLogModule;
                 awsLogModule = form;
                 ModuleKeyword = kParent;
             }
@@ -287,7 +287,7 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             if (dotted || Flags.TypeNameExpected) return false;
             const int32_t local = FindLambdaParameter(word, ProcNr, entry.Number);
             if (local == 0) return false;
-            awsType = 5;
+            awsType = WordMeaning::kLocal;
             awsIdent = local;
             SetWordTypeContext(f, 2, local);
             return true;
@@ -300,22 +300,22 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
 }
 
 bool Phase2::LookUpInProcScope(std::u16string_view word, int32_t procNr, bool f, bool dotted) {
-    awsType = 0;
+    awsType = WordMeaning::kNone;
     if (dotted || Flags.TypeNameExpected) return false;
     if (const int32_t local = FindLocalInProc(word, procNr); local != 0) {
-        awsType = 5;
+        awsType = WordMeaning::kLocal;
         awsIdent = local;
         SetWordTypeContext(f, 2, local);
         return true;
     }
     if (!Procs().IsValid(procNr) || !EqualsNoCase(Procs()[procNr].Name, word)) return false;
     if (IsProcDeclarationLine) {
-        awsType = 6;
+        awsType = WordMeaning::kNonVirtualProcedure;
         awsProc = procNr;
         return true;
     }
     if (Procs()[procNr].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
-        awsType = 6;
+        awsType = WordMeaning::kNonVirtualProcedure;
         awsProc = procNr;
         SetWordTypeContext(f, 5, procNr);
         return true;
@@ -381,7 +381,7 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
                 if (VBVersion > 7 || !f) return false;
                 if (ref == kForms && !StartsWith(LTrim(LineText), u'(')) return false;
                 AddScope(0, 21, true);
-                awsType = 0;
+                awsType = WordMeaning::kNone;
                 return true;
             }
             // TryCast came with VB 2005.
@@ -404,13 +404,13 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
                 if (proc == 0) return false;
             }
             if (IsInDeclarations() && !Procs()[proc].IsDeclare) return false;
-            awsType = entry.NonVirtual ? 6 : 1;
+            awsType = entry.NonVirtual ? WordMeaning::kNonVirtualProcedure : WordMeaning::kProcedure;
             awsProc = proc;
             SetWordTypeContext(f, 5, proc);
             return true;
         }
         case kLogModule: {
-            awsType = 2;
+            awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
             if (f) {
                 const int32_t first = AddScope(ref, 17, true);
@@ -420,7 +420,7 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
             return true;
         }
         case kIdent:
-            awsType = 3;
+            awsType = WordMeaning::kIdent;
             awsIdent = ref;
             SetWordTypeContext(f, 1, ref);
             return true;
@@ -429,12 +429,12 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
             SetStructResult(ref, f);
             return true;
         case kDazavaz:
-            awsType = 13;
+            awsType = WordMeaning::kProject;
             awsProj = static_cast<int16_t>(ref);
             if (f) AddScope(ref, 1, true);
             return true;
         case kNamespace:
-            awsType = 19;
+            awsType = WordMeaning::kNamespace;
             awsLogModule = ref;
             if (f) AddScope(ref, 11, true);
             return true;
@@ -468,7 +468,7 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             return AcceptProcedure(ref, unqualified, f, entry.NonVirtual);
         case kLogModule:
             if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr)) return false;
-            awsType = 2;
+            awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
             ModuleKeyword = 0;
             if (f) AddScope(ref, 17, true);
@@ -484,7 +484,7 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             if (unqualified && f && VBVersion <= 7 && IsMemberlessValue(ref) &&
                 StandardModuleNamed(kDazavazOwn, ProjNr) != 0)
                 return false;
-            awsType = 3;
+            awsType = WordMeaning::kIdent;
             awsIdent = ref;
             SetWordTypeContext(f, 1, ref);
             return true;
@@ -502,7 +502,7 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
         case kStructEntry:
             return SetStructEntryResult(ref);
         case kControl:
-            awsType = 12;
+            awsType = WordMeaning::kControl;
             awsControl = ref;
             SetWordTypeContext(f, 9, ref);
             return true;
@@ -513,11 +513,11 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             return true;
         }
         case kDazavaz:
-            awsType = 13;
+            awsType = WordMeaning::kProject;
             awsProj = static_cast<int16_t>(ref);
             return true;
         case kNamespace:
-            awsType = 19;
+            awsType = WordMeaning::kNamespace;
             awsLogModule = ref;
             if (f) AddScope(ref, 11, true);
             return true;
@@ -670,7 +670,7 @@ void Phase2::ResolveSelfKeyword(int32_t keywordNr, bool followedByMember, bool& 
     if (keywordNr == kMyBase) module = LogModules().IsValid(module) ? LogModules()[module].BaseModule : 0;
     if (module == 0) return;
     found = true;
-    awsType = 2;
+    awsType = WordMeaning::kLogModule;
     awsLogModule = module;
     ModuleKeyword = keywordNr;
     if (!followedByMember) return;
@@ -680,7 +680,7 @@ void Phase2::ResolveSelfKeyword(int32_t keywordNr, bool followedByMember, bool& 
 }
 
 void Phase2::ResolveModuleKeyword(const ScopeEntry& entry, int32_t keywordNr, bool followedByMember) {
-    awsType = 16;
+    awsType = WordMeaning::kModuleKeyword;
     awsLogModule = entry.Number;
     awsKeyword = keywordNr;
     if (!followedByMember) return;
@@ -697,7 +697,7 @@ void Phase2::ResolveModuleKeyword(const ScopeEntry& entry, int32_t keywordNr, bo
             if (form > 0) {
                 AddScope(form, 17, true);
                 awsLogModule = form;
-                awsType = 2;
+                awsType = WordMeaning::kLogModule;
                 ModuleKeyword = kParent;
             } else if (form < 0) {
                 AddScope(0, 21, true);
@@ -722,14 +722,14 @@ bool Phase2::ResolveBangMember(int32_t logModuleNr, std::u16string_view word, bo
             name = name.substr(1, name.size() - 2);
         const int32_t ctrl = CtrlMod::FindCtrl(LogModules()[logModuleNr].MainVBModule, name);
         if (ctrl <= 0) return false;
-        awsType = 12;
+        awsType = WordMeaning::kControl;
         awsControl = ctrl;
         SetWordTypeContext(followedByMember, 9, ctrl);
         return true;
     }
     const int32_t proc = LogModules()[logModuleNr].DefaultMemberProc;
     if (proc <= 0) return false;
-    awsType = 7;
+    awsType = WordMeaning::kBangDefaultMember;
     awsProc = proc;
     SetWordTypeContext(followedByMember, 5, proc);
     return true;
@@ -745,7 +745,7 @@ bool Phase2::ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view wor
          ExtensionMethodsFor(logModuleNr, name, CountCallArguments(followedByMember, false))) {
         int32_t proc = candidate.Nr();
         if (AcceptProcedure(proc, false, followedByMember, true)) {
-            awsType = 9;
+            awsType = WordMeaning::kExtensionMethod;
             awsLogModule = std::max(logModuleNr, 0);
             return true;
         }
@@ -754,7 +754,7 @@ bool Phase2::ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view wor
 }
 
 void Phase2::SetStructResult(int32_t structNr, bool followedByMember) {
-    awsType = 10;
+    awsType = WordMeaning::kStruct;
     awsStruct = structNr;
     if (followedByMember) {
         AddScope(structNr, 6, true);
@@ -767,7 +767,7 @@ void Phase2::SetStructResult(int32_t structNr, bool followedByMember) {
 bool Phase2::SetStructEntryResult(int32_t ref) {
     int32_t structNr = 0, entryNr = 0;
     if (!StructMod::DecodeEntryNr(ref, structNr, entryNr)) return false;
-    awsType = 11;
+    awsType = WordMeaning::kStructEntry;
     awsStruct = structNr;
     awsStructEntry = static_cast<int16_t>(entryNr);
     return true;
@@ -802,7 +802,7 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
                                              0) &&
         !proc.IsOverloaded)
         return false;
-    awsType = nonVirtual ? 6 : 1;
+    awsType = nonVirtual ? WordMeaning::kNonVirtualProcedure : WordMeaning::kProcedure;
     awsProc = procNr;
     SetWordTypeContext(followedByMember, 5, procNr);
     return true;
@@ -857,12 +857,12 @@ bool Phase2::ResolveCastTarget(bool f) {
     int32_t typeRefType = 0;
     const int32_t number = castTypes_->ResolveTypename(typeText, ContextKind, ContextNr, typeRefType, true);
     if (number <= 0) return false;
-    awsType = 0;
+    awsType = WordMeaning::kNone;
     if (typeRefType == 1) {
         // The cast's own parenthesis is no call of the class's default member, in a With
         // statement too.
         SetWordTypeContext(f && !Flags.IsWithStatement, 6, number, 1);
-        awsType = 18;
+        awsType = WordMeaning::kCastType;
         awsLogModule = number;
     } else if (f && !Flags.IsWithStatement) {
         PushParseTypeContext(typeRefType, number);

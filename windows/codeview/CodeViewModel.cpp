@@ -1,6 +1,7 @@
 #include "windows/codeview/CodeViewModel.h"
 
 #include <algorithm>
+#include <ctime>
 
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisState.h"
@@ -16,6 +17,7 @@
 #include "toolkit/logic/OptionsModule.h"
 #include "vbruntime/Colors.h"
 #include "vbruntime/Filename.h"
+#include "vbruntime/FormatNum.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
 #include "windows/codeview/HexBuilder.h"
@@ -638,6 +640,47 @@ int32_t CodeViewModel::TakePendingScroll() {
     pendingScrollSet_ = false;
     SetVScrollValue(pendingScroll_);
     return vScrollValue_;
+}
+
+HypertextSettings& CodeViewModel::Options() {
+    return OptionsModule::Options().Hypertext;
+}
+
+HypertextLinkFormat CodeViewModel::OptionsLinkFormat() {
+    return LinkFormatOf(Options());
+}
+
+bool CodeViewModel::LineNumbers() {
+    return Options().LineNums;
+}
+
+bool CodeViewModel::CopyLineNumbers() {
+    return Options().CopyLineNums;
+}
+
+uint32_t CodeViewModel::BackgroundColor() {
+    return static_cast<uint32_t>(Colors::SysColorToRGB(Options().Color(-1))) & 0xFFFFFFu;
+}
+
+bool CodeViewModel::ViewFileIsParsedCode() const {
+    const FileRecord& file = Files()[viewFileNr_];
+    return file.CodeParsed && !file.IsBinary;
+}
+
+std::u16string CodeViewModel::ViewFileName() const {
+    return Filename::GetFilenameParts(Files()[viewFileNr_].Path).Name;
+}
+
+std::u16string CodeViewModel::ViewFileDateText() const {
+    const FileRecord& file = Files()[viewFileNr_];
+    if (!file.Date) return {};
+    const auto t = static_cast<std::time_t>(file.Date->time_since_epoch().count());
+    std::tm local{};
+    if (!localtime_r(&t, &local)) return {};
+    return u"(" +
+           FormatNum::FormatShortDate(
+               DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0}) +
+           u")";
 }
 
 }  // namespace codrovan

@@ -69,6 +69,27 @@ class CodeViewModel final : public XRefModule::XRefBrowser, private Phase2Events
     void ClearView();
     // New link colours and switches (changed hypertext options) for the next build.
     void SetLinkFormat(const HypertextLinkFormat& format) { format_ = format; }
+    const HypertextLinkFormat& LinkFormat() const { return format_; }
+
+    // What the view reads of the options: the widget reads them here, never itself.
+    // The hypertext options (the interaction follows and changes them) and their link format.
+    static HypertextSettings& Options();
+    static HypertextLinkFormat OptionsLinkFormat();
+    // Line numbers in the margin, in exported and in printed code; in copied code.
+    static bool LineNumbers();
+    static bool CopyLineNumbers();
+    // The code's background colour as RGB.
+    static uint32_t BackgroundColor();
+    // Takes the link format of the options for the next build.
+    void ApplyOptionsLinkFormat() { format_ = OptionsLinkFormat(); }
+
+    // What the view reads of the shown file's record.
+    // The file's code was parsed (a source, no binary): the line-length limit is drawn.
+    bool ViewFileIsParsedCode() const;
+    // The file's name without its folder.
+    std::u16string ViewFileName() const;
+    // "(short date)" of the file's date; empty without one.
+    std::u16string ViewFileDateText() const;
 
     // Row and line arithmetic.
     int32_t CountLinesToShow() const;

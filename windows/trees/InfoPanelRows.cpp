@@ -77,7 +77,24 @@ std::u16string Decimal(unsigned __int128 value) {
 
 }  // namespace
 
+bool InfoRowSource::IsIdentTab(int tab) const {
+    return std::find(IdentTabs.begin(), IdentTabs.end(), tab) != IdentTabs.end();
+}
+
 namespace FileInfoRows {
+
+InfoRowSource Source(DateText dateText) {
+    InfoRowSource source;
+    source.Name = "ctlFileInfo";
+    source.ListGuard = "ctlFileInfo.ShowFileInfo";
+    source.Captions = {u"File info", u"Use trees"};
+    source.TreeStyle = 0;
+    source.TreeTab = 1;
+    source.List = [dateText = std::move(dateText)](int32_t fileNr, int) {
+        return InfoList{{u"Property", u"Value"}, Rows(fileNr, dateText), {2340, 3800}};
+    };
+    return source;
+}
 
 std::u16string SizeText(int64_t bytes) {
     return Number(static_cast<int64_t>(std::nearbyint(static_cast<double>(bytes) / 1024.0))) + u" kB";
@@ -163,6 +180,31 @@ std::vector<InfoRow> Rows(int32_t fileNr, const DateText& dateText) {
 }  // namespace FileInfoRows
 
 namespace ProcInfoRows {
+
+InfoRowSource Source() {
+    InfoRowSource source;
+    source.Name = "ctlProcInfo";
+    source.ListGuard = "ctlProcInfo.ShowCurrentTab";
+    source.Captions = {u"Proc info", u"Local vars", u"Local consts", u"Call trees"};
+    source.TreeStyle = 1;
+    source.TreeTab = 3;
+    source.IdentTabs = {1, 2};
+    source.SortableColumns = true;
+    source.PopupOverEmptyList = true;
+    source.FocusShownListOnly = true;
+    source.List = [](int32_t procNr, int tab) {
+        if (tab == 0) return InfoList{{u"Property", u"Value"}, Rows(procNr), {2440, 2000}};
+        const bool consts = tab == 2;
+        InfoList list{IdentColumns(procNr, consts), IdentRows(procNr, consts), {2440, 1200}};
+        if (list.Columns.size() == 4) list.WidthsTwips.push_back(1200);
+        list.WidthsTwips.push_back(2000);
+        // A declarations section's module-level identifiers come sorted by "Dead".
+        list.Sorted = Procs().IsValid(procNr) && Procs()[procNr].IsDeclarations;
+        list.SortColumn = 1;
+        return list;
+    };
+    return source;
+}
 
 std::u16string GetDeadness(int32_t procNr) {
     if (!Procs().IsValid(procNr) || Procs()[procNr].Dead == 1) return u"-";

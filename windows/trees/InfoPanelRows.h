@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the file and procedure info panels without their widgets: the properties of one
 // file, the properties of one procedure, and the parameters, locals or module-level identifiers
-// its identifier tabs list. The panels show these rows in their lists.
+// its identifier tabs list. The panels show these rows in their lists. Both panels are one panel
+// over a row source: the tabs, the tab of the two trees, and the list of every other tab.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -16,11 +17,45 @@ struct InfoRow {
     int32_t Icon = 0;
 };
 
+// The list of one tab: its columns, rows and widths, and whether the rows are sorted by a column.
+struct InfoList {
+    std::vector<std::u16string> Columns;
+    std::vector<InfoRow> Rows;
+    std::vector<int> WidthsTwips;
+    bool Sorted = false;
+    int SortColumn = 0;
+};
+
+// What one info panel shows and offers, as data; the panel in ui/ is the same for every source.
+struct InfoRowSource {
+    const char* Name = "";  // the panel's object name
+    // The command guard's name for building a list.
+    const char* ListGuard = "";
+    std::vector<std::u16string> Captions;
+    int TreeStyle = 0;  // the call trees' style: 0 file dependencies, 1 procedure calls
+    int TreeTab = 0;    // the tab (from 0) that shows the two trees instead of the list
+    // The tabs (from 0) whose rows are identifiers: the popup offers their declaration and
+    // references, Enter and a double-click show the declaration, Ctrl+X the references.
+    std::vector<int> IdentTabs;
+    // The column headers sort the rows when clicked.
+    bool SortableColumns = false;
+    // The popup opens over an empty list too (with Copy disabled).
+    bool PopupOverEmptyList = false;
+    // Jumping to the first tab focuses the list only when it is shown.
+    bool FocusShownListOnly = false;
+    // The list of a tab other than TreeTab for the file or procedure number (0 none).
+    std::function<InfoList(int32_t nr, int tab)> List;
+
+    bool IsIdentTab(int tab) const;
+};
+
 namespace FileInfoRows {
 // The system's general date and time of a moment (the panel passes the locale's form).
 using DateText = std::function<std::u16string(std::chrono::sys_seconds)>;
 // "Property" and "Value" rows of the file, in the panel's order; none for no file.
 std::vector<InfoRow> Rows(int32_t fileNr, const DateText& dateText);
+// The file panel: "File info" and "Use trees".
+InfoRowSource Source(DateText dateText);
 // "12 kB": the size in whole kilobytes, an exact half to the even number.
 std::u16string SizeText(int64_t bytes);
 }  // namespace FileInfoRows
@@ -28,6 +63,8 @@ std::u16string SizeText(int64_t bytes);
 namespace ProcInfoRows {
 // "Property" and "Value" rows of the procedure; none for no procedure.
 std::vector<InfoRow> Rows(int32_t procNr);
+// The procedure panel: "Proc info", "Local vars", "Local consts" and "Call trees".
+InfoRowSource Source();
 // "-" for no procedure or a declarations section's state, "Wait..." before the analysis is
 // complete, else the state's text with "Live" for states without one.
 std::u16string GetDeadness(int32_t procNr);

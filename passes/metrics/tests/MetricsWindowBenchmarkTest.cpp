@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "passes/metrics/ui/Metrics.h"
+#include "passes/metrics/MetricsListLogic.h"
 
 namespace codrovan {
 namespace {
@@ -20,7 +20,7 @@ TEST(MetricsWindowBenchmark, SortOfAMillionEntries) {
         for (int32_t i = 0; i < count; ++i)
             items.push_back({i + 1, u"", static_cast<int32_t>(random() % 200)});
         const auto start = std::chrono::steady_clock::now();
-        Metrics::SortItems(items);
+        MetricsListLogic::SortItems(items);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("SortItems: %d entries: %.3f s\n", count, seconds);

@@ -60,28 +60,19 @@ class MetricsWindowTest : public ReportTest {
         ReportTest::SetUp();
         Record(DeviceClass::XDisplay);
         testing_qt::App();
-        PROFILE32::DeleteSetting(Metrics::kLimitsSection);
-        Metrics::ForgetLimits();
+        PROFILE32::DeleteSetting(MetricLimits::kSection);
         const int32_t proj = tb.Project(u"Shop", u"/src/Shop.vbp");
         file = tb.File(u"/src/Basket.bas", FileKind::Module, proj);
         mod = tb.Module(u"Basket", file);
         tb.Declarations(mod);
     }
     void TearDown() override {
-        PROFILE32::DeleteSetting(Metrics::kLimitsSection);
-        Metrics::ForgetLimits();
+        PROFILE32::DeleteSetting(MetricLimits::kSection);
         ReportTest::TearDown();
     }
     // Procedures P1, P2 ... of Basket with the values of one metric field.
     std::vector<int32_t> Procedures(const std::vector<int32_t>& values, int32_t ProcRecord::*field) {
-        std::vector<int32_t> nrs;
-        for (int32_t value : values) {
-            const int32_t nr =
-                tb.Proc(mod, u"P" + MetricsTables::Digits(static_cast<int32_t>(nrs.size()) + 1));
-            Procs()[nr].*field = value;
-            nrs.push_back(nr);
-        }
-        return nrs;
+        return tb.ProceduresWith(mod, values, field);
     }
     template <class W>
     W* Child(Metrics& window, const char* name) {
@@ -96,17 +87,19 @@ class MetricsWindowTest : public ReportTest {
     }
     std::string Setting(int32_t metric) const {
         return ToUtf8(
-            PROFILE32::ReadSetting(Metrics::kLimitsSection, FromUtf8(std::to_string(metric)), u"none"));
+            PROFILE32::ReadSetting(MetricLimits::kSection, FromUtf8(std::to_string(metric)), u"none"));
     }
 
     MetricsTables tb;
+    // The minima of one program run, shared by every window a test opens.
+    MetricLimits limits;
     int32_t file = 0, mod = 0;
     FakeImages images;
 };
 
 TEST_F(MetricsWindowTest, MinimumTextsAreCorrected) {
     Procedures({1, 2, 3, 4}, &ProcRecord::LLOC);
-    Metrics window;
+    Metrics window(limits);
     window.Display(&images);
     auto* min = Child<QLineEdit>(window, "Min");
     EXPECT_EQ(min->text(), "67");  // the default limit of lines of code
@@ -128,7 +121,7 @@ TEST_F(MetricsWindowTest, MinimumTextsAreCorrected) {
 
 TEST_F(MetricsWindowTest, ComplexityListAtItsLimitAndStatisticsOverAll) {
     const auto nrs = Procedures({3, 11, 15, 10, 12}, &ProcRecord::CC);
-    Metrics window;
+    Metrics window(limits);
     window.Display(&images);
     window.ShowList(6);
     EXPECT_EQ(window.windowTitle(), "Cyclomatic complexity");
@@ -157,7 +150,7 @@ TEST_F(MetricsWindowTest, EqualValuesFollowTheSwapOrder) {
         std::vector<MetricListItem> items;
         for (size_t i = 0; i < row.values.size(); ++i)
             items.push_back({static_cast<int32_t>(i), u"", row.values[i]});
-        Metrics::SortItems(items);
+        MetricsListLogic::SortItems(items);
         std::vector<size_t> order;
         for (const auto& item : items) order.push_back(static_cast<size_t>(item.Nr));
         EXPECT_EQ(order, row.order);
@@ -173,13 +166,13 @@ TEST_F(MetricsWindowTest, EqualValuesFollowTheSwapOrder) {
             if (expected[j].Value > expected[best].Value) best = j;
         std::swap(expected[i], expected[best]);
     }
-    Metrics::SortItems(items);
+    MetricsListLogic::SortItems(items);
     for (size_t i = 0; i < items.size(); ++i) ASSERT_EQ(items[i].Nr, expected[i].Nr) << i;
 
     // Through the window: 5, 5, 7 list as 7, the second 5, the first 5.
     const auto nrs = Procedures({5, 5, 7}, &ProcRecord::LLOC);
-    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"1", 1));
-    Metrics window;
+    EXPECT_TRUE(PROFILE32::WriteSetting(MetricLimits::kSection, u"1", 1));
+    Metrics window(limits);
     window.Display(&images);
     EXPECT_EQ(Listed(window), (std::vector<int32_t>{nrs[2], nrs[1], nrs[0]}));
 }
@@ -188,7 +181,7 @@ TEST_F(MetricsWindowTest, FileListsShowNoneAndBrowseWithEnter) {
     const int32_t order = tb.File(u"/src/Order.cls", FileKind::Class, Files()[file].ProjNr);
     Files()[file].LLOC = 40;
     Files()[order].LLOC = 600;
-    Metrics window;
+    Metrics window(limits);
     QObject::connect(&window, &Metrics::ShowProc, [](int32_t) { FAIL() << "ShowProc on a file list"; });
     std::vector<int32_t> shown;
     QObject::connect(&window, &Metrics::ShowFile, [&](int32_t nr) { shown.push_back(nr); });
@@ -212,7 +205,7 @@ TEST_F(MetricsWindowTest, FileListsShowNoneAndBrowseWithEnter) {
 
 TEST_F(MetricsWindowTest, ReportAllPrintsElevenSectionsAndKeepsTheMetric) {
     Procedures({70, 2}, &ProcRecord::LLOC);
-    Metrics window;
+    Metrics window(limits);
     window.Display(&images);
     window.ShowList(7);
     calls.clear();
@@ -251,8 +244,8 @@ TEST_F(MetricsWindowTest, ReportAllPrintsElevenSectionsAndKeepsTheMetric) {
 
 TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
     Procedures({4, 9}, &ProcRecord::CC);
-    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"6", 5));
-    Metrics window;
+    EXPECT_TRUE(PROFILE32::WriteSetting(MetricLimits::kSection, u"6", 5));
+    Metrics window(limits);
     window.Display(&images);
     window.ShowList(6);
     auto* min = Child<QLineEdit>(window, "Min");
@@ -272,8 +265,8 @@ TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
     EXPECT_EQ(min->text(), "30");
     EXPECT_EQ(Setting(6), "30");
     // The minima of the run outlive the window; the settings are not read again.
-    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"6", 2));
-    Metrics again;
+    EXPECT_TRUE(PROFILE32::WriteSetting(MetricLimits::kSection, u"6", 2));
+    Metrics again(limits);
     again.Display(&images);
     again.ShowList(6);
     EXPECT_EQ(Child<QLineEdit>(again, "Min")->text(), "30");
@@ -282,8 +275,8 @@ TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
 TEST_F(MetricsWindowTest, BrowsesBeyondSixteenBitProcedureNumbers) {
     MetricsTables many;
     const int32_t first = many.GenerateProcedures(40000);
-    EXPECT_TRUE(PROFILE32::WriteSetting(Metrics::kLimitsSection, u"1", 1));
-    Metrics window;
+    EXPECT_TRUE(PROFILE32::WriteSetting(MetricLimits::kSection, u"1", 1));
+    Metrics window(limits);
     std::vector<int32_t> shown;
     QObject::connect(&window, &Metrics::ShowProc, [&](int32_t nr) { shown.push_back(nr); });
     window.Display(&images);

@@ -11,20 +11,14 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <array>
-#include <cmath>
 
 #include "devices/formats/StdOutModule.h"
 #include "passes/metrics/values/MetricsFunc.h"
 #include "platform/Utf.h"
-#include "tables/FileModule.h"
-#include "tables/PhysModInfo.h"
-#include "tables/Tables.h"
 #include "toolkit/widgets/Hourglass.h"
 #include "toolkit/widgets/QtText.h"
 #include "vbruntime/FormatNum.h"
-#include "vbruntime/PROFILE32.h"
 #include "vbruntime/UsageData.h"
-#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan {
 namespace {
@@ -45,52 +39,14 @@ W* Place(W* widget, int left, int top, int width, int height) {
     return widget;
 }
 
-// The minima of the metrics 1 to 12 for the whole program run, read from the settings on the
-// first load of the window.
-struct LimitsState {
-    std::array<int32_t, 13> ListMinimum{};
-    bool Loaded = false;
-};
-LimitsState& Limits() {
-    static LimitsState state;
-    return state;
-}
-
-struct MetricTexts {
-    int32_t metric;
-    const char16_t* minLabel1;
-    const char16_t* minLabel2;
-    const char16_t* estimates;
-};
-constexpr std::array<MetricTexts, 11> kTexts{{
-    {1, u"&Procedures with at least", u"lines of code", u"estimates complexity and understandability"},
-    {2, u"&Procedures with fan-in >=", u"", u"estimates reusability"},
-    {3, u"&Procedures with fan-out >=", u"", u"estimates complexity"},
-    {4, u"&Procedures with fan-in x fan-out >=", u"", u"estimates effort needed to implement a procedure"},
-    {5, u"&Procedures with complexity >=", u"", u"estimates complexity"},
-    {6, u"&Procedures with complexity >=", u"",
-     u"estimates understandability, complexity and effort needed for testing"},
-    {7, u"&Procedures with at least", u"nested loops", u"roughly estimates mathematical complexity"},
-    {8, u"&Procedures with at least", u"nested conditionals",
-     u"estimates understandability and error-proneness"},
-    {10, u"&Files with at least", u"lines of code", u"estimates complexity"},
-    {11, u"&Files with fan-in >=", u"", u"estimates reusability"},
-    {12, u"&Files with fan-out >=", u"", u"estimates complexity"},
-}};
-
-const MetricTexts* TextsOf(int32_t metric) {
-    for (const MetricTexts& texts : kTexts)
-        if (texts.metric == metric) return &texts;
-    return nullptr;
-}
-
 int FindItemData(const QComboBox* box, int32_t data) {
     return box->findData(data);
 }
 
 }  // namespace
 
-Metrics::Metrics(QWidget* owner, UsageData* usage) : QDialog(owner), usage_(usage) {
+Metrics::Metrics(MetricLimits& limits, QWidget* owner, UsageData* usage)
+    : QDialog(owner), list_(limits), usage_(usage) {
     setObjectName("Metrics");
     setFixedSize(Px(7575), Px(6105));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -200,10 +156,6 @@ Metrics::Metrics(QWidget* owner, UsageData* usage) : QDialog(owner), usage_(usag
 
 Metrics::~Metrics() = default;
 
-void Metrics::ForgetLimits() {
-    Limits() = LimitsState();
-}
-
 void Metrics::done(int result) {
     loaded_ = false;
     QDialog::done(result);
@@ -219,13 +171,7 @@ void Metrics::Load() {
     mainType_->setCurrentIndex(0);
     typeF_->move(type_->pos());
     loading_ = false;
-    LimitsState& limits = Limits();
-    if (!limits.Loaded) {
-        for (int32_t n = 1; n <= 12; ++n)
-            limits.ListMinimum[static_cast<size_t>(n)] = PROFILE32::ReadSetting<int16_t>(
-                kLimitsSection, Number(n), static_cast<int16_t>(MetricsFunc::GetDefaultLimit(n)));
-        limits.Loaded = true;
-    }
+    list_.LoadLimits();
 }
 
 void Metrics::UpdateFonts() {
@@ -246,18 +192,18 @@ void Metrics::ShowList(int32_t metric) {
 }
 
 void Metrics::SelectMetric(int32_t metric) {
-    metric_ = metric;
-    fileList_ = metric >= 10;
-    type_->setVisible(!fileList_);
-    typeF_->setVisible(fileList_);
+    list_.Select(metric);
+    const bool fileList = list_.FileList();
+    type_->setVisible(!fileList);
+    typeF_->setVisible(fileList);
     {
         // The selections follow the metric; their handlers would only select it again.
         QSignalBlocker blockType(type_), blockTypeF(typeF_), blockMain(mainType_);
-        QComboBox* visible = fileList_ ? typeF_ : type_;
+        QComboBox* visible = fileList ? typeF_ : type_;
         visible->setCurrentIndex(FindItemData(visible, metric));
-        mainType_->setCurrentIndex(fileList_ ? 1 : 0);
+        mainType_->setCurrentIndex(fileList ? 1 : 0);
     }
-    if (const MetricTexts* texts = TextsOf(metric)) {
+    if (const MetricTexts* texts = MetricsListLogic::TextsOf(metric)) {
         minLabel1_->setText(Q(texts->minLabel1));
         minLabel2_->setText(Q(texts->minLabel2));
         infoText_->setText(Q(u"This metric " + std::u16string(texts->estimates)));
@@ -265,9 +211,7 @@ void Metrics::SelectMetric(int32_t metric) {
         infoText_->setText(QString());
     }
     setWindowTitle(Q(MetricsFunc::GetMetricName(metric)));
-    const int32_t minimum =
-        metric >= 1 && metric <= 12 ? Limits().ListMinimum[static_cast<size_t>(metric)] : 0;
-    min_->setText(QString::number(minimum));
+    min_->setText(QString::number(list_.StoredMinimum()));
 }
 
 void Metrics::RefreshList() {
@@ -278,109 +222,25 @@ void Metrics::RefreshList() {
     ShowStatistics();
 }
 
-void Metrics::PrepareList() {
-    items_.clear();
-    const double value = std::nearbyint(VBBuiltins::Val(U(min_->text())));
-    minimum_ = value <= 0 ? 1 : value > 32000 ? 32000 : static_cast<int32_t>(value);
-    min_->setText(QString::number(minimum_));
-    if (metric_ >= 1 && metric_ <= 12) Limits().ListMinimum[static_cast<size_t>(metric_)] = minimum_;
-    stats_.Init(Files().Count() + Procs().Count(), false);
-}
-
 void Metrics::ComputeList() {
     minimumChanged_ = false;
-    PrepareList();
-    candidates_ = 0;
-    if (fileList_) {
-        for (int32_t nr = 1; nr <= Files().Count(); ++nr)
-            if (Files()[nr].CodeParsed) AddFileItem(nr, MetricsFunc::GetMetricValue(metric_, nr));
-    } else if (metric_ >= 1 && metric_ <= 8) {
-        // Callers counted over the callee lists; the same as the caller count of the tables.
-        std::vector<int32_t> callers;
-        if (metric_ == 2) {
-            callers.assign(static_cast<size_t>(Procs().Count()) + 1, 0);
-            for (const ProcRecord& proc : Procs())
-                for (int32_t callee : proc.Callees)
-                    if (Procs().IsValid(callee)) ++callers[static_cast<size_t>(callee)];
-        }
-        for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
-            if (!MetricsFunc::IsListedProc(nr, false)) continue;
-            AddProcItem(nr, metric_ == 2 ? callers[static_cast<size_t>(nr)]
-                                         : MetricsFunc::GetMetricValue(metric_, nr));
-        }
-    }
-    SortItems(items_);
-    stats_.CalcStats();
-    nr_->setText(Q(Number(static_cast<int64_t>(items_.size())) + u" / " + Number(candidates_) +
-                   (fileList_ ? u" files" : u" procedures")));
+    list_.Compute(U(min_->text()));
+    min_->setText(QString::number(list_.Minimum()));
+    nr_->setText(Q(list_.CountText()));
     nr_->adjustSize();
-}
-
-void Metrics::AddProcItem(int32_t procNr, int32_t value) {
-    ++candidates_;
-    if (value >= minimum_) {
-        const ProcRecord& proc = Procs()[procNr];
-        items_.push_back(
-            {procNr, proc.Name + u" (" + PhysModInfo(proc.VBModuleNr).DisplayName(0) + u")", value});
-    }
-    stats_.AddValue(value);
-}
-
-void Metrics::AddFileItem(int32_t fileNr, int32_t value) {
-    ++candidates_;
-    if (value >= minimum_) items_.push_back({fileNr, FileModule::GetDisplayName(fileNr), value});
-    stats_.AddValue(value);
-}
-
-void Metrics::SortItems(std::vector<MetricListItem>& items) {
-    const size_t n = items.size();
-    if (n < 2) return;
-    // A tournament tree over the positions: each node holds the position of the first largest
-    // value of its range, so the selection sort's choice for position i (the first largest
-    // value from i to the end) is found, and its swap repaired, in log n steps.
-    size_t size = 1;
-    while (size < n) size *= 2;
-    constexpr size_t kNone = SIZE_MAX;
-    std::vector<size_t> tree(2 * size, kNone);
-    auto better = [&](size_t a, size_t b) {
-        if (a == kNone) return b;
-        if (b == kNone) return a;
-        if (items[a].Value != items[b].Value) return items[a].Value > items[b].Value ? a : b;
-        return a < b ? a : b;
-    };
-    for (size_t i = 0; i < n; ++i) tree[size + i] = i;
-    for (size_t node = size - 1; node >= 1; --node) tree[node] = better(tree[2 * node], tree[2 * node + 1]);
-    auto update = [&](size_t position) {
-        for (size_t node = (size + position) / 2; node >= 1; node /= 2)
-            tree[node] = better(tree[2 * node], tree[2 * node + 1]);
-    };
-    auto firstLargestFrom = [&](size_t from) {
-        size_t best = kNone;
-        for (size_t lo = from + size, hi = n - 1 + size + 1; lo < hi; lo /= 2, hi /= 2) {
-            if (lo & 1) best = better(best, tree[lo++]);
-            if (hi & 1) best = better(tree[--hi], best);
-        }
-        return best;
-    };
-    for (size_t i = 0; i + 1 < n; ++i) {
-        const size_t j = firstLargestFrom(i);
-        if (j == i) continue;
-        std::swap(items[i], items[j]);
-        update(i);
-        update(j);
-    }
 }
 
 void Metrics::FillListView() {
     listView_->clear();
     QList<QTreeWidgetItem*> rows;
-    rows.reserve(static_cast<qsizetype>(items_.size()));
-    for (const MetricListItem& item : items_) {
+    rows.reserve(static_cast<qsizetype>(list_.Items().size()));
+    for (const MetricListItem& item : list_.Items()) {
         auto* row = new QTreeWidgetItem({Q(item.Text), QString::number(item.Value)});
         row->setData(0, Qt::UserRole, item.Nr);
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         if (images_)
-            row->setIcon(0, fileList_ ? images_->GetFileImage(item.Nr) : images_->GetProcImage(item.Nr));
+            row->setIcon(0,
+                         list_.FileList() ? images_->GetFileImage(item.Nr) : images_->GetProcImage(item.Nr));
         rows.push_back(row);
     }
     if (rows.isEmpty()) {
@@ -395,11 +255,11 @@ void Metrics::FillListView() {
 
 void Metrics::ShowStatistics() {
     auto whole = [](double v) { return FormatNum::FormatFixed(v, 0); };
-    lblMean_->setText(Q(FormatNum::FormatFixed(stats_.Mean(), 1)));
-    lblStdDev_->setText(Q(FormatNum::FormatFixed(stats_.StdDev(), 1)));
-    lblMedian_->setText(Q(FormatNum::FormatFixed(stats_.Median(), 1)));
-    lblRange_->setText(Q(whole(stats_.Min()) + u"..." + whole(stats_.Max())));
-    lblQ5Q95_->setText(Q(whole(stats_.Q5()) + u"..." + whole(stats_.Q95())));
+    lblMean_->setText(Q(FormatNum::FormatFixed(list_.Statistics().Mean(), 1)));
+    lblStdDev_->setText(Q(FormatNum::FormatFixed(list_.Statistics().StdDev(), 1)));
+    lblMedian_->setText(Q(FormatNum::FormatFixed(list_.Statistics().Median(), 1)));
+    lblRange_->setText(Q(whole(list_.Statistics().Min()) + u"..." + whole(list_.Statistics().Max())));
+    lblQ5Q95_->setText(Q(whole(list_.Statistics().Q5()) + u"..." + whole(list_.Statistics().Q95())));
 }
 
 void Metrics::Browse() {
@@ -407,7 +267,7 @@ void Metrics::Browse() {
     if (!item) return;
     const int32_t nr = item->data(0, Qt::UserRole).toInt();
     if (nr <= 0) return;
-    if (fileList_)
+    if (list_.FileList())
         emit ShowFile(nr);
     else
         emit ShowProc(nr);
@@ -416,7 +276,7 @@ void Metrics::Browse() {
 void Metrics::ApplyMinimum() {
     if (!minimumChanged_) return;
     RefreshList();
-    PROFILE32::StoreSetting(kLimitsSection, Number(metric_), U(min_->text()));
+    list_.StoreMinimum(U(min_->text()));
 }
 
 void Metrics::OnMainType() {
@@ -470,7 +330,7 @@ void Metrics::ReportCurrent() {
 
 void Metrics::ReportAll() {
     Hourglass hourglass;
-    const int32_t current = metric_;
+    const int32_t current = list_.Metric();
     StdOutModule::StartReport(0, false);
     StdOutModule::Title(u"Metrics");
     for (QComboBox* box : {type_, typeF_}) {
@@ -489,13 +349,13 @@ void Metrics::PrintList() {
     StdOutModule::Italics(true);
     QString label = minLabel1_->text();
     label.remove('&');
-    StdOutModule::PrintLine(U(label + " " + QString::number(minimum_) + " " + minLabel2_->text()));
+    StdOutModule::PrintLine(U(label + " " + QString::number(list_.Minimum()) + " " + minLabel2_->text()));
     StdOutModule::Italics(false);
     StdOutModule::PrintLine();
-    if (!items_.empty()) {
+    if (!list_.Items().empty()) {
         StdOutModule::TableStart({60, 8});
         StdOutModule::SetColumnAlignment({0, 1});
-        for (const MetricListItem& item : items_)
+        for (const MetricListItem& item : list_.Items())
             StdOutModule::TablePrint(false, {item.Text, Number(item.Value)});
         StdOutModule::TableEnd();
         StdOutModule::PrintLine();

@@ -2,6 +2,7 @@
 // The metrics window: the procedures or files of the finished analysis whose value of one classic
 // metric reaches a minimum, largest first, with statistics of the metric over all candidates. It
 // raises ShowProc and ShowFile for the main window, and prints the list or all lists as a report.
+// The list and the minima are built by MetricsListLogic; the window shows them.
 #include <QDialog>
 #include <QIcon>
 #include <QString>
@@ -10,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tables/metricdata/CStats.h"
+#include "passes/metrics/MetricsListLogic.h"
 
 class QComboBox;
 class QGroupBox;
@@ -31,20 +32,12 @@ class MetricsImages {
     virtual QIcon GetProcImage(int32_t procNr) = 0;
 };
 
-// One listed item. Procedure numbers exceed 16 bits in large analyses, so the number is 32-bit.
-struct MetricListItem {
-    int32_t Nr = 0;  // a procedure number or a file number
-    std::u16string Text;
-    int32_t Value = 0;
-};
-
 class Metrics : public QDialog {
     Q_OBJECT
   public:
-    static constexpr const char16_t* kLimitsSection = u"Options\\Metric limits";
-
-    // The usage counter of the window grows at each load.
-    explicit Metrics(QWidget* owner = nullptr, UsageData* usage = nullptr);
+    // The minima are the run's, kept by limits while windows come and go. The usage counter of
+    // the window grows at each load.
+    explicit Metrics(MetricLimits& limits, QWidget* owner = nullptr, UsageData* usage = nullptr);
     ~Metrics() override;
 
     // Selects the metric (0 means 1) and recomputes the list.
@@ -57,17 +50,9 @@ class Metrics : public QDialog {
     // The help topic opener of "More info".
     void SetHelpHandler(std::function<void(const QString& topic)> handler) { help_ = std::move(handler); }
 
-    int32_t CurrentMetric() const { return metric_; }
-    const std::vector<MetricListItem>& Items() const { return items_; }
-    const CStats& Statistics() const { return stats_; }
-    // The minima are read from the settings on the first load of a program run; this forgets
-    // them, as a new run would.
-    static void ForgetLimits();
-
-    // Values descending; among equal values the order of a selection sort that swaps the first
-    // largest entry into each position in turn (not stable: 5, 5, 7 gives 7, the second 5, the
-    // first 5), found in n log n.
-    static void SortItems(std::vector<MetricListItem>& items);
+    int32_t CurrentMetric() const { return list_.Metric(); }
+    const std::vector<MetricListItem>& Items() const { return list_.Items(); }
+    const CStats& Statistics() const { return list_.Statistics(); }
 
   signals:
     void ShowProc(int32_t procNr);
@@ -83,9 +68,6 @@ class Metrics : public QDialog {
     void SelectMetric(int32_t metric);
     void RefreshList();
     void ComputeList();
-    void PrepareList();
-    void AddProcItem(int32_t procNr, int32_t value);
-    void AddFileItem(int32_t fileNr, int32_t value);
     void FillListView();
     void ShowStatistics();
     void Browse();
@@ -97,15 +79,10 @@ class Metrics : public QDialog {
     void PrintStatistics();
     void OnMainType();
 
-    int32_t metric_ = 1;
-    bool fileList_ = false;
-    std::vector<MetricListItem> items_;
-    int32_t minimum_ = 1;
-    int32_t candidates_ = 0;
+    MetricsListLogic list_;
     bool loaded_ = false;
     bool loading_ = false;
     bool minimumChanged_ = false;
-    CStats stats_;
     MetricsImages* images_ = nullptr;
     UsageData* usage_ = nullptr;
     std::function<void(const QString&)> help_;

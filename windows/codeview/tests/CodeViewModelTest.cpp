@@ -2,6 +2,8 @@
 // arithmetic with its row cache.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -16,6 +18,8 @@
 #include "tables/tests/CaseContext.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
+#include "toolkit/logic/OptionsModule.h"
+#include "vbruntime/FormatNum.h"
 #include "vbruntime/TextView.h"
 #include "windows/codeview/CodeViewModel.h"
 
@@ -42,6 +46,14 @@ class CodeViewModelTest : public ::testing::Test {
         file.IsBinary = binary;
         file.Missing = missing;
         return Files().Append(std::move(file));
+    }
+    // Analyses the hypertext fixture; file is its modHyper.bas.
+    static void AnalyseHyper(int32_t& file) {
+        UnattendedAnalysisHost host;
+        ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(kHyper), false, host), AnalysisStartResult::Completed);
+        for (int32_t f = 1; f <= Files().Count(); ++f)
+            if (TextView::EndsWithNoCase(Files()[f].Path, u"modHyper.bas")) file = f;
+        ASSERT_NE(file, 0);
     }
     std::optional<FreshAnalysis> analysis_;
     HypertextLinkFormat format_;
@@ -139,12 +151,8 @@ TEST_F(CodeViewModelTest, SolutionProjectLinesAreColoured) {
 TEST_F(CodeViewModelTest, SameViewDoesNotRebuildButAPendingHighlightDoes) {
     ScriptedPrompts prompts;
     ScopedUserPrompts install{prompts};
-    UnattendedAnalysisHost host;
-    ASSERT_EQ(Analysis1::StartAnalysis(FromUtf8(kHyper), false, host), AnalysisStartResult::Completed);
     int32_t file = 0;
-    for (int32_t f = 1; f <= Files().Count(); ++f)
-        if (TextView::EndsWithNoCase(Files()[f].Path, u"modHyper.bas")) file = f;
-    ASSERT_NE(file, 0);
+    ASSERT_NO_FATAL_FAILURE(AnalyseHyper(file));
     std::vector<int32_t> selected;
     CodeViewModel::Host viewHost;
     viewHost.VisibleRows = [] { return 20; };
@@ -195,6 +203,54 @@ TEST_F(CodeViewModelTest, SameViewDoesNotRebuildButAPendingHighlightDoes) {
     view.SetCurrentView(file, 1, u"Main", 30);
     EXPECT_TRUE(view.PendingScrollSet());
     EXPECT_EQ(view.TakePendingScroll(), std::min(27, view.VScrollMax()));
+}
+
+// The widget reads the options and the shown file's record through the model only.
+TEST_F(CodeViewModelTest, WhatTheViewReadsOfTheOptionsAndOfTheShownFile) {
+    HypertextSettings& options = OptionsModule::Options().Hypertext;
+    const HypertextSettings saved = options;
+    const struct {
+        bool lineNums, copyLineNums;
+        int32_t background;
+    } table[] = {{true, false, 0x123456}, {false, true, 0xABCDEF}};
+    for (const auto& row : table) {
+        options.LineNums = row.lineNums;
+        options.CopyLineNums = row.copyLineNums;
+        options.Color(-1) = row.background;
+        EXPECT_EQ(CodeViewModel::LineNumbers(), row.lineNums);
+        EXPECT_EQ(CodeViewModel::CopyLineNumbers(), row.copyLineNums);
+        EXPECT_EQ(CodeViewModel::BackgroundColor(), static_cast<uint32_t>(row.background) & 0xFFFFFFu);
+        EXPECT_EQ(&CodeViewModel::Options(), &options);
+    }
+    // The plain code's colour of changed options reaches the model's link format when applied.
+    options.Color(0) = 0x0000FF;
+    CodeViewModel view(format_);
+    EXPECT_EQ(view.LinkFormat().Colors[0], format_.Colors[0]);
+    EXPECT_EQ(CodeViewModel::OptionsLinkFormat().Colors[0], 0x0000FFu);
+    view.ApplyOptionsLinkFormat();
+    EXPECT_EQ(view.LinkFormat().Colors[0], 0x0000FFu);
+    options = saved;
+
+    ScriptedPrompts prompts;
+    ScopedUserPrompts install{prompts};
+    int32_t file = 0;
+    ASSERT_NO_FATAL_FAILURE(AnalyseHyper(file));
+    std::tm noon{};
+    noon.tm_year = 2026 - 1900;
+    noon.tm_mon = 11;
+    noon.tm_mday = 19;
+    noon.tm_hour = 12;
+    noon.tm_isdst = -1;
+    Files()[file].Date = std::chrono::sys_seconds(std::chrono::seconds(std::mktime(&noon)));
+    view.SetCurrentView(file, 1, u"");
+    EXPECT_TRUE(view.ViewFileIsParsedCode());
+    EXPECT_EQ(ToUtf8(view.ViewFileName()), "modHyper.bas");
+    EXPECT_EQ(view.ViewFileDateText(),
+              u"(" + FormatNum::FormatShortDate(DateTimeParts{2026, 12, 19, 0, 0, 0}) + u")");
+    Files()[file].Date.reset();
+    EXPECT_EQ(view.ViewFileDateText(), u"");
+    Files()[file].IsBinary = true;
+    EXPECT_FALSE(view.ViewFileIsParsedCode());
 }
 
 TEST_F(CodeViewModelTest, ScrollPositionForARow) {

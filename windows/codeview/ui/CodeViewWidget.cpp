@@ -35,11 +35,9 @@
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
-#include "tables/Tables.h"
 #include "toolkit/dialogs/HtmlHelp.h"
 #include "toolkit/dialogs/ProjectDialogs.h"
 #include "toolkit/logic/FontLogic.h"
-#include "toolkit/logic/OptionsModule.h"
 #include "toolkit/widgets/Cursor.h"
 #include "toolkit/widgets/FontSettings.h"
 #include "toolkit/widgets/KeyMap.h"
@@ -50,7 +48,6 @@
 #include "vbruntime/Colors.h"
 #include "vbruntime/ExtFilesave.h"
 #include "vbruntime/Filename.h"
-#include "vbruntime/FormatNum.h"
 #include "vbruntime/ProgramInfo.h"
 #include "vbruntime/ProgramVersions.h"
 #include "vbruntime/ShellAPI.h"
@@ -113,8 +110,7 @@ class MarginPainter final : public ProblemMarginPainter {
 
 }  // namespace
 
-CodeViewWidget::CodeViewWidget(QWidget* parent)
-    : QWidget(parent), format_(LinkFormatOf(OptionsModule::Options().Hypertext)) {
+CodeViewWidget::CodeViewWidget(QWidget* parent) : QWidget(parent) {
     CodeViewModel::Host host;
     host.VisibleRows = [this] { return GetVisibleRowCount(); };
     host.PaintFirstScreen = [this] {
@@ -138,9 +134,9 @@ CodeViewWidget::CodeViewWidget(QWidget* parent)
     host.ProcedureSelected = [this](int32_t nr) {
         if (events_) events_->ProcedureSelected(nr);
     };
-    model_ = std::make_unique<CodeViewModel>(format_, host);
+    model_ = std::make_unique<CodeViewModel>(CodeViewModel::OptionsLinkFormat(), host);
     interaction_ = std::make_unique<CodeViewInteraction>(*model_, static_cast<CodeViewSurface&>(*this),
-                                                         OptionsModule::Options().Hypertext);
+                                                         CodeViewModel::Options());
     mouse_.SetEvents(this);
     WheelMouse::Init(mouse_, this, this);
     setMouseTracking(true);
@@ -206,8 +202,7 @@ void CodeViewWidget::ApplyCodeFont(PictureBox& box) const {
 }
 
 uint32_t CodeViewWidget::BackgroundColor() const {
-    return static_cast<uint32_t>(Colors::SysColorToRGB(OptionsModule::Options().Hypertext.Color(-1))) &
-           0xFFFFFFu;
+    return CodeViewModel::BackgroundColor();
 }
 
 uint32_t CodeViewWidget::MarginShadeColor() const {
@@ -289,7 +284,7 @@ void CodeViewWidget::Resize() {
         const int iconColumnWidth = Resources::GetProblemImages(rowPixels - 4).Size + 3;
         const double icons = static_cast<double>(kTwips) * (iconColumnWidth + 10);
         double widthTwips = icons;
-        if (OptionsModule::Options().Hypertext.LineNums) {
+        if (CodeViewModel::LineNumbers()) {
             const double five = margin_.TextWidth(u"00000"), three = margin_.TextWidth(u"000");
             widthTwips = W >= kWideMarginFromPixels ? five + icons : std::max(five, three + icons);
         }
@@ -361,8 +356,7 @@ void CodeViewWidget::UpdateFonts() {
 
 void CodeViewWidget::UpdateHypertext(bool forceAnalyze) {
     if (forceAnalyze) {
-        format_ = LinkFormatOf(OptionsModule::Options().Hypertext);
-        model_->SetLinkFormat(format_);
+        model_->ApplyOptionsLinkFormat();
         model_->BuildView(0);
         LayoutScrollBars();
     }
@@ -411,7 +405,7 @@ void CodeViewWidget::PaintCode() {
             ApplyCodeFont(code_);
             const uint32_t back = BackgroundColor();
             if (code_.BackColor() != back) code_.SetBackColor(back);
-            const uint32_t plain = format_.Colors[0];
+            const uint32_t plain = model_->LinkFormat().Colors[0];
             code_.SetForeColor(plain);
             code_.SetUnderline(false);
             code_.SetStrikeThrough(false);
@@ -441,8 +435,7 @@ void CodeViewWidget::PaintCode() {
             if (!shown.empty()) {
                 code_.Cls();
                 cleared = true;
-                const FileRecord& file = Files()[model_->ViewFileNr()];
-                if (file.CodeParsed && !file.IsBinary) PaintLineLimit(spaceW);
+                if (model_->ViewFileIsParsedCode()) PaintLineLimit(spaceW);
             }
             const CodeSelection selection = interaction_->OrderedSelection();
             // The first link of the top row by binary search: links are stored in row order.
@@ -552,10 +545,9 @@ void CodeViewWidget::PaintHyperMargin() {
                                   Resources::GetProblemImages(rowPixels - 4));
             Problems::Current().ShowProblemIcons(painter, model_->ViewFileNr(), topLine, lastLine);
         }
-        if (model_->LineNumbersApply() && OptionsModule::Options().Hypertext.LineNums && topLine > 0 &&
-            lastLine > 0) {
+        if (model_->LineNumbersApply() && CodeViewModel::LineNumbers() && topLine > 0 && lastLine > 0) {
             margin_.SetCurrentY(0);
-            margin_.SetForeColor(format_.Colors[18]);
+            margin_.SetForeColor(model_->LinkFormat().Colors[18]);
             const double lineH = margin_.TextHeight(u"W");
             for (int32_t i = topLine; i <= lastLine; ++i) {
                 const std::u16string number = FromUtf8(std::to_string(i));
@@ -923,12 +915,12 @@ CodeCopySource CodeViewWidget::CopySource() const {
     source.Font.DefaultName = FontSettings::DefaultFontname(0);
     source.Font.MarginTwips = static_cast<double>(marginWidth_) * kTwips;
     source.Font.MarginSpaceTwips = margin_.TextWidth(u" ");
-    source.NumberColor = format_.Colors[18];
+    source.NumberColor = model_->LinkFormat().Colors[18];
     return source;
 }
 
 void CodeViewWidget::PutOnClipboard(bool selectionOnly) {
-    const bool nums = OptionsModule::Options().Hypertext.CopyLineNums;
+    const bool nums = CodeViewModel::CopyLineNumbers();
     const CodeCopySource source = CopySource();
     const std::u16string text =
         selectionOnly ? CodeCopy::GetSelectedText(source, nums) : CodeCopy::GetViewText(source, nums);
@@ -968,8 +960,8 @@ void CodeViewWidget::CopyToClipboard() {
 
 void CodeViewWidget::CopyHTMLToClipboard() {
     TheHost().TheClipboard().SetItems({});
-    const std::u16string html = CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(),
-                                                    OptionsModule::Options().Hypertext.CopyLineNums, 1);
+    const std::u16string html =
+        CodeCopy::BuildHTML(CopySource(), interaction_->HasSelection(), CodeViewModel::CopyLineNumbers(), 1);
     // The markup as text, for an editor that takes the HTML code, and as HTML, for a program that
     // pastes it formatted (a word processor, a mail editor).
     TheHost().TheClipboard().SetItems(
@@ -985,7 +977,7 @@ void CodeViewWidget::ExportCode() {
         exportFilterIndex_, u"Export code as", 0x8806);
     if (filename.empty()) return;
     const bool selection = interaction_->HasSelection();
-    const bool nums = OptionsModule::Options().Hypertext.LineNums;
+    const bool nums = CodeViewModel::LineNumbers();
     const CodeCopySource source = CopySource();
     auto text = [&] {
         return selection ? CodeCopy::GetSelectedText(source, nums) : CodeCopy::GetViewText(source, nums);
@@ -1035,8 +1027,7 @@ void CodeViewWidget::PrintCode(int32_t device) {
     const PrintCodeDlgLogic& chosen = dialog.Logic();
     const bool selectedCode = chosen.Chosen() == PrintCodeDlgLogic::Selected;
     const bool several = chosen.Chosen() == PrintCodeDlgLogic::Files;
-    const std::u16string title =
-        several ? u"Source code" : Filename::GetFilenameParts(Files()[model_->ViewFileNr()].Path).Name;
+    const std::u16string title = several ? u"Source code" : model_->ViewFileName();
     ::codrovan::PrintCode job;
     if (job.Start(title, device, chosen.Linenums, static_cast<uint8_t>(std::max(1, chosen.Columns())),
                   chosen.Monochrome, chosen.Filename())) {
@@ -1078,22 +1069,11 @@ bool CodeViewWidget::PrintView(::codrovan::PrintCode& job, bool selectedOnly, bo
     } else {
         text = CodeCopy::GetViewText(source, false);
     }
-    const FileRecord& file = Files()[model_->ViewFileNr()];
-    std::u16string subtitle;
-    if (file.Date) {
-        const auto t = static_cast<std::time_t>(file.Date->time_since_epoch().count());
-        std::tm local{};
-        if (localtime_r(&t, &local))
-            subtitle = u"(" +
-                       FormatNum::FormatShortDate(
-                           DateTimeParts{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0}) +
-                       u")";
-    }
     Indentation* blocks = brackets ? &CurrentPhase2Services().FileIndentation(model_->ViewFileNr()) : nullptr;
-    HypertextFX plain(format_);
+    HypertextFX plain(model_->LinkFormat());
     const HypertextFX& links = highlight ? model_->Links() : plain;
     (void)device;
-    return job.PrintIt(Filename::GetFilenameParts(file.Path).Name, subtitle, text, links, firstNr, firstIndex,
+    return job.PrintIt(model_->ViewFileName(), model_->ViewFileDateText(), text, links, firstNr, firstIndex,
                        blocks);
 }
 

@@ -173,7 +173,6 @@ class CodeViewWidget final : public QWidget, private CodeViewSurface, private Mo
     uint32_t BackgroundColor() const;
     void ApplyCodeFont(PictureBox& box) const;
 
-    HypertextLinkFormat format_;
     std::unique_ptr<CodeViewModel> model_;
     std::unique_ptr<CodeViewInteraction> interaction_;
     CodeViewEvents* events_ = nullptr;

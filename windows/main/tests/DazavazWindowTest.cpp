@@ -429,10 +429,10 @@ TEST_F(DazavazWindowTest, TheMetricsAndDependencyWindowsShowTheItemsIcons) {
     window.Show();
     AcceptSelection();
     ASSERT_EQ(window.StartAnalysis(Fixture("Inventory/Inventory.vbg")), 3);
-    // No minimum: every procedure and file of the small project is listed.
-    Metrics::ForgetLimits();
+    // No minimum: every procedure and file of the small project is listed (the window's minima
+    // are read when it first opens).
     for (const char16_t* metric : {u"1", u"10"})
-        PROFILE32::StoreSetting(Metrics::kLimitsSection, metric, u"0");
+        PROFILE32::StoreSetting(MetricLimits::kSection, metric, u"0");
     window.Action(QStringLiteral("mMetrics"))->trigger();
     auto* metrics = window.Widget()->findChild<Metrics*>();
     ASSERT_NE(metrics, nullptr);
@@ -456,8 +456,7 @@ TEST_F(DazavazWindowTest, TheMetricsAndDependencyWindowsShowTheItemsIcons) {
     metrics->ShowList(10);
     EXPECT_GE(icons(true), 2u);  // forms, modules and classes differ
     metrics->close();
-    PROFILE32::DeleteSetting(Metrics::kLimitsSection);
-    Metrics::ForgetLimits();
+    PROFILE32::DeleteSetting(MetricLimits::kSection);
 
     bool opened = false, sameIcons = false;
     QTimer::singleShot(0, [&] {

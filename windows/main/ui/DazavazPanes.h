@@ -139,7 +139,7 @@ class Dazavaz::ViewWindows final : public DazavazViewWindows {
     void ShowMetrics() override {
         if (Override) return Override->ShowMetrics();
         if (!metrics_) {
-            metrics_ = new Metrics(main_.Widget());
+            metrics_ = new Metrics(metricLimits_, main_.Widget());
             QObject::connect(metrics_, &Metrics::ShowProc, main_.Widget(),
                              [this](int32_t nr) { main_.view_->SetCurrentView(nr, 3); });
             QObject::connect(metrics_, &Metrics::ShowFile, main_.Widget(), [this](int32_t nr) {
@@ -151,6 +151,8 @@ class Dazavaz::ViewWindows final : public DazavazViewWindows {
 
   private:
     Dazavaz& main_;
+    // The metrics window's minima of the run: they outlive the window, which may be closed.
+    MetricLimits metricLimits_;
     QPointer<Metrics> metrics_;
     // Each row's own icon: the file's or the procedure's slot of the program's icon list.
     Images::ProgramMetricsImages images_;

@@ -186,6 +186,53 @@ TEST_F(InfoPanelRowsTest, ProcedureRowsAndIdentifierTabs) {
     EXPECT_EQ(ToUtf8(ProcInfoRows::IdentRows(bump, false)[0].Cells[1]), "Wait...");
 }
 
+// The two panels are one panel over these sources: each tab's list, the trees' tab and what the
+// identifier tabs offer, as data.
+TEST_F(InfoPanelRowsTest, TheTwoRowSourcesGiveEachTabsList) {
+    Analyse("ModuleInfoVB6/ModuleInfo.vbp");
+    const int32_t bump = Proc(u"Bump");
+    ASSERT_GT(bump, 0);
+    const int32_t file = Procs()[bump].FileNr;
+    const InfoRowSource files = FileInfoRows::Source(&Date);
+    EXPECT_EQ(files.Captions, (std::vector<std::u16string>{u"File info", u"Use trees"}));
+    EXPECT_EQ(files.TreeStyle, 0);
+    EXPECT_EQ(files.TreeTab, 1);
+    EXPECT_FALSE(files.IsIdentTab(0));
+    EXPECT_FALSE(files.SortableColumns || files.PopupOverEmptyList || files.FocusShownListOnly);
+    InfoList list = files.List(file, 0);
+    EXPECT_EQ(list.Columns, (std::vector<std::u16string>{u"Property", u"Value"}));
+    EXPECT_EQ(Names(list.Rows), Names(FileInfoRows::Rows(file, &Date)));
+    EXPECT_EQ(list.WidthsTwips, (std::vector<int>{2340, 3800}));
+    EXPECT_FALSE(list.Sorted);
+
+    const InfoRowSource procs = ProcInfoRows::Source();
+    EXPECT_EQ(procs.Captions.size(), 4u);
+    EXPECT_EQ(procs.TreeStyle, 1);
+    EXPECT_EQ(procs.TreeTab, 3);
+    const struct {
+        int tab;
+        bool ident;
+    } tabs[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+    for (const auto& row : tabs) EXPECT_EQ(procs.IsIdentTab(row.tab), row.ident) << row.tab;
+    EXPECT_TRUE(procs.SortableColumns && procs.PopupOverEmptyList && procs.FocusShownListOnly);
+    list = procs.List(bump, 0);
+    EXPECT_EQ(Names(list.Rows), Names(ProcInfoRows::Rows(bump)));
+    EXPECT_EQ(list.WidthsTwips, (std::vector<int>{2440, 2000}));
+    // A procedure's four columns of locals, in the order declared; a declarations section's three
+    // columns of module-level identifiers, sorted by "Dead".
+    list = procs.List(bump, 1);
+    EXPECT_EQ(list.Columns, ProcInfoRows::IdentColumns(bump, false));
+    EXPECT_EQ(Names(list.Rows), (S{"x", "y"}));
+    EXPECT_EQ(list.WidthsTwips, (std::vector<int>{2440, 1200, 1200, 2000}));
+    EXPECT_FALSE(list.Sorted);
+    EXPECT_EQ(Names(procs.List(bump, 2).Rows), S{"Stride"});
+    const int32_t declarations = Files()[file].FirstProcNr;
+    list = procs.List(declarations, 1);
+    EXPECT_EQ(list.WidthsTwips, (std::vector<int>{2440, 1200, 2000}));
+    EXPECT_TRUE(list.Sorted);
+    EXPECT_EQ(list.SortColumn, 1);
+}
+
 TEST_F(InfoPanelRowsTest, OverridableMethodNamesBothOverridingClasses) {
     Analyse("ModuleInfoNet/ModuleInfoNet.vbproj");
     const int32_t draw = Proc(u"Draw", u"Shape");

@@ -132,12 +132,15 @@ void ListInfoPanel::Build(QWidget& panel, const std::vector<std::u16string>& cap
     forward_ = make(0);
 }
 
-void ListInfoPanel::ShowRows(const std::vector<std::u16string>& columns, const std::vector<InfoRow>& rows,
-                             const std::vector<int>& widthsTwips, bool sorted, int sortColumn) {
+void ListInfoPanel::ShowRows(const InfoList& list) {
+    const std::vector<std::u16string>& columns = list.Columns;
+    const std::vector<InfoRow>& rows = list.Rows;
+    const std::vector<int>& widthsTwips = list.WidthsTwips;
+    const int sortColumn = list.SortColumn;
     std::vector<const InfoRow*> order;
     order.reserve(rows.size());
     for (const InfoRow& row : rows) order.push_back(&row);
-    if (sorted)
+    if (list.Sorted)
         std::stable_sort(order.begin(), order.end(), [sortColumn](const InfoRow* a, const InfoRow* b) {
             static const std::u16string empty;
             const auto& x = sortColumn < static_cast<int>(a->Cells.size()) ? a->Cells[sortColumn] : empty;
@@ -242,228 +245,111 @@ QPoint ListInfoPanel::KeyPopupPoint() const {
     return inList + list_->pos();
 }
 
-// ---- the file panel
+// ---- the one panel over a row source
 
-ctlFileInfo::ctlFileInfo(QWidget* parent) : FileInfoPanel(parent) {
-    setObjectName(QStringLiteral("ctlFileInfo"));
-    Build(*this, {u"File info", u"Use trees"}, 0);
-    // The rows keep the order they were added in: the headers sort nothing.
-    list_->header()->setSectionsClickable(false);
+template <class Page>
+InfoListPanel<Page>::InfoListPanel(InfoRowSource source, QWidget* parent)
+    : Page(parent), source_(std::move(source)) {
+    this->setObjectName(QString::fromLatin1(source_.Name));
+    Build(*this, source_.Captions, source_.TreeStyle);
     list_->installEventFilter(this);
+    // Without sortable columns the rows keep the order they were added in.
+    list_->header()->setSectionsClickable(source_.SortableColumns);
     popup_ = new QMenu(this);
     popup_->setObjectName(QStringLiteral("mPopup"));
-    QAction* copy = popup_->addAction(QStringLiteral("&Copy\tCtrl+C"));
-    copy->setObjectName(QStringLiteral("mPopupCopy"));
-    connect(copy, &QAction::triggered, this, [this] { CopyToClipboard(); });
-    connect(list_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ShowPopup(list_->viewport()->mapTo(this, at)); });
-    tabs_->Logic().TabSelectedEvent = [this](int32_t tab) {
-        tab_ = tab - 1;
-        ShowCurrentTab();
-    };
-    for (CallTreeSlot* tree : {backward_, forward_})
-        tree->DblClick = [this](int32_t nr) {
-            if (OnShowFile) OnShowFile(nr);
-        };
-    UpdateFonts();
-    ShowCurrentTab();
-}
-
-void ctlFileInfo::FileNr(int16_t fileNr) {
-    if (fileNr == fileNr_) return;
-    fileNr_ = fileNr;
-    ShowCurrentTab();
-}
-
-void ctlFileInfo::SelectTab(int index) {
-    if (index == tab_) return;
-    tabs_->Logic().SelectedTab(index + 1);
-}
-
-void ctlFileInfo::ShowCurrentTab() {
-    ++builds_;
-    if (tab_ == 1) {
-        ShowTrees(fileNr_);
-        return;
+    if (!source_.IdentTabs.empty()) {
+        declaration_ = popup_->addAction(QStringLiteral("&Declaration"));
+        declaration_->setObjectName(QStringLiteral("mPopupDeclaration"));
+        references_ = popup_->addAction(QStringLiteral("&References\tCtrl+X"));
+        references_->setObjectName(QStringLiteral("mPopupXref"));
+        QObject::connect(declaration_, &QAction::triggered, this, [this] { Choose(); });
+        QObject::connect(references_, &QAction::triggered, this, [this] { References(); });
     }
-    ShowList();
-    std::vector<InfoRow> rows;
-    Guarded("ctlFileInfo.ShowFileInfo", [&] { rows = FileInfoRows::Rows(fileNr_, &GeneralDate); });
-    ShowRows({u"Property", u"Value"}, rows, {2340, 3800}, false, 0);
-}
-
-void ctlFileInfo::KeyDownNotify(int keyCode, int shift) {
-    backward_->KeyDownNotify(keyCode, shift);
-    forward_->KeyDownNotify(keyCode, shift);
-}
-
-void ctlFileInfo::KeyUpNotify(int keyCode, int shift) {
-    backward_->KeyUpNotify(keyCode, shift);
-    forward_->KeyUpNotify(keyCode, shift);
-}
-
-void ctlFileInfo::InitImages(const PanelImages& images) {
-    backward_->InitImageList(images);
-    forward_->InitImageList(images);
-}
-
-void ctlFileInfo::UpdateFonts() {
-    forward_->UpdateFonts();
-    backward_->UpdateFonts();
-    FontSettings::Show(kCodeInDialogFields, *list_, 0);
-    FontSettings::Show(kCodeInDialogFields, *tabs_, 10);
-    Arrange(*this);
-}
-
-void ctlFileInfo::JumpInfo() {
-    SelectTab(0);
-    if (list_->isEnabled()) list_->setFocus();
-}
-
-void ctlFileInfo::JumpUseTrees() {
-    SelectTab(1);
-}
-
-bool ctlFileInfo::ShowPopup(QPoint at, bool modal) {
-    if (!(list_->isEnabled() && model_->rowCount() > 0)) return false;
-    lastPopup_ = at;
-    if (modal)
-        popup_->exec(mapToGlobal(at));
-    else
-        popup_->popup(mapToGlobal(at));
-    return true;
-}
-
-bool ctlFileInfo::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == list_ && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int16_t code = MenuKeyCode(*key);
-        if (code != 0 && Keyboard::IsContextMenuKey(code, (key->modifiers() & Qt::ShiftModifier) ? 1 : 0)) {
-            ShowPopup(KeyPopupPoint());
-            return true;
-        }
-        if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_C) {
-            CopyToClipboard();
-            return true;
-        }
-    }
-    return FileInfoPanel::eventFilter(watched, event);
-}
-
-void ctlFileInfo::resizeEvent(QResizeEvent* event) {
-    FileInfoPanel::resizeEvent(event);
-    Arrange(*this);
-}
-
-// ---- the procedure panel
-
-ctlProcInfo::ctlProcInfo(QWidget* parent) : ProcInfoPanel(parent) {
-    setObjectName(QStringLiteral("ctlProcInfo"));
-    Build(*this, {u"Proc info", u"Local vars", u"Local consts", u"Call trees"}, 1);
-    list_->installEventFilter(this);
-    list_->header()->setSectionsClickable(true);
-    popup_ = new QMenu(this);
-    popup_->setObjectName(QStringLiteral("mPopup"));
-    declaration_ = popup_->addAction(QStringLiteral("&Declaration"));
-    declaration_->setObjectName(QStringLiteral("mPopupDeclaration"));
-    references_ = popup_->addAction(QStringLiteral("&References\tCtrl+X"));
-    references_->setObjectName(QStringLiteral("mPopupXref"));
     copy_ = popup_->addAction(QStringLiteral("&Copy\tCtrl+C"));
     copy_->setObjectName(QStringLiteral("mPopupCopy"));
-    connect(declaration_, &QAction::triggered, this, [this] { Choose(); });
-    connect(references_, &QAction::triggered, this, [this] { References(); });
-    connect(copy_, &QAction::triggered, this, [this] { CopyToClipboard(); });
-    connect(list_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { ShowPopup(list_->viewport()->mapTo(this, at)); });
-    connect(list_, &QTreeView::doubleClicked, this, [this] { Choose(); });
-    connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-        list_->sortByColumn(column, list_->header()->sortIndicatorSection() == column &&
-                                            list_->header()->sortIndicatorOrder() == Qt::AscendingOrder
-                                        ? Qt::DescendingOrder
-                                        : Qt::AscendingOrder);
-    });
+    QObject::connect(copy_, &QAction::triggered, this, [this] { CopyToClipboard(); });
+    QObject::connect(list_, &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint& at) { ShowPopup(list_->viewport()->mapTo(this, at)); });
+    if (!source_.IdentTabs.empty())
+        QObject::connect(list_, &QTreeView::doubleClicked, this, [this] { Choose(); });
+    if (source_.SortableColumns)
+        QObject::connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+            list_->sortByColumn(column, list_->header()->sortIndicatorSection() == column &&
+                                                list_->header()->sortIndicatorOrder() == Qt::AscendingOrder
+                                            ? Qt::DescendingOrder
+                                            : Qt::AscendingOrder);
+        });
     tabs_->Logic().TabSelectedEvent = [this](int32_t tab) {
         tab_ = tab - 1;
         ShowCurrentTab();
     };
     for (CallTreeSlot* tree : {backward_, forward_})
-        tree->DblClick = [this](int32_t nr) {
-            if (OnShowProc) OnShowProc(nr);
-        };
+        tree->DblClick = [this](int32_t nr) { TreeNodeChosen(nr); };
     UpdateFonts();
     ShowCurrentTab();
 }
 
-void ctlProcInfo::ProcNr(int32_t procNr) {
-    if (procNr == procNr_) return;
-    procNr_ = procNr;
+template <class Page>
+void InfoListPanel<Page>::ShowNr(int32_t nr) {
+    if (nr == nr_) return;
+    nr_ = nr;
     ShowCurrentTab();
 }
 
-void ctlProcInfo::SelectTab(int index) {
+template <class Page>
+void InfoListPanel<Page>::SelectTab(int index) {
     if (index == tab_) return;
     tabs_->Logic().SelectedTab(index + 1);
 }
 
-void ctlProcInfo::ShowCurrentTab() {
+template <class Page>
+void InfoListPanel<Page>::ShowCurrentTab() {
     ++builds_;
-    if (tab_ == 3) {
-        ShowTrees(procNr_);
+    if (tab_ == source_.TreeTab) {
+        ShowTrees(nr_);
         return;
     }
     ShowList();
-    Guarded("ctlProcInfo.ShowCurrentTab", [&] {
-        if (tab_ == 0) {
-            ShowRows({u"Property", u"Value"}, ProcInfoRows::Rows(procNr_), {2440, 2000}, false, 0);
-            return;
-        }
-        const bool consts = tab_ == 2;
-        const auto columns = ProcInfoRows::IdentColumns(procNr_, consts);
-        std::vector<int> widths{2440, 1200};
-        if (columns.size() == 4) widths.push_back(1200);
-        widths.push_back(2000);
-        const bool declarations = Procs().IsValid(procNr_) && Procs()[procNr_].IsDeclarations;
-        ShowRows(columns, ProcInfoRows::IdentRows(procNr_, consts), widths, declarations, 1);
-    });
+    InfoList list;
+    Guarded(source_.ListGuard, [&] { list = source_.List(nr_, tab_); });
+    ShowRows(list);
 }
 
-void ctlProcInfo::Choose() {
-    if (tab_ != 1 && tab_ != 2) return;
+template <class Page>
+void InfoListPanel<Page>::Choose() {
+    if (!source_.IsIdentTab(tab_)) return;
     const QString tag = SelectedTag();
-    if (tag.isEmpty()) return;
-    const int32_t nr = tag.toInt();
-    if (Procs().IsValid(procNr_) && Procs()[procNr_].IsDeclarations) {
-        if (OnShowIdent) OnShowIdent(nr);
-    } else if (OnShowLocalIdent) {
-        OnShowLocalIdent(nr);
-    }
+    if (!tag.isEmpty()) IdentChosen(tag.toInt());
 }
 
-void ctlProcInfo::References() {
-    if (tab_ != 1 && tab_ != 2) return;
+template <class Page>
+void InfoListPanel<Page>::References() {
+    if (!source_.IsIdentTab(tab_)) return;
     const QString tag = SelectedTag();
-    if (tag.isEmpty()) return;
-    const bool declarations = Procs().IsValid(procNr_) && Procs()[procNr_].IsDeclarations;
-    Guarded("ctlProcInfo.References", [&] { XRefModule::ShowReferences(tag.toInt(), declarations ? 1 : 2); });
+    if (!tag.isEmpty()) IdentReferences(tag.toInt());
 }
 
-void ctlProcInfo::KeyDownNotify(int keyCode, int shift) {
+template <class Page>
+void InfoListPanel<Page>::KeyDownNotify(int keyCode, int shift) {
     backward_->KeyDownNotify(keyCode, shift);
     forward_->KeyDownNotify(keyCode, shift);
 }
 
-void ctlProcInfo::KeyUpNotify(int keyCode, int shift) {
+template <class Page>
+void InfoListPanel<Page>::KeyUpNotify(int keyCode, int shift) {
     backward_->KeyUpNotify(keyCode, shift);
     forward_->KeyUpNotify(keyCode, shift);
 }
 
-void ctlProcInfo::InitImages(const PanelImages& images) {
+template <class Page>
+void InfoListPanel<Page>::InitImages(const PanelImages& images) {
     images_ = images;
     backward_->InitImageList(images);
     forward_->InitImageList(images);
 }
 
-void ctlProcInfo::UpdateFonts() {
+template <class Page>
+void InfoListPanel<Page>::UpdateFonts() {
     forward_->UpdateFonts();
     backward_->UpdateFonts();
     FontSettings::Show(kCodeInDialogFields, *list_, 0);
@@ -471,41 +357,46 @@ void ctlProcInfo::UpdateFonts() {
     Arrange(*this);
 }
 
-void ctlProcInfo::JumpInfo() {
+template <class Page>
+void InfoListPanel<Page>::JumpInfo() {
     SelectTab(0);
-    if (list_->isEnabled() && list_->isVisible()) list_->setFocus();
+    if (list_->isEnabled() && (list_->isVisible() || !source_.FocusShownListOnly)) list_->setFocus();
 }
 
-void ctlProcInfo::JumpCallTrees() {
-    SelectTab(3);
-}
-
-bool ctlProcInfo::ShowPopup(QPoint at, bool modal) {
-    const bool item = (tab_ == 1 || tab_ == 2) && SelectedRow() >= 0;
-    declaration_->setVisible(item);
-    references_->setVisible(item);
-    references_->setEnabled(AnalysisState().AnalysisPhase >= 2);
-    copy_->setEnabled(list_->isEnabled() && model_->rowCount() > 0);
+template <class Page>
+bool InfoListPanel<Page>::ShowPopup(QPoint at, bool modal) {
+    const bool rows = list_->isEnabled() && model_->rowCount() > 0;
+    if (!rows && !source_.PopupOverEmptyList) return false;
+    const bool item = source_.IsIdentTab(tab_) && SelectedRow() >= 0;
+    if (declaration_) {
+        declaration_->setVisible(item);
+        references_->setVisible(item);
+        references_->setEnabled(AnalysisState().AnalysisPhase >= 2);
+    }
+    copy_->setEnabled(rows);
     popup_->setDefaultAction(item ? declaration_ : nullptr);
     lastPopup_ = at;
     if (modal)
-        popup_->exec(mapToGlobal(at));
+        popup_->exec(this->mapToGlobal(at));
     else
-        popup_->popup(mapToGlobal(at));
+        popup_->popup(this->mapToGlobal(at));
     return true;
 }
 
-bool ctlProcInfo::eventFilter(QObject* watched, QEvent* event) {
+template <class Page>
+bool InfoListPanel<Page>::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool ctrl = key->modifiers() == Qt::ControlModifier;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            Choose();
-            return true;
-        }
-        if (ctrl && key->key() == Qt::Key_X) {
-            References();
-            return true;
+        if (!source_.IdentTabs.empty()) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                Choose();
+                return true;
+            }
+            if (ctrl && key->key() == Qt::Key_X) {
+                References();
+                return true;
+            }
         }
         if (ctrl && key->key() == Qt::Key_C) {
             CopyToClipboard();
@@ -517,12 +408,47 @@ bool ctlProcInfo::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    return ProcInfoPanel::eventFilter(watched, event);
+    return Page::eventFilter(watched, event);
 }
 
-void ctlProcInfo::resizeEvent(QResizeEvent* event) {
-    ProcInfoPanel::resizeEvent(event);
+template <class Page>
+void InfoListPanel<Page>::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
     Arrange(*this);
+}
+
+template class InfoListPanel<FileInfoPanel>;
+template class InfoListPanel<ProcInfoPanel>;
+
+// ---- the two row sources
+
+ctlFileInfo::ctlFileInfo(QWidget* parent) : InfoListPanel(FileInfoRows::Source(&GeneralDate), parent) {}
+
+void ctlFileInfo::TreeNodeChosen(int32_t nr) {
+    if (OnShowFile) OnShowFile(nr);
+}
+
+ctlProcInfo::ctlProcInfo(QWidget* parent) : InfoListPanel(ProcInfoRows::Source(), parent) {}
+
+bool ctlProcInfo::InDeclarations() const {
+    return Procs().IsValid(Nr()) && Procs()[Nr()].IsDeclarations;
+}
+
+void ctlProcInfo::TreeNodeChosen(int32_t nr) {
+    if (OnShowProc) OnShowProc(nr);
+}
+
+void ctlProcInfo::IdentChosen(int32_t identNr) {
+    if (InDeclarations()) {
+        if (OnShowIdent) OnShowIdent(identNr);
+    } else if (OnShowLocalIdent) {
+        OnShowLocalIdent(identNr);
+    }
+}
+
+void ctlProcInfo::IdentReferences(int32_t identNr) {
+    const bool declarations = InDeclarations();
+    Guarded("ctlProcInfo.References", [&] { XRefModule::ShowReferences(identNr, declarations ? 1 : 2); });
 }
 
 }  // namespace codrovan

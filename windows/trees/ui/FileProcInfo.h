@@ -1,10 +1,11 @@
 #pragma once
 // The file and procedure info panels on the problem panel's "File" and "Procedure" tabs: a tab
 // strip, one list for the property and identifier tabs, and two call trees (users and used, or
-// callers and callees) on the last tab. The rows come from InfoPanelRows.
+// callers and callees) on the last tab. Both are one panel over a row source of InfoPanelRows.
 #include <functional>
 
 #include "windows/problemlist/InfoPanels.h"
+#include "windows/trees/InfoPanelRows.h"
 
 class QAction;
 class QMenu;
@@ -14,7 +15,6 @@ class QTreeView;
 namespace codrovan {
 
 class QuilTab;
-struct InfoRow;
 
 // The place of one call tree in a panel: what the installed maker makes (CallTreeMaker; the
 // program installs the call-tree control with the info panels, tests may install recording trees).
@@ -42,8 +42,7 @@ void InstallCallTrees();
 class ListInfoPanel {
   protected:
     void Build(QWidget& panel, const std::vector<std::u16string>& captions, int treeStyle);
-    void ShowRows(const std::vector<std::u16string>& columns, const std::vector<InfoRow>& rows,
-                  const std::vector<int>& widthsTwips, bool sorted, int sortColumn);
+    void ShowRows(const InfoList& list);
     void ShowTrees(int32_t root);
     void ShowList();
     bool CopyEnabled() const;
@@ -62,11 +61,12 @@ class ListInfoPanel {
     PanelImages images_;
 };
 
-class ctlFileInfo final : public FileInfoPanel, private ListInfoPanel {
+// The one info panel: the tabs, list, popup and trees of a row source, shown for one file or
+// procedure number. Page is the problem panel's protocol of the page it fills.
+template <class Page>
+class InfoListPanel : public Page, protected ListInfoPanel {
   public:
-    explicit ctlFileInfo(QWidget* parent = nullptr);
-    int16_t FileNr() const override { return fileNr_; }
-    void FileNr(int16_t fileNr) override;
+    InfoListPanel(InfoRowSource source, QWidget* parent);
     void KeyDownNotify(int keyCode, int shift) override;
     void KeyUpNotify(int keyCode, int shift) override;
     bool CopyToClipboardEnabled() const override { return CopyEnabled(); }
@@ -74,56 +74,27 @@ class ctlFileInfo final : public FileInfoPanel, private ListInfoPanel {
     void InitImages(const PanelImages& images) override;
     void UpdateFonts() override;
     void JumpInfo() override;
-    void JumpUseTrees() override;
-
-    int CurrentTab() const { return tab_; }
-    int BuildCount() const { return builds_; }
-    QTreeView* List() const { return list_; }
-    CallTreeSlot* Tree(int direction) const { return direction == 1 ? backward_ : forward_; }
-    // The popup (only "&Copy") at the point in panel pixels; false when it does not open.
-    bool ShowPopup(QPoint at, bool modal = true);
-    QMenu* Popup() const { return popup_; }
-    QPoint LastPopupPoint() const { return lastPopup_; }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-
-  private:
-    void SelectTab(int index);
-    void ShowCurrentTab();
-
-    int16_t fileNr_ = 0;
-    int tab_ = 0;
-    int builds_ = 0;
-    QMenu* popup_ = nullptr;
-    QPoint lastPopup_;
-};
-
-class ctlProcInfo final : public ProcInfoPanel, private ListInfoPanel {
-  public:
-    explicit ctlProcInfo(QWidget* parent = nullptr);
-    int32_t ProcNr() const override { return procNr_; }
-    void ProcNr(int32_t procNr) override;
-    void KeyDownNotify(int keyCode, int shift) override;
-    void KeyUpNotify(int keyCode, int shift) override;
-    bool CopyToClipboardEnabled() const override { return CopyEnabled(); }
-    void CopyToClipboard() override { Copy(); }
-    void InitImages(const PanelImages& images) override;
-    void UpdateFonts() override;
-    void JumpInfo() override;
-    void JumpCallTrees() override;
 
     int CurrentTab() const { return tab_; }
     void SelectTab(int index);
     int BuildCount() const { return builds_; }
     QTreeView* List() const { return list_; }
     CallTreeSlot* Tree(int direction) const { return direction == 1 ? backward_ : forward_; }
+    // The popup at the point in panel pixels; false when it does not open.
     bool ShowPopup(QPoint at, bool modal = true);
     QMenu* Popup() const { return popup_; }
     QPoint LastPopupPoint() const { return lastPopup_; }
 
   protected:
+    // A changed number rebuilds the shown tab.
+    void ShowNr(int32_t nr);
+    int32_t Nr() const { return nr_; }
+    const InfoRowSource& Source() const { return source_; }
+    // A tree's node was chosen: the number of its file or procedure.
+    virtual void TreeNodeChosen(int32_t nr) = 0;
+    // The declaration or the references of the identifier of a row of an identifier tab.
+    virtual void IdentChosen(int32_t identNr) {}
+    virtual void IdentReferences(int32_t identNr) {}
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -132,12 +103,41 @@ class ctlProcInfo final : public ProcInfoPanel, private ListInfoPanel {
     void Choose();
     void References();
 
-    int32_t procNr_ = 0;
+    InfoRowSource source_;
+    int32_t nr_ = 0;
     int tab_ = 0;
     int builds_ = 0;
     QMenu* popup_ = nullptr;
     QAction *declaration_ = nullptr, *references_ = nullptr, *copy_ = nullptr;
     QPoint lastPopup_;
+};
+
+// The file panel: the file's properties and its use trees; its popup only copies.
+class ctlFileInfo final : public InfoListPanel<FileInfoPanel> {
+  public:
+    explicit ctlFileInfo(QWidget* parent = nullptr);
+    int16_t FileNr() const override { return static_cast<int16_t>(Nr()); }
+    void FileNr(int16_t fileNr) override { ShowNr(fileNr); }
+    void JumpUseTrees() override { SelectTab(Source().TreeTab); }
+
+  private:
+    void TreeNodeChosen(int32_t nr) override;
+};
+
+// The procedure panel: the procedure's properties, its locals and constants (or a declarations
+// section's module-level identifiers), and its call trees.
+class ctlProcInfo final : public InfoListPanel<ProcInfoPanel> {
+  public:
+    explicit ctlProcInfo(QWidget* parent = nullptr);
+    int32_t ProcNr() const override { return Nr(); }
+    void ProcNr(int32_t procNr) override { ShowNr(procNr); }
+    void JumpCallTrees() override { SelectTab(Source().TreeTab); }
+
+  private:
+    void TreeNodeChosen(int32_t nr) override;
+    void IdentChosen(int32_t identNr) override;
+    void IdentReferences(int32_t identNr) override;
+    bool InDeclarations() const;
 };
 
 }  // namespace codrovan

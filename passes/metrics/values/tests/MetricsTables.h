@@ -91,6 +91,17 @@ class MetricsTables : public TableBuilder {
         }
         return proc;
     }
+    // Procedures P1, P2 ... of the module, one for each value, with that value in a metric field.
+    std::vector<int32_t> ProceduresWith(int32_t moduleNr, const std::vector<int32_t>& values,
+                                        int32_t ProcRecord::*field) {
+        std::vector<int32_t> nrs;
+        for (int32_t value : values) {
+            const int32_t nr = Proc(moduleNr, u"P" + Digits(static_cast<int32_t>(nrs.size()) + 1));
+            Procs()[nr].*field = value;
+            nrs.push_back(nr);
+        }
+        return nrs;
+    }
     // A standard module with `count` procedures P1, P2, ...; procedure i has LLOC i. Returns the
     // number of the first.
     int32_t GenerateProcedures(int32_t count) {
