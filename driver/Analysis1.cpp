@@ -86,10 +86,11 @@ class RunOfHost {
 
 // The previous analysis is closed: the next one starts from a fresh context, so that nothing of
 // it (tables, name lookup, namespaces, state, problem store, comment directives, conditional
-// compilation) reaches the next. What the caller set for this analysis comes along, the progress
-// and the tree of its host among them; the objects of the analysis are made anew in the fresh
-// context. With keepPrevious the previous context is handed back whole instead of going, so that
-// a reanalysis cancelled in its file selection can give it back.
+// compilation) reaches the next; tables that an abandoned clean-up left half emptied stay behind
+// with it, so the fresh context is a usable database. What the caller set for this analysis comes
+// along, the progress and the tree of its host among them; the objects of the analysis are made
+// anew in the fresh context. With keepPrevious the previous context is handed back whole instead
+// of going, so that a reanalysis cancelled in its file selection can give it back.
 std::unique_ptr<AnalysisContext> StartFreshContext(RunOfHost& run, bool keepPrevious = false) {
     const AnalysisStateRecord previous = AnalysisState();
     std::unique_ptr<AnalysisContext> kept;
@@ -104,7 +105,6 @@ std::unique_ptr<AnalysisContext> StartFreshContext(RunOfHost& run, bool keepPrev
     state.AnalysisDepth = previous.AnalysisDepth;
     state.AnalyzeDeclaredDLLs = previous.AnalyzeDeclaredDLLs;
     state.Phase1Workers = previous.Phase1Workers;
-    state.DatabaseUnusable = previous.DatabaseUnusable;
     return kept;
 }
 
@@ -138,9 +138,6 @@ AnalysisStartResult Start(std::u16string_view filename, bool reanalyze, Analysis
     bool ok = host.StartAnalysis1();
     if (ok) {
         StartFreshContext(run);
-        // Objects of the analysis left behind by an abandoned clean-up are renewed before anything
-        // is read.
-        ANALYSIS2::EnsureCleanDatabase();
         if (QuilGauge* gauge = host.Gauge()) {
             gauge->ForeColor(0x5EAEFF);  // red 255, green 174, blue 94
             gauge->Max(1);

@@ -862,16 +862,6 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     add();
 }
 
-void EnsureCleanDatabase() {
-    auto& state = AnalysisState();
-    if (!state.DatabaseUnusable) return;
-    ResetAnalysisTables();
-    NamespaceModule::Reset();
-    state.Phase2Queue.clear();
-    AnalysisAssembly::RenewObjects();
-    state.DatabaseUnusable = false;
-}
-
 void ClearMemory() {
     auto& services = DriverServicesOf();
     auto& state = AnalysisState();
@@ -924,8 +914,8 @@ void ClearMemory() {
         Totals().LineLabelCount = 0;
         Totals().LineNumberCount = 0;
     });
-    // Abort leaves the tables half emptied: they stay marked unusable and the next analysis
-    // empties them completely before it starts.
+    // Abort leaves the tables half emptied: they stay marked unusable until the next analysis,
+    // which starts in a fresh context of its own and leaves them behind with the old one.
     if (!aborted) state.DatabaseUnusable = false;
 }
 

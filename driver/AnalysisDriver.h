@@ -106,8 +106,6 @@ void CreateLib2Hypertext(const std::function<void(int32_t vbModuleNr)>& builder)
 void ShowPhaseStatus(int32_t fileNr, std::u16string_view text);
 // Empties every analysis table to its start room and renews the analysis objects.
 void ClearMemory();
-// Empties the tables again when an earlier ClearMemory was abandoned half-way.
-void EnsureCleanDatabase();
 
 }  // namespace ANALYSIS2
 

@@ -5,9 +5,6 @@
 #include "platform/VBError.h"
 #include "tables/AnalysisContext.h"
 #include "tables/TablesGeneration.h"
-#include "tables/XRefModule.h"
-#include "tables/XRefTable.h"
-#include "tables/modLogModule.h"
 
 namespace codrovan {
 
@@ -59,24 +56,6 @@ void FileTable::Reset() {
 
 AnalysisTables& AnalysisTables::MakeCurrent() {
     return AnalysisContext::Current();
-}
-
-void ResetAnalysisTables() {
-    modLogModule::DropModuleFileIndex();
-    modLogModule::DropDescendantListsMark();
-    XRefModule::DropImplementsIndex();
-    Idents().Reset();
-    LocalIdents().Reset();
-    XRefs().Reset();
-    Structs().Reset();
-    Projs().Reset();
-    Files().Reset();
-    VBModules().Reset();
-    LogModules().Reset();
-    Procs().Reset();
-    Ctrls().Reset();
-    FRXEntries().Reset();
-    Totals().Reset();
 }
 
 }  // namespace codrovan

@@ -1258,7 +1258,4 @@ inline AnalysisTotals& Totals() {
     return AnalysisTables::Current().Totals;
 }
 
-// Empties every table of this header to its start room and resets the totals.
-void ResetAnalysisTables();
-
 }  // namespace codrovan

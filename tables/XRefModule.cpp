@@ -742,10 +742,6 @@ void IndexImplementsReferences() {
     index.built = true;
 }
 
-void DropImplementsIndex() {
-    TheImplementsIndex() = ImplementsIndex();
-}
-
 std::vector<int32_t> ImplementingProcs(int32_t memberProcNr) {
     ImplementsIndex& index = TheImplementsIndex();
     const XRefTable& refs = XRefs();

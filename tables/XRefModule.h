@@ -130,9 +130,8 @@ bool ReferenceRangesSet();
 // a procedure), indexed by the member they implement. ProcessXRefs builds the index first thing,
 // once phase 2 has recorded every reference; no reference is added or dropped after that, and the
 // later passes change the kind only of ByRef passes and of handle releases, never into or out of
-// Implements. ResetAnalysisTables drops it.
+// Implements. A new analysis context starts without it.
 void IndexImplementsReferences();
-void DropImplementsIndex();
 // The referring procedures of the Implements references to the member, in reference order: from
 // the index while the table holds the references it was built over, else (tables a test fills by
 // hand, before ProcessXRefs) by one pass over every reference.

@@ -462,10 +462,6 @@ void IndexModuleFiles() {
     index.built = true;
 }
 
-void DropModuleFileIndex() {
-    FileIndex() = ModuleFileIndex();
-}
-
 const std::vector<int32_t>* IndexedModuleFiles(int32_t logModuleNr) {
     if (!Valid(logModuleNr)) return nullptr;
     const ModuleFileIndex& index = FileIndex();
@@ -548,10 +544,6 @@ struct DescendantLists {
 
 void MarkDescendantListsBuilt() {
     AnalysisContext::Current().Part<DescendantLists>().built = true;
-}
-
-void DropDescendantListsMark() {
-    AnalysisContext::Current().Part<DescendantLists>().built = false;
 }
 
 bool DescendantListsBuilt() {

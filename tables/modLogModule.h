@@ -56,10 +56,9 @@ UnifiedModuleType GetUnifiedType(int32_t logModuleNr);
 std::u16string UnifiedTypeName(UnifiedModuleType type);
 bool IsInDazavaz(int32_t logModuleNr, int32_t projNr);
 // Indexes the files of every logical module once the modules are read, so that IsInDazavaz looks
-// only at the module's own files instead of every physical module; emptying the tables (or a table
-// of another size) drops the index.
+// only at the module's own files instead of every physical module; a table of another size drops
+// the index, and a new analysis context starts without one.
 void IndexModuleFiles();
-void DropModuleFileIndex();
 // The files of the logical module's physical modules (each once, in module order) from that
 // index; null when it is not built or the tables changed size since.
 const std::vector<int32_t>* IndexedModuleFiles(int32_t logModuleNr);
@@ -75,9 +74,8 @@ int32_t CountDescendants(int32_t logModuleNr);
 // (LogModuleRecord::Descendants): after the inheritance step, or at once where every module is
 // classic and none inherits. From then on a module with an empty list is no module's base,
 // so a search of the modules derived from it has nothing to walk; before the mark (and in tables
-// made by hand) such a search asks every module. Emptying the tables drops the mark.
+// made by hand) such a search asks every module. A new analysis context starts without the mark.
 void MarkDescendantListsBuilt();
-void DropDescendantListsMark();
 bool DescendantListsBuilt();
 bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr);
 // The module is baseNr or has it on its chain of base modules. A chain that comes back to a

@@ -12,6 +12,7 @@
 #include "driver/AnalysisSetup.h"
 #include "phase1/text/CommentDirectives.h"
 #include "phase1/text/VBParseShared.h"
+#include "tables/AnalysisContext.h"
 #include "tables/fuzz/FuzzTables.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "vbruntime/Text.h"
@@ -55,9 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
     const uint8_t choice = input.Byte();
 
-    ResetAnalysisTables();
+    // Each input is read in a fresh analysis context, assembled as the program assembles the
+    // context of each analysis it starts: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
     problems.records.clear();
-    AnalysisAssembly::RenewObjects();
+    AnalysisAssembly::AssembleContext();
     CommentDirectives& directives = *CurrentCommentDirectives();
     for (int32_t n = 1; n <= ((choice & 0x04) ? 2 : 1); ++n) {
         const int32_t projNr = fuzz::AddProject((choice & 0x01) ? VBVersionCode::VB2005 : VBVersionCode::VB6);

@@ -17,6 +17,7 @@
 #include "phase1/tests/ContinueAfterErrors.h"
 #include "phase1/text/VBParseShared.h"
 #include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
 #include "tables/fuzz/FuzzTables.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "testsupport/RecordingReport.h"
@@ -53,9 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const VBVersionCode version = versions[choice % 8];
     const std::u16string constants = FromUtf8(input.UpToNul());
 
-    ResetAnalysisTables();
+    // Each input is read in a fresh analysis context, assembled as the program assembles the
+    // context of each analysis it starts: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
     wiring.problems.records.clear();
-    AnalysisAssembly::RenewObjects();
+    AnalysisAssembly::AssembleContext();
     SetRunProgress(&wiring.unwatched);
     const auto projNr = static_cast<int16_t>(fuzz::AddProject(version));
     Projs()[projNr].VBA.IsVBA = (choice & 0x08) != 0;

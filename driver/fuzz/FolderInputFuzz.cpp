@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "driver/fuzz/FuzzOpenInput.h"
-#include "phase1/AnalysisState.h"
+#include "tables/AnalysisContext.h"
 
 namespace {
 
@@ -106,8 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::create_symlink(e.body, Join(root, e.parts, e.parts.size()), error);
     }
 
-    ResetAnalysisTables();
-    AnalysisState() = AnalysisStateRecord();
+    // Each input is read in a fresh analysis context, assembled as the program assembles the
+    // context of each analysis it starts: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
+    AnalysisAssembly::AssembleContext();
     ProjFile::OpenInput(FromUtf8(root.string()), true);
     return 0;
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "driver/AnalysisSetup.h"
-#include "phase1/AnalysisState.h"
 #include "phase1/input/ProjFile.h"
 #include "readers/projects/FileSearch.h"
+#include "tables/AnalysisContext.h"
 #include "tables/Tables.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "testsupport/FuzzSupport.h"
@@ -43,8 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)installed;
     const std::u16string path = fuzz::WriteScratch("List.lst", fuzz::Input(data, size).Rest());
-    ResetAnalysisTables();
-    AnalysisState() = AnalysisStateRecord();
+    // Each input is read in a fresh analysis context, assembled as the program assembles the
+    // context of each analysis it starts: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
+    AnalysisAssembly::AssembleContext();
     ProjFile::OpenInput(path, true);
     std::u16string name, version;
     bool titleUsed = false;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "driver/fuzz/FuzzOpenInput.h"
-#include "phase1/AnalysisState.h"
+#include "tables/AnalysisContext.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codrovan::fuzz::BindFuzzHost();
@@ -42,8 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input(data, size);
     const char* name = kInputs[input.Byte() % 5];
     const std::u16string path = fuzz::WriteScratch(name, input.Rest());
-    ResetAnalysisTables();
-    AnalysisState() = AnalysisStateRecord();
+    // Each input is read in a fresh analysis context, assembled as the program assembles the
+    // context of each analysis it starts: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
+    AnalysisAssembly::AssembleContext();
     ProjFile::OpenInput(path, true);
     std::u16string title, version;
     bool titleUsed = false;

@@ -421,8 +421,15 @@ TEST_F(AnalysisDriverTest, AbortedClearingLeavesTheDatabaseUnusableUntilEmptied)
     EXPECT_EQ(Files().Count(), 2);  // half emptied
     EXPECT_EQ(Procs().Count(), procs);
 
+    // The next analysis starts in a fresh context: the half-emptied tables stay behind. Its file
+    // selection is cancelled, so that only what the opening read is in the tables.
     DriverServicesOf().BeforeClearStep = nullptr;
-    ANALYSIS2::EnsureCleanDatabase();
+    class CancelledSelection final : public UnattendedAnalysisHost {
+      public:
+        bool SelectFiles() override { return false; }
+    } host;
+    EXPECT_EQ(Analysis1::StartAnalysis(kDir + u"Walk/Walk.vbp", false, host),
+              AnalysisStartResult::NotCompleted);
     EXPECT_FALSE(AnalysisState().DatabaseUnusable);
     EXPECT_EQ(Files().Count(), 0);
     EXPECT_EQ(Procs().Count(), 0);

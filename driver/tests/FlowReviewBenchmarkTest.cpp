@@ -31,7 +31,6 @@ using testing::SecondsSince;
 TEST(FlowReviewBenchmark, ProcedureOfNearly4000Nodes) {
     // An analysis of its own: the review asks the views' services of the assembled analysis.
     FreshAnalysis analysis;
-    ResetAnalysisTables();
     const int32_t file = Files().Append();
     Files()[file].VBVersion = VBVersionCode::VB6;
     const int32_t proc = Procs().Append();

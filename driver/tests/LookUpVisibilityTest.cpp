@@ -147,6 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LookUpVisibilityFixtureTest,
 // four times the projects (and the members) cost at most four and a half times the questions.
 // Asking every project, the long way, costs sixteen times as many.
 int64_t QuestionsForChainOf(int32_t projects, bool askEveryProject = false) {
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     TableBuilder chain;
     for (int32_t p = 1; p <= projects; ++p) {
         const std::u16string name = u"P" + FromUtf8(std::to_string(p));

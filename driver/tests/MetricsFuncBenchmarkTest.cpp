@@ -33,6 +33,7 @@ using testing::SecondsSince;
 
 TEST(MetricsFuncBenchmark, LinearInReferences) {
     for (int32_t millions : {1, 2, 4}) {
+        const FreshAnalysisContext size;  // each size in an analysis of its own
         testing::MetricsTables tb;
         const int32_t proj = tb.Project(u"Big", u"/src/Big.vbp");
         const int32_t file = tb.File(u"/src/Big.bas", FileKind::Module, proj);

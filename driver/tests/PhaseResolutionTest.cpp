@@ -9,6 +9,7 @@
 #include "phase1/AnalysisProgress.h"
 #include "phase1/input/ProjFile.h"
 #include "phase1/tests/ScopedRunProgress.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
 #include "tables/ProjModule.h"
@@ -142,8 +143,8 @@ TEST_F(PhaseResolutionTest, OverrideSearchAnswersAlikeOnceTheListsAreBuilt) {
     EXPECT_EQ(answers(), before);
     EXPECT_FALSE(ProcModule::FindOverridingProcs(classes[0], u"area", 1, PropertyKind::None).empty());
     EXPECT_FALSE(ProcModule::FindOverridingProcs(classes[9], u"area", 0, PropertyKind::None).empty());
-    // Emptying the tables drops the mark, so tables made by hand again are searched in full.
-    ResetAnalysisTables();
+    // The next analysis starts without the mark, so tables made by hand again are searched in full.
+    const FreshAnalysisContext next;
     EXPECT_FALSE(modLogModule::DescendantListsBuilt());
 }
 

@@ -140,6 +140,7 @@ TEST_F(CodeBaseReportsTest, RecentFilesTodayAndTheFuture) {
         {At(2026, 1, 16), {"1|0|0%", "1|0|0%", "1|0|0%", "1|0|0%", "future"}},
     };
     for (const Case& c : cases) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         testing::TableBuilder tb;
         calls.clear();
         const int32_t f = tb.File(u"/src/a.bas", FileKind::Module, 0);

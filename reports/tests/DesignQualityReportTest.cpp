@@ -18,6 +18,7 @@
 #include "tables/metricdata/LivenessState.h"
 #include "tables/reporthelpers/ReportHelpers.h"
 #include "tables/rules/RuleNumbers.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/RecordingReportDevice.h"
 #include "testsupport/TestTemp.h"
@@ -124,13 +125,24 @@ class DesignQualityReportTest : public ReportTest {
         return ruler;
     }
 
+    // An analysis of its own, set up as the test's own but without its project.
+    void NextAnalysis() {
+        analysis_.Next();
+        AnalysisState().AnalysisPhase = 2;
+        Problems::CreateNew();
+        AnalysisObjects::Make(Problems::Current());
+    }
+
     testing::TableBuilder tables;
     int32_t proj = 0;
+
+  private:
+    testing::CaseContext analysis_;
 };
 
 TEST_F(DesignQualityReportTest, EmptyAnalysisWritesTheGuardsOnly) {
     // No file at all: the guard texts stand under their headings.
-    ResetAnalysisTables();
+    NextAnalysis();
     const S written = Run();
     EXPECT_EQ(written.front(), "StartDoc(|1)");
     EXPECT_TRUE(Has(written, "Title(Design quality report|)"));
@@ -358,7 +370,7 @@ TEST_F(DesignQualityReportTest, ObjectOrientedness) {
     EXPECT_TRUE(Has(written, "PrintLine(Non-OO code or data found in: 2 standard modules.)"));
     EXPECT_FALSE(HasPrefix(written, "PrintLine(OO code"));
 
-    ResetAnalysisTables();
+    NextAnalysis();
     proj = tables.Project(u"Lager", u"/src/Lager.vbp");
     build({{u"A", u"/src/A.cls", FileKind::Class, 3, 0},
            {u"B", u"/src/B.cls", FileKind::Class, 3, 0},

@@ -133,6 +133,7 @@ TEST_F(ListReportsTest, TypeLibraryVersionsFoundAndRequired) {
          {Case{u"2.1", u"2.0", "TablePrint(0|Typelib version|2.1 found, 2.0 required)", "Color(8388608)"},
           Case{u"3.0", u"2.0", "TablePrint(0|Typelib version|3.0 found, 2.0 required)", "Color(128)"},
           Case{u"2.0", u"2.0", "TablePrint(0|Typelib version|2.0 OK)", ""}}) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         testing::TableBuilder tb;
         calls.clear();
         const int32_t tlb = tb.File(u"/lib/Gauges.tlb", FileKind::LibraryReferenced, 0);
@@ -329,6 +330,7 @@ TEST_F(ListReportsTest, DuplicateDeclarationsBySameEntryIgnoringCaseWithinOneDll
                  "TablePrint(0|DLL procedures|2)", "TablePrint(0|Duplication rate|100%|(2/2))"}));
 
     // One declaration and two duplicates: 200 %.
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     testing::TableBuilder tb;
     calls.clear();
     const int32_t dll = tb.File(u"/lib/Tools.dll", FileKind::LibraryDeclared, 0);
@@ -363,6 +365,7 @@ TEST_F(ListReportsTest, DuplicateSearchStaysLinear) {
 
 TEST_F(ListReportsTest, SeparatorRowsPastFiftyDeclarationsOfOneDll) {
     for (const int32_t count : {50, 51}) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         testing::TableBuilder tb;
         calls.clear();
         const int32_t dll = tb.File(u"/lib/Tally.dll", FileKind::LibraryDeclared, 0);

@@ -69,6 +69,8 @@ TEST_F(ModuleReportsTest, HierarchicalTableOnlyForNetOrSeveralProjects) {
     for (const Case& c :
          {Case{{VBVersionCode::VB6}, false}, Case{{VBVersionCode::VB6, VBVersionCode::VB6}, true},
           Case{{VBVersionCode::VB2010}, true}}) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
+        const codrovan::testing::TestTableServices caseServices;
         testing::TableBuilder tb;
         calls.clear();
         int32_t n = 0;
@@ -215,6 +217,8 @@ TEST_F(ModuleReportsTest, NamespaceList) {
     for (const Case& c :
          {Case{VBVersionCode::VB6, "PrintLine(No namespaces. Namespaces are available in VB.NET.)"},
           Case{VBVersionCode::VB2010, "PrintLine(No namespaces.)"}}) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
+        const codrovan::testing::TestTableServices caseServices;
         testing::TableBuilder tb;
         calls.clear();
         tb.Project(u"App", u"/src/App", {.version = c.version});

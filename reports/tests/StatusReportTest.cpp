@@ -125,6 +125,7 @@ TEST_F(StatusReportTest, ResourceFileRows) {
          {"TablePrint(0|Resource files|4|kB)", "TablePrint(0|Binary property (frx) files|1|kB)"}},
     };
     for (const Case& c : cases) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         testing::TableBuilder fresh;
         int32_t n = 0;
         for (const auto& [kind, size] : c.files)

@@ -6,10 +6,21 @@
 // wires into its own after Next() (tables' services: TestTableServices; the program's assembly:
 // FreshAnalysis).
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "tables/AnalysisContext.h"
 
 namespace codrovan::testing {
+
+// A builder of tables fills the empty tables of a fresh context (each test has its own, each case
+// of a table of cases one from CaseContext): tables already filled are a case reading another's.
+inline void RequireEmptyTables(const char* builder) {
+    if (Projs().Count() + Files().Count() + VBModules().Count() + LogModules().Count() + Procs().Count() +
+            Idents().Count() + LocalIdents().Count() + Structs().Count() + Ctrls().Count() + XRefs().Count() >
+        0)
+        throw std::logic_error(std::string(builder) + " needs the empty tables of a fresh analysis context");
+}
 
 class CaseContext {
   public:

@@ -71,6 +71,7 @@ TEST(CodeAtLineIndex, AnswersAsTheWalkDoes) {
 // The work of one question per procedure of a module of n procedures.
 int64_t StepsOfOneQuestionPerProcedure(int32_t n, bool final) {
     codrovan::testing::TestTableServices services;
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     testing::TableBuilder tables;
     const int32_t proj = tables.Project(u"Many", u"/src/Many.vbp");
     const int32_t file = tables.File(u"/src/Big.bas", FileKind::Module, proj);

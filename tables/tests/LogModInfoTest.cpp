@@ -47,6 +47,7 @@ TEST(LogModInfoTest, HasDefaultNameOnlyForTheNamesTheIDEGives) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name, c.name + std::char_traits<char16_t>::length(c.name)));
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         TableBuilder tb;
         const int32_t proj = tb.Project(u"P", u"/src/P.vbp");
         const int32_t file = tb.File(u"/src/file", c.kind, proj);
@@ -63,8 +64,9 @@ TEST(LogModInfoTest, HasDefaultNameOnlyForTheNamesTheIDEGives) {
     EXPECT_FALSE(LogModInfo(tb.LogOf(mod)).HasDefaultName());
 }
 
-// A classic VB6 project with one file of the kind and one module in it.
+// A classic VB6 project with one file of the kind and one module in it, in an analysis of its own.
 struct Classic {
+    FreshAnalysisContext context;
     TableBuilder tb;
     int32_t proj = 0, file = 0, mod = 0;
     Classic(FileKind kind, const char16_t* name, DazavazType type = DazavazType::WindowsExe) {
@@ -224,6 +226,7 @@ TEST(LogModInfoTest, SharedTypeReadsAsManyMembersAsDecideIt) {
     for (const auto& base : bases) {
         for (const auto& shape : classes) {
             SCOPED_TRACE(ToUtf8(base.procs) + " / " + ToUtf8(shape.procs) + " " + ToUtf8(shape.variables));
+            const FreshAnalysisContext caseContext;  // each case in an analysis of its own
             TableBuilder tb;
             const int32_t file = tb.File(u"/src/Util.vb", FileKind::CodeFile, 0, kNet);
             const int32_t baseNr = tb.Module(u"Base", file, ModuleSpec{.kind = ModuleKind::Class});
@@ -363,6 +366,7 @@ TEST(LogModInfoTest, MissingScopeOfNetTypes) {
 }
 
 TEST(LogModInfoTest, COMBaseClassOfDesignerFiles) {
+    Classic form(FileKind::Form, u"frmMain");
     FakeViewServices services;
     std::u16string askedName, askedLib;
     services.libraryClass = [&](int32_t, std::u16string_view lib, std::u16string_view name) {
@@ -370,7 +374,6 @@ TEST(LogModInfoTest, COMBaseClassOfDesignerFiles) {
         askedName = name;
         return 77;
     };
-    Classic form(FileKind::Form, u"frmMain");
     Files()[form.file].IsMDIForm = true;
     EXPECT_EQ(form.Build().COMBaseClass(), 77);
     EXPECT_EQ(askedName, u"MDIForm");
@@ -383,8 +386,8 @@ TEST(LogModInfoTest, COMBaseClassOfDesignerFiles) {
 }
 
 TEST(LogModInfoTest, KindsAndNames) {
-    codrovan::testing::PlainViewServices views;
     Classic c(FileKind::Class, u"Class1", DazavazType::ActiveXDll);
+    codrovan::testing::PlainViewServices views;
     Files()[c.file].GlobalNameSpace = true;
     LogModInfo view = c.Build();
     EXPECT_EQ(view.Name(), u"Class1");

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/modLogModule.h"
@@ -18,7 +19,7 @@ namespace {
 // One VB2008 project of n classes, each split over a user file and a generated designer file,
 // with ten procedures per part. Returns the seconds BuildLogModules takes.
 double BuildSeconds(int32_t classes) {
-    ResetAnalysisTables();
+    const FreshAnalysisContext build;
     ProjRecord proj;
     proj.VBVersion = VBVersionCode::VB2008;
     proj.RootNamespace = u"App";

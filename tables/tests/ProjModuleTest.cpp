@@ -248,7 +248,7 @@ TEST_F(ProjModuleTest, ARefreshedIndexAnswersAsTheSearches) {
     Projs()[1].Name = u"Three";
     Projs()[2].Guid = u"{B2}";
     check("keys changed");
-    ResetAnalysisTables();
+    Projs().Reset();
     check("emptied");
     add(u"{C3}", u"/src/Two.vbproj", u"Two");
     check("filled again");

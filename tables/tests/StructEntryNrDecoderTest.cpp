@@ -89,6 +89,7 @@ TEST(StructEntryNrDecoderTest, ManyStructuresDecodeEveryNumber) {
 TEST(StructEntryNrDecoderTest, AnswersTheTableOfTheTime) {
     StructEntryNrDecoder decoder;
     {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         TableBuilder tb;
         tb.Struct(u"A", StructKind::Type, 1);
         tb.Struct(u"B", StructKind::Type, 5);
@@ -112,6 +113,7 @@ TEST(StructEntryNrDecoderTest, AnswersTheTableOfTheTime) {
 TEST(StructEntryNrDecoderTest, RememberedStructuresAreConfirmedByTheTable) {
     StructEntryNrDecoder decoder;
     {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         TableBuilder tb;
         for (int32_t i = 1; i <= 8; ++i) tb.Struct(u"S", StructKind::Enum, 100);
         ASSERT_TRUE(decoder.Decode(250));

@@ -1,7 +1,8 @@
 #pragma once
 // Fills the analysis tables for tests: projects, files, physical modules, procedures,
 // identifiers, structures and controls through the tables' own adders, then the logical modules.
-// Every builder starts from empty tables and empties them again when it goes away.
+// A builder fills the empty tables of the fresh context each test has (each case of a table of
+// cases gets one from CaseContext).
 //
 //     TableBuilder tb;
 //     int32_t proj = tb.Project(u"App", u"/src/App.vbp");
@@ -24,6 +25,7 @@
 #include "tables/Types.h"
 #include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
+#include "tables/tests/CaseContext.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan::testing {
@@ -57,8 +59,7 @@ struct ProcSpec {
 
 class TableBuilder {
   public:
-    TableBuilder() { ResetAnalysisTables(); }
-    ~TableBuilder() { ResetAnalysisTables(); }
+    TableBuilder() { RequireEmptyTables("TableBuilder"); }
     TableBuilder(const TableBuilder&) = delete;
     TableBuilder& operator=(const TableBuilder&) = delete;
 

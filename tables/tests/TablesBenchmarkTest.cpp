@@ -13,6 +13,7 @@
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
+#include "tables/tests/CaseContext.h"
 
 // A physical module record with the fields these tests need.
 static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
@@ -59,8 +60,9 @@ TEST(TablesBenchmark, AddsAMillionIdentifiersAndAHundredThousandFiles) {
     // Files: the table holds at most 32767, so the additions come in rounds that each start
     // from an empty table. Once with paths that do not exist (each is looked up without regard
     // to case before it counts as missing), once with existing files.
+    testing::CaseContext rounds;
     auto addFiles = [&](const std::filesystem::path& root) {
-        ResetAnalysisTables();
+        rounds.Next();
         std::vector<std::u16string> paths;
         for (int32_t i = 0; i < std::min(kFiles, kFileTable); ++i)
             paths.push_back(FromUtf8(

@@ -740,6 +740,7 @@ ImplementedShapes BuildImplementedShapes(TableBuilder& tb, int count) {
 // about four times the references looked at (the pass per member took sixteen).
 TEST(ImplementorsIndexTest, EveryMemberAskedGrowsWithTheReferences) {
     auto stepsFor = [](int count, bool indexed) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         TableBuilder tb;
         const ImplementedShapes shapes = BuildImplementedShapes(tb, count);
         std::vector<std::vector<int32_t>> scanned;
@@ -771,6 +772,7 @@ TEST(ImplementorsIndexTest, EveryMemberAskedGrowsWithTheReferences) {
 // classes, four times the procedures looked at.
 TEST(ImplementorsIndexTest, InstanceConstructorsOfEveryClassGrowWithTheProcedures) {
     auto stepsFor = [](int count) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         TableBuilder tb;
         const ImplementedShapes shapes = BuildImplementedShapes(tb, count);
         const int64_t before = LogModInfo::InstanceConstructorSteps();

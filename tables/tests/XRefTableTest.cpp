@@ -32,9 +32,9 @@ TEST(XRefTable, GrowsGeometricallyThenLinearlyAndKeepsEntries) {
     EXPECT_THROW(table[0], VBError);
     EXPECT_THROW(table[262146], VBError);
 
-    // Emptying the analysis tables empties the reference table to its start room.
+    // Emptying the reference table (as the clean-up after an analysis does) leaves its start room.
     XRefs().Append(XRefRecord{});
-    ResetAnalysisTables();
+    XRefs().Reset();
     EXPECT_EQ(XRefs().Count(), 0);
     EXPECT_EQ(XRefs().Capacity(), 4096);
 }

@@ -42,6 +42,16 @@ class CheckPassesTest : public ::testing::Test {
         Problems::CreateNew();
         Problems::Current().phase(3);
     }
+    // Each case of a table of cases in an analysis context of its own, wired and set up as the test's.
+    struct CaseAnalysis {
+        CaseAnalysis() {
+            Problems::CreateNew();
+            Problems::Current().phase(3);
+        }
+        FreshAnalysisContext context;
+        codrovan::testing::PlainViewServices plainViews;
+        codrovan::testing::TestTableServices tableServices;
+    };
 
     std::vector<Found> Of(int32_t kind) const {
         std::vector<Found> found;
@@ -102,6 +112,7 @@ TEST_F(CheckPassesTest, ProjectRules) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name.begin(), c.name.end()));
+        const CaseAnalysis caseContext;
         testing::TableBuilder fresh;
         Problems::CreateNew();
         Problems::Current().phase(3);
@@ -173,6 +184,7 @@ TEST_F(CheckPassesTest, FormIconAndDialogButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const CaseAnalysis caseContext;
         testing::TableBuilder fresh;
         Problems::CreateNew();
         Problems::Current().phase(3);
@@ -297,6 +309,7 @@ TEST_F(CheckPassesTest, ClassicFilesThatVBNetCannotTakeAsTheyAre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const CaseAnalysis caseContext;
         testing::TableBuilder fresh;
         Problems::CreateNew();
         Problems::Current().phase(3);

@@ -3,11 +3,13 @@
 // fills, and the problems of one rule as plain records.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "passes/problems/Problems.h"
+#include "tables/AnalysisContext.h"
 #include "tables/XRefTable.h"
 #include "tables/tests/TableBuilder.h"
 #include "tables/tests/TestTableServices.h"
@@ -63,8 +65,23 @@ class CheckFamilyTest : public ::testing::Test {
         XRefs().Append({kind, from.FileNr, from.VBModuleNr, fromProc, line, targetNr, targetKind, 0});
     }
     static void Call(int32_t caller, int32_t callee) { Procs()[caller].Callees.push_back(callee); }
+    // The next case of a table of cases: an analysis context of its own, wired as the test's and
+    // set up again.
+    void NextCase() {
+        case_.reset();
+        case_.emplace();
+        SetUp();
+    }
 
     TableBuilder tables;
+
+  private:
+    struct Case {
+        FreshAnalysisContext context;
+        PlainViewServices plainViews;
+        TestTableServices tableServices;
+    };
+    std::optional<Case> case_;
 };
 
 }  // namespace codrovan::testing

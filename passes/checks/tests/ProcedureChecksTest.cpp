@@ -125,8 +125,7 @@ TEST_F(ProcedureChecksTest, DeadReturnValueFollowsUseAndExposure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
-        SetUp();
+        NextCase();
         Classic(c.exposed ? DazavazType::ActiveXDll : DazavazType::WindowsExe);
         Files()[clsFile].Exposed = c.exposed;
         const int32_t total = Proc(cls, u"Total", u"B", 3, true);

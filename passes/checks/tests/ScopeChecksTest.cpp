@@ -59,8 +59,7 @@ TEST_F(ScopeChecksTest, PublicProcedureByWhereItsCallersAre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetAnalysisTables();
-        SetUp();
+        NextCase();
         const int32_t home = c.inClass ? cls : bas;
         const int32_t target = Sub(home, u"Recalculate");
         const int32_t modules[] = {home, form, other};

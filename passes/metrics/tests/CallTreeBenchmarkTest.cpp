@@ -26,6 +26,7 @@ using testing::SecondsSince;
 using Shape = std::function<std::vector<int32_t>(int32_t i, int32_t n)>;
 
 void Measure(const char* name, int32_t n, const Shape& shape) {
+    const FreshAnalysisContext graph;  // each graph in an analysis of its own
     testing::MetricsTables tb;
     const int32_t first = tb.GenerateProcedures(n);
     for (int32_t i = 0; i < n; ++i) {

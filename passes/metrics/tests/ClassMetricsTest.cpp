@@ -120,6 +120,7 @@ TEST_F(ClassMetricsTest, FactorsNotComputedAreZeroInTheNextAnalysis) {
     factors.CalcDesignFactors();
     ASSERT_GT(factors.MHF, 0);
     ASSERT_GT(factors.OHEF, 0);
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     MetricsTables second;
     const int32_t proj = second.Project(u"Bare", u"/src/Bare.vbp");
     for (const char16_t* name : {u"P", u"Q"}) {
@@ -141,6 +142,7 @@ TEST_F(ClassMetricsTest, FactorsNotComputedAreZeroInTheNextAnalysis) {
 // the same counts, with descendants (Protected), Friend access between two projects, a nested
 // class and a Private class among them.
 TEST_F(ClassMetricsTest, MemberVisibilityEqualsAskingEveryPair) {
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     MetricsTables tables;
     const int32_t app = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
     const int32_t lib = tables.Project(u"Lib", u"/src/Lib.vbproj", {.version = VBVersionCode::VB2010});
@@ -192,6 +194,7 @@ TEST_F(ClassMetricsTest, MemberVisibilityEqualsAskingEveryPair) {
 // public methods, whatever library classes inherit it beside; those library classes are no
 // metric items, and their inherited counts are not worked out.
 TEST_F(ClassMetricsTest, InheritedMethodsOfALibraryBaseCountInTheProjectsClass) {
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     MetricsTables tables;
     const int32_t app = tables.Project(u"App", u"/src/App.vbproj", {.version = VBVersionCode::VB2010});
     auto module = [&](const char16_t* name, bool library) {
@@ -253,6 +256,7 @@ std::pair<int32_t, int32_t> ResponseByWalk(int32_t logModuleNr) {
 TEST_F(ClassMetricsTest, ResponseEqualsAWalkOnRandomCallGraphs) {
     std::mt19937 random(63);
     for (int round = 0; round < 60; ++round) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         MetricsTables tables;
         const int32_t proj = tables.Project(u"Web", u"/src/Web.vbp");
         std::vector<int32_t> mods, procs;
@@ -299,6 +303,7 @@ TEST_F(ClassMetricsTest, ResponseEqualsAWalkOnRandomCallGraphs) {
 // A Custom Event with its three parts adds two events: its declaration, which phase 1 keeps in
 // the entry of the first part, and its RaiseEvent part; a plain event one more.
 TEST_F(ClassMetricsTest, CustomEventCountsTwice) {
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     MetricsTables tables;
     const int32_t proj = tables.Project(u"Net", u"/src/Net.vbproj", {.version = VBVersionCode::VB2010});
     const int32_t file = tables.File(u"/src/Keeper.vb", FileKind::CodeFile, proj, VBVersionCode::VB2010);

@@ -97,6 +97,7 @@ TEST_F(MetricsReportsTest, NoteOnLineCountsOnlyWithVBNetCode) {
         "counts.)";
     for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2005}) {
         calls.clear();
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         MetricsTables tables;
         const int32_t proj = tables.Project(u"App", u"/src/App.vbproj", {.version = version});
         tables.Proc(

@@ -273,6 +273,7 @@ TEST_F(MetricsWindowTest, MinimaAreReadOnceAndStoredWhenApplied) {
 }
 
 TEST_F(MetricsWindowTest, BrowsesBeyondSixteenBitProcedureNumbers) {
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     MetricsTables many;
     const int32_t first = many.GenerateProcedures(40000);
     EXPECT_TRUE(PROFILE32::WriteSetting(MetricLimits::kSection, u"1", 1));

@@ -8,6 +8,7 @@
 #include "phase1/classic/Phase1Original.h"
 #include "phase1/fuzz/FuzzServices.h"
 #include "startup/StartupState.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "testsupport/FuzzSupport.h"
@@ -20,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t choice = input.Byte();
     const std::u16string filePath =
         fuzz::WriteScratch(std::string("Source.") + extensions[choice % 7], input.Rest());
-    ResetAnalysisTables();
+    // Each input is read in a fresh analysis context: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
     StartupState::Current().IgnoreAnalysisErrors = true;
     ProjRecord project;
     project.VBVersion = (choice & 0x10) ? VBVersionCode::VB3 : VBVersionCode::VB6;

@@ -2,6 +2,7 @@
 
 #include "phase1/input/AnalysisOptions.h"
 #include "phase1/input/tests/FileSelectionTables.h"
+#include "tables/tests/CaseContext.h"
 #include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
@@ -11,11 +12,13 @@ using namespace testing_tables;
 
 class AnalysisOptionsTest : public ::testing::Test {
   protected:
-    static void SetProjects(std::initializer_list<const char16_t*> paths) {
-        ResetAnalysisTables();
+    // The projects of an analysis of their own.
+    void SetProjects(std::initializer_list<const char16_t*> paths) {
+        analysis_.Next();
         for (const char16_t* path : paths) Projs()[Projs().Append()].ProjFilename = path;
     }
     TempSettings settings;
+    codrovan::testing::CaseContext analysis_;
 };
 
 TEST_F(AnalysisOptionsTest, SetNameIgnoresOrderAndLetterCase) {

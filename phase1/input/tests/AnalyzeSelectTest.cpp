@@ -13,6 +13,7 @@
 #include "phase1/input/tests/FileSelectionTables.h"
 #include "phase1/input/ui/AnalyzeSelect.h"
 #include "phase1/input/ui/ChooseFilesList.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/widgets/QtText.h"
@@ -90,6 +91,8 @@ TEST_F(AnalyzeSelectTest, FirstDisplayDeselectAnalyzeAndRestore) {
     EXPECT_TRUE(Files()[b.main].Selected);
 
     // The next display of the same project has the class cleared.
+    codrovan::testing::CaseContext next;
+    next.Next();
     b = LoadBilling();
     AnalyzeSelect again(services, settings.Store());
     WhenShown([&] {

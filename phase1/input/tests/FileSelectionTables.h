@@ -14,6 +14,7 @@
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan::testing_tables {
 
@@ -44,9 +45,10 @@ inline int32_t AddMember(int32_t projNr, const char* name, FileKind kind) {
     return nr;
 }
 
-// Empties the tables and the input state and fills them with the Billing project.
+// Fills the empty tables of a fresh analysis context and the input state with the Billing project
+// (a second reading in one test needs a context of its own: CaseContext).
 inline Billing LoadBilling(VBVersionCode version = VBVersionCode::VB6) {
-    ResetAnalysisTables();
+    codrovan::testing::RequireEmptyTables("LoadBilling");
     AnalysisState() = AnalysisStateRecord();
     Billing b;
     b.proj = AddProject("Billing.vbp", u"Billing", version, DazavazType::WindowsExe);

@@ -4,6 +4,8 @@
 #include "phase1/input/AnalysisOptions.h"
 #include "phase1/input/FileSelection.h"
 #include "phase1/input/tests/FileSelectionTables.h"
+#include "tables/AnalysisContext.h"
+#include "tables/tests/CaseContext.h"
 #include "vbruntime/PROFILE32.h"
 
 namespace codrovan {
@@ -85,6 +87,8 @@ TEST_F(FileSelectionTest, DeselectedFileIsStoredCommittedAndRestored) {
     EXPECT_FALSE(AnalysisState().AnalyzeDeclaredDLLs);
 
     // The next analysis of the same project reads it afresh and gets the stored choices.
+    codrovan::testing::CaseContext next;
+    next.Next();
     b = LoadBilling();
     auto again = Open();
     EXPECT_FALSE(again->Source.Selected(b.invoice));
@@ -185,6 +189,7 @@ TEST_F(FileSelectionTest, Configurations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempSettings own;
+        const FreshAnalysisContext analysis;
         Billing b = LoadBilling(VBVersionCode::VB2010);
         AnalysisState().BuildConfigurations = c.configs;
         if (c.stored) {
@@ -219,6 +224,8 @@ TEST_F(FileSelectionTest, OnlyVB3ProjectsDisableTheDLLCheckBox) {
     EXPECT_FALSE(s->AnalyzeDLLs);
     EXPECT_FALSE(s->AnalyzeDLLsEnabled);
 
+    codrovan::testing::CaseContext next;
+    next.Next();
     LoadBilling(VBVersionCode::VB5);
     s->Fill();
     EXPECT_TRUE(s->AnalyzeDLLsEnabled);
@@ -227,6 +234,7 @@ TEST_F(FileSelectionTest, OnlyVB3ProjectsDisableTheDLLCheckBox) {
 TEST_F(FileSelectionTest, TypeLibrariesAreOfferedWhenTheComponentExistsTestedOnce) {
     for (bool available : {false, true}) {
         SCOPED_TRACE(available);
+        const FreshAnalysisContext analysis;
         Billing b = LoadBilling();
         int32_t tlb = AddMember(b.proj, "Charts.tlb", FileKind::LibraryReferenced);
         Files()[tlb].LibraryReferences.push_back(

@@ -12,6 +12,7 @@
 #include "phase1/input/ui/frmChooseFiles.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
+#include "tables/tests/CaseContext.h"
 #include "testsupport/QtTestApp.h"
 #include "toolkit/logic/FontLogic.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Three files, all selected, counting the selection events of their owner.
 struct Selection {
     Selection() {
-        ResetAnalysisTables();
+        testing::RequireEmptyTables("Selection");
         for (const char16_t* path : {u"/src/A.bas", u"/src/B.bas", u"/src/C.bas"})
             FileModule::AddFile(path, FileKind::Module);
         files.OnAddFile = [](int32_t, bool& cancel) { cancel = false; };

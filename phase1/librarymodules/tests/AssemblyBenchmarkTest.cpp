@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "phase1/librarymodules/Phase1NETAssembly.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/tests/TestTableServices.h"
@@ -33,8 +34,6 @@ size_t CountTypes(const std::vector<AsmoryType>& types, size_t& members) {
 TEST(AssemblyBenchmark, Mscorlib) {
     if (!std::filesystem::exists("/usr/lib/mono/4.5/mscorlib.dll"))
         GTEST_SKIP() << "mono is not installed (Debian package mono-mcs)";
-    // The namespace table sits above the readers: a namespace gets no entry here.
-    codrovan::testing::TestTableServices tableServices;
     double readBest = 1e9, phase1Best = 1e9;
     size_t types = 0, members = 0;
     for (int run = 0; run < 5; ++run) {
@@ -46,7 +45,10 @@ TEST(AssemblyBenchmark, Mscorlib) {
         members = 0;
         types = CountTypes(assembly->GetTypes(), members);
 
-        ResetAnalysisTables();
+        // Each run reads into an analysis context of its own. The namespace table sits above the
+        // readers: a namespace gets no entry here.
+        FreshAnalysisContext runContext;
+        codrovan::testing::TestTableServices tableServices;
         const int32_t fileNr = FileModule::AddFile(kMscorlib, FileKind::LibraryReferenced);
         Files()[fileNr].IsAssembly = true;
         Phase1NETAssemblyServices services;

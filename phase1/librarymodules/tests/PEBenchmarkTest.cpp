@@ -59,7 +59,6 @@ TEST(PEBenchmark, ExportsOfWineDlls) {
     ASSERT_GT(largestCount, 0);
 
     // Phase 1 of the largest export table, every named export called by one Declare.
-    ResetAnalysisTables();
     const int32_t source = FileModule::AddFile(u"/bench/Module1.bas", FileKind::Module);
     Files()[source].VBVersion = VBVersionCode::VB6;
     const int32_t dll = FileModule::AddFile(largest, FileKind::LibraryDeclared);

@@ -8,6 +8,7 @@
 #include "phase1/fuzz/FuzzServices.h"
 #include "phase1/vbnet/Phase1Net.h"
 #include "platform/CaseFold.h"
+#include "tables/AnalysisContext.h"
 #include "tables/fuzz/FuzzTables.h"
 
 namespace {
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         VBVersionCode::VB2010, VBVersionCode::VB2010_12_13, VBVersionCode::VB2012, VBVersionCode::VB2013};
     fuzz::Input input(data, size);
     const VBVersionCode version = versions[input.Byte() % 8];
-    ResetAnalysisTables();
+    // Each input is read in a fresh analysis context: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
     const int32_t fileNr = fuzz::AddSourceFile("Source.vb", input.Rest(), fuzz::AddProject(version));
 
     Services services;

@@ -11,6 +11,7 @@
 
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/XMLParserVB2008.h"
+#include "tables/AnalysisContext.h"
 #include "tables/fuzz/FuzzTables.h"
 
 namespace {
@@ -50,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Mostly versions with XML literals; VB 2005 and before have none.
     static const int versions[] = {11, 12, 13, 14, 15, 11, 15, 10};
     const int vbVersion = versions[input.Byte() % 8];
-    ResetAnalysisTables();
+    // Each input is read in a fresh analysis context: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
     const int32_t fileNr = fuzz::AddSourceFile("Source.vb", input.Rest(),
                                                fuzz::AddProject(static_cast<VBVersionCode>(vbVersion)));
     // The text is the fuzz input itself, in memory: loading it cannot fail.

@@ -58,7 +58,6 @@ TEST(Phase1NetBenchmark, LinesPerSecond) {
 
     // The namespace table sits above the reader: a namespace block gets no entry here.
     testing::TestTableServices tableServices;
-    ResetAnalysisTables();
     ProjRecord proj;
     proj.VBVersion = VBVersionCode::VB2010;
     const int32_t projNr = Projs().Append(std::move(proj));

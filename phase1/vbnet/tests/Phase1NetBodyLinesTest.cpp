@@ -23,6 +23,7 @@
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/rules/RuleNumbers.h"
+#include "tables/tests/CaseContext.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -87,7 +88,7 @@ class Phase1NetBodyLinesTest : public ::testing::Test {
     };
     // A class whose constructor holds the one line, read at that version.
     Read ReadBody(const std::string& line, VBVersionCode version) {
-        ResetAnalysisTables();
+        read_.Next();
         ProjRecord proj;
         proj.Name = u"Ledger";
         proj.VBVersion = version;
@@ -110,6 +111,8 @@ class Phase1NetBodyLinesTest : public ::testing::Test {
         return read;
     }
 
+    // Each line is read in an analysis context of its own.
+    testing::CaseContext read_;
     std::unique_ptr<testing::TestPhase1Services> services_;
     std::filesystem::path dir_;
     int files_ = 0;

@@ -21,6 +21,7 @@
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProjModule.h"
 #include "tables/modLogModule.h"
@@ -795,7 +796,9 @@ TEST_F(Phase1NetTest, SkipAfterMissingEndStopsTheFile) {
 // qualified names of the modules, whose length grows with the depth, are numbered part by part.
 TEST_F(Phase1NetTest, NestedBlocksCostTheSamePerBlock) {
     auto steps = [this](int32_t depth) {
-        ResetAnalysisTables();
+        // Each depth in an analysis context of its own, wired as the test's.
+        const FreshAnalysisContext nest;
+        const codrovan::testing::TestTableServices nestServices;
         services_.errors.clear();
         std::string text;
         for (int32_t i = 0; i < depth; ++i) text += "Class C" + std::to_string(i) + "\n    Sub S()\n";
@@ -1433,7 +1436,9 @@ TEST_F(Phase1NetTest, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
             SCOPED_TRACE(entry.path().filename().string() + " at " +
                          std::to_string(static_cast<int>(version)));
             auto read = [&](Offered offered) {
-                ResetAnalysisTables();
+                // Each reading in an analysis context of its own, wired as the test's.
+                const FreshAnalysisContext reading;
+                const codrovan::testing::TestTableServices readingServices;
                 services_.comments.clear();
                 services_.directiveLines.clear();
                 services_.errors.clear();

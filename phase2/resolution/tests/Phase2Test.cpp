@@ -22,6 +22,7 @@
 #include "tables/Tables.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/rules/RecordingProblemStore.h"
+#include "tables/tests/CaseContext.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -31,7 +32,9 @@ namespace {
 // lookup can be scripted.
 class TestServices final : public Phase2Services {
   public:
-    TestServices() : compCond(tables, problems, nullptr) {
+    TestServices() : compCond(tables, problems, nullptr) { NewNames(); }
+    // The name lookup of the current analysis context: the keywords only.
+    static void NewNames() {
         NameLookUp& names = modPhase2LookUp::NewGlobalNameLookUp();
         names.Init(1024);
         modPhase2LookUp::AddKeywords();
@@ -113,7 +116,7 @@ class TestServices final : public Phase2Services {
 // their first and last lines (the declaration on the first).
 struct OneFile {
     explicit OneFile(std::vector<std::string> lines, VBVersionCode version = VBVersionCode::VB6) {
-        ResetAnalysisTables();
+        ::codrovan::testing::RequireEmptyTables("OneFile");
         AnalysisState() = AnalysisStateRecord();
         std::string text;
         for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + (i + 1 < lines.size() ? "\r\n" : "");
@@ -177,11 +180,19 @@ class Phase2Test : public ::testing::Test {
         return services.problems.OfKind(kind);
     }
 
+    // The next case of a table of cases: an analysis context of its own, wired as the test's.
+    void NextCase() {
+        cases_.Next();
+        TestServices::NewNames();
+        ::codrovan::testing::ResolveConditionsThrough(services);
+    }
+
     // Each test walks in a fresh context of its own (its name lookup made by the services).
     FreshAnalysisContext context;
     TestServices services;
     // The errors of a line are answered as the probe answers them: the walk goes on.
     ScopedContinueAfterErrors errorsGoOn;
+    ::codrovan::testing::CaseContext cases_;
 };
 
 class RecordingEvents final : public Phase2Events {
@@ -230,6 +241,7 @@ TEST_F(Phase2Test, UncommentedRunsAreReportedFromFiveLines) {
         std::vector<std::string> lines(static_cast<size_t>(c.codeLines), "x = 1");
         lines.push_back("' a note on what follows");
         lines.push_back("y = 2");
+        NextCase();
         OneFile file(lines);
         services.problems.records.clear();
         services.indexBuilt = false;
@@ -426,6 +438,7 @@ TEST_F(Phase2Test, EveryStatementKindReachesItsHandler) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
+        NextCase();
         OneFile file({"Sub Main()", c.statement, "End Sub"}, c.version);
         file.Proc(1, 3);
         services.handled.clear();
@@ -463,6 +476,7 @@ TEST_F(Phase2Test, KeywordProblemsOfTheDispatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
+        NextCase();
         OneFile file({"Sub Main()", c.statement, "End Sub"});
         file.Proc(1, 3);
         services.problems.records.clear();
@@ -767,6 +781,7 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
         S lines = {"Sub Main()"};
         lines.insert(lines.end(), c.statement.begin(), c.statement.end());
         lines.push_back("End Sub");
+        NextCase();
         OneFile file(lines, c.version);
         file.Proc(1, static_cast<int32_t>(lines.size()));
         services.words.clear();
@@ -810,6 +825,7 @@ TEST_F(Phase2Test, TokensAroundXMLGiveTheWordsInOrder) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.statement);
             const S lines = {"Sub Main()", c.statement, "End Sub"};
+            NextCase();
             OneFile file(lines, version);
             file.Proc(1, static_cast<int32_t>(lines.size()));
             services.words.clear();
@@ -848,6 +864,7 @@ TEST_F(Phase2Test, JumpTargetsAreNoNamesToLookUp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         const S lines = {"Sub Main()", c.statement, "Cleanup:", "End Sub"};
+        NextCase();
         OneFile file(lines, c.version);
         file.Proc(1, static_cast<int32_t>(lines.size()));
         services.words.clear();
@@ -868,6 +885,7 @@ TEST_F(Phase2Test, JumpTargetsAreNoNamesToLookUp) {
 // names of all of them.
 TEST_F(Phase2Test, DiscardableResultsAnswerAsTheirQualifiedNames) {
     for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2010}) {
+        NextCase();
         OneFile file({"Sub P()", "End Sub"}, version);
         file.Proc(1, 2);
         // Interaction in the library module VBA, and in Microsoft.VisualBasic, in two cases.

@@ -17,6 +17,7 @@
 #include "tables/ViewServices.h"
 #include "tables/XRefTable.h"
 #include "tables/language/EvalWithPhase2.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TestTableServices.h"
 #include "vbruntime/TextView.h"
 
@@ -54,7 +55,7 @@ class LookUpServices final : public Phase2Services {
 // A project built record by record, with the lookup table filled by hand as the fill step would.
 struct Tables {
     explicit Tables(VBVersionCode version) : version(version) {
-        ResetAnalysisTables();
+        testing::RequireEmptyTables("Tables");
         NamespaceModule::Reset();
         AnalysisState() = AnalysisStateRecord();
         ProjRecord proj;

@@ -8,13 +8,13 @@
 #include "tables/ProjModule.h"
 #include "tables/Tables.h"
 #include "tables/modPhysModule.h"
+#include "tables/tests/CaseContext.h"
 
 namespace codrovan::testing {
 
 class TableBuilder {
   public:
-    TableBuilder() { ResetAnalysisTables(); }
-    ~TableBuilder() { ResetAnalysisTables(); }
+    TableBuilder() { RequireEmptyTables("TableBuilder"); }
 
     static int32_t Project(std::u16string_view name, VBVersionCode version,
                            DazavazType type = DazavazType::ActiveXDll) {

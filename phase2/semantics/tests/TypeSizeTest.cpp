@@ -48,7 +48,9 @@ class ModuleConstants final : public IConstant {
 
 class TypeSizeTest : public ::testing::Test {
   protected:
-    TypeSizeTest() {
+    TypeSizeTest() { ResolveModuleConstants(); }
+    // The constants of the current analysis context are resolved from their module's table.
+    static void ResolveModuleConstants() {
         EvalWithPhase2::SetResolverFactory([](int32_t, int32_t vbModuleNr, int32_t, bool) {
             return std::unique_ptr<IConstant>(std::make_unique<ModuleConstants>(vbModuleNr));
         });
@@ -75,6 +77,8 @@ int32_t ClassicModule(VBVersionCode version, std::u16string_view name = u"modDat
 TEST_F(TypeSizeTest, FixedLengthStringsCountTwiceInMemoryExceptInVB3) {
     for (const auto& [version, expected] :
          {std::pair{VBVersionCode::VB6, u"22 [Unicode], 12 [Ansi]"}, std::pair{VBVersionCode::VB3, u"12"}}) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
+        ResolveModuleConstants();
         TableBuilder tables;
         const int32_t module = ClassicModule(version);
         const int32_t type = T::Struct(u"Rec", module, StructKind::Type, ScopeLevel::Public,

@@ -8,6 +8,7 @@
 
 #include "readers/projects/FRX.h"
 #include "readers/projects/FRXReader.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "testsupport/FuzzSupport.h"
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     codrovan::fuzz::BindFuzzHost();
     using namespace codrovan;
     const std::u16string path = fuzz::WriteScratch("Form1.frx", fuzz::Input(data, size).Rest());
-    ResetAnalysisTables();
+    // Each input is read in a fresh analysis context: nothing an earlier input left reaches it.
+    AnalysisContext::Renew();
     const int32_t frx = FileModule::AddFile(path, FileKind::BinaryPropertyFile);
     // Up to eight entries: a 16-bit offset (scaled to the data) and a kind from each 3 bytes.
     const size_t entries = std::min<size_t>(8, size / 3);

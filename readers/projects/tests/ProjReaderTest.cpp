@@ -269,8 +269,9 @@ TEST_F(ProjReaderTest, FolderProjectTakesTheWalkOfItsFolder) {
     ScratchDir scratch;
     const std::string tree = scratch / "Tree";
     std::filesystem::copy(Fixture("search/Tree"), tree, std::filesystem::copy_options::recursive);
+    // Each read in an analysis context of its own, as each opening of the folder has.
+    codrovan::testing::CaseContext reads;
     auto members = [&](const std::string& folder) {
-        ResetAnalysisTables();
         const int32_t nr = AddRecord(folder);
         ProjReader reader(libraries, host);
         EXPECT_TRUE(reader.Read(FromUtf8(folder), nr, VBVersionCode::None));
@@ -278,13 +279,15 @@ TEST_F(ProjReaderTest, FolderProjectTakesTheWalkOfItsFolder) {
         for (int32_t fileNr : Projs()[nr].FileNrs) paths.push_back(Files()[fileNr].Path);
         return paths;
     };
+    reads.Next();
     const std::vector<std::u16string> own = members(tree);
     ASSERT_EQ(own.size(), 9U);
-    auto& walks = AnalysisContext::Current().Part<FolderWalks>().byFolder;
-    walks[FromUtf8(tree)].Search(FromUtf8(tree), {u"*.vbp"});
+    reads.Next();
+    AnalysisContext::Current().Part<FolderWalks>().byFolder[FromUtf8(tree)].Search(FromUtf8(tree),
+                                                                                   {u"*.vbp"});
     Spit(tree + "/A/Module2.bas", "Attribute VB_Name = \"Module2\"\r\n");
     EXPECT_EQ(members(tree), own);
-    walks.clear();
+    reads.Next();
     EXPECT_EQ(members(tree).size(), own.size() + 1);
 }
 

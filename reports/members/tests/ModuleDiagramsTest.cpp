@@ -11,6 +11,7 @@
 #include "phase2/semantics/ParamPassing.h"
 #include "platform/Utf.h"
 #include "reports/members/ModuleDiagrams.h"
+#include "tables/tests/CaseContext.h"
 #include "tables/tests/TableBuilder.h"
 #include "tables/tests/TestTableServices.h"
 #include "testsupport/RecordingReportDevice.h"
@@ -221,8 +222,12 @@ TEST_F(ModuleDiagramsTest, NetPropertiesNestedClassesAndExposure) {
                             [](const std::string& k) { return k.starts_with("PrintLine(Defines "); }),
               3);
 
-    // A standard EXE exposes nothing: the external types write no module section at all.
-    ResetAnalysisTables();
+    // A standard EXE exposes nothing: the external types write no module section at all. In an
+    // analysis of its own, set as the test's own.
+    testing::CaseContext exe;
+    exe.Next();
+    const codrovan::testing::PlainViewServices exeViews;
+    AnalysisState().AnalysisPhase = 2;
     proj = tables.Project(u"App", u"/src/App.vbp");
     const int32_t m = Class(u"Customer");
     Proc(m, u"Save", u"B");

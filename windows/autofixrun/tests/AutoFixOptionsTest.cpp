@@ -72,6 +72,7 @@ TEST_F(AutoFixOptionsTest, FirstUseDefaults) {
     const DefaultCase cases[] = {{VBVersionCode::VB6, u"'! ", u"'! ", u"VB.Classic."},
                                  {VBVersionCode::VB2005, u"'HACK: ", u"'TODO: ", u"VB.NET."}};
     for (const DefaultCase& c : cases) {
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         testing::TableBuilder fresh;
         fresh.Project(u"App", u"/src/App.vbp", {.version = c.version});
         AutoFixOptionsLogic logic;

@@ -331,7 +331,6 @@ TEST(Lib2HypertextNamespaceTest, AThreePartNamespaceIsWrittenOnce) {
     }
     EXPECT_GT(VBModules()[c].LastLine, dotted);
     EXPECT_EQ(lines[static_cast<size_t>(VBModules()[c].LastLine) - 1], u"End Namespace");
-    ResetAnalysisTables();
 }
 
 // A generated type library of 5,000 members (1,000 classes, 4,000 enums with a member each) is

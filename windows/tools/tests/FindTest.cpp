@@ -18,6 +18,7 @@
 
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "driver/Analysis1.h"
+#include "driver/AnalysisDriver.h"
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisState.h"
 #include "platform/UserYield.h"
@@ -275,7 +276,7 @@ TEST_F(FindClockTest, ClosingTheAnalysisDuringAYieldEndsTheLoopWithoutReadingThe
         ++yields;
         // The main window unloads its tool windows, then empties the tables.
         EXPECT_EQ(logic.CloseRequest(false), FindLogic::Close::Refuse);
-        ResetAnalysisTables();
+        ANALYSIS2::ClearMemory();
         return false;
     });
     logic.FindClicked(7, u"needle");

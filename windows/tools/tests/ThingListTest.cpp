@@ -293,7 +293,6 @@ TEST_F(ThingListTest, EachStyleKeepsItsPlacementAndThePopupFollowsTheSelection) 
 // A VB.NET structure is a data type with its module's number as a positive tag, beside the
 // enumeration's.
 TEST_F(ThingListTest, DataTypesOfAVbNetProjectHoldItsStructure) {
-    ResetAnalysisTables();
     AnalysisState() = AnalysisStateRecord();
     ScriptedPrompts quiet;
     UnattendedAnalysisHost host;

@@ -99,6 +99,7 @@ TEST_F(MetricsFuncTest, InformationalFlowsOfOneProcedure) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const FreshAnalysisContext caseContext;  // each case in an analysis of its own
         MetricsTables t;
         const int32_t proj = t.Project(u"P", u"/src/P.vbp");
         const int32_t m = t.Module(u"M", t.File(u"/src/M.bas", FileKind::Module, proj));
@@ -169,6 +170,7 @@ TEST_F(MetricsFuncTest, ComplexityOfProceduresWithAndWithoutBody) {
 }
 
 TEST_F(MetricsFuncTest, LargeProductsAreCutToTheLargestLong) {
+    const FreshAnalysisContext caseContext;  // each case in an analysis of its own
     MetricsTables big;
     const int32_t proc = big.GenerateClamp();
     MetricsFunc::CalcFanInOut();
