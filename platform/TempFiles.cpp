@@ -38,8 +38,7 @@ bool IsPrivateFolder(const std::string& dir) {
     return true;
 }
 
-// The folder this process made, kept where the end of the process (and a signal handler) can
-// read it without allocating.
+// The folder this process made.
 char gMadeFolder[4096] = {};
 
 // A folder this process made goes when the process ends, when it is empty: files of other runs
@@ -133,10 +132,6 @@ int CreateUnnamedFile(std::string_view prefix, std::string* name) {
     RemoveOwnFile(path);
     if (name != nullptr) *name = std::move(path);
     return fd;
-}
-
-const char* MadeFolder() {
-    return gMadeFolder;
 }
 
 bool IsOwnFile(const std::string& path) {

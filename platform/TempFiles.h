@@ -29,10 +29,6 @@ std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int
 // receives the name it had (for messages). Throws VBError when no file can be created.
 int CreateUnnamedFile(std::string_view prefix, std::string* name = nullptr);
 
-// The folder this process made (empty when it made none), for a signal handler that removes it
-// with rmdir before the process ends: no allocation, no lock.
-const char* MadeFolder();
-
 // True when this process created the file at `path` and it is still that same file.
 bool IsOwnFile(const std::string& path);
 
