@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <random>
@@ -37,6 +38,24 @@ bool IsPrivateFolder(const std::string& dir) {
     return true;
 }
 
+// The folder this process made.
+char gMadeFolder[4096] = {};
+
+// A folder this process made goes when the process ends, when it is empty: files of other runs
+// of the same user, or of programs still running, keep it.
+void RemoveMadeFolder() {
+    if (gMadeFolder[0] != '\0') ::rmdir(gMadeFolder);
+}
+
+std::string Made(const std::string& dir) {
+    static std::once_flag registered;
+    if (dir.size() < sizeof gMadeFolder) {
+        std::memcpy(gMadeFolder, dir.c_str(), dir.size() + 1);
+        std::call_once(registered, [] { std::atexit(RemoveMadeFolder); });
+    }
+    return dir;
+}
+
 std::string MakePrivateFolder() {
     std::string base;
     if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && tmp[0] == '/') base = tmp;
@@ -44,12 +63,14 @@ std::string MakePrivateFolder() {
     if (base.empty() || ::stat(base.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) base = "/tmp";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     std::string dir = base + "/codrovan-" + std::to_string(::getuid());
-    if (::mkdir(dir.c_str(), 0700) == 0 || (errno == EEXIST && IsPrivateFolder(dir))) {
-        if (IsPrivateFolder(dir)) return dir;
+    if (::mkdir(dir.c_str(), 0700) == 0) {
+        if (IsPrivateFolder(dir)) return Made(dir);
+    } else if (errno == EEXIST && IsPrivateFolder(dir)) {
+        return dir;
     }
     // Someone else holds the name: use a fresh folder of our own.
     std::string pattern = dir + "-XXXXXX";
-    if (::mkdtemp(pattern.data()) != nullptr) return pattern;
+    if (::mkdtemp(pattern.data()) != nullptr) return Made(pattern);
     throw VBError::FromErrno(errno, "TempFiles.PrivateFolder", dir);
 }
 
@@ -79,7 +100,7 @@ std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
     std::random_device device;
     std::mt19937_64 random(device());
-    const std::string folder = PrivateFolder();
+    std::string folder = PrivateFolder();
     for (int attempt = 0; attempt < 1000; ++attempt) {
         std::string name(prefix);
         uint64_t value = random();
@@ -95,9 +116,22 @@ std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int
             }
             return path;
         }
+        // The folder may be gone since it was asked for: the end of another run removed it.
+        if (errno == ENOENT && attempt == 0) {
+            folder = PrivateFolder();
+            continue;
+        }
         if (errno != EEXIST) throw VBError::FromErrno(errno, "TempFiles.CreateTempFile", path);
     }
     throw VBError(58, "TempFiles.CreateTempFile", "File already exists");
+}
+
+int CreateUnnamedFile(std::string_view prefix, std::string* name) {
+    int fd = -1;
+    std::string path = CreateTempFile(prefix, ".tmp", &fd);
+    RemoveOwnFile(path);
+    if (name != nullptr) *name = std::move(path);
+    return fd;
 }
 
 bool IsOwnFile(const std::string& path) {

@@ -4,7 +4,8 @@
 // The folder is "$TMPDIR/codrovan-<uid>" (or under /tmp), created with mode 0700 and accepted
 // only when it is a real folder owned by this user; files in it are created exclusively
 // (O_CREAT|O_EXCL, mode 0600), so nobody can plant a file or a link under a name the program is
-// about to use. Only files this process created are ever deleted.
+// about to use. Only files this process created are ever deleted. A folder this process made is
+// removed again when the process ends, if it is empty then.
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,11 @@ int CreateExclusive(const std::string& path);
 // returns its path; `fd` receives the open descriptor (or pass nullptr to have it closed).
 // Throws VBError when no file can be created.
 std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int* fd = nullptr);
+
+// A new file that only this process reads: created as CreateTempFile does, its name removed at
+// once, so that nothing is left however the process ends. Returns the open descriptor; `name`
+// receives the name it had (for messages). Throws VBError when no file can be created.
+int CreateUnnamedFile(std::string_view prefix, std::string* name = nullptr);
 
 // True when this process created the file at `path` and it is still that same file.
 bool IsOwnFile(const std::string& path);

@@ -72,10 +72,8 @@ void HugeString::Release() {
 
 void HugeString::Spill(std::u16string_view text) {
     if (spillFd_ < 0) {
-        spillPath_ = TempFiles::CreateTempFile("hugestring-", ".tmp", &spillFd_);
-        // Only the descriptor reads the text back: the name goes at once, so that a run that is
-        // killed leaves nothing in the temporary folder.
-        TempFiles::RemoveOwnFile(spillPath_);
+        // Only the descriptor reads the text back: a run that is killed leaves nothing behind.
+        spillFd_ = TempFiles::CreateUnnamedFile("hugestring-", &spillPath_);
     }
     if (!WriteAll(spillFd_, reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)))
         throw VBError::FromErrno(errno, "HugeString.Append", spillPath_);

@@ -30,10 +30,9 @@ std::u16string GetTempDirectory() {
 }
 
 std::u16string GetTempFilename(std::u16string_view extension, std::u16string_view prefix) {
-    const std::string folder = TempFiles::PrivateFolder();
     std::random_device device;
     uint64_t number = (static_cast<uint64_t>(device()) << 32 | device()) & 0xFFFFFFFFFFFFull;
-    const std::string head = folder + "/" + ToUtf8(prefix);
+    std::string head = TempFiles::PrivateFolder() + "/" + ToUtf8(prefix);
     const std::string tail = std::string(".").append(ToUtf8(extension));
     for (int attempt = 0; attempt < 10000; ++attempt, ++number) {
         std::string path = head + Base38(number) + tail;
@@ -41,6 +40,11 @@ std::u16string GetTempFilename(std::u16string_view extension, std::u16string_vie
         if (fd >= 0) {
             ::close(fd);
             return FromUtf8(path);
+        }
+        // The folder may be gone since it was asked for: the end of another run removed it.
+        if (errno == ENOENT && attempt == 0) {
+            head = TempFiles::PrivateFolder() + "/" + ToUtf8(prefix);
+            continue;
         }
         if (errno != EEXIST) throw VBError::FromErrno(errno, "TempFile.GetTempFilename", path);
     }

@@ -1,6 +1,5 @@
 #include "phase2/resolution/NameLookUp.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,7 +22,6 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/ReportSink.h"
-#include "vbruntime/TempFile.h"
 
 namespace codrovan {
 namespace {
@@ -260,16 +258,9 @@ constexpr size_t kBufferSize = 1 << 20;
 
 class RunWriter {
   public:
-    // The file was created empty and exclusively in the private temporary folder; it is opened
-    // again only while it is still that same file.
-    explicit RunWriter(const std::string& path) : path_(path), buffer_(new char[kBufferSize]) {
-        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) throw VBError::FromErrno(errno, "NameLookUp", path);
-        if (!TempFiles::IsOwnFile(path)) throw VBError(70, "NameLookUp", path + ": Permission denied");
-    }
-    ~RunWriter() {
-        if (fd_ >= 0) ::close(fd_);
-    }
+    // Writes to the open descriptor of a run (which the table keeps); path is the name the file
+    // had, for messages.
+    RunWriter(int fd, const std::string& path) : path_(path), fd_(fd), buffer_(new char[kBufferSize]) {}
     RunWriter(const RunWriter&) = delete;
     RunWriter& operator=(const RunWriter&) = delete;
 
@@ -292,11 +283,7 @@ class RunWriter {
         used_ += sizeof head + nameBytes;
     }
 
-    void Close() {
-        Flush();
-        const int fd = std::exchange(fd_, -1);
-        if (::close(fd) != 0) throw VBError::FromErrno(errno, "NameLookUp", path_);
-    }
+    void Close() { Flush(); }
 
   private:
     void Put(const void* data, size_t size) {
@@ -331,11 +318,10 @@ class RunWriter {
 
 class RunReader {
   public:
-    explicit RunReader(const std::string& path) : path_(path), buffer_(new char[kBufferSize]) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd_ < 0) throw VBError::FromErrno(errno, "NameLookUp", path);
+    // Reads the run on the open descriptor from its start; path is the name it had.
+    RunReader(int fd, const std::string& path) : path_(path), fd_(fd), buffer_(new char[kBufferSize]) {
+        Rewind();
     }
-    ~RunReader() { ::close(fd_); }
     RunReader(const RunReader&) = delete;
     RunReader& operator=(const RunReader&) = delete;
 
@@ -748,12 +734,13 @@ void NameLookUp::Raw_Save() {
     if (rawInUse_ == 0) return;
     std::string path;
     try {
-        // Created empty and exclusively in the private temporary folder; listed at once, so that
-        // it is deleted whatever happens next.
-        path = ToUtf8(TempFile::GetTempFilename(u"tmp", u"dazavaz-r-"));
+        // Only this table reads a run again, through its descriptor: the file has no name, so a
+        // run that is killed leaves nothing in the temporary folder.
+        const int fd = TempFiles::CreateUnnamedFile("dazavaz-r-", &path);
         runFiles_.push_back(path);
+        runFds_.push_back(fd);
         const std::vector<uint32_t> order = SortRaw();
-        RunWriter writer(path);
+        RunWriter writer(fd, path);
         int32_t written = 0;
         for (const uint32_t i : order) {
             const auto& entry = raw_[i];
@@ -774,18 +761,21 @@ void NameLookUp::Raw_Save() {
     rawInUse_ = 0;
 }
 
-void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
+void NameLookUp::Raw_Merge(size_t runA, size_t runB) {
+    const std::string pathA = runFiles_[runA], pathB = runFiles_[runB];
     std::string step;
     try {
         step = "opening file " + pathA;
-        RunReader a(pathA);
+        RunReader a(runFds_[runA], pathA);
         step = "opening file " + pathB;
-        RunReader b(pathB);
+        RunReader b(runFds_[runB], pathB);
         step = "creating file dazavaz-m-*.tmp";
-        const std::string path = ToUtf8(TempFile::GetTempFilename(u"tmp", u"dazavaz-m-"));
+        std::string path;
+        const int fd = TempFiles::CreateUnnamedFile("dazavaz-m-", &path);
         runFiles_.push_back(path);
+        runFds_.push_back(fd);
         step = "creating file " + path;
-        RunWriter writer(path);
+        RunWriter writer(fd, path);
         step = std::string("merging files ") + pathA + " and " + kCrLfBytes + pathB + " into" + kCrLfBytes +
                path;
         RunRecord ra, rb;
@@ -810,6 +800,8 @@ void NameLookUp::Raw_Merge(const std::string& pathA, const std::string& pathB) {
         throw VBError(failure.number, "NameLookUp.Raw_Merge",
                       failure.description + kCrLfBytes + "Error " + step + " in Raw_Merge");
     }
+    // Both runs are in the merged one: their space goes back at once.
+    for (const size_t run : {runA, runB}) ::close(std::exchange(runFds_[run], -1));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -833,8 +825,7 @@ void NameLookUp::Sort() {
             // Pairs are merged over the growing list: with three runs, 1 and 2 give 4, then 3 and
             // 4 give 5, which holds everything.
             for (size_t i = 0; i + 1 < runFiles_.size(); i += 2) {
-                const std::string a = runFiles_[i], b = runFiles_[i + 1];
-                Raw_Merge(a, b);
+                Raw_Merge(i, i + 1);
                 TheHost().Yield().ToUser();
             }
             CombineRawData_TempFile(copies);
@@ -880,7 +871,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
     std::string step;
     try {
         step = "opening " + path;
-        RunReader reader(path);
+        RunReader reader(runFds_.back(), path);
         step = "reading " + path;
         RunRecord record;
         std::u16string previous;
@@ -973,7 +964,10 @@ void NameLookUp::FinishTable() {
 }
 
 void NameLookUp::DeleteRunFiles() {
-    for (const auto& path : runFiles_) TempFiles::RemoveOwnFile(path);
+    for (const int fd : runFds_) {
+        if (fd >= 0) ::close(fd);
+    }
+    runFds_.clear();
     runFiles_.clear();
 }
 

@@ -163,7 +163,8 @@ class NameLookUp {
     // The indices of the raw entries in memory in table order: by name, then by SeqNr.
     std::vector<uint32_t> SortRaw() const;
     void Raw_Save();
-    void Raw_Merge(const std::string& pathA, const std::string& pathB);
+    // Merges runs runA and runB (numbers in the list of runs) into a new run at its end.
+    void Raw_Merge(size_t runA, size_t runB);
     void CombineRawData_Memory(CopyIndex& copies);
     void CombineRawData_TempFile(CopyIndex& copies);
     void OpenName(std::u16string_view name);
@@ -191,7 +192,8 @@ class NameLookUp {
     int32_t rawAllocated_ = 0;
     int32_t seqNr_ = 0;
     std::vector<LookUpCopyRecord> copyRequests_;
-    std::vector<std::string> runFiles_;
+    std::vector<std::string> runFiles_;  // the names the runs had, for messages
+    std::vector<int> runFds_;            // the open runs (-1: merged and closed); they have no name
 
     // Entry 0 of both arrays is a placeholder: numbers start at 1 and 0 means none. The
     // placeholder name record is always there and always empty.

@@ -2239,9 +2239,11 @@ int Run(int argc, char** argv, ProbeHost& root) {
 }  // namespace codrovan
 
 int main(int argc, char** argv) {
+    // The start again with a heap setting comes first: a folder the first start made would
+    // outlive both.
+    codrovan::HeapPages::Use(argv);
     codrovan::ProgramStart::UseRuntimeFolder();
     codrovan::ProbeHost host;
     codrovan::HostBinding bound(host);
-    codrovan::HeapPages::Use(argv);
     return codrovan::Run(argc, argv, host);
 }

@@ -488,49 +488,24 @@ TEST(NameLookUp, RunsMergeInPairsAndAreGoneAfterSort) {
     }
 }
 
-TEST(NameLookUp, LostRunFilesNameTheStepAndTheRestIsDeletedWithTheTable) {
-    const struct {
-        const char* what;
-        int entries;
-        size_t lostAt;  // when the list holds three runs
-        std::string source, step, tail;
-    } cases[] = {
-        // Three runs: the first is lost before 1 and 2 are merged.
-        {"a run before its merge", 20, 0, "NameLookUp.Raw_Merge", "Error opening file ", " in Raw_Merge"},
-        // Two runs merged into a third, which is lost before it becomes the table.
-        {"the last run", 12, 2, "NameLookUp.CombineRawData_TempFile", "Error opening ",
-         ".\r\nFailed to create name lookup table."},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::vector<Entry> entries;
-        for (int i = 0; i < c.entries; ++i)
-            entries.push_back({u"n" + FromUtf8(std::to_string(i)), 1, 6, 1, i});
-        std::string lost;
-        std::vector<std::string> files;
-        {
-            NameLookUp table;
-            RunFileWatch watch(table);
-            watch.onYield = [&](const std::vector<std::string>& runs) {
-                if (lost.empty() && runs.size() == 3) {
-                    lost = runs[c.lostAt];
-                    std::filesystem::remove(lost);
-                }
-            };
-            Fill(table, entries, true);
-            try {
-                table.Sort();
-                ADD_FAILURE() << "no error";
-            } catch (const VBError& e) {
-                EXPECT_EQ(e.Number(), 53);
-                EXPECT_EQ(e.Source(), c.source);
-                EXPECT_EQ(e.Description(), lost + ": No such file or directory\r\n" + c.step + lost + c.tail);
-            }
-            files = watch.seen;
+TEST(NameLookUp, RunFilesHaveNoNameWhileTheTableFillsAndSorts) {
+    // A run that is killed cannot leave a file that only the table could read.
+    std::vector<Entry> entries;
+    for (int i = 0; i < 20; ++i) entries.push_back({u"n" + FromUtf8(std::to_string(i)), 1, 6, 1, i});
+    NameLookUp table;
+    RunFileWatch watch(table);
+    size_t looked = 0;
+    watch.onYield = [&](const std::vector<std::string>& runs) {
+        for (const auto& path : runs) {
+            ++looked;
+            EXPECT_FALSE(std::filesystem::exists(path)) << path;
         }
-        EXPECT_EQ(files.size(), 3u);
-        for (const auto& path : files) EXPECT_FALSE(std::filesystem::exists(path)) << path;
-    }
+    };
+    Fill(table, entries, true);
+    table.Sort();
+    EXPECT_EQ(watch.seen.size(), 5u);
+    EXPECT_GT(looked, 5u);
+    EXPECT_EQ(Access::Names(table).size(), 20u);
 }
 
 TEST(NameLookUp, FailedGrowthKeepsTheAllocationFigure) {
