@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/ProgramStart.h"
+#include "platform/TempFiles.h"
 #include "testsupport/ScratchDir.h"
 
 namespace codrovan {
@@ -20,7 +21,9 @@ TEST(ProgramStart, WithoutARuntimeFolderTheProgramTakesAPrivateOneOfItsOwn) {
     ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
     const std::string folder = ProgramStart::UseRuntimeFolder();
     ASSERT_FALSE(folder.empty());
-    EXPECT_EQ(folder.rfind(dir.Path() + "/", 0), 0u) << folder;
+    // The program's own private folder: made under this TMPDIR unless an earlier test of the
+    // program made it already (it is kept for the process while it exists).
+    EXPECT_EQ(folder, TempFiles::PrivateFolder());
     ASSERT_NE(std::getenv("XDG_RUNTIME_DIR"), nullptr);
     EXPECT_EQ(std::string(std::getenv("XDG_RUNTIME_DIR")), folder);
     struct stat st {};
