@@ -91,10 +91,27 @@ function(codrovan_refresh_autogen target headers)
   endif()
 endfunction()
 
+# A unity build (CMAKE_UNITY_BUILD, which tools/test turns on for CI's fresh clones) compiles a
+# target's sources in batches, one file after another in one translation unit; the files listed in
+# cmake/UnitySolo.cmake define file-local names that an earlier file of their batch also defines,
+# so they compile on their own.
+include(${CMAKE_CURRENT_LIST_DIR}/UnitySolo.cmake)
+function(codrovan_unity_solo)
+  foreach(source IN LISTS ARGN)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(relative IN_LIST CODROVAN_UNITY_SOLO)
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
+endfunction()
+
 function(codrovan_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPENDS;UI_DEPENDS;PACKAGES;TEST_DEPENDS" ${ARGN})
   set(lib codrovan_${name})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  file(GLOB folderSources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  codrovan_unity_solo(${folderSources})
   if(sources)
     add_library(${lib} ${CODROVAN_LIBRARY_KIND} ${sources})
     set(scope PUBLIC)
