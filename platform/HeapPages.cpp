@@ -1,5 +1,6 @@
 #include "platform/HeapPages.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -52,6 +53,12 @@ void Use(char** argv) {
     (void)argv;
     return;
 #else
+    // One heap for every thread: the C library gives each thread that allocates a heap of its
+    // own, and the phase-1 workers' heaps keep the pages of the texts they read (with huge pages,
+    // at least 2 MiB each) resident after the texts are freed, about 5 MiB on a 100,000-line
+    // project. The workers allocate a few large blocks a file, so they rarely wait for the lock.
+    // Made on each start: a setting does not outlive the second start.
+    ::mallopt(M_ARENA_MAX, 1);
     std::string thp;
     if (!::getenv(kMarker)) {
         std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");

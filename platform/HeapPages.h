@@ -26,9 +26,10 @@ struct Plan {
 // thpSetting: the text of /sys/kernel/mm/transparent_hugepage/enabled ("always [madvise] never").
 Plan Decide(const char* tunables, const char* marker, std::string_view thpSetting);
 
-// Called first thing in main: starts the program again when that gains huge pages, or, on the
-// second start, puts GLIBC_TUNABLES back as the caller had it. Returns when this process should go
-// on (always, where starting again is not possible).
+// Called first thing in main: keeps the allocations of every thread in one heap, starts the
+// program again when that gains huge pages, or, on the second start, puts GLIBC_TUNABLES back as
+// the caller had it. Returns when this process should go on (always, where starting again is not
+// possible).
 void Use(char** argv);
 
 }  // namespace codrovan::HeapPages

@@ -13,7 +13,9 @@ class Indentation {
   public:
     // The line of the end records that Complete writes for blocks never closed: beyond any line.
     static constexpr int32_t kEndOfFile = 2147483647;
-    enum class RecordKind : int32_t { Start = 0, End = 1 };
+    // One byte: a file holds a record for each block start and end (a large file millions), and
+    // with the level it fits in the four bytes after the end index.
+    enum class RecordKind : uint8_t { Start = 0, End = 1 };
     struct BlockRecord {
         int32_t Line = 0;
         int32_t EndIndex = 0;  // a start record's end record; 0 while open
@@ -21,6 +23,7 @@ class Indentation {
         RecordKind Kind = RecordKind::Start;
         int32_t Column = 0;  // working value of GetRequiredSpace3
     };
+    static_assert(sizeof(BlockRecord) == 16);
 
     Indentation();
 
