@@ -5,7 +5,7 @@ WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and w
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
 a Dictionary's default member passed ByRef, the names of a base's Private members and a child's
-constructors, constants in conditions as written, late-bound
+constructors, indexed Property Let targets, constants in conditions as written, late-bound
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
 and VBA projects, Chr without the dollar suggestion, and the location the problem list names.
 
@@ -188,6 +188,12 @@ check(texts == {(34, "Child reuses ancestor member name: Legs")},
 workshop = probe(os.path.join(fixtures, "Workshop", "Workshop.vbproj"))
 texts = {(p["line"], p["text"]) for p in problems(workshop, 186)}
 check(texts == {(55, "Child reuses ancestor member name: Weight")}, f"a child's constructors: {sorted(texts)}")
+
+# b.Item(1, Flags:=n) = "x" and b.Item(2) = "x" write the indexed property: its Let is called and
+# the array it writes is written; Nota's Let, written nowhere, is dead.
+ledgers = probe(os.path.join(fixtures, "Ledgers", "Ledgers.vbp"))
+dead = {p["line"] for p in problems(ledgers, 1, "clsBook.cls")}
+check(dead == {28}, f"indexed Property Let written, dead procedures at {sorted(dead)}")
 
 # A constant named in brackets, with its type character or with blanks around the dot of its
 # module gives a condition as fixed as its plain name; the one that reads a variable does not.
