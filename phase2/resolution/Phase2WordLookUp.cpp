@@ -823,7 +823,8 @@ std::array<int32_t, 3> Phase2::PropertyAccessorsOf(int32_t procNr) {
     return at->second;
 }
 
-bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool followedByMember) {
+bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc,
+                                    bool followedByMember) {
     partner = 0;
     const PropertyKind kind = Procs()[procNr].PropertyKind;
     if (kind == PropertyKind::None) return true;
