@@ -184,33 +184,38 @@ void CheckMemberScopes(int32_t logModuleNr) {
     const bool sealed = modLogModule::IsNotInheritable(logModuleNr);
     if (log.BaseModule == 0 && log.InheritedInterfaces.empty() && container == ScopeLevel::Public && !sealed)
         return;
+    // reusesNames is false for a constructor: each class declares its own, none is inherited, so a
+    // child's New reuses nothing of its base.
     auto check = [&](ScopeLevel scope, std::u16string_view letters, std::u16string_view name,
-                     const auto& add) {
+                     bool reusesNames, const auto& add) {
         if (IsScopeBeyondContainer(container, scope, letters)) add(Rules::MemberScopeExceedsContainer);
         if (sealed && (scope == ScopeLevel::Protected || scope == ScopeLevel::ProtectedFriend))
             add(Rules::ProtectedInNotInheritableClass);
-        if (modLogModule::IsInheritedMemberName(logModuleNr, name)) add(Rules::ChildReusesAncestorMemberName);
+        if (reusesNames && modLogModule::IsInheritedMemberName(logModuleNr, name))
+            add(Rules::ChildReusesAncestorMemberName);
     };
     for (const int32_t procNr : log.ProcList) {
         const ProcRecord& proc = Procs()[procNr];
         if (ProcModule::IsFollowingAccessor(procNr)) continue;
         // An Overrides procedure is meant to be as wide as, and named like, the member it replaces.
         if (proc.Modifiers.find(u'V') != std::u16string::npos) continue;
-        check(proc.Scope, proc.Modifiers, proc.Name, [&](int32_t kind) {
+        const bool constructor =
+            proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor;
+        check(proc.Scope, proc.Modifiers, proc.Name, !constructor, [&](int32_t kind) {
             AddProblem(kind, proc.FileNr, procNr, proc.DeclLine, procNr, ProblemRefType::Procedure, 0, {},
                        proc.VBModuleNr);
         });
     }
     for (const int32_t identNr : log.IdentList) {
         const IdentRecord& v = Idents()[identNr];
-        check(v.Scope, v.ModifierLetters, v.Name, [&](int32_t kind) {
+        check(v.Scope, v.ModifierLetters, v.Name, true, [&](int32_t kind) {
             AddProblem(kind, v.FileNr, 0, v.LineNr, identNr, ProblemRefType::GlobalIdent, 0, {},
                        v.VBModuleNr);
         });
     }
     for (const int32_t structNr : log.StructList) {
         const StructRecord& t = Structs()[structNr];
-        check(t.Scope, t.ModifierLetters, t.Name, [&](int32_t kind) {
+        check(t.Scope, t.ModifierLetters, t.Name, true, [&](int32_t kind) {
             AddProblem(kind, t.FileNr, 0, t.DeclarationLine, structNr, ProblemRefType::Struct, 0, {},
                        t.VBModuleNr);
         });
@@ -218,7 +223,7 @@ void CheckMemberScopes(int32_t logModuleNr) {
     for (const int32_t nestedNr : log.NestedList) {
         const LogModuleRecord& nested = LogModules()[nestedNr];
         const ModuleLocation at = LocationOf(nestedNr, true);
-        check(nested.Scope, nested.ModifierLetters, nested.Name,
+        check(nested.Scope, nested.ModifierLetters, nested.Name, true,
               [&](int32_t kind) { AddModuleProblem(kind, nestedNr, at, 0, {}, at.VBModuleNr); });
     }
 }

@@ -38,6 +38,8 @@ constexpr int32_t kProcedure = 1, kLogModule = 2, kIdent = 4, kStruct = 16, kStr
 // Lookup scopes of the table.
 constexpr int32_t kVisibleFromOutside = 3, kDazavazOwn = 4, kFileImports = 5, kModuleMember = 6,
                   kControlMember = 7, kNamespaceMember = 8, kStructMember = 9;
+// Access kinds of a word (GetAccessKind).
+constexpr int32_t kRead = 2, kWriteRead = 4, kReadWrite = 5, kClear = 9;
 // Keywords the lookup tells apart.
 constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForms = 55, kCType = 56,
                   kDirectCast = 57, kTryCast = 58, kControls = 60, kActiveControl = 61, kParent = 70,
@@ -821,7 +823,8 @@ std::array<int32_t, 3> Phase2::PropertyAccessorsOf(int32_t procNr) {
     return at->second;
 }
 
-bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool) {
+bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc,
+                                    bool followedByMember) {
     partner = 0;
     const PropertyKind kind = Procs()[procNr].PropertyKind;
     if (kind == PropertyKind::None) return true;
@@ -832,20 +835,21 @@ bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& 
     const auto accessors = PropertyAccessorsOf(procNr);
     const int32_t get = accessors[0], set = accessors[1], let = accessors[2];
     getProc = get;
-    const int32_t access =
-        IsWrittenWord() ? (Flags.AssignmentStart && LTrim(LineText).starts_with(u"=") ? 1 : 4) : 2;
+    // The access kind looks past the property's own argument list: b.Item(1, Flags:=n) = "x"
+    // writes Item as b.Name = "x" writes Name.
+    const int32_t access = GetAccessKind(followedByMember, false);
     int32_t chosen = 0;
     auto first = [](int32_t a, int32_t b, int32_t c) { return a > 0 ? a : b > 0 ? b : c; };
-    if (access == 2)
+    if (access == kRead)
         chosen = get;
     else if (VBVersion > 7)
         chosen = first(set, let, get);
-    else if (Flags.IsSetStatement)
+    else if (Flags.IsSetStatement || access == kClear)
         chosen = first(set, let, get);
     else
         chosen = first(let, set, get);
     if (chosen <= 0) return false;
-    if (access == 4) partner = get;
+    if (access == kWriteRead || access == kReadWrite) partner = get;
     procNr = chosen;
     return true;
 }

@@ -4,10 +4,10 @@ that only the real analysis raises: unused files, controls outside their contain
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
 of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
-a Dictionary's default member passed ByRef, the names of a base's Private members, constants in
-conditions as written, late-bound members in a Print list, excess scope under '$used, the
-built-in compiler constants of folders and VBA projects, Chr without the dollar suggestion, and
-the location the problem list names.
+a Dictionary's default member passed ByRef, the names of a base's Private members and a child's
+constructors, indexed Property Let targets, constants in conditions as written, late-bound
+members in a Print list, excess scope under '$used, the built-in compiler constants of folders
+and VBA projects, Chr without the dollar suggestion, and the location the problem list names.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -176,11 +176,23 @@ check(texts == {(12, "Pass ByRef: sClave"), (12, "ByVal parameter written to: sC
       f"default members passed ByRef: {sorted(texts)}")
 
 # A child class cannot see its base's Private members: Bird's own mName and Trace reuse no name.
-# Legs hides the base's Public Legs and is reported, as the constructor New is.
+# Legs hides the base's Public Legs and is reported.
 aviary = probe(os.path.join(fixtures, "Aviary", "Aviary.vbproj"))
 texts = {(p["line"], p["text"]) for p in problems(aviary, 186)}
-check(texts == {(24, "Child reuses ancestor member name: New"), (34, "Child reuses ancestor member name: Legs")},
+check(texts == {(34, "Child reuses ancestor member name: Legs")},
       f"names of a base's Private members: {sorted(texts)}")
+
+# Constructors are not inherited: Hammer's Shared Sub New and its two New reuse no name of Tool.
+# Its Weight hides Tool's and is reported; the Overrides Describe and Finalize are meant to.
+workshop = probe(os.path.join(fixtures, "Workshop", "Workshop.vbproj"))
+texts = {(p["line"], p["text"]) for p in problems(workshop, 186)}
+check(texts == {(55, "Child reuses ancestor member name: Weight")}, f"a child's constructors: {sorted(texts)}")
+
+# b.Item(1, Flags:=n) = "x" and b.Item(2) = "x" write the indexed property: its Let is called and
+# the array it writes is written; Nota's Let, written nowhere, is dead.
+ledgers = probe(os.path.join(fixtures, "Ledgers", "Ledgers.vbp"))
+dead = {p["line"] for p in problems(ledgers, 1, "clsBook.cls")}
+check(dead == {28}, f"indexed Property Let written, dead procedures at {sorted(dead)}")
 
 # A constant named in brackets, with its type character or with blanks around the dot of its
 # module gives a condition as fixed as its plain name; the one that reads a variable does not.
