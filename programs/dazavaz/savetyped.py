@@ -28,15 +28,10 @@ import tempfile
 import time
 
 from filereport import run, wait_until
+from reportplaces import geometry
 from xdriver import Driver
 
 CAPTION = "Codrovan v10.3 - Inventory"
-
-
-def geometry(driver, window):
-    info = run(driver, "xwininfo", "-id", window).stdout
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
 
 
 def head(path, count):
