@@ -29,7 +29,7 @@ import time
 
 from filereport import run, wait_until
 from reportplaces import geometry
-from xdriver import Driver
+from scriptsupport import Driver  # noqa: E402
 
 CAPTION = "Codrovan v10.3 - Inventory"
 
