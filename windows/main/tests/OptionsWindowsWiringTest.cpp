@@ -17,6 +17,7 @@
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "startup/ui/WindowAssociate.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "windows/codeview/ui/HypertextOptions.h"
 #include "windows/main/DazavazMenus.h"
@@ -65,13 +66,8 @@ TEST(OptionsWindowsWiringTest, FileAssociationsMenuShowsTheProgramsTypes) {
     EXPECT_FALSE(std::filesystem::exists(UserDirs::ConfigHome() + "/mimeapps.list"));
 }
 
-std::string Output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        ::pclose(pipe);
-    }
+std::string Output(const std::vector<std::string>& args) {
+    std::string output = testing::RunProgram(args).output;
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
     return output;
 }
@@ -100,7 +96,8 @@ TEST(OptionsWindowsWiringTest, SavedAssociationsReachTheDesktopAndGoAgain) {
     environment.programPath = FromUtf8(program.string());
     environment.programFolder = FromUtf8(program.parent_path().string());
     const std::string mimeType = FreedesktopAssociations::MimeType(u"std");
-    const std::string query = "XDG_CURRENT_DESKTOP= xdg-mime query default " + mimeType;
+    const std::vector<std::string> query{"env",   "XDG_CURRENT_DESKTOP=", "xdg-mime", "query", "default",
+                                         mimeType};
     auto saveWith = [&](bool ticked) {
         WindowAssociate dialog(
             nullptr, ProjectOnSave(environment, FreedesktopAssociations(data.string()), config.string()));
