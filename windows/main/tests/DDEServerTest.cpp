@@ -108,6 +108,8 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
         // The form another program sends: the file first, then the item.
         {u"Move P " + AsSent(stock + u"modData.bas") + u" modData.LoadOrders", true, u"modData.bas",
          u"LoadOrders"},
+        // A quoted file, then the item.
+        {u"Move P \"" + stock + u"modData.bas\" modData.LoadOrders", true, u"modData.bas", u"LoadOrders"},
         {u"Move P modReorder.bas modData.LoadOrders", true, u"modData.bas", u"LoadOrders"},
         {u"move P clsOrder.Quantity[Let]", true, u"clsOrder.cls", u"Quantity", 2},
         {u"move P clsOrder.Quantity[Get]", true, u"clsOrder.cls", u"Quantity", 1},
