@@ -18,6 +18,7 @@
 #include "platform/Utf.h"
 #include "startup/ui/WindowAssociate.h"
 #include "testsupport/RunProgram.h"
+#include "testsupport/TestTemp.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "windows/codeview/ui/HypertextOptions.h"
 #include "windows/main/DazavazMenus.h"
@@ -96,7 +97,19 @@ TEST(OptionsWindowsWiringTest, SavedAssociationsReachTheDesktopAndGoAgain) {
     environment.programPath = FromUtf8(program.string());
     environment.programFolder = FromUtf8(program.parent_path().string());
     const std::string mimeType = FreedesktopAssociations::MimeType(u"std");
-    const std::vector<std::string> query{"env",   "XDG_CURRENT_DESKTOP=", "xdg-mime", "query", "default",
+    // xdg-mime, the desktop's own reader, splits the folders it is given at blanks (xdg-utils
+    // 1.1.3): it reads ours through links in the private temporary folder, whose path holds none.
+    const fs::path links = testing::TestTempPath("xdg");
+    fs::create_directories(links);
+    fs::create_symlink(data, links / "data");
+    fs::create_symlink(config, links / "config");
+    const std::vector<std::string> query{"env",
+                                         "XDG_CURRENT_DESKTOP=",
+                                         "XDG_DATA_HOME=" + (links / "data").string(),
+                                         "XDG_CONFIG_HOME=" + (links / "config").string(),
+                                         "xdg-mime",
+                                         "query",
+                                         "default",
                                          mimeType};
     auto saveWith = [&](bool ticked) {
         WindowAssociate dialog(
@@ -113,7 +126,10 @@ TEST(OptionsWindowsWiringTest, SavedAssociationsReachTheDesktopAndGoAgain) {
     const std::string entry = Output(query);
     EXPECT_EQ(entry, "codrovan-dazavaz-install.desktop");
     const std::string desktop = ReadText(data / "applications" / entry);
-    EXPECT_NE(desktop.find("\nExec=" + program.string() + " /IMPORT:%f\n"), std::string::npos) << desktop;
+    // The program's path in quotes where it holds a blank, as the desktop entry format asks.
+    const std::string exec =
+        program.string().find(' ') == std::string::npos ? program.string() : "\"" + program.string() + "\"";
+    EXPECT_NE(desktop.find("\nExec=" + exec + " /IMPORT:%f\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("MimeType=" + mimeType + ";"), std::string::npos);
     EXPECT_NE(ReadText(data / "mime" / "packages" / "codrovan.xml").find("*.std"), std::string::npos);
 
