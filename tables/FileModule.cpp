@@ -713,7 +713,7 @@ OfferedContents& Offer() {
 
 // The text of a file's bytes, as every load makes it; the bytes are let go on the way.
 std::u16string DecodeAndNormalize(std::string& bytes, const ContentsRequest& request, int& encoding) {
-    std::u16string text = ExtFileread::DecodeText(bytes, 0, encoding);
+    std::u16string text = ExtFileread::DecodeText(bytes, request.DefaultCodePage, encoding);
     // The bytes go before the text is normalised: both at once held three times the file.
     std::string().swap(bytes);
     VBCodeManipulator::NormalizeText(text, request.HasCode, request.Net);
@@ -734,7 +734,8 @@ ContentsRequest ContentsRequestOf(int32_t fileNr) {
     // The VB.NET reader cuts the lines of a code file with the file's own version.
     const int32_t linesVersion =
         net && IsNetVersion(rec.VBVersion) && IsCodeKind(rec.Kind) ? static_cast<int32_t>(rec.VBVersion) : 0;
-    return {rec.Path, rec.HasCode, net, linesVersion};
+    // Taken here, on the analysis's own thread, so that the workers that prepare texts read no option.
+    return {rec.Path, rec.HasCode, net, linesVersion, OptionsModule::Options().DefaultCodepage};
 }
 
 PreparedContents PrepareContents(const ContentsRequest& request) {

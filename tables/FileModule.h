@@ -127,12 +127,14 @@ std::vector<int32_t> GetSortedFileNrs(bool byPath);
 void ReleaseWideTexts();
 
 // What loading a file's text needs of its record: the path and how the text is normalised; for
-// VB.NET code, the version its logical lines are cut for (0: not cut).
+// VB.NET code, the version its logical lines are cut for (0: not cut); the code page of a text
+// without a byte-order mark (the option DefaultCodepage; 0: the system's ANSI code page).
 struct ContentsRequest {
     std::u16string Path;
     bool HasCode = false;
     bool Net = false;
     int32_t LinesVersion = 0;
+    int32_t DefaultCodePage = 0;
     bool operator==(const ContentsRequest&) const = default;
 };
 

@@ -5,9 +5,10 @@
 // or a writer whose header is right and whose rows are not, would pass a size check).
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "testsupport/RunProgram.h"
 
 namespace codrovan::testing {
 
@@ -28,18 +29,14 @@ struct ReadBackPicture {
 inline ReadBackPicture ReadBackPixels(const std::string& path) {
     ReadBackPicture picture;
     // [0] takes the first frame of a file that may hold several; -depth 8 keeps one byte a sample.
-    const std::string command = "convert '" + path + "[0]' -depth 8 ppm:- 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
+    const ProgramRun run = RunProgram({"convert", path + "[0]", "-depth", "8", "ppm:-"},
+                                      {.errors = RunOptions::Errors::WithOutput});
+    if (run.status == -1) {
         picture.error = "cannot start convert";
         return picture;
     }
-    std::string out;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    if (status != 0 || out.rfind("P6", 0) != 0) {
+    const std::string& out = run.output;
+    if (run.status != 0 || out.rfind("P6", 0) != 0) {
         picture.error = "convert failed: " + out.substr(0, 300);
         return picture;
     }

@@ -20,6 +20,7 @@
 #include "tables/XRefTable.h"
 #include "tables/rules/RecordingProblemStore.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 
 namespace codrovan {
@@ -92,9 +93,7 @@ TEST(FlowReviewBenchmark, EveryGraphOfALargeAnalysis) {
 #else
     const int lines = 100000;
 #endif
-    const std::string command = "python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " " + std::to_string(lines) + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), lines), 0);
     InstallAnalysisServices();
     AnalysisState() = AnalysisStateRecord();
     UnattendedAnalysisHost host;

@@ -19,6 +19,7 @@
 #include "platform/Utf.h"
 #include "tables/Tables.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -37,9 +38,7 @@ TEST(LookUpFillBenchmark, GeneratedClassicProject) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "codrovan-lookup-fill-bench";
     std::filesystem::remove_all(folder);
-    const std::string generate = "python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                 folder.string() + " " + std::to_string(lines) + " > /dev/null";
-    ASSERT_EQ(std::system(generate.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(folder.string(), lines), 0);
     std::filesystem::path project;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         if (entry.path().extension() == ".vbp") project = entry.path();

@@ -17,6 +17,7 @@
 #include "phase1/AnalysisState.h"
 #include "platform/Utf.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 
 namespace codrovan {
@@ -61,9 +62,7 @@ TEST(MetricsFuncBenchmark, LinearInReferences) {
 TEST(MetricsFuncBenchmark, EndOfALargeAnalysis) {
     ::codrovan::testing::ScratchDir dir;
     const int lines = 100000 * kScale;
-    const std::string command = "python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " " + std::to_string(lines) + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), lines), 0);
     InstallAnalysisServices();
     AnalysisState() = AnalysisStateRecord();
     UnattendedAnalysisHost host;

@@ -14,6 +14,7 @@
 #include "passes/naming/Naming.h"
 #include "passes/naming/tests/NamingTestSupport.h"
 #include "phase1/AnalysisState.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 
 namespace codrovan {
@@ -27,9 +28,7 @@ constexpr int kLines = 100000;
 
 TEST_F(NamingTest, NamesOfALargeProject) {
     testing::ScratchDir dir;
-    const std::string command = "python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " " + std::to_string(kLines) + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), kLines), 0);
     InstallAnalysisServices();
     AnalysisState() = AnalysisStateRecord();
     UnattendedAnalysisHost host;

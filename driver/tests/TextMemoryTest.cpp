@@ -8,6 +8,7 @@
 
 #include "driver/tests/AnalysedFixture.h"
 #include "tables/Tables.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 
 namespace codrovan {
@@ -21,10 +22,7 @@ class TextMemoryTest : public testing::AnalysedFixture {
     // Generates and analyses a project of about `lines` lines; the bytes its texts hold after.
     Held AnalyzeGenerated(const testing::ScratchDir& dir, int lines) {
         const std::string folder = dir.Native("p" + std::to_string(lines));
-        const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT
-                                    "/tools/generate-large-project.py " +
-                                    folder + " " + std::to_string(lines) + " >/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(testing::GenerateLargeProject(folder, lines), 0);
         Analyze(folder + "/Bench.vbp");
         Held held;
         for (const FileRecord& file : Files()) {

@@ -13,6 +13,7 @@
 #include "plugvale/DazavazExport.h"
 #include "plugvale/Options.h"
 #include "plugvale/office/VbaDocument.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "vbruntime/Text.h"
@@ -135,12 +136,9 @@ TEST(DazavazExport, AFormIsADesignerWithItsStorageBeside) {
         Slurp(out / "UserForm1.dsr")
             .starts_with("VERSION 5.00\r\nBegin {C62A69F0-16DC-11CE-9E98-00AA00574A4F} UserForm1 \r\n"));
     // The storage reads back as a compound file holding the form's streams.
-    FILE* list = popen(("gsf list '" + (out / "UserForm1.dsx").string() + "'").c_str(), "r");
-    std::string listed;
-    char buffer[1024];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, list)) > 0) listed.append(buffer, n);
-    EXPECT_EQ(pclose(list), 0);
+    const testing::ProgramRun list = testing::RunProgram({"gsf", "list", (out / "UserForm1.dsx").string()});
+    const std::string& listed = list.output;
+    EXPECT_EQ(list.status, 0);
     EXPECT_NE(listed.find("VBFrame"), std::string::npos) << listed;
     EXPECT_NE(listed.find(" 64 f\n"), std::string::npos) << listed;
     EXPECT_NE(run.log.Text().find(u"5 of 5 modules processed."), std::u16string::npos);

@@ -11,6 +11,7 @@
 #include "platform/Utf.h"
 #include "plugvale/DazavazExport.h"
 #include "plugvale/Options.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -18,14 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string RunProbe(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
+// What the probe writes, its standard output and standard error together.
+std::string RunProbe(const std::vector<std::string>& args) {
+    const testing::ProgramRun run =
+        testing::RunProgram(args, {.errors = testing::RunOptions::Errors::WithOutput});
+    EXPECT_EQ(run.status, 0) << args.back();
+    return run.output;
 }
 
 std::string Export(const std::string& document, const std::string& name) {
@@ -49,7 +48,7 @@ TEST(PlugvaleExport, TheAnalyzerReadsExportedProjects) {
     for (const char* document : {"Book1.xlsm", "Form1.xlsm"}) {
         const std::string vbp = Export(document, std::string("export-") + document);
         ASSERT_FALSE(vbp.empty()) << document;
-        const std::string out = RunProbe(std::string("'") + CODROVAN_PROBE + "' '" + vbp + "' 2>&1");
+        const std::string out = RunProbe({CODROVAN_PROBE, vbp});
         EXPECT_NE(out.find("\"projects\": 1"), std::string::npos) << out;
         EXPECT_NE(out.find("\"errors\": []"), std::string::npos) << out;
         for (const char* procedure : {"\"name\": \"Twice\"", "\"name\": \"Workbook_Open\"", "Class1.cls",

@@ -9,19 +9,18 @@
 
 #include "platform/Utf.h"
 #include "plugvale/Handoff.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
 
-std::string RunProbe(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
+// What the probe writes, its standard output and standard error together.
+std::string RunProbe(const std::vector<std::string>& args) {
+    const testing::ProgramRun run =
+        testing::RunProgram(args, {.errors = testing::RunOptions::Errors::WithOutput});
+    EXPECT_EQ(run.status, 0) << args.back();
+    return run.output;
 }
 
 TEST(PlugvaleGroup, TheAnalyzerReadsTheGroupOfTwoExportedProjects) {
@@ -33,8 +32,7 @@ TEST(PlugvaleGroup, TheAnalyzerReadsTheGroupOfTwoExportedProjects) {
     const std::u16string folder = FromUtf8(base.string());
     ASSERT_TRUE(ExporterHandoff::WriteDazavazGroup(folder, u"Book1.vbg",
                                                    {folder + u"/Book1/Book1.vbp", folder + u"/Lib/Lib.vbp"}));
-    const std::string out =
-        RunProbe(std::string("'") + CODROVAN_PROBE + "' '" + (base / "Book1.vbg").string() + "' 2>&1");
+    const std::string out = RunProbe({CODROVAN_PROBE, (base / "Book1.vbg").string()});
     EXPECT_NE(out.find("\"projects\": 2"), std::string::npos) << out;
 }
 

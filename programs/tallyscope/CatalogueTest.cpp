@@ -17,6 +17,7 @@
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tallyscope/MetricRead.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/Filename.h"
@@ -388,10 +389,10 @@ TEST_F(CatalogueTest, ProbeAnalysesRunInTimeOrder) {
             if (entry.is_regular_file()) {
                 ASSERT_EQ(::utimensat(AT_FDCWD, entry.path().c_str(), times, 0), 0);
             }
-        const std::string command = std::string(CODROVAN_PROBE) + " --save-mtx '" +
-                                    dir_.Native("saved/" + name + ".mtx") + "' '" + copy +
-                                    "/Inventory/Inventory.vbg' > /dev/null";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        ASSERT_EQ(testing::RunStatus({CODROVAN_PROBE, "--save-mtx", dir_.Native("saved/" + name + ".mtx"),
+                                      copy + "/Inventory/Inventory.vbg"}),
+                  0)
+            << name;
     }
     AddSearchFolder("saved");
     auto read = Open();

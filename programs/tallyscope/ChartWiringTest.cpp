@@ -26,6 +26,7 @@
 #include "tallyscope/charts/ui/MetaView.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingDrawingSurface.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/dialogs/FileDlg.h"
@@ -40,19 +41,12 @@ class GuiEnvironment final : public ::testing::Environment {
 };
 ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = testing::ProgramRun;
 
-RunResult RunCommand(const std::string& command) {
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) r.out.append(buffer, n);
-    r.status = ::pclose(pipe);
-    return r;
+// The independent reader of our EMF files: FILE.svg beside it.
+RunResult ConvertToSvg(const std::string& emf) {
+    return testing::RunProgram({"emf2svg-conv", "-i", emf, "-o", emf + ".svg"},
+                               {.errors = testing::RunOptions::Errors::WithOutput});
 }
 
 std::string ReadText(const std::string& file) {
@@ -83,8 +77,7 @@ std::shared_ptr<CStats> MetricValues(MTXRead& reader, int32_t metric) {
 std::unique_ptr<MTXRead> OpenAnalysed(const std::string& project) {
     const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + project;
     const std::string database = testing::TestTempPath(project.substr(0, project.find('/')) + ".mtx");
-    const RunResult probe = RunCommand(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database +
-                                       "' '" + input + "' >/dev/null");
+    const RunResult probe = testing::RunProgram({CODROVAN_PROBE, "--metrics", "--save-mtx", database, input});
     EXPECT_EQ(probe.status, 0);
     auto reader = std::make_unique<MTXRead>();
     std::u16string error;
@@ -104,9 +97,12 @@ int32_t ProjectMetric(const std::u16string& name) {
 }
 
 std::string PictureSize(const std::string& file) {
-    return RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                      "'); im.load(); print(im.format, im.size)\" 2>&1")
-        .out;
+    return testing::RunProgram({"/usr/bin/python3", "-c",
+                                "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+                                "print(im.format, im.size)",
+                                file},
+                               {.errors = testing::RunOptions::Errors::WithOutput})
+        .output;
 }
 
 TEST(ChartWiring, TheDistributionChartOfProcedureLinesOfInventory) {
@@ -140,8 +136,8 @@ TEST(ChartWiring, TheDistributionChartOfProcedureLinesOfInventory) {
     auto chart = MetricChart::CreateDistributionChart(format, u"LLOC", u"Inventory", lloc, nullptr);
     const std::string emf = testing::TestTempPath("lloc.emf");
     ASSERT_TRUE(chart->GetMetafile()->SaveEMF(FromUtf8(emf)));
-    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
-    ASSERT_EQ(converted.status, 0) << converted.out;
+    const RunResult converted = ConvertToSvg(emf);
+    ASSERT_EQ(converted.status, 0) << converted.output;
     const std::string svg = ReadText(emf + ".svg");
     EXPECT_NE(svg.find("LLOC"), std::string::npos);
     EXPECT_NE(svg.find("Inventory"), std::string::npos);
@@ -182,8 +178,8 @@ TEST(ChartWiring, TheKiviatOfTwoProjectsAndThePieOfTheLinesOfOne) {
     kiviat.Draw(false);
     const std::string emf = testing::TestTempPath("kiviat.emf");
     ASSERT_TRUE(kiviat.GetMetafile()->SaveEMF(FromUtf8(emf)));
-    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
-    ASSERT_EQ(converted.status, 0) << converted.out;
+    const RunResult converted = ConvertToSvg(emf);
+    ASSERT_EQ(converted.status, 0) << converted.output;
     const std::string svg = ReadText(emf + ".svg");
     for (const char* caption : {"LLOC", "LLOW", "PROCS", "VARS", "Max = ", "Ledger"})
         EXPECT_NE(svg.find(caption), std::string::npos) << caption;
@@ -251,8 +247,8 @@ TEST(ChartWiring, TheRegressionWindowShowsLinesOfCodeAgainstComplexityOfInventor
 
     const std::string emf = testing::TestTempPath("correlation.emf");
     ASSERT_TRUE(made->GetMetafile()->SaveEMF(FromUtf8(emf)));
-    const RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
-    ASSERT_EQ(converted.status, 0) << converted.out;
+    const RunResult converted = ConvertToSvg(emf);
+    ASSERT_EQ(converted.status, 0) << converted.output;
     const std::string svg = ReadText(emf + ".svg");
     EXPECT_NE(svg.find("Y=CC, X=LLOC"), std::string::npos);
     EXPECT_EQ(svg.find("Correlation not significant") != std::string::npos, !significant) << r << " " << n;

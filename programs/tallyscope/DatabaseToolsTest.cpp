@@ -18,6 +18,7 @@
 #include "tallyscope/MTX2XML.h"
 #include "tallyscope/MTXEdit.h"
 #include "tallyscope/MetricDefinitions.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -37,12 +38,9 @@ class DatabaseTools : public ::testing::Test {
     // The database the probe saves of Inventory.
     std::string SaveInventory(const std::string& name) {
         const std::string database = dir_.Native(name);
-        const std::string command = std::string(CODROVAN_PROBE) + " --metrics --save-mtx " +
-                                    testing::ShellQuote(database) + " " +
-                                    testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) +
-                                                        "/testsupport/fixtures/Inventory/Inventory.vbg") +
-                                    " > /dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_EQ(testing::RunStatus({CODROVAN_PROBE, "--metrics", "--save-mtx", database,
+                                      CODROVAN_SOURCE_ROOT "/testsupport/fixtures/Inventory/Inventory.vbg"}),
+                  0);
         return database;
     }
     MTXEdit Editor() {
@@ -224,13 +222,14 @@ TEST_F(DatabaseTools, XmlOfChosenNamesValuesAndAnEmptyClass) {
     EXPECT_NE(text.find("<value display='0.50'>.5</value>\r\n   <value display='-0.25'>-.25</value>\r\n"),
               std::string::npos)
         << text;
-    const std::string check =
-        "/usr/bin/python3 -c \"import sys, xml.etree.ElementTree as E; "
-        "r = E.parse(sys.argv[1]).getroot(); "
-        "sys.exit(0 if [x.text for x in r.iter('row')][1:] == ['a&\\\"b', 'smile \\U0001F600'] else 1)\" " +
-        testing::ShellQuote(ToUtf8(xml));
-    EXPECT_EQ(std::system(check.c_str()), 0);
-    EXPECT_EQ(std::system(("xmllint --noout " + testing::ShellQuote(ToUtf8(xml))).c_str()), 0);
+    EXPECT_EQ(testing::RunStatus({"/usr/bin/python3", "-c",
+                                  "import sys, xml.etree.ElementTree as E; "
+                                  "r = E.parse(sys.argv[1]).getroot(); "
+                                  "sys.exit(0 if [x.text for x in r.iter('row')][1:] == "
+                                  "['a&\\\"b', 'smile \\U0001F600'] else 1)",
+                                  ToUtf8(xml)}),
+              0);
+    EXPECT_EQ(testing::RunStatus({"xmllint", "--noout", ToUtf8(xml)}), 0);
 }
 
 }  // namespace

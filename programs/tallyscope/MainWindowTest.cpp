@@ -31,6 +31,7 @@
 #include "tallyscope/window/PageExport.h"
 #include "tallyscope/window/ui/MetricsWindow.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
@@ -59,10 +60,11 @@ class MainWindowTest : public ::testing::Test {
             const timespec times[2] = {{seconds, 0}, {seconds, 0}};
             for (const auto& entry : std::filesystem::recursive_directory_iterator(copy))
                 if (entry.is_regular_file()) ::utimensat(AT_FDCWD, entry.path().c_str(), times, 0);
-            const std::string command = std::string(CODROVAN_PROBE) + " --save-mtx '" +
-                                        dir_->Native("saved/" + name + ".mtx") + "' '" + copy +
-                                        "/Inventory/Inventory.vbg' > /dev/null";
-            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            ASSERT_EQ(
+                testing::RunStatus({CODROVAN_PROBE, "--save-mtx", dir_->Native("saved/" + name + ".mtx"),
+                                    copy + "/Inventory/Inventory.vbg"}),
+                0)
+                << name;
         }
     }
     static void TearDownTestSuite() {
@@ -218,9 +220,9 @@ TEST_F(MainWindowTest, ChartPanesShowChartsAndTheAnalysisExportsToXml) {
     const std::string xml = dir_->Native("c.xml");
     prompts_.AnswerFile(dir_->U16("c.xml"));
     EXPECT_TRUE(window->Commands().ExportXml());
-    const std::string check =
-        "/usr/bin/python3 -c 'import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])' '" + xml + "'";
-    EXPECT_EQ(std::system(check.c_str()), 0);
+    EXPECT_EQ(testing::RunStatus({"/usr/bin/python3", "-c",
+                                  "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1])", xml}),
+              0);
     window->close();
 }
 

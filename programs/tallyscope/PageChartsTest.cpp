@@ -25,6 +25,7 @@
 #include "tallyscope/charts/ui/MetaForm.h"
 #include "tallyscope/ui/PageChartScreens.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/drawing/DrawingSurface.h"
@@ -749,15 +750,13 @@ class ScreenSite final : public PageChartSite {
 };
 
 int PictureColours(const std::string& png) {
-    const std::string command =
-        "/usr/bin/python3 -c \"import sys; from PIL import Image; "
-        "print(len(Image.open(sys.argv[1]).convert('RGB').getcolors(1 << 24)))\" '" +
-        png + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return -1;
+    const testing::ProgramRun run =
+        testing::RunProgram({"/usr/bin/python3", "-c",
+                             "import sys; from PIL import Image; "
+                             "print(len(Image.open(sys.argv[1]).convert('RGB').getcolors(1 << 24)))",
+                             png});
     int colours = -1;
-    if (std::fscanf(pipe, "%d", &colours) != 1) colours = -1;
-    ::pclose(pipe);
+    if (std::sscanf(run.output.c_str(), "%d", &colours) != 1) colours = -1;
     return colours;
 }
 
@@ -803,11 +802,11 @@ TEST_F(PageChartsTest, EveryKindDrawnByTheChartEngine) {
         ASSERT_NE(chart->GetMetafile(), nullptr) << name;
         const std::string bmp = dir_.Native(name + ".bmp"), png = dir_.Native(name + ".png");
         ASSERT_TRUE(chart->GetMetafile()->SaveBMP(FromUtf8(bmp), 450, 0, 24, true)) << name;
-        ASSERT_EQ(std::system(("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                               "Image.open(sys.argv[1]).save(sys.argv[2])\" '" +
-                               bmp + "' '" + png + "'")
-                                  .c_str()),
-                  0);
+        ASSERT_EQ(
+            testing::RunStatus(
+                {"/usr/bin/python3", "-c",
+                 "import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])", bmp, png}),
+            0);
         EXPECT_GT(PictureColours(png), 2) << name;
     }
 
@@ -1116,12 +1115,7 @@ TEST_F(PageChartsTest, OnADatabaseOfTheProbe) {
     const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory";
     dir_.MakeDir("db");
     const std::string database = dir_.Native("db/Inventory.mtx");
-    FILE* pipe = ::popen(
-        (std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database + "' '" + input + "' > /dev/null")
-            .c_str(),
-        "r");
-    ASSERT_NE(pipe, nullptr);
-    ASSERT_EQ(::pclose(pipe), 0);
+    ASSERT_EQ(testing::RunStatus({CODROVAN_PROBE, "--metrics", "--save-mtx", database, input}), 0);
     settings_.Write(u"Databases", u"Path1", dir_.U16("db"));
     Open();
     pages_->SetLastMetric(kProcLloc);

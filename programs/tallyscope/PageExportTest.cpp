@@ -30,6 +30,7 @@
 #include "tallyscope/window/PageExport.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/FormatNum.h"
@@ -156,17 +157,6 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -175,10 +165,10 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 std::string Check(const std::string& kind, const std::string& path, const std::string& extra = {}) {
-    return RunCommand(
-        "/usr/bin/python3 " +
-        testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/programs/tallyscope/tablecheck.py") + " " +
-        kind + " " + testing::ShellQuote(path) + (extra.empty() ? "" : " " + testing::ShellQuote(extra)));
+    std::vector<std::string> args{"/usr/bin/python3",
+                                  CODROVAN_SOURCE_ROOT "/programs/tallyscope/tablecheck.py", kind, path};
+    if (!extra.empty()) args.push_back(extra);
+    return testing::RunProgram(args).output;
 }
 
 class PageExportTest : public ::testing::Test {
@@ -507,10 +497,10 @@ TEST_F(PageExportTest, ChartsReportOfTheFirstPageAfterStart) {
     EXPECT_EQ(path, dir_.Native("reports/Charts.mht"));
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(launcher_.Calls().back().argv.back(), path);
-    const std::string mht = RunCommand(
-        "/usr/bin/python3 " +
-        testing::ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/tallyscope/htmlreports/tests/mhtcheck.py") +
-        " " + testing::ShellQuote(path));
+    const std::string mht =
+        testing::RunProgram(
+            {"/usr/bin/python3", CODROVAN_SOURCE_ROOT "/tallyscope/htmlreports/tests/mhtcheck.py", path})
+            .output;
     const std::vector<std::string> lines = Lines(mht);
     ASSERT_GE(lines.size(), 4u) << mht;
     EXPECT_EQ(lines[0], "type multipart/related");

@@ -22,6 +22,7 @@
 #include "tallyscope/MetricSelection.h"
 #include "tallyscope/grid/OwnerGrid.h"
 #include "tallyscope/grid/tests/RecordingGridDevice.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
@@ -573,14 +574,10 @@ TEST_F(PagesTest, ProceduresOfAProbeDatabase) {
     const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/Inventory";
     dir_.MakeDir("db");
     const std::string database = dir_.Native("db/Inventory.mtx");
-    std::string output;
-    FILE* pipe = ::popen(
-        (std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database + "' '" + input + "'").c_str(),
-        "r");
-    ASSERT_NE(pipe, nullptr);
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-    ASSERT_EQ(::pclose(pipe), 0);
+    const testing::ProgramRun probe =
+        testing::RunProgram({CODROVAN_PROBE, "--metrics", "--save-mtx", database, input});
+    ASSERT_EQ(probe.status, 0);
+    const std::string& output = probe.output;
     const QJsonArray procedures = QJsonDocument::fromJson(QByteArray::fromStdString(output))
                                       .object()["metrics"]
                                       .toObject()["procedures"]

@@ -20,20 +20,17 @@
 #include "tallyscope/General.h"
 #include "tallyscope/MTXRead.h"
 #include "tallyscope/MetricDefinitions.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
 namespace {
 
-std::string RunProbe(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
+std::string RunProbe(const std::vector<std::string>& args) {
+    const testing::ProgramRun run = testing::RunProgram(args);
+    EXPECT_EQ(run.status, 0) << args.front();
+    return run.output;
 }
 
 // The probe prints "%.6g" and whole numbers as they are; the reader's values are compared in the
@@ -70,8 +67,7 @@ class ReaderWiring : public ::testing::TestWithParam<const char*> {};
 TEST_P(ReaderWiring, EveryPrintedValueIsTheReadersValue) {
     const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + GetParam();
     const std::string database = testing::TestTempPath(BaseName(QString::fromStdString(input)) + ".mtx");
-    const std::string output =
-        RunProbe(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + database + "' '" + input + "'");
+    const std::string output = RunProbe({CODROVAN_PROBE, "--metrics", "--save-mtx", database, input});
     const QJsonObject metrics =
         QJsonDocument::fromJson(QByteArray::fromStdString(output)).object()["metrics"].toObject();
     ASSERT_EQ(metrics["saved"].toString().toStdString(), database);
@@ -176,11 +172,12 @@ TEST_P(ReaderWiring, NamesAndSeriesAreWhatTheDumpPrints) {
     const std::string input = std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + GetParam();
     const std::string database =
         testing::TestTempPath("dump-" + BaseName(QString::fromStdString(input)) + ".mtx");
-    RunProbe(std::string(CODROVAN_PROBE) + " --save-mtx '" + database + "' '" + input + "'");
+    RunProbe({CODROVAN_PROBE, "--save-mtx", database, input});
     const QJsonObject dump =
         QJsonDocument::fromJson(
-            QByteArray::fromStdString(RunProbe("/usr/bin/python3 '" + std::string(CODROVAN_SOURCE_ROOT) +
-                                               "/passes/metrics/tests/mtxdump.py' '" + database + "'")))
+            QByteArray::fromStdString(
+                RunProbe({"/usr/bin/python3",
+                          std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/mtxdump.py", database})))
             .object();
     ASSERT_TRUE(dump["digestOk"].toBool());
     // The same file with the names marked unsorted: the reader sorts the display order itself.

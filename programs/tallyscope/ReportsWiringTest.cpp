@@ -18,6 +18,7 @@
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 
@@ -31,14 +32,11 @@ class GuiEnvironment final : public ::testing::Environment {
 };
 ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
-std::string RunCommand(const std::string& command, int& status) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-    status = ::pclose(pipe);
-    return out;
+std::string RunCommand(const std::vector<std::string>& args, int& status,
+                       testing::RunOptions::Errors errors = testing::RunOptions::Errors::Inherit) {
+    const testing::ProgramRun run = testing::RunProgram(args, {.errors = errors});
+    status = run.status;
+    return run.output;
 }
 
 size_t Occurrences(const std::string& text, const std::string& what) {
@@ -51,8 +49,8 @@ TEST(ReportsWiring, TheLimitsReportOfInventoryAgainstProcedureRules) {
     const std::string folder = testing::TestTempPath("databases");
     std::filesystem::create_directories(folder);
     int status = -1;
-    RunCommand(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + folder + "/Inventory.mtx' '" +
-                   CODROVAN_SOURCE_ROOT + "/testsupport/fixtures/Inventory/Inventory.vbg' >/dev/null",
+    RunCommand({CODROVAN_PROBE, "--metrics", "--save-mtx", folder + "/Inventory.mtx",
+                CODROVAN_SOURCE_ROOT "/testsupport/fixtures/Inventory/Inventory.vbg"},
                status);
     ASSERT_EQ(status, 0);
 
@@ -101,11 +99,12 @@ TEST(ReportsWiring, TheLimitsReportOfInventoryAgainstProcedureRules) {
     EXPECT_NE(page.find("<P CLASS=\"outliers\">* = Limits based on outliers</P>\r\n"), std::string::npos);
     EXPECT_EQ(page.find("extreme outliers"), std::string::npos);
     EXPECT_NE(page.find("<P>Inventory"), std::string::npos);
-    const std::string errors = RunCommand(
-        "/usr/bin/python3 -c \"import html5lib,sys; p=html5lib.HTMLParser(); p.parse(open(sys.argv[1],'rb'));"
-        " [print(e) for e in p.errors if e[1] != 'expected-doctype-but-got-start-tag']\" '" +
-            ToUtf8(path) + "' 2>&1",
-        status);
+    const std::string errors =
+        RunCommand({"/usr/bin/python3", "-c",
+                    "import html5lib,sys; p=html5lib.HTMLParser(); p.parse(open(sys.argv[1],'rb'));"
+                    " [print(e) for e in p.errors if e[1] != 'expected-doctype-but-got-start-tag']",
+                    ToUtf8(path)},
+                   status, testing::RunOptions::Errors::WithOutput);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors, "");
 }
@@ -123,8 +122,8 @@ TEST(ReportsWiring, TheStatusReportOfInventoryAloneAndComparedWithLedger) {
     int status = -1;
     for (const std::string fixture : {"Inventory/Inventory.vbg", "Ledger/Ledger.sln"}) {
         const std::string name = fixture.substr(0, fixture.find('/'));
-        RunCommand(std::string(CODROVAN_PROBE) + " --metrics --save-mtx '" + folder + "/" + name + ".mtx' '" +
-                       CODROVAN_SOURCE_ROOT + "/testsupport/fixtures/" + fixture + "' >/dev/null",
+        RunCommand({CODROVAN_PROBE, "--metrics", "--save-mtx", folder + "/" + name + ".mtx",
+                    CODROVAN_SOURCE_ROOT "/testsupport/fixtures/" + fixture},
                    status);
         ASSERT_EQ(status, 0) << fixture;
     }
@@ -158,10 +157,10 @@ TEST(ReportsWiring, TheStatusReportOfInventoryAloneAndComparedWithLedger) {
     EXPECT_EQ(launcher.Calls()[1].argv, (std::vector<std::string>{"xdg-open", ToUtf8(compared)}));
 
     const auto read = [&status](const std::u16string& path) {
-        return Lines(RunCommand("/usr/bin/python3 '" CODROVAN_SOURCE_ROOT
-                                "/tallyscope/htmlreports/tests/mhtcheck.py' '" +
-                                    ToUtf8(path) + "' 2>&1",
-                                status));
+        return Lines(
+            RunCommand({"/usr/bin/python3", CODROVAN_SOURCE_ROOT "/tallyscope/htmlreports/tests/mhtcheck.py",
+                        ToUtf8(path)},
+                       status, testing::RunOptions::Errors::WithOutput));
     };
     // The page first, then each picture its IMG names, in the page's order, 450 pixels wide.
     const std::vector<std::string> pictures{"Histogram4140.bmp", "Histogram4001.bmp", "Histogram2001.bmp",

@@ -9,6 +9,7 @@
 #include "platform/Utf.h"
 #include "startup/FileAssociations.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 
 namespace codrovan {
 namespace {
@@ -136,7 +137,7 @@ TEST_F(FileAssociationsTest, RegistrationWritesMimeInfoAndDesktopEntries) {
             "    <glob pattern=\"*.std\"/>"),
         std::string::npos);
     EXPECT_NE(mime.find("<glob pattern=\"*.vbadoc\"/>"), std::string::npos);
-    EXPECT_EQ(std::system(("xmllint --noout '" + xml.string() + "'").c_str()), 0);
+    EXPECT_EQ(testing::RunStatus({"xmllint", "--noout", xml.string()}), 0);
 
     std::string bin = (root_ / "bin").string();
     std::string analyze = Read(data / "applications" / "codrovan-dazavaz-analyze.desktop");

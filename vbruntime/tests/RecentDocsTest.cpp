@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "vbruntime/WINDIR.h"
 
@@ -29,9 +30,8 @@ class RecentList {
     std::string Text() const { return dir.Read("data/recently-used.xbel"); }
     // xmllint, an independent reader, accepts the list as well-formed XML.
     bool WellFormed() const {
-        const std::string command =
-            "xmllint --noout '" + dir.Native("data/recently-used.xbel") + "' 2>/dev/null";
-        return std::system(command.c_str()) == 0;
+        return testing::RunStatus({"xmllint", "--noout", dir.Native("data/recently-used.xbel")},
+                                  {.errors = testing::RunOptions::Errors::Discard}) == 0;
     }
     static size_t Count(const std::string& text, std::string_view what) {
         size_t n = 0;

@@ -136,9 +136,12 @@ bool MoveCommand(std::u16string_view text, DDEOwner& owner) {
     }
     std::u16string_view rest = Trim(text);
     std::u16string file;
-    if (!rest.empty() && rest.front() == u'"')
+    if (!rest.empty() && rest.front() == u'"') {
         file = Text::Unquote(VBParse::PopStringLiteral(rest));
-    else
+        // The blanks between a quoted file and its item, which the next word takes with it when
+        // the file is unquoted: a procedure's module would begin with them and match none.
+        rest = TextView::LTrim(rest);
+    } else
         file = std::u16string(VBParse::PopFirstWord(rest));
     if (file.empty()) {
         Warn(std::u16string(kFileMissing));

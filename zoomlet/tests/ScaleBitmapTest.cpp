@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/Dib.h"
 #include "toolkit/drawing/ScalePict.h"
@@ -207,10 +208,6 @@ BitmapHandle LoadBmp(const std::string& path) {
     return DibFromPacked(file.data() + 14, infoSize, file.data() + offset, file.size() - offset);
 }
 
-int Shell(const std::string& command) {
-    return std::system(command.c_str());
-}
-
 // The logo and a noisy gradient, at 24 and 32 bits, scaled to four sizes and saved as BMP files;
 // an independent script recomputes every byte and compares it with the exact area mean.
 TEST(ScaleBitmap, RealImagesMatchAnIndependentComputation) {
@@ -218,14 +215,15 @@ TEST(ScaleBitmap, RealImagesMatchAnIndependentComputation) {
         std::filesystem::temp_directory_path() / ("zoomlet-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string tests = std::string(CODROVAN_SOURCE_ROOT) + "/zoomlet/tests/";
-    ASSERT_EQ(Shell("/usr/bin/python3 " + tests + "make-images.py " + folder.string()), 0);
+    ASSERT_EQ(testing::RunStatus({"/usr/bin/python3", tests + "make-images.py", folder.string()}), 0);
     for (std::string name : {"logo24", "logo32", "noise24", "noise32"}) {
         const int32_t bits = name.ends_with("32") ? 32 : 24;
         BitmapHandle source = LoadBmp((folder / (name + ".bmp")).string());
         ASSERT_TRUE(source) << name;
         ASSERT_EQ(source->Width(), 640);
         ASSERT_EQ(source->BitsPerPixel(), bits);
-        std::string scaled;
+        std::vector<std::string> check{"/usr/bin/python3", tests + "check-scaled.py",
+                                       (folder / (name + ".bmp")).string()};
         for (auto [w, h] :
              std::vector<std::pair<int32_t, int32_t>>{{427, 320}, {213, 160}, {40, 30}, {639, 479}}) {
             std::unique_ptr<BitmapHandle> result = Scale(source, w, h, bits);
@@ -236,12 +234,9 @@ TEST(ScaleBitmap, RealImagesMatchAnIndependentComputation) {
             ASSERT_TRUE(bitmap.SetBits(data, (*result)->Stride()));
             const std::filesystem::path out = folder / (name + "-" + std::to_string(w) + ".bmp");
             ASSERT_TRUE(bitmap.Save(FromUtf8(out.string()))) << out;
-            scaled += " " + out.string();
+            check.push_back(out.string());
         }
-        EXPECT_EQ(Shell("/usr/bin/python3 " + tests + "check-scaled.py " +
-                        (folder / (name + ".bmp")).string() + scaled),
-                  0)
-            << name;
+        EXPECT_EQ(testing::RunStatus(check), 0) << name;
     }
     std::filesystem::remove_all(folder);
 }

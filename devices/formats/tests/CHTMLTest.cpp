@@ -18,6 +18,7 @@
 #include "devices/formats/tests/TempFolder.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RunProgram.h"
 #include "vbruntime/PROFILE32.h"
 #include "vbruntime/Symbols.h"
 
@@ -426,15 +427,8 @@ TEST_F(HTMLTest, AReportIsAppendedBeforeTheClosingTagsInTheFilesEncoding) {
 // The bytes iconv makes of an ASCII text in an encoding (with its byte-order mark).
 std::string Iconv(const std::string& text, const std::string& encoding, const TempFolder& temp) {
     temp.Write("iconv-in.txt", text);
-    std::string out;
-    const std::string command =
-        "/usr/bin/iconv -f UTF-8 -t " + encoding + " '" + temp.Native("iconv-in.txt") + "'";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+    return testing::RunProgram({"/usr/bin/iconv", "-f", "UTF-8", "-t", encoding, temp.Native("iconv-in.txt")})
+        .output;
 }
 
 TEST_F(HTMLTest, AUTF16FileIsNotAppendedToAndTheReportGoesToTheScreen) {

@@ -8,18 +8,13 @@
 #include <string>
 
 #include "devices/formats/FontData.h"
+#include "testsupport/RunProgram.h"
 
 namespace codrovan {
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+std::string Output(const std::vector<std::string>& args) {
+    return testing::RunProgram(args).output;
 }
 
 TEST(FontDataTest, WidthOfTheWidestLineAndHeightOfAllLines) {
@@ -86,7 +81,8 @@ TEST(FontDataTest, CharacterSetKeptOnlyWhereTheFaceCoversItsLanguage) {
     FontData latin;
     ASSERT_TRUE(latin.SetFont2(u"Arial", 12));
     EXPECT_EQ(latin.CharSet(), 0);
-    if (!Output("fc-list :lang=ja family").empty()) GTEST_SKIP() << "a Japanese face is installed here";
+    if (!Output({"fc-list", ":lang=ja", "family"}).empty())
+        GTEST_SKIP() << "a Japanese face is installed here";
     FontData japanese;
     ASSERT_TRUE(japanese.SetFont2(u"Arial", 12, false, false, false, false, 128));
     EXPECT_EQ(japanese.CharSet(), 0);
@@ -165,12 +161,13 @@ TEST(FontDataTest, WithoutAFontEveryMetricIsZero) {
 TEST(FontDataTest, AscentAndDescentAreTheWindowsValuesOfTheFile) {
     for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "DejaVu Sans"}) {
         SCOPED_TRACE(family);
-        const std::string file = Output(std::string("fc-match -f '%{file}' '") + family + "'");
+        const std::string file = Output({"fc-match", "-f", "%{file}", family});
         ASSERT_FALSE(file.empty());
-        const std::string values = Output(
-            "/usr/bin/python3 -c \"import sys; from fontTools.ttLib import TTFont; t = TTFont(sys.argv[1]); "
-            "o = t['OS/2']; print(o.usWinAscent, o.usWinDescent, t['head'].unitsPerEm)\" '" +
-            file + "'");
+        const std::string values =
+            Output({"/usr/bin/python3", "-c",
+                    "import sys; from fontTools.ttLib import TTFont; t = TTFont(sys.argv[1]); "
+                    "o = t['OS/2']; print(o.usWinAscent, o.usWinDescent, t['head'].unitsPerEm)",
+                    file});
         int ascent = 0, descent = 0, unitsPerEm = 0;
         ASSERT_EQ(std::sscanf(values.c_str(), "%d %d %d", &ascent, &descent, &unitsPerEm), 3) << values;
         FontData font;

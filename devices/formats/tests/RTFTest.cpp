@@ -19,6 +19,7 @@
 #include "platform/CodePage.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedServices.h"
 #include "vbruntime/Colors.h"
 #include "vbruntime/ReportClock.h"
@@ -185,16 +186,11 @@ TEST_F(RTFTest, AFontTableHoldsAHundredFonts) {
     EXPECT_NE(rtf.find("{\\fs22\\b\\cf1\\keepn\r\nh"), std::string::npos) << rtf.substr(rtf.size() - 600);
 }
 
-// unrtf's HTML of an RTF file (the test's own path, no shell words in it).
+// unrtf's HTML of an RTF file.
 std::string UnrtfHtml(const std::string& path) {
-    std::string out;
-    const std::string command = "/usr/bin/unrtf --html '" + path + "' 2>/dev/null";
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+    return testing::RunProgram({"/usr/bin/unrtf", "--html", path},
+                               {.errors = testing::RunOptions::Errors::Discard})
+        .output;
 }
 
 // The small documents of the golden files, written through the facade at base size 10.

@@ -21,6 +21,7 @@
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
@@ -210,7 +211,8 @@ TEST(XMessageFormControllerTest, SavingByFilterAndCancelling) {
     EXPECT_EQ(plain.find('\r'), std::string::npos);
     // An independent reader takes the RTF file.
     const std::string out = folder.Path() + "/unrtf.txt";
-    ASSERT_EQ(std::system(("unrtf --text '" + folder.Path() + "/r.rtf' > '" + out + "' 2>/dev/null").c_str()),
+    ASSERT_EQ(testing::RunStatus({"unrtf", "--text", folder.Path() + "/r.rtf"},
+                                 {.errors = testing::RunOptions::Errors::Discard, .outputFile = out}),
               0);
     EXPECT_NE(ReadFile(out).find("Stock"), std::string::npos);
     // The PDF filter reports by itself; a cancelled dialog writes nothing.

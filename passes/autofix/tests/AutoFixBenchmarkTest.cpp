@@ -4,8 +4,6 @@
 // statements gets rule 54, a trailing comment 209, a Call 58, a single-line If 55, an empty string
 // literal 70.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,24 +19,12 @@
 #include "tables/rules/RuleNumbers.h"
 #include "tables/tests/TableBuilder.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/RunProgram.h"
 #include "vbruntime/ExtFileread.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
-
-bool Generate(const std::string& folder) {
-    const std::string script = std::string(CODROVAN_SOURCE_ROOT) + "/tools/generate-large-project.py";
-    std::vector<std::string> args = {"python3", script, folder, "1000000"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "python3", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // The rules a statement would carry.
 void ProblemsOf(std::u16string_view statement, std::vector<int32_t>& rules) {
@@ -57,7 +43,7 @@ void ProblemsOf(std::u16string_view statement, std::vector<int32_t>& rules) {
 TEST(AutoFixBenchmark, GeneratedProjectRewritten) {
     const std::string folder = (std::filesystem::temp_directory_path() / "codrovan-autofix-bench").string();
     std::filesystem::remove_all(folder);
-    ASSERT_TRUE(Generate(folder));
+    ASSERT_EQ(testing::GenerateLargeProject(folder, 1000000), 0);
 
     testing::TableBuilder tables;
     Problems::CreateNew();

@@ -2,7 +2,6 @@
 // Writing metrics databases in tests and reading them back with the independent reader
 // (passes/metrics/tests/mtxdump.py, run with python3).
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "passes/metrics/MetricSave.h"
 #include "platform/Utf.h"
 #include "tables/metricdata/CStats.h"
+#include "testsupport/RunProgram.h"
 #include "vbruntime/DateFunc.h"
 
 namespace codrovan::testing {
@@ -51,12 +51,6 @@ inline void WriteClasses(MetricSave& writer, const std::vector<MtxClass>& classe
         }
 }
 
-inline std::string ShellQuote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 // Runs the independent reader on a database: 0 when the dump contains `expectedJson`, 1 when it
 // differs (the difference is printed), 2 when the file is cut short.
 inline int ReadBack(const std::string& file, const std::string& expectedJson) {
@@ -64,12 +58,12 @@ inline int ReadBack(const std::string& file, const std::string& expectedJson) {
     const std::string expectFile =
         std::string(tmp && *tmp ? tmp : "/tmp") + "/mtx-expected-" + std::to_string(::getpid()) + ".json";
     std::ofstream(expectFile, std::ios::binary) << expectedJson;
-    const std::string command =
-        "python3 " + ShellQuote(std::string(CODROVAN_SOURCE_ROOT) + "/passes/metrics/tests/mtxdump.py") +
-        " " + ShellQuote(file) + " --expect @" + ShellQuote(expectFile);
-    const int status = std::system(command.c_str());
+    const ProgramRun run =
+        RunProgram({"/usr/bin/python3", CODROVAN_SOURCE_ROOT "/passes/metrics/tests/mtxdump.py", file,
+                    "--expect", "@" + expectFile});
+    std::fputs(run.output.c_str(), stdout);
     std::remove(expectFile.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run.status;
 }
 
 }  // namespace codrovan::testing

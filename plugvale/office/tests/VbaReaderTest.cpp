@@ -18,6 +18,7 @@
 #include "plugvale/office/VbaCompression.h"
 #include "plugvale/office/VbaDocument.h"
 #include "plugvale/office/VbaRecords.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 
 namespace codrovan {
@@ -44,17 +45,13 @@ std::string ToHex(std::string_view bytes) {
     return out;
 }
 
-// Runs a command with the bytes as its standard input and gives its standard output.
-std::string Pipe(const std::string& command, const std::string& input) {
+// Runs a program with the bytes as its standard input and gives its standard output.
+std::string Pipe(const std::vector<std::string>& args, const std::string& input) {
     const std::string in = testing::TestTempPath("pipe-input");
     std::ofstream(in, std::ios::binary) << input;
-    FILE* pipe = popen((command + " < '" + in + "'").c_str(), "r");
-    std::string out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return out;
+    const testing::ProgramRun run = testing::RunProgram(args, {.input = in});
+    EXPECT_EQ(run.status, 0) << args[1];
+    return run.output;
 }
 
 int ErrorOf(const std::function<void()>& call, std::string* description = nullptr) {
@@ -92,7 +89,7 @@ TEST(VbaCompression, TextCompressedByTheIndependentWriterReadsBack) {
     }
     for (std::size_t size : {0u, 1u, 4095u, 4096u, 4097u, 8192u}) {
         const std::string text = source.substr(0, size);
-        const std::string container = Pipe("/usr/bin/python3 " + kTools + "/vbadump.py --compress", text);
+        const std::string container = Pipe({"/usr/bin/python3", kTools + "/vbadump.py", "--compress"}, text);
         EXPECT_EQ(VbaCompression::Decompress(container), text) << size;
     }
     // A chunk stored raw: 4096 bytes after a header without the compressed flag.
@@ -126,11 +123,10 @@ TEST(VbaCompression, DamagedContainersRaise321) {
 TEST(VbaRecords, ProtectionValuesDecryptForEverySeed) {
     // Written by vbadump.encrypt with the seeds 0x10, 0x12, 0x14, 0x4E (ignored bytes 0 to 3).
     const std::string script =
-        "import sys; sys.path.insert(0, '" + kTools +
-        "'); import vbadump as v; "
+        "import sys; sys.path.insert(0, sys.argv[1]); import vbadump as v; "
         "print(' '.join(v.encrypt(bytes.fromhex(d), s, '{8A6F2B1E-3C4D-4E5F-9A0B-1C2D3E4F5A6B}') "
         "for s in (0x10, 0x12, 0x14, 0x4E) for d in ('00000000', '00', 'ff')))";
-    std::istringstream values(Pipe("/usr/bin/python3 -c \"" + script + "\"", ""));
+    std::istringstream values(Pipe({"/usr/bin/python3", "-c", script, kTools}, ""));
     const char* expected[] = {"00000000", "00", "ff"};
     int n = 0;
     for (std::string value; values >> value; ++n) {
@@ -248,9 +244,8 @@ TEST(VbaDocument, EveryFixtureReadsAsTheIndependentReaderReadsIt) {
     for (const auto& c : cases) {
         const std::string json = testing::TestTempPath("facade.json");
         std::ofstream(json, std::ios::binary) << FacadeJson(kFixtures + "/" + c.file, c.host);
-        const std::string diff = Pipe(
-            "/usr/bin/python3 " + kTools + "/compare.py '" + json + "' '" + kFixtures + "/" + c.file + "'",
-            "");
+        const std::string diff =
+            Pipe({"/usr/bin/python3", kTools + "/compare.py", json, kFixtures + "/" + c.file}, "");
         EXPECT_EQ(diff, "") << c.file;
     }
 }
@@ -448,7 +443,7 @@ TEST(VbaRecords, ModuleRecordsPastTheirCountAreRefused) {
 // one budget, so the project is refused once the budget is spent rather than inflating per record.
 TEST(VbaDocument, ModulesInflatingPastTheProjectsBudgetAreRefused) {
     const std::string out = testing::TestTempPath("hostile-vba");
-    const std::string made = Pipe("/usr/bin/python3 " + kTools + "/make-hostile.py '" + out + "'", "");
+    const std::string made = Pipe({"/usr/bin/python3", kTools + "/make-hostile.py", out}, "");
     ASSERT_NE(made.find("Bomb.bin"), std::string::npos) << made;
     std::string description;
     EXPECT_EQ(ErrorOf([&] { VbaDocument::Read(FromUtf8(out + "/Bomb.bin")); }, &description), 321);

@@ -7,6 +7,7 @@
 #include "readers/projects/XMLReader.h"
 #include "readers/projects/XMLWriter.h"
 #include "readers/projects/tests/ReaderTestSupport.h"
+#include "testsupport/RunProgram.h"
 
 namespace codrovan {
 
@@ -49,7 +50,7 @@ TEST(XMLWriter, ChangingOneIncludeRewritesOnlyThatTagAndTheDeclaration) {
     Replace(expected, u"<Compile Include=\"MainForm.vb\">", u"<Compile Include='Forms\\MainForm.vb'>");
     EXPECT_EQ(ReadUtf16File(out), expected);
     // The result is well-formed for an independent reader.
-    EXPECT_EQ(std::system(("xmllint --noout '" + out + "'").c_str()), 0);
+    EXPECT_EQ(testing::RunStatus({"xmllint", "--noout", out}), 0);
 }
 
 TEST(XMLWriter, UnchangedDocumentGetsOnlyANewDeclaration) {

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
@@ -21,6 +23,7 @@
 #include "tallyscope/charts/ui/MetaView.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/TestHost.h"
@@ -33,20 +36,24 @@
 namespace codrovan {
 namespace {
 
-std::string Shell(const std::string& command, int* status = nullptr) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        const int s = ::pclose(pipe);
-        if (status) *status = s;
-    }
-    return out;
+std::string ReadText(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What a program writes, standard output and standard error together.
+std::string Output(const std::vector<std::string>& args, int* status = nullptr) {
+    const testing::ProgramRun run =
+        testing::RunProgram(args, {.errors = testing::RunOptions::Errors::WithOutput});
+    if (status) *status = run.status;
+    return run.output;
 }
 
 std::string Picture(const std::string& file) {
-    return Shell("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                 "'); im.load(); print(im.format, im.size)\" 2>&1");
+    return Output({"/usr/bin/python3", "-c",
+                   "import sys; from PIL import Image; im = Image.open(sys.argv[1]); im.load(); "
+                   "print(im.format, im.size)",
+                   file});
 }
 
 class ScriptedFileDialog final : public FileDialogBackend {
@@ -136,16 +143,17 @@ TEST(MetaViewWidget, SavingWritesTheFormatOfTheChosenFilter) {
     const std::string comment = ToUtf8(chart->GetMetafile()->GetMetafileObject()->Description());
     ASSERT_FALSE(comment.empty());
     // giftext shows the comment sixteen characters a row; the whole of it is in the file.
-    const std::string text = Shell("giftext '" + gif + "'");
+    const std::string text = Output({"giftext", gif});
     EXPECT_NE(text.find("GIF89 comment"), std::string::npos) << text;
     EXPECT_NE(text.find(comment.substr(0, 16)), std::string::npos) << text;
-    EXPECT_NE(Shell("cat '" + gif + "'").find(comment), std::string::npos);
+    EXPECT_NE(ReadText(gif).find(comment), std::string::npos);
     int status = -1;
-    Shell("wmf2svg '" + wmf + "' > '" + wmf + ".svg' 2>&1", &status);
+    status = testing::RunStatus(
+        {"wmf2svg", wmf}, {.errors = testing::RunOptions::Errors::WithOutput, .outputFile = wmf + ".svg"});
     EXPECT_EQ(status, 0);
-    Shell("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1", &status);
+    Output({"emf2svg-conv", "-i", emf, "-o", emf + ".svg"}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_NE(Shell("cat '" + emf + ".svg'").find("Lines per module"), std::string::npos);
+    EXPECT_NE(ReadText(emf + ".svg").find("Lines per module"), std::string::npos);
     ASSERT_EQ(dialog.calls.size(), 6u);
     EXPECT_EQ(dialog.calls[1].filterIndex, 3);
     EXPECT_EQ(dialog.calls[5].filterIndex, 2);
@@ -300,9 +308,9 @@ TEST(MetaViewWidget, PrintingGoesToThePrinterOfTheDialog) {
     QPointer<MetaForm> form = new MetaForm;
     form->Display(chart->GetMetafile());
     QTest::keyClick(form, Qt::Key_P, Qt::ControlModifier);
-    const std::string text = Shell("pdftotext '" + pdf + "' -");
+    const std::string text = Output({"pdftotext", pdf, "-"});
     EXPECT_NE(text.find("Lines per module"), std::string::npos) << text;
-    EXPECT_NE(Shell("pdfinfo '" + pdf + "'").find("Pages:           1"), std::string::npos);
+    EXPECT_NE(Output({"pdfinfo", pdf}).find("Pages:           1"), std::string::npos);
     form->close();
 }
 

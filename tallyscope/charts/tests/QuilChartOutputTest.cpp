@@ -13,6 +13,7 @@
 #include "tallyscope/charts/tests/QuilChartInside.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ReadBack.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/drawing/Bitmap.h"
 
@@ -26,20 +27,11 @@ class GuiEnvironment final : public ::testing::Environment {
 };
 ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-};
+using RunResult = testing::ProgramRun;
 
-RunResult RunCommand(const std::string& command) {
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    r.status = ::pclose(pipe);
-    return r;
+// What a program writes, standard output and standard error together.
+RunResult RunCommand(const std::vector<std::string>& args) {
+    return testing::RunProgram(args, {.errors = testing::RunOptions::Errors::WithOutput});
 }
 
 std::string ReadText(const std::string& file) {
@@ -131,8 +123,8 @@ TEST(QuilChartOutput, ADrawnChartSavesPicturesThatOtherProgramsRead) {
 
     const std::string emf = testing::TestTempPath("chart.emf");
     ASSERT_TRUE(chart.GetMetafile()->SaveEMF(FromUtf8(emf)));
-    RunResult converted = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
-    ASSERT_EQ(converted.status, 0) << converted.out;
+    RunResult converted = RunCommand({"emf2svg-conv", "-i", emf, "-o", emf + ".svg"});
+    ASSERT_EQ(converted.status, 0) << converted.output;
     const std::string svg = ReadText(emf + ".svg");
     EXPECT_NE(svg.find("Lines of code"), std::string::npos);
     EXPECT_NE(svg.find("Footer text"), std::string::npos);
@@ -140,8 +132,8 @@ TEST(QuilChartOutput, ADrawnChartSavesPicturesThatOtherProgramsRead) {
 
     const std::string wmf = testing::TestTempPath("chart.wmf");
     ASSERT_TRUE(chart.SaveWMF(FromUtf8(wmf), 0));
-    converted = RunCommand("wmf2svg -o '" + wmf + ".svg' '" + wmf + "' 2>&1");
-    EXPECT_EQ(converted.status, 0) << converted.out;
+    converted = RunCommand({"wmf2svg", "-o", wmf + ".svg", wmf});
+    EXPECT_EQ(converted.status, 0) << converted.output;
 
     // Played into a square target the picture keeps its proportions from the top left corner.
     Bitmap target;

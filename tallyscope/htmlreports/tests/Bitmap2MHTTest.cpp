@@ -14,6 +14,7 @@
 #include "tallyscope/htmlreports/Bitmap2MHT.h"
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "vbruntime/MHTSaver.h"
 #include "vbruntime/TempFile.h"
@@ -35,16 +36,6 @@ std::set<std::string> FilesBelow(const std::string& folder) {
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         if (!it->is_directory()) files.insert(it->path().string());
     return files;
-}
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
 }
 
 std::shared_ptr<CStats> Values(const std::vector<double>& values) {
@@ -77,14 +68,17 @@ TEST(Bitmap2MHT, AChartDecodesFromTheArchiveAndNothingIsLeftBehind) {
         u"<HTML><BODY><IMG SRC=\"MetricBarChart1.bmp\" WIDTH=\"450\" /></BODY></HTML>", u"", u"text/html"));
     ASSERT_TRUE(archive.Done(false));
 
-    const std::string decoded = RunCommand(
-        "/usr/bin/python3 -c \"import email,io,sys; from PIL import Image\n"
-        "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
-        "for p in m.walk():\n"
-        "    if p.get_content_type() == 'image/bmp':\n"
-        "        im = Image.open(io.BytesIO(p.get_payload(decode=True))); im.load()\n"
-        "        print(p['Content-Location'], im.format, im.size)\n\" '" +
-        path + "' 2>&1");
+    const std::string decoded =
+        testing::RunProgram({"/usr/bin/python3", "-c",
+                             "import email,io,sys; from PIL import Image\n"
+                             "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+                             "for p in m.walk():\n"
+                             "    if p.get_content_type() == 'image/bmp':\n"
+                             "        im = Image.open(io.BytesIO(p.get_payload(decode=True))); im.load()\n"
+                             "        print(p['Content-Location'], im.format, im.size)\n",
+                             path},
+                            {.errors = testing::RunOptions::Errors::WithOutput})
+            .output;
     EXPECT_EQ(decoded, "MetricBarChart1.bmp BMP (450, " + std::to_string(picture->Height()) + ")\n");
 
     std::set<std::string> tempAfter = FilesBelow(temp);

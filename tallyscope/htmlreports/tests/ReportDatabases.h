@@ -15,6 +15,7 @@
 #include "tallyscope/MetricRead.h"
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "vbruntime/TempFile.h"
 
@@ -113,17 +114,13 @@ class ReportCatalogue {
 // html5lib's parse errors of a page, one a line, the missing DOCTYPE aside (the viewer's pages
 // start with HTML as they always did); "" when it parses cleanly.
 inline std::string Html5libErrors(const std::string& path) {
-    const std::string command =
-        "/usr/bin/python3 -c \"import html5lib,sys; p=html5lib.HTMLParser(); p.parse(open(sys.argv[1],'rb'));"
-        " [print(e) for e in p.errors if e[1] != 'expected-doctype-but-got-start-tag']\" '" +
-        path + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        if (::pclose(pipe) != 0) out += "(python3 failed)";
-    }
-    return out;
+    const ProgramRun run =
+        RunProgram({"/usr/bin/python3", "-c",
+                    "import html5lib,sys; p=html5lib.HTMLParser(); p.parse(open(sys.argv[1],'rb'));"
+                    " [print(e) for e in p.errors if e[1] != 'expected-doctype-but-got-start-tag']",
+                    path},
+                   {.errors = RunOptions::Errors::WithOutput});
+    return run.Ok() ? run.output : run.output + "(python3 failed)";
 }
 
 // The tests' reports go to "Tallyscope reports" in the test's temporary folder: made where

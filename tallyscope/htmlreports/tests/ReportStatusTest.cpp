@@ -14,6 +14,7 @@
 #include "tallyscope/htmlreports/MetricRetriever.h"
 #include "tallyscope/htmlreports/ReportMetrics.h"
 #include "tallyscope/htmlreports/tests/ReportDatabases.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "vbruntime/MHTSaver.h"
 
@@ -32,15 +33,10 @@ std::string ReadFile(const std::u16string& path) {
 
 // What tests/mhtcheck.py finds in an archive, one item a line.
 std::vector<std::string> ArchiveItems(const std::u16string& path) {
-    const std::string command = "/usr/bin/python3 '" CODROVAN_SOURCE_ROOT
-                                "/tallyscope/htmlreports/tests/mhtcheck.py' '" +
-                                ToUtf8(path) + "' 2>&1";
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        if (::pclose(pipe) != 0) out += "(python3 failed)\n";
-    }
+    const testing::ProgramRun run = testing::RunProgram(
+        {"/usr/bin/python3", CODROVAN_SOURCE_ROOT "/tallyscope/htmlreports/tests/mhtcheck.py", ToUtf8(path)},
+        {.errors = testing::RunOptions::Errors::WithOutput});
+    const std::string out = run.Ok() ? run.output : run.output + "(python3 failed)\n";
     std::vector<std::string> items;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) items.push_back(line);

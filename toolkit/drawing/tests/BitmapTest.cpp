@@ -7,6 +7,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/DIBColorInfo.h"
@@ -25,10 +26,13 @@ std::string Pillow(const std::string& file, const std::vector<std::pair<int, int
     std::string list;
     for (auto [x, y] : points) list += "(" + std::to_string(x) + "," + std::to_string(y) + "),";
     RunResult r =
-        RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                   "'); print(im.format, im.size, im.info.get('compression')); im = im.convert('RGB'); "
-                   "print(*[im.getpixel(p) for p in [" +
-                   list + "]])\" 2>&1");
+        RunCommand({"/usr/bin/python3", "-c",
+                    "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                    "print(im.format, im.size, im.info.get('compression')); im = im.convert('RGB'); "
+                    "print(*[im.getpixel(p) for p in [" +
+                        list + "]])",
+                    file},
+                   true);
     return r.out;
 }
 
@@ -83,10 +87,8 @@ TEST(BitmapTest, RleModesSaveCompressedFilesReadersDecode) {
                   "BMP (21, 10) " + std::to_string(c.compression) +
                       "\n(255, 255, 255) (255, 0, 0) (255, 0, 0) (255, 255, 255) (0, 0, 255) (0, 0, 255) "
                       "(255, 255, 255) (255, 255, 255)\n");
-        RunResult id = RunCommand(
-            "/usr/bin/identify -format '%[compression] %[pixel:p{3,2}] %[pixel:p{19,9}] "
-            "%[pixel:p{20,9}]' '" +
-            file + "'");
+        RunResult id = RunCommand({"/usr/bin/identify", "-format",
+                                   "%[compression] %[pixel:p{3,2}] %[pixel:p{19,9}] %[pixel:p{20,9}]", file});
         EXPECT_EQ(id.status, 0);
         EXPECT_EQ(id.out, std::string(c.identify) + " srgb(255,0,0) srgb(0,0,255) srgb(255,255,255)");
     }

@@ -8,6 +8,7 @@
 
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/EmfRecorder.h"
 #include "toolkit/drawing/GIFSaver.h"
@@ -66,10 +67,10 @@ GifFile Saved(const StdPicture& picture, const std::string& name, const std::u16
 
 // The picture as Pillow decodes it: 0xRRGGBB per pixel from the top left.
 std::vector<uint32_t> PillowPixels(const std::string& path) {
-    RunResult r = RunCommand(
-        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-        "print(im.convert('RGB').tobytes().hex())\" '" +
-        path + "'");
+    RunResult r = RunCommand({"/usr/bin/python3", "-c",
+                              "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                              "print(im.convert('RGB').tobytes().hex())",
+                              path});
     std::vector<uint32_t> out;
     for (size_t i = 0; i + 6 <= r.out.size() && r.out[i] != '\n'; i += 6) {
         out.push_back(static_cast<uint32_t>(std::stoul(r.out.substr(i, 6), nullptr, 16)));
@@ -243,7 +244,7 @@ TEST(GIFSaverTest, HeaderFollowsTransparencyAndComment) {
     gif = Saved(picture, "long.gif", std::u16string(300, u'c'));
     ASSERT_EQ(gif.extensions.size(), 1u);
     EXPECT_EQ(gif.extensions[0].blocks, (std::vector<size_t>{254, 46}));
-    RunResult text = RunCommand("giftext '" + Out("long.gif") + "' 2>&1");
+    RunResult text = RunCommand({"giftext", Out("long.gif")}, true);
     EXPECT_NE(text.out.find("GIF89 comment"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("cccccccccccccccc"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("terminated normally"), std::string::npos) << text.out;

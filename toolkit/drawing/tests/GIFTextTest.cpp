@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/drawing/GIFText.h"
 #include "toolkit/drawing/tests/GifReader.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
@@ -70,7 +71,7 @@ TEST(GIFTextTest, CommentsAppendedReadersSeeThem) {
         EXPECT_EQ(read.comments[read.comments.size() - 2], "Diagram - Codrovan 1.0");
         EXPECT_EQ(read.comments.back(), std::string(255, 'y'));
         EXPECT_EQ(read.extensions.back().blocks, (std::vector<size_t>{254, 1}));
-        RunResult text = RunCommand("giftext '" + path + "' 2>&1");
+        RunResult text = RunCommand({"giftext", path}, true);
         EXPECT_NE(text.out.find("terminated normally"), std::string::npos) << text.out;
         EXPECT_NE(text.out.find("Diagram - Codrov"), std::string::npos) << text.out;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/drawing/EnhMetafile.h"
 
@@ -30,29 +31,38 @@ class GuiEnvironment final : public ::testing::Environment {
 };
 inline ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
-// Standard output of a command and its exit status.
+// Standard output of a program (with its standard error where asked) and its exit status.
 struct RunResult {
     int status = -1;
     std::string out;
 };
 
-inline RunResult RunCommand(const std::string& command) {
-    RunResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    r.status = ::pclose(pipe);
-    return r;
+inline RunResult RunCommand(const std::vector<std::string>& args, bool withErrors = false) {
+    const testing::ProgramRun run =
+        testing::RunProgram(args, {.errors = withErrors ? testing::RunOptions::Errors::WithOutput
+                                                        : testing::RunOptions::Errors::Inherit});
+    return {run.status, run.output};
 }
 
 // libwmf's converter reads a Windows metafile file we wrote; machines without it (it is not
 // installed everywhere) leave the check out.
 inline void ExpectWmf2svgReads(const std::string& file) {
-    if (RunCommand("command -v wmf2svg >/dev/null").status != 0) return;
-    RunResult r = RunCommand("wmf2svg -o '" + file + ".svg' '" + file + "' 2>&1");
+    if (RunCommand({"/bin/sh", "-c", "command -v wmf2svg"}).status != 0) return;
+    RunResult r = RunCommand({"wmf2svg", "-o", file + ".svg", file}, true);
     EXPECT_EQ(r.status, 0) << file << ": " << r.out;
+}
+
+// emf2svg-conv, an independent reader, converts an EMF file we wrote to `svg` (FILE.svg when
+// empty); its messages in `out`.
+inline RunResult EmfToSvg(const std::string& emf, const std::string& svg = {}) {
+    return RunCommand({"emf2svg-conv", "-i", emf, "-o", svg.empty() ? emf + ".svg" : svg}, true);
+}
+
+// A Python program with its arguments (sys.argv[1:]); what it writes, errors included.
+inline std::string Python(const std::string& code, const std::vector<std::string>& args = {}) {
+    std::vector<std::string> all{"/usr/bin/python3", "-c", code};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunCommand(all, true).out;
 }
 
 inline void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -7,6 +7,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
 #include "toolkit/drawing/Bitmap.h"
@@ -44,7 +45,7 @@ void Draw(Metafile& m, double widthMM, double heightMM, const std::u16string& ap
 }
 
 void ExpectEmfReadable(const std::string& file) {
-    RunResult c = RunCommand("emf2svg-conv -i '" + file + "' -o '" + file + ".svg' 2>&1");
+    RunResult c = EmfToSvg(file);
     EXPECT_EQ(c.status, 0) << c.out;
 }
 
@@ -167,8 +168,11 @@ TEST(MetafileOutputTest, SizesAndPlaying) {
     m.Play(*b.hDC(), 0, 0, 100, 100, false);
     std::string file = Temp("played.bmp");
     ASSERT_TRUE(b.Save(FromUtf8(file)));
-    RunResult r = RunCommand("/usr/bin/python3 -c \"from PIL import Image, ImageOps; im = Image.open('" +
-                             file + "').convert('RGB'); print(ImageOps.invert(im).getbbox())\"");
+    RunResult r = RunCommand(
+        {"/usr/bin/python3", "-c",
+         "import sys; from PIL import Image, ImageOps; im = Image.open(sys.argv[1]).convert('RGB'); "
+         "print(ImageOps.invert(im).getbbox())",
+         file});
     EXPECT_EQ(r.out, "(0, 0, 101, 51)\n");
 
     std::unique_ptr<Bitmap> made = m.MakeBitmap(200, 0);
@@ -189,8 +193,10 @@ TEST(MetafileOutputTest, SizesAndPlaying) {
 
     std::string bmp = Temp("drawing.bmp");
     ASSERT_TRUE(m.SaveBMP(FromUtf8(bmp), 0, 0, 24));
-    r = RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + bmp +
-                   "').convert('RGB'); print(im.size, im.getpixel((10, 10)))\"");
+    r = RunCommand({"/usr/bin/python3", "-c",
+                    "import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+                    "print(im.size, im.getpixel((10, 10)))",
+                    bmp});
     EXPECT_EQ(r.out, "(378, 189) (255, 0, 0)\n");
 }
 
@@ -300,23 +306,22 @@ namespace {
 // adds up to the file, the last record is EOF, and the functions in order.
 std::string ReadPlaceable(const std::string& file) {
     RunResult r =
-        RunCommand("/usr/bin/python3 - '" + file +
-                   "' <<'PY'\n"
-                   "import struct, sys\n"
-                   "from PIL import Image\n"
-                   "im = Image.open(sys.argv[1])\n"
-                   "print(im.format, im.info.get('wmf_bbox'), getattr(im, '_inch', None), im.size)\n"
-                   "b = open(sys.argv[1], 'rb').read()[22:]\n"
-                   "t, hs, v, size, objs, maxr, _ = struct.unpack('<HHHIHIH', b[:18])\n"
-                   "at, funcs = 18, []\n"
-                   "while at < len(b):\n"
-                   "    n, f = struct.unpack('<IH', b[at:at + 6])\n"
-                   "    assert n >= 3 and n <= maxr, (n, maxr)\n"
-                   "    funcs.append(f)\n"
-                   "    at += 2 * n\n"
-                   "print(size * 2 == len(b), at == len(b), funcs[-1] == 0, b'Gr\\xfc\\xdfe \\x80' in b, ' "
-                   "'.join('%04X' % f for f in sorted(set(funcs))))\n"
-                   "PY\n");
+        RunCommand({"/usr/bin/python3", "-c",
+                    "import struct, sys\n"
+                    "from PIL import Image\n"
+                    "im = Image.open(sys.argv[1])\n"
+                    "print(im.format, im.info.get('wmf_bbox'), getattr(im, '_inch', None), im.size)\n"
+                    "b = open(sys.argv[1], 'rb').read()[22:]\n"
+                    "t, hs, v, size, objs, maxr, _ = struct.unpack('<HHHIHIH', b[:18])\n"
+                    "at, funcs = 18, []\n"
+                    "while at < len(b):\n"
+                    "    n, f = struct.unpack('<IH', b[at:at + 6])\n"
+                    "    assert n >= 3 and n <= maxr, (n, maxr)\n"
+                    "    funcs.append(f)\n"
+                    "    at += 2 * n\n"
+                    "print(size * 2 == len(b), at == len(b), funcs[-1] == 0, b'Gr\\xfc\\xdfe \\x80' in b, ' "
+                    "'.join('%04X' % f for f in sorted(set(funcs))))\n",
+                    file});
     return r.out;
 }
 

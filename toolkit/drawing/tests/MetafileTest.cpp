@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 
+#include "testsupport/RunProgram.h"
 #include "toolkit/drawing/Metafile.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
 #include "vbruntime/Colors.h"
@@ -24,7 +25,7 @@ std::vector<Record> Recorded(Metafile& m) {
     static int count = 0;
     std::string emf = testing::TestTempPath("recorded" + std::to_string(++count) + ".emf");
     WriteBytes(emf, m.Drawing()->Bytes());
-    RunResult c = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    RunResult c = EmfToSvg(emf);
     EXPECT_EQ(c.status, 0) << c.out;
     return Records(m.Drawing()->Bytes());
 }
@@ -46,10 +47,11 @@ TEST(MetafileTest, CreateWritesFrameDescriptionAndKeepsTitleAndMode) {
     std::string file = testing::TestTempPath("create.emf");
     WriteBytes(file, m.Drawing()->Bytes());
     RunResult r =
-        RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                   "'); d = im.info['dpi']; d = d if isinstance(d, tuple) else (d, d); "
-                   "print(im.format, round(2540.0 * (" +
-                   std::to_string(h.bounds.right) + " - " + std::to_string(h.bounds.top) + ") / d[0]))\"");
+        RunCommand({"/usr/bin/python3", "-c",
+                    "import sys; from PIL import Image; im = Image.open(sys.argv[1]); d = im.info['dpi']; "
+                    "d = d if isinstance(d, tuple) else (d, d); print(im.format, round(2540.0 * (" +
+                        std::to_string(h.bounds.right) + " - " + std::to_string(h.bounds.top) + ") / d[0]))",
+                    file});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "WMF 10000\n");
 }
@@ -261,8 +263,10 @@ TEST(MetafileTest, Emf2svgConvertsRecordedDrawingAtRecordedCoordinates) {
     std::string emf = testing::TestTempPath("everything.emf");
     std::string svg = testing::TestTempPath("everything.svg");
     WriteBytes(emf, m.Drawing()->Bytes());
-    RunResult r = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + svg + "' && cat '" + svg + "'");
+    RunResult r = EmfToSvg(emf, svg);
     ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<uint8_t> drawn = ReadBytes(svg);
+    r.out.append(drawn.begin(), drawn.end());
     // The line's two ends and the ellipse's centre, where they were recorded (the reference screen is
     // 96 dpi; the converter scales by the frame, within a pixel).
     std::smatch match;
@@ -289,8 +293,7 @@ TEST(MetafileTest, DrawEmfOfFixtureConverts) {
     EXPECT_EQ(OfType(r, Emr::ExtTextOutW).size(), 1u);
     std::string emf = testing::TestTempPath("drawemf.emf");
     WriteBytes(emf, m.Drawing()->Bytes());
-    RunResult c =
-        RunCommand("emf2svg-conv -i '" + emf + "' -o '" + testing::TestTempPath("drawemf.svg") + "'");
+    RunResult c = EmfToSvg(emf, testing::TestTempPath("drawemf.svg"));
     EXPECT_EQ(c.status, 0);
 }
 

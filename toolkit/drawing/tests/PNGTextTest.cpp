@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/drawing/PNGText.h"
 #include "toolkit/drawing/tests/ImagingTestSupport.h"
 #include "vbruntime/DateFunc.h"
@@ -98,17 +99,17 @@ TEST(PNGTextTest, ChunksAsWrittenAndReadersSeeThem) {
     chunk("IEND", {}, 0xAE426082);
     EXPECT_EQ(added, expected);
 
-    RunResult check = RunCommand("pngcheck -v -t '" + path + "' 2>&1");
+    RunResult check = RunCommand({"pngcheck", "-v", "-t", path}, true);
     EXPECT_EQ(check.status, 0) << check.out;
     for (const char* shown :
          {"keyword: Title\n    Caf", "keyword: Description", "keyword: Software\n    a\n    b\n"}) {
         EXPECT_NE(check.out.find(shown), std::string::npos) << shown << "\n" << check.out;
     }
     EXPECT_NE(check.out.find("9 Mar 2024"), std::string::npos) << check.out;
-    RunResult pil = RunCommand(
-        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-        "im.load(); print(ascii(im.text['Title']), ascii(im.text['Description']))\" '" +
-        path + "'");
+    RunResult pil = RunCommand({"/usr/bin/python3", "-c",
+                                "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                                "im.load(); print(ascii(im.text['Title']), ascii(im.text['Description']))",
+                                path});
     EXPECT_EQ(pil.out, "'Caf\\xe9' '5 \\u20ac\\nnext\\nlast'\n");
 }
 

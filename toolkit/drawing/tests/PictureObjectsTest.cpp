@@ -5,6 +5,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/BitmapData.h"
@@ -53,10 +54,6 @@ StdPicture Line(const std::vector<int32_t>& colors) {
             static_cast<uint32_t>((c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF)));
     }
     return b.GetStdPicture();
-}
-
-std::string Python(const std::string& code) {
-    return RunCommand("/usr/bin/python3 -c \"" + code + "\" 2>&1").out;
 }
 
 std::string TrashFile(const std::string& name) {
@@ -193,8 +190,9 @@ TEST(PictureObjectsTest, TintKeepsTheKeyColourAndSpreadsLightness) {
 TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     auto pillow = [](const std::string& file) {
         return Python(
-            "from PIL import Image; im = Image.open('" + file +
-            "'); print(im.format, im.size, im.info.get('compression'), sorted(im.info.get('sizes', [])))");
+            "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+            "print(im.format, im.size, im.info.get('compression'), sorted(im.info.get('sizes', [])))",
+            {file});
     };
     // 24 bits: a plain BMP; 8 bits with 200 table colours: RLE8; 4 bits with 16: RLE4.
     ColorCollection many;
@@ -224,7 +222,7 @@ TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     WriteBytes(ico, {'o', 'l', 'd'});
     ASSERT_TRUE(StdPict::SavePictureFile(IconFixture("colour.ico"), FromUtf8(ico)));
     EXPECT_EQ(pillow(ico), "ICO (32, 32) None [(16, 16), (32, 32)]\n");
-    EXPECT_EQ(RunCommand("identify -format '%wx%h ' '" + ico + "'").out, "16x16 32x32 ");
+    EXPECT_EQ(RunCommand({"identify", "-format", "%wx%h ", ico}).out, "16x16 32x32 ");
     EXPECT_EQ(ReadBytes(TrashFile("saved.ico")), (std::vector<uint8_t>{'o', 'l', 'd'}));
     // An icon made of images writes one entry of them.
     BitmapHandle color, mask;
@@ -232,8 +230,9 @@ TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     std::string made = Temp("made.ico");
     ASSERT_TRUE(
         StdPict::SavePictureFile(StdPict::IconToPicture(Icon::FromBitmaps(color, mask)), FromUtf8(made)));
-    EXPECT_EQ(Python("from PIL import Image; im = Image.open('" + made +
-                     "').convert('RGBA'); print(im.size, im.getpixel((0, 0))[3], im.getpixel((3, 8)))"),
+    EXPECT_EQ(Python("import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGBA'); "
+                     "print(im.size, im.getpixel((0, 0))[3], im.getpixel((3, 8)))",
+                     {made}),
               "(16, 16) 0 (255, 255, 0, 255)\n");
     std::string mono = Temp("mono.ico");
     ASSERT_TRUE(IconFixture("mono.ico")->Icon()->GetIconInfo(color, mask));
@@ -247,7 +246,7 @@ TEST(PictureObjectsTest, SavePictureFileWritesEachFormat) {
     m.Ready();
     std::string emf = Temp("saved.emf");
     ASSERT_TRUE(StdPict::SavePictureFile(StdPict::EMFToPicture(m.Drawing()), FromUtf8(emf)));
-    RunResult svg = RunCommand("emf2svg-conv -i '" + emf + "' -o '" + emf + ".svg' 2>&1");
+    RunResult svg = EmfToSvg(emf);
     EXPECT_EQ(svg.status, 0) << svg.out;
     EXPECT_FALSE(StdPict::SavePictureFile(nullptr, FromUtf8(emf)));
 }
@@ -303,8 +302,9 @@ TEST(PictureObjectsTest, ClipboardTakesIconsOverWhite) {
     std::string file = Temp("clip.bmp");
     const std::string bytes = clipboard.Items()[0].data;
     WriteBytes(file, std::vector<uint8_t>(bytes.begin(), bytes.end()));
-    EXPECT_EQ(Python("from PIL import Image; im = Image.open('" + file +
-                     "').convert('RGB'); print(im.size, im.getpixel((0, 0)), im.getpixel((3, 8)))"),
+    EXPECT_EQ(Python("import sys; from PIL import Image; im = Image.open(sys.argv[1]).convert('RGB'); "
+                     "print(im.size, im.getpixel((0, 0)), im.getpixel((3, 8)))",
+                     {file}),
               "(16, 16) (255, 255, 255) (255, 255, 0)\n");
     StdPict::CopyToClipboard(nullptr);
     EXPECT_EQ(clipboard.Puts(), 1);

@@ -4,6 +4,7 @@
 
 #include "platform/Clipboard.h"
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedServices.h"
 #include "toolkit/drawing/Bitmap.h"
 #include "toolkit/drawing/BitmapData.h"
@@ -92,7 +93,7 @@ TEST(WmfReaderTest, ForeignMetafilePlaysIntoABitmap) {
     EXPECT_EQ(emf->Width(), 7056);
     std::string file = Temp("shapes.emf");
     WriteBytes(file, emf->EnhMetafile()->Bytes());
-    RunResult svg = RunCommand("emf2svg-conv -i '" + file + "' -o '" + file + ".svg' 2>&1");
+    RunResult svg = EmfToSvg(file);
     EXPECT_EQ(svg.status, 0) << svg.out;
     EXPECT_EQ(WMF2EMF::ConvertPicture(emf), nullptr);
     EXPECT_EQ(WMF2EMF::ConvertWMFToEMF(nullptr, nullptr, 100, 100), nullptr);
@@ -227,7 +228,7 @@ TEST(WmfReaderTest, BitmapRegionClippingAndArcRecordsPlay) {
     ASSERT_NE(emf, nullptr);
     std::string emfFile = Temp("records.emf");
     WriteBytes(emfFile, emf->EnhMetafile()->Bytes());
-    RunResult svg = RunCommand("emf2svg-conv -i '" + emfFile + "' -o '" + emfFile + ".svg' 2>&1");
+    RunResult svg = EmfToSvg(emfFile);
     EXPECT_EQ(svg.status, 0) << svg.out;
 }
 
@@ -492,8 +493,9 @@ TEST(WmfReaderTest, MetafilePicturesSaveAsPlaceableFilesAndCopy) {
     StdPicture picture = Picture::FromWinMetafile(WinMetafile::FromBytes(Shapes()));
     std::string file = Temp("saved.wmf");
     ASSERT_TRUE(StdPict::SavePictureFile(picture, FromUtf8(file)));
-    RunResult r = RunCommand("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
-                             "'); print(im.format, im.info.get('wmf_bbox'))\" 2>&1");
+    RunResult r{0, Python("import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                          "print(im.format, im.info.get('wmf_bbox'))",
+                          {file})};
     // 200 x 150 pixels at 72 dpi are 4000 x 3000 twips.
     EXPECT_EQ(r.out, "WMF (0, 0, 4000, 3000)\n");
     std::vector<uint8_t> saved = ReadBytes(file);

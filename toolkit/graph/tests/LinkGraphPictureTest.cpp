@@ -22,6 +22,7 @@
 #include "platform/VBError.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/ReadBack.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
@@ -36,14 +37,20 @@
 namespace codrovan {
 namespace {
 
-std::string Output(const std::string& command, int* status = nullptr) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        const int rc = ::pclose(pipe);
-        if (status) *status = rc;
+// What a program writes, standard output and standard error together.
+std::string Output(const std::vector<std::string>& args, int* status = nullptr) {
+    const testing::ProgramRun run =
+        testing::RunProgram(args, {.errors = testing::RunOptions::Errors::WithOutput});
+    if (status) *status = run.status;
+    return run.output;
+}
+
+// emf2svg-conv's messages and, when it succeeded, the SVG it made of an EMF file.
+std::string EmfAsSvg(const std::string& path, int* status) {
+    std::string out = Output({"emf2svg-conv", "-i", path, "-o", path + ".svg"}, status);
+    if (*status == 0) {
+        std::ifstream in(path + ".svg", std::ios::binary);
+        out.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return out;
 }
@@ -182,8 +189,7 @@ TEST(LinkGraphPictureTest, OneNodeGivesTheFrameTheBoxAndTheDescription) {
     // The box as an independent reader places it: emf2svg-conv draws in pixels of 96 dpi, the box's
     // fill first, its left edge at MarkLength / 2 of 0.1 mm.
     int status = -1;
-    const std::string svg = Output(
-        "emf2svg-conv -i '" + path + "' -o '" + path + ".svg' 2>&1 && cat '" + path + ".svg'", &status);
+    const std::string svg = EmfAsSvg(path, &status);
     ASSERT_EQ(status, 0) << svg;
     std::smatch box;
     ASSERT_TRUE(std::regex_search(svg, box, std::regex(R"re(<path d="M ([0-9.]+),)re"))) << svg;
@@ -307,9 +313,13 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
     ThreeNodes(p.graph);
     for (int i = 0; i < 6; ++i)
         p.graph.Node(GraphArg(u"c"))->AddLink(p.graph.AddNode(u"Leaf " + FromUtf8(std::to_string(i))));
-    const std::string pillow =
-        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-        "print(im.format, im.size[0], im.size[1], im.info.get('compression'))\" ";
+    const auto pillow = [](const std::string& path) {
+        return testing::RunProgram({"/usr/bin/python3", "-c",
+                                    "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                                    "print(im.format, im.size[0], im.size[1], im.info.get('compression'))",
+                                    path})
+            .output;
+    };
     Metafile natural;
     const std::u16string header = u"Procedure call tree\r\nmodCalls.Q";
     ASSERT_TRUE(p.graph.RenderToMetafile(natural, header, u"", nullptr));
@@ -330,14 +340,12 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
                 ASSERT_GE(bytes.size(), 4u);
                 EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4),
                           (std::vector<uint8_t>{0xD7, 0xCD, 0xC6, 0x9A}));
-                const std::string out = Output("wmf2svg -o '" + path + ".svg' '" + path + "' 2>&1", &status);
+                const std::string out = Output({"wmf2svg", "-o", path + ".svg", path}, &status);
                 EXPECT_EQ(status, 0) << out;
                 break;
             }
             case 2: {
-                const std::string out = Output(
-                    "emf2svg-conv -i '" + path + "' -o '" + path + ".svg' 2>&1 && cat '" + path + ".svg'",
-                    &status);
+                const std::string out = EmfAsSvg(path, &status);
                 EXPECT_EQ(status, 0) << out;
                 for (const auto& entry : p.graph.Nodes())
                     EXPECT_NE(out.find("<![CDATA[" + ToUtf8(entry.item->Text()) + "]]>"), std::string::npos)
@@ -345,12 +353,12 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
                 break;
             }
             case 3:
-                EXPECT_EQ(Output(pillow + "'" + path + "'"), "BMP " + size + " 0\n");
+                EXPECT_EQ(pillow(path), "BMP " + size + " 0\n");
                 rasters.push_back(testing::ReadBackPixels(path));
                 break;
             case 4: {
                 // Few colours in large runs: 8 or 4 bits, run-length compressed (1 RLE8, 2 RLE4).
-                const std::string out = Output(pillow + "'" + path + "'");
+                const std::string out = pillow(path);
                 EXPECT_TRUE(out == "BMP " + size + " 1\n" || out == "BMP " + size + " 2\n") << out;
                 rasters.push_back(testing::ReadBackPixels(path));
                 break;
@@ -360,7 +368,7 @@ TEST(LinkGraphPictureTest, SavedFilesAsTheirReadersSeeThem) {
                 EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 6), "GIF89a");
                 // The comment is the drawing's description: giftext shows its first 16 characters,
                 // the one sub-block holds all of it.
-                const std::string out = Output("giftext '" + path + "' 2>&1", &status);
+                const std::string out = Output({"giftext", path}, &status);
                 EXPECT_EQ(status, 0) << out;
                 EXPECT_NE(out.find("GIF89 comment"), std::string::npos) << out;
                 EXPECT_NE(out.find("Codrovan - Proce"), std::string::npos) << out;

@@ -6,6 +6,7 @@
 
 #include "platform/Utf.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/drawing/Metafile.h"
 #include "toolkit/widgets/Meta2GIF.h"
@@ -13,22 +14,16 @@
 namespace codrovan {
 namespace {
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-        ::pclose(pipe);
-    }
-    return out;
+std::string Output(const std::vector<std::string>& args) {
+    return testing::RunProgram(args).output;
 }
 
 // "width height" as Pillow reads the file.
 std::string Pillow(const std::string& path) {
     return Output(
-        "/usr/bin/python3 -c \"import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
-        "print(im.size[0], im.size[1])\" '" +
-        path + "'");
+        {"/usr/bin/python3", "-c",
+         "import sys; from PIL import Image; im = Image.open(sys.argv[1]); print(im.size[0], im.size[1])",
+         path});
 }
 
 TEST(Meta2GIFTest, NaturalAndGivenSizes) {
@@ -53,7 +48,7 @@ TEST(Meta2GIFTest, NaturalAndGivenSizes) {
         if (c.width == 200 && c.height == 0) expected = "200 100";  // the drawing is twice as wide as high
         EXPECT_EQ(Pillow(path).substr(0, expected.size()), expected) << c.name;
         // The comment follows the picture, where this Pillow does not look; giftext reads it.
-        EXPECT_NE(Output("giftext '" + path + "'").find("Codrovan - Links"), std::string::npos) << c.name;
+        EXPECT_NE(Output({"giftext", path}).find("Codrovan - Links"), std::string::npos) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RunProgram.h"
 #include "toolkit/widgets/Resources.h"
 
 namespace codrovan {
@@ -141,18 +142,15 @@ TEST(ResourcesTest, ToolbarPicturesInTheirForms) {
 // 24-bit bitmaps, P for the palette bitmaps, RGBA icons; all 16 x 16.
 TEST(ResourcesTest, ToolbarPicturesReadByPillow) {
     const std::string folder = CODROVAN_SOURCE_ROOT "/toolkit/widgets/pictures/toolbar/";
-    const std::string command =
-        "/usr/bin/python3 -c \"import sys; from PIL import Image\n"
-        "for p in sys.argv[1:]:\n im = Image.open(p); im.load(); print(im.format, im.mode, im.size[0], "
-        "im.size[1])\" "
-        "'" +
-        folder + "hbOpen.bmp' '" + folder + "205.bmp' '" + folder + "StopButton.ico' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe)) out += buffer;
-    EXPECT_EQ(pclose(pipe), 0) << out;
+    const testing::ProgramRun run =
+        testing::RunProgram({"/usr/bin/python3", "-c",
+                             "import sys; from PIL import Image\n"
+                             "for p in sys.argv[1:]:\n im = Image.open(p); im.load(); print(im.format, "
+                             "im.mode, im.size[0], im.size[1])",
+                             folder + "hbOpen.bmp", folder + "205.bmp", folder + "StopButton.ico"},
+                            {.errors = testing::RunOptions::Errors::WithOutput});
+    const std::string& out = run.output;
+    EXPECT_EQ(run.status, 0) << out;
     EXPECT_EQ(out, "BMP RGB 16 16\nBMP P 16 16\nICO RGBA 16 16\n");
 }
 

@@ -12,6 +12,7 @@
 #include "phase2/resolution/HypertextFX.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/TestTemp.h"
 #include "vbruntime/ReportClock.h"
 #include "windows/codeview/CodeCopy.h"
@@ -99,16 +100,6 @@ void ExpectGolden(const std::string& name, const std::string& bytes) {
     EXPECT_EQ(bytes, ReadFile(path)) << name;
 }
 
-std::string RunCommandLine(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
-}
-
 TEST_F(CodeCopyTest, NumberedAndSelectedText) {
     EXPECT_EQ(CodeCopy::NumberLines(u"one line", 7), u"one line");
     EXPECT_EQ(CodeCopy::NumberLines(u"a\r\nb", 7), u"7\ta\r\n8\tb\r\n");
@@ -166,12 +157,17 @@ TEST_F(CodeCopyTest, RTFAndHTMLAgainstGoldenFilesAndReaders) {
               "<!DOCTYPE html><html><head><title>t</title></head><body>" + html0 + "</body></html>");
     WriteFile(dir + "/mode1.html",
               "<!DOCTYPE html><html><head><title>t</title></head><body>" + html1 + "</body></html>");
-    const std::string text = RunCommandLine("/usr/bin/unrtf --text '" + dir + "/code.rtf' 2>/dev/null");
+    const std::string text = testing::RunProgram({"/usr/bin/unrtf", "--text", dir + "/code.rtf"},
+                                                 {.errors = testing::RunOptions::Errors::Discard})
+                                 .output;
     EXPECT_NE(text.find("Public Sub Total(ByVal n As Long)"), std::string::npos) << text;
     EXPECT_NE(text.find("End Sub"), std::string::npos);
-    const std::string check = RunCommandLine("/usr/bin/python3 '" + std::string(CODROVAN_SOURCE_ROOT) +
-                                             "/windows/codeview/tests/check-copy-html.py' '" + dir +
-                                             "/mode0.html' '" + dir + "/mode1.html' 2>&1");
+    const std::string check =
+        testing::RunProgram(
+            {"/usr/bin/python3", CODROVAN_SOURCE_ROOT "/windows/codeview/tests/check-copy-html.py",
+             dir + "/mode0.html", dir + "/mode1.html"},
+            {.errors = testing::RunOptions::Errors::WithOutput})
+            .output;
     EXPECT_EQ(check, "ok\n");
 }
 

@@ -22,6 +22,7 @@
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "toolkit/dialogs/HtmlHelp.h"
@@ -207,13 +208,9 @@ TEST_F(CodeViewCommandsTest, ExportsWriteTheirFormsAndOpenTheirViewers) {
 }
 
 std::string PdfText(const std::string& path) {
-    std::string out;
-    if (FILE* pipe = ::popen(("/usr/bin/pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+    return testing::RunProgram({"/usr/bin/pdftotext", path, "-"},
+                               {.errors = testing::RunOptions::Errors::Discard})
+        .output;
 }
 
 TEST_F(CodeViewCommandsTest, PrintingSeveralFilesToPDF) {

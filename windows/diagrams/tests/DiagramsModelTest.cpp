@@ -14,6 +14,7 @@
 #include "tables/ProcModule.h"
 #include "tables/modLogModule.h"
 #include "tables/tests/TableBuilder.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
@@ -452,7 +453,7 @@ TEST_F(DiagramsModelTest, OutputsViewPrintSaveAndVisio) {
                            Information(u"Diagram saved to\r\n" + FromUtf8(png)),
                            Prompt::Save(u"Save chart as", DiagramsModel::kSaveFilter),
                            Prompt::Save(u"Save chart as", DiagramsModel::kSaveFilter)});
-    EXPECT_EQ(WEXITSTATUS(std::system(("pngcheck -q " + png).c_str())), 0);
+    EXPECT_EQ(testing::RunStatus({"pngcheck", "-q", png}), 0);
     EXPECT_TRUE(fs::exists(vdx));
     EXPECT_EQ(site.hourglass, site.restored);
 }

@@ -24,6 +24,7 @@
 #include "tables/Tables.h"
 #include "testsupport/FakePrinterSystem.h"
 #include "testsupport/QtTestApp.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScopedPrinting.h"
 #include "testsupport/ScopedServices.h"
 #include "testsupport/ScriptedPrompts.h"
@@ -391,15 +392,8 @@ class ConfirmedPdfPrinter final : public PdfPrinterSystem {
     }
 };
 
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-        ::pclose(pipe);
-    }
-    return out;
+std::string Output(const std::vector<std::string>& args) {
+    return testing::RunProgram(args).output;
 }
 
 std::string Bytes(const std::string& path) {
@@ -420,9 +414,8 @@ TEST_F(GraphavelWindowTest, SaveWritesTheChosenTypeWithTheHeader) {
     const std::string gif = testing::TestTempPath("g.gif");
     prompts.AnswerFile(FromUtf8(gif), 3);
     window.Command(u"hbSave");
-    EXPECT_EQ(Output("/usr/bin/python3 -c \"import sys; from PIL import Image; "
-                     "print(Image.open(sys.argv[1]).format)\" '" +
-                     gif + "'"),
+    EXPECT_EQ(Output({"/usr/bin/python3", "-c",
+                      "import sys; from PIL import Image; print(Image.open(sys.argv[1]).format)", gif}),
               "BMP\n");
     EXPECT_EQ(Win::SaveFilterIndex(), 3);
     // The next save after close and reopen offers the same type; the GIF's comment is the
@@ -437,7 +430,7 @@ TEST_F(GraphavelWindowTest, SaveWritesTheChosenTypeWithTheHeader) {
     const auto& requests = prompts.Requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(std::get<FileDialogRequest>(requests[1]).filterIndex, 3);
-    EXPECT_NE(Output("giftext '" + picture + "'").find("Codrovan - Proce"), std::string::npos);
+    EXPECT_NE(Output({"giftext", picture}).find("Codrovan - Proce"), std::string::npos);
     EXPECT_NE(Bytes(picture).find("Codrovan - Procedure call tree"), std::string::npos);
     std::string header;
     for (char c : std::string("Procedure call tree\r\nmodCalls.Q")) header += std::string{c, '\0'};
@@ -479,7 +472,7 @@ TEST_F(GraphavelWindowTest, PrintAndCopyTheGraph) {
         ConfirmedPdfPrinter printers(QString::fromStdString(pdf));
         ScopedPrinterSystem installed(printers);
         window.Command(u"mGraphPrint");
-        const std::string text = Output("pdftotext '" + pdf + "' -");
+        const std::string text = Output({"pdftotext", pdf, "-"});
         EXPECT_NE(text.find("Procedure call tree"), std::string::npos) << text;
         EXPECT_NE(text.find("modCalls.Q"), std::string::npos) << text;
         ASSERT_GT(graph.Nodes().Count(), 1u);
@@ -501,7 +494,7 @@ TEST_F(GraphavelWindowTest, PrintAndCopyTheGraph) {
         printers.grayscale = grayscale;
         ScopedPrinterSystem installed(printers);
         window.Command(u"mGraphPrint");
-        Output("pdftoppm -r 50 -png -singlefile '" + pdf + "' '" + pdf + "'");
+        Output({"pdftoppm", "-r", "50", "-png", "-singlefile", pdf, pdf});
         const QImage page(QString::fromStdString(pdf + ".png"));
         ASSERT_FALSE(page.isNull());
         int coloured = 0, dark = 0;

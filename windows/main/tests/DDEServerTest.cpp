@@ -31,6 +31,12 @@ std::u16string Fixture(std::string_view rel) {
     return FromUtf8(std::string(CODROVAN_SOURCE_ROOT) + "/testsupport/fixtures/" + std::string(rel));
 }
 
+// A path as a sender writes it in a command: one word as it stands, in quotes when it holds a
+// blank (the clone's own folder may hold one).
+std::u16string AsSent(const std::u16string& path) {
+    return path.find(u' ') == std::u16string::npos ? path : u"\"" + path + u"\"";
+}
+
 // A window with the analysis of one fixture project, its server answering.
 class Analysed {
   public:
@@ -100,7 +106,10 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
         {u"move F frmMain.frm", true, u"frmMain.frm", u""},
         {u"MOVE p MODDATA.loadorders", true, u"modData.bas", u"LoadOrders"},
         // The form another program sends: the file first, then the item.
-        {u"Move P " + stock + u"modData.bas modData.LoadOrders", true, u"modData.bas", u"LoadOrders"},
+        {u"Move P " + AsSent(stock + u"modData.bas") + u" modData.LoadOrders", true, u"modData.bas",
+         u"LoadOrders"},
+        // A quoted file, then the item.
+        {u"Move P \"" + stock + u"modData.bas\" modData.LoadOrders", true, u"modData.bas", u"LoadOrders"},
         {u"Move P modReorder.bas modData.LoadOrders", true, u"modData.bas", u"LoadOrders"},
         {u"move P clsOrder.Quantity[Let]", true, u"clsOrder.cls", u"Quantity", 2},
         {u"move P clsOrder.Quantity[Get]", true, u"clsOrder.cls", u"Quantity", 1},
@@ -109,7 +118,7 @@ TEST(DDEServer, MoveShowsFilesClassesProceduresAndVariablesOfInventory) {
         {u"move P modData.NoSuchProc", false, u"clsOrder.cls", u"Quantity", 2},
         {u"move F moddata", true, u"modData.bas", u""},
         {u"move F \"" + stock + u"frmItem.frm\"", true, u"frmItem.frm", u""},
-        {u"move F " + stock + u"FRMMAIN.FRM", true, u"frmMain.frm", u""},
+        {u"move F " + AsSent(stock + u"FRMMAIN.FRM"), true, u"frmMain.frm", u""},
         {u"move F nosuch.bas", false, u"frmMain.frm", u""},
         {u"move C clsOrder", true, u"clsOrder.cls", u""},
         {u"move C modData", false, u"clsOrder.cls", u""},

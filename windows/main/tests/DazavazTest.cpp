@@ -41,6 +41,7 @@
 #include "startup/ui/About.h"
 #include "tables/Tables.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
@@ -311,9 +312,7 @@ TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     StartupState::Current().Reset();
     InstallAnalysisServices();
     testing::ScratchDir dir;
-    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 100000 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), 100000), 0);
     WindowServices services;
     ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
     codrovan::Dazavaz& main = services.window;

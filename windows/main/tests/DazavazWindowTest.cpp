@@ -31,6 +31,7 @@
 #include "startup/StartupState.h"
 #include "startup/tests/StartupFakes.h"
 #include "tables/Tables.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestHost.h"
@@ -480,9 +481,7 @@ TEST_F(DazavazWindowTest, TheMetricsAndDependencyWindowsShowTheItemsIcons) {
 // The stop button in phase 2 of a generated project: the phase-1 features stay, the call tree not.
 TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
     testing::ScratchDir dir;
-    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 100000 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), 100000), 0);
     // The window's events run every 40 ms of the analysis: phase 2 of this project lasts several.
     ScriptedPrompts prompts;
     prompts.Answer(MsgBoxResult::vbOK);
@@ -522,9 +521,7 @@ TEST_F(DazavazWindowTest, StoppedInPhaseTwoKeepsThePhaseOneFeatures) {
 // analysis and completes once the driver has returned.
 TEST_F(DazavazWindowTest, ACloseDuringAnAnalysisWaitsForItsEnd) {
     testing::ScratchDir dir;
-    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " 100000 >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), 100000), 0);
     Dazavaz window;
     window.Load();
     window.Show();

@@ -17,6 +17,8 @@
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "startup/ui/WindowAssociate.h"
+#include "testsupport/RunProgram.h"
+#include "testsupport/TestTemp.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "windows/codeview/ui/HypertextOptions.h"
 #include "windows/main/DazavazMenus.h"
@@ -65,13 +67,8 @@ TEST(OptionsWindowsWiringTest, FileAssociationsMenuShowsTheProgramsTypes) {
     EXPECT_FALSE(std::filesystem::exists(UserDirs::ConfigHome() + "/mimeapps.list"));
 }
 
-std::string Output(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        ::pclose(pipe);
-    }
+std::string Output(const std::vector<std::string>& args) {
+    std::string output = testing::RunProgram(args).output;
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) output.pop_back();
     return output;
 }
@@ -100,7 +97,20 @@ TEST(OptionsWindowsWiringTest, SavedAssociationsReachTheDesktopAndGoAgain) {
     environment.programPath = FromUtf8(program.string());
     environment.programFolder = FromUtf8(program.parent_path().string());
     const std::string mimeType = FreedesktopAssociations::MimeType(u"std");
-    const std::string query = "XDG_CURRENT_DESKTOP= xdg-mime query default " + mimeType;
+    // xdg-mime, the desktop's own reader, splits the folders it is given at blanks (xdg-utils
+    // 1.1.3): it reads ours through links in the private temporary folder, whose path holds none.
+    const fs::path links = testing::TestTempPath("xdg");
+    fs::create_directories(links);
+    fs::create_symlink(data, links / "data");
+    fs::create_symlink(config, links / "config");
+    const std::vector<std::string> query{"env",
+                                         "XDG_CURRENT_DESKTOP=",
+                                         "XDG_DATA_HOME=" + (links / "data").string(),
+                                         "XDG_CONFIG_HOME=" + (links / "config").string(),
+                                         "xdg-mime",
+                                         "query",
+                                         "default",
+                                         mimeType};
     auto saveWith = [&](bool ticked) {
         WindowAssociate dialog(
             nullptr, ProjectOnSave(environment, FreedesktopAssociations(data.string()), config.string()));
@@ -116,7 +126,10 @@ TEST(OptionsWindowsWiringTest, SavedAssociationsReachTheDesktopAndGoAgain) {
     const std::string entry = Output(query);
     EXPECT_EQ(entry, "codrovan-dazavaz-install.desktop");
     const std::string desktop = ReadText(data / "applications" / entry);
-    EXPECT_NE(desktop.find("\nExec=" + program.string() + " /IMPORT:%f\n"), std::string::npos) << desktop;
+    // The program's path in quotes where it holds a blank, as the desktop entry format asks.
+    const std::string exec =
+        program.string().find(' ') == std::string::npos ? program.string() : "\"" + program.string() + "\"";
+    EXPECT_NE(desktop.find("\nExec=" + exec + " /IMPORT:%f\n"), std::string::npos) << desktop;
     EXPECT_NE(desktop.find("MimeType=" + mimeType + ";"), std::string::npos);
     EXPECT_NE(ReadText(data / "mime" / "packages" / "codrovan.xml").find("*.std"), std::string::npos);
 

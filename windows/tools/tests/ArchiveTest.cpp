@@ -20,6 +20,7 @@
 #include "tables/Tables.h"
 #include "testsupport/QtTestApp.h"
 #include "testsupport/RecordingLauncher.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "vbruntime/TextView.h"
@@ -63,14 +64,9 @@ std::string ReadBytes(const std::string& path) {
     return out.str();
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
+// The names zipinfo, an independent reader, lists in an archive, one a line.
+std::string ZipNames(const std::string& zip) {
+    return testing::RunProgram({"zipinfo", "-1", zip}).output;
 }
 
 TEST_F(ArchiveTest, ListsExistingFilesAndTicksTheKindsThatBelongToTheProject) {
@@ -176,7 +172,7 @@ TEST_F(ArchiveTest, ZipReplacesAnOldArchiveAndOpensTheNewOne) {
     Archive second;
     second.AddEntry(FromUtf8(dir + "/new.bas"));
     ASSERT_TRUE(second.CreateArchive(FromUtf8(zip), 1, 1));
-    EXPECT_EQ(RunCommand("zipinfo -1 '" + zip + "'"), dir.substr(1) + "/new.bas\n");
+    EXPECT_EQ(ZipNames(zip), dir.substr(1) + "/new.bas\n");
     EXPECT_TRUE(fs::exists(testing::TestTempPath("data") + "/Trash/files/out.zip"));
     ASSERT_EQ(launcher.Calls().size(), 2u);
     EXPECT_EQ(launcher.Calls()[1].argv, (std::vector<std::string>{"xdg-open", zip}));
@@ -201,7 +197,7 @@ TEST_F(ArchiveTest, ZipEntriesAreNamedFromTheProjectFolder) {
     ASSERT_TRUE(made);
     // Inside the project's folder relative to it; outside it, the whole path.
     std::vector<std::string> names;
-    std::istringstream listed(RunCommand("zipinfo -1 '" + zip + "'"));
+    std::istringstream listed(ZipNames(zip));
     for (std::string line; std::getline(listed, line);) names.push_back(line);
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected{"Forms/frmMain.frm", "Shop.vbp", dir.substr(1) + "/Elsewhere/Lib.bas"};
@@ -225,7 +221,7 @@ TEST_F(ArchiveTest, ZipTellsOfAnEntryLeftOutForItsLetterCase) {
     archive.AddEntry(FromUtf8(dir + "/TOOLS.BAS"));
     prompts.Answer(MsgBoxResult::vbOK);
     ASSERT_TRUE(archive.CreateArchive(FromUtf8(zip), 1, 1));
-    const std::string listed = RunCommand("zipinfo -1 '" + zip + "'");
+    const std::string listed = ZipNames(zip);
     EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 1) << listed;
     EXPECT_NE(listed.find("TOOLS.BAS"), std::string::npos) << listed;
     prompts.ExpectPrompts({Prompt::Message({},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "vbruntime/ProgramVersions.h"
@@ -213,14 +215,10 @@ TEST(Zip32Test, StoredNamesAreRelative) {
     EXPECT_EQ(ZipStoredName(u"/etc/x", u"/home/u"), "etc/x");
 }
 
-std::string RunCommand(const std::string& command, int& rc) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    rc = ::pclose(pipe);
-    return out;
+std::string RunCommand(const std::vector<std::string>& args, int& rc) {
+    const testing::ProgramRun run = testing::RunProgram(args);
+    rc = run.status;
+    return run.output;
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -243,20 +241,20 @@ TEST(Zip32Test, RealArchivePassesIndependentReaders) {
     zip.AddFile(FromUtf8(dir + "/p/Form1.frx"));
     ASSERT_TRUE(zip.MakeZipFile());
     int rc = 0;
-    RunCommand("unzip -tq '" + zipPath + "'", rc);
+    RunCommand({"unzip", "-tq", zipPath}, rc);
     EXPECT_EQ(rc, 0);
-    std::string listing = RunCommand("zipinfo -1 '" + zipPath + "'", rc);
+    std::string listing = RunCommand({"zipinfo", "-1", zipPath}, rc);
     const std::string rel = dir.substr(1);
     EXPECT_EQ(listing, rel + "/p/Form1.frm\n" + rel + "/p/Form1.frx\n");
-    std::string check = RunCommand(
-        "/usr/bin/python3 -c \"import sys, zipfile\n"
-        "z = zipfile.ZipFile(sys.argv[1])\n"
-        "for i in z.infolist():\n"
-        "    assert i.compress_type == zipfile.ZIP_DEFLATED, i\n"
-        "    assert z.read(i) == open('/' + i.filename, 'rb').read(), i\n"
-        "print('ok', len(z.infolist()))\" '" +
-            zipPath + "'",
-        rc);
+    std::string check = RunCommand({"/usr/bin/python3", "-c",
+                                    "import sys, zipfile\n"
+                                    "z = zipfile.ZipFile(sys.argv[1])\n"
+                                    "for i in z.infolist():\n"
+                                    "    assert i.compress_type == zipfile.ZIP_DEFLATED, i\n"
+                                    "    assert z.read(i) == open('/' + i.filename, 'rb').read(), i\n"
+                                    "print('ok', len(z.infolist()))",
+                                    zipPath},
+                                   rc);
     EXPECT_EQ(check, "ok 2\n");
 }
 
@@ -275,8 +273,8 @@ TEST(Zip32Test, RealArchiveOf8001Names) {
     zip.ZipFileName(FromUtf8(zipPath));
     ASSERT_TRUE(zip.MakeZipFile());
     int rc = 0;
-    std::string count = RunCommand("zipinfo -1 '" + zipPath + "' | wc -l", rc);
-    EXPECT_EQ(count, "8001\n");
+    const std::string listed = RunCommand({"zipinfo", "-1", zipPath}, rc);
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), '\n'), 8001);
 }
 
 TEST(Zip32Test, UnreadableFileFailsWithoutHalfArchive) {

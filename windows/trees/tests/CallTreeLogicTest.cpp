@@ -18,6 +18,7 @@
 #include "tables/Tables.h"
 #include "tables/tests/CaseContext.h"
 #include "testsupport/RecordingReportDevice.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "testsupport/TestTemp.h"
 #include "windows/trees/CallTreeLogic.h"
@@ -209,9 +210,9 @@ TEST_F(CallTreeLogicTest, ProcedureCallTreeLoadsFilesLazilyAndSelects) {
 
 TEST_F(CallTreeLogicTest, ExpandBranchStopsAfterTwoThousandNodesAndGoesOn) {
     const std::string folder = testing::TestTempPath("chain");
-    const std::string command = "/usr/bin/python3 '" + std::string(CODROVAN_FIXTURES) +
-                                "/calltrees/write-fixtures.py' --chain '" + folder + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::RunStatus(
+                  {"/usr/bin/python3", CODROVAN_FIXTURES "/calltrees/write-fixtures.py", "--chain", folder}),
+              0);
     Analyze(FromUtf8(folder + "/Chain.vbp"));
     CallTreeLogic window;
     window.Build(1, 0);

@@ -12,6 +12,7 @@
 #include "platform/Utf.h"
 #include "tables/Tables.h"
 #include "testsupport/BenchmarkClock.h"
+#include "testsupport/RunProgram.h"
 #include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 #include "windows/trees/DazavazTree.h"
@@ -24,9 +25,7 @@ TEST(DazavazTreeBenchmark, BuildEveryBranchAfterPhase2) {
     const char* lines = std::getenv("CODROVAN_BENCH_LINES");
     const std::string count = lines && *lines ? lines : "1000000";
     testing::ScratchDir dir;
-    const std::string command = "/usr/bin/python3 " CODROVAN_SOURCE_ROOT "/tools/generate-large-project.py " +
-                                dir.Native("big") + " " + count + " >/dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), std::stol(count)), 0);
     ScriptedPrompts prompts;
     InstallAnalysisServices();
     UnattendedAnalysisHost host;

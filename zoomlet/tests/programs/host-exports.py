@@ -17,8 +17,14 @@ def project_libraries(path):
     """The project's own shared objects the program loads (a test build links its libraries so),
     whose exports serve the library as the program's own do."""
     out = subprocess.run(["ldd", path], check=True, capture_output=True, text=True).stdout
-    return [parts[2] for parts in (line.split() for line in out.splitlines())
-            if len(parts) >= 3 and parts[1] == "=>" and os.path.basename(parts[0]).startswith("libcodrovan_")]
+    found = []
+    # "NAME => PATH (0xADDRESS)": the path runs to the last " (", since the clone's folder may hold
+    # blanks.
+    for line in out.splitlines():
+        name, arrow, rest = line.strip().partition(" => ")
+        if arrow and name.startswith("libcodrovan_") and " (" in rest:
+            found.append(rest.rpartition(" (")[0])
+    return found
 
 
 needed = {s for s in symbols(library, "--undefined-only") if s.startswith("Codrovan")}
