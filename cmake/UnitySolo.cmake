@@ -27,6 +27,7 @@ set(CODROVAN_UNITY_SOLO
   passes/checks/VariableChecks.cpp
   passes/checks/tests/VariableChecksTest.cpp
   passes/flow/CFReviewAssignments.cpp
+  passes/metrics/MetricsListLogic.cpp
   passes/naming/Naming.cpp
   passes/naming/tests/CodeStatsTest.cpp
   passes/naming/tests/CommentOutDetectorTest.cpp
