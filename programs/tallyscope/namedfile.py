@@ -18,6 +18,9 @@ import time
 
 from PIL import Image, ImageChops
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 program, probe, fixtures = sys.argv[1], sys.argv[2], sys.argv[3]
 tmp = os.environ.get("TMPDIR", "/tmp")
@@ -33,9 +36,7 @@ failures = []
 
 
 def window_named(pattern):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                           capture_output=True, text=True)
-    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    return scriptsupport.window_named(pattern, succeeded=True)
 
 
 def key(window, *keys):

@@ -16,15 +16,21 @@ import time
 
 # The folders of a run of its own, each a variable and the folder's name below the scratch folder.
 PRIVATE_FOLDERS = ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR")
+# The short folder names some scripts give them; tools/probe-fixtures' runs have a runtime folder too.
+SHORT_FOLDERS = {"XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data", "XDG_CACHE_HOME": "cache", "HOME": "home",
+                 "TMPDIR": "tmp"}
+FIXTURE_RUN_FOLDERS = dict(SHORT_FOLDERS, XDG_RUNTIME_DIR="run")
 
 
-def private_environment(scratch, **extra):
+def private_environment(scratch, folders=None, **extra):
     """The environment of a probe run that no stored filter, option or assembly folder of another run
     reaches: UTF-8 and UTC, no assembly folders, and fresh settings, data, cache, home and temporary
-    folders below `scratch` (each named after its variable, in small letters)."""
+    folders below `scratch`, each named after its variable in small letters or as `folders` (a
+    variable's folder name, which may name more variables) says."""
     env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="", **extra)
-    for variable in PRIVATE_FOLDERS:
-        env[variable] = os.path.join(scratch, variable.lower())
+    folders = folders or {}
+    for variable in dict.fromkeys([*PRIVATE_FOLDERS, *folders]):
+        env[variable] = os.path.join(scratch, folders.get(variable, variable.lower()))
         os.makedirs(env[variable], mode=0o700)
     return env
 
@@ -50,15 +56,18 @@ class Checks:
         sys.exit(1 if self.failures else 0)
 
 
-def run(*args, check=True, env=None):
-    """A command's run with its output as text; with check, one that fails ends the script."""
-    return subprocess.run(list(args), capture_output=True, text=True, check=check, env=env)
+def run(*args, check=True, env=None, text=True):
+    """A command's run with its output as text (as bytes without `text`); with check, one that fails
+    ends the script."""
+    return subprocess.run(list(args), capture_output=True, text=text, check=check, env=env)
 
 
-def window_named(pattern, env=None):
-    """The first visible window whose name matches `pattern`, or None."""
-    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False, env=env).stdout.split()
-    return found[0] if found else None
+def window_named(pattern, env=None, succeeded=False):
+    """The first visible window whose name matches `pattern`, or None; with `succeeded`, None also
+    when the search itself fails, whatever it printed."""
+    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False, env=env)
+    windows = found.stdout.split()
+    return windows[0] if windows and (found.returncode == 0 or not succeeded) else None
 
 
 def wait_until(program, what, found, seconds, name="dazavaz"):
