@@ -12,7 +12,6 @@ OUTPUT_PREFIX-<page>.png after each key. Nothing here measures time; the waits o
 hanging program from holding the test run forever.
 """
 import os
-import re
 import subprocess
 import sys
 import time
@@ -31,10 +30,7 @@ def wait_for(program, pattern, seconds=HANG_GUARD_SECONDS):
     return scriptsupport.wait_until(program, f"a window {pattern!r}", lambda: window_named(pattern), seconds)
 
 
-def geometry(window):
-    info = run("xwininfo", "-id", window).stdout
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+geometry = scriptsupport.geometry
 
 
 def point_at(window):

@@ -9,6 +9,7 @@ A script finds this folder from its own place:
     import scriptsupport  # noqa: E402
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -70,6 +71,13 @@ def window_named(pattern, env=None, succeeded=False):
     return windows[0] if windows and (found.returncode == 0 or not succeeded) else None
 
 
+def geometry(window, env=None):
+    """The window's left and top on the screen, its width and its height."""
+    info = run("xwininfo", "-id", window, env=env).stdout
+    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+
+
 def wait_until(program, what, found, seconds, name="dazavaz"):
     """What `found` gives once it gives anything; the script ends when the program ends first or
     when nothing came within `seconds` (a guard against a hanging program, not a measure of time)."""
@@ -110,6 +118,20 @@ class Driver:
 
     def run(self, *args, check=True):
         return run(*args, check=check, env=self.env)
+
+    def geometry(self, window):
+        return geometry(window, self.env)
+
+    def answer_file_selection(self, program, seconds, key="Return"):
+        """Waits for the analyzer's file selection, points into it (without a window manager the
+        keyboard goes to the window under the pointer) and presses `key`; answers its window."""
+        select = wait_until(program, "the file selection",
+                            lambda: self.wait_for("Select files to analyze.*", 1, exact=False), seconds)
+        x, y, _, _ = self.geometry(select)
+        self.run("xdotool", "mousemove", str(x + 20), str(y + 20))
+        time.sleep(1.0)
+        self.run("xdotool", "key", key)
+        return select
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=self.env).stdout.split()
