@@ -29,13 +29,7 @@ run = scriptsupport.run
 
 
 def wait_for(program, pattern):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline and program.poll() is None:
-        found = scriptsupport.window_named(pattern)
-        if found:
-            return found
-        time.sleep(0.3)
-    return None
+    return scriptsupport.window_before(program, pattern, time.monotonic() + HANG_GUARD_SECONDS, pause=0.3)
 
 
 def read_png(path):

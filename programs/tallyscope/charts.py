@@ -32,10 +32,6 @@ config = os.path.join(tmp, "config")
 os.makedirs(config, exist_ok=True)
 
 
-def window_named(pattern):
-    return scriptsupport.window_named(pattern, succeeded=True)
-
-
 def dark_pixels(path, left, top, right, bottom):
     """Dark pixels inside the part of the picture given as fractions of its size."""
     try:
@@ -59,10 +55,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config)
 started = subprocess.Popen([program, database], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 try:
     deadline = time.monotonic() + HANG_GUARD_SECONDS
-    window = None
-    while started.poll() is None and time.monotonic() < deadline and window is None:
-        window = window_named("^Tallyscope Viewer v4\\.2$")
-        time.sleep(0.2)
+    window = scriptsupport.window_before(started, "^Tallyscope Viewer v4\\.2$", deadline, succeeded=True)
     if window is None:
         failures.append(f"no main window (exit {started.poll()})")
     else:

@@ -30,10 +30,6 @@ subprocess.run([probe, "--save-mtx", database, os.path.join(fixtures, "Inventory
                check=True, stdout=subprocess.DEVNULL)
 
 
-def window_named(pattern):
-    return scriptsupport.window_named(pattern, succeeded=True)
-
-
 def dark_rows(path):
     """Rows of the picture's upper half holding more than 20 dark pixels: lines of grid text."""
     try:
@@ -49,10 +45,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="xcb")
 started = subprocess.Popen([program, database], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 try:
     deadline = time.monotonic() + HANG_GUARD_SECONDS
-    window = None
-    while started.poll() is None and time.monotonic() < deadline and window is None:
-        window = window_named("^Tallyscope Viewer v4\\.2$")
-        time.sleep(0.2)
+    window = scriptsupport.window_before(started, "^Tallyscope Viewer v4\\.2$", deadline, succeeded=True)
     if window is None:
         failures.append(f"no main window (exit {started.poll()})")
     else:

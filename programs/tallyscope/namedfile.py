@@ -35,10 +35,6 @@ os.makedirs(config, exist_ok=True)
 failures = []
 
 
-def window_named(pattern):
-    return scriptsupport.window_named(pattern, succeeded=True)
-
-
 def key(window, *keys):
     # Without a window manager the window takes the keyboard focus only when given it.
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=False, stderr=subprocess.DEVNULL)
@@ -60,10 +56,7 @@ started = subprocess.Popen([program, os.path.join(folder, "Ledger.mtx")], env=en
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 try:
     deadline = time.monotonic() + HANG_GUARD_SECONDS
-    window = None
-    while started.poll() is None and time.monotonic() < deadline and window is None:
-        window = window_named("^Tallyscope Viewer v4\\.2$")
-        time.sleep(0.2)
+    window = scriptsupport.window_before(started, "^Tallyscope Viewer v4\\.2$", deadline, succeeded=True)
     if window is None:
         failures.append(f"no main window (exit {started.poll()})")
     else:

@@ -78,6 +78,17 @@ def geometry(window, env=None):
     return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
 
 
+def window_before(program, pattern, deadline, succeeded=False, pause=0.2):
+    """The first visible window matching `pattern` while the program runs, or None once it has ended
+    or the monotonic clock has passed `deadline` (a guard against a hanging program)."""
+    while program.poll() is None and time.monotonic() < deadline:
+        window = window_named(pattern, succeeded=succeeded)
+        if window:
+            return window
+        time.sleep(pause)
+    return None
+
+
 def wait_until(program, what, found, seconds, name="dazavaz"):
     """What `found` gives once it gives anything; the script ends when the program ends first or
     when nothing came within `seconds` (a guard against a hanging program, not a measure of time)."""
