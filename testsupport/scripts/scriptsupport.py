@@ -144,6 +144,16 @@ class Driver:
         self.run("xdotool", "key", key)
         return select
 
+    def analysed_window(self, caption, seconds=15):
+        """The start of a drive on a project named on the command line: waits for the program's
+        first window, lets the file selection settle, takes its default button (Analyze) with Return
+        and answers the main window whose name is `caption` once the analysis is done, or None."""
+        assert self.wait_for("Codrovan.*"), "no main window"
+        time.sleep(3)
+        self.xdotool("key", "Return")
+        time.sleep(8)
+        return self.wait_for(caption, seconds)
+
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=self.env).stdout.split()
 
