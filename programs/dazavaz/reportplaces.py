@@ -91,9 +91,8 @@ def main():
         time.sleep(0.5)
         run(driver, "xdotool", "key", "ctrl+e")
         select = select_files("Escape")
-        wait_until(program, "the selection closed", lambda: not run(
-            driver, "xdotool", "search", "--onlyvisible", "--name", "^Select files to analyze", check=False)
-            .stdout.split())
+        wait_until(program, "the selection closed",
+                   lambda: not scriptsupport.window_named("^Select files to analyze", driver.env))
         run(driver, "xdotool", "mousemove", *park)
         wait_until(program, "a settled screen after the cancel", settled)
         after = grab()

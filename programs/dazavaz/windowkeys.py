@@ -34,6 +34,7 @@ import time
 from PIL import Image, ImageChops
 
 from filereport import HANG_GUARD_SECONDS, run, wait_until
+import scriptsupport  # noqa: E402
 from scriptsupport import Driver  # noqa: E402
 
 CAPTION = r"Codrovan v10\.3 - Bench"
@@ -60,9 +61,8 @@ def analyse(dazavaz, project, config, output, press_break):
         driver.answer_file_selection(program, HANG_GUARD_SECONDS)
         window = wait_until(program, "the main window", lambda: driver.wait_for(CAPTION, 1))
         if press_break:
-            wait_until(program, "the selection closed", lambda: not run(
-                driver, "xdotool", "search", "--onlyvisible", "--name", "^Select files to analyze", check=False)
-                .stdout.split())
+            wait_until(program, "the selection closed",
+                       lambda: not scriptsupport.window_named("^Select files to analyze", driver.env))
             run(driver, "xdotool", "windowfocus", "--sync", window, check=False)
             run(driver, "xdotool", "key", "ctrl+Break")
         left, top, width, height = driver.geometry(window)
