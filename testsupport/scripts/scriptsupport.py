@@ -144,14 +144,15 @@ class Driver:
         self.run("xdotool", "key", key)
         return select
 
-    def analysed_window(self, caption, seconds=15):
+    def analysed_window(self, caption, seconds=15, settle=8):
         """The start of a drive on a project named on the command line: waits for the program's
         first window, lets the file selection settle, takes its default button (Analyze) with Return
-        and answers the main window whose name is `caption` once the analysis is done, or None."""
+        and answers the main window whose name is `caption` once the analysis is done (looked for
+        after `settle` seconds, then for up to `seconds`), or None."""
         assert self.wait_for("Codrovan.*"), "no main window"
         time.sleep(3)
         self.xdotool("key", "Return")
-        time.sleep(8)
+        time.sleep(settle)
         return self.wait_for(caption, seconds)
 
     def xdotool(self, *args):
