@@ -32,6 +32,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 900
 MISSING = re.compile(r"not built|not connected|is missing|missing\b|Internal error|not installed|Error \d+",
                      re.IGNORECASE)
@@ -207,12 +210,11 @@ def main():
         def confirm_selection(program, env):
             deadline = time.monotonic() + HANG_GUARD_SECONDS
             while time.monotonic() < deadline and program.poll() is None:
-                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Select files to analyze"],
-                                       capture_output=True, text=True, env=env).stdout.split()
+                found = scriptsupport.window_named("^Select files to analyze", env)
                 if found:
-                    subprocess.run(["xdotool", "windowactivate", found[0]], capture_output=True, env=env)
+                    subprocess.run(["xdotool", "windowactivate", found], capture_output=True, env=env)
                     time.sleep(1.0)
-                    subprocess.run(["xdotool", "key", "--window", found[0], "Return"], capture_output=True, env=env)
+                    subprocess.run(["xdotool", "key", "--window", found, "Return"], capture_output=True, env=env)
                     # The dialog closes on the press; a Return the display still holds down would
                     # go on repeating into every dialog the walk opens and close it by its default
                     # button before the walk sees it.

@@ -19,21 +19,17 @@ import tempfile
 import time
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 
 
-def run(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check)
+run = scriptsupport.run
 
 
 def wait_for(program, pattern):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline and program.poll() is None:
-        found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.3)
-    return None
+    return scriptsupport.window_before(program, pattern, time.monotonic() + HANG_GUARD_SECONDS, pause=0.3)
 
 
 def read_png(path):

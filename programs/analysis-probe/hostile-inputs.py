@@ -27,6 +27,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 LIMIT = 4 << 30
 RESIDENT_LIMIT_KB = 1 << 20
 
@@ -538,11 +541,7 @@ def main():
     probe, case, sanitized = sys.argv[1], sys.argv[2], sys.argv[3].upper() in ("ON", "1", "TRUE", "YES")
     scratch = tempfile.mkdtemp(prefix="hostile-")
     try:
-        env = dict(os.environ)
-        for name in ("config", "data", "tmp"):
-            os.makedirs(os.path.join(scratch, name), mode=0o700)
-        env.update(XDG_CONFIG_HOME=os.path.join(scratch, "config"), XDG_DATA_HOME=os.path.join(scratch, "data"),
-                   TMPDIR=os.path.join(scratch, "tmp"))
+        env = scriptsupport.private_environment(scratch, scriptsupport.SHORT_FOLDERS)
         if case == "many_procedures":
             return document_held(probe, scratch, env, sanitized)
         if case == "procedure_bytes":

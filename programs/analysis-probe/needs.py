@@ -15,6 +15,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURE = sys.argv[1], sys.argv[2]
 REGENERATE = "--regenerate" in sys.argv[3:]
 NOW = "2026-01-15T10:00:00"
@@ -30,10 +33,7 @@ CASES = {
     "ProcedureTree": ("CallTreeProcedure", ["modLib.Recurse"]),
 }
 WORK = tempfile.TemporaryDirectory()
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC")
-for variable in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR"):
-    ENV[variable] = os.path.join(WORK.name, variable)
-    os.makedirs(ENV[variable], mode=0o700)
+ENV = scriptsupport.private_environment(WORK.name)
 failures = []
 
 

@@ -75,11 +75,7 @@ ALL_KEYS = ["Status", "ModuleDataSize", "CallTreeAll", "ConstantDuplicates", "Du
 # The C locale: "." decimal, no thousands separator, "," between cells, month/day/year dates; and
 # settings of its own, so that a filter or an option stored elsewhere never changes a report.
 WORK = tempfile.TemporaryDirectory()
-ENV = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-for variable, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
-                         ("HOME", "home"), ("TMPDIR", "tmp")):
-    ENV[variable] = os.path.join(WORK.name, folder)
-    os.makedirs(ENV[variable], mode=0o700)
+ENV = scriptsupport.private_environment(WORK.name, scriptsupport.SHORT_FOLDERS)
 # The folder the fixtures are copied to, written as FIXTURES in the expected texts.
 ROOT = []
 MEMORY = re.compile(r"^(\"?Physical memory (?:total|free)\"?)([ ,]+)\"?\d+\"?", re.M)

@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 SIZE_LIMIT = 4096
 
 
@@ -124,10 +127,7 @@ def main():
     probe, input_path = sys.argv[1], sys.argv[2]
     scratch = tempfile.mkdtemp(prefix="special-outputs-")
     try:
-        env = dict(os.environ)
-        for name in ("config", "tmp"):
-            os.makedirs(os.path.join(scratch, name), mode=0o700)
-        env.update(XDG_CONFIG_HOME=os.path.join(scratch, "config"), TMPDIR=os.path.join(scratch, "tmp"))
+        env = scriptsupport.private_environment(scratch, scriptsupport.SHORT_FOLDERS)
         failures = special_outputs(probe, input_path, scratch, env) + full_disk(probe, input_path, scratch, env)
         for failure in failures:
             print(failure)

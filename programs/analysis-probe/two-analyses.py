@@ -18,6 +18,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 PROBE, FIXTURES = sys.argv[1], sys.argv[2]
 INPUTS = {"Inventory": os.path.join(FIXTURES, "Inventory", "Inventory.vbg"),
           "Ledger": os.path.join(FIXTURES, "Ledger", "Ledger.sln")}
@@ -30,12 +33,7 @@ failures = []
 def environment(scratch):
     """Fresh settings, data, cache, home and temporary folders, as tools/probe-fixtures gives each
     run: nothing stored by one probe run reaches another."""
-    env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="")
-    for name, folder in (("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"), ("XDG_CACHE_HOME", "cache"),
-                         ("XDG_RUNTIME_DIR", "run"), ("HOME", "home"), ("TMPDIR", "tmp")):
-        env[name] = os.path.join(scratch, folder)
-        os.makedirs(env[name], mode=0o700)
-    return env
+    return scriptsupport.private_environment(scratch, scriptsupport.FIXTURE_RUN_FOLDERS)
 
 
 def written(out):

@@ -22,13 +22,8 @@ wait_for = driver.wait_for
 
 proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    main = wait_for("Codrovan.*")
-    assert main, "no main window"
-    time.sleep(3)
     # The file selection: Analyze, its default button; then the Call tree button of the toolbar.
-    xdotool("key", "Return")
-    time.sleep(8)
-    main = wait_for("Codrovan.* - Calls", 15)
+    main = driver.analysed_window("Codrovan.* - Calls")
     assert main, "no analysed main window"
     xdotool("mousemove", "--window", main, "220", "35", "click", "1")
     window = wait_for("(File dependency|Procedure call) tree", 15)

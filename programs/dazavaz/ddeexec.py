@@ -34,12 +34,8 @@ def shot(window, name):
 
 proc = subprocess.Popen([program, group], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    main = wait_for("Codrovan.*")
-    assert main, "no main window"
-    time.sleep(3)
     # The file selection: Analyze, its default button.
-    xdotool("key", "Return")
-    main = wait_for("Codrovan.* - Inventory", 30)
+    main = driver.analysed_window("Codrovan.* - Inventory", 30, settle=0)
     assert main, "no analysed main window"
     # The whole file first, so that the move to the procedure shows in the code view.
     end = time.time() + 30

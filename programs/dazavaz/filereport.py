@@ -73,21 +73,10 @@ def main():
     program = subprocess.Popen([dazavaz, os.path.join(fixtures, "Inventory", "Inventory.vbg")], env=driver.env,
                                stdout=subprocess.DEVNULL)
     try:
-        select = wait_until(program, "the file selection", lambda: driver.wait_for("Select files to analyze.*",
-                                                                                      1, exact=False))
-        info = run(driver, "xwininfo", "-id", select).stdout
-        sx = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        sy = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        # Without a window manager the keyboard goes to the window under the pointer.
-        run(driver, "xdotool", "mousemove", str(sx + 20), str(sy + 20))
-        time.sleep(1.0)
-        run(driver, "xdotool", "key", "Return")
+        driver.answer_file_selection(program, HANG_GUARD_SECONDS)
         window = wait_until(program, f"the caption {CAPTION!r}",
                             lambda: driver.wait_for(re.escape(CAPTION), 1))
-        info = run(driver, "xwininfo", "-id", window).stdout
-        value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-        left, top = value("Absolute upper-left X"), value("Absolute upper-left Y")
-        width, height = value("Width"), value("Height")
+        left, top, width, height = driver.geometry(window)
         run(driver, "xdotool", "mousemove", str(left + width // 2), str(top + height - 60))
         shot = os.path.join(scratch, "shot.png")
 

@@ -17,14 +17,10 @@ program, folder, out = sys.argv[1:4]
 driver = Driver()
 env = driver.env
 xdotool = driver.xdotool
-wait_for = driver.wait_for
 
 proc = subprocess.Popen([program, folder], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    assert wait_for("Codrovan.*"), "no main window"
-    time.sleep(3)
-    xdotool("key", "Return")
-    main = wait_for("Codrovan.* - .*", 30)
+    main = driver.analysed_window("Codrovan.* - .*", 30, settle=0)
     assert main, "no analysed main window"
     time.sleep(3)
     shot = os.path.join(out, "foldertree.png")

@@ -61,18 +61,9 @@ def main():
 
     program = subprocess.Popen([dazavaz, project], env=driver.env, stdout=subprocess.DEVNULL)
     try:
-        select = wait_until("the file selection", lambda: driver.wait_for("Select files to analyze.*", 1, exact=False))
-        info = run("xwininfo", "-id", select).stdout
-        sx = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
-        sy = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
-        run("xdotool", "mousemove", str(sx + 20), str(sy + 20))
-        time.sleep(1.0)
-        run("xdotool", "key", "Return")
+        driver.answer_file_selection(program, HANG_GUARD_SECONDS)
         window = wait_until(f"the caption {CAPTION!r}", lambda: driver.wait_for(re.escape(CAPTION), 1))
-        info = run("xwininfo", "-id", window).stdout
-        value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-        left, top = value("Absolute upper-left X"), value("Absolute upper-left Y")
-        width, height = value("Width"), value("Height")
+        left, top, width, height = driver.geometry(window)
         wait_until("the move to Ledger accepted", lambda: send("move P modLong.Ledger"))
         # The pointer over the code view, right of the project tree.
         px, py = left + width * 2 // 3, top + height * 2 // 5

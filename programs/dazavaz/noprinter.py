@@ -33,11 +33,7 @@ def shot(window, name):
 
 proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    main = wait_for("Codrovan.*")
-    assert main, "no main window"
-    time.sleep(3)
-    xdotool("key", "Return")
-    main = wait_for("Codrovan.* - Lib", 30)
+    main = driver.analysed_window("Codrovan.* - Lib", 30, settle=0)
     assert main, "no analysed main window"
     time.sleep(2)
     xdotool("windowfocus", main)

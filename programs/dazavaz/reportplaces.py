@@ -30,18 +30,12 @@ import time
 
 from PIL import Image, ImageChops
 
-from filereport import check_report, run, wait_until
+from filereport import HANG_GUARD_SECONDS, check_report, run, wait_until
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
 import scriptsupport  # noqa: E402
 from scriptsupport import Driver  # noqa: E402
 
 CAPTION = "Codrovan v10.3 - Inventory"
-
-
-def geometry(driver, window):
-    info = run(driver, "xwininfo", "-id", window).stdout
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
 
 
 def main():
@@ -69,17 +63,11 @@ def main():
     failures = []
     try:
         def select_files(key):
-            select = wait_until(program, "the file selection",
-                                lambda: driver.wait_for("Select files to analyze.*", 1, exact=False))
-            sx, sy, _, _ = geometry(driver, select)
-            run(driver, "xdotool", "mousemove", str(sx + 20), str(sy + 20))
-            time.sleep(1.0)
-            run(driver, "xdotool", "key", key)
-            return select
+            return driver.answer_file_selection(program, HANG_GUARD_SECONDS, key)
 
         select_files("Return")
         window = wait_until(program, f"the caption {CAPTION!r}", lambda: driver.wait_for(re.escape(CAPTION), 1))
-        left, top, width, height = geometry(driver, window)
+        left, top, width, height = driver.geometry(window)
         shot = os.path.join(scratch, "shot.png")
 
         def grab():
@@ -103,9 +91,8 @@ def main():
         time.sleep(0.5)
         run(driver, "xdotool", "key", "ctrl+e")
         select = select_files("Escape")
-        wait_until(program, "the selection closed", lambda: not run(
-            driver, "xdotool", "search", "--onlyvisible", "--name", "^Select files to analyze", check=False)
-            .stdout.split())
+        wait_until(program, "the selection closed",
+                   lambda: not scriptsupport.window_named("^Select files to analyze", driver.env))
         run(driver, "xdotool", "mousemove", *park)
         wait_until(program, "a settled screen after the cancel", settled)
         after = grab()
@@ -134,7 +121,7 @@ def main():
             sys.exit(f"the Report menu did not drop (changed box {box}); {failures}")
         run(driver, "xdotool", "mousemove", str(box[0] + 40), str(box[3] - 12), "click", "1")
         dialog = wait_until(program, "the Save report as dialog", lambda: driver.wait_for("Save report as", 1))
-        dx, dy, dw, dh = geometry(driver, dialog)
+        dx, dy, dw, dh = driver.geometry(dialog)
         run(driver, "xdotool", "mousemove", str(dx + dw // 2), str(dy + 10))
         time.sleep(1.0)
         # The name field has the focus with the proposed name selected: typing replaces it.

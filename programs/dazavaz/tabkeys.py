@@ -12,39 +12,25 @@ OUTPUT_PREFIX-<page>.png after each key. Nothing here measures time; the waits o
 hanging program from holding the test run forever.
 """
 import os
-import re
 import subprocess
 import sys
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 
 
-def run(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, check=check)
-
-
-def window_named(pattern):
-    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False).stdout.split()
-    return found[0].decode() if found else None
+run = scriptsupport.run
+window_named = scriptsupport.window_named
 
 
 def wait_for(program, pattern, seconds=HANG_GUARD_SECONDS):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        window = window_named(pattern)
-        if window:
-            return window
-        if program.poll() is not None:
-            sys.exit(f"dazavaz ended ({program.returncode}) before a window {pattern!r}")
-        time.sleep(0.5)
-    sys.exit(f"no window {pattern!r}")
+    return scriptsupport.wait_until(program, f"a window {pattern!r}", lambda: window_named(pattern), seconds)
 
 
-def geometry(window):
-    info = run("xwininfo", "-id", window).stdout.decode()
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+geometry = scriptsupport.geometry
 
 
 def point_at(window):
@@ -60,7 +46,7 @@ def key(name):
 
 def picture(window, path):
     """The window's pixels as rows of RGB bytes (a binary PPM from ImageMagick's import)."""
-    data = run("import", "-window", window, "ppm:-").stdout
+    data = run("import", "-window", window, "ppm:-", text=False).stdout
     fields = data.split(maxsplit=4)
     if fields[0] != b"P6":
         sys.exit("import gave no PPM picture")

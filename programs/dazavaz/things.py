@@ -23,13 +23,8 @@ wait_for = driver.wait_for
 
 proc = subprocess.Popen([program, project], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 try:
-    main = wait_for("Codrovan.*")
-    assert main, "no main window"
-    time.sleep(3)
     # The file selection: Analyze, its default button; then the toolbar's first item list button.
-    xdotool("key", "Return")
-    time.sleep(8)
-    main = wait_for("Codrovan.* - Lib", 15)
+    main = driver.analysed_window("Codrovan.* - Lib")
     if not main:
         subprocess.run(["import", "-window", "root", os.path.join(out, "things-program-screen.png")], env=env)
         print("windows:", [subprocess.run(["xdotool", "getwindowname", w], capture_output=True, text=True,

@@ -25,7 +25,6 @@ the window that is given the focus. Nothing here measures time; the long wait on
 program from holding the test run forever.
 """
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -34,16 +33,11 @@ import time
 
 from PIL import Image, ImageChops
 
-from filereport import run, wait_until
+from filereport import HANG_GUARD_SECONDS, run, wait_until
+import scriptsupport  # noqa: E402
 from scriptsupport import Driver  # noqa: E402
 
 CAPTION = r"Codrovan v10\.3 - Bench"
-
-
-def geometry(driver, window):
-    info = run(driver, "xwininfo", "-id", window).stdout
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
 
 
 def copy_code(driver, program, left, top):
@@ -64,20 +58,14 @@ def analyse(dazavaz, project, config, output, press_break):
     driver.env["QT_QPA_PLATFORM"] = "xcb"
     program = subprocess.Popen([dazavaz, project], env=driver.env, stdout=subprocess.DEVNULL)
     try:
-        select = wait_until(program, "the file selection",
-                            lambda: driver.wait_for("Select files to analyze.*", 1, exact=False))
-        sx, sy, _, _ = geometry(driver, select)
-        run(driver, "xdotool", "mousemove", str(sx + 20), str(sy + 20))
-        time.sleep(1.0)
-        run(driver, "xdotool", "key", "Return")
+        driver.answer_file_selection(program, HANG_GUARD_SECONDS)
         window = wait_until(program, "the main window", lambda: driver.wait_for(CAPTION, 1))
         if press_break:
-            wait_until(program, "the selection closed", lambda: not run(
-                driver, "xdotool", "search", "--onlyvisible", "--name", "^Select files to analyze", check=False)
-                .stdout.split())
+            wait_until(program, "the selection closed",
+                       lambda: not scriptsupport.window_named("^Select files to analyze", driver.env))
             run(driver, "xdotool", "windowfocus", "--sync", window, check=False)
             run(driver, "xdotool", "key", "ctrl+Break")
-        left, top, width, height = geometry(driver, window)
+        left, top, width, height = driver.geometry(window)
         shot = os.path.join(os.path.dirname(config), "shot.png")
 
         def grab():

@@ -8,16 +8,14 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 SAMPLE = sys.argv[1]
 JPEG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "devices", "paper", "pdf", "tests", "fixtures",
                     "rgb-200x100.jpg")
 NOW = "2026-01-15T10:00:00"
-failures = []
-
-
-def check(condition, what):
-    if not condition:
-        failures.append(what)
+check = scriptsupport.Checks()
 
 
 def run(*args):
@@ -115,7 +113,6 @@ with tempfile.TemporaryDirectory() as folder:
     labels = [(label["index"], label["label"]) for label in data.get("pagelabels", [])]
     check(labels == [(0, {"/P": "u:Cover", "/St": 1}), (1, {"/S": "/r", "/St": 1})], f"page labels: {labels}")
 
-if failures:
-    print("\n".join(failures))
-    sys.exit(1)
-print("pdf-sample: file written and read back")
+if not check.failures:
+    print("pdf-sample: file written and read back")
+check.finish()

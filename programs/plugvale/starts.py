@@ -24,6 +24,9 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 120
 program = sys.argv[1]
 failures = []
@@ -37,14 +40,8 @@ env["LSAN_OPTIONS"] = f"suppressions='{suppressions}':print_suppressions=0"
 
 
 def wait_for_window(started, title):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while started.poll() is None and time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
-                               capture_output=True, text=True)
-        if found.returncode == 0 and found.stdout.split():
-            return found.stdout.split()[0]
-        time.sleep(0.2)
-    return None
+    return scriptsupport.window_before(started, "^" + title + "$", time.monotonic() + HANG_GUARD_SECONDS,
+                                       succeeded=True)
 
 
 def ended_text(started):

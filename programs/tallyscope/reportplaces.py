@@ -19,6 +19,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 program, probe, fixtures = sys.argv[1:4]
 tmp = os.environ.get("TMPDIR", "/tmp")
@@ -41,9 +44,7 @@ failures = []
 
 
 def window_named(pattern):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                           capture_output=True, text=True)
-    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    return scriptsupport.window_named(pattern, succeeded=True)
 
 
 def wait_for(what, found):

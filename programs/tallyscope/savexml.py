@@ -29,6 +29,9 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 program, probe, fixtures, golden = sys.argv[1:5]
 sys.path.insert(0, fixtures)
 import fixture_tree  # noqa: E402
@@ -106,12 +109,7 @@ def on_screen(arguments, title, key):
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
         deadline = time.monotonic() + HANG_GUARD_SECONDS
-        window = None
-        while started.poll() is None and time.monotonic() < deadline and window is None:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
-                                   capture_output=True, text=True)
-            window = found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
-            time.sleep(0.2)
+        window = scriptsupport.window_before(started, "^" + title + "$", deadline, succeeded=True)
         if window is None:
             failures.append(f"{arguments}: no window {title!r} (exit {started.poll()})")
             return None

@@ -17,6 +17,9 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 120
 program = sys.argv[1]
 tmp = os.environ.get("TMPDIR", "/tmp")
@@ -35,9 +38,7 @@ def until(condition):
 
 
 def window_named(pattern):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                           capture_output=True, text=True)
-    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    return scriptsupport.window_named(pattern, succeeded=True)
 
 
 def keys(window, *sequence):

@@ -15,20 +15,17 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 program, database = sys.argv[1], sys.argv[2]
 failures = []
 
 
 def wait_for_window(started, title):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while started.poll() is None and time.monotonic() < deadline:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"],
-                               capture_output=True, text=True)
-        if found.returncode == 0 and found.stdout.split():
-            return found.stdout.split()[0]
-        time.sleep(0.2)
-    return None
+    return scriptsupport.window_before(started, "^" + title + "$", time.monotonic() + HANG_GUARD_SECONDS,
+                                       succeeded=True)
 
 
 def dark_pixels(path):

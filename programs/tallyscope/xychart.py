@@ -16,6 +16,9 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 300
 program, probe, fixtures = sys.argv[1], sys.argv[2], sys.argv[3]
 tmp = os.environ.get("TMPDIR", "/tmp")
@@ -30,9 +33,7 @@ os.makedirs(config, exist_ok=True)
 
 
 def window_named(pattern):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
-                           capture_output=True, text=True)
-    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    return scriptsupport.window_named(pattern, succeeded=True)
 
 
 def key(window, *keys):
@@ -54,10 +55,7 @@ env = dict(os.environ, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config)
 started = subprocess.Popen([program, database], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
 try:
     deadline = time.monotonic() + HANG_GUARD_SECONDS
-    window = None
-    while started.poll() is None and time.monotonic() < deadline and window is None:
-        window = window_named("^Tallyscope Viewer v4\\.2$")
-        time.sleep(0.2)
+    window = scriptsupport.window_before(started, "^Tallyscope Viewer v4\\.2$", deadline, succeeded=True)
     if window is None:
         failures.append(f"no main window (exit {started.poll()})")
     else:

@@ -9,6 +9,7 @@ A script finds this folder from its own place:
     import scriptsupport  # noqa: E402
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -16,15 +17,21 @@ import time
 
 # The folders of a run of its own, each a variable and the folder's name below the scratch folder.
 PRIVATE_FOLDERS = ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME", "TMPDIR")
+# The short folder names some scripts give them; tools/probe-fixtures' runs have a runtime folder too.
+SHORT_FOLDERS = {"XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data", "XDG_CACHE_HOME": "cache", "HOME": "home",
+                 "TMPDIR": "tmp"}
+FIXTURE_RUN_FOLDERS = dict(SHORT_FOLDERS, XDG_RUNTIME_DIR="run")
 
 
-def private_environment(scratch, **extra):
+def private_environment(scratch, folders=None, **extra):
     """The environment of a probe run that no stored filter, option or assembly folder of another run
     reaches: UTF-8 and UTC, no assembly folders, and fresh settings, data, cache, home and temporary
-    folders below `scratch` (each named after its variable, in small letters)."""
+    folders below `scratch`, each named after its variable in small letters or as `folders` (a
+    variable's folder name, which may name more variables) says."""
     env = dict(os.environ, LC_ALL="C.UTF-8", TZ="UTC", CODROVAN_ASSEMBLY_FOLDERS="", **extra)
-    for variable in PRIVATE_FOLDERS:
-        env[variable] = os.path.join(scratch, variable.lower())
+    folders = folders or {}
+    for variable in dict.fromkeys([*PRIVATE_FOLDERS, *folders]):
+        env[variable] = os.path.join(scratch, folders.get(variable, variable.lower()))
         os.makedirs(env[variable], mode=0o700)
     return env
 
@@ -50,15 +57,36 @@ class Checks:
         sys.exit(1 if self.failures else 0)
 
 
-def run(*args, check=True, env=None):
-    """A command's run with its output as text; with check, one that fails ends the script."""
-    return subprocess.run(list(args), capture_output=True, text=True, check=check, env=env)
+def run(*args, check=True, env=None, text=True):
+    """A command's run with its output as text (as bytes without `text`); with check, one that fails
+    ends the script."""
+    return subprocess.run(list(args), capture_output=True, text=text, check=check, env=env)
 
 
-def window_named(pattern, env=None):
-    """The first visible window whose name matches `pattern`, or None."""
-    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False, env=env).stdout.split()
-    return found[0] if found else None
+def window_named(pattern, env=None, succeeded=False):
+    """The first visible window whose name matches `pattern`, or None; with `succeeded`, None also
+    when the search itself fails, whatever it printed."""
+    found = run("xdotool", "search", "--onlyvisible", "--name", pattern, check=False, env=env)
+    windows = found.stdout.split()
+    return windows[0] if windows and (found.returncode == 0 or not succeeded) else None
+
+
+def geometry(window, env=None):
+    """The window's left and top on the screen, its width and its height."""
+    info = run("xwininfo", "-id", window, env=env).stdout
+    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
+    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+
+
+def window_before(program, pattern, deadline, succeeded=False, pause=0.2):
+    """The first visible window matching `pattern` while the program runs, or None once it has ended
+    or the monotonic clock has passed `deadline` (a guard against a hanging program)."""
+    while program.poll() is None and time.monotonic() < deadline:
+        window = window_named(pattern, succeeded=succeeded)
+        if window:
+            return window
+        time.sleep(pause)
+    return None
 
 
 def wait_until(program, what, found, seconds, name="dazavaz"):
@@ -101,6 +129,31 @@ class Driver:
 
     def run(self, *args, check=True):
         return run(*args, check=check, env=self.env)
+
+    def geometry(self, window):
+        return geometry(window, self.env)
+
+    def answer_file_selection(self, program, seconds, key="Return"):
+        """Waits for the analyzer's file selection, points into it (without a window manager the
+        keyboard goes to the window under the pointer) and presses `key`; answers its window."""
+        select = wait_until(program, "the file selection",
+                            lambda: self.wait_for("Select files to analyze.*", 1, exact=False), seconds)
+        x, y, _, _ = self.geometry(select)
+        self.run("xdotool", "mousemove", str(x + 20), str(y + 20))
+        time.sleep(1.0)
+        self.run("xdotool", "key", key)
+        return select
+
+    def analysed_window(self, caption, seconds=15, settle=8):
+        """The start of a drive on a project named on the command line: waits for the program's
+        first window, lets the file selection settle, takes its default button (Analyze) with Return
+        and answers the main window whose name is `caption` once the analysis is done (looked for
+        after `settle` seconds, then for up to `seconds`), or None."""
+        assert self.wait_for("Codrovan.*"), "no main window"
+        time.sleep(3)
+        self.xdotool("key", "Return")
+        time.sleep(settle)
+        return self.wait_for(caption, seconds)
 
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], capture_output=True, text=True, env=self.env).stdout.split()

@@ -99,4 +99,28 @@ int16_t TypedCharacter(const QKeyEvent& event) {
     return text.isEmpty() ? int16_t{0} : static_cast<int16_t>(text.at(0).unicode());
 }
 
+int16_t CommandKey(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<int16_t>(48 + key - Qt::Key_0);
+    switch (key) {
+        case Qt::Key_Minus:
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+        case Qt::Key_Asterisk:
+        case Qt::Key_Slash:
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+        case Qt::Key_Clear:
+            return 0;
+        default:
+            return VirtualKey(event);
+    }
+}
+
+int16_t CommandCharacter(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (!text.isEmpty()) return static_cast<int16_t>(text.at(0).unicode());
+    return (event.modifiers() & Qt::AltModifier) ? int16_t{0} : TypedCharacter(event);
+}
+
 }  // namespace codrovan::KeyMap

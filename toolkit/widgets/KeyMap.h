@@ -18,4 +18,11 @@ int16_t AnsweredKey(const QKeyEvent& event, std::initializer_list<int16_t> answe
 // 0 when the event types nothing.
 int16_t TypedCharacter(const QKeyEvent& event);
 
+// The main window's key handlers know the same codes but no punctuation and no Clear, and take a
+// keypad digit as the digit of the main row.
+int16_t CommandKey(const QKeyEvent& event);
+// The character typed as the main window takes it: the event text's first unit; only when the
+// event has no text does Ctrl with a letter (and without Alt) give its control character.
+int16_t CommandCharacter(const QKeyEvent& event);
+
 }  // namespace codrovan::KeyMap

@@ -48,10 +48,7 @@ def wait_for(program, pattern, seconds=HANG_GUARD_SECONDS):
     return None
 
 
-def geometry(window):
-    info = run("xwininfo", "-id", window).stdout
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+geometry = scriptsupport.geometry
 
 
 def main():

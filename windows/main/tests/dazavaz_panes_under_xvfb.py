@@ -44,10 +44,7 @@ def wait_until(program, what, found):
 window_named = scriptsupport.window_named
 
 
-def geometry(window):
-    info = run("xwininfo", "-id", window).stdout
-    value = lambda key: int(re.search(rf"{key}:\s+(-?\d+)", info).group(1))
-    return value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height")
+geometry = scriptsupport.geometry
 
 
 def grab(path):

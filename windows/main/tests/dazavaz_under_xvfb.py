@@ -17,23 +17,18 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../testsupport/scripts"))
+import scriptsupport  # noqa: E402
+
 HANG_GUARD_SECONDS = 900
 
 
-def run(*args, check=True):
-    return subprocess.run(list(args), capture_output=True, text=True, check=check)
+run = scriptsupport.run
 
 
 def wait_for_window(program, name):
-    deadline = time.monotonic() + HANG_GUARD_SECONDS
-    while time.monotonic() < deadline:
-        if program.poll() is not None:
-            sys.exit(f"dazavaz ended ({program.returncode}) before the window {name!r} showed")
-        found = run("xdotool", "search", "--onlyvisible", "--name", name, check=False).stdout.split()
-        if found:
-            return found[0]
-        time.sleep(0.5)
-    sys.exit(f"no window {name!r}")
+    return scriptsupport.wait_until(program, f"the window {name!r} showed", lambda: scriptsupport.window_named(name),
+                                    HANG_GUARD_SECONDS)
 
 
 def geometry(window):

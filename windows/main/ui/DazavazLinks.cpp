@@ -32,77 +32,6 @@ using C = DazavazMenus::Command;
 
 constexpr std::string_view kServerTopic = "Codrovan|MainWindow";
 
-int16_t ShiftState(Qt::KeyboardModifiers modifiers) {
-    return KeyMap::ShiftBits(modifiers);
-}
-
-// The Windows virtual-key code of a key; 0 for keys the handlers do not know.
-int16_t VirtualKey(int key, Qt::KeyboardModifiers modifiers) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return int16_t('A' + (key - Qt::Key_A));
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return int16_t('0' + (key - Qt::Key_0));
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return int16_t(112 + (key - Qt::Key_F1));
-    switch (key) {
-        case Qt::Key_Pause:
-            // Ctrl+Break arrives as Ctrl+Pause; Windows gives it its own code.
-            return (modifiers & Qt::ControlModifier) ? 3 : 19;
-        case Qt::Key_Cancel:
-            return 3;
-        case Qt::Key_Backspace:
-            return 8;
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:  // Shift+Tab
-            return 9;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return 13;
-        case Qt::Key_Shift:
-            return 16;
-        case Qt::Key_Control:
-            return 17;
-        case Qt::Key_Alt:
-            return 18;
-        case Qt::Key_Escape:
-            return 27;
-        case Qt::Key_Space:
-            return 32;
-        case Qt::Key_PageUp:
-            return 33;
-        case Qt::Key_PageDown:
-            return 34;
-        case Qt::Key_End:
-            return 35;
-        case Qt::Key_Home:
-            return 36;
-        case Qt::Key_Left:
-            return 37;
-        case Qt::Key_Up:
-            return 38;
-        case Qt::Key_Right:
-            return 39;
-        case Qt::Key_Down:
-            return 40;
-        case Qt::Key_Insert:
-            return 45;
-        case Qt::Key_Delete:
-            return 46;
-        case Qt::Key_Menu:
-            return 93;
-        default:
-            return 0;
-    }
-}
-
-// The character a key press types, as its code: Ctrl with a letter gives the control character.
-int16_t TypedCharacter(const QKeyEvent& event) {
-    const QString text = event.text();
-    if (!text.isEmpty()) return int16_t(text.at(0).unicode());
-    const int key = event.key();
-    if ((event.modifiers() & Qt::ControlModifier) && !(event.modifiers() & Qt::AltModifier) &&
-        key >= Qt::Key_A && key <= Qt::Key_Z)
-        return int16_t(1 + (key - Qt::Key_A));
-    return 0;
-}
-
 }  // namespace
 
 // ---- The command server window ----
@@ -186,9 +115,8 @@ bool DazavazKeyPreview::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     // X gives Ctrl+Pause as the keysym Break, which Qt names no key of its own.
     constexpr quint32 kXBreak = 0xff6b;
-    int16_t keyCode =
-        key->nativeVirtualKey() == kXBreak ? int16_t(3) : VirtualKey(key->key(), key->modifiers());
-    const int16_t shift = ShiftState(key->modifiers());
+    int16_t keyCode = key->nativeVirtualKey() == kXBreak ? int16_t(3) : KeyMap::CommandKey(*key);
+    const int16_t shift = KeyMap::ShiftBits(key->modifiers());
     if (event->type() == QEvent::KeyRelease) {
         DazavazKeys::KeyUp(keyCode, shift, *this);
         return false;
@@ -196,7 +124,7 @@ bool DazavazKeyPreview::eventFilter(QObject* watched, QEvent* event) {
     const bool known = keyCode != 0;
     DazavazKeys::KeyDown(keyCode, shift, *this);
     if (known && keyCode == 0) return true;
-    int16_t keyAscii = TypedCharacter(*key);
+    int16_t keyAscii = KeyMap::CommandCharacter(*key);
     if (keyAscii == 0) return false;
     DazavazKeys::KeyPress(keyAscii, *this);
     return keyAscii == 0;

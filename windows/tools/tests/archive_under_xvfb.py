@@ -35,8 +35,7 @@ def wait_until(program, what, found):
 
 
 def wait_for_window(program, name):
-    return wait_until(program, f"window {name!r}", lambda: (run(
-        "xdotool", "search", "--onlyvisible", "--name", name, check=False).stdout.split() or [None])[0])
+    return wait_until(program, f"window {name!r}", lambda: scriptsupport.window_named(name))
 
 
 def geometry(window):
