@@ -127,6 +127,23 @@ std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int
 }
 
 int CreateUnnamedFile(std::string_view prefix, std::string* name) {
+    // A file made without a name (O_TMPFILE) has none at any moment, so a process killed at any
+    // point leaves nothing; a name made and removed at once would stay if it were killed between.
+    std::string folder = PrivateFolder();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            if (name != nullptr) *name = folder + "/" + std::string(prefix) + "(unnamed).tmp";
+            return fd;
+        }
+        // The folder may be gone since it was asked for: the end of another run removed it.
+        if (errno == ENOENT && attempt == 0) {
+            folder = PrivateFolder();
+            continue;
+        }
+        break;
+    }
+    // A file system without unnamed files: the name goes as soon as the file is open.
     int fd = -1;
     std::string path = CreateTempFile(prefix, ".tmp", &fd);
     RemoveOwnFile(path);

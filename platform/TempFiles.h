@@ -24,9 +24,10 @@ int CreateExclusive(const std::string& path);
 // Throws VBError when no file can be created.
 std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int* fd = nullptr);
 
-// A new file that only this process reads: created as CreateTempFile does, its name removed at
-// once, so that nothing is left however the process ends. Returns the open descriptor; `name`
-// receives the name it had (for messages). Throws VBError when no file can be created.
+// A new file that only this process reads, in the private folder and without a name (or, where
+// the file system has no unnamed files, created as CreateTempFile does and its name removed at
+// once), so that nothing is left however the process ends. Returns the open descriptor; `name`
+// receives a name for messages. Throws VBError when no file can be created.
 int CreateUnnamedFile(std::string_view prefix, std::string* name = nullptr);
 
 // True when this process created the file at `path` and it is still that same file.

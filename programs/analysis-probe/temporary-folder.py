@@ -37,8 +37,9 @@ def left(tmp):
                   for root, dirs, files in os.walk(tmp) for name in dirs + files)
 
 
-def run_files(pid):
-    """The run files the process has open (their descriptors' targets)."""
+def run_files(pid, tmp):
+    """The files the process has open in the temporary folder (their descriptors' targets): the
+    name table's run files, which have no name ("#inode (deleted)") where the file system allows."""
     found = []
     try:
         for fd in os.listdir("/proc/%d/fd" % pid):
@@ -46,7 +47,7 @@ def run_files(pid):
                 target = os.readlink("/proc/%d/fd/%s" % (pid, fd))
             except OSError:
                 continue
-            if "/dazavaz-r-" in target or "/dazavaz-m-" in target:
+            if target.startswith(tmp + "/"):
                 found.append(target)
     except OSError:
         pass
@@ -87,7 +88,7 @@ def main():
                                    stderr=subprocess.DEVNULL)
         seen = []
         while not seen and process.poll() is None:
-            seen = run_files(process.pid)
+            seen = run_files(process.pid, tmp)
         if seen:
             process.send_signal(signal.SIGKILL)
         process.wait()

@@ -28,7 +28,6 @@ import tempfile
 import time
 
 from filereport import run, wait_until
-from reportplaces import geometry
 from scriptsupport import Driver  # noqa: E402
 
 CAPTION = "Codrovan v10.3 - Inventory"
@@ -67,7 +66,7 @@ def main():
     def answer(title, name):
         """Types NAME into the save dialog TITLE and saves."""
         dialog = wait_until(program, f"the dialog {title!r}", lambda: driver.wait_for(re.escape(title), 1))
-        dx, dy, dw, _ = geometry(driver, dialog)
+        dx, dy, dw, _ = driver.geometry(dialog)
         run(driver, "xdotool", "mousemove", str(dx + dw // 2), str(dy + 10))
         run(driver, "xdotool", "windowfocus", "--sync", dialog, check=False)
         time.sleep(1.0)
@@ -85,12 +84,12 @@ def main():
     try:
         select = wait_until(program, "the file selection",
                             lambda: driver.wait_for("Select files to analyze.*", 1, exact=False))
-        sx, sy, _, _ = geometry(driver, select)
+        sx, sy, _, _ = driver.geometry(select)
         run(driver, "xdotool", "mousemove", str(sx + 20), str(sy + 20))
         time.sleep(1.0)
         key("Return")
         window = wait_until(program, f"the caption {CAPTION!r}", lambda: driver.wait_for(re.escape(CAPTION), 1))
-        left, top, width, height = geometry(driver, window)
+        left, top, width, height = driver.geometry(window)
         park = (str(left + width // 2), str(top + height // 2))
         time.sleep(3.0)
 
@@ -129,7 +128,7 @@ def main():
         key("ctrl+F7")
         diagrams = wait_until(program, "Enterprise Diagrams",
                               lambda: driver.wait_for("Enterprise Diagrams.*", 1, exact=False))
-        gx, gy, gw, gh = geometry(driver, diagrams)
+        gx, gy, gw, gh = driver.geometry(diagrams)
         run(driver, "xdotool", "mousemove", str(gx + gw // 2), str(gy + gh // 2))
         run(driver, "xdotool", "windowfocus", "--sync", diagrams, check=False)
         time.sleep(2.0)
@@ -156,7 +155,7 @@ def main():
         key("r", "d")
         summary_report()
         report = wait_until(program, "the report window", lambda: driver.wait_for("Summary.*", 1, exact=False))
-        rx, ry, rw, rh = geometry(driver, report)
+        rx, ry, rw, rh = driver.geometry(report)
         run(driver, "xdotool", "mousemove", str(rx + rw // 2), str(ry + rh // 2))
         run(driver, "xdotool", "windowfocus", "--sync", report, check=False)
         time.sleep(1.0)
