@@ -96,17 +96,26 @@ int CreateExclusive(const std::string& path) {
     return fd;
 }
 
-std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int* fd) {
+namespace {
+
+// prefix + ten random letters and digits + suffix.
+std::string RandomName(std::mt19937_64& random, std::string_view prefix, std::string_view suffix) {
     static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    std::string name(prefix);
+    uint64_t value = random();
+    for (int k = 0; k < 10; ++k, value /= 36) name += kDigits[value % 36];
+    name += suffix;
+    return name;
+}
+
+}  // namespace
+
+std::string CreateTempFile(std::string_view prefix, std::string_view suffix, int* fd) {
     std::random_device device;
     std::mt19937_64 random(device());
     std::string folder = PrivateFolder();
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        std::string name(prefix);
-        uint64_t value = random();
-        for (int k = 0; k < 10; ++k, value /= 36) name += kDigits[value % 36];
-        name += suffix;
-        std::string path = folder + "/" + name;
+        std::string path = folder + "/" + RandomName(random, prefix, suffix);
         int handle = CreateExclusive(path);
         if (handle >= 0) {
             if (fd != nullptr) {
@@ -133,7 +142,12 @@ int CreateUnnamedFile(std::string_view prefix, std::string* name) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            if (name != nullptr) *name = folder + "/" + std::string(prefix) + "(unnamed).tmp";
+            if (name != nullptr) {
+                // A name of its own for the messages, though none is in the folder.
+                std::random_device device;
+                std::mt19937_64 random(device());
+                *name = folder + "/" + RandomName(random, prefix, " (unnamed).tmp");
+            }
             return fd;
         }
         // The folder may be gone since it was asked for: the end of another run removed it.
