@@ -57,7 +57,13 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
         // An array return type (As Integer(), As List(Of Byte)()) keeps its parentheses: they are
         // part of the type, which a call's result passes on to the overload it chooses.
         text = LTrim(text);
-        while (text.starts_with(u'(')) returnType += VBParseShared::PopParenthesized(text);
+        while (text.starts_with(u'(')) {
+            // An opening parenthesis without its closing one is left as it stands.
+            const size_t before = text.size();
+            std::u16string part(VBParseShared::PopParenthesized(text));
+            if (text.size() == before) break;
+            returnType += part;
+        }
         proc.ReturnType = returnType;
     }
     text = LTrim(text);
