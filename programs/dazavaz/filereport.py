@@ -15,7 +15,6 @@ test run forever.
 """
 import os
 import re
-import stat
 import subprocess
 import sys
 import tempfile
@@ -64,10 +63,7 @@ def main():
     # Report format 6 is "&Text report" of the report switch.
     with open(os.path.join(config, "codrovan", "settings.ini"), "w", encoding="utf-8") as out:
         out.write(f"[Options]\nReportFormat=6\nReportDirectory={reports}/\n")
-    viewer = os.path.join(tools, "xdg-open")
-    with open(viewer, "w", encoding="utf-8") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
-    os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+    scriptsupport.opener_stand_in(tools, opened)
     driver = Driver(XDG_CONFIG_HOME=config, PATH=tools + os.pathsep + os.environ.get("PATH", ""))
     driver.env["QT_QPA_PLATFORM"] = "xcb"
     program = subprocess.Popen([dazavaz, os.path.join(fixtures, "Inventory", "Inventory.vbg")], env=driver.env,

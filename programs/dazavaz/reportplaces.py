@@ -22,7 +22,6 @@ holding the test run forever.
 import os
 import re
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
@@ -52,10 +51,7 @@ def main():
     # Report format 6 is "&Text report" of the report switch; no report folder is set.
     with open(os.path.join(config, "codrovan", "settings.ini"), "w", encoding="utf-8") as out:
         out.write("[Options]\nReportFormat=6\n")
-    viewer = os.path.join(tools, "xdg-open")
-    with open(viewer, "w", encoding="utf-8") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
-    os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+    scriptsupport.opener_stand_in(tools, opened)
     driver = Driver(XDG_CONFIG_HOME=config, TMPDIR=temp, PATH=tools + os.pathsep + os.environ.get("PATH", ""))
     driver.env["QT_QPA_PLATFORM"] = "xcb"
     program = subprocess.Popen([dazavaz, os.path.join(project, "Inventory.vbg")], env=driver.env,

@@ -21,13 +21,13 @@ Nothing here measures time; the long wait only keeps a hanging program from hold
 import os
 import re
 import shutil
-import stat
 import subprocess
 import sys
 import tempfile
 import time
 
 from filereport import run, wait_until
+import scriptsupport  # noqa: E402
 from scriptsupport import Driver  # noqa: E402
 
 CAPTION = "Codrovan v10.3 - Inventory"
@@ -48,10 +48,7 @@ def main():
     shutil.copytree(os.path.join(fixtures, "Inventory"), project)
     for folder in (os.path.join(config, "codrovan"), tools):
         os.makedirs(folder)
-    viewer = os.path.join(tools, "xdg-open")
-    with open(viewer, "w", encoding="utf-8") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
-    os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+    scriptsupport.opener_stand_in(tools, opened)
     driver = Driver(XDG_CONFIG_HOME=config, PATH=tools + os.pathsep + os.environ.get("PATH", ""))
     driver.env["QT_QPA_PLATFORM"] = "xcb"
     program = subprocess.Popen([dazavaz, os.path.join(project, "Inventory.vbg")], env=driver.env,

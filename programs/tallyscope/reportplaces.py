@@ -13,7 +13,6 @@ usage: xvfb-run -a reportplaces.py TALLYSCOPE PROBE FIXTURES
 import os
 import shutil
 import signal
-import stat
 import subprocess
 import sys
 import tempfile
@@ -36,10 +35,7 @@ for made in (folder, config, tools, temp):
 database = os.path.join(folder, "Inventory.mtx")
 subprocess.run([probe, "--save-mtx", database, os.path.join(fixtures, "Inventory", "Inventory.vbg")],
                check=True, stdout=subprocess.DEVNULL)
-viewer = os.path.join(tools, "xdg-open")
-with open(viewer, "w", encoding="utf-8") as out:
-    out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{opened}"\n')
-os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+scriptsupport.opener_stand_in(tools, opened)
 failures = []
 
 

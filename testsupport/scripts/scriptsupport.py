@@ -9,6 +9,7 @@ A script finds this folder from its own place:
     import scriptsupport  # noqa: E402
 """
 import os
+import stat
 import re
 import shutil
 import subprocess
@@ -21,6 +22,16 @@ PRIVATE_FOLDERS = ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "HOME",
 SHORT_FOLDERS = {"XDG_CONFIG_HOME": "config", "XDG_DATA_HOME": "data", "XDG_CACHE_HOME": "cache", "HOME": "home",
                  "TMPDIR": "tmp"}
 FIXTURE_RUN_FOLDERS = dict(SHORT_FOLDERS, XDG_RUNTIME_DIR="run")
+
+
+def opener_stand_in(tools, record):
+    """Writes tools/xdg-open, a stand-in for the desktop's opener that appends each file it is
+    asked to open to `record`; a test puts `tools` first on PATH."""
+    viewer = os.path.join(tools, "xdg-open")
+    with open(viewer, "w", encoding="utf-8") as out:
+        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{record}"\n')
+    os.chmod(viewer, os.stat(viewer).st_mode | stat.S_IXUSR)
+    return viewer
 
 
 def private_environment(scratch, folders=None, **extra):
