@@ -365,8 +365,13 @@ GROWTH_LIMIT = 8.0
 GROWTH_LIMITS = {}
 GROWTH_RETRIES = 2
 # The least processor time above the start's that a size N must take to be compared, and how far N
-# may grow to reach it.
+# may grow to reach it. The start is subtracted from both sizes, so its noise counts in the ratio as
+# many times over as the work is small beside it: under the sanitizer, whose start takes about a
+# second, a work of 0.9 s at N made a linear case measure 8.1 on a loaded machine. N grows until its
+# work is also twice the start, where the size allows; a case that reaches only the least work is
+# still judged.
 GROWTH_MIN_WORK = 0.2
+GROWTH_MIN_WORK_OVER_START = 2.0
 GROWTH_MAX_SCALE = 8
 
 
@@ -570,7 +575,8 @@ def main():
             # A work of a few hundredths of a second is the noise of the process's start: the size
             # doubles until the work is large enough to compare, or the case is too fast to judge
             # on this build (an optimised one) and passes as measured.
-            while one is not None and one - start < GROWTH_MIN_WORK and n < GROWTH[case][1] * GROWTH_MAX_SCALE:
+            while (one is not None and one - start < max(GROWTH_MIN_WORK, GROWTH_MIN_WORK_OVER_START * start)
+                   and n < GROWTH[case][1] * GROWTH_MAX_SCALE):
                 n *= 2
                 one = cost(n)
             if one is None:
@@ -590,10 +596,10 @@ def main():
             for _ in range(GROWTH_RETRIES):
                 if ratio < limit:
                     break
-                again_one, again_four = cost(n), cost(4 * n)
-                if again_one is None or again_four is None:
+                again_start, again_one, again_four = cost(1), cost(n), cost(4 * n)
+                if again_start is None or again_one is None or again_four is None:
                     return 1
-                one, four = min(one, again_one), min(four, again_four)
+                start, one, four = min(start, again_start), min(one, again_one), min(four, again_four)
                 ratio = (four - start) / (one - start)
             print("%s: processor %.2f s at 1, %.2f s at %d, %.2f s at %d: growth %.1f for 4 times the size"
                   % (case, start, one, n, four, 4 * n, ratio))
