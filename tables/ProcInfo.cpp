@@ -640,12 +640,23 @@ bool ProcInfo::IsImplemented() const {
 std::vector<int32_t> ProcInfo::FindImplementors(bool includeOverrides) const {
     std::vector<int32_t> found;
     if (!IsImplemented()) return found;
+    // An implementing procedure is named "Interface_Member": only a name that ends in "_" and
+    // this member's name can be one of this member's. The test goes first because working out
+    // what a procedure implements walks the interface's procedures, and an interface of n
+    // members asked this for each of them walked n times n.
+    const std::u16string_view member = Rec().Name;
+    auto mayImplement = [member](std::u16string_view name) {
+        return name.size() > member.size() && name[name.size() - member.size() - 1] == u'_' &&
+               TextView::EndsWithNoCase(name, member);
+    };
     for (const codrovan::LogModInfo& implementor :
          codrovan::LogModInfo(Rec().LogModuleNr).GetImplementorInfos()) {
         const VBVersionCode version = implementor.VBVersion();
         if (version < VBVersionCode::VB4 || version > VBVersionCode::VBA7) continue;
         for (const int32_t procNr : LogModules()[implementor.Nr()].ProcList)
-            if (ProcModule::FindImplementedMember(procNr) == nr_) found.push_back(procNr);
+            if (Procs().IsValid(procNr) && mayImplement(Procs()[procNr].Name) &&
+                ProcModule::FindImplementedMember(procNr) == nr_)
+                found.push_back(procNr);
     }
     bool anyNet = false;
     for (const ProjRecord& proj : Projs()) anyNet = anyNet || IsNetVersion(proj.VBVersion);

@@ -12,6 +12,7 @@
 #include "tables/ParamInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcInfos.h"
+#include "tables/ProcModule.h"
 #include "tables/ReadWriteInfo.h"
 #include "tables/TypeRefInfo.h"
 #include "tables/XRefModule.h"
@@ -304,6 +305,38 @@ TEST_F(ViewsTwoTest, ImplementorsFromOneWalkInAScope) {
     const ImplementorIndexScope again;
     EXPECT_EQ(Numbers(LogModInfo(log[0]).GetImplementorInfos()),
               (std::vector<int32_t>{log[3], log[4], log[5]}));
+}
+
+// A classic implementation is named "Interface_Member": each member's implementors are the
+// procedures whose implemented member is that member, the same whether a procedure's name is
+// tested first or not (names in another letter case, without the underscore, with more after
+// the member's name, of another interface, and a member whose name ends another's).
+TEST_F(ViewsTwoTest, ClassicImplementorsAreTheProceduresThatImplementTheMember) {
+    const int32_t shapeFile = tb_.File(u"/src/IShape.cls", FileKind::Class, proj_);
+    const int32_t circleFile = tb_.File(u"/src/Circle.cls", FileKind::Class, proj_);
+    const int32_t shape = tb_.Module(u"IShape", shapeFile, ModuleSpec{.kind = ModuleKind::Class});
+    const int32_t area = tb_.Proc(shape, u"Area", ProcSpec{.declText = u"() As Double", .isFunction = true});
+    const int32_t fullArea =
+        tb_.Proc(shape, u"FullArea", ProcSpec{.declText = u"() As Double", .isFunction = true});
+    const int32_t scale = tb_.Proc(shape, u"Scale", ProcSpec{.declText = u"()"});
+    const int32_t circle = tb_.Module(u"Circle", circleFile, ModuleSpec{.kind = ModuleKind::Class});
+    std::vector<int32_t> procs;
+    for (const char16_t* name : {u"IShape_Area", u"ishape_AREA", u"IShape_FullArea", u"IShape_Scale",
+                                 u"IShapeArea", u"IShape_Areas", u"IOther_Area", u"Area", u"IShape_"})
+        procs.push_back(
+            tb_.Proc(circle, name, ProcSpec{.declText = u"()", .defaultScope = ScopeLevel::Private}));
+    tb_.BuildLogModules();
+    LogModules()[tb_.LogOf(shape)].IsImplemented = true;
+    LogModules()[tb_.LogOf(circle)].ImplementsNames = {u"IShape"};
+    LogModules()[tb_.LogOf(circle)].ImplementsModules = {tb_.LogOf(shape)};
+    for (const int32_t member : {area, fullArea, scale}) {
+        std::vector<int32_t> walked;
+        for (const int32_t nr : procs)
+            if (ProcModule::FindImplementedMember(nr) == member) walked.push_back(nr);
+        EXPECT_EQ(ProcInfo(member).FindImplementors(false), walked) << ToUtf8(Procs()[member].Name);
+    }
+    EXPECT_EQ(ProcInfo(area).FindImplementors(false), (std::vector<int32_t>{procs[0], procs[1]}));
+    EXPECT_EQ(ProcInfo(fullArea).FindImplementors(false), (std::vector<int32_t>{procs[2]}));
 }
 
 TEST_F(ViewsTwoTest, DescendantOrder) {
