@@ -716,7 +716,7 @@ void CommentOutDetector::Initialize() {
         const char* compact = file.Contents.CompactData();
         const char16_t* wide = whole.data();
         // Most files hold no tab at all: their lines need no search for one.
-        const bool tabs = UnitSearch::FindAnyOf3(code, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos;
+        const bool tabs = UnitSearch::FindUnit(code, 0, u'\t') != std::u16string_view::npos;
         // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
         // or after a colon: the search for the line's end notes those marks on its way, and a
         // line without them that opens with another letter needs no search for its comment.
@@ -735,7 +735,7 @@ void CommentOutDetector::Initialize() {
             bool marks = false;
             for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
                  i != std::u16string_view::npos;
-                 i = marks ? UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\r', u'\r')
+                 i = marks ? UnitSearch::FindUnit(code, i + 1, u'\r')
                            : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
                 if (code[i] != u'\r') {
                     marks = true;
@@ -750,7 +750,7 @@ void CommentOutDetector::Initialize() {
             if (first == last) continue;
             std::u16string_view line = code.substr(first, last - first);
             bool copy = !viewable;
-            if (tabs && UnitSearch::FindAnyOf3(line, 0, u'\t', u'\t', u'\t') != std::u16string_view::npos) {
+            if (tabs && UnitSearch::FindUnit(line, 0, u'\t') != std::u16string_view::npos) {
                 untabbed.assign(line);
                 std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
                 line = untabbed;
