@@ -123,9 +123,9 @@ constexpr std::u16string_view kTwoBlanks = u"  ";
 static_assert(std::ranges::count(kNonCodeSequences, kTwoBlanks) == 1, "two blanks are a sequence");
 
 bool HasTwoBlanks(std::u16string_view text) {
-    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u' ', u' ', u' ');
+    for (size_t at = UnitSearch::FindUnit(text, 0, u' ');
          at != std::u16string_view::npos && at + 1 < text.size();
-         at = UnitSearch::FindAnyOf3(text, at + 1, u' ', u' ', u' '))
+         at = UnitSearch::FindUnit(text, at + 1, u' '))
         if (text[at + 1] == u' ') return true;
     return false;
 }
@@ -305,9 +305,9 @@ bool HasCopyright(std::u16string_view text) {
 bool HasCopyrightYear(std::u16string_view text) {
     constexpr size_t kLength = 8;
     if (text.size() < kLength) return false;
-    for (size_t at = UnitSearch::FindAnyOf3(text, 0, u'(', u'(', u'(');
+    for (size_t at = UnitSearch::FindUnit(text, 0, u'(');
          at != std::u16string_view::npos && at + kLength <= text.size();
-         at = UnitSearch::FindAnyOf3(text, at + 1, u'(', u'(', u'(')) {
+         at = UnitSearch::FindUnit(text, at + 1, u'(')) {
         const std::u16string_view mark = text.substr(at, kLength);
         if ((mark[1] == u'C' || mark[1] == u'c') && mark[2] == u')' && TextView::IsDigit(mark[3]) &&
             TextView::IsDigit(mark[4]) && TextView::IsDigit(mark[5]) && TextView::IsDigit(mark[6]) &&
@@ -1009,8 +1009,8 @@ void CommentOutDetector::FindPlaceholders() {
     const std::u16string_view code = CodePart(file, file.Contents.WideInto(scratch));
     // "'Name = 12" on a line of its own: a name noted twice or more at numbers is no code.
     std::vector<std::u16string_view> names;
-    for (size_t at = UnitSearch::FindAnyOf3(code, 0, u'\'', u'\'', u'\''); at != std::u16string_view::npos;
-         at = UnitSearch::FindAnyOf3(code, at + 1, u'\'', u'\'', u'\'')) {
+    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''); at != std::u16string_view::npos;
+         at = UnitSearch::FindUnit(code, at + 1, u'\'')) {
         size_t start = at;
         while (start > 0 && (code[start - 1] == u' ' || code[start - 1] == u'\t')) --start;
         if (start > 0 && code[start - 1] != u'\n') continue;

@@ -726,8 +726,8 @@ int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16str
     // quotes stands before it. An XML literal or axis property can hold a place only where a "<"
     // stands before it or an "@" before or just after it: in a line with such marks (comparisons,
     // attributes) only the places after them are asked of the literals' rules.
-    const size_t less = xml ? UnitSearch::FindAnyOf3(text, 0, u'<', u'<', u'<') : npos;
-    const size_t at = xml ? UnitSearch::FindAnyOf3(text, 0, u'@', u'@', u'@') : npos;
+    const size_t less = xml ? UnitSearch::FindUnit(text, 0, u'<') : npos;
+    const size_t at = xml ? UnitSearch::FindUnit(text, 0, u'@') : npos;
     const std::size_t n = text.size();
     const auto from = static_cast<std::size_t>(start - 1);
     bool inside = false;

@@ -454,7 +454,7 @@ void Phase2::MarkParameterPassed(int32_t procNr) {
     if (Args.ArgumentIndex >= info.CallParamCount()) return;
     // Every argument passes here and the search for ":=" reads the rest of the statement: a line
     // without a colon names no parameter.
-    const int32_t named = UnitSearch::FindAnyOf3(LineText, 0, u':', u':', u':') == std::u16string_view::npos
+    const int32_t named = UnitSearch::FindUnit(LineText, 0, u':') == std::u16string_view::npos
                               ? 0
                               : VBParseShared::InStrCode(1, LineText, u":=", VBVersion);
     if (named > 0 && info.FindParameter(Trim(LineText.substr(0, static_cast<size_t>(named - 1)))) > 0) return;

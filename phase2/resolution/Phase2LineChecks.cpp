@@ -80,7 +80,7 @@ void Phase2Flow::LineChecks(Phase2& walk) {
 void Phase2Flow::CheckSelfAssignment(Phase2& walk, size_t firstEquals) {
     const std::u16string_view line = walk.LineText;
     for (size_t eq = firstEquals; eq != std::u16string_view::npos;
-         eq = UnitSearch::FindAnyOf3(line, eq + 1, u'=', u'=', u'=')) {
+         eq = UnitSearch::FindUnit(line, eq + 1, u'=')) {
         if (Trim(line.substr(0, eq)) == Trim(line.substr(eq + 1))) {
             Add(walk, Rules::AssignmentToSelf, {});
             return;

@@ -189,9 +189,9 @@ bool Phase2::IsPostDotted(std::u16string_view text, int32_t vbVersion) {
     if (text[0] != u'(') return false;
     // Most calls and indexes are followed by no member: a member after the groups follows a ")"
     // directly, and where no ")." stands anywhere in the text the groups need not be read.
-    size_t dot = UnitSearch::FindAnyOf3(text, 1, u'.', u'.', u'.');
+    size_t dot = UnitSearch::FindUnit(text, 1, u'.');
     while (dot != std::u16string_view::npos && text[dot - 1] != u')')
-        dot = UnitSearch::FindAnyOf3(text, dot + 1, u'.', u'.', u'.');
+        dot = UnitSearch::FindUnit(text, dot + 1, u'.');
     if (dot == std::u16string_view::npos) return false;
     while (!text.empty() && text[0] == u'(')
         if (VBParseShared::PopParenthesized(text).empty()) return false;
