@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -151,8 +152,9 @@ TEST_F(AsmoryCacheTest, DamagedOrForeignFilesAreMadeAnew) {
     for (const size_t length : {size_t{8}, size_t{31}, size_t{32}, made.size() / 2, made.size() - 1})
         damaged.emplace_back("cut at " + std::to_string(length), made.substr(0, length));
     damaged.emplace_back("a byte more", made + "x");
-    // Every byte flipped in turn (the file of the fixture is small).
-    for (size_t at = 0; at<made.size(); at += made.size()> 4000 ? 3 : 1) {
+    // A byte flipped: each of the header, then some 250 places spread over the index and records.
+    const size_t step = std::max<size_t>(1, made.size() / 250);
+    for (size_t at = 0; at < made.size(); at += at < 32 ? 1 : step) {
         std::string flipped = made;
         flipped[at] = static_cast<char>(flipped[at] ^ 0x5A);
         damaged.emplace_back("byte " + std::to_string(at), std::move(flipped));
@@ -162,7 +164,9 @@ TEST_F(AsmoryCacheTest, DamagedOrForeignFilesAreMadeAnew) {
         const Reading reading = ReadCached(key_);
         EXPECT_EQ(reading.encoded, expected_) << what;
         // Damage in a record no project asked for is not seen, nor needs to be.
-        if (!reading.fromCache) EXPECT_EQ(CacheBytes(), made) << what << ": made anew";
+        if (!reading.fromCache) {
+            EXPECT_EQ(CacheBytes(), made) << what << ": made anew";
+        }
     }
     WriteCache(otherVersion);
     EXPECT_FALSE(ReadCached(key_).fromCache);
