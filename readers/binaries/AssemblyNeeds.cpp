@@ -65,7 +65,16 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     }
     for (bool more = true; more;) {
         more = false;
-        for (Open& one : open) more = one.types->ReadRound(names) || more;
+        // An assembly whose tables cannot be made anew when its cache file proves damaged (its
+        // metadata cannot be walked) is left out, as when its metadata fails at the start.
+        std::erase_if(open, [&](Open& one) {
+            try {
+                more = one.types->ReadRound(names) || more;
+                return false;
+            } catch (const VBError&) {
+                return true;
+            }
+        });
     }
     for (Open& one : open) {
         if (one.types->FromCache()) ++fromCache_;
