@@ -46,6 +46,7 @@
 #include "phase2/semantics/TentativeLocals.h"
 #include "phase2/semantics/TypeSize.h"
 #include "platform/CaseFold.h"
+#include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "readers/binaries/APIDeclare.h"
 #include "readers/binaries/AssemblyNeeds.h"
@@ -501,7 +502,8 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
                              (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion)))
                         sources.push_back(file.Path);
                 }
-                needs.Select(assemblies, sources);
+                // The framework's tables are made once for the user and kept in the cache folder.
+                needs.Select(assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies");
             }
             if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
             return AsmoryReader().LoadFromFile(path);

@@ -64,6 +64,12 @@ std::string DataHome() {
     return Home() + "/.local/share";
 }
 
+std::string CacheHome() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    if (xdg != nullptr && xdg[0] == '/') return xdg;
+    return Home() + "/.cache";
+}
+
 std::string Documents() {
     std::string folder = UserDir("XDG_DOCUMENTS_DIR");
     if (folder.empty()) folder = Home() + "/Documents";

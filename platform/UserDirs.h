@@ -10,6 +10,9 @@ std::string Home();
 std::string ConfigHome();
 // The folder of per-user data files: $XDG_DATA_HOME when it is absolute, else ~/.local/share.
 std::string DataHome();
+// The folder of per-user files that can be made again: $XDG_CACHE_HOME when it is absolute, else
+// ~/.cache.
+std::string CacheHome();
 // The user's documents folder: XDG_DOCUMENTS_DIR of the user-dirs.dirs file in ConfigHome()
 // ("$HOME/..." or an absolute path), else ~/Documents. Whether it exists is left to the caller.
 std::string Documents();

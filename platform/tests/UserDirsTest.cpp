@@ -52,6 +52,10 @@ TEST(UserDirs, RelativeVariablesAreIgnored) {
     EXPECT_EQ(UserDirs::DataHome(), dir.Native("home/.local/share"));
     ScopedEnv absoluteData("XDG_DATA_HOME", dir.Native("data"));
     EXPECT_EQ(UserDirs::DataHome(), dir.Native("data"));
+    ScopedEnv cache("XDG_CACHE_HOME", "relative/cache");
+    EXPECT_EQ(UserDirs::CacheHome(), dir.Native("home/.cache"));
+    ScopedEnv absoluteCache("XDG_CACHE_HOME", dir.Native("cache"));
+    EXPECT_EQ(UserDirs::CacheHome(), dir.Native("cache"));
     ScopedEnv relativeHome("HOME", "nothome");
     EXPECT_TRUE(UserDirs::Home().starts_with("/"));
 }

@@ -997,23 +997,19 @@ void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names) {
     for (const AsmoryType& type : types) AddTypeNames(type, names);
 }
 
-struct NeededTypes::State {
-    explicit State(const CliMetadata& md) : md(md), builder(md) {}
-    const CliMetadata& md;
-    Builder builder;
-    struct Candidate {
-        uint32_t type;
-        std::string name;
-        std::vector<std::string> members;  // lower-cased; only for types found by members
-    };
-    std::vector<Candidate> waiting;  // the visible top-level types not read yet
-    AsmoryAssembly::Contents contents;
-    std::vector<std::u16string> namespaces;
+namespace {
+
+// The visible top-level types an assembly's types are chosen among, in table order, with every
+// namespace of them in the order first met.
+struct ChoosableType {
+    uint32_t type;
+    std::string name;
+    std::vector<std::string> members;  // lower-cased; only for types found by members
 };
 
-NeededTypes::NeededTypes(const CliMetadata& metadata) : state_(std::make_unique<State>(metadata)) {
-    State& s = *state_;
-    s.builder.Index();
+std::vector<ChoosableType> ChoosableTypes(const CliMetadata& metadata, const Builder& builder,
+                                          std::vector<std::u16string>& namespaceList) {
+    std::vector<ChoosableType> choosable;
     const CliTypeNames names(metadata);
     NameSet namespaces;
     for (uint32_t type = 1; type <= metadata.RowCount(CliTable::TypeDef); ++type) {
@@ -1023,29 +1019,161 @@ NeededTypes::NeededTypes(const CliMetadata& metadata) : state_(std::make_unique<
             const std::string_view name =
                 metadata.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefName);
             if (!IsVisible(TypeScope(flags)) || IsGeneratedName(name)) continue;
-            State::Candidate candidate{type, WrittenName(name), {}};
-            if (s.builder.FoundByMembers(type))
-                for (const std::string_view method : s.builder.MemberNames(type))
+            ChoosableType candidate{type, WrittenName(name), {}};
+            if (builder.FoundByMembers(type))
+                for (const std::string_view method : builder.MemberNames(type))
                     candidate.members.push_back(WrittenName(method));
-            s.waiting.push_back(std::move(candidate));
+            choosable.push_back(std::move(candidate));
             const std::string_view ns =
                 metadata.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefNamespace);
             if (!ns.empty() && namespaces.insert(std::string(ns)).second)
-                s.namespaces.push_back(FromUtf8(ns));
+                namespaceList.push_back(FromUtf8(ns));
         } catch (const VBError&) {
         }
     }
+    return choosable;
+}
+
+bool IsWanted(const std::string& name, const std::vector<std::string>& members, const NameSet& names) {
+    bool want = names.contains(name);
+    for (size_t i = 0; !want && i < members.size(); ++i) want = names.contains(members[i]);
+    return want;
+}
+
+}  // namespace
+
+std::string CacheTables(const CliMetadata& metadata, const AsmoryCache::Key& key) {
+    Builder builder(metadata);
+    builder.Index();
+    std::vector<std::u16string> namespaces;
+    std::vector<ChoosableType> choosable = ChoosableTypes(metadata, builder, namespaces);
+    AsmoryCache::Writer writer(key);
+    for (const std::u16string& name : namespaces) writer.AddNamespace(name);
+    for (ChoosableType& candidate : choosable) {
+        // One type at a time, so that making the file never holds the whole assembly read.
+        AsmoryAssembly::Contents one;
+        builder.ReadTopLevel(candidate.type, one);
+        writer.AddCandidate(candidate.type, std::move(candidate.name), std::move(candidate.members),
+                            one.Types.empty() ? nullptr : &one.Types.front(),
+                            one.Enums.empty() ? nullptr : &one.Enums.front());
+    }
+    return writer.Finish();
+}
+
+struct NeededTypes::State {
+    explicit State(const CliMetadata& md) : md(md), builder(md) {}
+    const CliMetadata& md;
+    Builder builder;
+    std::vector<ChoosableType> waiting;  // the visible top-level types not read yet
+    AsmoryAssembly::Contents contents;
+    std::vector<std::u16string> namespaces;
+    // Read from a cache file: its tables, and the candidates not read yet by their place there.
+    std::unique_ptr<AsmoryCache::Tables> tables;
+    std::vector<size_t> waitingInTables;
+    std::string cacheFile;
+    AsmoryCache::Key key;
+    bool fromCache = false;
+
+    // Makes the cache file's tables from the metadata and writes them; the candidates still
+    // waiting keep their places by their TypeDef rows.
+    void MakeTables();
+    // Reads a candidate of the tables; false when its record is damaged.
+    bool ReadCached(size_t at, NameSet& names);
+};
+
+void NeededTypes::State::MakeTables() {
+    std::vector<uint32_t> rows;
+    for (const size_t at : waitingInTables) rows.push_back(tables->Candidates()[at].type);
+    const bool first = !tables;
+    std::string bytes = CacheTables(md, key);
+    AsmoryCache::Save(cacheFile, bytes);
+    tables = AsmoryCache::Tables::FromBytes(std::move(bytes), key);
+    if (!tables) throw VBError(51, "AsmoryContents", "The tables made do not read back");
+    waitingInTables.clear();
+    const std::vector<AsmoryCache::Candidate>& candidates = tables->Candidates();
+    if (first) {
+        for (size_t at = 0; at < candidates.size(); ++at) waitingInTables.push_back(at);
+        return;
+    }
+    std::unordered_map<uint32_t, size_t> byRow;
+    for (size_t at = 0; at < candidates.size(); ++at) byRow.emplace(candidates[at].type, at);
+    for (const uint32_t row : rows)
+        if (const auto it = byRow.find(row); it != byRow.end()) waitingInTables.push_back(it->second);
+}
+
+bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
+    const AsmoryCache::Candidate& candidate = tables->Candidates()[at];
+    if (candidate.kind == AsmoryCache::EntryKind::Type) {
+        AsmoryType type;
+        if (!tables->ReadType(candidate, type)) return false;
+        AddTypeNames(type, names);
+        contents.Types.push_back(std::move(type));
+    } else if (candidate.kind == AsmoryCache::EntryKind::Enum) {
+        AsmoryEnum readEnum;
+        if (!tables->ReadEnum(candidate, readEnum)) return false;
+        contents.Enums.push_back(std::move(readEnum));
+    }
+    return true;
+}
+
+NeededTypes::NeededTypes(const CliMetadata& metadata) : state_(std::make_unique<State>(metadata)) {
+    State& s = *state_;
+    s.builder.Index();
+    s.waiting = ChoosableTypes(metadata, s.builder, s.namespaces);
+}
+
+NeededTypes::NeededTypes(const CliMetadata& metadata, std::string cacheFile, AsmoryCache::Key key)
+    : state_(std::make_unique<State>(metadata)) {
+    State& s = *state_;
+    s.cacheFile = std::move(cacheFile);
+    s.key = std::move(key);
+    s.tables = AsmoryCache::Tables::Load(s.cacheFile, s.key);
+    if (s.tables) {
+        s.fromCache = true;
+        for (size_t at = 0; at < s.tables->Candidates().size(); ++at) s.waitingInTables.push_back(at);
+    } else {
+        s.MakeTables();
+    }
+    s.namespaces = s.tables->Namespaces();
 }
 
 NeededTypes::~NeededTypes() = default;
 
+bool NeededTypes::FromCache() const {
+    return state_->fromCache;
+}
+
 bool NeededTypes::ReadRound(NameSet& names) {
     State& s = *state_;
+    if (s.tables) {
+        std::vector<size_t> wanted;
+        std::erase_if(s.waitingInTables, [&](size_t at) {
+            const AsmoryCache::Candidate& candidate = s.tables->Candidates()[at];
+            const bool want = IsWanted(candidate.name, candidate.members, names);
+            if (want) wanted.push_back(at);
+            return want;
+        });
+        for (size_t i = 0; i < wanted.size(); ++i) {
+            if (s.ReadCached(wanted[i], names)) continue;
+            // A damaged record: the file is made anew from the metadata and the rest read there,
+            // each candidate found again by its TypeDef row.
+            std::vector<uint32_t> rows;
+            for (size_t k = i; k < wanted.size(); ++k) rows.push_back(s.tables->Candidates()[wanted[k]].type);
+            s.fromCache = false;
+            s.MakeTables();
+            std::unordered_map<uint32_t, size_t> byRow;
+            for (size_t at = 0; at < s.tables->Candidates().size(); ++at)
+                byRow.emplace(s.tables->Candidates()[at].type, at);
+            wanted.resize(i);
+            for (const uint32_t row : rows)
+                if (const auto it = byRow.find(row); it != byRow.end()) wanted.push_back(it->second);
+            if (i < wanted.size()) s.ReadCached(wanted[i], names);
+        }
+        return !wanted.empty();
+    }
     std::vector<uint32_t> wanted;
-    std::erase_if(s.waiting, [&](const State::Candidate& candidate) {
-        bool want = names.contains(candidate.name);
-        for (size_t i = 0; !want && i < candidate.members.size(); ++i)
-            want = names.contains(candidate.members[i]);
+    std::erase_if(s.waiting, [&](const ChoosableType& candidate) {
+        const bool want = IsWanted(candidate.name, candidate.members, names);
         if (want) wanted.push_back(candidate.type);
         return want;
     });

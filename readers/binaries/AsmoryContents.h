@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "readers/binaries/Asmory.h"
+#include "readers/binaries/AsmoryCache.h"
 #include "readers/binaries/CliMetadata.h"
 
 namespace codrovan::AsmoryContents {
@@ -41,9 +42,16 @@ void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names);
 // declarations write (base type, interfaces, the types of its fields and the results of its
 // members, those of its nested types), so that a chain of member accesses, an inherited member
 // and a type of another assembly are found. Rounds go on until no assembly reads a type more.
+// The bytes of the cache file of an assembly's metadata: every visible top-level type read.
+std::string CacheTables(const CliMetadata& metadata, const AsmoryCache::Key& key);
+
 class NeededTypes {
   public:
     explicit NeededTypes(const CliMetadata& metadata);
+    // The same read from the tables of a cache file (AsmoryCache) when they are those of the
+    // assembly file that `key` names: the metadata is then read only when the cache file is
+    // missing, stale or damaged, to make it anew (and the file written again).
+    NeededTypes(const CliMetadata& metadata, std::string cacheFile, AsmoryCache::Key key);
     ~NeededTypes();
     NeededTypes(const NeededTypes&) = delete;
     NeededTypes& operator=(const NeededTypes&) = delete;
@@ -52,6 +60,8 @@ class NeededTypes {
     bool ReadRound(NameSet& names);
     // The types read, in the order Read gives them, and every namespace of the visible types.
     AsmoryAssembly::Contents Take();
+    // Whether the types came from a cache file that was there and passed its check.
+    bool FromCache() const;
 
   private:
     struct State;

@@ -1,9 +1,11 @@
 #include "readers/binaries/AssemblyNeeds.h"
 
 #include "platform/VBError.h"
+#include "readers/binaries/AsmoryCache.h"
 #include "readers/binaries/AsmoryContents.h"
 #include "readers/binaries/AssemblyStore.h"
 #include "readers/binaries/CliMetadata.h"
+#include "readers/binaries/MappedFile.h"
 #include "vbruntime/ExtFileread.h"
 
 namespace codrovan {
@@ -21,8 +23,9 @@ const std::vector<const char*>& AssemblyNeeds::ImplicitNames() {
 }
 
 void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
-                           const std::vector<std::u16string>& sources) {
+                           const std::vector<std::u16string>& sources, const std::string& cacheFolder) {
     selected_ = true;
+    fromCache_ = 0;
     AsmoryContents::NameSet names;
     for (const char* name : ImplicitNames()) names.insert(name);
     std::string bytes;
@@ -45,16 +48,36 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
             continue;
         }
         try {
-            auto types = std::make_unique<AsmoryContents::NeededTypes>(*assembly->Metadata());
+            std::unique_ptr<AsmoryContents::NeededTypes> types;
+            const std::optional<std::string> native = ExistingFile(path);
+            std::optional<AsmoryCache::Key> key;
+            if (!cacheFolder.empty() && native) key = AsmoryCache::KeyOf(*native);
+            if (key) {
+                std::string file = AsmoryCache::FileOf(cacheFolder, *key);
+                types = std::make_unique<AsmoryContents::NeededTypes>(*assembly->Metadata(), std::move(file),
+                                                                      std::move(*key));
+            } else {
+                types = std::make_unique<AsmoryContents::NeededTypes>(*assembly->Metadata());
+            }
             open.push_back({path, std::move(assembly), std::move(types)});
         } catch (const VBError&) {
         }
     }
     for (bool more = true; more;) {
         more = false;
-        for (Open& one : open) more = one.types->ReadRound(names) || more;
+        // An assembly whose tables cannot be made anew when its cache file proves damaged (its
+        // metadata cannot be walked) is left out, as when its metadata fails at the start.
+        std::erase_if(open, [&](Open& one) {
+            try {
+                more = one.types->ReadRound(names) || more;
+                return false;
+            } catch (const VBError&) {
+                return true;
+            }
+        });
     }
     for (Open& one : open) {
+        if (one.types->FromCache()) ++fromCache_;
         const AsmoryAssembly& read = *one.assembly;
         AsmoryAssembly::Identity identity{read.Name(),           read.Version(),        read.Culture(),
                                           read.PublicKeyToken(), read.RuntimeVersion(), read.Location()};

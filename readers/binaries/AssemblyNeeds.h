@@ -18,8 +18,13 @@ namespace codrovan {
 class AssemblyNeeds {
   public:
     // Reads the assemblies' needed types at once; the names are the words of the source files.
-    // An assembly that cannot be read is left out (and is read whole when asked for).
-    void Select(const std::vector<std::u16string>& assemblies, const std::vector<std::u16string>& sources);
+    // An assembly that cannot be read is left out (and is read whole when asked for). With a
+    // cache folder, the framework's tables are read from their cache files there (AsmoryCache),
+    // made when missing or not passing their check; an empty folder reads every assembly's own.
+    void Select(const std::vector<std::u16string>& assemblies, const std::vector<std::u16string>& sources,
+                const std::string& cacheFolder);
+    // How many of the framework's assemblies the last Select read from cache files.
+    size_t FromCache() const { return fromCache_; }
     bool Selected() const { return selected_; }
     // Whether the name is among those the selection started from or was led to (the source
     // files' words first), compared as they are: lower-cased in its ASCII letters. A name with a
@@ -34,6 +39,7 @@ class AssemblyNeeds {
 
   private:
     bool selected_ = false;
+    size_t fromCache_ = 0;
     AsmoryContents::NameSet names_;
     std::unordered_map<std::u16string, std::unique_ptr<AsmoryAssembly>> ready_;
 };

@@ -40,6 +40,7 @@ GENERATORS = [
     "driver/fuzz/make-input-seeds.py",
     "passes/metrics/fuzz/make-mtx-seeds.py",
     "passes/problems/fuzz/make-filter-seeds.py",
+    "readers/binaries/fuzz/make-cache-seeds.py",
     "readers/binaries/fuzz/make-lookup-seeds.py",
     "readers/binaries/fuzz/make-version-seeds.py",
     "tallyscope/fuzz/make-old-layout-seed.py",

@@ -79,7 +79,7 @@ TEST(AssemblyNeeds, ReadsTheTypesTheNamesChooseAndWhatTheyLeadTo) {
 // A project's own assembly (no key of the framework) is not chosen from: it is read whole.
 TEST(AssemblyNeeds, OwnAssembliesAreReadWhole) {
     AssemblyNeeds needs;
-    needs.Select({kOrchard}, {});
+    needs.Select({kOrchard}, {}, "");
     EXPECT_TRUE(needs.Selected());
     EXPECT_FALSE(needs.Take(kOrchard));
 }
@@ -93,7 +93,7 @@ TEST(AssemblyNeeds, WrittenNamesAreTheFilesWords) {
     std::ofstream(source, std::ios::binary) << "Module Module1\r\n    Sub Main()\r\n        f.CLOSE()\r\n"
                                                "    End Sub\r\nEnd Module\r\n";
     AssemblyNeeds needs;
-    needs.Select({kOrchard}, {FromUtf8(source.string())});
+    needs.Select({kOrchard}, {FromUtf8(source.string())}, "");
     for (const std::u16string_view name : {u"Close", u"close", u"Main", u"Int32", u"\u00C9t\u00E9"})
         EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name));
     for (const std::u16string_view name : {u"Dispose", u"Clos", u"Closed"})
@@ -127,7 +127,7 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
            "    End Sub\r\nEnd Module\r\n";
     AssemblyNeeds needs;
     needs.Select({corlib, drawing, kOrchard, system, forms},
-                 {FromUtf8(source.string()), FromUtf8(other.string())});
+                 {FromUtf8(source.string()), FromUtf8(other.string())}, "");
     EXPECT_FALSE(needs.Take(kOrchard)) << "read whole";
     std::map<std::u16string, std::vector<std::string>> read;
     for (const std::u16string& path : {forms, system, corlib, drawing}) {

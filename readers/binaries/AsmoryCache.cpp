@@ -1,0 +1,422 @@
+#include "readers/binaries/AsmoryCache.h"
+
+#include <sys/stat.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/FileSave.h"
+#include "platform/VBError.h"
+#include "readers/binaries/AsmoryContents.h"
+#include "readers/binaries/ByteView.h"
+#include "readers/binaries/MappedFile.h"
+
+namespace codrovan::AsmoryCache {
+
+namespace {
+
+// The file starts with its magic, the format version, the index's size and checksum; the index
+// follows, then the records it points into.
+constexpr char kCacheMagic[8] = {'C', 'D', 'V', 'A', 'S', 'M', 'T', 'B'};
+constexpr size_t kCacheHeaderSize = 32;
+
+// A checksum against damage (a cut file, flipped bits, another program's file), not against
+// forgery: a word at a time, so that checking what an analysis reads costs little beside it.
+uint64_t TablesChecksum(std::string_view bytes) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    const char* p = bytes.data();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, p + i, bytes.size() - i);
+    h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+class Out {
+  public:
+    explicit Out(std::string& bytes) : bytes_(bytes) {}
+    void U8(uint8_t value) { bytes_ += static_cast<char>(value); }
+    void U32(uint32_t value) {
+        for (int i = 0; i < 4; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    void U64(uint64_t value) {
+        for (int i = 0; i < 8; ++i) bytes_ += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+    void I32(int32_t value) { U32(static_cast<uint32_t>(value)); }
+    void Bytes(std::string_view text) {
+        U32(static_cast<uint32_t>(text.size()));
+        bytes_ += text;
+    }
+    void Text(std::u16string_view text) {
+        U32(static_cast<uint32_t>(text.size()));
+        for (const char16_t c : text) {
+            bytes_ += static_cast<char>(c & 0xFF);
+            bytes_ += static_cast<char>(c >> 8);
+        }
+    }
+    void Enum(const AsmoryEnum& e) {
+        Text(e.UnderlyingType);
+        Text(e.FullName);
+        I32(static_cast<int32_t>(e.Scope));
+        Text(e.GUID);
+        U32(static_cast<uint32_t>(e.Members.size()));
+        for (const AsmoryEnumMember& member : e.Members) {
+            Text(member.Name);
+            Text(member.Value);
+        }
+    }
+    void Type(const AsmoryType& type) {
+        Text(type.Documentation);
+        Text(type.GUID);
+        Text(type.Implements);
+        Text(type.BaseType);
+        Text(type.FullName);
+        I32(static_cast<int32_t>(type.Scope));
+        I32(static_cast<int32_t>(type.Kind));
+        Text(type.GenericParameters);
+        U32(static_cast<uint32_t>(type.Enums.size()));
+        for (const AsmoryEnum& e : type.Enums) Enum(e);
+        U32(static_cast<uint32_t>(type.Fields.size()));
+        for (const AsmoryField& field : type.Fields) {
+            Text(field.TypeName);
+            I32(field.Attributes);
+            U8(field.IsConstant ? 1 : 0);
+            Text(field.Name);
+            I32(static_cast<int32_t>(field.Scope));
+            Text(field.Value);
+        }
+        U32(static_cast<uint32_t>(type.NestedTypes.size()));
+        for (const AsmoryType& nested : type.NestedTypes) Type(nested);
+        U32(static_cast<uint32_t>(type.Members.size()));
+        for (const AsmoryMember& member : type.Members) {
+            Text(member.Documentation);
+            I32(member.Flags);
+            Text(member.Implements);
+            Text(member.Name);
+            Text(member.Parameters);
+            Text(member.ReturnType);
+            I32(static_cast<int32_t>(member.Scope));
+            I32(static_cast<int32_t>(member.Kind));
+            Text(member.GenericParameters);
+        }
+    }
+
+  private:
+    std::string& bytes_;
+};
+
+// Reads what Out wrote; every read is bounded by the bytes (ByteView throws VBError past them),
+// and every count by the bytes left, so damaged bytes end the read rather than a loop or an
+// allocation.
+class In {
+  public:
+    explicit In(std::string_view bytes) : view_(bytes) {}
+    bool AtEnd() const { return position_ == view_.Size(); }
+    uint8_t U8() { return view_.U8(Advance(1)); }
+    uint32_t U32() { return view_.U32(Advance(4)); }
+    uint64_t U64() { return view_.U64(Advance(8)); }
+    int32_t I32() { return static_cast<int32_t>(U32()); }
+    // A count of items of at least `minimum` bytes each.
+    uint32_t Count(uint32_t minimum) {
+        const uint32_t count = U32();
+        if (static_cast<uint64_t>(count) * minimum > view_.Size() - position_) Fail();
+        return count;
+    }
+    std::string Bytes() {
+        const uint32_t length = Count(1);
+        return std::string(view_.Slice(Advance(length), length));
+    }
+    std::u16string Text() {
+        const uint32_t length = Count(2);
+        const std::string_view raw = view_.Slice(Advance(2ull * length), 2ll * length);
+        std::u16string text(length, u'\0');
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(text.data(), raw.data(), raw.size());
+        } else {
+            for (uint32_t i = 0; i < length; ++i)
+                text[i] = static_cast<char16_t>(static_cast<uint8_t>(raw[2 * i]) |
+                                                (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
+        }
+        return text;
+    }
+    ScopeLevel Scope() {
+        const int32_t scope = I32();
+        if (scope < static_cast<int32_t>(ScopeLevel::None) ||
+            scope > static_cast<int32_t>(ScopeLevel::Public))
+            Fail();
+        return static_cast<ScopeLevel>(scope);
+    }
+    int32_t Ranged(int32_t last) {
+        const int32_t value = I32();
+        if (value < 0 || value > last) Fail();
+        return value;
+    }
+    AsmoryEnum Enum() {
+        AsmoryEnum e;
+        e.UnderlyingType = Text();
+        e.FullName = Text();
+        e.Scope = Scope();
+        e.GUID = Text();
+        for (uint32_t n = Count(8); n > 0; --n) {
+            AsmoryEnumMember member;
+            member.Name = Text();
+            member.Value = Text();
+            e.Members.push_back(std::move(member));
+        }
+        return e;
+    }
+    AsmoryType Type(uint32_t depth) {
+        // The reader nests types no deeper than this; a deeper record is no record of ours.
+        if (depth > AsmoryContents::kMaxNesting) Fail();
+        AsmoryType type;
+        type.Documentation = Text();
+        type.GUID = Text();
+        type.Implements = Text();
+        type.BaseType = Text();
+        type.FullName = Text();
+        type.Scope = Scope();
+        type.Kind = static_cast<AsmoryTypeKind>(Ranged(static_cast<int32_t>(AsmoryTypeKind::Interface)));
+        type.GenericParameters = Text();
+        for (uint32_t n = Count(20); n > 0; --n) type.Enums.push_back(Enum());
+        for (uint32_t n = Count(21); n > 0; --n) {
+            AsmoryField field;
+            field.TypeName = Text();
+            field.Attributes = I32();
+            const uint8_t constant = U8();
+            if (constant > 1) Fail();
+            field.IsConstant = constant == 1;
+            field.Name = Text();
+            field.Scope = Scope();
+            field.Value = Text();
+            type.Fields.push_back(std::move(field));
+        }
+        for (uint32_t n = Count(48); n > 0; --n) type.NestedTypes.push_back(Type(depth + 1));
+        for (uint32_t n = Count(36); n > 0; --n) {
+            AsmoryMember member;
+            member.Documentation = Text();
+            member.Flags = I32();
+            member.Implements = Text();
+            member.Name = Text();
+            member.Parameters = Text();
+            member.ReturnType = Text();
+            member.Scope = Scope();
+            member.Kind =
+                static_cast<AsmoryMemberKind>(Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator)));
+            member.GenericParameters = Text();
+            type.Members.push_back(std::move(member));
+        }
+        return type;
+    }
+    [[noreturn]] static void Fail() { throw VBError(5, "AsmoryCache", "Damaged cache file"); }
+
+  private:
+    int64_t Advance(uint64_t length) {
+        if (length > view_.Size() - position_) Fail();
+        const int64_t at = static_cast<int64_t>(position_);
+        position_ += static_cast<size_t>(length);
+        return at;
+    }
+    ByteView view_;
+    size_t position_ = 0;
+};
+
+}  // namespace
+
+std::optional<Key> KeyOf(const std::string& nativePath) {
+    struct stat info;
+    if (::stat(nativePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    return Key{nativePath, static_cast<uint64_t>(info.st_size), static_cast<int64_t>(info.st_mtim.tv_sec),
+               static_cast<int64_t>(info.st_mtim.tv_nsec)};
+}
+
+std::string FileOf(const std::string& folder, const Key& key) {
+    static const char digits[] = "0123456789abcdef";
+    const uint64_t digest = TablesChecksum(key.path);
+    std::string name;
+    for (int shift = 60; shift >= 0; shift -= 4) name += digits[(digest >> shift) & 15];
+    return folder + "/" + name + ".tables";
+}
+
+Writer::Writer(Key key) : key_(std::move(key)) {}
+
+void Writer::AddNamespace(std::u16string_view name) {
+    namespaces_.emplace_back(name);
+}
+
+void Writer::AddCandidate(uint32_t type, std::string name, std::vector<std::string> members,
+                          const AsmoryType* read, const AsmoryEnum* readEnum) {
+    Candidate candidate{type, std::move(name), std::move(members), EntryKind::None, records_.size(), 0, 0};
+    Out out(records_);
+    if (read) {
+        candidate.kind = EntryKind::Type;
+        out.Type(*read);
+    } else if (readEnum) {
+        candidate.kind = EntryKind::Enum;
+        out.Enum(*readEnum);
+    }
+    const std::string_view record = std::string_view(records_).substr(candidate.offset);
+    candidate.length = static_cast<uint32_t>(record.size());
+    candidate.checksum = TablesChecksum(record);
+    candidates_.push_back(std::move(candidate));
+}
+
+std::string Writer::Finish() {
+    std::string index;
+    Out out(index);
+    out.Bytes(key_.path);
+    out.U64(key_.size);
+    out.U64(static_cast<uint64_t>(key_.modifiedSeconds));
+    out.U64(static_cast<uint64_t>(key_.modifiedNanoseconds));
+    out.U32(static_cast<uint32_t>(namespaces_.size()));
+    for (const std::u16string& name : namespaces_) out.Text(name);
+    out.U32(static_cast<uint32_t>(candidates_.size()));
+    for (const Candidate& candidate : candidates_) {
+        out.U32(candidate.type);
+        out.Bytes(candidate.name);
+        out.U32(static_cast<uint32_t>(candidate.members.size()));
+        for (const std::string& member : candidate.members) out.Bytes(member);
+        out.U8(static_cast<uint8_t>(candidate.kind));
+        out.U64(candidate.offset);
+        out.U32(candidate.length);
+        out.U64(candidate.checksum);
+    }
+    std::string bytes(kCacheMagic, sizeof kCacheMagic);
+    Out head(bytes);
+    head.U32(kFormatVersion);
+    head.U32(0);
+    head.U64(index.size());
+    head.U64(TablesChecksum(index));
+    bytes += index;
+    bytes += records_;
+    return bytes;
+}
+
+std::unique_ptr<Tables> Tables::Parse(std::string_view bytes, const Key& key) {
+    if (bytes.size() < kCacheHeaderSize ||
+        bytes.substr(0, sizeof kCacheMagic) != std::string_view(kCacheMagic, 8))
+        return nullptr;
+    try {
+        In head(bytes.substr(sizeof kCacheMagic, kCacheHeaderSize - sizeof kCacheMagic));
+        if (head.U32() != kFormatVersion || head.U32() != 0) return nullptr;
+        const uint64_t indexSize = head.U64();
+        const uint64_t indexChecksum = head.U64();
+        if (indexSize > bytes.size() - kCacheHeaderSize) return nullptr;
+        const std::string_view index = bytes.substr(kCacheHeaderSize, indexSize);
+        if (TablesChecksum(index) != indexChecksum) return nullptr;
+        In in(index);
+        Key stored;
+        stored.path = in.Bytes();
+        stored.size = in.U64();
+        stored.modifiedSeconds = static_cast<int64_t>(in.U64());
+        stored.modifiedNanoseconds = static_cast<int64_t>(in.U64());
+        if (!(stored == key)) return nullptr;
+        std::unique_ptr<Tables> tables(new Tables());
+        tables->records_ = bytes.substr(kCacheHeaderSize + indexSize);
+        for (uint32_t n = in.Count(4); n > 0; --n) tables->namespaces_.push_back(in.Text());
+        for (uint32_t n = in.Count(33); n > 0; --n) {
+            Candidate candidate;
+            candidate.type = in.U32();
+            candidate.name = in.Bytes();
+            for (uint32_t m = in.Count(4); m > 0; --m) candidate.members.push_back(in.Bytes());
+            const uint8_t kind = in.U8();
+            if (kind > static_cast<uint8_t>(EntryKind::Enum)) return nullptr;
+            candidate.kind = static_cast<EntryKind>(kind);
+            candidate.offset = in.U64();
+            candidate.length = in.U32();
+            candidate.checksum = in.U64();
+            if (candidate.offset > tables->records_.size() ||
+                candidate.length > tables->records_.size() - candidate.offset)
+                return nullptr;
+            tables->candidates_.push_back(std::move(candidate));
+        }
+        if (!in.AtEnd()) return nullptr;
+        return tables;
+    } catch (const VBError&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<Tables> Tables::Load(const std::string& cacheFile, const Key& key) {
+    std::unique_ptr<MappedFile> mapped;
+    try {
+        mapped = std::make_unique<MappedFile>(cacheFile, "AsmoryCache");
+    } catch (const VBError&) {
+        return nullptr;
+    }
+    std::unique_ptr<Tables> tables = Parse(mapped->Bytes(), key);
+    if (tables) tables->mapped_ = std::move(mapped);
+    return tables;
+}
+
+std::unique_ptr<Tables> Tables::FromBytes(std::string bytes, const Key& key) {
+    // The index keeps views of the bytes: they are put in their place before it is parsed.
+    std::unique_ptr<Tables> holder(new Tables());
+    holder->owned_ = std::move(bytes);
+    std::unique_ptr<Tables> tables = Parse(holder->owned_, key);
+    if (!tables) return nullptr;
+    holder->records_ = tables->records_;
+    holder->candidates_ = std::move(tables->candidates_);
+    holder->namespaces_ = std::move(tables->namespaces_);
+    return holder;
+}
+
+Tables::~Tables() = default;
+
+std::string_view Tables::Record(const Candidate& candidate) const {
+    if (candidate.offset > records_.size() || candidate.length > records_.size() - candidate.offset)
+        return {};
+    return records_.substr(candidate.offset, candidate.length);
+}
+
+bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
+    const std::string_view record = Record(candidate);
+    if (candidate.kind != EntryKind::Type || TablesChecksum(record) != candidate.checksum) return false;
+    try {
+        In in(record);
+        type = in.Type(0);
+        return in.AtEnd();
+    } catch (const VBError&) {
+        return false;
+    }
+}
+
+bool Tables::ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const {
+    const std::string_view record = Record(candidate);
+    if (candidate.kind != EntryKind::Enum || TablesChecksum(record) != candidate.checksum) return false;
+    try {
+        In in(record);
+        readEnum = in.Enum();
+        return in.AtEnd();
+    } catch (const VBError&) {
+        return false;
+    }
+}
+
+bool Save(const std::string& cacheFile, std::string_view bytes) {
+    const size_t slash = cacheFile.rfind('/');
+    if (slash == std::string::npos || slash == 0) return false;
+    // The missing folders from the top down, private to the user as the cache folder is.
+    const std::string folder = cacheFile.substr(0, slash);
+    for (size_t from = 1;;) {
+        const size_t next = folder.find('/', from);
+        const std::string made = folder.substr(0, next);
+        struct stat info;
+        if (::stat(made.c_str(), &info) != 0) {
+            if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        } else if (!S_ISDIR(info.st_mode)) {
+            return false;
+        }
+        if (next == std::string::npos) break;
+        from = next + 1;
+    }
+    return SaveFileAtomically(cacheFile, bytes, 0600) == 0;
+}
+
+}  // namespace codrovan::AsmoryCache

@@ -1,0 +1,113 @@
+#pragma once
+// The tables of a framework assembly kept between analyses: every visible top-level type as the
+// reading of needed types chooses among them (its name, and the names of its members when they
+// find it too) and what it reads of each, made once from the assembly's metadata and kept in a
+// file of the user's cache folder. An analysis then reads of that file the index and the records
+// of the types its projects name, as it would read them from the assembly.
+//
+// A cache file belongs to one assembly file: it holds that file's path, size and modification
+// time and the version of its own format, and is used only when all four match. It is never
+// trusted without its check: every count and offset is bounded by the bytes there are, the index
+// and each record carry a checksum, and one that does not match makes the file a miss to be
+// rebuilt. Files are written under a temporary name and renamed, so a reader never sees half of
+// one.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "readers/binaries/Asmory.h"
+
+namespace codrovan {
+
+class MappedFile;
+
+namespace AsmoryCache {
+
+// The version of the file's format, and of what the reader of assemblies makes of a type: a
+// change to either (a field more, a type name written otherwise) takes a new number, so that the
+// files of an older build are rebuilt rather than read.
+constexpr uint32_t kFormatVersion = 1;
+
+// What identifies the assembly file a cache file was made of.
+struct Key {
+    std::string path;  // native
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+    int64_t modifiedNanoseconds = 0;
+    bool operator==(const Key&) const = default;
+};
+
+// The key of a regular file; nothing when it cannot be asked.
+std::optional<Key> KeyOf(const std::string& nativePath);
+
+// The cache file of an assembly in a folder: named by a digest of its path (the file itself
+// holds the path, so two paths of one digest only take each other's place).
+std::string FileOf(const std::string& folder, const Key& key);
+
+// What a candidate type reads as: nothing (left out, or not readable), a type or an enum.
+enum class EntryKind : uint8_t { None = 0, Type = 1, Enum = 2 };
+
+// A visible top-level type as the choosing sees it.
+struct Candidate {
+    uint32_t type = 0;                 // its TypeDef row
+    std::string name;                  // written lower-cased, without the generic arity
+    std::vector<std::string> members;  // the same of its members, for a type they find too
+    EntryKind kind = EntryKind::None;
+    uint64_t offset = 0;  // of its record among the records
+    uint32_t length = 0;
+    uint64_t checksum = 0;
+};
+
+// Makes the bytes of a cache file: the namespaces and candidates in the order given.
+class Writer {
+  public:
+    explicit Writer(Key key);
+    void AddNamespace(std::u16string_view name);
+    // A candidate with what it reads as (at most one of type and enumeration).
+    void AddCandidate(uint32_t type, std::string name, std::vector<std::string> members,
+                      const AsmoryType* read, const AsmoryEnum* readEnum);
+    std::string Finish();
+
+  private:
+    Key key_;
+    std::vector<std::u16string> namespaces_;
+    std::vector<Candidate> candidates_;
+    std::string records_;
+};
+
+// The index of a cache file's bytes, checked, and its records read on demand.
+class Tables {
+  public:
+    // The tables of a cache file's bytes; nothing when the bytes are damaged, of another format
+    // version or of another file than `key` names. Parse keeps views of the bytes (the caller
+    // keeps them); Load maps the file and FromBytes holds the bytes for as long as the tables live.
+    static std::unique_ptr<Tables> Parse(std::string_view bytes, const Key& key);
+    static std::unique_ptr<Tables> Load(const std::string& cacheFile, const Key& key);
+    static std::unique_ptr<Tables> FromBytes(std::string bytes, const Key& key);
+    ~Tables();
+
+    const std::vector<Candidate>& Candidates() const { return candidates_; }
+    const std::vector<std::u16string>& Namespaces() const { return namespaces_; }
+    // The record of a candidate; false when it does not pass its check (the file is damaged).
+    bool ReadType(const Candidate& candidate, AsmoryType& type) const;
+    bool ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const;
+
+  private:
+    Tables() = default;
+    std::string_view Record(const Candidate& candidate) const;
+    std::unique_ptr<MappedFile> mapped_;
+    std::string owned_;
+    std::string_view records_;
+    std::vector<Candidate> candidates_;
+    std::vector<std::u16string> namespaces_;
+};
+
+// Writes a cache file atomically, making its folder (mode 0700) when missing; false when it could
+// not be written (the analysis then goes on with the tables it made).
+bool Save(const std::string& cacheFile, std::string_view bytes);
+
+}  // namespace AsmoryCache
+}  // namespace codrovan
