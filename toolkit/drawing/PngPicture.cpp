@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "toolkit/drawing/Dib.h"
 
@@ -122,6 +123,21 @@ StdPicture DecodeAs(const std::vector<std::uint8_t>& data, const char* format, b
     info.header.biWidth = image.width();
     info.header.biHeight = image.height();
     info.header.biBitCount = 24;
+    if (!alpha) {
+        // An opaque picture's pixels are its colours as they stand, in the bitmap's order of blue,
+        // green, red, which Qt's own conversion makes: a line is then one copy, where a loop over
+        // every pixel took a run-length bitmap of a few bytes declaring 64 million pixels past 20
+        // seconds in an instrumented build.
+        const QImage bgr = std::exchange(image, QImage()).convertToFormat(QImage::Format_BGR888);
+        if (bgr.isNull()) return nullptr;
+        BitmapHandle bitmap = DibSection::Create(info);
+        if (!bitmap) return nullptr;
+        const size_t line = static_cast<size_t>(bgr.width()) * 3;
+        for (int y = 0; y < bgr.height(); ++y)
+            std::memcpy(bitmap->Bits() + static_cast<size_t>(bitmap->MemoryLine(y)) * bitmap->Stride(),
+                        bgr.constScanLine(y), line);
+        return Picture::FromBitmap(std::move(bitmap));
+    }
     BitmapHandle bitmap = DibSection::Create(info);
     if (!bitmap) return nullptr;
     for (int y = 0; y < image.height(); ++y) {

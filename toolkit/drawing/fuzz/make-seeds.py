@@ -185,5 +185,9 @@ write_load("lying.bmp", b"BM" + struct.pack("<IHHI", 0x7FFFFFFF, 0, 0, 54)
 rle = struct.pack("<IiiHHIIiiII", 40, 8192, 8256, 1, 8, 1, 4, 2835, 2835, 2, 0) + b"\x00\x00\x00\x00\xff\x00\x00\x00"
 runs = b"\xff\x01\x00\x01"
 write_load("rle-huge.bmp", b"BM" + struct.pack("<IHHI", 14 + len(rle) + len(runs), 0, 0, 14 + len(rle)) + rle + runs)
+# The largest picture a bitmap may decode to, of a few bytes: each of its 64 million pixels is
+# made into the bitmap, which must not take the fuzzer's time-out.
+rle = struct.pack("<IiiHHIIiiII", 40, 8192, 8192, 1, 8, 1, 4, 2835, 2835, 2, 0) + b"\x00\x00\x00\x00\xff\x00\x00\x00"
+write_load("rle-largest.bmp", b"BM" + struct.pack("<IHHI", 14 + len(rle) + len(runs), 0, 0, 14 + len(rle)) + rle + runs)
 shutil.copy(os.path.join(wmfs, "shapes.wmf"), os.path.join(loads, "shapes.wmf"))
 shutil.copy(fixture, os.path.join(loads, "shapes.emf"))
