@@ -330,6 +330,9 @@ struct ProjRecord {
 class RareText {
   public:
     RareText() = default;
+    RareText(std::u16string text) { *this = std::move(text); }        // NOLINT(google-explicit-constructor)
+    RareText(std::u16string_view text) { *this = text; }              // NOLINT(google-explicit-constructor)
+    RareText(const char16_t* text) { *this = std::u16string(text); }  // NOLINT(google-explicit-constructor)
     RareText(const RareText& other)
         : text_(other.text_ ? std::make_unique<std::u16string>(*other.text_) : nullptr) {}
     RareText& operator=(const RareText& other) {
@@ -350,11 +353,20 @@ class RareText {
         return *this;
     }
     RareText& operator=(std::u16string_view text) { return *this = std::u16string(text); }
+    RareText& operator=(const char16_t* text) { return *this = std::u16string(text); }
 
     const std::u16string& str() const { return text_ ? *text_ : Empty(); }
-    operator std::u16string_view() const { return str(); }  // NOLINT(google-explicit-constructor)
+    operator std::u16string_view() const { return str(); }    // NOLINT(google-explicit-constructor)
+    operator const std::u16string&() const { return str(); }  // NOLINT(google-explicit-constructor)
     bool empty() const { return !text_; }
+    size_t size() const { return text_ ? text_->size() : 0; }
     friend bool operator==(const RareText& a, std::u16string_view b) { return a.str() == b; }
+    friend std::u16string operator+(const RareText& a, std::u16string_view b) {
+        return a.str() + std::u16string(b);
+    }
+    friend std::u16string operator+(std::u16string_view a, const RareText& b) {
+        return std::u16string(a) + b.str();
+    }
 
   private:
     static const std::u16string& Empty();
@@ -367,11 +379,11 @@ class RareText {
 struct IdentRecord {
     std::u16string Name;
     std::u16string ModifierLetters;
-    std::u16string TypeName;   // declared type as written
-    std::u16string TypeChar;   // type-declaration character; a trailing "?" marks a nullable type
-    std::u16string ValueText;  // initializer or constant value as written
-    std::u16string Bounds;     // parenthesised bounds as written
-    RareText InferSource;      // VB.NET loop variables: the text their type is inferred from
+    std::u16string TypeName;  // declared type as written
+    RareText TypeChar;        // type-declaration character; a trailing "?" marks a nullable type
+    RareText ValueText;       // initializer or constant value as written
+    RareText Bounds;          // parenthesised bounds as written
+    RareText InferSource;     // VB.NET loop variables: the text their type is inferred from
     // Module-level identifiers: the procedures that read and write it, made after phase 2.
     std::shared_ptr<ReadWriteInfo> RWInfo;
     int32_t FileNr = 0;
@@ -427,9 +439,9 @@ struct TypeSizeInfo {
 struct StructEntry {
     std::u16string Name;
     int32_t LineNr = 0;
-    std::u16string Text;    // value text (Enum) or type text (Type, Alias)
-    std::u16string Bounds;  // bounds text
-    std::u16string ModifierLetters;
+    std::u16string Text;  // value text (Enum) or type text (Type, Alias)
+    RareText Bounds;      // bounds text
+    RareText ModifierLetters;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
