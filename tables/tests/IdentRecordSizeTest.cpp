@@ -52,9 +52,10 @@ TEST(RareText, ACopyKeepsItsOwn) {
 
 // A large analysis holds an identifier record for every declared name and a member record for
 // every field and enum member (a type library's by the thousand): the records keep no holes and
-// no text that nearly every one leaves empty (type character, value, bounds).
+// no text that nearly every one leaves empty (type character, value, bounds), and the small
+// numbers take a byte.
 TEST(IdentRecordSize, TheRecordStaysSmall) {
-    EXPECT_LE(sizeof(IdentRecord), 232u);
+    EXPECT_LE(sizeof(IdentRecord), 224u);
     EXPECT_LE(sizeof(StructEntry), 136u);
 }
 
