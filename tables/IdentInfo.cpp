@@ -99,8 +99,8 @@ std::u16string IdentInfo::Typename() const {
 std::u16string IdentInfo::Datatype() const {
     const IdentRecord& rec = RecordOf(nr_, isLocal_);
     std::u16string type;
-    if (!rec.TypeChar.empty() && Types::IsTypeChar(rec.TypeChar.substr(0, 1)))
-        type = Types::GetSuffixType(rec.TypeChar.substr(0, 1), VBVersion());
+    if (!rec.TypeChar.empty() && Types::IsTypeChar(rec.TypeChar.str().substr(0, 1)))
+        type = Types::GetSuffixType(rec.TypeChar.str().substr(0, 1), VBVersion());
     else
         type = rec.TypeName;
     bool inferred = false;
@@ -108,7 +108,7 @@ std::u16string IdentInfo::Datatype() const {
         type = ViewServices::Get().GetIdentTypeName(nr_, isLocal_);
         inferred = true;
     }
-    if (!rec.TypeChar.empty() && rec.TypeChar.back() == u'?' && !rec.IsConst) type += u'?';
+    if (!rec.TypeChar.empty() && rec.TypeChar.str().back() == u'?' && !rec.IsConst) type += u'?';
     if (!rec.Bounds.empty()) {
         if (inferred && type.find(u'(') != std::u16string::npos) return type;
         type += ArrayRank(rec.Bounds);

@@ -87,7 +87,8 @@ std::u16string GetNameWithBounds(int32_t identNr) {
     if (!Idents().IsValid(identNr)) return {};
     const IdentRecord& rec = Idents()[identNr];
     std::u16string text = rec.Name + rec.TypeChar;
-    if (!rec.IsConst && (rec.IsArray || !rec.Bounds.empty())) text += rec.Bounds.empty() ? u"()" : rec.Bounds;
+    if (!rec.IsConst && (rec.IsArray || !rec.Bounds.empty()))
+        text += rec.Bounds.empty() ? u"()" : rec.Bounds.str();
     return text;
 }
 

@@ -57,7 +57,7 @@ std::u16string ParamTypeText(const IdentRecord& param) {
 
 std::u16string ParamArraySuffix(const IdentRecord& param) {
     if (!param.IsArray) return {};
-    return param.Bounds.empty() ? u"()" : param.Bounds;
+    return param.Bounds.empty() ? u"()" : param.Bounds.str();
 }
 
 // The suffix of an array parameter as a view of its record.

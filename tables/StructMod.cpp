@@ -204,7 +204,7 @@ std::u16string GetEntryDeclaration(int32_t structNr, int32_t entryIndex, bool qu
     text += entry.Bounds;
     if (!entry.Text.empty()) {
         text += u" As ";
-        if (entry.ModifierLetters.find(ModifierLetters::New) != std::u16string::npos) text += u"New ";
+        if (entry.ModifierLetters.str().find(ModifierLetters::New) != std::u16string::npos) text += u"New ";
         text += entry.Text;
     }
     return text;

@@ -330,6 +330,9 @@ struct ProjRecord {
 class RareText {
   public:
     RareText() = default;
+    RareText(std::u16string text) { *this = std::move(text); }        // NOLINT(google-explicit-constructor)
+    RareText(std::u16string_view text) { *this = text; }              // NOLINT(google-explicit-constructor)
+    RareText(const char16_t* text) { *this = std::u16string(text); }  // NOLINT(google-explicit-constructor)
     RareText(const RareText& other)
         : text_(other.text_ ? std::make_unique<std::u16string>(*other.text_) : nullptr) {}
     RareText& operator=(const RareText& other) {
@@ -350,11 +353,20 @@ class RareText {
         return *this;
     }
     RareText& operator=(std::u16string_view text) { return *this = std::u16string(text); }
+    RareText& operator=(const char16_t* text) { return *this = std::u16string(text); }
 
     const std::u16string& str() const { return text_ ? *text_ : Empty(); }
-    operator std::u16string_view() const { return str(); }  // NOLINT(google-explicit-constructor)
+    operator std::u16string_view() const { return str(); }    // NOLINT(google-explicit-constructor)
+    operator const std::u16string&() const { return str(); }  // NOLINT(google-explicit-constructor)
     bool empty() const { return !text_; }
+    size_t size() const { return text_ ? text_->size() : 0; }
     friend bool operator==(const RareText& a, std::u16string_view b) { return a.str() == b; }
+    friend std::u16string operator+(const RareText& a, std::u16string_view b) {
+        return a.str() + std::u16string(b);
+    }
+    friend std::u16string operator+(std::u16string_view a, const RareText& b) {
+        return std::u16string(a) + b.str();
+    }
 
   private:
     static const std::u16string& Empty();
@@ -367,11 +379,11 @@ class RareText {
 struct IdentRecord {
     std::u16string Name;
     std::u16string ModifierLetters;
-    std::u16string TypeName;   // declared type as written
-    std::u16string TypeChar;   // type-declaration character; a trailing "?" marks a nullable type
-    std::u16string ValueText;  // initializer or constant value as written
-    std::u16string Bounds;     // parenthesised bounds as written
-    RareText InferSource;      // VB.NET loop variables: the text their type is inferred from
+    std::u16string TypeName;  // declared type as written
+    RareText TypeChar;        // type-declaration character; a trailing "?" marks a nullable type
+    RareText ValueText;       // initializer or constant value as written
+    RareText Bounds;          // parenthesised bounds as written
+    RareText InferSource;     // VB.NET loop variables: the text their type is inferred from
     // Module-level identifiers: the procedures that read and write it, made after phase 2.
     std::shared_ptr<ReadWriteInfo> RWInfo;
     int32_t FileNr = 0;
@@ -380,19 +392,19 @@ struct IdentRecord {
     ScopeLevel Scope = ScopeLevel::None;
     int32_t ProcNr = 0;  // owning procedure, 0 at module level
     PassingMode Passing = PassingMode::None;
-    int32_t ComVisible = 0;  // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
-    int32_t Direction = 0;   // guessed data-flow direction of a parameter
-    int32_t InOut = 0;       // In/Out attribute bits: 1 In, 2 Out
+    int32_t Direction = 0;  // guessed data-flow direction of a parameter
     // Parameter directions: what the procedure does with the value passed in (0 never reads it)
     // and with the caller's variable (0 never writes it).
     int32_t InputState = 0, OutputState = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
-    int32_t DirectiveDead = 0;  // 5 when a comment directive marks the identifier used
     int32_t TypeRefKind = 0, TypeRefNr = 0;
-    int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
-    int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
-    uint8_t Marker = 0;      // scratch byte of passes that set it before use
+    int32_t HandleKind = 0;    // a Windows API handle kind when positive; set by the API-handle analysis
+    int32_t VARUSR = 0;        // module-level variables: the logical modules whose code uses it
+    int8_t ComVisible = 0;     // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
+    int8_t InOut = 0;          // In/Out attribute bits: 1 In, 2 Out
+    int8_t DirectiveDead = 0;  // 5 when a comment directive marks the identifier used
+    uint8_t Marker = 0;        // scratch byte of passes that set it before use
     bool IsConst : 1 = false;
     bool WithEvents : 1 = false;
     bool IsArray : 1 = false;
@@ -427,9 +439,9 @@ struct TypeSizeInfo {
 struct StructEntry {
     std::u16string Name;
     int32_t LineNr = 0;
-    std::u16string Text;    // value text (Enum) or type text (Type, Alias)
-    std::u16string Bounds;  // bounds text
-    std::u16string ModifierLetters;
+    std::u16string Text;  // value text (Enum) or type text (Type, Alias)
+    RareText Bounds;      // bounds text
+    RareText ModifierLetters;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
@@ -720,12 +732,13 @@ struct LogModuleRecord {
 // only Declares and DLL exports have. A procedure holds them apart, and only when one is set, so
 // that the other procedures (nearly all of a large analysis) do without six strings.
 struct ProcRareFields {
-    std::u16string TypeChar;
-    std::u16string TypeParams;
+    // A type library's members have the two texts; the others are rarer still.
     std::u16string Description;
     std::u16string DeclareText;
-    std::u16string Alias;
-    std::u16string ImplementsList;
+    RareText TypeChar;
+    RareText TypeParams;
+    RareText Alias;
+    RareText ImplementsList;
     int32_t DllFileNr = 0;
     int32_t DllExportNr = 0;
     int32_t Ordinal = 0;
@@ -777,20 +790,22 @@ struct ProcRecord {
     ProcRareBox Rare;
 
     // "!", "#", "$", "%", "&", "@", "^"; empty when none
-    const std::u16string& TypeChar() const { return Rare.Get().TypeChar; }
-    void SetTypeChar(std::u16string text) { Rare.Set(&ProcRareFields::TypeChar, std::move(text)); }
+    const std::u16string& TypeChar() const { return Rare.Get().TypeChar.str(); }
+    void SetTypeChar(std::u16string text) { Rare.Set(&ProcRareFields::TypeChar, RareText(std::move(text))); }
     // "(Of ..." as written
-    const std::u16string& TypeParams() const { return Rare.Get().TypeParams; }
-    void SetTypeParams(std::u16string text) { Rare.Set(&ProcRareFields::TypeParams, std::move(text)); }
+    const std::u16string& TypeParams() const { return Rare.Get().TypeParams.str(); }
+    void SetTypeParams(std::u16string text) {
+        Rare.Set(&ProcRareFields::TypeParams, RareText(std::move(text)));
+    }
     const std::u16string& Description() const { return Rare.Get().Description; }
     void SetDescription(std::u16string text) { Rare.Set(&ProcRareFields::Description, std::move(text)); }
     const std::u16string& DeclareText() const { return Rare.Get().DeclareText; }
     void SetDeclareText(std::u16string text) { Rare.Set(&ProcRareFields::DeclareText, std::move(text)); }
-    const std::u16string& Alias() const { return Rare.Get().Alias; }
-    void SetAlias(std::u16string text) { Rare.Set(&ProcRareFields::Alias, std::move(text)); }
-    const std::u16string& ImplementsList() const { return Rare.Get().ImplementsList; }
+    const std::u16string& Alias() const { return Rare.Get().Alias.str(); }
+    void SetAlias(std::u16string text) { Rare.Set(&ProcRareFields::Alias, RareText(std::move(text))); }
+    const std::u16string& ImplementsList() const { return Rare.Get().ImplementsList.str(); }
     void SetImplementsList(std::u16string text) {
-        Rare.Set(&ProcRareFields::ImplementsList, std::move(text));
+        Rare.Set(&ProcRareFields::ImplementsList, RareText(std::move(text)));
     }
     int32_t DllFileNr() const { return Rare.Get().DllFileNr; }
     void SetDllFileNr(int32_t nr) { Rare.Set(&ProcRareFields::DllFileNr, nr); }

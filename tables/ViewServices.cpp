@@ -8,8 +8,9 @@
 namespace codrovan {
 
 std::u16string IViewServices::GetConstValueText(int32_t identNr, bool isLocal) {
-    if (isLocal) return LocalIdents().IsValid(identNr) ? LocalIdents()[identNr].ValueText : std::u16string();
-    return Idents().IsValid(identNr) ? Idents()[identNr].ValueText : std::u16string();
+    if (isLocal)
+        return LocalIdents().IsValid(identNr) ? LocalIdents()[identNr].ValueText.str() : std::u16string();
+    return Idents().IsValid(identNr) ? Idents()[identNr].ValueText.str() : std::u16string();
 }
 
 namespace {

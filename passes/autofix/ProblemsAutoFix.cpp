@@ -508,9 +508,9 @@ bool ProblemsAutoFix::FixTypeDeclaration(std::u16string& code, std::u16string& c
     if (at == 0) return false;
     const std::u16string oldChar = copy.TypeChar;
     std::u16string keptChar;
-    if (copy.TypeChar.ends_with(u"?") && copy.IsArray) {
+    if (oldChar.ends_with(u"?") && copy.IsArray) {
         keptChar = u"?";
-        copy.TypeChar.pop_back();
+        copy.TypeChar = oldChar.substr(0, oldChar.size() - 1);
     }
     const std::u16string typeText = IdentMod::GetTypeText(copy, 2);
     if (typeText.empty()) return false;

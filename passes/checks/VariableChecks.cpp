@@ -410,7 +410,7 @@ void CheckLocal(int32_t localNr, const KeptRules& kept) {
     const LocalSite add{localNr, rec, kept};
     CheckLocalLiveness(add);
     if (IsFixedLengthString(rec)) add(Rules::FixedLengthString);
-    if (!rec.TypeChar.empty() && Types::IsTypeChar(rec.TypeChar.substr(0, 1)))
+    if (!rec.TypeChar.empty() && Types::IsTypeChar(rec.TypeChar.str().substr(0, 1)))
         add(Rules::VariableWithTypeCharacter);
     if (rec.IsConst) {
         if (IdentMod::GetImplicitTypeState(rec) == 1) add(Rules::ConstantMissingType);

@@ -102,6 +102,7 @@ int32_t Phase1COM::ReadReference(const LibraryReference& reference) {
     struct Connection {
         Phase1COM& owner;
         ~Connection() {
+            owner.EndStruct();
             owner.info_ = nullptr;
             owner.libModuleNr_ = owner.currentModuleNr_ = owner.currentEnumNr_ = owner.currentRecordNr_ = 0;
         }
@@ -139,6 +140,13 @@ int32_t Phase1COM::ReadReference(const LibraryReference& reference) {
     return libModuleNr;
 }
 
+void Phase1COM::EndStruct() {
+    // A library's enums and records keep their members for the whole analysis: without the room
+    // the growing list kept unused.
+    for (const int32_t nr : {currentEnumNr_, currentRecordNr_})
+        if (Structs().IsValid(nr)) Structs()[nr].Entries.shrink_to_fit();
+}
+
 void Phase1COM::MarkAppObjectModules() {
     for (const std::u16string& name : appObjectNames_) {
         for (int32_t nr = libModuleNr_ + 1; nr <= VBModules().Count(); ++nr) {
@@ -153,6 +161,7 @@ void Phase1COM::MarkAppObjectModules() {
 void Phase1COM::OnModule(const std::u16string& Name, int32_t ModuleType, bool, bool IsAppObject,
                          const std::u16string& Guid, const std::u16string& Description,
                          const std::u16string& InterfaceList) {
+    EndStruct();
     currentModuleNr_ = currentEnumNr_ = currentRecordNr_ = 0;
     if (IsAppObject) {
         // Its members are those of the module that becomes global after the walk.
@@ -186,11 +195,13 @@ void Phase1COM::OnModule(const std::u16string& Name, int32_t ModuleType, bool, b
 
 void Phase1COM::OnAlias(const std::u16string& Aliasname, const std::u16string& Datatype,
                         const std::u16string& Guid) {
+    EndStruct();
     currentModuleNr_ = currentEnumNr_ = currentRecordNr_ = 0;
     AddLibraryStruct(Aliasname, StructKind::Alias, Datatype, Guid, fileNr_, libModuleNr_);
 }
 
 void Phase1COM::OnEnum(const std::u16string& Name, const std::u16string& Guid) {
+    EndStruct();
     AddLibraryStruct(Name, StructKind::Enum, u"", Guid, fileNr_, libModuleNr_);
     currentEnumNr_ = Structs().Count();
     Yield();
@@ -240,9 +251,14 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
         proc.Dead = kind.isEvent ? kLibraryEventState : kLibraryState;
         proc.PropertyKind = kind.property;
         proc.SetDescription(Description);
-        std::u16string declaration =
-            ProcModule::GetDeclarationKeywords(procNr) + u" " + proc.Name + ParamDeclaration;
-        if (kind.isFunction) declaration += u" As " + ReturnType;
+        // Made at its length: a library's thousands of members keep their texts for the whole
+        // analysis, and a text grown by appending keeps up to as much room again unused.
+        const std::u16string keywords = ProcModule::GetDeclarationKeywords(procNr);
+        std::u16string declaration;
+        declaration.reserve(keywords.size() + 1 + proc.Name.size() + ParamDeclaration.size() +
+                            (kind.isFunction ? 4 + ReturnType.size() : 0));
+        declaration.append(keywords).append(u" ").append(proc.Name).append(ParamDeclaration);
+        if (kind.isFunction) declaration.append(u" As ").append(ReturnType);
         Procs()[procNr].SetDeclareText(std::move(declaration));
         LocalIdentMod::ParseParameterList(ParamDeclaration, procNr, 0, false);
         ProcModule::SetUserMemId(procNr, MemberID);

@@ -57,6 +57,8 @@ class Phase1COM : public Phase1, private LibInfoEvents {
     // The library module made for the reference, 0 when none.
     int32_t ReadReference(const LibraryReference& reference);
     void Yield();
+    // The enum or record whose members were being read is complete.
+    void EndStruct();
 
     LibraryPhase1Services services_;
     LibInfo* info_ = nullptr;

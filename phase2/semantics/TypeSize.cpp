@@ -191,8 +191,8 @@ VBVersionCode VersionOfModule(int32_t vbModuleNr) {
 // The display type of a module-level identifier whose type is known by name only.
 std::u16string IdentTypeText(const IdentRecord& ident) {
     const VBVersionCode version = FileModule::GetVBVersion(ident.FileNr);
-    if (!ident.TypeChar.empty() && Types::IsTypeChar(ident.TypeChar.substr(0, 1)))
-        return Types::GetSuffixType(ident.TypeChar.substr(0, 1), version);
+    if (!ident.TypeChar.empty() && Types::IsTypeChar(ident.TypeChar.str().substr(0, 1)))
+        return Types::GetSuffixType(ident.TypeChar.str().substr(0, 1), version);
     if (!ident.TypeName.empty())
         return ArrayTypes::StripArraySuffix(ident.TypeName, static_cast<int32_t>(version));
     return DefType::GetDefaultType(ident.Name, ident.FileNr);

@@ -1,6 +1,7 @@
 #include "readers/binaries/APIDeclare.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
@@ -30,10 +31,22 @@ std::u16string NetTypes(std::u16string text) {
 
 }  // namespace
 
-APIDeclare::APIDeclare() : APIDeclare({BuiltInResource(1), BuiltInResource(2)}) {}
+APIDeclare::APIDeclare() : APIDeclare({BuiltInResource(1), BuiltInResource(2)}, true) {}
 
-APIDeclare::APIDeclare(const std::vector<std::string_view>& resources) {
-    for (const std::string_view data : resources) LoadResource(data);
+APIDeclare::APIDeclare(const std::vector<std::string_view>& resources) : APIDeclare(resources, false) {}
+
+APIDeclare::APIDeclare(const std::vector<std::string_view>& resources, bool builtIn) {
+    // The rows point into the texts: the held ones never move.
+    owned_.reserve(resources.size());
+    for (const std::string_view data : resources) {
+        if (builtIn) {
+            LoadResource(data);
+        } else {
+            owned_.emplace_back(data);
+            LoadResource(owned_.back());
+        }
+    }
+    std::sort(byKey_.begin(), byKey_.end());
 }
 
 APIDeclare& APIDeclare::Instance() {
@@ -42,49 +55,61 @@ APIDeclare& APIDeclare::Instance() {
 }
 
 void APIDeclare::LoadResource(std::string_view data) {
-    const std::u16string text = CodePage::Decode(data, 0);
     size_t lines = 0;
-    for (size_t at = text.find(u"\r\n"); at != std::u16string::npos; at = text.find(u"\r\n", at + 2)) ++lines;
-    entries_.reserve(entries_.size() + lines + 1);
+    for (size_t at = data.find("\r\n"); at != std::string_view::npos; at = data.find("\r\n", at + 2)) ++lines;
+    rows_.reserve(rows_.size() + lines + 1);
+    byKey_.reserve(byKey_.size() + lines + 1);
     size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find(u"\r\n", start);
-        if (end == std::u16string::npos) end = text.size();
-        ParseLine(std::u16string_view(text).substr(start, end - start));
+    while (start < data.size()) {
+        size_t end = data.find("\r\n", start);
+        if (end == std::string_view::npos) end = data.size();
+        ParseLine(data.substr(start, end - start));
         start = end + 2;
     }
 }
 
-void APIDeclare::ParseLine(std::u16string_view line) {
-    if (line.find(u'\t') == std::u16string_view::npos) return;
-    std::vector<std::u16string_view> fields;
-    size_t start = 0;
+void APIDeclare::ParseLine(std::string_view line) {
+    if (line.find('\t') == std::string_view::npos) return;
+    Row row;
+    row.line = line.data();
+    size_t fields = 0, start = 0;
     for (;;) {
-        const size_t tab = line.find(u'\t', start);
-        fields.push_back(
-            line.substr(start, tab == std::u16string_view::npos ? std::u16string_view::npos : tab - start));
-        if (tab == std::u16string_view::npos) break;
+        const size_t tab = line.find('\t', start);
+        const size_t end = tab == std::string_view::npos ? line.size() : tab;
+        // Fields beyond the sixth are not read.
+        if (fields < kFields) row.ends[fields] = static_cast<uint32_t>(end);
+        ++fields;
+        if (tab == std::string_view::npos) break;
         start = tab + 1;
     }
     // A row that lacks a field cannot be read; the next line is.
-    if (fields.size() < kFields) return;
-    const std::u16string_view dll = fields[0], exportName = fields[1], vbName = fields[2];
-    const bool isFunction = CaseFold::CompareNoCase(fields[3], u"F") == 0;
-    const std::u16string_view name = vbName.empty() ? exportName : vbName;
-    std::u16string statement = u"Declare " + std::u16string(isFunction ? u"Function" : u"Sub") + u" " +
-                               std::u16string(name) + u" Lib \"" + std::u16string(dll) + u"\"";
-    if (!exportName.empty() && !vbName.empty())
-        statement += u" Alias \"" + std::u16string(exportName) + u"\"";
-    statement += u" (" + std::u16string(fields[4]) + u")";
-    if (isFunction) statement += u" As " + std::u16string(fields[5]);
+    if (fields < kFields) return;
+    row.isFunction = CaseFold::CompareNoCase(CodePage::Decode(row.Field(3), 0), u"F") == 0;
+    const auto nr = static_cast<int32_t>(rows_.size());
+    rows_.push_back(row);
+    byKey_.emplace_back(std::hash<std::u16string>{}(LowerField(KeyField(row))), nr);
+}
 
-    Entry entry;
-    entry.DLL = CaseFold::LowerText(dll);
-    entry.Key = CaseFold::LowerText(exportName.empty() ? vbName : exportName);
-    entry.Declaration = std::move(statement);
-    entry.IsFunction = isFunction;
-    byKey_[entry.Key].push_back(static_cast<int32_t>(entries_.size()));
-    entries_.push_back(std::move(entry));
+std::u16string APIDeclare::LowerField(std::string_view field) {
+    return CaseFold::LowerText(CodePage::Decode(field, 0));
+}
+
+std::string_view APIDeclare::KeyField(const Row& row) {
+    return row.Field(1).empty() ? row.Field(2) : row.Field(1);
+}
+
+APIDeclare::Entry APIDeclare::RowAt(size_t r) const {
+    const Row& row = rows_[r];
+    const std::u16string dll = CodePage::Decode(row.Field(0), 0),
+                         exportName = CodePage::Decode(row.Field(1), 0),
+                         vbName = CodePage::Decode(row.Field(2), 0);
+    const std::u16string& name = vbName.empty() ? exportName : vbName;
+    std::u16string statement = u"Declare " + std::u16string(row.isFunction ? u"Function" : u"Sub") + u" " +
+                               name + u" Lib \"" + dll + u"\"";
+    if (!exportName.empty() && !vbName.empty()) statement += u" Alias \"" + exportName + u"\"";
+    statement += u" (" + CodePage::Decode(row.Field(4), 0) + u")";
+    if (row.isFunction) statement += u" As " + CodePage::Decode(row.Field(5), 0);
+    return {CaseFold::LowerText(dll), LowerField(KeyField(row)), std::move(statement), row.isFunction};
 }
 
 int32_t APIDeclare::FindRow(int32_t procNr) const {
@@ -102,11 +127,15 @@ int32_t APIDeclare::FindRow(int32_t procNr) const {
     int32_t row = -1;
     for (const std::u16string* alias : {&first, &second}) {
         if (alias->empty()) continue;
-        const auto rows = byKey_.find(CaseFold::LowerText(*alias));
-        if (rows == byKey_.end()) continue;
-        for (const int32_t r : rows->second) {
+        const std::u16string key = CaseFold::LowerText(*alias);
+        const size_t hash = std::hash<std::u16string>{}(key);
+        for (auto at = std::lower_bound(byKey_.begin(), byKey_.end(), std::pair<size_t, int32_t>(hash, 0));
+             at != byKey_.end() && at->first == hash; ++at) {
+            const int32_t r = at->second;
             if (row >= 0 && r >= row) break;
-            const std::u16string& dll = entries_[static_cast<size_t>(r)].DLL;
+            const Row& candidate = rows_[static_cast<size_t>(r)];
+            if (LowerField(KeyField(candidate)) != key) continue;
+            const std::u16string dll = LowerField(candidate.Field(0));
             if (dll == fileName || dll == baseName) {
                 row = r;
                 break;
@@ -119,7 +148,7 @@ int32_t APIDeclare::FindRow(int32_t procNr) const {
 std::u16string APIDeclare::GetDeclaration(int32_t procNr) {
     const int32_t row = FindRow(procNr);
     if (row < 0) return {};
-    const std::u16string& declaration = entries_[static_cast<size_t>(row)].Declaration;
+    const std::u16string declaration = RowAt(static_cast<size_t>(row)).Declaration;
     VBVersionCode highest = VBVersionCode::None;
     for (const ProjRecord& proj : Projs()) highest = std::max(highest, proj.VBVersion);
     return IsNetVersion(highest) ? NetTypes(declaration) : declaration;
@@ -127,7 +156,7 @@ std::u16string APIDeclare::GetDeclaration(int32_t procNr) {
 
 bool APIDeclare::IsFunction(int32_t procNr) const {
     const int32_t row = FindRow(procNr);
-    return row >= 0 && entries_[static_cast<size_t>(row)].IsFunction;
+    return row >= 0 && rows_[static_cast<size_t>(row)].isFunction;
 }
 
 }  // namespace codrovan

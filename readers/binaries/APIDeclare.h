@@ -7,10 +7,11 @@
 //
 // A row is a line of six TAB-separated fields: DLL, export name, VB name, kind ("F" Function,
 // anything else Sub), parameters, return type. A line without TAB is no row.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tables/Services.h"
@@ -19,6 +20,7 @@ namespace codrovan {
 
 class APIDeclare : public IAPIDeclarations {
   public:
+    // One row as the lookups read it.
     struct Entry {
         std::u16string DLL;  // lower case, with the extension when the row gives one
         std::u16string Key;  // the entry point, lower case
@@ -30,6 +32,9 @@ class APIDeclare : public IAPIDeclarations {
     APIDeclare();
     // The table of the given resource texts (ANSI, CR LF), in order.
     explicit APIDeclare(const std::vector<std::string_view>& resources);
+    // The rows point into the texts the table holds.
+    APIDeclare(const APIDeclare&) = delete;
+    APIDeclare& operator=(const APIDeclare&) = delete;
 
     // The program's one table, made on first use.
     static APIDeclare& Instance();
@@ -42,18 +47,38 @@ class APIDeclare : public IAPIDeclarations {
     // True when the row of a Declare procedure is a Function.
     bool IsFunction(int32_t procNr) const;
 
-    const std::vector<Entry>& Entries() const { return entries_; }
+    size_t RowCount() const { return rows_.size(); }
+    // Row r (from 0) as its fields read.
+    Entry RowAt(size_t r) const;
 
   private:
+    // A row is the place of its six fields in the resource text: the texts are made when a lookup
+    // reads them, so that the table holds a few dozen bytes a row instead of its texts four times.
+    struct Row {
+        const char* line = nullptr;
+        std::array<uint32_t, 6> ends{};  // the end of field n in the line; field n + 1 starts after it
+        bool isFunction = false;
+        std::string_view Field(size_t n) const {
+            const uint32_t start = n == 0 ? 0 : ends[n - 1] + 1;
+            return {line + start, ends[n] - start};
+        }
+    };
+    APIDeclare(const std::vector<std::string_view>& resources, bool builtIn);
     void LoadResource(std::string_view data);
-    void ParseLine(std::u16string_view line);
+    void ParseLine(std::string_view line);
+    // The lower-case texts of a row's DLL and entry point.
+    static std::u16string LowerField(std::string_view field);
+    // The entry point of a row: its export name, else its VB name.
+    static std::string_view KeyField(const Row& row);
     // The row of a Declare procedure, or -1.
     int32_t FindRow(int32_t procNr) const;
 
-    std::vector<Entry> entries_;
-    // The rows of each key in table order, so that a lookup finds the first matching row without
-    // scanning the table.
-    std::unordered_map<std::u16string, std::vector<int32_t>> byKey_;
+    // The texts of resources given by the caller, held here (the built-in ones are static).
+    std::vector<std::string> owned_;
+    std::vector<Row> rows_;
+    // The hash of each row's lower-case entry point with the row, in that order, so that a lookup
+    // finds the first matching row without scanning the table.
+    std::vector<std::pair<size_t, int32_t>> byKey_;
 };
 
 }  // namespace codrovan

@@ -50,10 +50,32 @@ TEST(RareText, ACopyKeepsItsOwn) {
     EXPECT_TRUE(locals[0].InferSource.empty());
 }
 
-// A large analysis holds an identifier record for every declared name: the record keeps no holes
-// and no text that nearly every identifier leaves empty.
+// A large analysis holds an identifier record for every declared name and a member record for
+// every field and enum member (a type library's by the thousand): the records keep no holes and
+// no text that nearly every one leaves empty (type character, value, bounds), and the small
+// numbers take a byte.
 TEST(IdentRecordSize, TheRecordStaysSmall) {
-    EXPECT_LE(sizeof(IdentRecord), 336u);
+    EXPECT_LE(sizeof(IdentRecord), 224u);
+    EXPECT_LE(sizeof(StructEntry), 136u);
+}
+
+// The texts held apart read and compare as the strings they replace, and a record made with them
+// keeps them.
+TEST(RareText, ReadsAsItsString) {
+    IdentRecord rec;
+    rec.Name = u"total";
+    rec.TypeChar = u"&";
+    rec.Bounds = std::u16string(u"(1 To 5)");
+    EXPECT_EQ(rec.Name + rec.TypeChar + rec.Bounds, u"total&(1 To 5)");
+    EXPECT_EQ(u"=" + rec.ValueText, u"=");
+    EXPECT_EQ(rec.Bounds.size(), 8u);
+    const std::u16string& bounds = rec.Bounds;
+    EXPECT_EQ(bounds, u"(1 To 5)");
+    EXPECT_TRUE(rec.ValueText.str().empty());
+
+    const StructEntry entry{.Name = u"Items", .Bounds = std::u16string(u"(10)")};
+    EXPECT_EQ(entry.Bounds, u"(10)");
+    EXPECT_TRUE(entry.ModifierLetters.empty());
 }
 
 TEST(SharedReadWriteInfo, ReadsAsAnEmptyRecordOfItsOwn) {

@@ -53,6 +53,9 @@ TEST(ProcRareFields, ACopyKeepsItsOwn) {
 // few procedures have must not come back into it.
 TEST(ProcRareFields, TheEntryStaysSmall) {
     EXPECT_LE(sizeof(ProcRecord), 400u);
+    // A type library's members hold the side record for their description and declaration: the
+    // texts they leave empty take no string each.
+    EXPECT_LE(sizeof(ProcRareFields), 112u);
 }
 
 }  // namespace

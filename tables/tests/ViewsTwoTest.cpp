@@ -154,7 +154,7 @@ TEST_F(ViewsTwoTest, InferredArrayTypeKeepsItsParentheses) {
     const int32_t mod = tb_.Module(u"Module1", classicFile_);
     const int32_t nr = IdentMod::AddIdent(mod, u"D", u"Values", u"", u"(3)", u"", false, 0, true, u"");
     Idents()[nr].TypeName.clear();
-    Idents()[nr].TypeChar.clear();
+    Idents()[nr].TypeChar = std::u16string();
     struct Inferring : FakeViewServices {
         std::u16string GetIdentTypeName(int32_t, bool) override { return u"Long()"; }
     } inferring;

@@ -64,7 +64,7 @@ TEST(APIDeclareData, RowsAreWellFormed) {
             ++rows;
         }
     }
-    EXPECT_EQ(APIDeclare().Entries().size(), rows);
+    EXPECT_EQ(APIDeclare().RowCount(), rows);
     EXPECT_GT(rows, 7000u);
 }
 
@@ -80,8 +80,10 @@ TEST(APIDeclareData, StatementsOfRows) {
          "MAPI32.DLL\t\tMAPILogoff\tF\tByVal Session As Long\tLong"
          "\r\n\0\0"sv});
     std::vector<std::string> declarations;
-    for (const auto& entry : table.Entries())
+    for (size_t r = 0; r < table.RowCount(); ++r) {
+        const APIDeclare::Entry entry = table.RowAt(r);
         declarations.push_back(ToUtf8(entry.DLL + u"|" + entry.Key + u"|" + entry.Declaration));
+    }
     EXPECT_EQ(declarations,
               (std::vector<std::string>{
                   "kernel32|rtlmovememory|Declare Sub CopyMemory Lib \"kernel32\" Alias \"RtlMoveMemory\" "
