@@ -42,8 +42,10 @@ void file_text::WidenBytes(const unsigned char* bytes, size_t count, char16_t* w
         for (; i + kBlock <= count; i += kBlock) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
             if (!AllPlain(block)) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i + 8), _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i),
+                             _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i + 8),
+                             _mm_unpackhi_epi8(block, _mm_setzero_si128()));
         }
         const size_t stop = std::min(count, i + kBlock);
 #else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -38,8 +39,31 @@ class FileTextWindow {
     // Whether the part held runs to the end of the text.
     bool ReachesEnd() const { return base_ + held_ == size_; }
 
+    // Reads the line at pos (1 up, 0 when the text is used up) with read(at, part), a reading of
+    // the line at place at of the part that moves at as it reads and reads nothing after the
+    // line's last CR LF, as a line of a classic version is read: the line read from the part is
+    // the line of the whole text unless it ran into the part's end, and it is then read again
+    // from a part twice as long. pos moves as the reading of the whole text would move it.
+    template <class Read>
+    int32_t ReadLine(int32_t& pos, Read read) {
+        size_t ahead = units_ / 2 + 1;
+        for (;;) {
+            const std::u16string_view part = Cover(pos > 0 ? static_cast<size_t>(pos - 1) : 0, ahead);
+            const auto base = static_cast<int32_t>(base_);
+            int32_t at = pos > 0 ? pos - base : pos;
+            const int32_t lines = read(at, part);
+            if (at != 0 || pos <= 0 || ReachesEnd()) {
+                pos = at != 0 ? at + base : 0;
+                return lines;
+            }
+            ahead *= 2;
+        }
+    }
+
   private:
-    std::u16string_view Held() const { return whole_.data() ? whole_ : std::u16string_view(room_.get(), held_); }
+    std::u16string_view Held() const {
+        return whole_.data() ? whole_ : std::u16string_view(room_.get(), held_);
+    }
 
     size_t units_;
     // The whole text when it is viewed as it is.

@@ -582,21 +582,9 @@ void Phase2::CheckLineLength(int32_t startPos) {
 }
 
 int32_t Phase2::ReadWalkedLine(uint8_t fact) {
-    // A line of a classic version ends at its last CR LF and reads nothing after it, so a line read
-    // from the part held is the line of the whole text unless it ran into the part's end; it is
-    // then read again from a part twice as long.
-    size_t ahead = FileTextWindow::kUnits / 2;
-    for (;;) {
-        const std::u16string_view held = walkedText_.Cover(static_cast<size_t>(TextPos > 0 ? TextPos - 1 : 0), ahead);
-        const auto base = static_cast<int32_t>(walkedText_.Base());
-        int32_t pos = TextPos - base;
-        const int32_t lines = LineFacts::ReadLine(fact, pos, held, RawLine, VBVersion, lineComment_);
-        if (pos != 0 || walkedText_.ReachesEnd() || TextPos <= 0) {
-            TextPos = pos != 0 ? pos + base : 0;
-            return lines;
-        }
-        ahead *= 2;
-    }
+    return walkedText_.ReadLine(TextPos, [&](int32_t& at, std::u16string_view part) {
+        return LineFacts::ReadLine(fact, at, part, RawLine, VBVersion, lineComment_);
+    });
 }
 
 void Phase2::CountLine(int kind) {
