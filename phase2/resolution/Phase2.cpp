@@ -360,6 +360,8 @@ void Phase2::AnalyzeFileLines() {
     AddUpCounters();
     services_.FileIndentation(FileNr).Complete(true);
     services_.CommentOutDetector().EndFile();
+    // The file's last graph is built.
+    if (CodeFlow) CodeFlow->EndBuilding();
     TheHost().Yield().ToUser();
 }
 
@@ -425,6 +427,7 @@ void Phase2::NextCodeFlow() {
         if (proc.CodeFlow == CodeFlow) proc.CodeFlow.reset();
     }
     codeFlowProcNr_ = 0;
+    if (CodeFlow) CodeFlow->EndBuilding();
     // The next is made while this one still holds the nodes' pool, which would go with the last
     // graph that holds it: the next graph takes the nodes this one gives back.
     const std::shared_ptr<CodeFlowGraph> previous = std::move(CodeFlow);
