@@ -11,7 +11,7 @@ void FileTextWindow::Open(const FileText& text, bool inParts) {
     bytes_ = reinterpret_cast<const unsigned char*>(text.CompactData());
     // A wide copy at hand (two bytes a unit beside the compact one) costs nothing more to view.
     const bool wideAtHand = text.HeldBytes() >= 3 * size_;
-    whole_ = !inParts || !bytes_ || wideAtHand ? text.View() : std::u16string_view();
+    whole_ = !inParts || !bytes_ || wideAtHand || size_ <= units_ ? text.View() : std::u16string_view();
     if (whole_.data()) {
         held_ = size_;
         bytes_ = nullptr;
@@ -20,8 +20,7 @@ void FileTextWindow::Open(const FileText& text, bool inParts) {
     }
 }
 
-std::u16string_view FileTextWindow::Cover(size_t first, size_t count) {
-    if (whole_.data() || ReachesEnd()) return Held();
+std::u16string_view FileTextWindow::CoverPart(size_t first, size_t count) {
     first = std::max(std::min(first, size_), base_);
     const size_t want = std::min(count, size_ - first);
     if (first + want <= base_ + held_) return Held();

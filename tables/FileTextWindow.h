@@ -15,10 +15,11 @@ void WidenBytes(const unsigned char* bytes, size_t count, char16_t* wide);
 }  // namespace file_text
 
 // The wide form of a file text for a reader that goes through it once from start to end (the
-// phase-2 walk): a compact text is widened a part at a time into room of a bounded size, so that
-// walking a large file does not hold a wide copy of it beside the compact one (two bytes a unit
-// more, as much as the rest of the walk's data per byte). A text kept wide, or whose wide copy is
-// at hand, is viewed whole.
+// phase-2 walk): a compact text larger than a part is widened a part at a time into room of a
+// bounded size, so that walking a large file does not hold a wide copy of it beside the compact
+// one (two bytes a unit more, as much as the rest of the walk's data per byte). A text kept wide,
+// whose wide copy is at hand, or that one part would hold, is viewed whole: its wide copy, made as
+// before, serves the other readers of the file's walk as well.
 class FileTextWindow {
   public:
     // The units widened at a time.
@@ -33,7 +34,10 @@ class FileTextWindow {
     size_t size() const { return size_; }
     // The part held: units from Base() on, at least count of them from first (or up to the end)
     // when first is at or after the start of the part held last. Parts before first are let go.
-    std::u16string_view Cover(size_t first, size_t count);
+    std::u16string_view Cover(size_t first, size_t count) {
+        if (whole_.data() || ReachesEnd()) return Held();
+        return CoverPart(first, count);
+    }
     // The place in the text of the part's first unit.
     size_t Base() const { return base_; }
     // Whether the part held runs to the end of the text.
@@ -46,6 +50,14 @@ class FileTextWindow {
     // from a part twice as long. pos moves as the reading of the whole text would move it.
     template <class Read>
     int32_t ReadLine(int32_t& pos, Read read) {
+        if (whole_.data()) [[likely]]
+            return read(pos, whole_);
+        return ReadInParts(pos, read);
+    }
+
+  private:
+    template <class Read>
+    [[gnu::noinline]] int32_t ReadInParts(int32_t& pos, Read& read) {
         size_t ahead = units_ / 2 + 1;
         for (;;) {
             const std::u16string_view part = Cover(pos > 0 ? static_cast<size_t>(pos - 1) : 0, ahead);
@@ -60,7 +72,7 @@ class FileTextWindow {
         }
     }
 
-  private:
+    std::u16string_view CoverPart(size_t first, size_t count);
     std::u16string_view Held() const {
         return whole_.data() ? whole_ : std::u16string_view(room_.get(), held_);
     }

@@ -203,12 +203,6 @@ inline CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
     // There is room now: the push needs no path of its own that grows the list.
     if (Nodes.size() == Nodes.capacity()) __builtin_unreachable();
     Nodes.push_back(node);
-    // The block links of the node, at the place of its ID. The list may move: a link is set from a
-    // new node as LevelsOf(block).EndLevel = NewNode(...), whose right side is evaluated first.
-    if (levels_.size() + 1 == Nodes.size())
-        levels_.emplace_back();
-    else
-        levels_.resize(Nodes.size());
     return node;
 }
 
@@ -223,9 +217,9 @@ CodeFlow::CodeFlow() {
     BindPool();
     // Most procedures have a few dozen nodes: room for them at once spares the first growths.
     Nodes.reserve(kFirstNodes);
-    levels_.reserve(kFirstNodes);
+    levels_.resize(Nodes.capacity());
     StartNode = NewNode(0, CFNodeType::Join);
-    LevelsOf(StartNode).EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(StartNode).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = CurLevel = StartNode;
     Init(0);
 }
@@ -252,13 +246,19 @@ void CodeFlow::Init(int32_t procNr) {
 
 void CodeFlow::EndBuilding() {
     // Every graph stays until the reviews after phase 2: the block links and the room the list
-    // of nodes grew into would stay with it.
+    // of nodes grew into would stay with it. A large list with much room to spare is copied into
+    // one that has none, so that a node added after all the same grows both lists again.
     std::vector<BlockLinks>().swap(levels_);
-    Nodes.shrink_to_fit();
+    if (Nodes.capacity() > 4 * kFirstNodes && Nodes.capacity() - Nodes.size() > Nodes.size() / 4)
+        std::vector<CFNode*>(Nodes).swap(Nodes);
 }
 
 void CodeFlow::GrowNodes() {
     Nodes.reserve(Nodes.capacity() * 2);
+    // The block links of every node the list has room for, at the place of its ID. The links may
+    // move only here: a link set from a new node, LevelsAt(block).EndLevel = NewNode(...), takes
+    // its place after the right side is evaluated.
+    levels_.resize(Nodes.capacity());
 }
 
 void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
@@ -269,7 +269,7 @@ void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
 }
 
 void CodeFlow::PushLevel(CFNode* node) {
-    LevelsOf(node).PrevLevel = CurLevel;
+    LevelsAt(node).PrevLevel = CurLevel;
     CurLevel = node;
 }
 
@@ -312,7 +312,7 @@ void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
     CurNode = NewNode(lineNr, CFNodeType::Join);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     PushLevel(test);
-    LevelsOf(test).EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(test).EndLevel = NewNode(0, CFNodeType::Join);
     StmtNode = test;
     NodeAdded = true;
 }
@@ -321,7 +321,7 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(LevelsOf(block).EndLevel);
+    Link(LevelsAt(block).EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
     if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
@@ -330,8 +330,8 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     CurNode = NewNode(lineNr, CFNodeType::Join);
     KeepCondition(test, condition);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
-    LevelsOf(test).PrevLevel = LevelsOf(block).PrevLevel;
-    LevelsOf(test).EndLevel = LevelsOf(block).EndLevel;
+    LevelsAt(test).PrevLevel = LevelsAt(block).PrevLevel;
+    LevelsAt(test).EndLevel = LevelsAt(block).EndLevel;
     CurLevel = test;
     StmtNode = test;
     NodeAdded = true;
@@ -341,7 +341,7 @@ void CodeFlow::AddElse(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(LevelsOf(block).EndLevel);
+    Link(LevelsAt(block).EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
     if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
@@ -352,13 +352,13 @@ void CodeFlow::AddEndIf(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(LevelsOf(block).EndLevel);
-    CurNode = LevelsOf(block).EndLevel;
+    Link(LevelsAt(block).EndLevel);
+    CurNode = LevelsAt(block).EndLevel;
     CFNode* after = NewNode(lineNr, CFNodeType::Join);
     Link(after);
     CurNode = after;
     if (block->ElseNode == nullptr && !block->ConditionIsTrue()) block->ElseNode = after;
-    CurLevel = LevelsOf(block).PrevLevel;
+    CurLevel = LevelsAt(block).PrevLevel;
     NodeAdded = true;
 }
 
@@ -370,7 +370,7 @@ void CodeFlow::AddSelect(int32_t lineNr) {
     CFNode* select = NewNode(lineNr, CFNodeType::Select);
     Link(select);
     PushLevel(select);
-    LevelsOf(select).EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(select).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = select;
     NodeAdded = true;
 }
@@ -381,18 +381,18 @@ void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition
     if (block == nullptr) return;
     CFNode* caseNode = NewNode(lineNr, CFNodeType::Case);
     if (block->NodeType == CFNodeType::Case) {
-        if (LevelsOf(block).PrevLevel != nullptr) Link(LevelsOf(LevelsOf(block).PrevLevel).EndLevel);
+        if (LevelsAt(block).PrevLevel != nullptr) Link(LevelsAt(LevelsAt(block).PrevLevel).EndLevel);
         block->ElseNode = caseNode;
         CurNode = caseNode;
-        LevelsOf(caseNode).PrevLevel = LevelsOf(block).PrevLevel;
+        LevelsAt(caseNode).PrevLevel = LevelsAt(block).PrevLevel;
         CurLevel = caseNode;
     } else {
         Link(caseNode);
         CurNode = caseNode;
         PushLevel(caseNode);
     }
-    CFNode* select = LevelsOf(caseNode).PrevLevel;
-    if (select != nullptr) LevelsOf(caseNode).EndLevel = LevelsOf(select).EndLevel;
+    CFNode* select = LevelsAt(caseNode).PrevLevel;
+    if (select != nullptr) LevelsAt(caseNode).EndLevel = LevelsAt(select).EndLevel;
     if (IsAlwaysFalse(condition)) CurNode = Detached(lineNr);
     if (isCaseElse && select != nullptr && select->ElseNode == nullptr) select->ElseNode = caseNode;
     NodeAdded = true;
@@ -402,13 +402,13 @@ void CodeFlow::AddEndSelect(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    CFNode* select = block->NodeType == CFNodeType::Case && LevelsOf(block).PrevLevel != nullptr
-                         ? static_cast<CFNode*>(LevelsOf(block).PrevLevel)
+    CFNode* select = block->NodeType == CFNodeType::Case && LevelsAt(block).PrevLevel != nullptr
+                         ? static_cast<CFNode*>(LevelsAt(block).PrevLevel)
                          : block;
-    Link(LevelsOf(select).EndLevel);
-    select->ElseNode = select->ElseNode == nullptr ? LevelsOf(select).EndLevel : nullptr;
-    CurNode = LevelsOf(select).EndLevel;
-    CurLevel = LevelsOf(select).PrevLevel;
+    Link(LevelsAt(select).EndLevel);
+    select->ElseNode = select->ElseNode == nullptr ? LevelsAt(select).EndLevel : nullptr;
+    CurNode = LevelsAt(select).EndLevel;
+    CurLevel = LevelsAt(select).PrevLevel;
     NodeAdded = true;
 }
 
@@ -420,8 +420,8 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
     CFNode* loop = NewNode(lineNr, static_cast<CFNodeType>(statement));
     HasLoop = true;
     PushLevel(loop);
-    LevelsOf(loop).EndLoop = NewNode(0, CFNodeType::Join);
-    LevelsOf(loop).EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(loop).EndLoop = NewNode(0, CFNodeType::Join);
+    LevelsAt(loop).EndLevel = NewNode(0, CFNodeType::Join);
     KeepCondition(loop, condition);
     Link(loop);
     if (IsAlwaysTrue(condition)) {
@@ -429,10 +429,10 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
         loop->NextNode = CurNode;
     } else if (IsAlwaysFalse(condition)) {
         CurNode = Detached(0);
-        loop->ElseNode = LevelsOf(loop).EndLevel;
+        loop->ElseNode = LevelsAt(loop).EndLevel;
         StmtNode = loop;
     } else {
-        loop->ElseNode = LevelsOf(loop).EndLevel;
+        loop->ElseNode = LevelsAt(loop).EndLevel;
         CurNode = NewNode(0, CFNodeType::Join);
         loop->ThenNode = CurNode;
         StmtNode = loop;
@@ -444,7 +444,7 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
     Plain = false;
     CFNode* loop = OpenBlock();
     if (loop == nullptr) return;
-    CFNode* end = LevelsOf(loop).EndLoop;
+    CFNode* end = LevelsAt(loop).EndLoop;
     if (end == nullptr) {
         // Not a loop: the graph is broken, but the block is closed all the same.
         Broken = true;
@@ -453,22 +453,22 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         Link(end);
         end->LineNr = lineNr;
         end->NodeType = static_cast<CFNodeType>(statement);
-        LevelsOf(loop).EndLevel->LineNr = lineNr;
+        LevelsAt(loop).EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
         if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue()) until = Variant();
         if (IsAlwaysFalse(until)) {
-            end->NextNode = LevelsOf(loop).EndLevel;
+            end->NextNode = LevelsAt(loop).EndLevel;
         } else if (IsAlwaysTrue(until)) {
             end->BackNode = loop;
         } else {
             end->BackNode = loop;
-            end->ElseNode = LevelsOf(loop).EndLevel;
+            end->ElseNode = LevelsAt(loop).EndLevel;
         }
         StmtNode = end;
     }
-    CurNode = LevelsOf(loop).EndLevel;
-    CurLevel = LevelsOf(loop).PrevLevel;
+    CurNode = LevelsAt(loop).EndLevel;
+    CurLevel = LevelsAt(loop).PrevLevel;
     NodeAdded = true;
 }
 
@@ -477,9 +477,9 @@ void CodeFlow::AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue) 
     CFNode* jump = NewNode(lineNr, isContinue ? CFNodeType::Statement : CFNodeType::Exit);
     Link(jump);
     for (CFNode* block = CurLevel; block != nullptr && block != StartNode;
-         block = LevelsOf(block).PrevLevel) {
+         block = LevelsAt(block).PrevLevel) {
         if (static_cast<int32_t>(block->NodeType) == statement) {
-            jump->NextNode = isContinue ? LevelsOf(block).EndLoop : LevelsOf(block).EndLevel;
+            jump->NextNode = isContinue ? LevelsAt(block).EndLoop : LevelsAt(block).EndLevel;
             break;
         }
     }
@@ -589,7 +589,7 @@ void CodeFlow::AddTry(int32_t lineNr) {
     Plain = false;
     CFNode* tryNode = NewNode(lineNr, CFNodeType::Try);
     Link(tryNode);
-    LevelsOf(tryNode).EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(tryNode).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = tryNode;
     PushLevel(tryNode);
     NodeAdded = true;
@@ -606,7 +606,7 @@ void CodeFlow::AddCatch(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(LevelsOf(block).EndLevel);
+    Link(LevelsAt(block).EndLevel);
     CFNode* handler = NewNode(lineNr, CFNodeType::Statement);
     AppendCatch(handler);
     CurNode = handler;
@@ -617,7 +617,7 @@ void CodeFlow::AddFinally(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    CFNode* finallyNode = LevelsOf(block).EndLevel;
+    CFNode* finallyNode = LevelsAt(block).EndLevel;
     Link(finallyNode);
     AppendCatch(finallyNode);
     finallyNode->NodeType = CFNodeType::Finally;
@@ -631,15 +631,15 @@ void CodeFlow::AddEndTry(int32_t lineNr) {
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* node = nullptr;
-    if (LevelsOf(block).EndLevel->NodeType == CFNodeType::Finally) {
+    if (LevelsAt(block).EndLevel->NodeType == CFNodeType::Finally) {
         node = NewNode(lineNr, CFNodeType::Statement);
     } else {
-        node = LevelsOf(block).EndLevel;
+        node = LevelsAt(block).EndLevel;
         node->NodeType = CFNodeType::Statement;
     }
     Link(node);
     CurNode = node;
-    CurLevel = LevelsOf(block).PrevLevel;
+    CurLevel = LevelsAt(block).PrevLevel;
     NodeAdded = true;
 }
 

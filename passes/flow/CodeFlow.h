@@ -334,7 +334,7 @@ class CodeFlow final : public CodeFlowGraph {
     bool AllLineNumbersUsed = false;
 
   private:
-    BlockLinks& LevelsOf(const CFNode* node) { return levels_[static_cast<size_t>(node->ID - 1)]; }
+    BlockLinks& LevelsAt(const CFNode* node) { return levels_[static_cast<size_t>(node->ID - 1)]; }
     CFNode* NewNode(int32_t lineNr, CFNodeType type);
     // Room for twice the nodes; out of line, as NewNode seldom needs it.
     [[gnu::noinline]] void GrowNodes();
@@ -360,7 +360,8 @@ class CodeFlow final : public CodeFlowGraph {
     // block per node (or per graph) made the allocator the largest cost of phase 2 and wasted
     // much of the memory. The pool goes when its last graph goes.
     std::vector<CFNode*> Nodes;
-    // The block links of the nodes by ID while the graph is built (see EndBuilding).
+    // The block links of the nodes by ID while the graph is built (see EndBuilding), as many as
+    // Nodes has room for.
     std::vector<BlockLinks> levels_;
     std::shared_ptr<NodePool> Pool;
     CFNode* StartNode = nullptr;

@@ -310,7 +310,9 @@ void Phase2::AnalyzeFileLines() {
         const int32_t startPos = TextPos;
         LineNr = LinesRead + 1;
         const uint8_t fact = nextFact < facts.size() ? facts[nextFact++] : LineFacts::kNone;
-        LinesRead += ReadWalkedLine(fact);
+        LinesRead += walkedText_.ReadLine(TextPos, [&](int32_t& at, std::u16string_view part) {
+            return LineFacts::ReadLine(fact, at, part, RawLine, VBVersion, lineComment_);
+        });
         LineText = Trim(RawLine);
         lineAsRead_ = LineText;
         bool stop = false;
@@ -582,12 +584,6 @@ void Phase2::CheckLineLength(int32_t startPos) {
     const std::u16string_view held = walkedText_.Cover(begin, end - begin);
     ReportLongLines(services_, held.substr(begin - walkedText_.Base(), end - begin), LineNr, FileNr, ProcNr,
                     VBModuleNr);
-}
-
-int32_t Phase2::ReadWalkedLine(uint8_t fact) {
-    return walkedText_.ReadLine(TextPos, [&](int32_t& at, std::u16string_view part) {
-        return LineFacts::ReadLine(fact, at, part, RawLine, VBVersion, lineComment_);
-    });
 }
 
 void Phase2::CountLine(int kind) {

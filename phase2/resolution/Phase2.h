@@ -670,8 +670,6 @@ class Phase2 : public IConstant {
     void ExtendUncommentedRun();
     void EndUncommentedRun();
     void CheckLineLength(int32_t startPos);
-    // The logical line at TextPos of the walked text into RawLine (see LineFacts::ReadLine).
-    int32_t ReadWalkedLine(uint8_t fact);
     void AddLineLabel(std::u16string_view label);
     void CountLine(int kind);
     void CountDescriptiveComment();

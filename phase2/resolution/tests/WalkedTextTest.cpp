@@ -71,8 +71,7 @@ TEST(WalkedText, LinesReadInPartsAreTheLinesOfTheWholeText) {
             const std::vector<Line> whole = ReadWhole(source, version, facts);
             const FileText text(source);
             text.Release();
-            for (size_t units :
-                 {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, FileTextWindow::kUnits}) {
+            for (size_t units : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}}) {
                 EXPECT_EQ(ReadInParts(text, units, version, nullptr), whole)
                     << ToUtf8(source) << " in parts of " << units << " at " << version;
                 EXPECT_EQ(ReadInParts(text, units, version, &facts), whole)
@@ -83,6 +82,10 @@ TEST(WalkedText, LinesReadInPartsAreTheLinesOfTheWholeText) {
             if (source.size() > 64) {
                 EXPECT_LT(text.HeldBytes(), 2 * text.size()) << ToUtf8(source);
             }
+            // A text one part holds is read whole, from its wide copy.
+            EXPECT_EQ(ReadInParts(text, FileTextWindow::kUnits, version, &facts), whole) << ToUtf8(source);
+            EXPECT_GE(text.HeldBytes(), 3 * text.size()) << ToUtf8(source);
+            text.Release();
         }
     }
 }
