@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "phase1/text/LineFacts.h"
-#include "phase1/text/VBParseShared.h"
+#include "phase1/text/tests/WholeReading.h"
 #include "platform/Utf.h"
 #include "tables/FileText.h"
 #include "tables/FileTextWindow.h"
@@ -17,24 +17,7 @@
 namespace codrovan {
 namespace {
 
-struct Line {
-    int32_t pos = 0;
-    int32_t physical = 0;
-    std::u16string text;
-    friend bool operator==(const Line&, const Line&) = default;
-};
-
-std::vector<Line> ReadWhole(std::u16string_view text, int version, std::vector<uint8_t>& facts) {
-    std::vector<Line> lines;
-    std::u16string line;
-    for (int32_t pos = 1; pos != 0;) {
-        const int32_t physical =
-            VBParseShared::ReadLogicalLine(pos, text, line, version, LogicalLineMode::JoinTrimmed);
-        lines.push_back({pos, physical, line});
-        facts.push_back(LineFacts::Of(physical, VBParseShared::FindCommentStart(line, version)));
-    }
-    return lines;
-}
+using Line = testing::ReadLine;
 
 std::vector<Line> ReadInParts(const FileText& text, size_t units, int version,
                               const std::vector<uint8_t>* facts) {
@@ -68,7 +51,7 @@ TEST(WalkedText, LinesReadInPartsAreTheLinesOfTheWholeText) {
     for (const std::u16string& source : texts) {
         for (int version : {6, 10}) {
             std::vector<uint8_t> facts;
-            const std::vector<Line> whole = ReadWhole(source, version, facts);
+            const std::vector<Line> whole = testing::ReadAll(source, version, facts);
             const FileText text(source);
             text.Release();
             for (size_t units : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}}) {
