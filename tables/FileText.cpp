@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tables/FileTextWindow.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -32,6 +34,27 @@ inline bool AllPlain(__m128i bytes) {
 #endif
 
 }  // namespace
+
+void file_text::WidenBytes(const unsigned char* bytes, size_t count, char16_t* wide) {
+    size_t i = 0;
+    for (;;) {
+#if defined(__SSE2__)
+        for (; i + kBlock <= count; i += kBlock) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (!AllPlain(block)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i),
+                             _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i + 8),
+                             _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+        }
+        const size_t stop = std::min(count, i + kBlock);
+#else
+        const size_t stop = count;
+#endif
+        for (; i < stop; ++i) wide[i] = file_text::kUnits[bytes[i]];
+        if (i >= count) break;
+    }
+}
 
 FileText::FileText(std::u16string text) {
     Units<char> narrow(text.size());
@@ -89,25 +112,7 @@ std::u16string_view FileText::WideInto(std::u16string& scratch) const {
 }
 
 void FileText::WidenTo(char16_t* wide) const {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(narrow_.data());
-    size_t i = 0;
-    for (;;) {
-#if defined(__SSE2__)
-        for (; i + kBlock <= narrow_.size(); i += kBlock) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            if (!AllPlain(block)) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i),
-                             _mm_unpacklo_epi8(block, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i + 8),
-                             _mm_unpackhi_epi8(block, _mm_setzero_si128()));
-        }
-        const size_t stop = std::min(narrow_.size(), i + kBlock);
-#else
-        const size_t stop = narrow_.size();
-#endif
-        for (; i < stop; ++i) wide[i] = file_text::kUnits[bytes[i]];
-        if (i >= narrow_.size()) break;
-    }
+    file_text::WidenBytes(reinterpret_cast<const unsigned char*>(narrow_.data()), narrow_.size(), wide);
 }
 
 bool FileText::SameUnits(const unsigned char* bytes, std::u16string_view units) {

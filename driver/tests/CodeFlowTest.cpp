@@ -35,7 +35,7 @@ CFNode* Node(CodeFlow& flow, int32_t id) {
 TEST(CodeFlow, NewGraphAndPlainProcedure) {
     CodeFlow flow;
     ASSERT_EQ(flow.GetNodes().size(), 2u);
-    EXPECT_EQ(flow.GetStartNode()->EndLevel, Node(flow, 2));
+    EXPECT_EQ(flow.LevelsOf(flow.GetStartNode()).EndLevel, Node(flow, 2));
     flow.Init(1);
     flow.EndStatement(3);
     flow.EndProcedure(4);
@@ -66,7 +66,7 @@ TEST(CodeFlow, ConstantFalseIfLeavesThenHeadUnreached) {
     EXPECT_EQ(unreached, 1);  // the Then head
     ASSERT_NE(test->ElseNode, nullptr);
     EXPECT_EQ(test->ElseNode->LineNr, 4);  // the node after the join
-    EXPECT_EQ(test->EndLevel->NextNode, test->ElseNode);
+    EXPECT_EQ(flow.LevelsOf(test).EndLevel->NextNode, test->ElseNode);
 }
 
 TEST(CodeFlow, TryCatchCatchFinallyFormTheCatchChain) {
@@ -98,16 +98,16 @@ TEST(CodeFlow, LoopsSelectAndBrokenStructure) {
     CFNode* loop = flow.GetStartNode()->NextNode;
     flow.AddExit(3, 13);
     flow.AddLoopEnd(4, 16, Variant::FromBoolean(true));
-    EXPECT_EQ(loop->EndLoop->BackNode, loop);
-    EXPECT_EQ(loop->EndLoop->ElseNode, nullptr);
-    EXPECT_EQ(loop->EndLoop->NextNode, nullptr);
+    EXPECT_EQ(flow.LevelsOf(loop).EndLoop->BackNode, loop);
+    EXPECT_EQ(flow.LevelsOf(loop).EndLoop->ElseNode, nullptr);
+    EXPECT_EQ(flow.LevelsOf(loop).EndLoop->NextNode, nullptr);
 
     flow.AddSelect(5);
-    CFNode* select = loop->EndLevel->NextNode;
+    CFNode* select = flow.LevelsOf(loop).EndLevel->NextNode;
     ASSERT_EQ(select->NodeType, CFNodeType::Select);
     flow.AddCase(6, false, Variant());
     flow.AddEndSelect(8);
-    EXPECT_EQ(select->ElseNode, select->EndLevel);  // no Case Else: nothing matched goes on
+    EXPECT_EQ(select->ElseNode, flow.LevelsOf(select).EndLevel);  // no Case Else: nothing matched goes on
 
     flow.AddExit(9, 12);  // Exit For without a For: no successor
     EXPECT_FALSE(flow.IsBroken());
@@ -307,7 +307,7 @@ TEST(CodeFlow, EmptyGraphGivesItsNodesBack) {
     ASSERT_EQ(next.GetNodes().size(), given.size());
     for (const CFNode* node : next.GetNodes())
         EXPECT_NE(std::find(given.begin(), given.end(), node), given.end());
-    EXPECT_EQ(next.GetStartNode()->EndLevel, Node(next, 2));
+    EXPECT_EQ(next.LevelsOf(next.GetStartNode()).EndLevel, Node(next, 2));
     EXPECT_EQ(next.GetStartNode()->NextNode, Node(next, 3));
 }
 

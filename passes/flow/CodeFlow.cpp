@@ -217,8 +217,9 @@ CodeFlow::CodeFlow() {
     BindPool();
     // Most procedures have a few dozen nodes: room for them at once spares the first growths.
     Nodes.reserve(kFirstNodes);
+    levels_.resize(Nodes.capacity());
     StartNode = NewNode(0, CFNodeType::Join);
-    StartNode->EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(StartNode).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = CurLevel = StartNode;
     Init(0);
 }
@@ -243,8 +244,21 @@ void CodeFlow::Init(int32_t procNr) {
     procNr_ = procNr;
 }
 
+void CodeFlow::EndBuilding() {
+    // Every graph stays until the reviews after phase 2: the block links and the room the list
+    // of nodes grew into would stay with it. A large list with much room to spare is copied into
+    // one that has none, so that a node added after all the same grows both lists again.
+    std::vector<BlockLinks>().swap(levels_);
+    if (Nodes.capacity() > 4 * kFirstNodes && Nodes.capacity() - Nodes.size() > Nodes.size() / 4)
+        std::vector<CFNode*>(Nodes).swap(Nodes);
+}
+
 void CodeFlow::GrowNodes() {
     Nodes.reserve(Nodes.capacity() * 2);
+    // The block links of every node the list has room for, at the place of its ID. The links may
+    // move only here: a link set from a new node, LevelsAt(block).EndLevel = NewNode(...), takes
+    // its place after the right side is evaluated.
+    levels_.resize(Nodes.capacity());
 }
 
 void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
@@ -255,7 +269,7 @@ void CodeFlow::KeepCondition(CFNode* node, const Variant& condition) {
 }
 
 void CodeFlow::PushLevel(CFNode* node) {
-    node->PrevLevel = CurLevel;
+    LevelsAt(node).PrevLevel = CurLevel;
     CurLevel = node;
 }
 
@@ -298,7 +312,7 @@ void CodeFlow::AddIfThen(int32_t lineNr, const Variant& condition) {
     CurNode = NewNode(lineNr, CFNodeType::Join);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
     PushLevel(test);
-    test->EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(test).EndLevel = NewNode(0, CFNodeType::Join);
     StmtNode = test;
     NodeAdded = true;
 }
@@ -307,7 +321,7 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(block->EndLevel);
+    Link(LevelsAt(block).EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
     if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
@@ -316,8 +330,8 @@ void CodeFlow::AddElseIf(int32_t lineNr, const Variant& condition) {
     CurNode = NewNode(lineNr, CFNodeType::Join);
     KeepCondition(test, condition);
     if (!IsAlwaysFalse(condition)) test->ThenNode = CurNode;
-    test->PrevLevel = block->PrevLevel;
-    test->EndLevel = block->EndLevel;
+    LevelsAt(test).PrevLevel = LevelsAt(block).PrevLevel;
+    LevelsAt(test).EndLevel = LevelsAt(block).EndLevel;
     CurLevel = test;
     StmtNode = test;
     NodeAdded = true;
@@ -327,7 +341,7 @@ void CodeFlow::AddElse(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(block->EndLevel);
+    Link(LevelsAt(block).EndLevel);
     CFNode* entry = NewNode(lineNr, CFNodeType::ElseEntry);
     if (!block->ConditionIsTrue()) block->ElseNode = entry;
     CurNode = entry;
@@ -338,13 +352,13 @@ void CodeFlow::AddEndIf(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(block->EndLevel);
-    CurNode = block->EndLevel;
+    Link(LevelsAt(block).EndLevel);
+    CurNode = LevelsAt(block).EndLevel;
     CFNode* after = NewNode(lineNr, CFNodeType::Join);
     Link(after);
     CurNode = after;
     if (block->ElseNode == nullptr && !block->ConditionIsTrue()) block->ElseNode = after;
-    CurLevel = block->PrevLevel;
+    CurLevel = LevelsAt(block).PrevLevel;
     NodeAdded = true;
 }
 
@@ -356,7 +370,7 @@ void CodeFlow::AddSelect(int32_t lineNr) {
     CFNode* select = NewNode(lineNr, CFNodeType::Select);
     Link(select);
     PushLevel(select);
-    select->EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(select).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = select;
     NodeAdded = true;
 }
@@ -367,18 +381,18 @@ void CodeFlow::AddCase(int32_t lineNr, bool isCaseElse, const Variant& condition
     if (block == nullptr) return;
     CFNode* caseNode = NewNode(lineNr, CFNodeType::Case);
     if (block->NodeType == CFNodeType::Case) {
-        if (block->PrevLevel != nullptr) Link(block->PrevLevel->EndLevel);
+        if (LevelsAt(block).PrevLevel != nullptr) Link(LevelsAt(LevelsAt(block).PrevLevel).EndLevel);
         block->ElseNode = caseNode;
         CurNode = caseNode;
-        caseNode->PrevLevel = block->PrevLevel;
+        LevelsAt(caseNode).PrevLevel = LevelsAt(block).PrevLevel;
         CurLevel = caseNode;
     } else {
         Link(caseNode);
         CurNode = caseNode;
         PushLevel(caseNode);
     }
-    CFNode* select = caseNode->PrevLevel;
-    if (select != nullptr) caseNode->EndLevel = select->EndLevel;
+    CFNode* select = LevelsAt(caseNode).PrevLevel;
+    if (select != nullptr) LevelsAt(caseNode).EndLevel = LevelsAt(select).EndLevel;
     if (IsAlwaysFalse(condition)) CurNode = Detached(lineNr);
     if (isCaseElse && select != nullptr && select->ElseNode == nullptr) select->ElseNode = caseNode;
     NodeAdded = true;
@@ -388,13 +402,13 @@ void CodeFlow::AddEndSelect(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    CFNode* select = block->NodeType == CFNodeType::Case && block->PrevLevel != nullptr
-                         ? static_cast<CFNode*>(block->PrevLevel)
+    CFNode* select = block->NodeType == CFNodeType::Case && LevelsAt(block).PrevLevel != nullptr
+                         ? static_cast<CFNode*>(LevelsAt(block).PrevLevel)
                          : block;
-    Link(select->EndLevel);
-    select->ElseNode = select->ElseNode == nullptr ? select->EndLevel : nullptr;
-    CurNode = select->EndLevel;
-    CurLevel = select->PrevLevel;
+    Link(LevelsAt(select).EndLevel);
+    select->ElseNode = select->ElseNode == nullptr ? LevelsAt(select).EndLevel : nullptr;
+    CurNode = LevelsAt(select).EndLevel;
+    CurLevel = LevelsAt(select).PrevLevel;
     NodeAdded = true;
 }
 
@@ -406,8 +420,8 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
     CFNode* loop = NewNode(lineNr, static_cast<CFNodeType>(statement));
     HasLoop = true;
     PushLevel(loop);
-    loop->EndLoop = NewNode(0, CFNodeType::Join);
-    loop->EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(loop).EndLoop = NewNode(0, CFNodeType::Join);
+    LevelsAt(loop).EndLevel = NewNode(0, CFNodeType::Join);
     KeepCondition(loop, condition);
     Link(loop);
     if (IsAlwaysTrue(condition)) {
@@ -415,10 +429,10 @@ void CodeFlow::AddLoopStart(int32_t lineNr, int32_t statement, const Variant& co
         loop->NextNode = CurNode;
     } else if (IsAlwaysFalse(condition)) {
         CurNode = Detached(0);
-        loop->ElseNode = loop->EndLevel;
+        loop->ElseNode = LevelsAt(loop).EndLevel;
         StmtNode = loop;
     } else {
-        loop->ElseNode = loop->EndLevel;
+        loop->ElseNode = LevelsAt(loop).EndLevel;
         CurNode = NewNode(0, CFNodeType::Join);
         loop->ThenNode = CurNode;
         StmtNode = loop;
@@ -430,7 +444,7 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
     Plain = false;
     CFNode* loop = OpenBlock();
     if (loop == nullptr) return;
-    CFNode* end = loop->EndLoop;
+    CFNode* end = LevelsAt(loop).EndLoop;
     if (end == nullptr) {
         // Not a loop: the graph is broken, but the block is closed all the same.
         Broken = true;
@@ -439,22 +453,22 @@ void CodeFlow::AddLoopEnd(int32_t lineNr, int32_t statement, const Variant& cond
         Link(end);
         end->LineNr = lineNr;
         end->NodeType = static_cast<CFNodeType>(statement);
-        loop->EndLevel->LineNr = lineNr;
+        LevelsAt(loop).EndLevel->LineNr = lineNr;
         Variant until = condition;
         // A For loop that surely starts may still stop at its Next.
         if (statement == static_cast<int32_t>(CFNodeType::Next) && loop->ConditionIsTrue()) until = Variant();
         if (IsAlwaysFalse(until)) {
-            end->NextNode = loop->EndLevel;
+            end->NextNode = LevelsAt(loop).EndLevel;
         } else if (IsAlwaysTrue(until)) {
             end->BackNode = loop;
         } else {
             end->BackNode = loop;
-            end->ElseNode = loop->EndLevel;
+            end->ElseNode = LevelsAt(loop).EndLevel;
         }
         StmtNode = end;
     }
-    CurNode = loop->EndLevel;
-    CurLevel = loop->PrevLevel;
+    CurNode = LevelsAt(loop).EndLevel;
+    CurLevel = LevelsAt(loop).PrevLevel;
     NodeAdded = true;
 }
 
@@ -462,9 +476,10 @@ void CodeFlow::AddBlockJump(int32_t lineNr, int32_t statement, bool isContinue) 
     if (OpenBlock() == nullptr) return;
     CFNode* jump = NewNode(lineNr, isContinue ? CFNodeType::Statement : CFNodeType::Exit);
     Link(jump);
-    for (CFNode* block = CurLevel; block != nullptr && block != StartNode; block = block->PrevLevel) {
+    for (CFNode* block = CurLevel; block != nullptr && block != StartNode;
+         block = LevelsAt(block).PrevLevel) {
         if (static_cast<int32_t>(block->NodeType) == statement) {
-            jump->NextNode = isContinue ? block->EndLoop : block->EndLevel;
+            jump->NextNode = isContinue ? LevelsAt(block).EndLoop : LevelsAt(block).EndLevel;
             break;
         }
     }
@@ -574,7 +589,7 @@ void CodeFlow::AddTry(int32_t lineNr) {
     Plain = false;
     CFNode* tryNode = NewNode(lineNr, CFNodeType::Try);
     Link(tryNode);
-    tryNode->EndLevel = NewNode(0, CFNodeType::Join);
+    LevelsAt(tryNode).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = tryNode;
     PushLevel(tryNode);
     NodeAdded = true;
@@ -591,7 +606,7 @@ void CodeFlow::AddCatch(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    Link(block->EndLevel);
+    Link(LevelsAt(block).EndLevel);
     CFNode* handler = NewNode(lineNr, CFNodeType::Statement);
     AppendCatch(handler);
     CurNode = handler;
@@ -602,7 +617,7 @@ void CodeFlow::AddFinally(int32_t lineNr) {
     Plain = false;
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
-    CFNode* finallyNode = block->EndLevel;
+    CFNode* finallyNode = LevelsAt(block).EndLevel;
     Link(finallyNode);
     AppendCatch(finallyNode);
     finallyNode->NodeType = CFNodeType::Finally;
@@ -616,15 +631,15 @@ void CodeFlow::AddEndTry(int32_t lineNr) {
     CFNode* block = OpenBlock();
     if (block == nullptr) return;
     CFNode* node = nullptr;
-    if (block->EndLevel->NodeType == CFNodeType::Finally) {
+    if (LevelsAt(block).EndLevel->NodeType == CFNodeType::Finally) {
         node = NewNode(lineNr, CFNodeType::Statement);
     } else {
-        node = block->EndLevel;
+        node = LevelsAt(block).EndLevel;
         node->NodeType = CFNodeType::Statement;
     }
     Link(node);
     CurNode = node;
-    CurLevel = block->PrevLevel;
+    CurLevel = LevelsAt(block).PrevLevel;
     NodeAdded = true;
 }
 

@@ -115,9 +115,10 @@ struct CFNodeExtras {
 };
 
 // A graph holds one node per statement and every graph lives until the reviews after phase 2, so
-// a node is packed into one cache line, and what few nodes have (conditions, the lists of a
-// review, and the rest of CFNodeRare) sits beside the nodes in CFNodeExtras.
-struct alignas(64) CFNode {
+// a node holds only what the reviews read, packed: what few nodes have (conditions, the lists of a
+// review, and the rest of CFNodeRare) sits beside the nodes in CFNodeExtras, and the links of the
+// blocks that only building follows beside the graph while it is built (CodeFlow::BlockLinks).
+struct CFNode {
     int32_t ID = 0;
     int32_t LineNr = 0;
     int32_t XRefFirst = 0, XRefLast = 0;
@@ -128,9 +129,6 @@ struct alignas(64) CFNode {
     uint8_t Unreachable = 0;
     bool LineLabelUsed : 1 = false;
     bool IsCatch : 1 = false;
-    CFNodeLink PrevLevel;
-    CFNodeLink EndLevel;
-    CFNodeLink EndLoop;
     CFNodeLink NextNode;
     CFNodeLink ThenNode;
     CFNodeLink ElseNode;
@@ -221,7 +219,7 @@ struct alignas(64) CFNode {
     uint32_t rare_ = 0;
 };
 
-static_assert(sizeof(CFNode) == 64, "a node fills one cache line");
+static_assert(sizeof(CFNode) == 52, "a node holds no padding");
 static_assert(std::is_trivially_destructible_v<CFNode>, "the pool frees nodes without visiting them");
 
 inline CFNodeLink::CFNodeLink(CFNode* node) : slot_(node ? node->PoolSlot : 0) {}
@@ -297,6 +295,18 @@ class CodeFlow final : public CodeFlowGraph {
     // False for a graph of plain statements in a row and its end, that names no reference: every
     // node is reached, and no review reports anything on it.
     bool MayHaveFindings() const override;
+    void EndBuilding() override;
+
+    // The links of a block that building follows: the enclosing block, the join after the block,
+    // and the join after a loop's end (its Exit target). Kept while the graph is built only.
+    struct BlockLinks {
+        CFNodeLink PrevLevel;
+        CFNodeLink EndLevel;
+        CFNodeLink EndLoop;
+    };
+    const BlockLinks& LevelsOf(const CFNode* node) const {
+        return levels_[static_cast<size_t>(node->ID - 1)];
+    }
 
     // Queries of the reviews.
     const std::vector<CFNode*>& GetNodes() const { return Nodes; }
@@ -324,6 +334,7 @@ class CodeFlow final : public CodeFlowGraph {
     bool AllLineNumbersUsed = false;
 
   private:
+    BlockLinks& LevelsAt(const CFNode* node) { return levels_[static_cast<size_t>(node->ID - 1)]; }
     CFNode* NewNode(int32_t lineNr, CFNodeType type);
     // Room for twice the nodes; out of line, as NewNode seldom needs it.
     [[gnu::noinline]] void GrowNodes();
@@ -349,6 +360,9 @@ class CodeFlow final : public CodeFlowGraph {
     // block per node (or per graph) made the allocator the largest cost of phase 2 and wasted
     // much of the memory. The pool goes when its last graph goes.
     std::vector<CFNode*> Nodes;
+    // The block links of the nodes by ID while the graph is built (see EndBuilding), as many as
+    // Nodes has room for.
+    std::vector<BlockLinks> levels_;
     std::shared_ptr<NodePool> Pool;
     CFNode* StartNode = nullptr;
     CFNode* CurNode = nullptr;

@@ -259,9 +259,9 @@ void Phase2::StartPhase2(int32_t fileNr, QuilGauge* mainGauge) {
     if (!file.CodeParsed || file.IsBinary) {
         if (MainGauge) MainGauge->Add(size);
     } else {
-        FileText = file.Contents;
+        walkedText_.Open(file.Contents, VBVersion < 11);
         TextPos = file.CodeStartPos > 0 ? file.CodeStartPos : 1;
-        if (FileText.empty() || TextPos > static_cast<int32_t>(FileText.size())) TextPos = 0;
+        if (walkedText_.size() == 0 || TextPos > static_cast<int32_t>(walkedText_.size())) TextPos = 0;
         GaugeBase = MainGauge ? MainGauge->Value() : 0;
         AnalyzeFileLines();
         if (MainGauge) MainGauge->Value(GaugeBase + size);
@@ -301,7 +301,7 @@ void Phase2::AnalyzeFileLines() {
     AnalysisStateRecord& state = AnalysisState();
     // What phase 1 learnt of each line of this text as it read them from the same place, taken for
     // this walk only.
-    const std::vector<uint8_t> facts = KeptLineFacts::Take(FileNr, VBVersion, FileText.size(), TextPos);
+    const std::vector<uint8_t> facts = KeptLineFacts::Take(FileNr, VBVersion, walkedText_.size(), TextPos);
     size_t nextFact = 0;
     bool skipRest = false;
     while (TextPos != 0) {
@@ -310,7 +310,9 @@ void Phase2::AnalyzeFileLines() {
         const int32_t startPos = TextPos;
         LineNr = LinesRead + 1;
         const uint8_t fact = nextFact < facts.size() ? facts[nextFact++] : LineFacts::kNone;
-        LinesRead += LineFacts::ReadLine(fact, TextPos, FileText, RawLine, VBVersion, lineComment_);
+        LinesRead += walkedText_.ReadLine(TextPos, [&](int32_t& at, std::u16string_view part) {
+            return LineFacts::ReadLine(fact, at, part, RawLine, VBVersion, lineComment_);
+        });
         LineText = Trim(RawLine);
         lineAsRead_ = LineText;
         bool stop = false;
@@ -360,6 +362,8 @@ void Phase2::AnalyzeFileLines() {
     AddUpCounters();
     services_.FileIndentation(FileNr).Complete(true);
     services_.CommentOutDetector().EndFile();
+    // The file's last graph is built.
+    if (CodeFlow) CodeFlow->EndBuilding();
     TheHost().Yield().ToUser();
 }
 
@@ -425,6 +429,7 @@ void Phase2::NextCodeFlow() {
         if (proc.CodeFlow == CodeFlow) proc.CodeFlow.reset();
     }
     codeFlowProcNr_ = 0;
+    if (CodeFlow) CodeFlow->EndBuilding();
     // The next is made while this one still holds the nodes' pool, which would go with the last
     // graph that holds it: the next graph takes the nodes this one gives back.
     const std::shared_ptr<CodeFlowGraph> previous = std::move(CodeFlow);
@@ -572,10 +577,13 @@ void Phase2::EndUncommentedRun() {
 
 void Phase2::CheckLineLength(int32_t startPos) {
     const size_t begin = static_cast<size_t>(startPos - 1);
-    const size_t end = TextPos == 0 ? FileText.size() : static_cast<size_t>(TextPos - 1);
+    const size_t end = TextPos == 0 ? walkedText_.size() : static_cast<size_t>(TextPos - 1);
     // A statement no longer than the limit holds no line longer than it: short ones stop here.
-    if (begin <= FileText.size() && end >= begin && end - begin <= static_cast<size_t>(kLongLine)) return;
-    ReportLongLines(services_, FileText.substr(begin, end - begin), LineNr, FileNr, ProcNr, VBModuleNr);
+    if (begin <= walkedText_.size() && end >= begin && end - begin <= static_cast<size_t>(kLongLine)) return;
+    // The statement was read from the part held, which still holds it.
+    const std::u16string_view held = walkedText_.Cover(begin, end - begin);
+    ReportLongLines(services_, held.substr(begin - walkedText_.Base(), end - begin), LineNr, FileNr, ProcNr,
+                    VBModuleNr);
 }
 
 void Phase2::CountLine(int kind) {

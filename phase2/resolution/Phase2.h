@@ -35,6 +35,7 @@
 #include "phase2/resolution/Phase2Services.h"
 #include "phase2/resolution/WordMeaning.h"
 #include "platform/CaseFold.h"
+#include "tables/FileTextWindow.h"
 #include "tables/ProcInfos.h"
 #include "tables/Tables.h"
 #include "tables/language/EvalWithPhase2.h"
@@ -583,7 +584,10 @@ class Phase2 : public IConstant {
     int32_t FileNr = 0;
     int32_t ProjNr = 0;
     int32_t VBVersion = 0;
+    // The text of the hypertext's walk; the analysis walk reads walkedText_.
     std::u16string_view FileText;
+    // The text of the analysis walk, widened a part at a time where the lines can be read so.
+    FileTextWindow walkedText_;
     int32_t TextPos = 0;
     int32_t LinesRead = 0;
 

@@ -62,6 +62,8 @@ class CodeFlowGraph {
     // False when the review of the finished graph can report nothing (a body of no statements):
     // phase 2 then lets the graph go at once instead of keeping it on the procedure's record.
     virtual bool MayHaveFindings() const = 0;
+    // No builder reaches the graph after this: what only building needs may go.
+    virtual void EndBuilding() = 0;
 };
 
 // Keeps what a graph was told, compactly: the test double of the graph.
@@ -160,6 +162,8 @@ class CodeFlowRecorder final : public CodeFlowGraph {
     void AddEndTry(int32_t lineNr) override { Append(Call::AddEndTry, lineNr); }
     // The record stays for the test that reads it.
     bool MayHaveFindings() const override { return true; }
+    // Building needs nothing a record would let go.
+    void EndBuilding() override {}
 
     const std::vector<Entry>& Entries() const { return entries_; }
     std::u16string_view Text(const Entry& entry) const {

@@ -11,34 +11,15 @@
 
 #include "phase1/text/LineFacts.h"
 #include "phase1/text/VBParseShared.h"
+#include "phase1/text/tests/WholeReading.h"
 #include "platform/Utf.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
 namespace {
 
-struct ReadLine {
-    int32_t pos = 0;
-    int32_t physical = 0;
-    std::u16string line;
-};
-
-// The lines of the text as the full reading gives them, and the fact of each.
-std::vector<ReadLine> ReadAll(std::u16string_view text, int version, std::vector<uint8_t>& facts) {
-    std::vector<ReadLine> lines;
-    std::u16string line;
-    int32_t pos = 1;
-    while (pos != 0) {
-        const int32_t physical =
-            VBParseShared::ReadLogicalLine(pos, text, line, version, LogicalLineMode::JoinTrimmed);
-        lines.push_back({pos, physical, line});
-        const std::u16string_view trimmed = TextView::Trim(line);
-        const bool directive = !trimmed.empty() && trimmed.front() == u'#';
-        facts.push_back(
-            LineFacts::Of(physical, directive ? -1 : VBParseShared::FindCommentStart(trimmed, version)));
-    }
-    return lines;
-}
+using testing::ReadAll;
+using testing::ReadLine;
 
 void ExpectSameReading(std::u16string_view text, int version, int& known) {
     std::vector<uint8_t> facts;
