@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <fstream>
@@ -170,6 +171,9 @@ TEST_F(FlowquillConnectTest, TheProgramItsSettingsNameStartsOnceAndTheRetrySucce
     std::string text((std::istreambuf_iterator<char>(commands)), {});
     EXPECT_EQ(text, "\"Language\\r\\nVB6\"\n\"Activate\"\n");
     SettingsStore::ForApplication("flowquill").DeleteValue(u"General", u"Exe");
+    // The stand-in serves on for ten quiet seconds: its link goes now, so that the tests after
+    // this one in the program find nobody answering, whatever order they run in.
+    ::unlink(LocalLink::SocketPath("Flowquill|MainWindow").c_str());
 }
 
 }  // namespace

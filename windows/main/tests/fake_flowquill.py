@@ -36,4 +36,8 @@ try:
                 out.write(json.dumps(body.decode("utf-8")) + "\n")
             client.sendall(b"A")
 finally:
-    os.unlink(path)
+    # The test that started it may have taken its link away already.
+    try:
+        os.unlink(path)
+    except FileNotFoundError:
+        pass
