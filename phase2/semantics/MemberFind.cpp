@@ -61,6 +61,8 @@ struct ModuleMembers {
 
 struct MemberIndex {
     int32_t scopes = 0;
+    // How many times an index has opened: a name numbered in one is not numbered in the next.
+    int64_t opened = 0;
     NameNumbers names;
     // Only the modules searched: a large analysis has tens of thousands of library types.
     std::unordered_map<int32_t, ModuleMembers> modules;
@@ -287,22 +289,50 @@ int32_t FindNestedModule(std::u16string_view lowerName, int32_t logModuleNr) {
 }
 
 bool IsInheritedMember(int32_t logModuleNr, int32_t procNr) {
-    if (!LogModules().IsValid(logModuleNr) || !Procs().IsValid(procNr)) return false;
-    const ProcRecord& proc = Procs()[procNr];
-    if (proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor) return false;
-    const LogModuleRecord& rec = LogModules()[logModuleNr];
-    if (rec.BaseModule == 0 && rec.InheritedInterfaces.empty()) return false;
-    if (!modLogModule::InheritsFrom(proc.LogModuleNr, logModuleNr)) return false;
-    return IsInheritedMemberTest(logModuleNr, TextView::Lower(proc.Name), procNr, kProcedure);
+    return InheritedMember(kProcedure, procNr).IsInheritedBy(logModuleNr);
 }
 
 bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr) {
-    if (!LogModules().IsValid(logModuleNr) || !Idents().IsValid(identNr)) return false;
-    const IdentRecord& ident = Idents()[identNr];
-    if (LogModules()[logModuleNr].BaseModule == 0 || ident.IsConst) return false;
-    const int32_t owner = VBModules().IsValid(ident.VBModuleNr) ? VBModules()[ident.VBModuleNr].LogModule : 0;
-    if (!modLogModule::InheritsFrom(owner, logModuleNr)) return false;
-    return IsInheritedMemberTest(logModuleNr, TextView::Lower(ident.Name), identNr, kModuleVariable);
+    return InheritedMember(kModuleVariable, identNr).IsInheritedBy(logModuleNr);
+}
+
+InheritedMember::InheritedMember(int32_t kind, int32_t memberNr) : kind_(kind), memberNr_(memberNr) {
+    if (kind == kProcedure) {
+        if (!Procs().IsValid(memberNr)) return;
+        const ProcRecord& proc = Procs()[memberNr];
+        if (proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor) return;
+        owner_ = proc.LogModuleNr;
+    } else {
+        if (!Idents().IsValid(memberNr)) return;
+        const IdentRecord& ident = Idents()[memberNr];
+        if (ident.IsConst) return;
+        owner_ = VBModules().IsValid(ident.VBModuleNr) ? VBModules()[ident.VBModuleNr].LogModule : 0;
+    }
+    inheritable_ = true;
+}
+
+bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
+    if (!inheritable_ || !LogModules().IsValid(logModuleNr)) return false;
+    const LogModuleRecord& rec = LogModules()[logModuleNr];
+    // A variable is inherited from a base class only; a procedure from a base interface too.
+    if (rec.BaseModule == 0 && (kind_ != kProcedure || rec.InheritedInterfaces.empty())) return false;
+    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
+    // Lowered on the first module that may inherit it: most members have no descendant to ask.
+    if (!named_) {
+        lowerName_ = TextView::Lower(kind_ == kProcedure ? std::u16string_view(Procs()[memberNr_].Name)
+                                                         : std::u16string_view(Idents()[memberNr_].Name));
+        named_ = true;
+    }
+    MemberIndex& index = TheMemberIndex();
+    if (index.scopes == 0) {
+        number_ = 0;
+        numberedIn_ = -1;
+    } else if (numberedIn_ != index.opened) {
+        number_ = NameNumber(index, lowerName_);
+        numberedIn_ = index.opened;
+    }
+    Passed passed;
+    return InheritedMemberTest(logModuleNr, Name{lowerName_, number_}, memberNr_, kind_, passed);
 }
 
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
@@ -312,7 +342,8 @@ bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, i
 }
 
 MemberIndexScope::MemberIndexScope() {
-    ++TheMemberIndex().scopes;
+    MemberIndex& index = TheMemberIndex();
+    if (index.scopes++ == 0) ++index.opened;
 }
 
 MemberIndexScope::~MemberIndexScope() {
