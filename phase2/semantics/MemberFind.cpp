@@ -52,11 +52,11 @@ struct NameHash {
 using NameNumbers = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
 using NumberIndex = std::unordered_map<int32_t, int32_t>;
 
-// A module's own procedures (the first of each lower-case name) and variables (the last), by
-// name number, while a MemberIndexScope lives.
+// A module's own procedures (the first of each lower-case name), variables (the last), nested
+// modules and types (the first), by name number, while a MemberIndexScope lives.
 struct ModuleMembers {
     bool made = false;
-    NumberIndex procs, variables;
+    NumberIndex procs, variables, nested, structs;
 };
 
 struct MemberIndex {
@@ -120,6 +120,15 @@ const ModuleMembers* IndexedMembers(int32_t m) {
         if (Idents().IsValid(nr))
             members.variables.insert_or_assign(NameNumber(index, Idents()[nr].Name), nr);
     }
+    for (const int32_t nr : rec.NestedList) {
+        ++index.reads;
+        if (LogModules().IsValid(nr))
+            members.nested.try_emplace(NameNumber(index, LogModules()[nr].Name), nr);
+    }
+    for (const int32_t nr : rec.StructList) {
+        ++index.reads;
+        if (Structs().IsValid(nr)) members.structs.try_emplace(NameNumber(index, Structs()[nr].Name), nr);
+    }
     members.made = true;
     return &members;
 }
@@ -175,14 +184,15 @@ int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t acc
             return Counts(kModuleVariable, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t n = FindNestedModule(name.text, m); n != 0) {
+    if (const int32_t n = members ? Indexed(members->nested, name) : FindNestedModule(name.text, m); n != 0) {
         const LogModuleRecord& rec = LogModules()[n];
         if (Accessible(rec.MainVBModule, rec.Scope, from)) {
             memberNr = n;
             return Counts(kNestedModule, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t s = FindModuleStruct(name.text, m); s != 0) {
+    if (const int32_t s = members ? Indexed(members->structs, name) : FindModuleStruct(name.text, m);
+        s != 0) {
         const StructRecord& rec = Structs()[s];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = s;

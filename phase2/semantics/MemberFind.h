@@ -60,11 +60,11 @@ class InheritedMember {
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
                            int32_t kind);
 
-// While one lives, the searches above find a module's own procedure or variable of a name in an
-// index of that module made on first use, instead of walking its lists again for each name: the
-// class metrics ask every public member of a class of each of its descendants. The procedure
-// and identifier tables and the modules' lists must not change meanwhile. Scopes nest; the
-// index goes with the last.
+// While one lives, the searches above find a module's own procedure, variable, nested module or
+// type of a name in an index of that module made on first use, instead of walking its lists again
+// for each name: the class metrics ask every public member of a class of each of its
+// descendants. The procedure, identifier, module and type tables and the modules' lists must not
+// change meanwhile. Scopes nest; the index goes with the last.
 class MemberIndexScope {
   public:
     MemberIndexScope();

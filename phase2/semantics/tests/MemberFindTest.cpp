@@ -111,7 +111,7 @@ Answers AskEverything(const std::vector<std::u16string>& names) {
 
 // A family of classes with names met twice in one module in other cases, letters beyond ASCII,
 // hidden, shadowed and private members, overloads and overrides, a removed procedure in a list, a
-// constant and a constructor.
+// constant, a constructor, and nested modules and types of one name.
 std::vector<std::u16string> MakeFamily(int32_t file, int32_t base, int32_t derived) {
     const int32_t square = T::Module(u"Square", file, ModuleKind::Class, ScopeLevel::Public);
     T::Inherits(square, derived);
@@ -132,8 +132,14 @@ std::vector<std::u16string> MakeFamily(int32_t file, int32_t base, int32_t deriv
     T::Ident(u"Hidden", derived, ScopeLevel::Private, u"Long");
     T::Const(u"Limit", base, ScopeLevel::Public, u"10");
     Procs()[T::Proc(u"New", base, ScopeLevel::Public)].Role = ProcRole::Constructor;
-    return {u"draw",  u"DRAW",  u"größe",  u"GRÖSSE", u"σιγμα", u"area",
-            u"count", u"Count", u"hidden", u"absent", u""};
+    T::Module(u"Inner", file, ModuleKind::Class, ScopeLevel::Public, base);
+    T::Module(u"INNER", file, ModuleKind::Class, ScopeLevel::Private, derived);
+    T::Module(u"inner", file, ModuleKind::Class, ScopeLevel::Public, derived);
+    T::Struct(u"Point", base, StructKind::Type, ScopeLevel::Public, {});
+    T::Struct(u"POINT", derived, StructKind::Type, ScopeLevel::Private, {});
+    T::Struct(u"Point", derived, StructKind::Enum, ScopeLevel::Public, {});
+    return {u"draw",  u"DRAW",   u"größe", u"GRÖSSE", u"σιγμα", u"area",   u"count",
+            u"Count", u"hidden", u"inner", u"point",  u"Point", u"absent", u""};
 }
 
 TEST_F(MemberFindTest, TheIndexAnswersAsTheWalk) {
