@@ -295,6 +295,43 @@ bool IsOverriddenCandidate(int32_t procNr) {
                 .empty();
 }
 
+namespace {
+
+// The overriding procedures below one class by lower-case name, made once for all the class's
+// procedures: a library class such as Control has hundreds that may be overridden, and each
+// walked the lists of all its descendants again. Answers as IsOverriddenCandidate.
+class OverridesBelowClass {
+  public:
+    bool IsOverridden(const ProcRecord& proc) {
+        if (!proc.HasDerivedClasses) return false;
+        if (!made_ || proc.LogModuleNr != logModuleNr_) Make(proc.LogModuleNr);
+        const auto found = byName_.find(CaseFold::LowerText(proc.Name));
+        if (found == byName_.end()) return false;
+        for (const int32_t nr : found->second) {
+            const ProcRecord& rec = Procs()[nr];
+            if (rec.ParamCount == proc.ParamCount && rec.PropertyKind == proc.PropertyKind) return true;
+        }
+        return false;
+    }
+
+  private:
+    void Make(int32_t logModuleNr) {
+        logModuleNr_ = logModuleNr;
+        made_ = true;
+        byName_.clear();
+        for (const int32_t module : ProcModule::OverridingModules(logModuleNr))
+            for (const int32_t nr : LogModules()[module].ProcList)
+                if (ModifierLetters::Has(Procs()[nr].Modifiers, ModifierLetters::Overrides))
+                    byName_[CaseFold::LowerText(Procs()[nr].Name)].push_back(nr);
+    }
+
+    bool made_ = false;
+    int32_t logModuleNr_ = 0;
+    std::unordered_map<std::u16string, std::vector<int32_t>> byName_;
+};
+
+}  // namespace
+
 void SetOverridden() {
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         auto& proc = Procs()[p];
@@ -310,8 +347,10 @@ void SetOverridden() {
         }
     }
     Yield();
+    // A class's procedures stand together in the table: the index of the last class serves them.
+    OverridesBelowClass overrides;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
-        if (IsOverriddenCandidate(p)) {
+        if (overrides.IsOverridden(Procs()[p])) {
             Procs()[p].IsOverridden = true;
             Yield();
         }

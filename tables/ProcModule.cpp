@@ -821,14 +821,12 @@ int32_t FindParameterlessConstructor(int32_t logModuleNr, int32_t vbModuleNr, bo
     return FindConstructor(logModuleNr, 0, vbModuleNr, false, searchBase);
 }
 
-std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_view name, int32_t argumentCount,
-                                         PropertyKind propertyKind) {
-    std::vector<int32_t> result;
-    if (!LogModules().IsValid(logModuleNr)) return result;
+std::vector<int32_t> OverridingModules(int32_t logModuleNr) {
+    std::vector<int32_t> modules;
+    if (!LogModules().IsValid(logModuleNr)) return modules;
     // Once the inheritance step has listed the children of each class, only the descendants are
     // asked: phase 2 searches the overrides at every call of an overridden procedure, and asking
     // every module of a large analysis there made the calls quadratic.
-    std::vector<int32_t> modules;
     if (!LogModules()[logModuleNr].Descendants.empty()) {
         std::unordered_set<int32_t> seen{logModuleNr};
         std::vector<int32_t> pending = LogModules()[logModuleNr].Descendants;
@@ -848,7 +846,13 @@ std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_vie
             if (module != logModuleNr && modLogModule::InheritsFrom(logModuleNr, module))
                 modules.push_back(module);
     }
-    for (const int32_t module : modules) {
+    return modules;
+}
+
+std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_view name, int32_t argumentCount,
+                                         PropertyKind propertyKind) {
+    std::vector<int32_t> result;
+    for (const int32_t module : OverridingModules(logModuleNr)) {
         for (int32_t nr : LogModules()[module].ProcList) {
             const ProcRecord& rec = Procs()[nr];
             if (TextView::EqualsNoCase(rec.Name, name) &&

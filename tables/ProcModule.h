@@ -140,6 +140,9 @@ int32_t FindConstructor(int32_t logModuleNr, int32_t argumentCount, int32_t vbMo
                         bool searchBase);
 // A visible constructor callable without arguments, one without parameters first; 0 when none.
 int32_t FindParameterlessConstructor(int32_t logModuleNr, int32_t vbModuleNr, bool searchBase);
+// The modules whose procedures can override those of the logical module, ascending: its
+// descendants, or before their lists are built every module whose chain of bases reaches it.
+std::vector<int32_t> OverridingModules(int32_t logModuleNr);
 // The procedures of that name that override it in the classes derived from the module.
 std::vector<int32_t> FindOverridingProcs(int32_t logModuleNr, std::u16string_view name, int32_t argumentCount,
                                          PropertyKind propertyKind);

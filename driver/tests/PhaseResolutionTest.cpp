@@ -36,6 +36,28 @@ class PhaseResolutionTest : public ::testing::Test {
         LogModules()[m].InheritedInterfaces.push_back(n);
         LogModules()[n].DescendantCount++;
     }
+    // A tree of classes (each of the first four is the base of two), a class apart, and
+    // interfaces: each class overrides Area with its own parameter count and property kind mix.
+    std::vector<int32_t> AreaTree() {
+        std::vector<int32_t> classes;
+        for (int n = 0; n < 11; ++n) classes.push_back(Log(ModuleKind::Class));
+        for (size_t n = 1; n < 9; ++n) Base(classes[n], classes[(n - 1) / 2]);
+        Base(classes[10], classes[9]);
+        const int32_t i = Log(ModuleKind::Interface), j = Log(ModuleKind::Interface);
+        Interface(j, i);
+        for (size_t n = 0; n < classes.size(); ++n) {
+            for (const int32_t params : {0, 1}) {
+                const int32_t p = Procs().Append();
+                Procs()[p].Name = n % 3 == 0 ? u"AREA" : u"area";
+                Procs()[p].LogModuleNr = classes[n];
+                Procs()[p].ParamCount = params;
+                Procs()[p].PropertyKind = n % 4 == 1 ? PropertyKind::Get : PropertyKind::None;
+                if (n != 0 && n != 5) Procs()[p].Modifiers = std::u16string(1, ModifierLetters::Overrides);
+                LogModules()[classes[n]].ProcList.push_back(p);
+            }
+        }
+        return classes;
+    }
     int32_t Proc(int32_t fileNr, int32_t vbModuleNr, std::u16string name) {
         const int32_t p = Procs().Append();
         Procs()[p].Name = std::move(name);
@@ -108,25 +130,7 @@ TEST_F(PhaseResolutionTest, DiamondInterfaceGraphsAreWalkedOnce) {
 }
 
 TEST_F(PhaseResolutionTest, OverrideSearchAnswersAlikeOnceTheListsAreBuilt) {
-    // A tree of classes (each of the first four is the base of two), a class apart, and
-    // interfaces: each class overrides Area with its own parameter count and property kind mix.
-    std::vector<int32_t> classes;
-    for (int n = 0; n < 11; ++n) classes.push_back(Log(ModuleKind::Class));
-    for (size_t n = 1; n < 9; ++n) Base(classes[n], classes[(n - 1) / 2]);
-    Base(classes[10], classes[9]);
-    const int32_t i = Log(ModuleKind::Interface), j = Log(ModuleKind::Interface);
-    Interface(j, i);
-    for (size_t n = 0; n < classes.size(); ++n) {
-        for (const int32_t params : {0, 1}) {
-            const int32_t p = Procs().Append();
-            Procs()[p].Name = n % 3 == 0 ? u"AREA" : u"area";
-            Procs()[p].LogModuleNr = classes[n];
-            Procs()[p].ParamCount = params;
-            Procs()[p].PropertyKind = n % 4 == 1 ? PropertyKind::Get : PropertyKind::None;
-            if (n != 0 && n != 5) Procs()[p].Modifiers = std::u16string(1, ModifierLetters::Overrides);
-            LogModules()[classes[n]].ProcList.push_back(p);
-        }
-    }
+    const std::vector<int32_t> classes = AreaTree();
     // Before the lists exist every module is asked; afterwards only the listed descendants.
     auto answers = [&] {
         std::vector<std::vector<int32_t>> all;
@@ -146,6 +150,38 @@ TEST_F(PhaseResolutionTest, OverrideSearchAnswersAlikeOnceTheListsAreBuilt) {
     // The next analysis starts without the mark, so tables made by hand again are searched in full.
     const FreshAnalysisContext next;
     EXPECT_FALSE(modLogModule::DescendantListsBuilt());
+}
+
+// Marking every overridden procedure at once answers as asking each alone: overridable procedures
+// of each class, named in other cases and beyond ASCII, some standing apart from their class's
+// other procedures in the table.
+TEST_F(PhaseResolutionTest, SetOverriddenMarksWhatEachProcedureAnswers) {
+    const std::vector<int32_t> classes = AreaTree();
+    auto add = [&](int32_t m, std::u16string name, int32_t params, char16_t letter) {
+        const int32_t p = Procs().Append();
+        Procs()[p].Name = std::move(name);
+        Procs()[p].LogModuleNr = m;
+        Procs()[p].ParamCount = params;
+        Procs()[p].Modifiers = std::u16string(1, letter);
+        LogModules()[m].ProcList.push_back(p);
+    };
+    for (const int32_t params : {0, 1, 2})
+        for (const int32_t m : classes)
+            for (const char16_t* name : {u"Area", u"ÄREA", u"Other"})
+                add(m, name, params, ModifierLetters::Overridable);
+    add(classes[4], u"ärea", 1, ModifierLetters::Overrides);
+    add(classes[2], u"Area", 2, ModifierLetters::Overridable);
+    ANALYSIS2::BuildDescendantLists();
+    NoAnalysisProgress unwatched;
+    ScopedRunProgress shown(unwatched);
+    ANALYSIS2::SetOverridden();
+    int32_t overridden = 0;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        EXPECT_EQ(Procs()[p].IsOverridden, ANALYSIS2::IsOverriddenCandidate(p)) << p;
+        overridden += Procs()[p].IsOverridden ? 1 : 0;
+    }
+    EXPECT_GT(overridden, 2);
+    EXPECT_LT(overridden, Procs().Count() / 2);
 }
 
 TEST_F(PhaseResolutionTest, ClassicStartupFormUsesMdiFormLoadAndMissingMainGivesNothing) {

@@ -426,8 +426,9 @@ void CountInheritedMembers() {
         ++log.MethodCount;
         if (static_cast<int32_t>(proc.Scope) < 2) continue;
         ++log.NonPrivateMethodCount;
+        const MemberFind::InheritedMember method(MemberFind::kProcedure, p);
         for (int32_t d : descendants.Of(proc.LogModuleNr))
-            if (MemberFind::IsInheritedMember(d, p)) ++LogModules()[d].InheritedMethodCount;
+            if (method.IsInheritedBy(d)) ++LogModules()[d].InheritedMethodCount;
         TheHost().Yield().ToUser();
     }
     for (int32_t v = 1; v <= Idents().Count(); ++v) {
@@ -435,8 +436,9 @@ void CountInheritedMembers() {
         if (ident.IsConst || static_cast<int32_t>(ident.Scope) < 2) continue;
         const int32_t log = LogModuleOf(ident.VBModuleNr);
         if (log <= 0 || !LogModules().IsValid(log)) continue;
+        const MemberFind::InheritedMember variable(MemberFind::kModuleVariable, v);
         for (int32_t d : descendants.Of(log)) {
-            if (!MemberFind::IsInheritedVariable(d, v)) continue;
+            if (!variable.IsInheritedBy(d)) continue;
             ++LogModules()[d].InheritedVariableCount;
             TheHost().Yield().ToUser();
         }

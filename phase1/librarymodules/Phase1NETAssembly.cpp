@@ -283,16 +283,30 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         if (member.Kind == AsmoryMemberKind::Constructor)
             proc.Role = (member.Flags & AsmoryMemberFlags::Shared) ? ProcRole::SharedConstructor
                                                                    : ProcRole::Constructor;
-        std::u16string declaration =
-            ProcModule::GetDeclarationKeywords(procNr) + u" " + name + u"(" + member.Parameters + u")";
-        if (info.returnsValue) declaration += u" As " + member.ReturnType;
-        Procs()[procNr].SetDeclareText(std::move(declaration));
-        Procs()[procNr].IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;
+        // Every member read comes here: the declaration is made in one buffer, and its
+        // parenthesized list is the text the parameters are parsed from.
+        std::u16string declaration = ProcModule::GetDeclarationKeywords(procNr);
+        declaration.reserve(declaration.size() + name.size() + member.Parameters.size() + 3 +
+                            (info.returnsValue ? member.ReturnType.size() + 4 : 0));
+        declaration += u' ';
+        declaration += name;
+        const size_t listStart = declaration.size();
+        declaration += u'(';
+        declaration += member.Parameters;
+        declaration += u')';
+        if (info.returnsValue) {
+            declaration += u" As ";
+            declaration += member.ReturnType;
+        }
         if (!member.Parameters.empty()) {
-            LocalIdentMod::ParseParameterList(u"(" + member.Parameters + u")", procNr, 0, false);
+            const std::u16string_view list =
+                std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2);
+            LocalIdentMod::ParseParameterList(list, procNr, 0, false);
             ProcRecord& parsed = Procs()[procNr];
             if (parsed.FirstParamNr > 0) parsed.ParamCount = parsed.LastParamNr - parsed.FirstParamNr + 1;
         }
+        Procs()[procNr].SetDeclareText(std::move(declaration));
+        Procs()[procNr].IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;
     }
     services_.YieldToMessageLoop();
 }

@@ -52,15 +52,17 @@ struct NameHash {
 using NameNumbers = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
 using NumberIndex = std::unordered_map<int32_t, int32_t>;
 
-// A module's own procedures (the first of each lower-case name) and variables (the last), by
-// name number, while a MemberIndexScope lives.
+// A module's own procedures (the first of each lower-case name), variables (the last), nested
+// modules and types (the first), by name number, while a MemberIndexScope lives.
 struct ModuleMembers {
     bool made = false;
-    NumberIndex procs, variables;
+    NumberIndex procs, variables, nested, structs;
 };
 
 struct MemberIndex {
     int32_t scopes = 0;
+    // How many times an index has opened: a name numbered in one is not numbered in the next.
+    int64_t opened = 0;
     NameNumbers names;
     // Only the modules searched: a large analysis has tens of thousands of library types.
     std::unordered_map<int32_t, ModuleMembers> modules;
@@ -118,6 +120,15 @@ const ModuleMembers* IndexedMembers(int32_t m) {
         if (Idents().IsValid(nr))
             members.variables.insert_or_assign(NameNumber(index, Idents()[nr].Name), nr);
     }
+    for (const int32_t nr : rec.NestedList) {
+        ++index.reads;
+        if (LogModules().IsValid(nr))
+            members.nested.try_emplace(NameNumber(index, LogModules()[nr].Name), nr);
+    }
+    for (const int32_t nr : rec.StructList) {
+        ++index.reads;
+        if (Structs().IsValid(nr)) members.structs.try_emplace(NameNumber(index, Structs()[nr].Name), nr);
+    }
     members.made = true;
     return &members;
 }
@@ -173,14 +184,15 @@ int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t acc
             return Counts(kModuleVariable, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t n = FindNestedModule(name.text, m); n != 0) {
+    if (const int32_t n = members ? Indexed(members->nested, name) : FindNestedModule(name.text, m); n != 0) {
         const LogModuleRecord& rec = LogModules()[n];
         if (Accessible(rec.MainVBModule, rec.Scope, from)) {
             memberNr = n;
             return Counts(kNestedModule, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t s = FindModuleStruct(name.text, m); s != 0) {
+    if (const int32_t s = members ? Indexed(members->structs, name) : FindModuleStruct(name.text, m);
+        s != 0) {
         const StructRecord& rec = Structs()[s];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = s;
@@ -287,22 +299,50 @@ int32_t FindNestedModule(std::u16string_view lowerName, int32_t logModuleNr) {
 }
 
 bool IsInheritedMember(int32_t logModuleNr, int32_t procNr) {
-    if (!LogModules().IsValid(logModuleNr) || !Procs().IsValid(procNr)) return false;
-    const ProcRecord& proc = Procs()[procNr];
-    if (proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor) return false;
-    const LogModuleRecord& rec = LogModules()[logModuleNr];
-    if (rec.BaseModule == 0 && rec.InheritedInterfaces.empty()) return false;
-    if (!modLogModule::InheritsFrom(proc.LogModuleNr, logModuleNr)) return false;
-    return IsInheritedMemberTest(logModuleNr, TextView::Lower(proc.Name), procNr, kProcedure);
+    return InheritedMember(kProcedure, procNr).IsInheritedBy(logModuleNr);
 }
 
 bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr) {
-    if (!LogModules().IsValid(logModuleNr) || !Idents().IsValid(identNr)) return false;
-    const IdentRecord& ident = Idents()[identNr];
-    if (LogModules()[logModuleNr].BaseModule == 0 || ident.IsConst) return false;
-    const int32_t owner = VBModules().IsValid(ident.VBModuleNr) ? VBModules()[ident.VBModuleNr].LogModule : 0;
-    if (!modLogModule::InheritsFrom(owner, logModuleNr)) return false;
-    return IsInheritedMemberTest(logModuleNr, TextView::Lower(ident.Name), identNr, kModuleVariable);
+    return InheritedMember(kModuleVariable, identNr).IsInheritedBy(logModuleNr);
+}
+
+InheritedMember::InheritedMember(int32_t kind, int32_t memberNr) : kind_(kind), memberNr_(memberNr) {
+    if (kind == kProcedure) {
+        if (!Procs().IsValid(memberNr)) return;
+        const ProcRecord& proc = Procs()[memberNr];
+        if (proc.Role == ProcRole::Constructor || proc.Role == ProcRole::SharedConstructor) return;
+        owner_ = proc.LogModuleNr;
+    } else {
+        if (!Idents().IsValid(memberNr)) return;
+        const IdentRecord& ident = Idents()[memberNr];
+        if (ident.IsConst) return;
+        owner_ = VBModules().IsValid(ident.VBModuleNr) ? VBModules()[ident.VBModuleNr].LogModule : 0;
+    }
+    inheritable_ = true;
+}
+
+bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
+    if (!inheritable_ || !LogModules().IsValid(logModuleNr)) return false;
+    const LogModuleRecord& rec = LogModules()[logModuleNr];
+    // A variable is inherited from a base class only; a procedure from a base interface too.
+    if (rec.BaseModule == 0 && (kind_ != kProcedure || rec.InheritedInterfaces.empty())) return false;
+    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
+    // Lowered on the first module that may inherit it: most members have no descendant to ask.
+    if (!named_) {
+        lowerName_ = TextView::Lower(kind_ == kProcedure ? std::u16string_view(Procs()[memberNr_].Name)
+                                                         : std::u16string_view(Idents()[memberNr_].Name));
+        named_ = true;
+    }
+    MemberIndex& index = TheMemberIndex();
+    if (index.scopes == 0) {
+        number_ = 0;
+        numberedIn_ = -1;
+    } else if (numberedIn_ != index.opened) {
+        number_ = NameNumber(index, lowerName_);
+        numberedIn_ = index.opened;
+    }
+    Passed passed;
+    return InheritedMemberTest(logModuleNr, Name{lowerName_, number_}, memberNr_, kind_, passed);
 }
 
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
@@ -312,7 +352,8 @@ bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, i
 }
 
 MemberIndexScope::MemberIndexScope() {
-    ++TheMemberIndex().scopes;
+    MemberIndex& index = TheMemberIndex();
+    if (index.scopes++ == 0) ++index.opened;
 }
 
 MemberIndexScope::~MemberIndexScope() {

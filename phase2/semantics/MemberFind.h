@@ -7,6 +7,7 @@
 // Erroneous code can make Inherits lists cyclic (A inherits B, B inherits A): every walk over
 // base modules carries the set of modules it has passed and never enters one twice.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace codrovan::MemberFind {
@@ -31,16 +32,39 @@ int32_t FindNestedModule(std::u16string_view lowerName, int32_t logModuleNr);
 bool IsInheritedMember(int32_t logModuleNr, int32_t procNr);
 // The variable, declared in the module or a base class, is an inherited member of the module.
 bool IsInheritedVariable(int32_t logModuleNr, int32_t identNr);
+
+// One procedure or module-level variable asked of many modules, as the class metrics ask each
+// public member of a class of every descendant: its lower-case name is made, and numbered for the
+// index of a MemberIndexScope, once instead of for each module asked.
+class InheritedMember {
+  public:
+    // kind is kProcedure (memberNr a procedure) or kModuleVariable (an identifier).
+    InheritedMember(int32_t kind, int32_t memberNr);
+    // What IsInheritedMember, or IsInheritedVariable, answers for the module.
+    bool IsInheritedBy(int32_t logModuleNr) const;
+
+  private:
+    int32_t kind_;
+    int32_t memberNr_;
+    bool inheritable_ = false;  // false for a constructor, a constant or no member
+    int32_t owner_ = 0;         // the logical module declaring it
+    // The name lowered on first need; its number and the index it belongs to, made anew when
+    // another index has opened.
+    mutable bool named_ = false;
+    mutable std::u16string lowerName_;
+    mutable int32_t number_ = 0;
+    mutable int64_t numberedIn_ = -1;
+};
 // Looking the name up from the module finds the member (kind 1 variable, 5 procedure) and no
 // other member hides it.
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
                            int32_t kind);
 
-// While one lives, the searches above find a module's own procedure or variable of a name in an
-// index of that module made on first use, instead of walking its lists again for each name: the
-// class metrics ask every public member of a class of each of its descendants. The procedure
-// and identifier tables and the modules' lists must not change meanwhile. Scopes nest; the
-// index goes with the last.
+// While one lives, the searches above find a module's own procedure, variable, nested module or
+// type of a name in an index of that module made on first use, instead of walking its lists again
+// for each name: the class metrics ask every public member of a class of each of its
+// descendants. The procedure, identifier, module and type tables and the modules' lists must not
+// change meanwhile. Scopes nest; the index goes with the last.
 class MemberIndexScope {
   public:
     MemberIndexScope();

@@ -1,6 +1,7 @@
 // Member lookup through base classes and base interfaces, and inherited members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,11 +109,12 @@ Answers AskEverything(const std::vector<std::u16string>& names) {
     return answers;
 }
 
-TEST_F(MemberFindTest, TheIndexAnswersAsTheWalk) {
+// A family of classes with names met twice in one module in other cases, letters beyond ASCII,
+// hidden, shadowed and private members, overloads and overrides, a removed procedure in a list, a
+// constant, a constructor, and nested modules and types of one name.
+std::vector<std::u16string> MakeFamily(int32_t file, int32_t base, int32_t derived) {
     const int32_t square = T::Module(u"Square", file, ModuleKind::Class, ScopeLevel::Public);
     T::Inherits(square, derived);
-    // Names met twice in one module in other cases, letters beyond ASCII, hidden, shadowed and
-    // private members, overloads and overrides, and a removed procedure in a list.
     T::Proc(u"Draw", base, ScopeLevel::Public);
     T::Proc(u"DRAW", base, ScopeLevel::Private);
     T::Proc(u"Größe", base, ScopeLevel::Public);
@@ -128,8 +130,20 @@ TEST_F(MemberFindTest, TheIndexAnswersAsTheWalk) {
     T::Ident(u"COUNT", base, ScopeLevel::Public, u"Long");
     T::Ident(u"Größe", square, ScopeLevel::Public, u"Long");
     T::Ident(u"Hidden", derived, ScopeLevel::Private, u"Long");
-    const std::vector<std::u16string> names = {u"draw",  u"DRAW",  u"größe",  u"GRÖSSE", u"σιγμα", u"area",
-                                               u"count", u"Count", u"hidden", u"absent", u""};
+    T::Const(u"Limit", base, ScopeLevel::Public, u"10");
+    Procs()[T::Proc(u"New", base, ScopeLevel::Public)].Role = ProcRole::Constructor;
+    T::Module(u"Inner", file, ModuleKind::Class, ScopeLevel::Public, base);
+    T::Module(u"INNER", file, ModuleKind::Class, ScopeLevel::Private, derived);
+    T::Module(u"inner", file, ModuleKind::Class, ScopeLevel::Public, derived);
+    T::Struct(u"Point", base, StructKind::Type, ScopeLevel::Public, {});
+    T::Struct(u"POINT", derived, StructKind::Type, ScopeLevel::Private, {});
+    T::Struct(u"Point", derived, StructKind::Enum, ScopeLevel::Public, {});
+    return {u"draw",  u"DRAW",   u"größe", u"GRÖSSE", u"σιγμα", u"area",   u"count",
+            u"Count", u"hidden", u"inner", u"point",  u"Point", u"absent", u""};
+}
+
+TEST_F(MemberFindTest, TheIndexAnswersAsTheWalk) {
+    const std::vector<std::u16string> names = MakeFamily(file, base, derived);
 
     const Answers walked = AskEverything(names);
     ASSERT_FALSE(walked.all.empty());
@@ -139,6 +153,42 @@ TEST_F(MemberFindTest, TheIndexAnswersAsTheWalk) {
         EXPECT_EQ(AskEverything(names), walked);
     }
     EXPECT_EQ(AskEverything(names), walked);
+}
+
+// One member asked of every module answers as each question asked alone: made before an index,
+// then asked while one lives, in a second one whose names are numbered anew, and after both.
+TEST_F(MemberFindTest, OneMemberAskedOfManyModulesAnswersAsEachQuestion) {
+    MakeFamily(file, base, derived);
+    std::vector<int32_t> alone;
+    for (int32_t m = 0; m <= LogModules().Count() + 1; ++m) {
+        for (int32_t p = 0; p <= Procs().Count() + 1; ++p)
+            alone.push_back(MemberFind::IsInheritedMember(m, p));
+        for (int32_t v = 0; v <= Idents().Count() + 1; ++v)
+            alone.push_back(MemberFind::IsInheritedVariable(m, v));
+    }
+    std::vector<MemberFind::InheritedMember> members;
+    for (int32_t p = 0; p <= Procs().Count() + 1; ++p) members.emplace_back(MemberFind::kProcedure, p);
+    for (int32_t v = 0; v <= Idents().Count() + 1; ++v) members.emplace_back(MemberFind::kModuleVariable, v);
+    auto ask = [&] {
+        std::vector<int32_t> answers;
+        for (int32_t m = 0; m <= LogModules().Count() + 1; ++m)
+            for (const MemberFind::InheritedMember& member : members)
+                answers.push_back(member.IsInheritedBy(m));
+        return answers;
+    };
+    EXPECT_TRUE(std::find(alone.begin(), alone.end(), 1) != alone.end());
+    {
+        const MemberFind::MemberIndexScope index;
+        EXPECT_EQ(ask(), alone);
+    }
+    {
+        // Another name first, so that a number kept from the first index would name another.
+        int32_t nr = 0;
+        const MemberFind::MemberIndexScope index;
+        MemberFind::FindMember(T::Log(derived), u"absent", nr, 0, 0);
+        EXPECT_EQ(ask(), alone);
+    }
+    EXPECT_EQ(ask(), alone);
 }
 
 TEST_F(MemberFindTest, IndexedSearchesReadEachListOnce) {
