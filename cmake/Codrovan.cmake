@@ -15,12 +15,18 @@
 # user's files. A target's program is named with $<TARGET_FILE:target>. A command that starts with
 # xvfb-run (`xvfb-run -a [-s "SERVER ARGUMENTS"] COMMAND...`) runs under tools/xvfb-free instead, on
 # a display of its own that Xvfb picks, so that such tests run side by side.
-# The tests that take minutes under the sanitizers. A fresh build has no timings of earlier runs,
-# so ctest would start them in the order they were added, and one added late would run on alone
-# at the end while the other cores idle: these start first.
-set(CODROVAN_LONG_TESTS probe_hostile_namespaces driver resolution_large windows_main zoomlet readers_binaries
-    diagrams_ChainOfAMillionNodes diagrams_RandomGraphOfAMillionEdges probe_reports probe_diagram_images
-    probe_hostile_search_path passes_metrics)
+# The tests that take minutes under the sanitizers, each with its seconds on a CI machine of two
+# cores. A fresh build has no timings of earlier runs, so ctest would start them in the order they
+# were added, and one added late would run on alone at the end while the other core idles (the
+# command walk, two and a half minutes, did): the longest start first.
+set(CODROVAN_LONG_TESTS command_walk_under_xvfb 153 windows_main 128 dazavaz_internal_errors 110
+    dazavaz_askfile 70 dazavaz_windowkeys 69 probe_diagram_images 56 resolution_large 53
+    dazavaz_commands_under_xvfb 52 probe_reports 47 probe_temporary_folder 42 dazavaz_savetyped 38
+    probe_graphs 33 readers_binaries 32 zoomlet 30 driver 29 diagrams_ChainOfAMillionNodes 28
+    diagrams_RandomGraphOfAMillionEdges 26 dazavaz_menus_under_xvfb 26 dazavaz_smallcontrols 26
+    probe_two_analyses 25 probe_hostile_solution_projects 25 probe_pdf_links_calltrees 24
+    probe_phase1_workers 23 probe_special_outputs 20 passes_metrics 11 probe_hostile_search_path 9
+    probe_hostile_namespaces 4)
 
 # What the output of a probe run shows when its document lists an internal error: the tests that
 # run the probe fail on it (FAIL_REGULAR_EXPRESSION).
@@ -51,8 +57,11 @@ function(codrovan_add_test name)
   endif()
   add_test(NAME ${name}
            COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/TestEnvironment.sh ${PROJECT_BINARY_DIR}/test-scratch ${command})
-  if(name IN_LIST CODROVAN_LONG_TESTS)
-    set_property(TEST ${name} PROPERTY COST 1000)
+  list(FIND CODROVAN_LONG_TESTS ${name} at)
+  if(at GREATER_EQUAL 0)
+    math(EXPR at "${at} + 1")
+    list(GET CODROVAN_LONG_TESTS ${at} seconds)
+    set_property(TEST ${name} PROPERTY COST ${seconds})
   endif()
 endfunction()
 
