@@ -805,7 +805,12 @@ int32_t Phase2::DispatchKeyword(int32_t keyword, std::u16string_view word, bool&
             break;
         case Keyword::ByVal:
         case Keyword::ByRef:
-            if (classic && body && !IsProcDeclarationLine) AddProblem(Rules::ByValByRefInAPICalls);
+            if (classic && body && !IsProcDeclarationLine) {
+                AddProblem(Rules::ByValByRefInAPICalls);
+                // "ByVal x" as an argument hands the Declare a copy of x's value: the callee
+                // cannot write x, whatever its parameter says.
+                if (keyword == Keyword::ByVal && Args.InArgumentList == 1) Args.ArgumentIsExpression = true;
+            }
             break;
         default:
             break;

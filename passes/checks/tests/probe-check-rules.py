@@ -2,8 +2,9 @@
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
 WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
-parameter named Error, a record's field passed ByRef, arguments of members of an Object, members
-of a Collection's items, uncommented runs in excluded code, the procedures OnTime and Run name,
+parameter named Error, a record's field passed ByRef, a variable given ByVal to a Declare,
+arguments of members of an Object, members of a Collection's items, uncommented runs in excluded
+code, the procedures OnTime and Run name,
 a Dictionary's default member passed ByRef, the names of a base's Private members and a child's
 constructors, indexed Property Let targets, constants in conditions as written, late-bound
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
@@ -141,6 +142,14 @@ check(texts == {"Variable read, not written: Helmets - 1 read, 0 writes",
 # The field passed is reported as passed ByRef, the record that holds it not a second time.
 texts = {p["text"] for p in problems(heads, 195)}
 check(texts == {"Pass ByRef: tHead.Head", "Pass ByRef: tStats.Visitas"}, f"record fields rule 195: {sorted(texts)}")
+
+# A variable given to a Declare's As Any parameter with ByVal goes as a value: lKey is only read
+# (and nothing sets it), while the point given by reference is passed ByRef and written.
+messages = probe(os.path.join(fixtures, "Messages", "Messages.vbp"))
+texts = {(p["line"], p["text"]) for p in messages["problems"] if p["rule"] in (192, 195)}
+check(texts == {(14, "Variable read, not written: hEdit - 2 reads, 0 writes"),
+                (15, "Variable read, not written: lKey - 1 read, 0 writes"), (23, "Pass ByRef: ptCaret")},
+      f"ByVal arguments: {sorted(texts)}")
 
 # Members of an object declared As Object, reached through a variable or a property, that no
 # class of the project declares may write what they are given: vHit and vChild are written;
