@@ -556,6 +556,14 @@ bool IsMemberName(std::u16string_view word) {
                                [](char16_t c) { return IsLetter(c) || TextView::IsDigit(c) || c == u'_'; });
 }
 
+// A classic statement call of a procedure by its plain name, its arguments expressions: "Render g,
+// (x + d), y * 14, False". As for a call told by its words alone, it needs three arguments.
+bool IsPlainCallStatement(std::span<const std::u16string_view> words) {
+    if (words.size() < 2 || !IsMemberName(words.front())) return false;
+    const auto commas = std::ranges::count_if(words.subspan(1), [](std::u16string_view w) { return w.ends_with(u','); });
+    return commas + 2 >= static_cast<std::ptrdiff_t>(kFewestCallWords) && IsExpressionList(words.subspan(1), true);
+}
+
 // The text of a comment without its Rem, its apostrophes and the blanks about them.
 std::u16string_view CommentBody(std::u16string_view text) {
     text = Trim(text);
@@ -599,6 +607,28 @@ bool IsExampleHeading(std::u16string_view body) {
         if (TextView::StartsWithNoCase(body, word) || TextView::EndsWithNoCase(body, word)) return true;
     return TextView::StartsWithNoCase(body, u"@example");
 }
+
+// Whether a blank stands before a "(" outside strings and outside every parenthesis: prose writes
+// "GetUser (the user)", while an argument of a call may open with one ("Foo(a, (b + c) * 2)").
+bool HasBlankBeforeOuterParenthesis(std::u16string_view text) {
+    int32_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'"') {
+            inString = !inString;
+        } else if (inString) {
+            continue;
+        } else if (c == u'(') {
+            if (depth == 0 && i > 0 && text[i - 1] == u' ') return true;
+            ++depth;
+        } else if (c == u')' && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void CommentOutDetector::LineSet::Clear() {
@@ -876,7 +906,8 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (units.Has(u'(') && LooksLikeCallWithParentheses(text) && IsCallWithParentheses(statement()))
         return Classification::Code;
     if (version_ <= VBVersionCode::VBA7) {
-        if (LooksLikeCallWithoutParentheses(words) || IsMemberCallStatement(statement()))
+        if (LooksLikeCallWithoutParentheses(words) || IsMemberCallStatement(statement()) ||
+            IsPlainCallStatement(statement()))
             return Classification::Code;
     } else if (units.Has(u',') && InCode(text, u", ") > 0) {
         return Classification::ClearlyNotCode;
@@ -943,7 +974,7 @@ bool CommentOutDetector::HasOperatorInCodePosition(std::u16string_view text, std
 }
 
 bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) const {
-    if (FindFast(text, u" (") != std::u16string_view::npos) return false;
+    if (FindFast(text, u" (") != std::u16string_view::npos && HasBlankBeforeOuterParenthesis(text)) return false;
     std::u16string_view rest = text;
     const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
     return !group.empty() && group != u"(s)";
