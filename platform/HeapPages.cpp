@@ -1,11 +1,14 @@
 #include "platform/HeapPages.h"
 
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "platform/ProgramPath.h"
 
 namespace codrovan::HeapPages {
 namespace {
@@ -68,6 +71,11 @@ void Use(char** argv) {
     if (plan.restore) {
         // The programs this one starts get the environment the caller gave.
         PutBack(plan.callerTunables);
+        // Started again through /proc/self/exe, the kernel named the process "exe": ps, top,
+        // pgrep and killall would not find it by its program's name, which a first start has.
+        const std::string path = ProgramPath::FullPath();
+        if (const size_t slash = path.rfind('/'); slash != std::string::npos && slash + 1 < path.size())
+            ::prctl(PR_SET_NAME, path.substr(slash + 1).c_str(), 0, 0, 0);
         return;
     }
     if (!plan.restart || !argv || !argv[0]) return;

@@ -1,6 +1,15 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/HeapPages.h"
+#include "platform/ProgramPath.h"
+#include "testsupport/ScratchDir.h"
 
 namespace codrovan {
 namespace {
@@ -54,6 +63,54 @@ TEST(HeapPages, SecondStartGivesBackTheCallersSetting) {
         HeapPages::Decide("glibc.malloc.check=3:glibc.malloc.hugetlb=1", "=glibc.malloc.check=3", kAdvise);
     EXPECT_TRUE(kept.restore);
     EXPECT_EQ(kept.callerTunables, std::optional<std::string>("glibc.malloc.check=3"));
+}
+
+// Where the started-again test below writes the name its process has.
+constexpr const char* kNameRecord = "CODROVAN_TEST_PROCESS_NAME_FILE";
+
+void WriteProcessName(const char* record) {
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    std::ofstream(record) << name;
+}
+
+// A program that Use starts again keeps the name of its file, as ps, top and pgrep show it, and
+// is not called "exe" after /proc/self/exe. A child of this test program calls Use as a program's
+// main does; where Use starts it again (huge pages on advice, as on most desktops), the new start
+// runs this test alone, which gives the name back through Use and writes it down. Where nothing
+// starts again, the child writes its name itself.
+TEST(HeapPages, StartedAgainKeepsItsProgramsName) {
+    std::string self = ProgramPath::FullPath();
+    ASSERT_FALSE(self.empty());
+    if (const char* record = std::getenv(kNameRecord)) {
+        char* argv[] = {self.data(), nullptr};
+        HeapPages::Use(argv);
+        WriteProcessName(record);
+        return;
+    }
+    testing::ScratchDir scratch;
+    const std::string record = scratch / "name.txt";
+    std::string filter = "--gtest_filter=HeapPages.StartedAgainKeepsItsProgramsName";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The new start's own test report would only repeat this one's.
+        if (const int quiet = ::open("/dev/null", O_WRONLY); quiet >= 0) ::dup2(quiet, STDOUT_FILENO);
+        ::setenv(kNameRecord, record.c_str(), 1);
+        char* argv[] = {self.data(), filter.data(), nullptr};
+        HeapPages::Use(argv);
+        WriteProcessName(record.c_str());
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    std::ifstream in(record);
+    std::string name;
+    std::getline(in, name);
+    // The kernel keeps 15 bytes of a process's name.
+    EXPECT_EQ(name, self.substr(self.rfind('/') + 1).substr(0, 15));
 }
 
 }  // namespace

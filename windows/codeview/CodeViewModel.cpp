@@ -157,6 +157,14 @@ void CodeViewModel::ShowView(int32_t fileNr, int32_t procNr, std::u16string_view
     busy_ = false;
     requestedRow_ = lineNr;
     GeneralUpdate(false, 0);
+    // The view shown already is not built again, and only a build scrolls to the row asked for:
+    // the Find window's Show, from one hit to the next in the same module, left the code where
+    // it was. The row is brought into sight as a build would.
+    if (requestedRow_ >= 1) {
+        pendingScroll_ = ScrollPosForRow(requestedRow_, viewProcNr_ > 0);
+        pendingScrollSet_ = true;
+        requestedRow_ = 0;
+    }
     if (lineNr != 0 || highlightMargin || numLinesToSelect != 0) {
         if (highlightMargin) SetHighLightLine(lineNr);
         const int32_t rows = numLinesToSelect < 0 ? -numLinesToSelect : numLinesToSelect;

@@ -205,6 +205,34 @@ TEST_F(CodeViewModelTest, SameViewDoesNotRebuildButAPendingHighlightDoes) {
     EXPECT_EQ(view.TakePendingScroll(), std::min(27, view.VScrollMax()));
 }
 
+// A row asked for in the view shown already, as the Find window's Show asks for one hit after
+// another in the same module, is brought into sight although the view is not built again.
+TEST_F(CodeViewModelTest, ARowOfTheViewShownIsBroughtIntoSight) {
+    ScriptedPrompts prompts;
+    ScopedUserPrompts install{prompts};
+    int32_t file = 0;
+    ASSERT_NO_FATAL_FAILURE(AnalyseHyper(file));
+    CodeViewModel::Host viewHost;
+    viewHost.VisibleRows = [] { return 20; };
+    CodeViewModel view(format_, viewHost);
+    view.SetCurrentView(file, 1, u"");
+    EXPECT_EQ(view.TakePendingScroll(), 0);
+    ASSERT_GE(view.VScrollMax(), 27);
+    view.SetCurrentView(file, 1, u"", 30, 1, false);
+    EXPECT_EQ(view.Builds(), 1);
+    EXPECT_TRUE(view.PendingScrollSet());
+    EXPECT_EQ(view.TakePendingScroll(), 27);
+    EXPECT_EQ(view.SelectedFirstRow(), 30);
+    EXPECT_EQ(view.SelectedRowCount(), 1);
+    // Back up the module: the next hit above.
+    view.SetCurrentView(file, 1, u"", 12, 1, false);
+    EXPECT_EQ(view.Builds(), 1);
+    EXPECT_EQ(view.TakePendingScroll(), 9);
+    // Row 0 asks for no row: the code stays where it is.
+    view.SetCurrentView(file, 1, u"", 0, 0, false);
+    EXPECT_FALSE(view.PendingScrollSet());
+}
+
 // The widget reads the options and the shown file's record through the model only.
 TEST_F(CodeViewModelTest, WhatTheViewReadsOfTheOptionsAndOfTheShownFile) {
     HypertextSettings& options = OptionsModule::Options().Hypertext;
