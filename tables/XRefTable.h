@@ -9,16 +9,19 @@
 
 namespace codrovan {
 
+// 24 bytes: the two kinds and the file number fit in one word (a large file holds millions of
+// references). The file number fits because the file table holds at most 32,767 files.
 struct XRefRecord {
-    int32_t Kind = 0;  // ReferenceKind, 1 to 31
-    int32_t FileNr = 0;
+    int8_t Kind = 0;        // ReferenceKind, 1 to 31
+    int8_t TargetKind = 0;  // 1 to 11
+    int16_t FileNr = 0;
     int32_t VBModuleNr = 0;
     int32_t ProcNr = 0;
     int32_t LineNr = 0;
     int32_t TargetNr = 0;
-    int32_t TargetKind = 0;  // 1 to 11
-    int32_t ExtraNr = 0;     // a passed argument: the receiving parameter (LocalIdent), 0 when unknown
+    int32_t ExtraNr = 0;  // a passed argument: the receiving parameter (LocalIdent), 0 when unknown
 };
+static_assert(sizeof(XRefRecord) == 24);
 
 class XRefTable {
   public:

@@ -147,8 +147,9 @@ class Phase2ReferencesTest : public ::testing::Test {
         std::vector<Reference> found;
         for (int32_t x = 1; x <= XRefs().Count(); ++x) {
             const XRefRecord& r = XRefs()[x];
-            if (r.LineNr != line || std::find(targets.begin(), targets.end(),
-                                              std::make_pair(r.TargetKind, r.TargetNr)) == targets.end())
+            if (r.LineNr != line ||
+                std::find(targets.begin(), targets.end(),
+                          std::make_pair(int32_t{r.TargetKind}, r.TargetNr)) == targets.end())
                 continue;
             std::string extra;
             if (r.ExtraNr > 0 && LocalIdents().IsValid(r.ExtraNr))

@@ -106,7 +106,9 @@ bool IsObjectField(const StructEntry& entry, int32_t vbVersion, std::u16string& 
 }  // namespace
 
 void Phase2::AddReference(int32_t kind, int32_t targetNr, int32_t targetKind, int32_t extraNr) {
-    XRefs().Append(XRefRecord{kind, FileNr, VBModuleNr, ProcNr, LineNr, targetNr, targetKind, extraNr});
+    static_assert(FileTable::kMaxFiles <= INT16_MAX, "a reference keeps its file number in 16 bits");
+    XRefs().Append(XRefRecord{static_cast<int8_t>(kind), static_cast<int8_t>(targetKind),
+                              static_cast<int16_t>(FileNr), VBModuleNr, ProcNr, LineNr, targetNr, extraNr});
 }
 
 void Phase2::ReferenceRecordFields(int32_t structNr, int32_t kind) {

@@ -368,8 +368,9 @@ TEST_F(ViewsTwoTest, FindImplementorsReadsImplementsReferences) {
 
     LogModules()[tb_.LogOf(shape)].IsImplemented = true;
     XRefs().Reset();
-    XRefs().Append(XRefRecord{25, netFile_, circle, circleArea, 3, area, 5, 0});
-    XRefs().Append(XRefRecord{15, netFile_, circle, other, 6, area, 5, 0});  // a call is no implementation
+    XRefs().Append(XRefRecord{25, 5, static_cast<int16_t>(netFile_), circle, circleArea, 3, area, 0});
+    // A call is no implementation.
+    XRefs().Append(XRefRecord{15, 5, static_cast<int16_t>(netFile_), circle, other, 6, area, 0});
     EXPECT_EQ(ProcInfo(area).FindImplementors(false), (std::vector<int32_t>{circleArea}));
     XRefs().Reset();
 }
@@ -760,10 +761,10 @@ ImplementedShapes BuildImplementedShapes(TableBuilder& tb, int count) {
         Procs()[ctors[static_cast<size_t>(i)]].Role = ProcRole::Constructor;
         LogModules()[Procs()[shapes.members[static_cast<size_t>(i)]].LogModuleNr].IsImplemented = true;
         const int32_t impl = shapes.implementors[static_cast<size_t>(i)];
-        XRefs().Append(XRefRecord{25, file, Procs()[impl].VBModuleNr, impl, 1,
-                                  shapes.members[static_cast<size_t>(i)], 5, 0});
-        XRefs().Append(XRefRecord{15, file, Procs()[impl].VBModuleNr, impl, 2,
-                                  shapes.members[static_cast<size_t>(i)], 5, 0});
+        XRefs().Append(XRefRecord{25, 5, static_cast<int16_t>(file), Procs()[impl].VBModuleNr, impl, 1,
+                                  shapes.members[static_cast<size_t>(i)], 0});
+        XRefs().Append(XRefRecord{15, 5, static_cast<int16_t>(file), Procs()[impl].VBModuleNr, impl, 2,
+                                  shapes.members[static_cast<size_t>(i)], 0});
     }
     return shapes;
 }
@@ -796,7 +797,7 @@ TEST(ImplementorsIndexTest, EveryMemberAskedGrowsWithTheReferences) {
     TableBuilder tb;
     const ImplementedShapes shapes = BuildImplementedShapes(tb, 2);
     XRefModule::IndexImplementsReferences();
-    XRefs().Append(XRefRecord{25, 1, 0, shapes.implementors[0], 3, shapes.members[1], 5, 0});
+    XRefs().Append(XRefRecord{25, 5, 1, 0, shapes.implementors[0], 3, shapes.members[1], 0});
     EXPECT_EQ(ProcInfo(shapes.members[1]).FindImplementors(false),
               (std::vector<int32_t>{shapes.implementors[1], shapes.implementors[0]}));
 }

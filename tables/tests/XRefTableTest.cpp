@@ -19,7 +19,7 @@ TEST(XRefTable, GrowsGeometricallyThenLinearlyAndKeepsEntries) {
         {4096, 4096}, {4097, 8192}, {131072, 131072}, {131073, 262144}, {262144, 262144}, {262145, 393216}};
     size_t next = 0;
     for (int32_t n = 1; n <= 262145; ++n) {
-        EXPECT_EQ(table.Append(XRefRecord{2, 1, 0, 0, n, n, 1, 0}), n);
+        EXPECT_EQ(table.Append(XRefRecord{2, 1, 1, 0, 0, n, n, 0}), n);
         if (next < steps.size() && steps[next].first == n) {
             EXPECT_EQ(table.Capacity(), steps[next].second) << "after reference " << n;
             ++next;
@@ -43,11 +43,11 @@ TEST(XRefTable, GrowsGeometricallyThenLinearlyAndKeepsEntries) {
 // the capacity stays.
 TEST(XRefTable, AppendsAfterTruncationReplaceDroppedEntries) {
     XRefTable table;
-    for (int32_t n = 1; n <= 131074; ++n) table.Append(XRefRecord{2, 1, 0, 0, n, n, 1, 0});
+    for (int32_t n = 1; n <= 131074; ++n) table.Append(XRefRecord{2, 1, 1, 0, 0, n, n, 0});
     table.Truncate(131070);
     EXPECT_EQ(table.Count(), 131070);
     for (int32_t n = 131071; n <= 131076; ++n)
-        EXPECT_EQ(table.Append(XRefRecord{3, 1, 0, 0, n, -n, 1, 0}), n);
+        EXPECT_EQ(table.Append(XRefRecord{3, 1, 1, 0, 0, n, -n, 0}), n);
     EXPECT_EQ(table.Capacity(), 262144);
     EXPECT_EQ(table[131070].TargetNr, 131070);
     for (int32_t n = 131071; n <= 131076; ++n) EXPECT_EQ(table[n].TargetNr, -n) << n;
@@ -58,7 +58,7 @@ TEST(XRefTable, AppendsAfterTruncationReplaceDroppedEntries) {
 // that left the tail of a block in place.
 TEST(XRefTable, ForEachVisitsTheCountedEntriesInOrder) {
     XRefTable table;
-    for (int32_t n = 1; n <= 131075; ++n) table.Append(XRefRecord{2, 1, 0, 0, n, n, 1, 0});
+    for (int32_t n = 1; n <= 131075; ++n) table.Append(XRefRecord{2, 1, 1, 0, 0, n, n, 0});
     for (const int32_t count : {131075, 131072, 131071, 0}) {
         table.Truncate(count);
         int32_t visited = 0;
@@ -71,7 +71,7 @@ TEST(XRefTable, ForEachVisitsTheCountedEntriesInOrder) {
         EXPECT_TRUE(inOrder) << count;
         EXPECT_EQ(visited, count);
     }
-    table.Append(XRefRecord{2, 1, 0, 0, 1, 1, 1, 0});
+    table.Append(XRefRecord{2, 1, 1, 0, 0, 1, 1, 0});
     table.ForEach([](int32_t, XRefRecord& entry) { entry.Kind = 5; });
     EXPECT_EQ(table[1].Kind, 5);
 }

@@ -62,7 +62,8 @@ class CheckFamilyTest : public ::testing::Test {
     static void Reference(int32_t kind, int32_t fromProc, int32_t targetKind, int32_t targetNr,
                           int32_t line = 5) {
         const ProcRecord& from = Procs()[fromProc];
-        XRefs().Append({kind, from.FileNr, from.VBModuleNr, fromProc, line, targetNr, targetKind, 0});
+        XRefs().Append({static_cast<int8_t>(kind), static_cast<int8_t>(targetKind),
+                        static_cast<int16_t>(from.FileNr), from.VBModuleNr, fromProc, line, targetNr, 0});
     }
     static void Call(int32_t caller, int32_t callee) { Procs()[caller].Callees.push_back(callee); }
     // The next case of a table of cases: an analysis context of its own, wired as the test's and

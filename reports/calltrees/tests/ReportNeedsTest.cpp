@@ -68,8 +68,9 @@ class ReportNeedsTest : public ReportTest {
     // and procedures are set from them.
     void Ref(int32_t kind, int32_t proc, int32_t line, TargetKind targetKind, int32_t target) {
         const ProcRecord& p = Procs()[proc];
-        const int32_t nr = XRefs().Append(
-            {kind, p.FileNr, p.VBModuleNr, proc, line, target, static_cast<int32_t>(targetKind), 0});
+        const int32_t nr =
+            XRefs().Append({static_cast<int8_t>(kind), static_cast<int8_t>(targetKind),
+                            static_cast<int16_t>(p.FileNr), p.VBModuleNr, proc, line, target, 0});
         for (int32_t* first : {&Files()[p.FileNr].FirstXRefNr, &Procs()[proc].FirstXRefNr})
             if (*first == 0) *first = nr;
         Files()[p.FileNr].LastXRefNr = nr;

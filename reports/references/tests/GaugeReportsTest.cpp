@@ -104,7 +104,8 @@ class GaugeReportsTest : public ReportTest {
         ReportTest::TearDown();
     }
     void Ref(int32_t kind, int32_t proc, int32_t line, TargetKind targetKind, int32_t target) {
-        XRefs().Append({kind, fileA, modA, proc, line, target, static_cast<int32_t>(targetKind), 0});
+        XRefs().Append({static_cast<int8_t>(kind), static_cast<int8_t>(targetKind),
+                        static_cast<int16_t>(fileA), modA, proc, line, target, 0});
     }
     // The calls from the title on, without the device's own start and end.
     S Body() const {

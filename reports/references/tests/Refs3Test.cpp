@@ -66,7 +66,8 @@ class Refs3Test : public ReportTest {
     }
     static void Ref(int32_t kind, int32_t file, int32_t module, int32_t proc, int32_t line,
                     TargetKind targetKind, int32_t target) {
-        XRefs().Append({kind, file, module, proc, line, target, static_cast<int32_t>(targetKind), 0});
+        XRefs().Append({static_cast<int8_t>(kind), static_cast<int8_t>(targetKind),
+                        static_cast<int16_t>(file), module, proc, line, target, 0});
     }
     static S Texts(const Refs3Logic::List& list) {
         S out;
