@@ -560,8 +560,10 @@ bool IsMemberName(std::u16string_view word) {
 // (x + d), y * 14, False". As for a call told by its words alone, it needs three arguments.
 bool IsPlainCallStatement(std::span<const std::u16string_view> words) {
     if (words.size() < 2 || !IsMemberName(words.front())) return false;
-    const auto commas = std::ranges::count_if(words.subspan(1), [](std::u16string_view w) { return w.ends_with(u','); });
-    return commas + 2 >= static_cast<std::ptrdiff_t>(kFewestCallWords) && IsExpressionList(words.subspan(1), true);
+    const auto commas =
+        std::ranges::count_if(words.subspan(1), [](std::u16string_view w) { return w.ends_with(u','); });
+    return commas + 2 >= static_cast<std::ptrdiff_t>(kFewestCallWords) &&
+           IsExpressionList(words.subspan(1), true);
 }
 
 // The text of a comment without its Rem, its apostrophes and the blanks about them.
@@ -974,7 +976,8 @@ bool CommentOutDetector::HasOperatorInCodePosition(std::u16string_view text, std
 }
 
 bool CommentOutDetector::LooksLikeCallWithParentheses(std::u16string_view text) const {
-    if (FindFast(text, u" (") != std::u16string_view::npos && HasBlankBeforeOuterParenthesis(text)) return false;
+    if (FindFast(text, u" (") != std::u16string_view::npos && HasBlankBeforeOuterParenthesis(text))
+        return false;
     std::u16string_view rest = text;
     const std::u16string_view group = VBParseShared::GetParenthesizedPart(rest, false);
     return !group.empty() && group != u"(s)";

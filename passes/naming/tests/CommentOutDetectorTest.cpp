@@ -350,7 +350,8 @@ TEST_F(CommentOutTest, NotesThatLookLikeCode) {
         {u"'Call Foo(1, 2)", Classification::Code},
         {u"'Call Draw(g, (x + d) + 1, y * 14, a())", Classification::Code},  // an argument in parentheses
         {u"' Render g, (x + d), y + f * 14, a, False '14 is the height", Classification::Code},
-        {u"'Engine_Text_Render \"< Back\", 170, 640, DefaultColor", Classification::Code},  // a blank in a string
+        {u"'Engine_Text_Render \"< Back\", 170, 640, DefaultColor",
+         Classification::Code},                             // a blank in a string
         {u"' Render g, (x + d)", Classification::NotCode},  // a plain name needs three arguments
         {u"'Foo(1, 2)", Classification::Code},
         {u"'Debug.Print Count(x)", Classification::Code},
