@@ -3,6 +3,7 @@
 #include "phase1/AnalysisState.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
+#include "platform/LineEnd.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "startup/StartupState.h"
@@ -37,31 +38,30 @@ std::u16string FormatErrorMessage(int32_t number, std::u16string_view descriptio
 
 std::u16string ComposeErrorText(std::u16string_view msg, int32_t phase, int32_t fileNr, int32_t procNr,
                                 int32_t lineNr, std::u16string_view code) {
-    static constexpr std::u16string_view kBreak = u"\r\n";
     std::u16string text(ProgramInfo::kTitleWithVersion);
-    text += kBreak;
+    text += kCrLf;
     text += msg;
-    text += kBreak;
-    text += kBreak;
+    text += kCrLf;
+    text += kCrLf;
     text += u"Phase: " + Decimal(phase) + u"/2";
-    text += kBreak;
+    text += kCrLf;
     text += u"File: ";
     if (Files().IsValid(fileNr)) text += Files()[fileNr].Path;
-    text += kBreak;
+    text += kCrLf;
     if (procNr != 0) {
         text += u"Procedure: ";
         // The name with its type character, without module and parameters.
         if (Procs().IsValid(procNr)) text += ProcModule::GetDisplayName(procNr, true, false);
-        text += kBreak;
+        text += kCrLf;
     }
     text += u"Line: " + Decimal(lineNr);
-    text += kBreak;
+    text += kCrLf;
     text += u"Code: ";
     text += code.substr(0, kMaxCodeLength);
-    text += kBreak;
-    text += kBreak;
+    text += kCrLf;
+    text += kCrLf;
     text += u"To hide this message run Codrovan as";
-    text += kBreak;
+    text += kCrLf;
     text += u"dazavaz /ERRORIGNORE";
     return text;
 }

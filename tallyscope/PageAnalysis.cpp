@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/UserPrompts.h"
 #include "platform/VBError.h"
 #include "tallyscope/General.h"
@@ -16,7 +17,6 @@ namespace codrovan {
 namespace {
 
 constexpr int32_t kDate = 1000;
-constexpr std::u16string_view kLineEnd = u"\r\n";
 
 // The pointer shows the hourglass until the scope ends, whichever way it ends.
 class BusyPointer {
@@ -78,7 +78,7 @@ bool PageCorrelation::BuildCorrelationText() {
     std::u16string captions;
     for (int32_t s = first; s < last; ++s)
         if (partner(s)) captions += u"\t" + pages_.SeriesCaption(s);
-    matrix_ = u"Correlation r" + captions + std::u16string(kLineEnd);
+    matrix_ = u"Correlation r" + captions + kCrLf;
 
     for (int32_t t = first + 1; t <= last; ++t) {
         if (!TakesPart(t)) continue;
@@ -103,18 +103,18 @@ bool PageCorrelation::BuildCorrelationText() {
             if (page == 2) {
                 const bool tiny = std::nearbyint(b * 100) == 0;
                 detail_ += rowCaption + u": " + VBBuiltins::Format(b, tiny ? u"0.0#######" : u"0.0##") +
-                           u" / day (R\u00B2=" + share + u")" + std::u16string(kLineEnd);
+                           u" / day (R\u00B2=" + share + u")" + kCrLf;
             } else {
                 detail_ += rowCaption + u" = " +
                            PageCharts::RegressionFormulaText(a, b, pages_.SeriesCaption(s)) + u" (R\u00B2=" +
-                           share + u")" + std::u16string(kLineEnd);
+                           share + u")" + kCrLf;
             }
             detailed = true;
         }
-        matrix_ += kLineEnd;
-        if (detailed) detail_ += kLineEnd;
+        matrix_ += kCrLf;
+        if (detailed) detail_ += kCrLf;
     }
-    matrix_ += captions + std::u16string(kLineEnd);
+    matrix_ += captions + kCrLf;
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/Host.h"
+#include "platform/LineEnd.h"
 #include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -24,8 +25,6 @@
 namespace codrovan {
 
 namespace {
-
-const std::u16string kCRLF = u"\r\n";
 
 using TextView::Lower;
 using TextView::LTrim;
@@ -370,14 +369,14 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
         if (const int readError = ExtFileread::ReadFileByteString(projFilename_, 0, reading->bytes);
             readError != 0) {
             if (!CanOpen(projFilename_, errorNumber, errorDescription)) {
-                Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCRLF + path16 +
-                            kCRLF + errorDescription,
+                Message(u"Error #" + Number(errorNumber) + u" opening project file:" + kCrLf + path16 +
+                            kCrLf + errorDescription,
                         u"", MsgBoxIcon::vbCritical);
                 return false;
             }
             ++projectFileReads_;
             Message(u"Error #" + Number(VBError::NumberFromErrno(readError)) + u" opening project file:" +
-                        kCRLF + path16 + kCRLF +
+                        kCrLf + path16 + kCrLf +
                         (readError == ENOENT ? std::u16string(u"File not found")
                                              : FromUtf8(std::strerror(readError))),
                     u"", MsgBoxIcon::vbCritical);
@@ -395,7 +394,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     // Lines ending in LF alone (a checkout on Linux) or mixed read as the CR LF the IDE writes.
     if (!xml) Text::NormalizeLineBreaks(text_);
     if (text_.empty()) {
-        Message(u"Empty project file:" + kCRLF + path16, u"", MsgBoxIcon::vbCritical);
+        Message(u"Empty project file:" + kCrLf + path16, u"", MsgBoxIcon::vbCritical);
         return false;
     }
     Title = Name = Filename::GetBaseName(projFilename_);
@@ -846,7 +845,7 @@ bool ProjFileReader::ReadClassic() {
         }
         return true;
     } catch (const VBError& e) {
-        Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCRLF + projFilename_ + kCRLF +
+        Message(u"Error #" + Number(e.Number()) + u" reading project file:" + kCrLf + projFilename_ + kCrLf +
                     FromUtf8(e.Description()),
                 u"", MsgBoxIcon::vbExclamation);
         return false;
@@ -991,7 +990,7 @@ bool ProjFileReader::ReadVS2003() {
     std::u16string reason;
     VBVersion = CheckVS2003(projFilename_, true, reason);
     if (VBVersion != VBVersionCode::VB2002 && VBVersion != VBVersionCode::VB2003) {
-        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCRLF + reason, u"",
+        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCrLf + reason, u"",
                 MsgBoxIcon::vbExclamation);
         VBVersion = VBVersionCode::None;
         return false;
@@ -1191,7 +1190,7 @@ bool ProjFileReader::ReadMSBuild() {
     std::unique_ptr<MSBuildProperties> properties;
     VBVersion = CheckMSBuild(projFilename_, reason, &properties);
     if (VBVersion < VBVersionCode::VB2005 || !properties) {
-        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCRLF + reason, u"",
+        Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCrLf + reason, u"",
                 MsgBoxIcon::vbExclamation);
         VBVersion = VBVersionCode::None;
         return false;
