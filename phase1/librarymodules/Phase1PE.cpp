@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "phase1/ANALYSIS2.h"
+#include "phase1/ErrorMessage.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
@@ -44,7 +45,18 @@ void Phase1PE::Analyze(int32_t fileNr) {
     const std::u16string path = Files()[fileNr].Path;
     if (!ExistingFile(path)) return;
     PEInfo image;
-    if (image.Load(path) != 0) return;
+    if (const int32_t loaded = image.Load(path); loaded != 0) {
+        // A DLL that is there but cannot be read would otherwise lose its module without a word;
+        // one that is nowhere is told where the Declare names it.
+        if (loaded != PEInfo::kFileNotFound)
+            ErrorMessage::RecordError(u"The library " + path + u" cannot be read (" +
+                                          (loaded == PEInfo::kBadFormat      ? u"not a PE image"
+                                           : loaded == PEInfo::kAccessDenied ? u"permission denied"
+                                                                             : u"it cannot be opened") +
+                                          u"); its exports are left out.",
+                                      1, fileNr, 0);
+        return;
+    }
     // Only the requested file itself, never one the load found in its place.
     if (CaseFold::CompareNoCase(image.Filename(), path) == 0) {
         fileNr_ = fileNr;

@@ -271,17 +271,22 @@ def nested_frames(w, config):
 
 
 def damaged_libraries(w, config):
-    # A type library of zeros and a DLL of zeros: each is there but unreadable, and its modules are
-    # left out with an error that names it.
+    # A type library of zeros and a DLL of zeros that references name, and a DLL of zeros that a
+    # Declare names: each is there but unreadable, and its modules are left out with an error that
+    # names it.
     os.makedirs(w, exist_ok=True)
-    for name, size in (("Broken.tlb", 4096), ("Broken.dll", 8192)):
+    for name, size in (("Broken.tlb", 4096), ("Broken.dll", 8192), ("Zeroed.dll", 8192)):
         with open(os.path.join(w, name), "wb") as out:
             out.write(bytes(size))
+    write(os.path.join(w, "Declared.bas"), 'Attribute VB_Name = "Declared"\r\nOption Explicit\r\n'
+          'Private Declare Function Zero Lib "Zeroed.dll" () As Long\r\n')
     classic(w, extra="".join("Reference=*\\G{%s}#1.0#0#%s#%s\r\n" % (guid, name, name)
                              for guid, name in (("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A77", "Broken.tlb"),
-                                                ("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A78", "Broken.dll"))))
+                                                ("3C9A7E10-52B4-4F6D-8A21-7E5D0C4B9A78", "Broken.dll"))) +
+            "Module=Declared; Declared.bas\r\n")
     return (os.path.join(w, "Hostile.vbp"),
-            r"The library [^\"]*/Broken\.tlb cannot be read.*The library [^\"]*/Broken\.dll cannot be read")
+            r"The library [^\"]*/Broken\.tlb cannot be read.*The library [^\"]*/Broken\.dll cannot be read.*"
+            r"The library [^\"]*/Zeroed\.dll cannot be read \(not a PE image\)")
 
 
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,

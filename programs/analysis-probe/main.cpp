@@ -360,18 +360,31 @@ bool OutputAllowed(const std::u16string& path) {
     return false;
 }
 
-std::string Metrics(const std::u16string& saveTo) {
-    // The counting steps of the analysis, where the analysis did not run them itself.
-    if (!MetricsMTX::CurrentState().AnalysisMetricsDone) {
-        MetricsMTX::CountModuleVariables();
-        MetricsMTX::AdjustDeclarativeStatements();
-        MetricsMTX::FinishAnalysisMetrics();
-    }
+// The counting steps of the analysis, where the analysis did not run them itself.
+void FinishMetricCounts() {
+    if (MetricsMTX::CurrentState().AnalysisMetricsDone) return;
+    MetricsMTX::CountModuleVariables();
+    MetricsMTX::AdjustDeclarativeStatements();
+    MetricsMTX::FinishAnalysisMetrics();
+}
+
+// Saves the metrics database the command line names (--save-mtx); a name that no save may replace,
+// or a save that fails, is one of the run's errors. Answers the path saved, empty when nothing was.
+std::u16string SaveMetricsDatabase(const std::u16string& saveTo) {
+    FinishMetricCounts();
     std::u16string saved = saveTo;
     // The database named is all a run writes: the viewer's settings keep their search folders.
     MetricsMTX::CurrentServices().Writer.rememberFolder = false;
-    if (!saveTo.empty() && (!OutputAllowed(saveTo) || !MetricsMTX::SaveMetrics(saved, u"", true, false)))
-        saved.clear();
+    if (!OutputAllowed(saveTo) || !MetricsMTX::SaveMetrics(saved, u"", true, false)) saved.clear();
+    return saved;
+}
+
+// The metrics part of the document, after the database named is saved; saveFailed tells whether
+// that save failed.
+std::string Metrics(const std::u16string& saveTo, bool& saveFailed) {
+    FinishMetricCounts();
+    const std::u16string saved = saveTo.empty() ? std::u16string() : SaveMetricsDatabase(saveTo);
+    saveFailed = !saveTo.empty() && saved.empty();
     MetricsMTX::PrepareMetrics();
     const DesignFactors& factors = MetricsMTX::CurrentState().Factors;
     const MetricsMTX::SeriesTable project = MetricsMTX::CollectSeries(0);
@@ -1051,8 +1064,8 @@ std::string ErrorsJson(size_t most) {
 constexpr size_t kSummaryErrors = 10;
 
 // Writes the document of the analysis up to its closing brace, which the caller writes after the
-// sections it adds.
-void Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
+// sections it adds. Answers false when the metrics database the command line names was not saved.
+bool Report(const std::u16string& input, double phase1, double phase2, double total, bool summary,
             bool metrics, const std::u16string& saveTo, const std::vector<WrittenReport>* reports,
             const std::optional<std::u16string>& savedSud, std::optional<double> outputSeconds,
             const std::string& autofix = {}) {
@@ -1070,9 +1083,14 @@ void Report(const std::u16string& input, double phase1, double phase2, double to
            ", \"controls\": " + std::to_string(counts.controls) +
            ", \"references\": " + std::to_string(counts.references) +
            ", \"problems\": " + std::to_string(counts.problems) + "}";
+    bool saveFailed = false;
     if (summary) {
+        // Only the counts are printed, but the database named is saved all the same, before the
+        // errors are listed, so that a save that fails is among them.
+        if (!saveTo.empty()) saveFailed = SaveMetricsDatabase(saveTo).empty();
         out += ErrorsJson(kSummaryErrors);
-        return WriteOut(out, true);
+        WriteOut(out, true);
+        return !saveFailed;
     }
     out += ",\n \"projects\": [";
     for (int32_t p = 1; p <= Projs().Count(); ++p) {
@@ -1182,12 +1200,13 @@ void Report(const std::u16string& input, double phase1, double phase2, double to
         WriteOut(out);
     }
     out += "]";
-    if (metrics) out += Metrics(saveTo);
+    if (metrics) out += Metrics(saveTo, saveFailed);
     if (reports) out += ReportsJson(*reports);
     if (savedSud) out += ",\n \"saved\": " + Json(*savedSud);
     out += autofix;
     out += ErrorsJson(AnalysisState().Errors.size());
     WriteOut(out, true);
+    return !saveFailed;
 }
 
 // The internal errors recorded from the first'th on: faults of the program, which no test accepts;
@@ -2157,8 +2176,9 @@ int AnalyseInput(const ProbeRequest& r, ProbeHost& root, TimedHost& host, const 
         savedSud = sudWritten ? r.saveSud : u"";
     }
     std::fputs(before, stdout);
-    Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), r.summary, r.metrics,
-           r.saveTo, listed ? &results.written : nullptr, savedSud, outputSeconds, results.autofixJson);
+    const bool mtxWritten =
+        Report(input, Median(phase1Times), Median(phase2Times), Median(totalTimes), r.summary, r.metrics,
+               r.saveTo, listed ? &results.written : nullptr, savedSud, outputSeconds, results.autofixJson);
     std::string out;
     for (const OutputCommand& command : kOutputCommands)
         if (command.part && command.asked(r)) out += command.part(r, results);
@@ -2166,8 +2186,8 @@ int AnalyseInput(const ProbeRequest& r, ProbeHost& root, TimedHost& host, const 
     WriteOut(out, true);
     const bool allWritten = std::all_of(results.written.begin(), results.written.end(),
                                         [](const WrittenReport& w) { return w.error.empty(); });
-    return started == AnalysisStartResult::Completed && allWritten && sudWritten && results.autofixDone &&
-                   results.graphBuilt
+    return started == AnalysisStartResult::Completed && allWritten && sudWritten && mtxWritten &&
+                   results.autofixDone && results.graphBuilt
                ? 0
                : 1;
 }

@@ -5,10 +5,11 @@
 
 Every output named by what is no file (a FIFO, and a device node: made with mknod where the test
 may, else a link to /dev/null) is left as it was, with the input there and missing, and the run
-says why ("... is not a regular file"). Then every report of INPUT is written twice into one
+says why ("... is not a regular file") and exits 1. Then every report of INPUT is written twice into one
 folder, the second time with a limit on the size of a file (ulimit -f, so a write past it fails as
 on a full disk): a report that fails keeps the file of the first run byte for byte and is listed
-with its error, and a report listed as written is whole (no empty or cut file).
+with its error, and a report listed as written is whole (no empty or cut file). A metrics database
+is saved with --summary as without it, and one that cannot be saved fails the run.
 """
 import json
 import os
@@ -71,8 +72,31 @@ def special_outputs(probe, input_path, scratch, env):
                 what = "%s on a %s%s" % (" ".join(switches), kind, " (input missing)" if missing else "")
                 if not still():
                     failures.append("%s: the %s was replaced" % (what, kind))
-                if not missing and (code not in (0, 1) or "is not a regular file" not in out + err):
+                if not missing and (code != 1 or "is not a regular file" not in out + err):
                     failures.append("%s: exit %d without the refusal\n%s\n%s" % (what, code, out[-2000:], err[-2000:]))
+    return failures
+
+
+def saved_database(probe, input_path, scratch, env):
+    """--save-mtx saves its database with --summary too, the same bytes as without it; a database
+    that cannot be saved (its folder is a file) is an error of the run, which exits 1."""
+    failures = []
+    full, summary = os.path.join(scratch, "full.mtx"), os.path.join(scratch, "summary.mtx")
+    code_full, _, _ = run(probe, ["--save-mtx", full, input_path], env)
+    code_summary, _, _ = run(probe, ["--summary", "--save-mtx", summary, input_path], env)
+    if code_full != 0 or code_summary != 0:
+        failures.append("--save-mtx: exit %d, with --summary %d" % (code_full, code_summary))
+    elif not os.path.isfile(summary):
+        failures.append("--summary --save-mtx saved no database")
+    else:
+        with open(full, "rb") as one, open(summary, "rb") as other:
+            if one.read() != other.read():
+                failures.append("--summary --save-mtx saved another database than --save-mtx")
+    blocked = os.path.join(full, "Inside.mtx")
+    for switches in (["--save-mtx"], ["--summary", "--save-mtx"]):
+        code, out, err = run(probe, switches + [blocked, input_path], env)
+        if code != 1 or blocked not in out or blocked not in err:
+            failures.append("%s into a file's name: exit %d\n%s\n%s" % (" ".join(switches), code, out[-2000:], err[-2000:]))
     return failures
 
 
@@ -128,7 +152,8 @@ def main():
     scratch = tempfile.mkdtemp(prefix="special-outputs-")
     try:
         env = scriptsupport.private_environment(scratch, scriptsupport.SHORT_FOLDERS)
-        failures = special_outputs(probe, input_path, scratch, env) + full_disk(probe, input_path, scratch, env)
+        failures = (special_outputs(probe, input_path, scratch, env) + saved_database(probe, input_path, scratch, env) +
+                    full_disk(probe, input_path, scratch, env))
         for failure in failures:
             print(failure)
         return 1 if failures else 0

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "phase1/ANALYSIS2.h"
+#include "phase1/AnalysisState.h"
 #include "phase1/classic/Phase1Original.h"
 #include "phase1/librarymodules/Phase1PE.h"
 #include "phase1/tests/TestPhase1Services.h"
@@ -139,7 +140,10 @@ TEST_F(Phase1PETest, CharacterSetVariantsAndDecoratedNames) {
                                                   u"LabelA", u"Plain", u"_AddNumbers@8"}));
 }
 
+// A DLL that is there but no PE image is left out with an error that names it; one that is
+// nowhere is left out in silence here (the Declare that names it tells it).
 TEST_F(Phase1PETest, UnreadableLibrariesAreSkipped) {
+    const size_t errorsBefore = AnalysisState().Errors.size();
     for (const char* name : {"NotAPE.dll", "Absent.dll"}) {
         const int32_t dll = AddLibrary(PEFixture(name));
         const int32_t declare = Declare(u"Alpha", dll);
@@ -149,6 +153,11 @@ TEST_F(Phase1PETest, UnreadableLibrariesAreSkipped) {
         EXPECT_EQ(Procs()[declare].DllExportNr(), 0);
     }
     EXPECT_EQ(Procs().Count(), 2);
+    ASSERT_EQ(AnalysisState().Errors.size(), errorsBefore + 1);
+    const auto& error = AnalysisState().Errors.back();
+    EXPECT_EQ(error.File, PEFixture("NotAPE.dll"));
+    EXPECT_EQ(error.Text, u"The library " + PEFixture("NotAPE.dll") +
+                              u" cannot be read (not a PE image); its exports are left out.");
 }
 
 // The program's phase-1 services, finding a DLL in the folder the Declare's project names, as
