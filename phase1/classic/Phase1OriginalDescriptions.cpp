@@ -73,10 +73,19 @@ bool SingleOf(std::u16string_view value, float& target) {
     return true;
 }
 
+// A quoted property value as VB writes it: the quotes around it go, and a quote inside it, written
+// doubled as in a string literal ("""ZMOTD""" for the caption "ZMOTD"), is one quote again.
 std::u16string Unquoted(std::u16string_view value) {
-    if (!value.empty() && value.front() == u'"') value.remove_prefix(1);
+    const bool quoted = !value.empty() && value.front() == u'"';
+    if (quoted) value.remove_prefix(1);
     if (!value.empty() && value.back() == u'"') value.remove_suffix(1);
-    return std::u16string(value);
+    std::u16string text;
+    text.reserve(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        text += value[i];
+        if (quoted && value[i] == u'"' && i + 1 < value.size() && value[i + 1] == u'"') ++i;
+    }
+    return text;
 }
 
 // A reference into a binary property file: [$]"file":hhhh (VB3 also [$]file:hhhh), with four or

@@ -135,6 +135,17 @@ TEST_F(Phase1DeclarationsTest, BinaryReferenceToAFileOutsideTheAnalysisAddsNoEnt
     EXPECT_EQ(Ctrls().Count(), 10);
 }
 
+// VB writes a quote inside a property's text doubled, as in a string literal: the form's caption
+// """ZMOTD""" is "ZMOTD" with its quotes, as the running form shows it.
+TEST_F(Phase1DeclarationsTest, DoubledQuotesOfAPropertyAreOneQuote) {
+    const int32_t proj = AddProject(VBVersionCode::VB6);
+    const int32_t form = AddSource("frmMotd.frm", proj);
+    Analyze(form);
+    EXPECT_EQ(Ctrl(u"frmMotd").Caption, u"\"ZMOTD\"");
+    EXPECT_EQ(Ctrl(u"txtMotd").Text, u"Say \"hi\" to all");
+    EXPECT_EQ(Ctrl(u"lblMotd").Caption, u"Message of the day:");
+}
+
 TEST_F(Phase1DeclarationsTest, VB3FormDescription) {
     const int32_t proj = AddProject(VBVersionCode::VB3);
     const int32_t form = AddSource("VB3FORM.FRM", proj);
