@@ -5,8 +5,8 @@
 // could evaluate it to a constant, an error handler may be entered from anywhere after its On Error
 // or inside its Try, and a jump whose target is not found ends its path.
 //
-// The graph owns its nodes; edges are plain pointers between nodes of the same graph, so the
-// cycles that loops and back jumps make cost nothing to release.
+// The nodes live in the node pool of the analysis context; edges are the nodes' places in that pool
+// (CFNodeLink), so the cycles that loops and back jumps make cost nothing to release.
 #include <cstdint>
 #include <deque>
 #include <memory>
