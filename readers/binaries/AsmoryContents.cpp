@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/CaseFold.h"
+#include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/binaries/CliTypeNames.h"
@@ -1088,7 +1089,9 @@ void NeededTypes::State::MakeTables() {
     std::string bytes = CacheTables(md, key);
     AsmoryCache::Save(cacheFile, bytes);
     tables = AsmoryCache::Tables::FromBytes(std::move(bytes), key);
-    if (!tables) throw VBError(51, "AsmoryContents", "The tables made do not read back");
+    // The bytes were made here a moment ago: tables that do not read back are the writer's and the
+    // reader's disagreement, a fault of the program, not a damaged assembly to leave out.
+    if (!tables) throw InternalFault("AsmoryContents.MakeTables", "the tables made do not read back");
     waitingInTables.clear();
     const std::vector<AsmoryCache::Candidate>& candidates = tables->Candidates();
     if (first) {
