@@ -613,22 +613,11 @@ bool IsExampleHeading(std::u16string_view body) {
 // Whether a blank stands before a "(" outside strings and outside every parenthesis: prose writes
 // "GetUser (the user)", while an argument of a call may open with one ("Foo(a, (b + c) * 2)").
 bool HasBlankBeforeOuterParenthesis(std::u16string_view text) {
-    int32_t depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'"') {
-            inString = !inString;
-        } else if (inString) {
-            continue;
-        } else if (c == u'(') {
-            if (depth == 0 && i > 0 && text[i - 1] == u' ') return true;
-            ++depth;
-        } else if (c == u')' && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
+    // The shared walk outside literals counts the group a "(" opens: 1 at a top-level one.
+    const auto blankBeforeOuter = [&](size_t i, int depth) {
+        return depth == 1 && text[i] == u'(' && i > 0 && text[i - 1] == u' ';
+    };
+    return TextView::ScanCode(text, 0, TextView::kParentheses, blankBeforeOuter) != std::u16string_view::npos;
 }
 
 }  // namespace
