@@ -355,6 +355,91 @@ TEST(CodeFlow, GraphsOfTwoContextsAreWalkedByTurns) {
     EXPECT_EQ(jump->NextNode->LineNr, 5);
 }
 
+// Every field of every node as the reviews read it, an edge as the number of its node.
+std::vector<std::string> Describe(CodeFlow& flow) {
+    const auto id = [](const CFNode* node) { return node ? std::to_string(node->ID) : std::string("-"); };
+    std::vector<std::string> rows;
+    for (const CFNode* node : flow.GetNodes()) {
+        std::string row = std::to_string(node->ID) + " line " + std::to_string(node->LineNr) + " refs " +
+                          std::to_string(node->XRefFirst) + "-" + std::to_string(node->XRefLast) + " kind " +
+                          std::to_string(static_cast<int>(node->NodeType)) + " flags " +
+                          std::to_string(node->Visited) + std::to_string(node->Unreachable) +
+                          std::to_string(node->LineLabelUsed) + std::to_string(node->IsCatch) + " edges " +
+                          id(node->NextNode) + "," + id(node->ThenNode) + "," + id(node->ElseNode) + "," +
+                          id(node->BackNode) + "," + id(node->CatchNode) + " test " +
+                          std::to_string(node->ConditionIsTrue()) + std::to_string(node->ConditionIsFalse()) +
+                          ToUtf8(node->ConditionText()) + " target " + ToUtf8(node->Target()) + " label " +
+                          ToUtf8(node->LineLabel()) + " returns";
+        for (const CFNode* ret : node->ReturnNodes()) row += " " + id(ret);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Once the pool holds many nodes, a finished graph is packed until it is read: it reads again as
+// it was built, with edges far back and forward, large line and reference numbers, and its jumps
+// and GoSub returns tie as they do in a graph that was never packed.
+TEST(CodeFlow, PackedGraphReadsAsBuilt) {
+    const Variant text = Variant::FromString(u"Ready And Done");
+    const auto build = [&](CodeFlow& f) {
+        f.Init(1);
+        f.AddOnError(2, u"Handler");
+        f.EndStatement(2);
+        f.LogXRef(7);
+        f.LogXRef(9);
+        f.EndStatement(3);
+        f.AddIfThen(4, text);
+        f.EndStatement(4);
+        f.AddElse(5);
+        f.EndStatement(5);
+        f.AddEndIf(6);
+        f.EndStatement(6);
+        f.AddLoopStart(7, static_cast<int32_t>(CFNodeType::Do), Variant());
+        f.LogXRef(2000000000);
+        f.EndStatement(7);
+        for (int32_t line = 100; line < 400; ++line) f.EndStatement(line);
+        f.AddLoopEnd(400, static_cast<int32_t>(CFNodeType::Loop), kFalse);
+        f.EndStatement(400);
+        f.AddSelect(401);
+        f.EndStatement(401);
+        f.AddCase(402, false, Variant());
+        f.EndStatement(402);
+        f.AddCase(403, true, Variant());
+        f.EndStatement(403);
+        f.AddEndSelect(404);
+        f.EndStatement(404);
+        f.AddTry(405);
+        f.AddCatch(406);
+        f.AddEndTry(407);
+        f.AddGoto(408, u"handler", true);
+        f.EndStatement(408);
+        f.AddExitSub(409);
+        f.AddLineLabel(2000000000, u"Handler:");
+        f.EndStatement(2000000000);
+        f.AddReturn(2000000001);
+        f.EndProcedure(2000000002);
+    };
+    CodeFlow built;
+    build(built);
+    built.EndBuilding();
+    ASSERT_FALSE(built.IsPacked());
+    CodeFlow filler;
+    while (filler.NodeCount() < CodeFlow::kPackAboveNodes) filler.EndStatement(2);
+    CodeFlow packed;
+    build(packed);
+    packed.EndBuilding();
+    ASSERT_TRUE(packed.IsPacked());
+    EXPECT_EQ(packed.NodeCount(), built.NodeCount());
+    const std::vector<std::string> asBuilt = Describe(built);
+    EXPECT_EQ(Describe(packed), asBuilt);
+    EXPECT_FALSE(packed.IsPacked());
+    built.Finish();
+    packed.Finish();
+    const std::vector<std::string> finished = Describe(built);
+    EXPECT_NE(finished, asBuilt) << "finishing ties the jumps and the GoSub's return";
+    EXPECT_EQ(Describe(packed), finished);
+}
+
 // Phase 2 lets the graph of a body without statements go when the next graph begins; the others
 // stay on their records for the review, which still reports on them.
 TEST(CodeFlowAnalysis, EmptyBodiesLeaveTheirRecords) {

@@ -1,6 +1,7 @@
 #include "passes/flow/CodeFlow.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 #include <unordered_map>
 
@@ -129,6 +130,9 @@ struct CodeFlow::NodePool {
     // The places given back (see GiveBack), taken again first.
     std::vector<uint32_t> Free;
     CFNodeExtras Extras;
+    // The bytes of the graph being packed (see CodeFlow::PackNodes), before they are copied at
+    // their size.
+    std::vector<uint8_t> PackBytes;
 
     NodePool() { CFNodeExtras::Current = &Extras; }
     NodePool(const NodePool&) = delete;
@@ -166,6 +170,22 @@ struct CodeFlow::NodePool {
         node->PoolSlot = static_cast<uint32_t>((Chunks.size() - 1) * kChunk + Used + 1);
         ++Used;
         return node;
+    }
+
+    // The nodes handed out and not given back.
+    size_t Alive() const { return Chunks.size() * kChunk - (kChunk - Used) - Free.size(); }
+
+    // count fresh nodes appended to nodes, the places given back taken first.
+    void NewNodes(size_t count, std::vector<CFNode*>& nodes) {
+        nodes.reserve(nodes.size() + count);
+        for (; count > 0 && !Free.empty(); --count) {
+            const uint32_t place = Free.back() - 1;
+            Free.pop_back();
+            CFNode* node = ::new (Chunks[place / kChunk] + place % kChunk) CFNode();
+            node->PoolSlot = place + 1;
+            nodes.push_back(node);
+        }
+        for (; count > 0; --count) nodes.push_back(New());
     }
 
     // Takes back the nodes of a graph that is gone (nothing else points to them): the next nodes
@@ -225,9 +245,10 @@ CodeFlow::CodeFlow() {
 }
 
 CodeFlow::~CodeFlow() {
-    // Only the few nodes of a graph phase 2 let go at once: a graph that was reviewed goes with the
-    // rest of the pool soon after, and keeping its places would only hold more memory.
-    if (!MayHaveFindings()) Pool->GiveBack(Nodes);
+    // The few nodes of a graph phase 2 lets go at once, and those of a graph the review made again
+    // from its packed form: the next graph takes their places. A graph that was reviewed otherwise
+    // goes with the rest of the pool soon after, and keeping its places would only hold more memory.
+    if (unpacked_ || !MayHaveFindings()) Pool->GiveBack(Nodes);
 }
 
 void CodeFlow::BindPool() const {
@@ -245,12 +266,189 @@ void CodeFlow::Init(int32_t procNr) {
 }
 
 void CodeFlow::EndBuilding() {
-    // Every graph stays until the reviews after phase 2: the block links and the room the list
-    // of nodes grew into would stay with it. A large list with much room to spare is copied into
-    // one that has none, so that a node added after all the same grows both lists again.
+    // Every graph stays until the reviews after phase 2: the block links would stay with it, and
+    // the nodes are packed until the review reads them. A graph that cannot be packed keeps its
+    // list without the room it grew into.
     std::vector<BlockLinks>().swap(levels_);
+    if (PackNodes()) return;
     if (Nodes.capacity() > 4 * kFirstNodes && Nodes.capacity() - Nodes.size() > Nodes.size() / 4)
         std::vector<CFNode*>(Nodes).swap(Nodes);
+}
+
+namespace {
+
+// The packed nodes: numbers as LEB128 bytes, the differences (to the node before, or from the
+// node to the node an edge leads to, taken modulo 2^32) zigzagged, so that the small ones of
+// either sign take a byte. Inline: a graph packs and unpacks each of its nodes once.
+inline uint8_t* PutNumber(uint8_t* out, uint32_t value) {
+    while (value >= 0x80) {
+        *out++ = static_cast<uint8_t>(value | 0x80);
+        value >>= 7;
+    }
+    *out++ = static_cast<uint8_t>(value);
+    return out;
+}
+
+inline uint8_t* PutDifference(uint8_t* out, uint32_t difference) {
+    return PutNumber(out, (difference << 1) ^ static_cast<uint32_t>(static_cast<int32_t>(difference) >> 31));
+}
+
+inline uint32_t TakeNumber(const uint8_t*& at) {
+    uint32_t value = *at++;
+    if (value < 0x80) [[likely]]
+        return value;
+    value &= 0x7F;
+    for (int shift = 7;; shift += 7) {
+        const uint32_t byte = *at++;
+        value |= (byte & 0x7F) << shift;
+        if (byte < 0x80) return value;
+    }
+}
+
+inline uint32_t TakeDifference(const uint8_t*& at) {
+    const uint32_t value = TakeNumber(at);
+    return (value >> 1) ^ (0u - (value & 1));
+}
+
+// The flags of a packed node: its own bits, and which of the parts after them it has.
+enum PackedFlag : uint8_t {
+    kPackedVisited = 1,
+    kPackedLabelUsed = 2,
+    kPackedCatch = 4,
+    kPackedUnreachable = 8,
+    kPackedXRefs = 16,
+    kPackedCondition = 32,
+    kPackedRare = 64,
+    kPackedEdges = 128,
+};
+
+// The most bytes a node packs into: its kind, flags, Unreachable and edge mask, and ten numbers of
+// at most five bytes each (the line, two reference numbers, five edges, the condition, the rare part).
+constexpr size_t kMostPackedBytes = 4 + 10 * 5;
+
+}  // namespace
+
+bool CodeFlow::PackNodes() {
+    if (packed_ || Nodes.empty() || StartNode != Nodes.front()) return false;
+    // Packing every graph and making it again would cost 2% more instructions for the whole
+    // analysis of a 100,000-line project: it pays only where the graphs hold much memory.
+    if (Pool->Alive() < kPackAboveNodes) return false;
+    BindPool();
+    const size_t count = Nodes.size();
+    std::vector<uint8_t>& bytes = Pool->PackBytes;
+    if (bytes.size() < count * kMostPackedBytes) bytes.resize(count * kMostPackedBytes);
+    uint8_t* out = bytes.data();
+    uint32_t line = 0;
+    uint32_t xref = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const CFNode* node = Nodes[i];
+        const auto id = static_cast<uint32_t>(i + 1);
+        // The bytes keep an edge as the number of its node in this graph, and the returns of a
+        // GoSub (tied only when the review finishes the graph) not at all.
+        if (node->ID != static_cast<int32_t>(id)) [[unlikely]]
+            return false;
+        if (node->rare_ != 0 && !node->RareOf().ReturnNodes.empty()) [[unlikely]]
+            return false;
+        uint8_t* head = out;
+        out += 2;
+        uint32_t flags = (node->Visited ? kPackedVisited : 0) | (node->LineLabelUsed ? kPackedLabelUsed : 0) |
+                         (node->IsCatch ? kPackedCatch : 0);
+        if (node->Unreachable != 0) {
+            flags |= kPackedUnreachable;
+            *out++ = node->Unreachable;
+        }
+        out = PutDifference(out, static_cast<uint32_t>(node->LineNr) - line);
+        line = static_cast<uint32_t>(node->LineNr);
+        if ((node->XRefFirst | node->XRefLast) != 0) {
+            flags |= kPackedXRefs;
+            out = PutDifference(out, static_cast<uint32_t>(node->XRefFirst) - xref);
+            xref = static_cast<uint32_t>(node->XRefLast);
+            out = PutDifference(out, xref - static_cast<uint32_t>(node->XRefFirst));
+        }
+        if ((node->NextNode.Slot() | node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() |
+             node->CatchNode.Slot()) != 0) {
+            flags |= kPackedEdges;
+            uint8_t* mask = out++;
+            *mask = 0;
+            const uint32_t slots[] = {node->NextNode.Slot(), node->ThenNode.Slot(), node->ElseNode.Slot(),
+                                      node->BackNode.Slot(), node->CatchNode.Slot()};
+            for (size_t k = 0; k < std::size(slots); ++k) {
+                if (slots[k] == 0) continue;
+                const CFNode* target = CFNodeLink::At(slots[k]);
+                const auto targetId = static_cast<uint32_t>(target->ID);
+                if (targetId - 1 >= count || Nodes[targetId - 1] != target) [[unlikely]]
+                    return false;
+                *mask = static_cast<uint8_t>(*mask | (1u << k));
+                out = PutDifference(out, targetId - id);
+            }
+        }
+        if (node->condition_ != 0) {
+            flags |= kPackedCondition;
+            out = PutNumber(out, node->condition_);
+        }
+        if (node->rare_ != 0) {
+            flags |= kPackedRare;
+            out = PutNumber(out, node->rare_);
+        }
+        head[0] = static_cast<uint8_t>(node->NodeType);
+        head[1] = static_cast<uint8_t>(flags);
+    }
+    const auto size = static_cast<size_t>(out - bytes.data());
+    packed_ = std::make_unique_for_overwrite<uint8_t[]>(size);
+    std::copy_n(bytes.data(), size, packed_.get());
+    packedCount_ = static_cast<uint32_t>(count);
+    Pool->GiveBack(Nodes);
+    std::vector<CFNode*>().swap(Nodes);
+    StartNode = CurNode = CurLevel = StmtNode = nullptr;
+    return true;
+}
+
+void CodeFlow::Unpack() {
+    BindPool();
+    const std::unique_ptr<uint8_t[]> bytes = std::move(packed_);
+    const uint32_t count = packedCount_;
+    packedCount_ = 0;
+    // Every node first, so that an edge finds the node it leads to, before or after its own.
+    Pool->NewNodes(count, Nodes);
+    const uint8_t* at = bytes.get();
+    uint32_t line = 0;
+    uint32_t xref = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        CFNode* node = Nodes[i];
+        const uint32_t id = i + 1;
+        node->ID = static_cast<int32_t>(id);
+        node->NodeType = static_cast<CFNodeType>(at[0]);
+        const uint8_t flags = at[1];
+        at += 2;
+        node->Visited = (flags & kPackedVisited) != 0;
+        node->LineLabelUsed = (flags & kPackedLabelUsed) != 0;
+        node->IsCatch = (flags & kPackedCatch) != 0;
+        if (flags & kPackedUnreachable) node->Unreachable = *at++;
+        line += TakeDifference(at);
+        node->LineNr = static_cast<int32_t>(line);
+        if (flags & kPackedXRefs) {
+            const uint32_t first = xref + TakeDifference(at);
+            xref = first + TakeDifference(at);
+            node->XRefFirst = static_cast<int32_t>(first);
+            node->XRefLast = static_cast<int32_t>(xref);
+        }
+        if (flags & kPackedEdges) {
+            const uint8_t mask = *at++;
+            CFNodeLink* edges[] = {&node->NextNode, &node->ThenNode, &node->ElseNode, &node->BackNode,
+                                   &node->CatchNode};
+            for (size_t k = 0; k < std::size(edges); ++k)
+                if (mask & (1u << k)) *edges[k] = Nodes[id + TakeDifference(at) - 1];
+        }
+        if (flags & kPackedCondition) {
+            node->condition_ = TakeNumber(at);
+            // The kept text finds its node at the node's new place.
+            if (node->condition_ >= CFNode::kFirstConditionText)
+                Pool->Extras.Texts[node->condition_ - CFNode::kFirstConditionText].NodeSlot = node->PoolSlot;
+        }
+        if (flags & kPackedRare) node->rare_ = TakeNumber(at);
+    }
+    StartNode = Nodes.front();
+    unpacked_ = true;
 }
 
 void CodeFlow::GrowNodes() {
@@ -647,6 +845,7 @@ void CodeFlow::AddEndTry(int32_t lineNr) {
 // Queries and finishing
 
 const std::vector<CFNode*>& CodeFlow::GetSort() {
+    UnpackNodes();
     if (Sort.size() != Nodes.size()) {
         Sort = Nodes;
         std::sort(Sort.begin(), Sort.end(), [](const CFNode* a, const CFNode* b) {
@@ -657,12 +856,14 @@ const std::vector<CFNode*>& CodeFlow::GetSort() {
 }
 
 void CodeFlow::UnVisitAll() {
+    UnpackNodes();
     for (const auto& node : Nodes) node->Visited = false;
 }
 
 void CodeFlow::Finish() {
     if (Finished || procNr_ <= 0) return;
     BindPool();
+    UnpackNodes();
     ResolveTargets();
     LinkGosubReturns();
     Finished = true;

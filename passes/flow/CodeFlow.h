@@ -6,7 +6,8 @@
 // or inside its Try, and a jump whose target is not found ends its path.
 //
 // The nodes live in the node pool of the analysis context; edges are the nodes' places in that pool
-// (CFNodeLink), so the cycles that loops and back jumps make cost nothing to release.
+// (CFNodeLink), so the cycles that loops and back jumps make cost nothing to release. A large
+// analysis packs each graph it finished into bytes until the review reads it (CodeFlow::PackNodes).
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -201,6 +202,8 @@ struct CFNode {
     std::vector<CFNode*> FindForwardNodesOfType(CFNodeType type);
 
   private:
+    // Packing a built graph reads and makes every field (CodeFlow::PackNodes).
+    friend class CodeFlow;
     const CFNodeRare& RareOf() const { return CFNodeExtras::Current->Rares[rare_ - 1]; }
     CFNodeRare& Rare() {
         if (!rare_) {
@@ -295,6 +298,7 @@ class CodeFlow final : public CodeFlowGraph {
     // False for a graph of plain statements in a row and its end, that names no reference: every
     // node is reached, and no review reports anything on it.
     bool MayHaveFindings() const override;
+    // Lets the block links go and, once the pool holds many nodes, packs the nodes (PackNodes).
     void EndBuilding() override;
 
     // The links of a block that building follows: the enclosing block, the join after the block,
@@ -308,9 +312,16 @@ class CodeFlow final : public CodeFlowGraph {
         return levels_[static_cast<size_t>(node->ID - 1)];
     }
 
-    // Queries of the reviews.
-    const std::vector<CFNode*>& GetNodes() const { return Nodes; }
-    CFNode* GetStartNode() const { return StartNode; }
+    // Queries of the reviews. A graph packed when it was built (see EndBuilding) makes its nodes
+    // again at the first query.
+    const std::vector<CFNode*>& GetNodes() const {
+        UnpackNodes();
+        return Nodes;
+    }
+    CFNode* GetStartNode() const {
+        UnpackNodes();
+        return StartNode;
+    }
     // The nodes ordered by line, then by creation; made on the first call.
     const std::vector<CFNode*>& GetSort();
     void GetXRef(int32_t& first, int32_t& last) const {
@@ -327,6 +338,13 @@ class CodeFlow final : public CodeFlowGraph {
     // Resolves the jump targets and ties GoSub returns, once (only for a graph of a procedure).
     void Finish();
 
+    // The nodes, packed or not.
+    size_t NodeCount() const { return packed_ ? packedCount_ : Nodes.size(); }
+    // Whether the nodes are packed (see EndBuilding).
+    bool IsPacked() const { return packed_ != nullptr; }
+    // A graph finished once the pool holds this many nodes (those of the graph too) is packed;
+    // below it, the nodes stay as they were built: 52 MB of nodes.
+    static constexpr size_t kPackAboveNodes = size_t{1} << 20;
     int32_t ProcNr() const { return procNr_; }
     bool IsBroken() const { return Broken; }
     bool IsFinished() const { return Finished; }
@@ -350,6 +368,15 @@ class CodeFlow final : public CodeFlowGraph {
     CFNode* FindLabel(std::u16string_view target) const;
     void ResolveTargets();
     void LinkGosubReturns();
+    // Packs the nodes of a built graph into bytes and gives their places back to the pool; false
+    // (the nodes stay) for a graph the bytes would not make again as it is.
+    bool PackNodes();
+    // Makes the packed nodes again, each at a place of the pool, as they were.
+    void UnpackNodes() const {
+        if (packed_) [[unlikely]]
+            const_cast<CodeFlow*>(this)->Unpack();
+    }
+    [[gnu::noinline]] void Unpack();
     // Reports the conditions of reached nodes that evaluate to a constant Boolean now that every
     // name can be resolved; cuts the branch an If test cannot take. True when an If changed.
     bool EvaluateRunTimeConditions(ProblemStore& problems, const std::vector<uint8_t>& reached);
@@ -390,6 +417,13 @@ class CodeFlow final : public CodeFlowGraph {
     uint32_t FirstText = 0, LastText = 0;
     static constexpr size_t kFirstNodes = 16;
     std::vector<CFNode*> Sort;
+    // The nodes of a built graph until a query reads them (see PackNodes): every graph stays until
+    // the reviews after phase 2, and a node of the pool with its place in Nodes took 60 bytes,
+    // most of a large analysis's memory, where its packed form takes about ten.
+    std::unique_ptr<uint8_t[]> packed_;
+    uint32_t packedCount_ = 0;
+    // Whether the nodes were made again from the packed form.
+    bool unpacked_ = false;
 };
 
 }  // namespace codrovan

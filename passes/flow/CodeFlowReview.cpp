@@ -40,7 +40,7 @@ bool SameText(std::u16string_view a, std::u16string_view b) {
 }  // namespace
 
 void CodeFlow::Review(ProblemStore& problems) {
-    if (Broken || Nodes.size() > kMaxReviewedNodes) return;
+    if (Broken || NodeCount() > kMaxReviewedNodes) return;
     if (!Procs().IsValid(procNr_) || procNr_ == 0) return;
     // Phase 1 flags a body with an inline Function, Sub or Iterator: its statements are not the
     // procedure's own flow.
