@@ -433,6 +433,14 @@ TEST(CodeFlow, PackedGraphReadsAsBuilt) {
     const std::vector<std::string> asBuilt = Describe(built);
     EXPECT_EQ(Describe(packed), asBuilt);
     EXPECT_FALSE(packed.IsPacked());
+    // A kept condition text finds its node at the node's new place, as the review asks it.
+    int conditions = 0;
+    for (CFNode* node : packed.GetNodes()) {
+        if (node->ConditionTextNr() == 0) continue;
+        ++conditions;
+        EXPECT_EQ(CFNodeLink::At(CFNodeExtras::Current->Texts[node->ConditionTextNr() - 1].NodeSlot), node);
+    }
+    EXPECT_EQ(conditions, 1);
     built.Finish();
     packed.Finish();
     const std::vector<std::string> finished = Describe(built);
