@@ -419,7 +419,7 @@ class CodeFlow final : public CodeFlowGraph {
     std::vector<CFNode*> Sort;
     // The nodes of a built graph until a query reads them (see PackNodes): every graph stays until
     // the reviews after phase 2, and a node of the pool with its place in Nodes took 60 bytes,
-    // most of a large analysis's memory, where its packed form takes about ten.
+    // most of a large analysis's memory, where its packed form takes about six.
     std::unique_ptr<uint8_t[]> packed_;
     uint32_t packedCount_ = 0;
     // Whether the nodes were made again from the packed form.
