@@ -1,6 +1,7 @@
 #include "toolkit/logic/FileList.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/InternalError.h"
 #include "platform/SettingsStore.h"
@@ -56,6 +57,10 @@ void FileList::LoadList() {
 }
 
 void FileList::SaveList() {
+    if (held_) {
+        listChanged_ = true;
+        return;
+    }
     // One change of the section, so that no crash leaves a count without its entries; values that
     // are not the list's stay.
     std::vector<std::pair<std::u16string, std::u16string>> values;
@@ -94,7 +99,10 @@ void FileList::Show() {
 }
 
 void FileList::AddFile(std::u16string_view newFilename) {
-    WINDIR::AddToRecentDocs(newFilename);
+    if (held_)
+        recentDocuments_.emplace_back(newFilename);
+    else
+        WINDIR::AddToRecentDocs(newFilename);
     if (!files_.empty() && files_.front() == newFilename) return;
     const std::u16string name(TextView::Trim(newFilename));
     RemoveFile(name);
@@ -115,6 +123,14 @@ void FileList::RemoveFile(std::u16string_view oldFilename) {
         SaveList();
     }
     Show();
+}
+
+void FileList::HoldStores(bool hold) {
+    if (hold == held_) return;
+    held_ = hold;
+    if (hold) return;
+    for (const std::u16string& file : std::exchange(recentDocuments_, {})) WINDIR::AddToRecentDocs(file);
+    if (std::exchange(listChanged_, false)) SaveList();
 }
 
 void FileList::RemoveAt(size_t index) {

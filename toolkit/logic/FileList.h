@@ -39,6 +39,9 @@ class FileList {
     void AddFile(std::u16string_view newFilename);
     // Removes every entry that is the trimmed name, stores the list and shows it.
     void RemoveFile(std::u16string_view oldFilename);
+    // While held, the list changes in memory and in the menus only, and the files added wait for
+    // the desktop's recent documents; the release stores what changed, once.
+    void HoldStores(bool hold);
     // Unloads the numbered items of every registered menu and hides the separators.
     void Hide();
     // Entry index (1 = newest); empty for 0 and for an index above the count.
@@ -64,6 +67,9 @@ class FileList {
     bool compactDisplay_ = true;
     std::vector<MenuItemArray*> forms_;
     uint8_t shownItems_ = 0;
+    bool held_ = false;
+    bool listChanged_ = false;
+    std::vector<std::u16string> recentDocuments_;
 };
 
 }  // namespace codrovan

@@ -10,13 +10,13 @@ std::u16string GetDazavazDirectory() {
     return OptionsModule::Options().DazavazDirectory;
 }
 
-void SetDazavazDirectory(std::u16string_view folder, bool force) {
+void SetDazavazDirectory(std::u16string_view folder, bool force, bool write) {
     ProgramOptions& options = OptionsModule::Options();
     if (options.FixedDirectory && !force) return;
     std::u16string value(folder);
     if (value.empty()) value = Filename::GetAbsolutePath(u"", u".");
     options.DazavazDirectory = value;
-    PROFILE32::StoreSetting(OptionsModule::kGeneral, u"DazavazDirectory", value);
+    if (write) PROFILE32::StoreSetting(OptionsModule::kGeneral, u"DazavazDirectory", value);
 }
 
 void ChDirToDazavazDirectory() {

@@ -1,5 +1,6 @@
 #include "toolkit/widgets/QuilGaugeWidget.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -25,6 +26,9 @@ int32_t QuilGaugeWidget::LineHeight() const {
 }
 
 void QuilGaugeWidget::Paint(const std::vector<GaugePaintOp>& ops) {
+    // An analysis adds to the gauge thousands of times, and most additions leave the bar's end in
+    // the same pixel: the drawing the buffer holds already is not made, nor flushed, again.
+    if (buffer_.size() == size() && ops == painted_) return;
     if (buffer_.size() != size()) {
         buffer_ = QImage(size(), QImage::Format_RGB32);
         buffer_.fill(ToQColor(gauge_.BackColor()));
@@ -40,7 +44,14 @@ void QuilGaugeWidget::Paint(const std::vector<GaugePaintOp>& ops) {
                              QString::fromStdU16String(op.text));
         }
     }
+    painted_ = ops;
     update();
+}
+
+void QuilGaugeWidget::changeEvent(QEvent* event) {
+    // The caption is drawn in the widget's font: the same drawing in another font differs.
+    if (event->type() == QEvent::FontChange) painted_.clear();
+    QWidget::changeEvent(event);
 }
 
 void QuilGaugeWidget::paintEvent(QPaintEvent*) {

@@ -23,6 +23,7 @@ class QuilGaugeWidget final : public QWidget, private GaugeSurface {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     int32_t InnerWidth() const override { return width(); }
@@ -32,6 +33,8 @@ class QuilGaugeWidget final : public QWidget, private GaugeSurface {
 
     GaugeControl gauge_;
     QImage buffer_;
+    // What was last drawn on the buffer.
+    std::vector<GaugePaintOp> painted_;
 };
 
 }  // namespace codrovan

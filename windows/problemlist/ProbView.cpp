@@ -444,12 +444,13 @@ void ProbView::Populate() {
     ProblemListRows rows;
     // Each repaint of the bar flushes the window to the display: it is drawn again when its
     // filled part has grown by three pixels and the window's pace has passed (a few times a
-    // second, as the analysis yields), not for every step of a list of thousands of problems.
+    // second, as the analysis yields), not for every step of a list of thousands of problems,
+    // and not for the last step, after which the list takes the bar's place at once.
     int drawnWidth = -3;
     YieldPacer pacer(std::chrono::milliseconds(40));
     store.DisplayProblems(rows, [this, &drawnWidth, &pacer](int32_t done, int32_t total) {
         const int filled = static_cast<int>(int64_t{progressBar_->width()} * done / std::max(total, 1));
-        if (done < total && (filled < drawnWidth + 3 || !pacer.Due())) return;
+        if (done >= total || filled < drawnWidth + 3 || !pacer.Due()) return;
         drawnWidth = filled;
         progressBar_->setRange(0, total);
         progressBar_->setValue(done);

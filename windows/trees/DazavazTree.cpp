@@ -455,7 +455,11 @@ void DazavazTree::BuildFileBranch(int32_t fileNr, bool forceBuild) {
     if (fileNr < Files().Count() && Files()[fileNr + 1].Kind == FileKind::BinaryPropertyFile)
         AddFileNode(fileNr + 1, false, false);
     const FileRecord& file = Files()[fileNr];
-    const std::vector<int32_t>& procs = Procs().ProcsOfFile(fileNr);
+    // A file without procedures but its declarations (the only ones no node shows) has no
+    // procedure to add: phase 1 builds most such branches while the procedure table grows, and
+    // each asking of the table for the file's procedures would index the whole table again.
+    const std::vector<int32_t> noProcs;
+    const std::vector<int32_t>& procs = count == 0 ? noProcs : Procs().ProcsOfFile(fileNr);
     if (!file.CodeParsed || FileModule::GetVBVersion(fileNr) > VBVersionCode::VBA7) {
         const auto modules = VBModules().ModulesOfFile.find(fileNr);
         if (modules != VBModules().ModulesOfFile.end()) {

@@ -140,6 +140,17 @@ TEST_F(FileListTest, KeepsShowsAndStoresTheRecentFiles) {
          {a},
          0},
         {"a count of -3 reads 0", {{u"Files", u"-3"}, {u"File1", a}}, [](FileList&) {}, {}, 0},
+        {"held, two moves to the top are shown at once and stored at the release, in one write",
+         {{u"Files", u"3"}, {u"File1", a}, {u"File2", b}, {u"File3", c}},
+         [&](FileList& list) {
+             list.HoldStores(true);
+             list.AddFile(c);
+             list.AddFile(b);
+             EXPECT_EQ(list.GetFilename(1), b);
+             list.HoldStores(false);
+         },
+         {b, c, a},
+         1},
         {"removing compares the trimmed name exactly",
          {{u"Files", u"3"}, {u"File1", a}, {u"File2", b}, {u"File3", c}},
          [&](FileList& list) {

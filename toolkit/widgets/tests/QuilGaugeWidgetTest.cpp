@@ -1,6 +1,8 @@
 // The gauge control grabbed offscreen: the bar while working, the caption in its frame while idle.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <cmath>
 
@@ -47,6 +49,36 @@ TEST(QuilGaugeWidget, GrabShowsTheBarAndTheCaption) {
             }
     EXPECT_GE(firstInk, 2);
     EXPECT_LE(firstInk, 4);
+}
+
+// The widget leaves out a drawing the same as the last it made: a bar moved away and back is
+// drawn back, and the idle caption is drawn again in a new font.
+TEST(QuilGaugeWidget, DrawsAgainWhatDiffersFromTheLastDrawing) {
+    testing_qt::App();
+    QuilGaugeWidget widget;
+    widget.resize(202, 18);
+    GaugeControl& gauge = widget.Gauge();
+    gauge.ForeColor(0x5EAEFF);
+    gauge.Max(100);
+    gauge.Start();
+    gauge.Value(60);
+    const QImage at60 = widget.grab().toImage();
+    gauge.Value(61);
+    EXPECT_NE(widget.grab().toImage(), at60);
+    gauge.Value(60);
+    gauge.Value(60);
+    EXPECT_EQ(widget.grab().toImage(), at60);
+
+    gauge.Caption(u"Ready!");
+    gauge.Halt();
+    const QImage small = widget.grab().toImage();
+    // Bold, at the same line height: the drawing's steps are the same, its pixels are not.
+    QFont font = widget.font();
+    font.setBold(true);
+    ASSERT_EQ(QFontMetrics(font).height(), widget.fontMetrics().height());
+    widget.setFont(font);
+    gauge.UpdateFonts();
+    EXPECT_NE(widget.grab().toImage(), small);
 }
 
 }  // namespace

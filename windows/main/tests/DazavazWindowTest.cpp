@@ -315,6 +315,8 @@ TEST_F(DazavazWindowTest, AnInventoryAnalysisGoesThroughEveryStage) {
     window.Reanalyze();
     EXPECT_EQ(window.Caption(), u"Codrovan v10.3 - Ledger");
     EXPECT_EQ(window.StatusBar()->Logic().PanelText1(), u"Ready!");
+    // The count is stored a moment after the analysis's end (here at once).
+    window.StoreAfterAnalysis();
     EXPECT_EQ(usage.Value(UsageCounter::AnalysesStarted), 3);
     const std::vector<Prompt> notes = prompts.Prompts();
     ASSERT_EQ(notes.size(), 2u);

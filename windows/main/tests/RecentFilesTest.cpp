@@ -89,7 +89,9 @@ TEST(RecentFilesTest, AnalysedProjectsShowInTheFileMenuNewestFirst) {
     emit file->aboutToShow();
     EXPECT_TRUE(item(1)->isEnabled());
 
-    // The settings file, read back by a store of its own, holds both.
+    // The settings file, read back by a store of its own, holds both once the settings the last
+    // analysis's start changed are written (a moment after its end, here at once).
+    window.StoreAfterAnalysis();
     SettingsStore reread(SettingsStore::DefaultPath());
     EXPECT_EQ(reread.ReadSection(u"Dazavaz files"),
               (std::vector<std::pair<std::u16string, std::u16string>>{

@@ -101,6 +101,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     bool StartAnalysis2(bool newAnalysis = true);
     void Phase1Done();
     void Phase2Done();
+    // Writes the settings the start of the last analysis changed, if not yet written.
+    void StoreAfterAnalysis();
     // The open item lists windows: new rows after phase 2, new fonts after the font options.
     static void ThingListsShowData();
     static void ThingListsUpdateFonts();
@@ -290,6 +292,8 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     // The code view's interaction events, answered by the window (made with the current view).
     std::unique_ptr<CodeViewEvents> codeViewHost_;
     std::unique_ptr<FileList> fileList_;
+    // The settings writes the start of an analysis leaves for its end.
+    std::function<void()> storeAfterAnalysis_;
     std::unique_ptr<MenuControlArray> fileListMenu_;
     QAction* tutorialAction_ = nullptr;
     QAction* detailsPanelAction_ = nullptr;

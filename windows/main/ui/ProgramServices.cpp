@@ -28,7 +28,10 @@ ProgramServices::ProgramServices(SettingsStore& store)
     main_.Usage = usage_.get();
 }
 
-ProgramServices::~ProgramServices() {}
+ProgramServices::~ProgramServices() {
+    // The settings an analysis left for its end are written while the usage counters still exist.
+    main_.StoreAfterAnalysis();
+}
 
 void ProgramServices::LoadOptions() {
     OptionsModule::LoadOptions();
