@@ -475,7 +475,8 @@ StdPicture CallScaleBitmap(const BitmapHandle& bitmap, int32_t width, int32_t he
             description = u"Overflow";
         } else {
             try {
-                result = function(&bitmap, static_cast<uint16_t>(width), static_cast<uint16_t>(height), 32);
+                result = static_cast<BitmapHandle*>(
+                    function(&bitmap, static_cast<uint16_t>(width), static_cast<uint16_t>(height), 32));
             } catch (const VBError& e) {
                 error = e.Number();
                 description = FromUtf8(e.Description());

@@ -21,8 +21,8 @@ extern "C" {
 // released. The result is a handle made with `new` that the caller owns (and deletes); null (0)
 // when the bits per pixel are neither 24 nor 32, when the new size is larger than the source's
 // on either side, when memory cannot be had or when the source cannot be read (an empty handle
-// among them).
-using ScaleBitmapFunction = codrovan::BitmapHandle* (*)(const codrovan::BitmapHandle* Bitmap,
-                                                        uint16_t NewWidth, uint16_t NewHeight,
-                                                        int32_t BitsPerPixel);
+// among them). The pointer has the export's own types (a handle crosses as void*): a call through
+// another function type is undefined, however alike the two are.
+using ScaleBitmapFunction = void* (*)(const void* Bitmap, uint16_t NewWidth, uint16_t NewHeight,
+                                      int32_t BitsPerPixel);
 }

@@ -73,8 +73,8 @@ BitmapHandle Section(int32_t width, int32_t height, uint16_t bits, uint32_t seed
 
 // Calls the library; the result, owned.
 std::unique_ptr<BitmapHandle> Scale(const BitmapHandle& source, int32_t width, int32_t height, int32_t bits) {
-    return std::unique_ptr<BitmapHandle>(
-        Library()(&source, static_cast<uint16_t>(width), static_cast<uint16_t>(height), bits));
+    return std::unique_ptr<BitmapHandle>(static_cast<BitmapHandle*>(
+        Library()(&source, static_cast<uint16_t>(width), static_cast<uint16_t>(height), bits)));
 }
 
 TEST(ScaleBitmap, TheLibraryLoadsAndExportsOnlyScaleBitmap) {

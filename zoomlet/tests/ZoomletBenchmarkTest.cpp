@@ -30,7 +30,7 @@ TEST(ZoomletBenchmark, FourThousandByThreeThousandToAThird) {
     double best = 1e9;
     for (int run = 0; run < 5; ++run) {
         const auto start = std::chrono::steady_clock::now();
-        std::unique_ptr<BitmapHandle> result(scale(&source, 1333, 1000, 24));
+        std::unique_ptr<BitmapHandle> result(static_cast<BitmapHandle*>(scale(&source, 1333, 1000, 24)));
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ASSERT_TRUE(result && *result);
