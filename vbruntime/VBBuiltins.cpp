@@ -121,9 +121,10 @@ void Digits(double value, int precision, std::string& digits, int& exponent) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", precision - 1, std::fabs(value));
     std::string s(buf);
+    // An infinity or NaN has no exponent: its text is its mantissa, with exponent 0.
     size_t e = s.find('e');
     std::string mantissa = s.substr(0, e);
-    exponent = std::atoi(s.c_str() + e + 1);
+    exponent = e == std::string::npos ? 0 : std::atoi(s.c_str() + e + 1);
     digits.clear();
     for (char c : mantissa)
         if (c != '.') digits += c;
