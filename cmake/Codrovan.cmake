@@ -175,7 +175,7 @@ function(codrovan_library name)
     if(tests)
       codrovan_test_program(${name}_tests ${name} ${lib} "${uilib}" "${tests}" "${ARG_TEST_DEPENDS}")
     endif()
-    if(benchmarks)
+    if(benchmarks AND CODROVAN_BENCHMARKS)
       codrovan_test_program(${name}_benchmarks ${name}_benchmarks ${lib} "${uilib}" "${benchmarks}"
                             "${ARG_TEST_DEPENDS}")
       set_tests_properties(${name}_benchmarks PROPERTIES LABELS benchmark)
