@@ -12,15 +12,21 @@
 namespace codrovan {
 namespace {
 
-TEST(QuilGaugeWidget, GrabShowsTheBarAndTheCaption) {
-    testing_qt::App();
-    QuilGaugeWidget widget;
+// A gauge 202 pixels wide, started, its bar at 60 of 100.
+GaugeControl& StartedAt60(QuilGaugeWidget& widget) {
     widget.resize(202, 18);
     GaugeControl& gauge = widget.Gauge();
     gauge.ForeColor(0x5EAEFF);
     gauge.Max(100);
     gauge.Start();
     gauge.Value(60);
+    return gauge;
+}
+
+TEST(QuilGaugeWidget, GrabShowsTheBarAndTheCaption) {
+    testing_qt::App();
+    QuilGaugeWidget widget;
+    GaugeControl& gauge = StartedAt60(widget);
     QImage image = widget.grab().toImage();
     const int w = 202;
     const int end = static_cast<int>(std::nearbyint(std::pow(0.6, 1.5) * (w - 2) + 1));
@@ -56,12 +62,7 @@ TEST(QuilGaugeWidget, GrabShowsTheBarAndTheCaption) {
 TEST(QuilGaugeWidget, DrawsAgainWhatDiffersFromTheLastDrawing) {
     testing_qt::App();
     QuilGaugeWidget widget;
-    widget.resize(202, 18);
-    GaugeControl& gauge = widget.Gauge();
-    gauge.ForeColor(0x5EAEFF);
-    gauge.Max(100);
-    gauge.Start();
-    gauge.Value(60);
+    GaugeControl& gauge = StartedAt60(widget);
     const QImage at60 = widget.grab().toImage();
     gauge.Value(61);
     EXPECT_NE(widget.grab().toImage(), at60);
