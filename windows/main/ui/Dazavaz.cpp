@@ -964,21 +964,20 @@ bool Dazavaz::StartAnalysis2(bool newAnalysis) {
     // The settings change below as the analysis starts, and each change is a file written and
     // flushed to the disk: they are written once the analysis has ended, when the window is free,
     // and shown at once.
-    const auto stores = std::make_shared<std::vector<std::function<void()>>>();
     // What was opened as a whole (a list, a project, a group, a solution or a folder) becomes the
     // newest recent file; several inputs combined are no file to open again.
     const InputKind kind = AnalysisState().Kind;
     if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && fileList_) {
         fileList_->HoldStores(true);
         fileList_->AddFile(AnalysisState().InputPath);
-        stores->push_back([list = fileList_.get()] { list->HoldStores(false); });
+        pendingStores_.push_back([list = fileList_.get()] { list->HoldStores(false); });
     }
     // The open and save dialogs start in the folder of what is analysed, however it was opened
     // (command line, recent files, a dropped file), unless the user fixed the project directory.
     if (kind >= InputKind::DazavazList && kind <= InputKind::Folder && !AnalysisState().InputPath.empty()) {
         const std::u16string folder = Filename::GetDirectory(AnalysisState().InputPath);
         DazavazMainModule::SetDazavazDirectory(folder, false, false);
-        stores->push_back([folder] { DazavazMainModule::SetDazavazDirectory(folder, false); });
+        pendingStores_.push_back([folder] { DazavazMainModule::SetDazavazDirectory(folder, false); });
     }
     for (const char* name : {"mView", "mReport", "mAddIns", "mEdit", "mEnterprise"})
         Menu(QString::fromLatin1(name))->menuAction()->setVisible(true);
@@ -999,16 +998,12 @@ bool Dazavaz::StartAnalysis2(bool newAnalysis) {
     tree_->Build();
     tree_->Expand();
     if (Usage && newAnalysis)
-        stores->push_back([usage = Usage] { usage->Add(UsageCounter::AnalysesStarted, 1); });
-    if (!stores->empty())
-        storeAfterAnalysis_ = [stores] {
-            for (const auto& store : *stores) store();
-        };
+        pendingStores_.push_back([usage = Usage] { usage->Add(UsageCounter::AnalysesStarted, 1); });
     return true;
 }
 
 void Dazavaz::StoreAfterAnalysis() {
-    if (const std::function<void()> store = std::exchange(storeAfterAnalysis_, {})) store();
+    for (const std::function<void()>& store : std::exchange(pendingStores_, {})) store();
 }
 
 void Dazavaz::AnalysisRestored() {
@@ -1061,7 +1056,7 @@ void Dazavaz::EndAnalysis() {
     // The settings the start changed are written a moment after the analysis has ended, once the
     // window has shown it and answered what waited for it; before the next analysis or the
     // window's end, if either comes first.
-    if (storeAfterAnalysis_)
+    if (!pendingStores_.empty())
         QTimer::singleShot(kStoreAfterAnalysisDelay, window_.get(), [this] { StoreAfterAnalysis(); });
     if (CurFile() == 0 && AnalysisState().AnalysisPhase >= 1) ShowStartFile();
     // Told once an analysis, over its results: the references it could not read leave names

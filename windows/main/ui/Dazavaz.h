@@ -293,7 +293,7 @@ class Dazavaz final : public MainWindowHost, public TutorialOwner {
     std::unique_ptr<CodeViewEvents> codeViewHost_;
     std::unique_ptr<FileList> fileList_;
     // The settings writes the start of an analysis leaves for its end.
-    std::function<void()> storeAfterAnalysis_;
+    std::vector<std::function<void()>> pendingStores_;
     std::unique_ptr<MenuControlArray> fileListMenu_;
     QAction* tutorialAction_ = nullptr;
     QAction* detailsPanelAction_ = nullptr;
