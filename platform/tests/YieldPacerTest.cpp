@@ -20,5 +20,15 @@ TEST(YieldPacer, RunsTheEventsOncePerInterval) {
     EXPECT_EQ(due, (std::vector<bool>{true, false, false, true, false, false, true, true, false}));
 }
 
+// The coarse clock is the steady clock read at a lower resolution: its readings never go back, and
+// they lie within a tick or two of the full clock's.
+TEST(YieldPacer, CoarseClockIsTheSteadyClock) {
+    const auto first = YieldPacer::CoarseNow();
+    const auto steady = steady_clock::now();
+    const auto second = YieldPacer::CoarseNow();
+    EXPECT_LE(first, second);
+    EXPECT_LT(std::chrono::abs(steady - second), std::chrono::seconds(1));
+}
+
 }  // namespace
 }  // namespace codrovan
