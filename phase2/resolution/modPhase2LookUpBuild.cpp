@@ -401,6 +401,15 @@ class Builder {
     }
 
     void AddStructs() {
+        // A classic project reaches a Private Type of another of its modules too, but the first
+        // entry of a name answers: entered after the rest, a Private record never hides a Public
+        // one of the same name from the modules outside its own (which find theirs first).
+        struct Deferred {
+            int32_t project;
+            int16_t scope;
+            int32_t record;
+        };
+        std::vector<Deferred> privateRecords;
         for (int32_t s = 1; s <= Structs().Count(); ++s) {
             const StructRecord& rec = Structs()[s];
             if (!AddToNamespaces(rec.Name, rec.FileNr, rec.VBModuleNr, kStruct, s)) {
@@ -429,6 +438,10 @@ class Builder {
                     } else if (inProject) {
                         // Classic code reaches a record of its project whatever its scope.
                         scope = HoldsParsedSource(rec.FileNr) ? kProjectOwn : kProjectVisible;
+                        if (rec.Scope == ScopeLevel::Private) {
+                            privateRecords.push_back({p, scope, s});
+                            scope = kNone;
+                        }
                     } else if (fileVisible) {
                         scope = kProjectVisible;
                     }
@@ -437,6 +450,8 @@ class Builder {
             }
             if (rec.VBModuleNr != 0) Add(rec.Name, LogModuleOf(rec.VBModuleNr), kModuleMember, kStruct, s);
         }
+        for (const Deferred& entry : privateRecords)
+            Add(Structs()[entry.record].Name, entry.project, entry.scope, kStruct, entry.record);
     }
 
     void AddStructEntries() {
