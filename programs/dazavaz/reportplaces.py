@@ -2,9 +2,10 @@
 """A cancelled reanalysis and a report without a report folder, through the real program under a
 virtual X display (xvfb-run -a -s "-screen 0 1280x800x24"), on a copy of Inventory:
 
-1. Reanalyze (Ctrl+E), then Cancel (Escape) in its file selection: the analysis stays as it was,
-   the caption still names the project and the project tree shows the same picture as before
-   (kept as OUTPUT-cancelled.png beside the one before, OUTPUT-before.png).
+1. With the code view scrolled down, Reanalyze (Ctrl+E), then Cancel (Escape) in its file
+   selection: the analysis stays as it was, the caption still names the project, and the project
+   tree and the code view show the same picture as before (kept as OUTPUT-cancelled.png beside the
+   one before, OUTPUT-before.png).
 2. With the stored "Text report" format and no report folder of the user's, the Summary report of
    the Report menu asks where in the "Save report as" dialog, which opens in the project's folder;
    the name typed there ("summary", given its extension) is the file written, nothing goes to a
@@ -76,8 +77,18 @@ def main():
             return ImageChops.difference(before, grab()).getbbox() is None
 
         park = (str(left + width // 2), str(top + height // 2))
+        # The code view (right of the tree, above the problem list) scrolled away from where an
+        # analysis shows its start file, so that the place a cancel must keep is one of the user's.
+        code = (left + width // 3 + 40, top + 70, left + width - 40, top + height // 2 - 40)
+        start = grab().crop(code)
+        run(driver, "xdotool", "mousemove", str((code[0] + code[2]) // 2), str((code[1] + code[3]) // 2))
+        for _ in range(4):
+            run(driver, "xdotool", "click", "5")
+            time.sleep(0.2)
         run(driver, "xdotool", "mousemove", *park)
         wait_until(program, "a settled screen", settled)
+        if ImageChops.difference(start, grab().crop(code)).getbbox() is None:
+            failures.append("the code view did not scroll")
         before = grab()
         before.save(output + "-before.png")
 
@@ -103,6 +114,9 @@ def main():
         if ImageChops.difference(after.crop(tree), Image.new("RGB", after.crop(tree).size, (255, 255, 255))) \
                 .getbbox() is None:
             failures.append("the project tree is empty after the cancelled reanalysis")
+        changed = ImageChops.difference(before.crop(code), after.crop(code)).getbbox()
+        if changed:
+            failures.append(f"the code view left its place after the cancelled reanalysis ({changed})")
 
         # 2. The Summary report without a report folder: the Save dialog asks where.
         run(driver, "xdotool", "mousemove", str(left + 18), str(top + 10), "click", "1")

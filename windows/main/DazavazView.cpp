@@ -175,6 +175,16 @@ void DazavazView::GoForward() {
     panes_.EnableBackForward(history_.BackEnabled(), history_.ForwardEnabled());
 }
 
+bool DazavazView::RestorePlaces() {
+    if (!keptPlaces_) return false;
+    history_ = std::move(*keptPlaces_);
+    keptPlaces_.reset();
+    const bool shown = history_.Current() > 0;
+    if (shown) history_.Move(history_.Current());
+    panes_.EnableBackForward(history_.BackEnabled(), history_.ForwardEnabled());
+    return shown;
+}
+
 void DazavazView::ShowIdent(int32_t identNr) {
     if (identNr < 1 || !Idents().IsValid(identNr)) return;
     if (Idents()[identNr].LineNr != 0)

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace codrovan {
+#include "windows/codeview/History.h"
 
-class History;
+namespace codrovan {
 
 // The three panes that follow the current view, with the requests that address one of them.
 class DazavazViewPanes {
@@ -121,6 +121,12 @@ class DazavazView {
     }
     void GoBack();
     void GoForward();
+    // A new analysis's start empties the history; until it goes ahead, the one on screen keeps its
+    // places: a start the user cancels shows the analysis again at the view and row it left, with
+    // Back and Forward as they were. RestorePlaces answers whether a place was shown.
+    void KeepPlaces() { keptPlaces_ = history_; }
+    void DropKeptPlaces() { keptPlaces_.reset(); }
+    bool RestorePlaces();
 
     // Requests of the other windows.
     void ShowIdent(int32_t identNr);
@@ -162,6 +168,7 @@ class DazavazView {
     DazavazViewWindows& windows_;
     History& history_;
     int32_t curFile_ = 0, curModule_ = 0, curProc_ = 0, viewType_ = 0;
+    std::optional<History> keptPlaces_;
 };
 
 // A file's first procedure entry (its declarations section), 0 when none or outside the table.

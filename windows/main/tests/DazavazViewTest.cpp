@@ -312,6 +312,40 @@ TEST_F(DazavazViewTest, BackAndForwardReturnToTheViewAndTheRowLeft) {
     EXPECT_EQ(history.Current(), 2);
 }
 
+// A start of a new analysis empties the history and the view; cancelled, the analysis comes back
+// at the view and row it left, with its history. A start that went ahead keeps nothing to restore.
+TEST_F(DazavazViewTest, ACancelledStartRestoresThePlacesLeft) {
+    Analyze(Fixture("Inventory/Inventory.vbg"));
+    history.OnMove = [this](int32_t number, int32_t viewType, int32_t lineNr) {
+        view->HistoryMoved(number, viewType, lineNr);
+    };
+    const int32_t file = FileNr(u"modStock.bas");
+    const int32_t total = ProcNr(u"TotalValue");
+    panes.BrowserSetCurrentView(file, 1, u"", 0, 0, false);
+    view->BrowserTopLine(40);
+    view->TreeProcedureSelected(total);
+    view->BrowserTopLine(7);
+    ASSERT_EQ(history.Last(), 2);
+    view->KeepPlaces();
+    history.Clear();
+    view->Clear();
+    panes.shownType = panes.shownNr = 0;
+    Take();
+    ASSERT_TRUE(view->RestorePlaces());
+    EXPECT_EQ(Take().front(), "browser top " + N(total) + " 3 7");
+    EXPECT_EQ(view->CurProc(), total);
+    EXPECT_EQ(history.Last(), 2);
+    EXPECT_EQ(history.Current(), 2);
+    EXPECT_TRUE(history.BackEnabled());
+    view->GoBack();
+    EXPECT_EQ(Take().front(), "browser top " + N(file) + " 1 40");
+    // Kept and dropped (the new analysis went ahead): nothing comes back.
+    view->KeepPlaces();
+    view->DropKeptPlaces();
+    EXPECT_FALSE(view->RestorePlaces());
+    EXPECT_TRUE(Take().empty());
+}
+
 TEST_F(DazavazViewTest, RequestsOfOtherWindowsReachTheirPane) {
     Analyze(Fixture("Inventory/Inventory.vbg"));
     // A constant read from a type library has no line: the panel's module page shows it.

@@ -941,6 +941,11 @@ bool Dazavaz::StartAnalysis1() {
             ok = false;
         }
     };
+    // A reanalysis whose file selection the user cancels gives back the analysis on screen (the
+    // driver has put it aside by now), and the code view its places.
+    step([this] {
+        if (view_) view_->KeepPlaces();
+    });
     step([this] { CloseDazavaz(); });
     step([this] {
         toolbar_.DisableToolbar();
@@ -959,6 +964,7 @@ bool Dazavaz::StartAnalysis1() {
 }
 
 bool Dazavaz::StartAnalysis2(bool newAnalysis) {
+    if (newAnalysis && view_) view_->DropKeptPlaces();
     StoreAfterAnalysis();
     UpdateCaption();
     // The settings change below as the analysis starts, and each change is a file written and
@@ -1011,6 +1017,8 @@ void Dazavaz::AnalysisRestored() {
     StartAnalysis2(false);
     if (AnalysisState().AnalysisPhase >= 1) Phase1Done();
     if (AnalysisState().AnalysisPhase >= 2) Phase2Done();
+    // The code view at the view and row the cancelled start left, with its Back and Forward.
+    if (view_) view_->RestorePlaces();
 }
 
 void Dazavaz::Phase1Done() {
