@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -18,6 +19,22 @@ constexpr const char* kTunables = "GLIBC_TUNABLES";
 // also says that this is the second start, so the program never starts itself twice.
 constexpr const char* kMarker = "CODROVAN_CALLER_TUNABLES";
 constexpr std::string_view kHugeHeap = "glibc.malloc.hugetlb=1";
+// The feature bit of a virtio balloon that reports free pages to the host.
+constexpr size_t kFreePageReporting = 5;
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Whether a balloon device of this machine reports the memory the system frees.
+[[maybe_unused]] bool BalloonReportsFreePages() {
+    std::error_code error;
+    for (const auto& device :
+         std::filesystem::directory_iterator("/sys/bus/virtio/drivers/virtio_balloon", error))
+        if (ReportsFreePages(ReadAll(device.path() / "features"))) return true;
+    return false;
+}
 
 // GLIBC_TUNABLES as the caller had it (nullopt: not set), and no marker. Sanitizer builds never
 // start again and so never call it.
@@ -31,7 +48,11 @@ constexpr std::string_view kHugeHeap = "glibc.malloc.hugetlb=1";
 
 }  // namespace
 
-Plan Decide(const char* tunables, const char* marker, std::string_view thpSetting) {
+bool ReportsFreePages(std::string_view features) {
+    return features.size() > kFreePageReporting && features[kFreePageReporting] == '1';
+}
+
+Plan Decide(const char* tunables, const char* marker, std::string_view thpSetting, bool freePagesReported) {
     Plan plan;
     if (marker) {
         plan.restore = true;
@@ -39,7 +60,7 @@ Plan Decide(const char* tunables, const char* marker, std::string_view thpSettin
         return plan;
     }
     // Only "madvise" needs the advice: "always" gives huge pages without it, "never" refuses them.
-    if (thpSetting.find("[madvise]") == std::string_view::npos) return plan;
+    if (thpSetting.find("[madvise]") == std::string_view::npos || freePagesReported) return plan;
     std::string_view caller = tunables ? tunables : "";
     // A caller who chose a heap page setting (or profiles with one) keeps it.
     if (caller.find("glibc.malloc.hugetlb") != std::string_view::npos) return plan;
@@ -63,11 +84,12 @@ void Use(char** argv) {
     // Made on each start: a setting does not outlive the second start.
     ::mallopt(M_ARENA_MAX, 1);
     std::string thp;
+    bool reported = false;
     if (!::getenv(kMarker)) {
-        std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-        thp.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        thp = ReadAll("/sys/kernel/mm/transparent_hugepage/enabled");
+        reported = BalloonReportsFreePages();
     }
-    Plan plan = Decide(::getenv(kTunables), ::getenv(kMarker), thp);
+    Plan plan = Decide(::getenv(kTunables), ::getenv(kMarker), thp, reported);
     if (plan.restore) {
         // The programs this one starts get the environment the caller gave.
         PutBack(plan.callerTunables);

@@ -20,25 +20,29 @@ TEST(HeapPages, StartsAgainOnlyWhenHugePagesNeedAdvice) {
     struct Case {
         const char* tunables;
         const char* thp;
+        bool reported;
         bool restart;
         const char* newTunables;
         const char* marker;
     } cases[] = {
-        {nullptr, kAdvise, true, "glibc.malloc.hugetlb=1", ""},
-        {"", kAdvise, true, "glibc.malloc.hugetlb=1", "="},
-        {"glibc.malloc.check=3", kAdvise, true, "glibc.malloc.check=3:glibc.malloc.hugetlb=1",
+        {nullptr, kAdvise, false, true, "glibc.malloc.hugetlb=1", ""},
+        {"", kAdvise, false, true, "glibc.malloc.hugetlb=1", "="},
+        {"glibc.malloc.check=3", kAdvise, false, true, "glibc.malloc.check=3:glibc.malloc.hugetlb=1",
          "=glibc.malloc.check=3"},
         // The caller's own choice of heap pages stands.
-        {"glibc.malloc.hugetlb=0", kAdvise, false, "", ""},
-        {"glibc.malloc.check=3:glibc.malloc.hugetlb=2", kAdvise, false, "", ""},
+        {"glibc.malloc.hugetlb=0", kAdvise, false, false, "", ""},
+        {"glibc.malloc.check=3:glibc.malloc.hugetlb=2", kAdvise, false, false, "", ""},
         // Huge pages without advice, or none at all, or a system that does not tell.
-        {nullptr, "[always] madvise never\n", false, "", ""},
-        {nullptr, "always madvise [never]\n", false, "", ""},
-        {nullptr, "", false, "", ""},
+        {nullptr, "[always] madvise never\n", false, false, "", ""},
+        {nullptr, "always madvise [never]\n", false, false, "", ""},
+        {nullptr, "", false, false, "", ""},
+        // A host that takes back freed memory would make every huge page cold.
+        {nullptr, kAdvise, true, false, "", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tunables ? c.tunables : "(unset)") + " / " + c.thp);
-        HeapPages::Plan plan = HeapPages::Decide(c.tunables, nullptr, c.thp);
+        SCOPED_TRACE(std::string(c.tunables ? c.tunables : "(unset)") + " / " + c.thp +
+                     (c.reported ? " / reported" : ""));
+        HeapPages::Plan plan = HeapPages::Decide(c.tunables, nullptr, c.thp, c.reported);
         EXPECT_FALSE(plan.restore);
         EXPECT_EQ(plan.restart, c.restart);
         if (c.restart) {
@@ -50,19 +54,32 @@ TEST(HeapPages, StartsAgainOnlyWhenHugePagesNeedAdvice) {
 
 TEST(HeapPages, SecondStartGivesBackTheCallersSetting) {
     // The marker wins over everything else: a program never starts itself twice.
-    HeapPages::Plan unset = HeapPages::Decide("glibc.malloc.hugetlb=1", "", kAdvise);
+    HeapPages::Plan unset = HeapPages::Decide("glibc.malloc.hugetlb=1", "", kAdvise, false);
     EXPECT_FALSE(unset.restart);
     EXPECT_TRUE(unset.restore);
     EXPECT_FALSE(unset.callerTunables.has_value());
 
-    HeapPages::Plan empty = HeapPages::Decide("glibc.malloc.hugetlb=1", "=", kAdvise);
+    HeapPages::Plan empty = HeapPages::Decide("glibc.malloc.hugetlb=1", "=", kAdvise, false);
     EXPECT_TRUE(empty.restore);
     EXPECT_EQ(empty.callerTunables, std::optional<std::string>(""));
 
-    HeapPages::Plan kept =
-        HeapPages::Decide("glibc.malloc.check=3:glibc.malloc.hugetlb=1", "=glibc.malloc.check=3", kAdvise);
+    HeapPages::Plan kept = HeapPages::Decide("glibc.malloc.check=3:glibc.malloc.hugetlb=1",
+                                             "=glibc.malloc.check=3", kAdvise, false);
     EXPECT_TRUE(kept.restore);
     EXPECT_EQ(kept.callerTunables, std::optional<std::string>("glibc.malloc.check=3"));
+}
+
+TEST(HeapPages, ReadsFreePageReportingFromTheFeatureBits) {
+    struct Case {
+        const char* features;
+        bool reported;
+    } cases[] = {
+        {"01100101000000000000000000000000100000000000\n", true},
+        {"01100001000000000000000000000000100000000000\n", false},
+        {"0110", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(HeapPages::ReportsFreePages(c.features), c.reported) << c.features;
 }
 
 // Where the started-again test below writes the name its process has.
