@@ -7,6 +7,7 @@
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "phase1/ErrorMessage.h"
@@ -15,6 +16,7 @@
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/TypeInference.h"
+#include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -268,6 +270,49 @@ void Phase2::SetTypeRefs() {
     // per record.
     std::u16string typeName;
 
+    // The names resolved at the place in hand. The pass writes none of the tables a place's scopes
+    // come from, so a name means the same at one place each time it is asked, and the members of a
+    // module (a library class's hundreds of members among them) ask for the same few types over
+    // and over; a failing name reports its error again, so the counts stay as they were.
+    struct Resolved {
+        int32_t kind;  // the reference's kind when the name set it, else -1
+        int32_t nr;
+        std::u16string error;  // the error the name met, empty when none
+    };
+    struct Place {
+        int32_t type = -1, nr = 0, version = 0;
+        bool requireDataType = false;
+    } place;
+    std::unordered_map<std::u16string, Resolved> resolvedHere;
+    // placeType and placeNr name the place whose answers are shared: the location itself, or the
+    // module of a library member whose own scope cannot take the name (see sharesModulePlace).
+    auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
+                          std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
+                          bool requireDataType) {
+        if (const int32_t generic = GenericObjectType(name); generic != 0) {
+            nr = generic;
+            return;
+        }
+        if (Types::IsValueType(name, static_cast<VBVersionCode>(version))) return;
+        if (place.type != placeType || place.nr != placeNr || place.version != version ||
+            place.requireDataType != requireDataType) {
+            place = {placeType, placeNr, version, requireDataType};
+            resolvedHere.clear();
+        }
+        auto [it, isNew] = resolvedHere.try_emplace(std::u16string(name));
+        Resolved& resolved = it->second;
+        if (isNew) {
+            const size_t errors = resolutionErrors_.size();
+            resolved.kind = -1;
+            resolved.nr = ResolveTypename(name, locationType, locationNr, resolved.kind, requireDataType);
+            if (resolutionErrors_.size() > errors) resolved.error = resolutionErrors_.back();
+        } else if (!resolved.error.empty()) {
+            resolutionErrors_.push_back(resolved.error);
+        }
+        if (resolved.kind != -1) kind = resolved.kind;
+        nr = resolved.nr;
+    };
+
     // Procedures: the return types of functions and properties without a type character.
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         ProcRecord& proc = Procs()[p];
@@ -281,7 +326,7 @@ void Phase2::SetTypeRefs() {
             TextView::LowerInto(Trim(DefType::GetDefaultType(proc.Name, proc.FileNr)), typeName);
         if (typeName.empty() || !VBModules().IsValid(proc.VBModuleNr)) continue;
         int32_t kind = static_cast<int32_t>(proc.ReturnRefKind), nr = proc.ReturnRefNr;
-        SetTypeRef(2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);
+        setTypeRef(2, proc.VBModuleNr, 2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);
         proc.ReturnRefKind = static_cast<TypeRefKind>(kind == 4 ? 0 : kind);
         proc.ReturnRefNr = nr;
     }
@@ -296,7 +341,8 @@ void Phase2::SetTypeRefs() {
             int32_t kind = 0, nr = 0;
             TextView::LowerInto(Trim(entry.Text), typeName);
             if (!typeName.empty())
-                SetTypeRef(2, record.VBModuleNr, typeName, kind, nr, versionOf(record.FileNr), true);
+                setTypeRef(2, record.VBModuleNr, 2, record.VBModuleNr, typeName, kind, nr,
+                           versionOf(record.FileNr), true);
             entry.TypeRefKind = kind;
             entry.TypeRefNr = nr;
         }
@@ -322,6 +368,21 @@ void Phase2::SetTypeRefs() {
     report(u"of controls");
     yield();
 
+    // A parameter of a library member (its procedure's only locals) sees at its procedure what it
+    // sees at the member's module, unless the procedure's own names take the type name's first
+    // word: its type parameters or a parameter of that name. So the members of a library class
+    // share the answers for the types of their parameters.
+    auto sharesModulePlace = [](int32_t procNr, std::u16string_view name) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (!VBModules()[proc.VBModuleNr].IsLibrary || !proc.TypeParams().empty()) return false;
+        const size_t end = name.find_first_of(u".( ");
+        const std::u16string_view first = name.substr(0, end);
+        for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr; ++p)
+            if (LocalIdents().IsValid(p) && CaseFold::EqualsNoCase(LocalIdents()[p].Name, first))
+                return false;
+        return true;
+    };
+
     // Identifiers: declared type, else the inferred or default one.
     auto identPass = [&](IdentTable& table, bool isLocal) {
         for (int32_t i = 1; i <= table.Count(); ++i) {
@@ -335,7 +396,11 @@ void Phase2::SetTypeRefs() {
             const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
             if (isLocal ? !Procs().IsValid(location) : !VBModules().IsValid(location)) continue;
             int32_t kind = ident.TypeRefKind, nr = ident.TypeRefNr;
-            SetTypeRef(isLocal ? 3 : 2, location, typeName, kind, nr, versionOf(ident.FileNr), true);
+            int32_t placeType = isLocal ? 3 : 2, placeNr = location;
+            if (isLocal && sharesModulePlace(location, typeName))
+                placeType = -2, placeNr = Procs()[location].VBModuleNr;
+            setTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr,
+                       versionOf(ident.FileNr), true);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
         }
