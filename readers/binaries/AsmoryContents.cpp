@@ -962,25 +962,61 @@ void AddNames(std::string_view text, NameSet& names) {
 
 namespace {
 
-// Whether a member's name is among the names (written in lower case).
-bool Named(const std::u16string& name, const NameSet& names) {
-    std::string lower = ToUtf8(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return names.contains(lower);
+// The name as the names hold it: in UTF-8, lower-cased in its ASCII letters, into the buffer.
+void LowerName(std::u16string_view name, std::string& out) {
+    out.resize(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0x80) {
+            out = ToUtf8(name);
+            for (char& b : out)
+                if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+            return;
+        }
+        out[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+}
+
+// The names of a declaration's text (in UTF-8 the words are those of AddNames).
+void AddTextNames(std::u16string_view text, NameSet& names, std::string& buffer) {
+    if (text.empty()) return;
+    buffer.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80) {
+            AddNames(ToUtf8(text), names);
+            return;
+        }
+        buffer[i] = static_cast<char>(text[i]);
+    }
+    AddNames(buffer, names);
 }
 
 // The names a read type's declarations write, with those of its nested types: its base type and
 // interfaces, the types of the fields and the results and parameters of the members whose names
 // are among the names (a member no text names leads nowhere; the parameters choose overloads).
+// The members are chosen by the names as they were before the type's texts add theirs; each text's
+// words are then added where it stands, as no word runs from one text into the next.
+void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std::string& buffer,
+                  std::vector<std::u16string_view>& texts) {
+    texts.assign({type.BaseType, type.Implements});
+    for (const AsmoryField& field : type.Fields) {
+        LowerName(field.Name, name);
+        if (names.contains(name)) texts.push_back(field.TypeName);
+    }
+    for (const AsmoryMember& member : type.Members) {
+        LowerName(member.Name, name);
+        if (!names.contains(name)) continue;
+        texts.push_back(member.ReturnType);
+        texts.push_back(member.Parameters);
+    }
+    for (const std::u16string_view text : texts) AddTextNames(text, names, buffer);
+    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names, name, buffer, texts);
+}
+
 void AddTypeNames(const AsmoryType& type, NameSet& names) {
-    std::u16string text = type.BaseType + u" " + type.Implements;
-    for (const AsmoryField& field : type.Fields)
-        if (Named(field.Name, names)) text += u" " + field.TypeName;
-    for (const AsmoryMember& member : type.Members)
-        if (Named(member.Name, names)) text += u" " + member.ReturnType + u" " + member.Parameters;
-    AddNames(ToUtf8(text), names);
-    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names);
+    std::string name, buffer;
+    std::vector<std::u16string_view> texts;
+    AddTypeNames(type, names, name, buffer, texts);
 }
 
 // A type's name as a project writes it: without the generic arity ("List`1"), lower-cased.
