@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
@@ -944,18 +946,39 @@ void AddNames(std::string_view text, NameSet& names) {
                 folded[c] = static_cast<char>(c - 'A' + 'a');
         return folded;
     }();
+    const auto fold = [](char c) { return kFolded[static_cast<unsigned char>(c)]; };
+    // A source file writes most of its words many times: a word met earlier in the text is in the
+    // names already. The place of the word met last of each hash (computed as the word is read)
+    // answers most words without hashing them again for the set; a short text goes without.
+    constexpr size_t kRecent = 4096, kRecentFrom = 2048;
+    struct Place {
+        uint32_t start = 0, length = 0;
+    };
+    std::vector<Place> recent(text.size() >= kRecentFrom ? kRecent : 0);
     std::string word;
     const size_t size = text.size();
     for (size_t i = 0; i < size;) {
-        if (!kFolded[static_cast<unsigned char>(text[i])]) {
+        if (!fold(text[i])) {
             ++i;
             continue;
         }
         const size_t start = i;
-        while (i < size && kFolded[static_cast<unsigned char>(text[i])]) ++i;
+        uint32_t hash = 2166136261u;
+        while (i < size && fold(text[i]))
+            hash = (hash ^ static_cast<unsigned char>(fold(text[i++]))) * 16777619u;
         if (text[start] >= '0' && text[start] <= '9') continue;
-        word.resize(i - start);
-        for (size_t k = start; k < i; ++k) word[k - start] = kFolded[static_cast<unsigned char>(text[k])];
+        const size_t length = i - start;
+        if (!recent.empty() && length <= UINT32_MAX && i <= UINT32_MAX) {
+            Place& place = recent[hash % kRecent];
+            if (place.length == length) {
+                size_t k = 0;
+                while (k < length && fold(text[place.start + k]) == fold(text[start + k])) ++k;
+                if (k == length) continue;
+            }
+            place = {static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+        }
+        word.resize(length);
+        for (size_t k = 0; k < length; ++k) word[k] = fold(text[start + k]);
         if (!names.contains(word)) names.insert(word);
     }
 }
