@@ -7,6 +7,7 @@
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
 #include <new>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,28 @@ std::u16string CurrentErrorText(std::string_view where) {
         const InternalError::Caught caught = InternalError::TranslateAndLog(where);
         return U16("Error #" + std::to_string(caught.Number) + ": ") + FromUtf8(caught.Description);
     }
+}
+
+// A library type writes the framework's types by their full names ("system.io.stream"), which mean
+// the same in every top-level library type of one namespace: the first word is the framework's
+// root namespace there, as no library type's own members or type parameters are named so. The
+// key of such a name at a library module's place (2, or -2 for its members' parameters): the
+// namespace, the version, whether a data type is required and the name; false for any other.
+bool RootedInNamespace(int32_t placeType, int32_t placeNr, std::u16string_view name, int32_t version,
+                       bool requireDataType, std::u16string& key) {
+    if ((placeType != 2 && placeType != -2) || !VBModules().IsValid(placeNr)) return false;
+    if (!name.starts_with(u"system.") && !name.starts_with(u"microsoft.")) return false;
+    const VBModuleRecord& module = VBModules()[placeNr];
+    if (!module.IsLibrary || !module.TypeParams.empty() || !VBModules().IsValid(module.Parent)) return false;
+    const ModuleKind parent = VBModules()[module.Parent].Kind;
+    if (parent != ModuleKind::Namespace && parent != ModuleKind::NetAssembly) return false;
+    key.clear();
+    key += static_cast<char16_t>(static_cast<uint32_t>(module.Parent) & 0xFFFF);
+    key += static_cast<char16_t>(static_cast<uint32_t>(module.Parent) >> 16);
+    key += static_cast<char16_t>(version);
+    key += requireDataType ? u'1' : u'0';
+    key += name;
+    return true;
 }
 
 }  // namespace
@@ -284,6 +307,9 @@ void Phase2::SetTypeRefs() {
         bool requireDataType = false;
     } place;
     std::unordered_map<std::u16string, Resolved> resolvedHere;
+    // The framework's names as the library's types write them, by namespace (RootedInNamespace).
+    std::unordered_map<std::u16string, Resolved> rootedInNamespace;
+    std::u16string rootedKey;
     // placeType and placeNr name the place whose answers are shared: the location itself, or the
     // module of a library member whose own scope cannot take the name (see sharesModulePlace).
     auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
@@ -294,12 +320,18 @@ void Phase2::SetTypeRefs() {
             return;
         }
         if (Types::IsValueType(name, static_cast<VBVersionCode>(version))) return;
-        if (place.type != placeType || place.nr != placeNr || place.version != version ||
-            place.requireDataType != requireDataType) {
-            place = {placeType, placeNr, version, requireDataType};
-            resolvedHere.clear();
+        std::unordered_map<std::u16string, Resolved>::iterator it;
+        bool isNew;
+        if (RootedInNamespace(placeType, placeNr, name, version, requireDataType, rootedKey)) {
+            std::tie(it, isNew) = rootedInNamespace.try_emplace(rootedKey);
+        } else {
+            if (place.type != placeType || place.nr != placeNr || place.version != version ||
+                place.requireDataType != requireDataType) {
+                place = {placeType, placeNr, version, requireDataType};
+                resolvedHere.clear();
+            }
+            std::tie(it, isNew) = resolvedHere.try_emplace(std::u16string(name));
         }
-        auto [it, isNew] = resolvedHere.try_emplace(std::u16string(name));
         Resolved& resolved = it->second;
         if (isNew) {
             const size_t errors = resolutionErrors_.size();
