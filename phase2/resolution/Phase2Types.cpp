@@ -406,11 +406,14 @@ void Phase2::SetTypeRefs() {
     // share the answers for the types of their parameters.
     auto sharesModulePlace = [](int32_t procNr, std::u16string_view name) {
         const ProcRecord& proc = Procs()[procNr];
-        if (!VBModules()[proc.VBModuleNr].IsLibrary || !proc.TypeParams().empty()) return false;
+        if (!VBModules().IsValid(proc.VBModuleNr) || !VBModules()[proc.VBModuleNr].IsLibrary ||
+            !proc.TypeParams().empty())
+            return false;
         const size_t end = name.find_first_of(u".( ");
         const std::u16string_view first = name.substr(0, end);
         for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr; ++p)
-            if (LocalIdents().IsValid(p) && CaseFold::EqualsNoCase(LocalIdents()[p].Name, first))
+            if (LocalIdents().IsValid(p) && LocalIdents()[p].ProcNr == procNr &&
+                CaseFold::EqualsNoCase(LocalIdents()[p].Name, first))
                 return false;
         return true;
     };
