@@ -236,11 +236,19 @@ void BuildDescendantLists() {
 }
 
 void SetOverloads2() {
-    // Same-named procedures of one .NET logical module: sorted by module and by name without
-    // regard to case, namesakes stand together, and no lowered copy of a name is made.
+    // Same-named procedures of one .NET logical module: ordered by module and by a hash of the
+    // name without regard to case, namesakes stand together among the few of their hash, and no
+    // lowered copy of a name is made nor a name compared while sorting (a library class brings
+    // hundreds of members, each compared with its neighbours).
     struct Entry {
         int32_t logModuleNr;
+        uint32_t nameHash;
         int32_t procNr;
+    };
+    const auto hashOf = [](std::u16string_view name) {
+        uint32_t hash = 2166136261u;
+        for (const char16_t c : name) hash = (hash ^ CaseFold::Lower(c)) * 16777619u;
+        return hash;
     };
     std::vector<Entry> entries;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
@@ -248,22 +256,21 @@ void SetOverloads2() {
         if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsNet) continue;
         if (proc.CustomEventPart != CustomEventPart::None || proc.Role == ProcRole::SharedConstructor)
             continue;
-        entries.push_back({proc.LogModuleNr, p});
+        entries.push_back({proc.LogModuleNr, hashOf(proc.Name), p});
     }
     const auto order = [](const Entry& a, const Entry& b) {
         if (a.logModuleNr != b.logModuleNr) return a.logModuleNr < b.logModuleNr;
-        const int byName = CaseFold::CompareNoCase(Procs()[a.procNr].Name, Procs()[b.procNr].Name);
-        return byName != 0 ? byName < 0 : a.procNr < b.procNr;
+        if (a.nameHash != b.nameHash) return a.nameHash < b.nameHash;
+        return a.procNr < b.procNr;
     };
     std::sort(entries.begin(), entries.end(), order);
     Yield();
     // Only flags are set, each from fields no step here changes: the order the namesakes are
     // met in does not matter.
     for (size_t start = 0, end = 0; start < entries.size(); start = end) {
-        const auto& first = Procs()[entries[start].procNr];
         for (end = start + 1;
              end < entries.size() && entries[end].logModuleNr == entries[start].logModuleNr &&
-             CaseFold::EqualsNoCase(Procs()[entries[end].procNr].Name, first.Name);
+             entries[end].nameHash == entries[start].nameHash;
              ++end) {
         }
         if (end - start <= 1) continue;
@@ -274,6 +281,7 @@ void SetOverloads2() {
                 const int32_t a = entries[k].procNr;
                 if (a == i || a == proc.PartnerNr || a == proc.PartialImplementorNr) continue;
                 auto& other = Procs()[a];
+                if (!CaseFold::EqualsNoCase(other.Name, proc.Name)) continue;
                 if (i != other.PartialImplementorNr && other.Role != ProcRole::SharedConstructor) {
                     proc.IsOverloaded = proc.HasNamesake = true;
                     other.IsOverloaded = other.HasNamesake = true;

@@ -129,11 +129,66 @@ void RemoveLocalIdent(int32_t localIdentNr) {
     table[localIdentNr] = std::move(cleared);
 }
 
-void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
+namespace {
+
+// One parameter's text as a procedure of a version whose parameters pass so by default declares
+// it; false when it declares no name.
+bool ReadParameter(std::u16string_view param, PassingMode byDefault, ParsedParameter& out) {
+    out.InOut = 0;
+    out.IsOptional = out.IsParamArray = false;
+    out.Passing = byDefault;
+    // Attributes, direction marks and keywords before the name, in any order.
+    for (bool more = true; more && !param.empty();) {
+        more = false;
+        if (param.front() == u'<') {
+            size_t close = param.find(u'>');
+            if (close == std::u16string_view::npos) break;
+            param = Trim(param.substr(close + 1), Blanks::SpaceTab);
+            more = true;
+        } else if (param.front() == u'[') {
+            // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
+            size_t close = param.find(u']');
+            if (close == std::u16string_view::npos) break;
+            auto words = Declarator::SplitTopLevel(Lower(param.substr(1, close - 1)));
+            bool marks = !words.empty();
+            int32_t bits = 0;
+            for (const auto& word : words) {
+                if (word == u"in")
+                    bits |= 1;
+                else if (word == u"out")
+                    bits |= 2;
+                else if (word != u"retval" && word != u"optional" && word != u"lcid" &&
+                         !StartsWithNoCase(word, u"defaultvalue("))
+                    marks = false;
+            }
+            if (!marks) break;
+            out.InOut |= bits;
+            param = Trim(param.substr(close + 1), Blanks::SpaceTab);
+            more = true;
+        } else if (TakeKeyword(param, u"Optional")) {
+            out.IsOptional = more = true;
+        } else if (TakeKeyword(param, u"ParamArray")) {
+            out.IsParamArray = more = true;
+        } else if (TakeKeyword(param, u"ByVal")) {
+            out.Passing = PassingMode::ByVal;
+            more = true;
+        } else if (TakeKeyword(param, u"ByRef")) {
+            out.Passing = PassingMode::ByRef;
+            more = true;
+        }
+    }
+    out.Parts = Declarator::Parse(param);
+    return !out.Parts.Name.empty();
+}
+
+// Reads each parameter of the first parenthesised group of the text in turn and hands it on.
+template <class Use>
+void ForEachParameter(std::u16string_view text, VBVersionCode version, bool isLambda, Use&& use) {
     const std::u16string_view list = Declarator::FirstGroup(text);
-    VBVersionCode version = ProcVersion(procNr);
-    PassingMode byDefault = IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
+    const PassingMode byDefault =
+        IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
     int32_t added = 0;
+    ParsedParameter parsed;
     // Each parameter is a view into the statement: every procedure header comes here, so the
     // parameters are taken one by one rather than collected first.
     for (size_t start = 0; start <= list.size();) {
@@ -143,58 +198,49 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
         start = end + 1;
         if (param.empty()) continue;
         if (!isLambda && added >= kMaxParams) break;
-        int32_t inOut = 0;
-        bool isOptional = false, isParamArray = false;
-        PassingMode passing = byDefault;
-        // Attributes, direction marks and keywords before the name, in any order.
-        for (bool more = true; more && !param.empty();) {
-            more = false;
-            if (param.front() == u'<') {
-                size_t close = param.find(u'>');
-                if (close == std::u16string_view::npos) break;
-                param = Trim(param.substr(close + 1), Blanks::SpaceTab);
-                more = true;
-            } else if (param.front() == u'[') {
-                // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
-                size_t close = param.find(u']');
-                if (close == std::u16string_view::npos) break;
-                auto words = Declarator::SplitTopLevel(Lower(param.substr(1, close - 1)));
-                bool marks = !words.empty();
-                int32_t bits = 0;
-                for (const auto& word : words) {
-                    if (word == u"in")
-                        bits |= 1;
-                    else if (word == u"out")
-                        bits |= 2;
-                    else if (word != u"retval" && word != u"optional" && word != u"lcid" &&
-                             !StartsWithNoCase(word, u"defaultvalue("))
-                        marks = false;
-                }
-                if (!marks) break;
-                inOut |= bits;
-                param = Trim(param.substr(close + 1), Blanks::SpaceTab);
-                more = true;
-            } else if (TakeKeyword(param, u"Optional")) {
-                isOptional = more = true;
-            } else if (TakeKeyword(param, u"ParamArray")) {
-                isParamArray = more = true;
-            } else if (TakeKeyword(param, u"ByVal")) {
-                passing = PassingMode::ByVal;
-                more = true;
-            } else if (TakeKeyword(param, u"ByRef")) {
-                passing = PassingMode::ByRef;
-                more = true;
-            }
-        }
-        Declarator::Parts d = Declarator::Parse(param);
-        if (d.Name.empty()) continue;
+        if (!ReadParameter(param, byDefault, parsed)) continue;
+        use(parsed, added == 0);
+        ++added;
+    }
+}
+
+template <class Text>
+void AddParameter(int32_t procNr, int32_t lineNr, bool first, bool isLambda, const ParsedParameter& parsed,
+                  Text&& name, Text&& typeChar, Text&& bounds, Text&& typeText, Text&& valueText) {
+    const int32_t nr =
+        AppendLocal(procNr, u"", std::forward<Text>(name), std::forward<Text>(typeChar),
+                    std::forward<Text>(bounds), std::forward<Text>(typeText), parsed.Passing, lineNr, first,
+                    parsed.IsOptional, parsed.IsParamArray, std::forward<Text>(valueText), isLambda);
+    LocalIdents()[nr].InOut = parsed.InOut;
+}
+
+}  // namespace
+
+void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
+    ForEachParameter(text, ProcVersion(procNr), isLambda, [&](ParsedParameter& parsed, bool first) {
         // Every procedure header's parameters come here: the parsed texts move into the record
         // rather than being copied again.
-        int32_t nr = AppendLocal(procNr, u"", std::move(d.Name), std::move(d.TypeChar), std::move(d.Bounds),
-                                 std::move(d.TypeText), passing, lineNr, added == 0, isOptional, isParamArray,
-                                 std::move(d.ValueText), isLambda);
-        LocalIdents()[nr].InOut = inOut;
-        ++added;
+        Declarator::Parts& d = parsed.Parts;
+        AddParameter(procNr, lineNr, first, isLambda, parsed, std::move(d.Name), std::move(d.TypeChar),
+                     std::move(d.Bounds), std::move(d.TypeText), std::move(d.ValueText));
+    });
+}
+
+std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version) {
+    std::vector<ParsedParameter> parameters;
+    ForEachParameter(text, version, false,
+                     [&](ParsedParameter& parsed, bool) { parameters.push_back(std::move(parsed)); });
+    return parameters;
+}
+
+void AddParameters(const std::vector<ParsedParameter>& parameters, int32_t procNr, int32_t lineNr) {
+    bool first = true;
+    for (const ParsedParameter& parsed : parameters) {
+        const Declarator::Parts& d = parsed.Parts;
+        AddParameter(procNr, lineNr, first, false, parsed, std::u16string_view(d.Name),
+                     std::u16string_view(d.TypeChar), std::u16string_view(d.Bounds),
+                     std::u16string_view(d.TypeText), std::u16string_view(d.ValueText));
+        first = false;
     }
 }
 

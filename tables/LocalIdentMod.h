@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "tables/Declarator.h"
 #include "tables/Tables.h"
 
 namespace codrovan::LocalIdentMod {
@@ -25,6 +27,18 @@ void MoveLocalIdent(int32_t source, int32_t destination);
 // default values); sets the procedure's parameter range and count (at most 255). With isLambda
 // the parameters join the procedure's local range and are marked as lambda parameters.
 void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda);
+// A parameter as its text declares it, before it joins a procedure.
+struct ParsedParameter {
+    Declarator::Parts Parts;
+    PassingMode Passing = PassingMode::None;
+    bool IsOptional = false, IsParamArray = false;
+    int32_t InOut = 0;
+};
+// The parameters ParseParameterList adds for the text to a procedure of the version, read once
+// for the procedures that declare the same list (the members of a library, many of one text).
+std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version);
+// Adds parameters so read to the procedure as ParseParameterList adds them.
+void AddParameters(const std::vector<ParsedParameter>& parameters, int32_t procNr, int32_t lineNr);
 // Parses a Dim, Const, Static or ReDim (not ReDim Preserve) statement inside a procedure and adds
 // its identifiers.
 void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr);

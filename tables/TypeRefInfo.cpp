@@ -119,6 +119,25 @@ TypeRefInfos TypeRefInfo::ListWidensTo() const {
     return list;
 }
 
+TypeRefInfos TypeRefInfo::ListWidensTo(WidensToMemo& memo) const {
+    TypeRefInfos list = ListWidensTo_Work();
+    std::u16string key;
+    for (int32_t i = 1; i <= list.Count(); ++i) {
+        const TypeRefInfo item = list.Item(i);
+        // Everything the one step reads of the item: its name, kind, number and version.
+        key = item.name_;
+        key += u'\0';
+        key += static_cast<char16_t>(static_cast<int32_t>(item.refType_));
+        key += static_cast<char16_t>(static_cast<int32_t>(item.vbVersion_));
+        key += static_cast<char16_t>(static_cast<uint32_t>(item.refNr_) & 0xFFFF);
+        key += static_cast<char16_t>(static_cast<uint32_t>(item.refNr_) >> 16);
+        auto [known, isNew] = memo.try_emplace(key);
+        if (isNew) known->second = item.ListWidensTo_Work();
+        list.Join(known->second);
+    }
+    return list;
+}
+
 const TypeRefInfo& TypeRefInfos::Item(int32_t index) const {
     if (index < 1 || index > Count()) throw VBError(9, "TypeRefInfos.Item", "Subscript out of range");
     return items_[static_cast<size_t>(index - 1)];

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -35,6 +36,11 @@ class TypeRefInfo {
     // The types this one widens to in one step, and all of them transitively.
     TypeRefInfos ListWidensTo_Work() const;
     TypeRefInfos ListWidensTo() const;
+    // The same for many types while the tables stay as they are: the one-step lists met are kept
+    // in the memo, as the types of a hierarchy share their bases' (each library class walks up to
+    // Object through the same few).
+    using WidensToMemo = std::unordered_map<std::u16string, TypeRefInfos>;
+    TypeRefInfos ListWidensTo(WidensToMemo& memo) const;
 
     WidensToEntry ToEntry() const { return WidensToEntry{name_, refNr_, refType_}; }
 

@@ -118,6 +118,8 @@ bool Phase1NETAssembly::ReadAssembly(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return false;
     fileNr_ = fileNr;
     chains_.clear();
+    parameterLists_.clear();
+    declarationKeywords_.clear();
     std::unique_ptr<AsmoryAssembly> assembly;
     try {
         assembly = services_.LoadFromFile(Files()[fileNr].Path);
@@ -285,7 +287,17 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
                                                                    : ProcRole::Constructor;
         // Every member read comes here: the declaration is made in one buffer, and its
         // parenthesized list is the text the parameters are parsed from.
-        std::u16string declaration = ProcModule::GetDeclarationKeywords(procNr);
+        const ProcRecord& made = Procs()[procNr];
+        std::u16string kind = made.Modifiers;
+        kind += u'|';
+        kind += static_cast<char16_t>(u'A' + static_cast<int>(made.PropertyKind));
+        kind += static_cast<char16_t>(u'A' + static_cast<int>(made.CustomEventPart));
+        kind += static_cast<char16_t>(u'A' + (made.IsEvent ? 1 : 0) + (made.IsOperator ? 2 : 0) +
+                                      (made.IsFunction ? 4 : 0) + (made.IsDeclare ? 8 : 0) +
+                                      (made.IsDllExport ? 16 : 0) + (made.IsDeclarations ? 32 : 0));
+        auto [keywords, newKind] = declarationKeywords_.try_emplace(std::move(kind));
+        if (newKind) keywords->second = ProcModule::GetDeclarationKeywords(procNr);
+        std::u16string declaration = keywords->second;
         declaration.reserve(declaration.size() + name.size() + member.Parameters.size() + 3 +
                             (info.returnsValue ? member.ReturnType.size() + 4 : 0));
         declaration += u' ';
@@ -299,9 +311,14 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
             declaration += member.ReturnType;
         }
         if (!member.Parameters.empty()) {
-            const std::u16string_view list =
-                std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2);
-            LocalIdentMod::ParseParameterList(list, procNr, 0, false);
+            auto [parameters, newList] = parameterLists_.try_emplace(member.Parameters);
+            if (newList) {
+                const std::u16string_view list =
+                    std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2);
+                parameters->second =
+                    LocalIdentMod::ReadParameterList(list, FileModule::GetVBVersion(fileNr_));
+            }
+            LocalIdentMod::AddParameters(parameters->second, procNr, 0);
             ProcRecord& parsed = Procs()[procNr];
             if (parsed.FirstParamNr > 0) parsed.ParamCount = parsed.LastParamNr - parsed.FirstParamNr + 1;
         }

@@ -14,6 +14,7 @@
 #include "phase1/Phase1.h"
 #include "readers/binaries/Asmory.h"
 #include "readers/binaries/LibraryPhase1Services.h"
+#include "tables/LocalIdentMod.h"
 
 namespace codrovan {
 
@@ -56,6 +57,11 @@ class Phase1NETAssembly : public Phase1 {
     size_t top_ = 0;
     // The last module of each namespace chain of this assembly, by its lower-cased dotted name.
     std::unordered_map<std::u16string, int32_t> chains_;
+    // What every member asks again of texts that many members share: the parameters of each
+    // parameter list read, and the keywords of each kind of declaration (by the procedure's
+    // modifier letters and kind), for this assembly's file.
+    std::unordered_map<std::u16string, std::vector<LocalIdentMod::ParsedParameter>> parameterLists_;
+    std::unordered_map<std::u16string, std::u16string> declarationKeywords_;
 };
 
 }  // namespace codrovan

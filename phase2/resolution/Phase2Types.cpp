@@ -7,6 +7,8 @@
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
 #include <new>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "phase1/ErrorMessage.h"
@@ -15,6 +17,7 @@
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/TypeInference.h"
+#include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -57,6 +60,28 @@ std::u16string CurrentErrorText(std::string_view where) {
         const InternalError::Caught caught = InternalError::TranslateAndLog(where);
         return U16("Error #" + std::to_string(caught.Number) + ": ") + FromUtf8(caught.Description);
     }
+}
+
+// A library type writes the framework's types by their full names ("system.io.stream"), which mean
+// the same in every top-level library type of one namespace: the first word is the framework's
+// root namespace there, as no library type's own members or type parameters are named so. The
+// key of such a name at a library module's place (2, or -2 for its members' parameters): the
+// namespace, the version, whether a data type is required and the name; false for any other.
+bool RootedInNamespace(int32_t placeType, int32_t placeNr, std::u16string_view name, int32_t version,
+                       bool requireDataType, std::u16string& key) {
+    if ((placeType != 2 && placeType != -2) || !VBModules().IsValid(placeNr)) return false;
+    if (!name.starts_with(u"system.") && !name.starts_with(u"microsoft.")) return false;
+    const VBModuleRecord& module = VBModules()[placeNr];
+    if (!module.IsLibrary || !module.TypeParams.empty() || !VBModules().IsValid(module.Parent)) return false;
+    const ModuleKind parent = VBModules()[module.Parent].Kind;
+    if (parent != ModuleKind::Namespace && parent != ModuleKind::NetAssembly) return false;
+    key.clear();
+    key += static_cast<char16_t>(static_cast<uint32_t>(module.Parent) & 0xFFFF);
+    key += static_cast<char16_t>(static_cast<uint32_t>(module.Parent) >> 16);
+    key += static_cast<char16_t>(version);
+    key += requireDataType ? u'1' : u'0';
+    key += name;
+    return true;
 }
 
 }  // namespace
@@ -268,6 +293,58 @@ void Phase2::SetTypeRefs() {
     // per record.
     std::u16string typeName;
 
+    // The names resolved at the place in hand. The pass writes none of the tables a place's scopes
+    // come from, so a name means the same at one place each time it is asked, and the members of a
+    // module (a library class's hundreds of members among them) ask for the same few types over
+    // and over; a failing name reports its error again, so the counts stay as they were.
+    struct Resolved {
+        int32_t kind;  // the reference's kind when the name set it, else -1
+        int32_t nr;
+        std::u16string error;  // the error the name met, empty when none
+    };
+    struct Place {
+        int32_t type = -1, nr = 0, version = 0;
+        bool requireDataType = false;
+    } place;
+    std::unordered_map<std::u16string, Resolved> resolvedHere;
+    // The framework's names as the library's types write them, by namespace (RootedInNamespace).
+    std::unordered_map<std::u16string, Resolved> rootedInNamespace;
+    std::u16string rootedKey;
+    // placeType and placeNr name the place whose answers are shared: the location itself, or the
+    // module of a library member whose own scope cannot take the name (see sharesModulePlace).
+    auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
+                          std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
+                          bool requireDataType) {
+        if (const int32_t generic = GenericObjectType(name); generic != 0) {
+            nr = generic;
+            return;
+        }
+        if (Types::IsValueType(name, static_cast<VBVersionCode>(version))) return;
+        std::unordered_map<std::u16string, Resolved>::iterator it;
+        bool isNew;
+        if (RootedInNamespace(placeType, placeNr, name, version, requireDataType, rootedKey)) {
+            std::tie(it, isNew) = rootedInNamespace.try_emplace(rootedKey);
+        } else {
+            if (place.type != placeType || place.nr != placeNr || place.version != version ||
+                place.requireDataType != requireDataType) {
+                place = {placeType, placeNr, version, requireDataType};
+                resolvedHere.clear();
+            }
+            std::tie(it, isNew) = resolvedHere.try_emplace(std::u16string(name));
+        }
+        Resolved& resolved = it->second;
+        if (isNew) {
+            const size_t errors = resolutionErrors_.size();
+            resolved.kind = -1;
+            resolved.nr = ResolveTypename(name, locationType, locationNr, resolved.kind, requireDataType);
+            if (resolutionErrors_.size() > errors) resolved.error = resolutionErrors_.back();
+        } else if (!resolved.error.empty()) {
+            resolutionErrors_.push_back(resolved.error);
+        }
+        if (resolved.kind != -1) kind = resolved.kind;
+        nr = resolved.nr;
+    };
+
     // Procedures: the return types of functions and properties without a type character.
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         ProcRecord& proc = Procs()[p];
@@ -281,7 +358,7 @@ void Phase2::SetTypeRefs() {
             TextView::LowerInto(Trim(DefType::GetDefaultType(proc.Name, proc.FileNr)), typeName);
         if (typeName.empty() || !VBModules().IsValid(proc.VBModuleNr)) continue;
         int32_t kind = static_cast<int32_t>(proc.ReturnRefKind), nr = proc.ReturnRefNr;
-        SetTypeRef(2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);
+        setTypeRef(2, proc.VBModuleNr, 2, proc.VBModuleNr, typeName, kind, nr, versionOf(proc.FileNr), true);
         proc.ReturnRefKind = static_cast<TypeRefKind>(kind == 4 ? 0 : kind);
         proc.ReturnRefNr = nr;
     }
@@ -296,7 +373,8 @@ void Phase2::SetTypeRefs() {
             int32_t kind = 0, nr = 0;
             TextView::LowerInto(Trim(entry.Text), typeName);
             if (!typeName.empty())
-                SetTypeRef(2, record.VBModuleNr, typeName, kind, nr, versionOf(record.FileNr), true);
+                setTypeRef(2, record.VBModuleNr, 2, record.VBModuleNr, typeName, kind, nr,
+                           versionOf(record.FileNr), true);
             entry.TypeRefKind = kind;
             entry.TypeRefNr = nr;
         }
@@ -322,6 +400,24 @@ void Phase2::SetTypeRefs() {
     report(u"of controls");
     yield();
 
+    // A parameter of a library member (its procedure's only locals) sees at its procedure what it
+    // sees at the member's module, unless the procedure's own names take the type name's first
+    // word: its type parameters or a parameter of that name. So the members of a library class
+    // share the answers for the types of their parameters.
+    auto sharesModulePlace = [](int32_t procNr, std::u16string_view name) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (!VBModules().IsValid(proc.VBModuleNr) || !VBModules()[proc.VBModuleNr].IsLibrary ||
+            !proc.TypeParams().empty())
+            return false;
+        const size_t end = name.find_first_of(u".( ");
+        const std::u16string_view first = name.substr(0, end);
+        for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr; ++p)
+            if (LocalIdents().IsValid(p) && LocalIdents()[p].ProcNr == procNr &&
+                CaseFold::EqualsNoCase(LocalIdents()[p].Name, first))
+                return false;
+        return true;
+    };
+
     // Identifiers: declared type, else the inferred or default one.
     auto identPass = [&](IdentTable& table, bool isLocal) {
         for (int32_t i = 1; i <= table.Count(); ++i) {
@@ -335,7 +431,11 @@ void Phase2::SetTypeRefs() {
             const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
             if (isLocal ? !Procs().IsValid(location) : !VBModules().IsValid(location)) continue;
             int32_t kind = ident.TypeRefKind, nr = ident.TypeRefNr;
-            SetTypeRef(isLocal ? 3 : 2, location, typeName, kind, nr, versionOf(ident.FileNr), true);
+            int32_t placeType = isLocal ? 3 : 2, placeNr = location;
+            if (isLocal && sharesModulePlace(location, typeName))
+                placeType = -2, placeNr = Procs()[location].VBModuleNr;
+            setTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr,
+                       versionOf(ident.FileNr), true);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
         }

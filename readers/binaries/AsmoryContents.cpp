@@ -4,9 +4,11 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
@@ -944,43 +946,100 @@ void AddNames(std::string_view text, NameSet& names) {
                 folded[c] = static_cast<char>(c - 'A' + 'a');
         return folded;
     }();
+    const auto fold = [](char c) { return kFolded[static_cast<unsigned char>(c)]; };
+    // A source file writes most of its words many times: a word met earlier in the text is in the
+    // names already. The place of the word met last of each hash (computed as the word is read)
+    // answers most words without hashing them again for the set; a short text goes without.
+    constexpr size_t kRecent = 4096, kRecentFrom = 2048;
+    struct Place {
+        uint32_t start = 0, length = 0;
+    };
+    std::vector<Place> recent(text.size() >= kRecentFrom ? kRecent : 0);
     std::string word;
     const size_t size = text.size();
     for (size_t i = 0; i < size;) {
-        if (!kFolded[static_cast<unsigned char>(text[i])]) {
+        if (!fold(text[i])) {
             ++i;
             continue;
         }
         const size_t start = i;
-        while (i < size && kFolded[static_cast<unsigned char>(text[i])]) ++i;
+        uint32_t hash = 2166136261u;
+        while (i < size && fold(text[i]))
+            hash = (hash ^ static_cast<unsigned char>(fold(text[i++]))) * 16777619u;
         if (text[start] >= '0' && text[start] <= '9') continue;
-        word.resize(i - start);
-        for (size_t k = start; k < i; ++k) word[k - start] = kFolded[static_cast<unsigned char>(text[k])];
+        const size_t length = i - start;
+        if (!recent.empty() && length <= UINT32_MAX && i <= UINT32_MAX) {
+            Place& place = recent[hash % kRecent];
+            if (place.length == length) {
+                size_t k = 0;
+                while (k < length && fold(text[place.start + k]) == fold(text[start + k])) ++k;
+                if (k == length) continue;
+            }
+            place = {static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+        }
+        word.resize(length);
+        for (size_t k = 0; k < length; ++k) word[k] = fold(text[start + k]);
         if (!names.contains(word)) names.insert(word);
     }
 }
 
 namespace {
 
-// Whether a member's name is among the names (written in lower case).
-bool Named(const std::u16string& name, const NameSet& names) {
-    std::string lower = ToUtf8(name);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return names.contains(lower);
+// The name as the names hold it: in UTF-8, lower-cased in its ASCII letters, into the buffer.
+void LowerName(std::u16string_view name, std::string& out) {
+    out.resize(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i];
+        if (c >= 0x80) {
+            out = ToUtf8(name);
+            for (char& b : out)
+                if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+            return;
+        }
+        out[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+    }
+}
+
+// The names of a declaration's text (in UTF-8 the words are those of AddNames).
+void AddTextNames(std::u16string_view text, NameSet& names, std::string& buffer) {
+    if (text.empty()) return;
+    buffer.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] >= 0x80) {
+            AddNames(ToUtf8(text), names);
+            return;
+        }
+        buffer[i] = static_cast<char>(text[i]);
+    }
+    AddNames(buffer, names);
 }
 
 // The names a read type's declarations write, with those of its nested types: its base type and
 // interfaces, the types of the fields and the results and parameters of the members whose names
 // are among the names (a member no text names leads nowhere; the parameters choose overloads).
+// The members are chosen by the names as they were before the type's texts add theirs; each text's
+// words are then added where it stands, as no word runs from one text into the next.
+void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std::string& buffer,
+                  std::vector<std::u16string_view>& texts) {
+    texts.assign({type.BaseType, type.Implements});
+    for (const AsmoryField& field : type.Fields) {
+        LowerName(field.Name, name);
+        if (names.contains(name)) texts.push_back(field.TypeName);
+    }
+    for (const AsmoryMember& member : type.Members) {
+        LowerName(member.Name, name);
+        if (!names.contains(name)) continue;
+        texts.push_back(member.ReturnType);
+        texts.push_back(member.Parameters);
+    }
+    for (const std::u16string_view text : texts) AddTextNames(text, names, buffer);
+    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names, name, buffer, texts);
+}
+
 void AddTypeNames(const AsmoryType& type, NameSet& names) {
-    std::u16string text = type.BaseType + u" " + type.Implements;
-    for (const AsmoryField& field : type.Fields)
-        if (Named(field.Name, names)) text += u" " + field.TypeName;
-    for (const AsmoryMember& member : type.Members)
-        if (Named(member.Name, names)) text += u" " + member.ReturnType + u" " + member.Parameters;
-    AddNames(ToUtf8(text), names);
-    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names);
+    std::string name, buffer;
+    std::vector<std::u16string_view> texts;
+    AddTypeNames(type, names, name, buffer, texts);
 }
 
 // A type's name as a project writes it: without the generic arity ("List`1"), lower-cased.

@@ -266,6 +266,36 @@ TEST_F(ViewsTwoTest, StoreWidensToListsKeepsEachNameOnce) {
     EXPECT_EQ(LogModules()[lcircle].WidensTo[1].RefNr, lshape);
 }
 
+// The lists stored for many modules share the one-step lists of their common bases: each must
+// be what its own walk gives, the cycle's too.
+TEST_F(ViewsTwoTest, StoreWidensToListsEqualsEachModulesOwnWalk) {
+    const int32_t root = NetClass(u"Root");
+    const int32_t middle = NetClass(u"Middle");
+    const int32_t left = NetClass(u"Left");
+    const int32_t right = NetClass(u"Right");
+    const int32_t face = tb_.Module(u"IFace", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t a = NetClass(u"A");
+    const int32_t b = NetClass(u"B");
+    tb_.BuildLogModules();
+    tb_.Inherit(tb_.LogOf(middle), tb_.LogOf(root));
+    tb_.Inherit(tb_.LogOf(left), tb_.LogOf(middle));
+    tb_.Inherit(tb_.LogOf(right), tb_.LogOf(middle));
+    LogModules()[tb_.LogOf(middle)].ImplementsNames = {u"IFace"};
+    LogModules()[tb_.LogOf(middle)].ImplementsModules = {tb_.LogOf(face)};
+    LogModules()[tb_.LogOf(a)].InheritedInterfaces = {tb_.LogOf(b)};
+    LogModules()[tb_.LogOf(b)].InheritedInterfaces = {tb_.LogOf(a)};
+    std::vector<std::vector<std::u16string>> expected;
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
+        expected.push_back(Names(LogModInfo(nr).TypeRefInfo().ListWidensTo()));
+    modLogModule::StoreWidensToLists();
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) {
+        std::vector<std::u16string> names;
+        for (const WidensToEntry& entry : LogModules()[nr].WidensTo) names.push_back(entry.TypeName);
+        EXPECT_EQ(names, expected[static_cast<size_t>(nr) - 1]) << nr;
+    }
+    EXPECT_EQ(LogModules()[tb_.LogOf(left)].WidensTo.size(), 3u);  // Middle, IFace, Root
+}
+
 // Inside a scope the implementors come from one walk over the modules, the same modules in the
 // same order as the walk per question.
 TEST_F(ViewsTwoTest, ImplementorsFromOneWalkInAScope) {

@@ -447,19 +447,46 @@ TEST_F(Phase2WordLookUpTest, TypePassAnswersAsPlacesSetUpAnew) {
     t.Name(u"cell", b, kModuleMember, 2, cellB);
     const int32_t procA = t.AddProc(u"RunA", a);
     const int32_t procB = t.AddProc(u"RunB", b);
+    // Members of a library module, whose parameters share the module's answers unless a
+    // parameter takes the type name's first word.
+    const int32_t lib = t.AddModule(u"Lib", fileB);
+    VBModules()[t.VBModuleOf(lib)].IsLibrary = true;
+    const int32_t cellL = t.AddModule(u"Cell", fileB, lib);
+    t.Name(u"cell", lib, kModuleMember, 2, cellL);
+    const int32_t openL = t.AddProc(u"Open", lib);
+    const int32_t closeL = t.AddProc(u"Close", lib);
+    const int32_t flushL = t.AddProc(u"Flush", lib);
     struct Case {
         int32_t module;  // the module of a module-level name, else 0
         int32_t proc;    // the procedure of a local
         std::u16string_view type;
-        int32_t nr;  // the class it names
+        int32_t nr;                           // the class it names
+        const char16_t* parameter = nullptr;  // the name of a parameter, else a local "v"
     };
-    const Case cases[] = {{a, 0, u"Cell", cellA},     {a, 0, u"Cell", cellA},     {b, 0, u"Cell", cellB},
-                          {a, 0, u"Nowhere", 0},      {b, 0, u"Cell", cellB},     {b, 0, u"Cell()", cellB},
-                          {0, procA, u"Cell", cellA}, {0, procA, u"Cell", cellA}, {0, procB, u"Cell", cellB},
-                          {0, procA, u"Cell", cellA}, {0, procB, u"Nowhere", 0},  {0, procB, u"Cell", cellB}};
+    const Case cases[] = {{a, 0, u"Cell", cellA},
+                          {a, 0, u"Cell", cellA},
+                          {b, 0, u"Cell", cellB},
+                          {a, 0, u"Nowhere", 0},
+                          {b, 0, u"Cell", cellB},
+                          {b, 0, u"Cell()", cellB},
+                          {0, procA, u"Cell", cellA},
+                          {0, procA, u"Cell", cellA},
+                          {0, procB, u"Cell", cellB},
+                          {0, procA, u"Cell", cellA},
+                          {0, procB, u"Nowhere", 0},
+                          {0, procB, u"Cell", cellB},
+                          {0, openL, u"Cell", cellL, u"v"},
+                          {0, closeL, u"Cell", cellL, u"w"},
+                          {0, flushL, u"Cell", cellL, u"z"},
+                          {0, closeL, u"Nowhere", 0, u"x"},
+                          {0, openL, u"Cell()", cellL, u"cell"},
+                          {lib, 0, u"Cell", cellL},
+                          {0, closeL, u"Cell()", cellL, u"y"}};
     std::vector<int32_t> numbers;
     for (const Case& c : cases) {
-        const int32_t nr = c.module != 0 ? t.AddIdent(u"v", c.module, 2) : t.AddLocal(c.proc, u"v", 2);
+        const int32_t nr = c.module != 0 ? t.AddIdent(u"v", c.module, 2)
+                           : c.parameter ? t.AddLocal(c.proc, c.parameter, 2, PassingMode::ByVal)
+                                         : t.AddLocal(c.proc, u"v", 2);
         (c.module != 0 ? Idents()[nr] : LocalIdents()[nr]).TypeName = std::u16string(c.type);
         numbers.push_back(nr);
     }
