@@ -1,6 +1,6 @@
 // libFuzzer target: arbitrary bytes as a ".std" file. The standard is loaded (without warnings),
 // prepared and asked about a few names; then it is exported and loaded again, which must give the
-// same records and switches whenever its keys are ANSI text.
+// same records and switches whenever its keys are ANSI text (and the defaults when it has none).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,6 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     standard.Save(exported, true);
     Standards again;
     again.Load(exported, true, false);
+    // A standard without records is stored as none, and a "Rec" section without values loads the
+    // defaults: what a file of damaged records only, or a standard whose records were all deleted,
+    // comes back as.
+    if (standard.RecordCount() == 0) {
+        if (again.RecordCount() != Standards().RecordCount()) std::abort();
+        return 0;
+    }
     if (!ansi) return 0;
     bool same = again.RecordCount() == standard.RecordCount() && again.Switches == standard.Switches;
     for (int32_t nr = 1; same && nr <= standard.RecordCount(); ++nr) {
