@@ -10,6 +10,7 @@
 #include "driver/AnalysisSetup.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
+#include "phase2/resolution/NameLookUp.h"
 #include "platform/CaseFold.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
@@ -245,18 +246,13 @@ void SetOverloads2() {
         uint32_t nameHash;
         int32_t procNr;
     };
-    const auto hashOf = [](std::u16string_view name) {
-        uint32_t hash = 2166136261u;
-        for (const char16_t c : name) hash = (hash ^ CaseFold::Lower(c)) * 16777619u;
-        return hash;
-    };
     std::vector<Entry> entries;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const auto& proc = Procs()[p];
         if (!LogModules().IsValid(proc.LogModuleNr) || !LogModules()[proc.LogModuleNr].IsNet) continue;
         if (proc.CustomEventPart != CustomEventPart::None || proc.Role == ProcRole::SharedConstructor)
             continue;
-        entries.push_back({proc.LogModuleNr, hashOf(proc.Name), p});
+        entries.push_back({proc.LogModuleNr, NameLookUp::HashName(proc.Name), p});
     }
     const auto order = [](const Entry& a, const Entry& b) {
         if (a.logModuleNr != b.logModuleNr) return a.logModuleNr < b.logModuleNr;
