@@ -20,14 +20,18 @@ TEST(YieldPacer, RunsTheEventsOncePerInterval) {
     EXPECT_EQ(due, (std::vector<bool>{true, false, false, true, false, false, true, true, false}));
 }
 
-// The coarse clock is the steady clock read at a lower resolution: its readings never go back, and
-// they lie within a tick or two of the full clock's.
+// The coarse clock is the steady clock read at the last tick: its readings never go back and never
+// pass a full reading made after them. A pacer on it runs the events at its first yield and, within
+// an interval of an hour, not at the next.
 TEST(YieldPacer, CoarseClockIsTheSteadyClock) {
     const auto first = YieldPacer::CoarseNow();
-    const auto steady = steady_clock::now();
     const auto second = YieldPacer::CoarseNow();
+    const auto steady = steady_clock::now();
     EXPECT_LE(first, second);
-    EXPECT_LT(std::chrono::abs(steady - second), std::chrono::seconds(1));
+    EXPECT_LE(second, steady);
+    YieldPacer pacer(std::chrono::hours(1));
+    EXPECT_TRUE(pacer.Due());
+    EXPECT_FALSE(pacer.Due());
 }
 
 }  // namespace
