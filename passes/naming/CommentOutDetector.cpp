@@ -714,11 +714,57 @@ bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
     return !slots_.empty() && slots_[Place(line, Hash(line))].text != nullptr;
 }
 
+void CommentOutDetector::Answers::Clear() {
+    texts_.Clear();
+    std::vector<Slot>().swap(slots_);
+    used_ = 0;
+}
+
+size_t CommentOutDetector::Answers::Place(std::u16string_view text, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.text == nullptr ||
+            (slot.hash == hash && slot.length == text.size() &&
+             std::memcmp(slot.text, text.data(), text.size() * sizeof(char16_t)) == 0))
+            return i;
+    }
+}
+
+const CommentOutDetector::Classification* CommentOutDetector::Answers::Find(std::u16string_view text) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Place(text, LineSet::Hash(text))];
+    return slot.text != nullptr ? &slot.answer : nullptr;
+}
+
+void CommentOutDetector::Answers::Add(std::u16string_view text, Classification answer) {
+    if (used_ >= kMost) return;
+    if ((used_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.text == nullptr) continue;
+            size_t i = slot.hash & mask;
+            while (slots_[i].text != nullptr) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    const uint32_t hash = LineSet::Hash(text);
+    Slot& slot = slots_[Place(text, hash)];
+    if (slot.text != nullptr) return;
+    // The arena's copy is never null, an empty text's included: the pointer marks the slot used.
+    slot = Slot{texts_.Keep(text).data(), static_cast<uint32_t>(text.size()), hash, answer};
+    ++used_;
+}
+
 void CommentOutDetector::Initialize() {
     // Four blanks as the bytes of four code units.
     static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
     released_ = false;
+    classified_.Clear();
+    classifiedVersion_.reset();
     // The units of each compact text are read once, here: they are widened into one buffer for
     // all files instead of into a wide copy of each file's own.
     std::u16string widened;
@@ -806,6 +852,8 @@ void CommentOutDetector::Initialize() {
 void CommentOutDetector::ReleaseLines() {
     knownLines_.Release();
     released_ = true;
+    classified_.Clear();
+    classifiedVersion_.reset();
 }
 
 void CommentOutDetector::InitializeFile(int32_t fileNr) {
@@ -822,6 +870,12 @@ void CommentOutDetector::InitializeFile(int32_t fileNr) {
         endChars_[u'>'] = true;
     }
     if (version_ <= VBVersionCode::VB2005) endChars_[u'?'] = true;
+    // The characters above follow from the version alone (and from the type characters, fixed
+    // since Initialize): the answers kept hold for every file of the same version.
+    if (classifiedVersion_ != version_) {
+        classified_.Clear();
+        classifiedVersion_ = version_;
+    }
     example_ = Example::None;
     FindPlaceholders();
 }
@@ -840,6 +894,17 @@ std::u16string_view CommentOutDetector::CodeOf(std::u16string_view text) {
 CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
     // Without the code lines a comment that repeats one would read as no code.
     if (released_) throw InternalFault("CommentOutDetector.Classify", "the code lines were released");
+    // A long comment is seldom met twice: it is not kept.
+    constexpr size_t kLongestKept = 256;
+    if (!classifiedVersion_ || !placeholders_.empty() || text.size() > kLongestKept)
+        return ClassifyAnew(text);
+    if (const Classification* kept = classified_.Find(text)) return *kept;
+    const Classification answer = ClassifyAnew(text);
+    classified_.Add(text, answer);
+    return answer;
+}
+
+CommentOutDetector::Classification CommentOutDetector::ClassifyAnew(std::u16string_view text) const {
     text = CodeOf(text);
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
