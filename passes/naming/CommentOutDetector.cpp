@@ -8,6 +8,7 @@
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/Types.h"
@@ -577,9 +578,19 @@ std::u16string_view CommentBody(std::u16string_view text) {
 
 // The line that opens or closes a block of code shown in documentation.
 bool IsFence(std::u16string_view body) {
-    return body.starts_with(u"```") || body.starts_with(u"~~~") ||
-           TextView::StartsWithNoCase(body, u"<pre") || TextView::StartsWithNoCase(body, u"</pre") ||
-           TextView::StartsWithNoCase(body, u"<code") || TextView::StartsWithNoCase(body, u"</code");
+    // Every comment line is asked: a fence opens with one of three units.
+    if (body.empty()) return false;
+    switch (body.front()) {
+        case u'`':
+            return body.starts_with(u"```");
+        case u'~':
+            return body.starts_with(u"~~~");
+        case u'<':
+            return TextView::StartsWithNoCase(body, u"<pre") || TextView::StartsWithNoCase(body, u"</pre") ||
+                   TextView::StartsWithNoCase(body, u"<code") || TextView::StartsWithNoCase(body, u"</code");
+        default:
+            return false;
+    }
 }
 
 // A fence that closes on its own line: "<code>Foo(1)</code>".
@@ -605,6 +616,10 @@ bool IsRuler(std::u16string_view body) {
 
 // The tag or heading of a usage example: "@example", "Example:", "For example:", "Usage:".
 bool IsExampleHeading(std::u16string_view body) {
+    // Every comment line is asked: a heading ends with a colon or opens with one of three units.
+    if (body.empty()) return false;
+    const char16_t lead = CaseFold::Lower(body.front());
+    if (body.back() != u':' && lead != u'e' && lead != u'u' && lead != u'@') return false;
     for (std::u16string_view word : {u"example:"sv, u"examples:"sv, u"usage:"sv})
         if (TextView::StartsWithNoCase(body, word) || TextView::EndsWithNoCase(body, word)) return true;
     return TextView::StartsWithNoCase(body, u"@example");
@@ -1097,12 +1112,19 @@ void CommentOutDetector::FindPlaceholders() {
     const std::u16string_view code = CodePart(file, file.Contents.WideInto(scratch));
     // "'Name = 12" on a line of its own: a name noted twice or more at numbers is no code.
     std::vector<std::u16string_view> names;
-    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''); at != std::u16string_view::npos;
-         at = UnitSearch::FindUnit(code, at + 1, u'\'')) {
+    // Only the first apostrophe of a line can open it (the blanks before any later one follow
+    // that apostrophe): the search goes on at the next line, or after the end of a name's line.
+    auto nextLine = [&code](size_t from) {
+        const size_t newline = UnitSearch::FindUnit(code, from, u'\n');
+        return newline == std::u16string_view::npos ? newline
+                                                    : UnitSearch::FindUnit(code, newline + 1, u'\'');
+    };
+    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''), next; at != std::u16string_view::npos; at = next) {
+        next = nextLine(at);
         size_t start = at;
         while (start > 0 && (code[start - 1] == u' ' || code[start - 1] == u'\t')) --start;
         if (start > 0 && code[start - 1] != u'\n') continue;
-        size_t end = code.find(u'\r', at);
+        size_t end = UnitSearch::FindUnit(code, at, u'\r');
         if (end == std::u16string_view::npos) end = code.size();
         const std::u16string_view body = CommentBody(code.substr(at, end - at));
         const size_t equals = body.find(u" = ");
@@ -1117,7 +1139,7 @@ void CommentOutDetector::FindPlaceholders() {
         } else {
             names.push_back(name);
         }
-        at = end;
+        next = UnitSearch::FindUnit(code, end + 1, u'\'');
     }
 }
 
