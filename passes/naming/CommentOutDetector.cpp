@@ -1127,7 +1127,15 @@ void CommentOutDetector::FindPlaceholders() {
         size_t end = UnitSearch::FindUnit(code, at, u'\r');
         if (end == std::u16string_view::npos) end = code.size();
         const std::u16string_view body = CommentBody(code.substr(at, end - at));
-        const size_t equals = body.find(u" = ");
+        // The first " = ": the first "=" with a blank on either side, sought a unit at a time
+        // only where an "=" stands.
+        size_t equals = std::u16string_view::npos;
+        for (size_t sign = UnitSearch::FindUnit(body, 1, u'='); sign != std::u16string_view::npos;
+             sign = UnitSearch::FindUnit(body, sign + 1, u'='))
+            if (sign + 1 < body.size() && body[sign - 1] == u' ' && body[sign + 1] == u' ') {
+                equals = sign - 1;
+                break;
+            }
         if (equals == std::u16string_view::npos || equals == 0 || equals + 3 >= body.size() ||
             !TextView::IsDigit(body[equals + 3]))
             continue;
