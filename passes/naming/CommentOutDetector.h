@@ -150,7 +150,7 @@ class CommentOutDetector final : public CommentOut {
         void Add(std::u16string_view text, Classification answer);
 
       private:
-        static constexpr size_t kMost = size_t{1} << 16;
+        static constexpr size_t kMost = size_t{1} << 15;
         struct Slot {
             const char16_t* text = nullptr;
             uint32_t length = 0;
