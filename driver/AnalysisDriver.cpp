@@ -488,13 +488,11 @@ void RunPhase1(QuilGauge* gauge) {
                 Yield();
             }))
             return;
-        if (!run(u"in SetImports", [] {
+        // The Imports resolve against that table and it serves the Inherits too: SetImports
+        // writes only the imports' targets, from which no entry of the table comes, so a build
+        // after it entered the same names again.
+        if (!run(u"in SetImports", [&] {
                 SetImports();
-                Yield();
-            }))
-            return;
-        if (!run(u"in SetPhase2LookUp #2", [&] {
-                services.SetPhase2LookUp(false);
                 add(1);
                 Yield();
             }))

@@ -207,7 +207,8 @@ TEST(FillRoomTest, TheNextBuildStartsWithTheRoomTheLastGrewTo) {
 }
 
 // The builds of a real analysis through the program's assembly: one final build for classic
-// projects, three for VB.NET ones with the last final; the table answers the analysed names.
+// projects, two for VB.NET ones (the first for the Imports and the Inherits, the last final); the
+// table answers the analysed names.
 class FillWiringTest : public ::testing::Test {
   protected:
     // Each test analyses in a fresh context of its own.
@@ -247,9 +248,9 @@ TEST_F(FillWiringTest, ClassicProjectOneFinalBuild) {
     for (const LogModuleRecord& log : LogModules()) EXPECT_TRUE(log.DataSize.IsComputed) << ToUtf8(log.Name);
 }
 
-TEST_F(FillWiringTest, NetProjectThreeBuildsTheLastFinal) {
+TEST_F(FillWiringTest, NetProjectTwoBuildsTheLastFinal) {
     Analyze(CODROVAN_SOURCE_ROOT "/driver/tests/fixtures/wiring/Forms/Forms.vbproj");
-    EXPECT_EQ(builds, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(builds, (std::vector<bool>{false, true}));
     const int32_t main = Proc(u"Main");
     ASSERT_NE(main, 0);
     EXPECT_EQ(At(u"main", 6, Procs()[main].LogModuleNr), (std::vector<Entry>{{main, 1}}));

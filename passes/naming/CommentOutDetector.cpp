@@ -8,6 +8,7 @@
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
+#include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/Types.h"
@@ -577,9 +578,19 @@ std::u16string_view CommentBody(std::u16string_view text) {
 
 // The line that opens or closes a block of code shown in documentation.
 bool IsFence(std::u16string_view body) {
-    return body.starts_with(u"```") || body.starts_with(u"~~~") ||
-           TextView::StartsWithNoCase(body, u"<pre") || TextView::StartsWithNoCase(body, u"</pre") ||
-           TextView::StartsWithNoCase(body, u"<code") || TextView::StartsWithNoCase(body, u"</code");
+    // Every comment line is asked: a fence opens with one of three units.
+    if (body.empty()) return false;
+    switch (body.front()) {
+        case u'`':
+            return body.starts_with(u"```");
+        case u'~':
+            return body.starts_with(u"~~~");
+        case u'<':
+            return TextView::StartsWithNoCase(body, u"<pre") || TextView::StartsWithNoCase(body, u"</pre") ||
+                   TextView::StartsWithNoCase(body, u"<code") || TextView::StartsWithNoCase(body, u"</code");
+        default:
+            return false;
+    }
 }
 
 // A fence that closes on its own line: "<code>Foo(1)</code>".
@@ -605,6 +616,10 @@ bool IsRuler(std::u16string_view body) {
 
 // The tag or heading of a usage example: "@example", "Example:", "For example:", "Usage:".
 bool IsExampleHeading(std::u16string_view body) {
+    // Every comment line is asked: a heading ends with a colon or opens with one of three units.
+    if (body.empty()) return false;
+    const char16_t lead = CaseFold::Lower(body.front());
+    if (body.back() != u':' && lead != u'e' && lead != u'u' && lead != u'@') return false;
     for (std::u16string_view word : {u"example:"sv, u"examples:"sv, u"usage:"sv})
         if (TextView::StartsWithNoCase(body, word) || TextView::EndsWithNoCase(body, word)) return true;
     return TextView::StartsWithNoCase(body, u"@example");
@@ -714,11 +729,57 @@ bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
     return !slots_.empty() && slots_[Place(line, Hash(line))].text != nullptr;
 }
 
+void CommentOutDetector::Answers::Clear() {
+    texts_.Clear();
+    std::vector<Slot>().swap(slots_);
+    used_ = 0;
+}
+
+size_t CommentOutDetector::Answers::Place(std::u16string_view text, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.text == nullptr ||
+            (slot.hash == hash && slot.length == text.size() &&
+             std::memcmp(slot.text, text.data(), text.size() * sizeof(char16_t)) == 0))
+            return i;
+    }
+}
+
+const CommentOutDetector::Classification* CommentOutDetector::Answers::Find(std::u16string_view text) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Place(text, LineSet::Hash(text))];
+    return slot.text != nullptr ? &slot.answer : nullptr;
+}
+
+void CommentOutDetector::Answers::Add(std::u16string_view text, Classification answer) {
+    if (used_ >= kMost) return;
+    if ((used_ + 1) * 2 > slots_.size()) {
+        std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
+        old.swap(slots_);
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.text == nullptr) continue;
+            size_t i = slot.hash & mask;
+            while (slots_[i].text != nullptr) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+    const uint32_t hash = LineSet::Hash(text);
+    Slot& slot = slots_[Place(text, hash)];
+    if (slot.text != nullptr) return;
+    // The arena's copy is never null, an empty text's included: the pointer marks the slot used.
+    slot = Slot{texts_.Keep(text).data(), static_cast<uint32_t>(text.size()), hash, answer};
+    ++used_;
+}
+
 void CommentOutDetector::Initialize() {
     // Four blanks as the bytes of four code units.
     static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
     knownLines_.Clear();
     released_ = false;
+    classified_.Clear();
+    classifiedVersion_.reset();
     // The units of each compact text are read once, here: they are widened into one buffer for
     // all files instead of into a wide copy of each file's own.
     std::u16string widened;
@@ -806,6 +867,8 @@ void CommentOutDetector::Initialize() {
 void CommentOutDetector::ReleaseLines() {
     knownLines_.Release();
     released_ = true;
+    classified_.Clear();
+    classifiedVersion_.reset();
 }
 
 void CommentOutDetector::InitializeFile(int32_t fileNr) {
@@ -822,6 +885,12 @@ void CommentOutDetector::InitializeFile(int32_t fileNr) {
         endChars_[u'>'] = true;
     }
     if (version_ <= VBVersionCode::VB2005) endChars_[u'?'] = true;
+    // The characters above follow from the version alone (and from the type characters, fixed
+    // since Initialize): the answers kept hold for every file of the same version.
+    if (classifiedVersion_ != version_) {
+        classified_.Clear();
+        classifiedVersion_ = version_;
+    }
     example_ = Example::None;
     FindPlaceholders();
 }
@@ -840,6 +909,17 @@ std::u16string_view CommentOutDetector::CodeOf(std::u16string_view text) {
 CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
     // Without the code lines a comment that repeats one would read as no code.
     if (released_) throw InternalFault("CommentOutDetector.Classify", "the code lines were released");
+    // A long comment is seldom met twice: it is not kept.
+    constexpr size_t kLongestKept = 256;
+    if (!classifiedVersion_ || !placeholders_.empty() || text.size() > kLongestKept)
+        return ClassifyAnew(text);
+    if (const Classification* kept = classified_.Find(text)) return *kept;
+    const Classification answer = ClassifyAnew(text);
+    classified_.Add(text, answer);
+    return answer;
+}
+
+CommentOutDetector::Classification CommentOutDetector::ClassifyAnew(std::u16string_view text) const {
     text = CodeOf(text);
     if (text.empty()) return Classification::Empty;
     if (knownLines_.Contains(text)) return Classification::Code;
@@ -1032,15 +1112,30 @@ void CommentOutDetector::FindPlaceholders() {
     const std::u16string_view code = CodePart(file, file.Contents.WideInto(scratch));
     // "'Name = 12" on a line of its own: a name noted twice or more at numbers is no code.
     std::vector<std::u16string_view> names;
-    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''); at != std::u16string_view::npos;
-         at = UnitSearch::FindUnit(code, at + 1, u'\'')) {
+    // Only the first apostrophe of a line can open it (the blanks before any later one follow
+    // that apostrophe): the search goes on at the next line, or after the end of a name's line.
+    auto nextLine = [&code](size_t from) {
+        const size_t newline = UnitSearch::FindUnit(code, from, u'\n');
+        return newline == std::u16string_view::npos ? newline
+                                                    : UnitSearch::FindUnit(code, newline + 1, u'\'');
+    };
+    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''), next; at != std::u16string_view::npos; at = next) {
+        next = nextLine(at);
         size_t start = at;
         while (start > 0 && (code[start - 1] == u' ' || code[start - 1] == u'\t')) --start;
         if (start > 0 && code[start - 1] != u'\n') continue;
-        size_t end = code.find(u'\r', at);
+        size_t end = UnitSearch::FindUnit(code, at, u'\r');
         if (end == std::u16string_view::npos) end = code.size();
         const std::u16string_view body = CommentBody(code.substr(at, end - at));
-        const size_t equals = body.find(u" = ");
+        // The first " = ": the first "=" with a blank on either side, sought a unit at a time
+        // only where an "=" stands.
+        size_t equals = std::u16string_view::npos;
+        for (size_t sign = UnitSearch::FindUnit(body, 1, u'='); sign != std::u16string_view::npos;
+             sign = UnitSearch::FindUnit(body, sign + 1, u'='))
+            if (sign + 1 < body.size() && body[sign - 1] == u' ' && body[sign + 1] == u' ') {
+                equals = sign - 1;
+                break;
+            }
         if (equals == std::u16string_view::npos || equals == 0 || equals + 3 >= body.size() ||
             !TextView::IsDigit(body[equals + 3]))
             continue;
@@ -1052,7 +1147,7 @@ void CommentOutDetector::FindPlaceholders() {
         } else {
             names.push_back(name);
         }
-        at = end;
+        next = UnitSearch::FindUnit(code, end + 1, u'\'');
     }
 }
 

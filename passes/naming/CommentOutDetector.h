@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -71,6 +72,8 @@ class CommentOutDetector final : public CommentOut {
         // slot keeps instead of the line's own units; they too must outlive the set.
         void Add(std::u16string_view line, bool copy, const char* compact = nullptr);
         bool Contains(std::u16string_view line) const;
+        // The hash of a line's units, which the kept answers of Classify use too.
+        static uint32_t Hash(std::u16string_view line);
 
       private:
         // The length's top bit marks a slot that keeps compact bytes.
@@ -81,7 +84,6 @@ class CommentOutDetector final : public CommentOut {
             uint32_t hash = 0;
         };
         static bool SameUnits(const Slot& slot, std::u16string_view line);
-        static uint32_t Hash(std::u16string_view line);
         // The slot that holds the line, or the free slot where it belongs.
         size_t Place(std::u16string_view line, uint32_t hash) const;
         void Grow();
@@ -92,6 +94,8 @@ class CommentOutDetector final : public CommentOut {
 
     enum class RunState : int16_t { Idle = 0, InRun = 2 };
 
+    // Classify's tests themselves, without the answers kept.
+    Classification ClassifyAnew(std::u16string_view fullComment) const;
     bool IsStartChar(char16_t c) const { return c < 128 && startChars_[c]; }
     bool IsEndChar(char16_t c) const { return c < 128 && endChars_[c]; }
     int Version() const { return static_cast<int>(version_); }
@@ -133,6 +137,34 @@ class CommentOutDetector final : public CommentOut {
     mutable std::vector<std::u16string_view> statement_;
     // The names the current file notes at numbers more than once (see IsPlaceholder).
     std::vector<std::u16string> placeholders_;
+    // The answers of Classify for the comment texts met so far in files of one version, without
+    // placeholders: documentation repeats its lines from file to file ("''' <summary>"), and an
+    // answer depends on nothing else that changes while the code lines are kept.
+    class Answers {
+      public:
+        void Clear();
+        // The answer kept for the text, or null.
+        const Classification* Find(std::u16string_view text) const;
+        // Keeps a copy of the text with its answer; at most kMost texts, so that a project of
+        // ever new comments does not keep them all.
+        void Add(std::u16string_view text, Classification answer);
+
+      private:
+        static constexpr size_t kMost = size_t{1} << 15;
+        struct Slot {
+            const char16_t* text = nullptr;
+            uint32_t length = 0;
+            uint32_t hash = 0;
+            Classification answer = Classification::NotCode;
+        };
+        size_t Place(std::u16string_view text, uint32_t hash) const;
+        TextArena texts_{16384};
+        std::vector<Slot> slots_;  // a power of two in size, at most half used
+        size_t used_ = 0;
+    };
+    mutable Answers classified_;
+    // The version of the files whose answers classified_ holds; none before the first file.
+    std::optional<VBVersionCode> classifiedVersion_;
     int32_t runFirst_ = 0;
     int32_t runLast_ = 0;
     enum class Example : int8_t { None, Tagged, Fenced, Indented };

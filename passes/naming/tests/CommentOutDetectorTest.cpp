@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "passes/naming/CommentOutDetector.h"
 #include "passes/naming/tests/NamingTestSupport.h"
 #include "platform/InternalFault.h"
@@ -154,6 +156,32 @@ TEST_F(CommentOutTest, LanguageVersionsDecide) {
         Open(c.version, u"");
         EXPECT_EQ(detector.Classify(c.comment), c.expected)
             << ToUtf8(c.comment) << " " << static_cast<int>(c.version);
+    }
+}
+
+TEST_F(CommentOutTest, AnswersMetBeforeFollowEachFilesVersionAndPlaceholders) {
+    // One analysis: the files take turns, so that an answer kept from one file would be given to
+    // a comment of another whose version or placeholders decide otherwise.
+    const int32_t old = AddSource(u"/p/Old.vb", FileKind::CodeFile,
+                                  AddProject(u"Old", VBVersionCode::VB2005, u"/p/Old.vbproj"), u"Old");
+    const int32_t now = AddSource(u"/p/Now.vb", FileKind::CodeFile,
+                                  AddProject(u"Now", VBVersionCode::VB2008, u"/p/Now.vbproj"), u"Now");
+    const int32_t classic = AddProject(u"Game", VBVersionCode::VB6, u"/p/Game.vbp");
+    const int32_t plain = AddSource(u"/p/Plain.bas", FileKind::Module, classic, u"Plain");
+    const int32_t noted = AddSource(u"/p/Noted.bas", FileKind::Module, classic, u"Noted");
+    Files()[noted].Contents = std::u16string(u"'Libre = 5\r\n'Libre = 6\r\n");
+    detector.Initialize();
+    const std::vector<std::tuple<int32_t, std::u16string_view, Classification>> cases = {
+        {old, u"'Dim x As Integer?", Classification::ClearlyNotCode},
+        {now, u"'Dim x As Integer?", Classification::Code},
+        {old, u"'Dim x As Integer?", Classification::ClearlyNotCode},
+        {plain, u"'Libre = 7", Classification::Code},
+        {noted, u"'Libre = 7", Classification::NotCode},
+        {plain, u"'Libre = 7", Classification::Code},
+    };
+    for (const auto& [file, comment, expected] : cases) {
+        detector.InitializeFile(file);
+        EXPECT_EQ(detector.Classify(comment), expected) << ToUtf8(comment) << " in file " << file;
     }
 }
 
