@@ -103,6 +103,7 @@ class NoEvents : public ProjFileReaderEvents {
   public:
     void OnAddFile(const std::u16string&, FileKind, const std::u16string&, const std::u16string&,
                    const std::u16string&, bool, const std::u16string&, const std::u16string&) override {}
+    bool WantsFiles() const override { return false; }
 };
 
 class GroupReaderAdapter : public DazavazGroupReader {

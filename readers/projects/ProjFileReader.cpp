@@ -455,15 +455,17 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
 
 void ProjFileReader::AddFile(const std::u16string& path, FileKind kind, bool isAutoGen,
                              const std::u16string& dependentUpon) {
+    if (!events_.WantsFiles()) return;
     events_.OnAddFile(Absolute(path), kind, u"", u"", u"", isAutoGen, u"", dependentUpon);
 }
 
 void ProjFileReader::AddRelatedFile(const std::u16string& value) {
-    if (!value.empty())
+    if (!value.empty() && events_.WantsFiles())
         events_.OnAddFile(Absolute(value), FileKind::RelatedFile, u"", u"", u"", false, u"", u"");
 }
 
 void ProjFileReader::AddBinaryPropertyFile(const std::u16string& ownerValue, std::u16string_view extension) {
+    if (!events_.WantsFiles()) return;
     const std::u16string binary = Absolute(Filename::ChangeExtension(ownerValue, extension));
     if (!Filename::FileExists(binary)) return;
     events_.OnAddFile(binary, FileKind::BinaryPropertyFile, u"", u"", u"", false, u"", Absolute(ownerValue));

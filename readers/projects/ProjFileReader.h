@@ -36,6 +36,10 @@ class ProjFileReaderEvents {
     // One file item of an XML project with its element; both stay owned by the reader.
     virtual void OnFileEx(const std::u16string& /*filename*/, const xmlNodePtr& /*fileNode*/,
                           const std::shared_ptr<XMLDocument>& /*xmlDoc*/) {}
+    // False for a reader of the project's settings only, which does nothing with the files of a
+    // classic project: their absolute paths, each a search of the disk for its letter case, are
+    // then not made.
+    virtual bool WantsFiles() const { return true; }
 };
 
 class ProjFileReader {

@@ -218,6 +218,27 @@ TEST(ProjFileReader, WithoutFileLevelDataNoLibraryIsLookedUp) {
     EXPECT_NE(recorder.Find(u"/frmMain.frm"), nullptr);
 }
 
+// A reader of the settings only (the header read before the project) is told of no source,
+// binary property or related file, and reads the settings as one that takes the files.
+TEST(ProjFileReader, EventsThatWantNoFilesAreToldOfNone) {
+    class SettingsOnly : public Recorder {
+      public:
+        bool WantsFiles() const override { return false; }
+    };
+    ScriptedPrompts prompts;
+    SettingsOnly recorder;
+    DefaultLibraryServices libraries;
+    ProjFileReader reader(recorder, libraries);
+    ASSERT_TRUE(reader.Read(FromUtf8(Classic("Ledger/Ledger.vbp")), false, false));
+    const std::string base = Classic("Ledger");
+    EXPECT_EQ(recorder.Summary(base),
+              (std::vector<std::string>{"Ledger.vbp 22", "Ledger.vbw 21", "Ledger.hlp 18"}));
+    EXPECT_EQ(reader.VBVersion, VBVersionCode::VB6);
+    EXPECT_EQ(reader.Name, u"LedgerApp");
+    EXPECT_EQ(reader.EXEName, FromUtf8(base + "/Ledger.exe"));
+    EXPECT_EQ(reader.StartUpObject, u"frmMain");
+}
+
 TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
     ScriptedPrompts prompts;
     struct Case {
