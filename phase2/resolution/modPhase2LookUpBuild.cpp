@@ -216,9 +216,18 @@ class Builder {
         }
     }
 
+    // A library member whose name no analysed file writes is asked for by no word: phase 2
+    // looks up only the files' words, and finds inherited, overridden and implemented members in
+    // the modules' own lists.
+    bool Unnamed(std::u16string_view name, int32_t fileNr) const {
+        return options_.LibraryNameWritten && !HoldsParsedSource(fileNr) &&
+               !options_.LibraryNameWritten(name);
+    }
+
     void AddIdents() {
         for (int32_t i = 1; i <= Idents().Count(); ++i) {
             const IdentRecord& ident = Idents()[i];
+            if (Unnamed(ident.Name, ident.FileNr)) continue;
             if (!AddToNamespaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
                 for (const int32_t p : VisibleProjects(ident.VBModuleNr, ident.Scope))
                     Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent, i);
@@ -312,7 +321,7 @@ class Builder {
         for (int32_t n = 1; n <= Procs().Count(); ++n) {
             const ProcRecord& proc = Procs()[n];
             if (proc.IsDeclarations || proc.IsDllExport || proc.Role == ProcRole::SharedConstructor ||
-                IsVersionCompatibilityFile(proc.FileNr))
+                IsVersionCompatibilityFile(proc.FileNr) || Unnamed(proc.Name, proc.FileNr))
                 continue;
             const bool isEvent = proc.IsEvent || proc.CustomEventPart == CustomEventPart::RaiseEvent;
             const int16_t type = isEvent ? kEvent : kProcedure;
@@ -357,8 +366,7 @@ class Builder {
     // through a reference.
     void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
                             int32_t refNr) {
-        if (options_.LibraryNameWritten && !HoldsParsedSource(fileNr) && !options_.LibraryNameWritten(name))
-            return;
+        if (Unnamed(name, fileNr)) return;
         // A scope above every level reaches each project, the ones that neither hold nor see
         // the file too.
         if (scope > ScopeLevel::Public) {
