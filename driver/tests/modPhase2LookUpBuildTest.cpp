@@ -148,10 +148,10 @@ TEST_F(FillTest, LateBoundNamesOnlyInTheFinalBuildAndNotWhenIgnored) {
     EXPECT_EQ(modPhase2LookUp::GlobalNameLookUp()->NameCount(), 0);
 }
 
-// A library member enters the late-bound names of each project that sees its library only when
-// the analysed files write its name: only their words are looked up there. A member with source
-// enters them whatever the question answers.
-TEST_F(FillTest, LateBoundLibraryMembersOnlyWhereTheFilesNameThem) {
+// A library member enters the names (its module's, and the late-bound names of each project that
+// sees its library) only when the analysed files write its name: only their words are looked up.
+// A member with source enters them whatever the question answers.
+TEST_F(FillTest, LibraryMembersOnlyWhereTheFilesNameThem) {
     const int32_t app = T::Project(u"App", VBVersionCode::VB6, DazavazType::WindowsExe);
     const int32_t tool = T::Project(u"Tool", VBVersionCode::VB6, DazavazType::WindowsExe);
     const int32_t libFile = T::File(u"Shapes.dll", FileKind::Class, {app, tool});
@@ -159,21 +159,24 @@ TEST_F(FillTest, LateBoundLibraryMembersOnlyWhereTheFilesNameThem) {
     const int32_t shape = T::Module(u"Shape", libFile, ModuleKind::SourceFile, ScopeLevel::Public);
     const int32_t close = T::Proc(u"Close", shape, ScopeLevel::Public);
     const int32_t unnamed = T::Proc(u"Unnamed", shape, ScopeLevel::Public);
+    const int32_t width = T::Ident(u"Width", shape, ScopeLevel::Public, u"Long");
     const int32_t counter = T::Module(u"clsCounter", T::File(u"clsCounter.cls", FileKind::Class, {app}),
                                       ModuleKind::SourceFile, ScopeLevel::Public);
     const int32_t bump = T::Proc(u"Bump", counter, ScopeLevel::Public);
 
     ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
     for (const int32_t p : {app, tool}) EXPECT_EQ(At(u"unnamed", 2, p), (std::vector<Entry>{{unnamed, 1}}));
+    EXPECT_EQ(At(u"width", 6, T::Log(shape)), (std::vector<Entry>{{width, 4}}));
     modPhase2LookUp::Phase2LookUpOptions written;
     written.LibraryNameWritten = [](std::u16string_view name) { return name == u"Close"; };
     ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true, written));
     for (const int32_t p : {app, tool}) {
         EXPECT_EQ(At(u"close", 2, p), (std::vector<Entry>{{close, 1}}));
         EXPECT_TRUE(At(u"unnamed", 2, p).empty());
-        // Its module still lists it.
-        EXPECT_EQ(At(u"unnamed", 6, T::Log(shape)), (std::vector<Entry>{{unnamed, 1}}));
     }
+    EXPECT_EQ(At(u"close", 6, T::Log(shape)), (std::vector<Entry>{{close, 1}}));
+    EXPECT_TRUE(At(u"unnamed", 6, T::Log(shape)).empty());
+    EXPECT_TRUE(At(u"width", 6, T::Log(shape)).empty());
     EXPECT_EQ(At(u"bump", 2, app), (std::vector<Entry>{{bump, 1}}));
 }
 

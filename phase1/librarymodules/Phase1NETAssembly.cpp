@@ -270,7 +270,9 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         name = u"CType";
     }
     const bool isEvent = member.Kind == AsmoryMemberKind::Event;
-    const std::u16string signature = info.returnsValue ? u"() As " + member.ReturnType : u"";
+    // Only the result's type: the parameters are added from the list read once below, so the
+    // header has no list for AddProcedure to parse (and find empty) first.
+    const std::u16string signature = info.returnsValue ? u"As " + member.ReturnType : u"";
     const int32_t procNr = ANALYSIS2::AddProcedure(signature, name, ScopeLevel::Public, info.returnsValue,
                                                    container_, letters, 0, isEvent, false, false);
     if (procNr > 0) {

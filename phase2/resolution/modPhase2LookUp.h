@@ -49,9 +49,10 @@ struct Phase2LookUpOptions {
     // a project holding it: the same table, built the long way, which tests compare.
     bool AskEveryProject = false;
     // Whether a name of a library member (one without parsed source) is written in the analysed
-    // files; none: every library member is named. Only a word of those files is looked up among
-    // the late-bound member names, so a library member no file names enters none, instead of one
-    // per project that sees its library.
+    // files; none: every library member is named. Only a word of those files is looked up, and
+    // inherited, overridden and implemented members are found in their modules' lists, so a
+    // library member (procedure or variable) no file names enters no name of the table: not its
+    // module's, nor the late-bound names once per project that sees its library.
     std::function<bool(std::u16string_view)> LibraryNameWritten;
 };
 

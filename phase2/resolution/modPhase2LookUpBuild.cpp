@@ -77,6 +77,10 @@ int32_t LogModuleOf(int32_t vbModuleNr) {
 struct BuildSteps {
     int64_t visibility = 0;
     int32_t rawRoom = 0;
+    // Whether the files write the name of each library procedure and variable, by its number (0:
+    // not asked yet, 1: written, 2: not): the builds of an analysis enter the same members, made
+    // in phase 1 and never renamed, and each would ask again for every one.
+    std::vector<uint8_t> procsWritten, identsWritten;
 };
 BuildSteps& Steps() {
     return AnalysisContext::Current().Part<BuildSteps>();
@@ -95,7 +99,12 @@ struct ProjectReach {
 class Builder {
   public:
     Builder(NameLookUp& table, bool isFinal, const Phase2LookUpOptions& options)
-        : table_(table), isFinal_(isFinal), options_(options), steps_(VisibilityStepCount()) {
+        : table_(table),
+          isFinal_(isFinal),
+          options_(options),
+          steps_(VisibilityStepCount()),
+          procsWritten_(Steps().procsWritten),
+          identsWritten_(Steps().identsWritten) {
         const int32_t count = Projs().Count();
         for (const ProjRecord& proj : Projs())
             if (IsNetVersion(proj.VBVersion)) onlyClassic_ = false;
@@ -216,9 +225,29 @@ class Builder {
         }
     }
 
+    // A library member whose name no analysed file writes is asked for by no word: phase 2
+    // looks up only the files' words, and finds inherited, overridden and implemented members in
+    // the modules' own lists. Asked once per analysis of each procedure or variable nr.
+    bool Unnamed(std::vector<uint8_t>& written, int32_t nr, std::u16string_view name, int32_t fileNr) const {
+        if (!options_.LibraryNameWritten || HoldsParsedSource(fileNr)) return false;
+        const auto at = static_cast<size_t>(nr);
+        if (at >= written.size()) written.resize(at + 1, 0);
+        if (written[at] == 0) written[at] = options_.LibraryNameWritten(name) ? 1 : 2;
+        return written[at] == 2;
+    }
+    bool UnnamedProc(int32_t n) const {
+        const ProcRecord& proc = Procs()[n];
+        return Unnamed(procsWritten_, n, proc.Name, proc.FileNr);
+    }
+    bool UnnamedIdent(int32_t i) const {
+        const IdentRecord& ident = Idents()[i];
+        return Unnamed(identsWritten_, i, ident.Name, ident.FileNr);
+    }
+
     void AddIdents() {
         for (int32_t i = 1; i <= Idents().Count(); ++i) {
             const IdentRecord& ident = Idents()[i];
+            if (UnnamedIdent(i)) continue;
             if (!AddToNamespaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
                 for (const int32_t p : VisibleProjects(ident.VBModuleNr, ident.Scope))
                     Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent, i);
@@ -312,7 +341,7 @@ class Builder {
         for (int32_t n = 1; n <= Procs().Count(); ++n) {
             const ProcRecord& proc = Procs()[n];
             if (proc.IsDeclarations || proc.IsDllExport || proc.Role == ProcRole::SharedConstructor ||
-                IsVersionCompatibilityFile(proc.FileNr))
+                IsVersionCompatibilityFile(proc.FileNr) || UnnamedProc(n))
                 continue;
             const bool isEvent = proc.IsEvent || proc.CustomEventPart == CustomEventPart::RaiseEvent;
             const int16_t type = isEvent ? kEvent : kProcedure;
@@ -357,8 +386,6 @@ class Builder {
     // through a reference.
     void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
                             int32_t refNr) {
-        if (options_.LibraryNameWritten && !HoldsParsedSource(fileNr) && !options_.LibraryNameWritten(name))
-            return;
         // A scope above every level reaches each project, the ones that neither hold nor see
         // the file too.
         if (scope > ScopeLevel::Public) {
@@ -378,13 +405,14 @@ class Builder {
             const ProcRecord& proc = Procs()[n];
             if (!proc.IsDeclarations && !proc.IsEvent && proc.CustomEventPart == CustomEventPart::None &&
                 proc.Role != ProcRole::Constructor && proc.Role != ProcRole::SharedConstructor &&
-                proc.Scope > ScopeLevel::Protected && modPhysModule::IsClassLikeModule(proc.VBModuleNr))
+                proc.Scope > ScopeLevel::Protected && modPhysModule::IsClassLikeModule(proc.VBModuleNr) &&
+                !UnnamedProc(n))
                 AddLateBoundMember(proc.Name, proc.FileNr, proc.Scope, kProcedure, n);
             if (Stopped()) return;
         }
         for (int32_t i = 1; i <= Idents().Count(); ++i) {
             const IdentRecord& ident = Idents()[i];
-            if (!ident.IsConst && modPhysModule::IsClassLikeModule(ident.VBModuleNr))
+            if (!ident.IsConst && modPhysModule::IsClassLikeModule(ident.VBModuleNr) && !UnnamedIdent(i))
                 AddLateBoundMember(ident.Name, ident.FileNr, ident.Scope, kIdent, i);
             if (Stopped()) return;
         }
@@ -561,6 +589,8 @@ class Builder {
     bool isFinal_;
     const Phase2LookUpOptions& options_;
     int64_t& steps_;
+    std::vector<uint8_t>& procsWritten_;
+    std::vector<uint8_t>& identsWritten_;
     bool onlyClassic_ = true;
     std::vector<int32_t> everyProject_;               // 1 to the project count
     std::vector<std::vector<int32_t>> referencedBy_;  // project -> the projects referencing it, in order
