@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/CaseFold.h"
 #include "tables/DefType.h"
@@ -28,6 +29,11 @@ VBVersionCode VersionOf(const ProcRecord& rec) {
 bool IsNetProc(const ProcRecord& rec) {
     if (LogModules().IsValid(rec.LogModuleNr)) return LogModules()[rec.LogModuleNr].IsNet;
     return IsNetVersion(VersionOf(rec));
+}
+
+// Where GetPropertyAccessors keeps an accessor of the kind: Get, Set, Let; -1 for no classic accessor.
+int AccessorSlot(PropertyKind kind) {
+    return kind == PropertyKind::Get ? 0 : kind == PropertyKind::Set ? 1 : kind == PropertyKind::Let ? 2 : -1;
 }
 
 // Calls visit(procNr, record) for the procedures of the physical module, in table order: through the
@@ -483,10 +489,7 @@ std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr) {
     // Asked at every use of a property: the kind and the length of each name are compared before
     // its letters.
     ForEachProcOfModule(rec, [&](int32_t nr, const ProcRecord& other) {
-        const int slot = other.PropertyKind == PropertyKind::Get   ? 0
-                         : other.PropertyKind == PropertyKind::Set ? 1
-                         : other.PropertyKind == PropertyKind::Let ? 2
-                                                                   : -1;
+        const int slot = AccessorSlot(other.PropertyKind);
         if (slot < 0 || result[static_cast<size_t>(slot)] != 0 || other.Name.size() != rec.Name.size() ||
             !TextView::EqualsNoCase(other.Name, rec.Name))
             return true;
@@ -496,7 +499,34 @@ std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr) {
     return result;
 }
 
+void ForEachModuleAccessors(
+    int32_t procNr, const std::function<void(int32_t accessorNr, const std::array<int32_t, 3>&)>& use) {
+    if (!Valid(procNr)) return;
+    const ProcRecord& rec = Procs()[procNr];
+    if (AccessorSlot(rec.PropertyKind) < 0) return;
+    // The accessors of one name, as GetPropertyAccessors keeps them: the first of each kind in
+    // the walk's order. Names equal without regard to case are equal in lower case.
+    std::unordered_map<std::u16string, size_t> groupOf;
+    std::vector<std::array<int32_t, 3>> groups;
+    std::vector<std::pair<int32_t, size_t>> accessors;
+    ForEachProcOfModule(rec, [&](int32_t nr, const ProcRecord& other) {
+        const int slot = AccessorSlot(other.PropertyKind);
+        if (slot < 0) return true;
+        const auto [at, added] = groupOf.try_emplace(CaseFold::LowerText(other.Name), groups.size());
+        if (added) groups.push_back({0, 0, 0});
+        int32_t& kept = groups[at->second][static_cast<size_t>(slot)];
+        if (kept == 0) kept = nr;
+        if (other.LogModuleNr == rec.LogModuleNr) accessors.emplace_back(nr, at->second);
+        return true;
+    });
+    for (const auto& [nr, group] : accessors) use(nr, groups[group]);
+}
+
 std::array<int32_t, 3> PropertyAccessorMemo::Of(int32_t procNr) {
+    if (const auto found = known_.find(procNr); found != known_.end()) return found->second;
+    // The module's other properties are asked next, as a rule: all are worked out at once.
+    ForEachModuleAccessors(
+        procNr, [&](int32_t nr, const std::array<int32_t, 3>& accessors) { known_.emplace(nr, accessors); });
     if (const auto found = known_.find(procNr); found != known_.end()) return found->second;
     const std::array<int32_t, 3> accessors = GetPropertyAccessors(procNr);
     known_.emplace(procNr, accessors);

@@ -2,6 +2,7 @@
 // Questions about procedures that many parts of the program ask of the procedure table.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,6 +77,12 @@ std::vector<int32_t> GetCallees(int32_t procNr, bool withCustomEventParts, bool 
 // Get, Set and Let of the same property (0 where missing); for a .NET property the procedure
 // and its partner entry.
 std::array<int32_t, 3> GetPropertyAccessors(int32_t procNr);
+// GetPropertyAccessors of every classic accessor of the module of procNr (a Get, Let or Set) that
+// has its logical module, from one walk of the module's procedures: such an accessor walks the
+// same procedures. Gives nothing for a procedure that is no classic accessor. It pays where most
+// of a module's properties are asked (the checks), not where a few are.
+void ForEachModuleAccessors(
+    int32_t procNr, const std::function<void(int32_t accessorNr, const std::array<int32_t, 3>&)>& use);
 // GetPropertyAccessors worked out once per property, for a walk that changes no procedure (the
 // checks ask it of each accessor several times): a classic accessor's answer is also the answer
 // of each accessor it finds in the same logical module, which walks the same procedures.

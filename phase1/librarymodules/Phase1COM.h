@@ -5,11 +5,14 @@
 // as library content, so that names of analysed code resolve to them like to source modules.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "phase1/Phase1.h"
 #include "readers/binaries/LibInfo.h"
 #include "readers/binaries/LibraryPhase1Services.h"
+#include "tables/LocalIdentMod.h"
 
 namespace codrovan {
 
@@ -68,6 +71,10 @@ class Phase1COM : public Phase1, private LibInfoEvents {
     int32_t currentEnumNr_ = 0;
     int32_t currentRecordNr_ = 0;
     std::vector<std::u16string> appObjectNames_;
+    // The parameters of each parameter list read, with the version they were read for: the
+    // members of a library write a few lists many times over. Kept for the references of one file.
+    std::unordered_map<std::u16string, std::pair<VBVersionCode, std::vector<LocalIdentMod::ParsedParameter>>>
+        parameterLists_;
 };
 
 }  // namespace codrovan

@@ -212,6 +212,12 @@ TEST_F(ProcModuleTest, PropertyAccessorMemoAnswersAsTheWalk) {
         Procs()[nr].LogModuleNr = row.logModule;
         if (row.logModule > 0) LogModules()[row.logModule].ProcList.push_back(nr);
     }
+    // Each accessor one walk of a module gives is answered as the walk of that accessor answers.
+    for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
+        ProcModule::ForEachModuleAccessors(
+            nr, [&](int32_t accessor, const std::array<int32_t, 3>& accessors) {
+                EXPECT_EQ(accessors, ProcModule::GetPropertyAccessors(accessor)) << nr << " " << accessor;
+            });
     // Asked in table order and backwards, a memo answers as the walk of each procedure.
     for (const bool backwards : {false, true}) {
         ProcModule::PropertyAccessorMemo memo;

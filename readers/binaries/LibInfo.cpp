@@ -277,7 +277,12 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
     }
     const ParamCounts counts = CountParams(member);
     const std::u16string paramDeclaration = ParamDeclaration(member, u"");
-    const std::u16string valueDeclaration = ParamDeclaration(member, returnType);
+    const int kinds = item.InvokeKinds;
+    // Only a Let or Set accessor takes the value: the list is written once, the value added to it.
+    const bool takesValue = kinds >= 2 && kinds <= 14 && kinds % 2 == 0 && (kinds & 12) != 0;
+    const std::u16string valueDeclaration =
+        takesValue ? WithValueParameter(paramDeclaration, member.Params.size(), returnType)
+                   : std::u16string();
     const std::u16string flags = Join(member.AttributeWords, u", ");
     const int16_t required = counts.RequiredParams;
     const int16_t requiredWithValue = static_cast<int16_t>(required + 1);
@@ -293,7 +298,6 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
                               member.Description, item.MemberId, flags);
     };
     const std::u16string none;
-    const int kinds = item.InvokeKinds;
     if (kinds == 1) {
         procedure(hasResult ? LibProcType::Function : LibProcType::Sub, returnType, required,
                   paramDeclaration);

@@ -141,6 +141,10 @@ class LibInfo {
     };
     static ParamCounts CountParams(const MemberObject& member);
     std::u16string ParamDeclaration(const MemberObject& member, const std::u16string& valueType);
+    // A declaration ParamDeclaration gave without a value type, given the value parameter it adds
+    // for valueType after the paramCount parameters.
+    std::u16string WithValueParameter(std::u16string declaration, size_t paramCount,
+                                      const std::u16string& valueType) const;
 
     // The component, for callers that need more than the events (tests, the benchmark).
     TypeLibComponent& Component() { return component_; }

@@ -292,11 +292,19 @@ std::u16string LibInfo::ParamDeclaration(const MemberObject& member, const std::
         if (i > 0) declaration += u", ";
         declaration += direction + text;
     }
-    if (!valueType.empty()) {
-        if (count > 0) declaration += u", ";
-        declaration += (terminology_ == 1 ? u"ByVal Value As " : u"ByVal NewValue As ") + valueType;
-    }
-    return declaration + u")";
+    declaration += u")";
+    return WithValueParameter(std::move(declaration), count, valueType);
+}
+
+std::u16string LibInfo::WithValueParameter(std::u16string declaration, size_t paramCount,
+                                           const std::u16string& valueType) const {
+    if (valueType.empty()) return declaration;
+    declaration.pop_back();
+    if (paramCount > 0) declaration += u", ";
+    declaration += terminology_ == 1 ? u"ByVal Value As " : u"ByVal NewValue As ";
+    declaration += valueType;
+    declaration += u")";
+    return declaration;
 }
 
 std::u16string LibInfo::ResolveValue(const ConstValue& Value) const {

@@ -104,6 +104,8 @@ void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& pa
     ++librariesRead_;
     members_.clear();
     memberItems_.clear();
+    // The old library goes: its imports were resolved from its address.
+    importedTypes_.clear();
     library_ = std::move(library);
     file_ = path;
     fileOf_[library_.get()] = path;
@@ -115,6 +117,8 @@ void TypeLibComponent::LoadFile(const std::u16string& path) {
     ++librariesRead_;
     members_.clear();
     memberItems_.clear();
+    // The old library goes: its imports were resolved from its address.
+    importedTypes_.clear();
     library_ = std::move(library);
     file_ = resolved;
     fileOf_[library_.get()] = resolved;
@@ -255,7 +259,18 @@ TypeHandle TypeLibComponent::Resolve(const TypeLibrary* library, const TypeRef& 
     if (ref.RefKind != TypeRef::Kind::Imported ||
         ref.Index >= static_cast<int32_t>(library->ImportedTypes.size()))
         return {};
-    const ImportedType& imported = library->ImportedTypes[ref.Index];
+    // A library's members name the same few imported types again and again, and finding the file
+    // of an import asks the registry and the file system: each import of a library this component
+    // opened is resolved once.
+    if (!fileOf_.contains(library)) return ResolveImported(library, library->ImportedTypes[ref.Index]);
+    const auto key = std::make_pair(library, ref.Index);
+    if (const auto found = importedTypes_.find(key); found != importedTypes_.end()) return found->second;
+    const TypeHandle type = ResolveImported(library, library->ImportedTypes[ref.Index]);
+    importedTypes_.emplace(key, type);
+    return type;
+}
+
+TypeHandle TypeLibComponent::ResolveImported(const TypeLibrary* library, const ImportedType& imported) {
     if (imported.Library < 0 || imported.Library >= static_cast<int32_t>(library->ImportedLibraries.size()))
         return {};
     const std::u16string path = ImportPath(library, library->ImportedLibraries[imported.Library]);

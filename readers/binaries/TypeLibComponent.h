@@ -19,6 +19,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ClassesRoot.h"
@@ -140,6 +141,7 @@ class TypeLibComponent {
     MemberObject MakeMember(const Collected& member) const;
     static std::unique_ptr<TypeLibrary> ReadLibraryFile(const std::u16string& path, std::u16string& resolved);
     std::u16string ImportPath(const TypeLibrary* from, const ImportedLibrary& import) const;
+    TypeHandle ResolveImported(const TypeLibrary* library, const ImportedType& imported);
 
     const ClassesRoot& classesRoot_;
     std::unique_ptr<TypeLibrary> library_;
@@ -147,6 +149,9 @@ class TypeLibComponent {
     uint16_t typeFilter_ = 0, functionFilter_ = 0, variableFilter_ = 0;
     std::map<std::u16string, std::unique_ptr<TypeLibrary>> others_;  // by path; null: unreadable
     std::unordered_map<const TypeLibrary*, std::u16string> fileOf_;
+    // What Resolve found for each imported type reference, by the referencing library and the
+    // reference's index (the libraries stay while the open one does).
+    std::map<std::pair<const TypeLibrary*, int32_t>, TypeHandle> importedTypes_;
     std::unordered_map<int32_t, std::vector<Collected>> members_;
     // While members are collected: the properties found so far by member id (indexes).
     std::unordered_map<int32_t, std::vector<size_t>> propertiesById_;
