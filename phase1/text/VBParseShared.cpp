@@ -353,7 +353,10 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         if (IsBlankText(lastPhys)) break;
         std::u16string_view lineView = line;
         std::u16string_view lead = LTrim(lineView);
-        if (!lead.empty() && lead.front() == u'#') break;
+        // A directive continues nowhere, nor does a line that is all comment (documentation
+        // comments are a third of some projects' lines): the comment test below would stop it
+        // after the continuation rules had read its last word and the next line's first.
+        if (!lead.empty() && (lead.front() == u'#' || lead.front() == u'\'')) break;
         // The continuation rules read only the first words of the next line, which hold no line
         // break: the rest of the text serves without seeking that line's end.
         const std::u16string_view next = text.substr(static_cast<size_t>(pos - 1));
