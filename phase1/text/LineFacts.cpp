@@ -21,7 +21,9 @@ int32_t ReadLine(uint8_t fact, int32_t& pos, std::u16string_view text, std::u16s
     const int32_t start = pos;
     std::u16string_view phys = VBParseShared::ReadPhysicalLine(pos, text);
     phys = TextView::RTrim(phys.substr(std::min(UnitSearch::SkipUnit(phys, 0, u' '), phys.size())));
-    if (vbVersion >= 11 && pos != 0 && XMLParserVB2008::MayOpenXML(phys, vbVersion)) {
+    // A comment line (documentation comments hold tags) opens no XML literal.
+    if (vbVersion >= 11 && pos != 0 && !VBParseShared::StartsWithComment(phys) &&
+        XMLParserVB2008::MayOpenXML(phys, vbVersion)) {
         pos = start;
         return VBParseShared::ReadLogicalLine(pos, text, line, vbVersion, LogicalLineMode::JoinTrimmed);
     }

@@ -300,9 +300,12 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         }
         line.append(phys);
         ++count;
+        // A line that is all comment opens no XML literal (a "<" in it stands in the comment) and
+        // continues nowhere; documentation comments, a third of some projects' lines, hold tags.
+        const bool allComment = vbVersion >= 11 && StartsWithComment(line);
 
         // Physical lines that continue an XML literal belong to this logical line.
-        if (vbVersion >= 11 && pos != 0 && XMLParserVB2008::MayOpenXML(line, vbVersion)) {
+        if (vbVersion >= 11 && pos != 0 && !allComment && XMLParserVB2008::MayOpenXML(line, vbVersion)) {
             int32_t end = 0;
             while (pos != 0 && LineEndInXML(line, text, pos, vbVersion, end)) {
                 int32_t crlf = Find(text, kCrLf, end + 1);
@@ -353,7 +356,9 @@ int32_t ReadLogicalLine(int32_t& pos, std::u16string_view text, std::u16string& 
         if (IsBlankText(lastPhys)) break;
         std::u16string_view lineView = line;
         std::u16string_view lead = LTrim(lineView);
-        if (!lead.empty() && lead.front() == u'#') break;
+        // A directive continues nowhere, nor does a comment: the comment test below would stop it
+        // after the continuation rules had read its last word and the next line's first.
+        if (allComment || (!lead.empty() && lead.front() == u'#')) break;
         // The continuation rules read only the first words of the next line, which hold no line
         // break: the rest of the text serves without seeking that line's end.
         const std::u16string_view next = text.substr(static_cast<size_t>(pos - 1));
@@ -532,6 +537,11 @@ bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion) {
 }
 
 // ---------------------------------------------------------------- comments and literals
+
+bool StartsWithComment(std::u16string_view text) {
+    const std::u16string_view lead = LTrim(text);
+    return !lead.empty() && lead.front() == u'\'';
+}
 
 bool MayHoldXML(std::u16string_view text, int vbVersion) {
     // Asked of every line, which seldom holds either mark: sixteen units are tested at a time.

@@ -58,6 +58,9 @@ std::u16string_view PopLineLabel(std::u16string_view& text, int vbVersion);
 bool IsMultiLineLambda(std::u16string_view rest, int kind, int vbVersion);
 
 // ---- Comments and literals ----
+// Whether the text past its leading spaces begins with an apostrophe, so that all of it is a
+// comment: nothing before the mark can hold it in a literal, and no literal opens after it.
+bool StartsWithComment(std::u16string_view text);
 
 // Where the line's comment begins (apostrophe or Rem), 0 when none.
 int32_t FindCommentStart(std::u16string_view text, int vbVersion);

@@ -77,6 +77,7 @@ TEST(LineFacts, TextsReadAgainAsInFull) {
         u"Foo(a, ' a comment ends it",
         u"      b)",
         u"''' <summary>doc</summary>",
+        u"    ''' x = <a>",
         u"Dim n = New C With",
         u"{.A = 1}",
         u"x = y.@name ' axis",

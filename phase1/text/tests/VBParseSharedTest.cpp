@@ -275,6 +275,10 @@ TEST(VBParseShared, ReadLogicalLine) {
         {u"End With\r\nx", 12, LogicalLineMode::JoinTrimmed, u"End With", 1},
         {u"f(a\r\n)", 12, LogicalLineMode::JoinTrimmed, u"f(a )", 2},
         {u"x = a + ' c\r\nb", 12, LogicalLineMode::JoinTrimmed, u"x = a + ' c", 1},
+        // A comment line goes on in no other line, and a tag in it opens no XML literal.
+        {u"  ' a,\r\nb", 12, LogicalLineMode::JoinTrimmed, u"' a,", 1},
+        {u"''' x = <a>\r\n</a>", 12, LogicalLineMode::JoinTrimmed, u"''' x = <a>", 1},
+        {u"''' x = <a>\r\n</a>", 12, LogicalLineMode::KeepRaw, u"''' x = <a>", 1},
         {u"#If A Or\r\nB", 12, LogicalLineMode::JoinTrimmed, u"#If A Or", 1},
         // XML literals spanning lines (VB 2008 on).
         {u"Dim x = <a>\r\n  <b/>\r\n</a>\r\nDim y = 1", 11, LogicalLineMode::JoinTrimmed,
