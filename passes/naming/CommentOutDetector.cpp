@@ -829,7 +829,10 @@ void CommentOutDetector::Initialize() {
             size_t last = end;
             start = end + 2;
             while (last > first && blank(code[last - 1])) --last;
-            if (first == last) continue;
+            // A line that opens with an apostrophe is a comment through its end and holds no code:
+            // commented sources have a third of their lines so, and the search for their comment
+            // is not needed.
+            if (first == last || code[first] == u'\'') continue;
             std::u16string_view line = code.substr(first, last - first);
             bool copy = !viewable;
             if (tabs && UnitSearch::FindUnit(line, 0, u'\t') != std::u16string_view::npos) {

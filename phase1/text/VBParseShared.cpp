@@ -639,6 +639,8 @@ void ForEachNetCommentMark(std::u16string_view text, Visit&& visit) {
 int32_t FindCommentStartClassic(std::u16string_view text) {
     if (text.empty()) return 0;
     if (text.front() == u'!') return Find(text, u'\'');
+    // A whole-line comment, a third of the lines of commented sources: nothing can come before it.
+    if (text.front() == u'\'') return 1;
     // A Rem starts a statement: after the line number or after a colon outside strings. One pass
     // with the quote parity finds the first apostrophe outside strings and the Rem statements
     // before it (a search from every colon again made a long line of statements cost the cube of
