@@ -635,6 +635,21 @@ bool HasBlankBeforeOuterParenthesis(std::u16string_view text) {
     return TextView::ScanCode(text, 0, TextView::kParentheses, blankBeforeOuter) != std::u16string_view::npos;
 }
 
+// Doubles an open-addressed table of slots (a null text marks a free one; 1,024 slots at first)
+// and places its slots again by their hashes: the code lines and the comment answers both grow so.
+template <class Slot>
+void GrowSlots(std::vector<Slot>& slots) {
+    std::vector<Slot> old(slots.empty() ? 1024 : slots.size() * 2);
+    old.swap(slots);
+    const size_t mask = slots.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.text == nullptr) continue;
+        size_t i = slot.hash & mask;
+        while (slots[i].text != nullptr) i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+}
+
 }  // namespace
 
 void CommentOutDetector::LineSet::Clear() {
@@ -696,15 +711,7 @@ bool CommentOutDetector::LineSet::SameUnits(const Slot& slot, std::u16string_vie
 }
 
 void CommentOutDetector::LineSet::Grow() {
-    std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.text == nullptr) continue;
-        size_t i = slot.hash & mask;
-        while (slots_[i].text != nullptr) i = (i + 1) & mask;
-        slots_[i] = slot;
-    }
+    GrowSlots(slots_);
 }
 
 [[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy,
@@ -754,17 +761,7 @@ const CommentOutDetector::Classification* CommentOutDetector::Answers::Find(std:
 
 void CommentOutDetector::Answers::Add(std::u16string_view text, Classification answer) {
     if (used_ >= kMost) return;
-    if ((used_ + 1) * 2 > slots_.size()) {
-        std::vector<Slot> old(slots_.empty() ? 1024 : slots_.size() * 2);
-        old.swap(slots_);
-        const size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.text == nullptr) continue;
-            size_t i = slot.hash & mask;
-            while (slots_[i].text != nullptr) i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
+    if ((used_ + 1) * 2 > slots_.size()) GrowSlots(slots_);
     const uint32_t hash = LineSet::Hash(text);
     Slot& slot = slots_[Place(text, hash)];
     if (slot.text != nullptr) return;
