@@ -226,6 +226,13 @@ void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr
     });
 }
 
+void ParameterLists::AddTo(const std::u16string& key, std::u16string_view list, VBVersionCode version,
+                           int32_t procNr) {
+    auto [read, isNew] = lists_.try_emplace(key);
+    if (isNew || read->second.first != version) read->second = {version, ReadParameterList(list, version)};
+    AddParameters(read->second.second, procNr, 0);
+}
+
 std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version) {
     std::vector<ParsedParameter> parameters;
     ForEachParameter(text, version, false,

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "tables/Declarator.h"
@@ -39,6 +41,19 @@ struct ParsedParameter {
 std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version);
 // Adds parameters so read to the procedure as ParseParameterList adds them.
 void AddParameters(const std::vector<ParsedParameter>& parameters, int32_t procNr, int32_t lineNr);
+// The parameter lists a library's reading has met, each read once (its members write a few lists
+// many times over) and added to every procedure that declares it.
+class ParameterLists {
+  public:
+    void Clear() { lists_.clear(); }
+    // Adds the parameters of the list named by the key (its text, or the text within its
+    // parentheses) to the procedure, at line 0; the list's text (parenthesised) is read for the
+    // version when the key is new or was read for another version.
+    void AddTo(const std::u16string& key, std::u16string_view list, VBVersionCode version, int32_t procNr);
+
+  private:
+    std::unordered_map<std::u16string, std::pair<VBVersionCode, std::vector<ParsedParameter>>> lists_;
+};
 // Parses a Dim, Const, Static or ReDim (not ReDim Preserve) statement inside a procedure and adds
 // its identifiers.
 void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_t lineNr);

@@ -73,7 +73,7 @@ void Phase1COM::Yield() {
 void Phase1COM::Analyze(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return;
     fileNr_ = fileNr;
-    parameterLists_.clear();
+    parameterLists_.Clear();
     // A copy: the walk appends to the tables, and a reference list is small.
     const std::vector<LibraryReference> references = Files()[fileNr].LibraryReferences;
     int32_t libModuleNr = 0;
@@ -264,12 +264,7 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
         // The list is read once for every member that declares it (as ParseParameterList reads
         // it, for the version of the procedure's file).
         const VBVersionCode version = FileModule::GetVBVersion(Procs()[procNr].FileNr);
-        auto [list, newList] = parameterLists_.try_emplace(ParamDeclaration);
-        if (newList || list->second.first != version) {
-            list->second.first = version;
-            list->second.second = LocalIdentMod::ReadParameterList(ParamDeclaration, version);
-        }
-        LocalIdentMod::AddParameters(list->second.second, procNr, 0);
+        parameterLists_.AddTo(ParamDeclaration, ParamDeclaration, version, procNr);
         ProcModule::SetUserMemId(procNr, MemberID);
     }
     Yield();

@@ -5,8 +5,6 @@
 // as library content, so that names of analysed code resolve to them like to source modules.
 #include <cstdint>
 #include <string>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "phase1/Phase1.h"
@@ -73,8 +71,7 @@ class Phase1COM : public Phase1, private LibInfoEvents {
     std::vector<std::u16string> appObjectNames_;
     // The parameters of each parameter list read, with the version they were read for: the
     // members of a library write a few lists many times over. Kept for the references of one file.
-    std::unordered_map<std::u16string, std::pair<VBVersionCode, std::vector<LocalIdentMod::ParsedParameter>>>
-        parameterLists_;
+    LocalIdentMod::ParameterLists parameterLists_;
 };
 
 }  // namespace codrovan

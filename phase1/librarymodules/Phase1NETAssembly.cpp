@@ -118,7 +118,7 @@ bool Phase1NETAssembly::ReadAssembly(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return false;
     fileNr_ = fileNr;
     chains_.clear();
-    parameterLists_.clear();
+    parameterLists_.Clear();
     declarationKeywords_.clear();
     std::unique_ptr<AsmoryAssembly> assembly;
     try {
@@ -313,14 +313,10 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
             declaration += member.ReturnType;
         }
         if (!member.Parameters.empty()) {
-            auto [parameters, newList] = parameterLists_.try_emplace(member.Parameters);
-            if (newList) {
-                const std::u16string_view list =
-                    std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2);
-                parameters->second =
-                    LocalIdentMod::ReadParameterList(list, FileModule::GetVBVersion(fileNr_));
-            }
-            LocalIdentMod::AddParameters(parameters->second, procNr, 0);
+            parameterLists_.AddTo(
+                member.Parameters,
+                std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2),
+                FileModule::GetVBVersion(fileNr_), procNr);
             ProcRecord& parsed = Procs()[procNr];
             if (parsed.FirstParamNr > 0) parsed.ParamCount = parsed.LastParamNr - parsed.FirstParamNr + 1;
         }

@@ -60,7 +60,7 @@ class Phase1NETAssembly : public Phase1 {
     // What every member asks again of texts that many members share: the parameters of each
     // parameter list read, and the keywords of each kind of declaration (by the procedure's
     // modifier letters and kind), for this assembly's file.
-    std::unordered_map<std::u16string, std::vector<LocalIdentMod::ParsedParameter>> parameterLists_;
+    LocalIdentMod::ParameterLists parameterLists_;
     std::unordered_map<std::u16string, std::u16string> declarationKeywords_;
 };
 
