@@ -26,17 +26,15 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
                            const std::vector<std::u16string>& sources, const std::string& cacheFolder) {
     selected_ = true;
     fromCache_ = 0;
+    gathered_ = false;
     AsmoryContents::NameSet names;
-    for (const char* name : ImplicitNames()) names.insert(name);
-    std::string bytes;
-    for (const std::u16string& source : sources)
-        if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0) AsmoryContents::AddNames(bytes, names);
     struct Open {
         std::u16string path;
         std::unique_ptr<AsmoryAssembly> assembly;
         std::unique_ptr<AsmoryContents::NeededTypes> types;
     };
     std::vector<Open> open;
+    std::vector<std::unique_ptr<AsmoryAssembly>> own;
     for (const std::u16string& path : assemblies) {
         if (ready_.contains(path)) continue;
         std::unique_ptr<AsmoryAssembly> assembly = AsmoryReader().LoadFromFile(path);
@@ -44,7 +42,7 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         // The framework is what costs; a project's own assemblies stay read whole, and what their
         // declarations name of the framework is needed.
         if (!AssemblyStore::IsFrameworkToken(assembly->PublicKeyToken())) {
-            if (assembly->Open(0, 0)) AsmoryContents::AddDeclaredNames(assembly->GetTypes(), names);
+            own.push_back(std::move(assembly));
             continue;
         }
         try {
@@ -63,6 +61,21 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         } catch (const VBError&) {
         }
     }
+    // The files' words choose the framework's types; with none of its assemblies among these,
+    // nothing is chosen and every name counts as written, so the sources are not read for them.
+    if (open.empty()) {
+        names_.clear();
+        return;
+    }
+    gathered_ = true;
+    for (const char* name : ImplicitNames()) names.insert(name);
+    std::string bytes;
+    for (const std::u16string& source : sources)
+        if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0) AsmoryContents::AddNames(bytes, names);
+    // What a project's own assembly declares leads on from the members the words name.
+    for (const std::unique_ptr<AsmoryAssembly>& assembly : own)
+        if (assembly->Open(0, 0)) AsmoryContents::AddDeclaredNames(assembly->GetTypes(), names);
+    own.clear();
     for (bool more = true; more;) {
         more = false;
         // An assembly whose tables cannot be made anew when its cache file proves damaged (its
@@ -89,6 +102,7 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
 }
 
 bool AssemblyNeeds::Written(std::u16string_view name) const {
+    if (!gathered_) return true;
     std::string lowered(name.size(), '\0');
     for (size_t i = 0; i < name.size(); ++i) {
         const char16_t c = name[i];

@@ -28,7 +28,8 @@ class AssemblyNeeds {
     bool Selected() const { return selected_; }
     // Whether the name is among those the selection started from or was led to (the source
     // files' words first), compared as they are: lower-cased in its ASCII letters. A name with a
-    // letter beyond ASCII is always written, as its case folding may reach an ASCII word.
+    // letter beyond ASCII is always written, as its case folding may reach an ASCII word. Where
+    // no framework assembly was among those selected, the words were not gathered: every name is.
     bool Written(std::u16string_view name) const;
     // The assembly of a selected file, open with its needed types; nothing for a file not selected
     // (each is handed out once).
@@ -39,6 +40,7 @@ class AssemblyNeeds {
 
   private:
     bool selected_ = false;
+    bool gathered_ = false;
     size_t fromCache_ = 0;
     AsmoryContents::NameSet names_;
     std::unordered_map<std::u16string, std::unique_ptr<AsmoryAssembly>> ready_;

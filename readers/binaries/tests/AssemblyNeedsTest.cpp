@@ -85,19 +85,32 @@ TEST(AssemblyNeeds, OwnAssembliesAreReadWhole) {
 }
 
 // What the selection started from stays known for the analysis: the files' words in any case,
-// the names Visual Basic writes by keyword; a name beyond ASCII always counts as written.
+// the names Visual Basic writes by keyword; a name beyond ASCII always counts as written. With only
+// a project's own assemblies nothing is chosen, so the files are not read and every name counts.
 TEST(AssemblyNeeds, WrittenNamesAreTheFilesWords) {
+    const std::u16string corlib = u"/usr/lib/mono/4.5/mscorlib.dll";
+    if (!std::filesystem::exists(ToUtf8(corlib)))
+        GTEST_SKIP() << "Debian's mono reference assemblies are not installed (" << ToUtf8(corlib) << ")";
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "assembly-needs-written";
     std::filesystem::create_directories(folder);
     const std::filesystem::path source = folder / "Module1.vb";
     std::ofstream(source, std::ios::binary) << "Module Module1\r\n    Sub Main()\r\n        f.CLOSE()\r\n"
                                                "    End Sub\r\nEnd Module\r\n";
-    AssemblyNeeds needs;
-    needs.Select({kOrchard}, {FromUtf8(source.string())}, "");
-    for (const std::u16string_view name : {u"Close", u"close", u"Main", u"Int32", u"\u00C9t\u00E9"})
-        EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name));
-    for (const std::u16string_view name : {u"Dispose", u"Clos", u"Closed"})
-        EXPECT_FALSE(needs.Written(name)) << ToUtf8(std::u16string(name));
+    {
+        AssemblyNeeds needs;
+        needs.Select({kOrchard, corlib}, {FromUtf8(source.string())}, "");
+        for (const std::u16string_view name : {u"Close", u"close", u"Main", u"Int32", u"\u00C9t\u00E9"})
+            EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name));
+        for (const std::u16string_view name : {u"Dispose", u"Clos", u"Closed"})
+            EXPECT_FALSE(needs.Written(name)) << ToUtf8(std::u16string(name));
+    }
+    {
+        AssemblyNeeds needs;
+        needs.Select({kOrchard}, {FromUtf8(source.string())}, "");
+        EXPECT_TRUE(needs.Selected());
+        for (const std::u16string_view name : {u"Close", u"Dispose", u"Closed"})
+            EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name)) << ": no framework assembly";
+    }
     std::filesystem::remove_all(folder);
 }
 
