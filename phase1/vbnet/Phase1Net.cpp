@@ -301,6 +301,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line, uint64_t prepared) {
     using enum NetLineFacts::Fact;
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
+    bool declaredProcedure = false;  // ParseProcedureLine added the line's procedure
 
     if (facts.Has<kBackslash>()) CheckHardCodedPath(line);
 
@@ -404,18 +405,22 @@ void Phase1Net::AnalyzeLine(std::u16string_view line, uint64_t prepared) {
             }
         } else if (facts.Has<kProcedureKeyword>()) {
             if (facts.Has<kProperty>()) {
-                if (ParseProcedureLine(line)) ExpectAccessor = true;
+                declaredProcedure = ParseProcedureLine(line);
+                if (declaredProcedure) ExpectAccessor = true;
             } else if (facts.Has<kDeclare>()) {
                 close = ParseDeclareLine(line);
             } else {
-                ParseProcedureLine(line);
+                declaredProcedure = ParseProcedureLine(line);
             }
         }
     }
     if (facts.Has<kConst>()) {
         ParseConstLine(line);
     } else if (facts.Has<kModifierA>() || facts.Has<kModifierB>() || facts.Has<kPrivate>()) {
-        ParseVariableLine(line);
+        // A procedure's header is modifiers and then Sub, Function, Property or Operator, each of
+        // which ends a variable statement's modifiers before any declarator: read as fields, the
+        // line would declare none.
+        if (!declaredProcedure) ParseVariableLine(line);
     } else if (facts.Has<kFor>()) {
         ParseForVariable(line);
     }

@@ -549,6 +549,21 @@ TEST_F(Phase1NetTest, ContinueAfterErrorReadsTheRest) {
     EXPECT_EQ(VBModules()[1].LastLine, 4);
 }
 
+// A procedure's header is not read again as a variable statement; a field line still is.
+TEST_F(Phase1NetTest, ProcedureLinesAreNoVariableLines) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file =
+        Source("Procs.vb",
+               "Class C\n    Public Sub S()\n    End Sub\n    Private Shared Function F() As Integer\n"
+               "    End Function\n    Public Property P As Integer\n    Private x As Integer\nEnd Class\n",
+               proj);
+    TestReader reader(services_);
+    Analyze(reader, file);
+    EXPECT_EQ(reader.variableLines, (std::vector<int32_t>{7}));
+    EXPECT_EQ(Procs().Count(), 3);
+    EXPECT_EQ(Idents().Count(), 1);
+}
+
 // A fault of the reader on a line is that line's analysis error 51 "Internal error" and an internal
 // error of the reader with the exception's own text, which the user's message never carries.
 TEST_F(Phase1NetTest, FaultOnALineIsAnInternalError) {
