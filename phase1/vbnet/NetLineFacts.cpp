@@ -247,6 +247,26 @@ bool Answers::ComputeOpensLambda() const {
            (search_.InCode(u"function("sv) > 0 || (vbVersion_ > 11 && search_.InCode(u"sub("sv) > 0));
 }
 
+uint32_t Answers::TypeWords() const {
+    if (typeWords_ < 0) {
+        uint32_t words = 0;
+        UnitSearch::ForEachOf3(lc_, 1, u' ', u' ', u' ', [&](size_t i) {
+            const std::u16string_view before = lc_.substr(0, i);
+            if (before.back() == u's') {
+                if (before.ends_with(u"class"sv)) words |= 1u;
+            } else if (before.back() == u'e') {
+                if (before.ends_with(u"interface"sv)) words |= 2u;
+                if (before.ends_with(u"structure"sv)) words |= 4u;
+                if (before.ends_with(u"module"sv)) words |= 8u;
+                if (before.ends_with(u"namespace"sv)) words |= 16u;
+            }
+            return true;
+        });
+        typeWords_ = static_cast<int32_t>(words);
+    }
+    return static_cast<uint32_t>(typeWords_);
+}
+
 uint32_t Answers::ComputeLabel() const {
     LineLabelCounters counted;
     std::u16string_view rest = line_;

@@ -1204,6 +1204,28 @@ void ExpectSameAnswers(const NetLineFacts::Answers& prepared, const NetLineFacts
     (ExpectSameAnswer<F>(prepared, asked, nonZero), ...);
 }
 
+// The type words of a line are where the line holds them, in any word and at any place.
+TEST_F(Phase1NetTest, TypeWordsAreWhereTheLineHoldsThem) {
+    std::vector<const char*> lines(std::begin(kLineShapes), std::end(kLineShapes));
+    lines.insert(lines.end(), std::begin(kAnswerLines), std::end(kAnswerLines));
+    for (const char* extra : {"Dim subclass As Integer", "x = MyClass .New", "Class", "Module  M",
+                              "Namespace", "a.Interface = b : Structure S", "DynamicModule x",
+                              "<Module: A> class C", "s = \"namespace \" & t"})
+        lines.push_back(extra);
+    using enum NetLineFacts::Fact;
+    for (const char* text : lines) {
+        SCOPED_TRACE(text);
+        const std::u16string lc = TextView::Lower(FromUtf8(text));
+        const VBParseShared::LineSearch search(lc, 14);
+        const NetLineFacts::Answers answers(lc, lc, search, 14, 0);
+        EXPECT_EQ(answers.Has<kClassWord>(), search.Holds(u"class "));
+        EXPECT_EQ(answers.Has<kInterfaceWord>(), search.Holds(u"interface "));
+        EXPECT_EQ(answers.Has<kStructureWord>(), search.Holds(u"structure "));
+        EXPECT_EQ(answers.Has<kModuleWord>(), search.Holds(u"module "));
+        EXPECT_EQ(answers.Has<kNamespaceWord>(), search.Holds(u"namespace "));
+    }
+}
+
 TEST_F(Phase1NetTest, PreparedAnswersAreTheAnswersTheLoopWorksOut) {
     std::vector<const char*> shapes(std::begin(kLineShapes), std::end(kLineShapes));
     shapes.insert(shapes.end(), std::begin(kAnswerLines), std::end(kAnswerLines));
