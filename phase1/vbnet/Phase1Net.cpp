@@ -106,7 +106,8 @@ void Phase1Net::LineLoop() {
     CommentBlockPos = 0;
     live_ = true;
     skipRestOfFile_ = false;
-    std::u16string line;
+    // The line's code, a view of currentRaw_, which stays as it is until the next line is read.
+    std::u16string_view line;
     size_t nextCut = 0;  // the next of cutLines_, which begins where the one before it ends
     int32_t cutPos = 1;
     for (;;) {
@@ -120,7 +121,7 @@ void Phase1Net::LineLoop() {
             const FileModule::PreparedLines::Line& cut = cutLines_->Lines[nextCut++];
             const std::u16string_view from = cut.InJoined ? std::u16string_view(cutLines_->Joined) : Text();
             currentRaw_.assign(from.substr(cut.From, cut.Size));
-            line.assign(Trim(currentRaw_));
+            line = Trim(currentRaw_);
             ReadPos = cutPos = cut.NextPos;
             LinesRead += cut.Physical;
             commentStart = cut.CommentStart;
@@ -174,9 +175,16 @@ void Phase1Net::LineLoop() {
 }
 
 int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed) {
+    std::u16string_view view;
+    const int32_t lines = ReadNextLine(pos, raw, view);
+    trimmed.assign(view);
+    return lines;
+}
+
+int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string_view& trimmed) {
     const int32_t lines =
         VBParseShared::ReadLogicalLine(pos, Text(), raw, VBVersion, LogicalLineMode::JoinTrimmed);
-    trimmed.assign(Trim(raw));
+    trimmed = Trim(raw);
     return lines;
 }
 
@@ -246,7 +254,7 @@ std::u16string Phase1Net::PeekNextCodeLine() {
     return {};
 }
 
-int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart, uint64_t prepared) {
+int32_t Phase1Net::ClassifyLine(std::u16string_view& line, int32_t& commentStart, uint64_t prepared) {
     if (line.empty()) {
         commentStart = 0;
         return 0;
@@ -257,16 +265,12 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart, uin
     }
     if (commentStart < 0) commentStart = VBParseShared::FindCommentStart(line, VBVersion);
     if (commentStart > 0) {
-        // The comment is handed on from the line itself, which then keeps its code in place: a
+        // The comment is handed on from the line itself, of which the code is then a part: a
         // commented line costs no copies.
-        const std::u16string_view view = line;
-        const std::u16string_view code = CodeOfLine(view, commentStart);
-        services_.HandleComment(view.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
+        const std::u16string_view code = CodeOfLine(line, commentStart);
+        services_.HandleComment(line.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
                                 code.empty());
-        const size_t codeFrom = static_cast<size_t>(code.data() - view.data());
-        const size_t codeSize = code.size();
-        line.erase(codeFrom + codeSize);
-        line.erase(0, codeFrom);
+        line = code;
         if (line.empty()) return 2;
     }
     // The analysis's counters, looked up once for the file rather than for every line.
