@@ -593,9 +593,10 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
         rest = LTrim(rest);
     }
     const std::u16string_view typePart = Trim(VBParse::PopUntilDelimiter(rest, u'='));
-    const std::u16string value(LTrim(rest));
+    // The value and the type stay views of the text: the tables copy what they keep.
+    const std::u16string_view value = LTrim(rest);
     std::u16string newLetters(letters);
-    std::u16string typeText;
+    std::u16string_view typeText;
     if (StartsWithLower(typePart, u"as ")) {
         std::u16string_view type = LTrim(typePart.substr(3));
         if (StartsWithLower(type, u"new ")) {
@@ -624,8 +625,10 @@ void Phase1Net::ParseConstLine(std::u16string_view line) {
     std::u16string_view rest = line;
     VBParseShared::PopAttributes(rest);
     std::u16string letters;
+    // One buffer for every word, as in the other declaration lines.
+    std::u16string word;
     for (;;) {
-        const std::u16string word = Lower(VBParse::PopFirstWord(rest));
+        TextView::LowerInto(VBParse::PopFirstWord(rest), word);
         if (word == u"const") break;
         const ModifierWord* modifier = FindModifier(kConstModifiers, word);
         if (modifier == nullptr) return;
