@@ -83,9 +83,6 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
             modifiers = true;
             continue;
         }
-        // A property's accessor may have a scope of its own: "Private Set(...)".
-        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
-            return false;
         if (kind == WordKind::Declaration) {
             const std::u16string_view after = LTrim(rest);
             if (after.empty()) return false;
@@ -95,7 +92,10 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
             return c == u'[' || c == u'_' ||
                    (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
         }
-        return modifiers;
+        // A property's accessor may have a scope of its own: "Private Set(...)". Most lines of a
+        // body begin with no modifier, and their first word needs no such test.
+        if (!modifiers) return false;
+        return !(word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("));
     }
 }
 
