@@ -28,6 +28,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 #include "vbruntime/WideChar.h"
 
 namespace codrovan {
@@ -811,10 +812,13 @@ void Phase1Net::ScanLambdas(std::u16string_view line) {
 
 bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
     // Every statement sought holds "option", and only ASCII letters lower to "o", "p" and "t": a
-    // line without "opt" in any case is none of them and needs no lowered copy or search.
+    // line without "opt" in any case is none of them and needs no lowered copy or search. Its
+    // "o"s are found sixteen units at a time, and only they are looked past.
     bool opt = false;
-    for (size_t i = 0; i + 3 <= line.size() && !opt; ++i)
-        opt = (line[i] | 0x20) == u'o' && (line[i + 1] | 0x20) == u'p' && (line[i + 2] | 0x20) == u't';
+    UnitSearch::ForEachOf3(line, 0, u'o', u'O', u'O', [&](size_t i) {
+        opt = i + 3 <= line.size() && (line[i + 1] | 0x20) == u'p' && (line[i + 2] | 0x20) == u't';
+        return !opt;
+    });
     if (!opt) return false;
     const std::u16string lc = Lower(line);
     const VBParseShared::LineSearch search(lc, VBVersion);
