@@ -882,19 +882,20 @@ void Phase1Net::ApplyTypeAttributes(std::u16string_view attributeText, int32_t m
     std::vector<std::u16string_view> names, arguments;
     VBParseShared::SplitAttributes(attributeText, names, arguments);
     VBModuleRecord& record = VBModules()[module];
+    std::u16string name;  // each name lowered into one buffer
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::u16string name = Lower(names[i]);
-        if (name == u"comclass" || name == u"system.runtime.interopservices.comclass") {
+        TextView::LowerInto(names[i], name);
+        if (name == u"comclass"sv || name == u"system.runtime.interopservices.comclass"sv) {
             if (record.Kind == ModuleKind::Class) record.ComClass = true;
-        } else if (name == u"comvisible" || name == u"system.runtime.interopservices.comvisible") {
+        } else if (name == u"comvisible"sv || name == u"system.runtime.interopservices.comvisible"sv) {
             const int32_t value = AttributeBoolean(arguments[i]);
             if (value == 1) record.ComVisible = 1;
             if (value == 0) record.ComVisible = 2;
-        } else if (name == u"global.microsoft.visualbasic.compilerservices.designergenerated") {
+        } else if (name == u"global.microsoft.visualbasic.compilerservices.designergenerated"sv) {
             record.Generated = true;
             record.DesignerGenerated = true;
-        } else if (name == u"global.system.codedom.compiler.generatedcode" ||
-                   name == u"global.system.runtime.compilerservices.compilergenerated") {
+        } else if (name == u"global.system.codedom.compiler.generatedcode"sv ||
+                   name == u"global.system.runtime.compilerservices.compilergenerated"sv) {
             record.Generated = true;
         }
     }
@@ -904,9 +905,10 @@ int32_t Phase1Net::ApplyFieldAttributes(std::u16string_view attributeText) const
     std::vector<std::u16string_view> names, arguments;
     VBParseShared::SplitAttributes(attributeText, names, arguments);
     int32_t comVisible = 0;
+    std::u16string name;  // each name lowered into one buffer
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::u16string name = Lower(names[i]);
-        if (name != u"comvisible" && name != u"system.runtime.interopservices.comvisible") continue;
+        TextView::LowerInto(names[i], name);
+        if (name != u"comvisible"sv && name != u"system.runtime.interopservices.comvisible"sv) continue;
         const int32_t value = AttributeBoolean(arguments[i]);
         if (value == 1) comVisible = 1;
         if (value == 0) comVisible = 2;
@@ -920,24 +922,25 @@ void Phase1Net::ParseAssemblyAttributes(std::u16string_view line) {
     std::vector<std::u16string_view> names, arguments;
     if (VBParseShared::SplitAttributes(attributes, names, arguments) == 0) return;
     const int32_t projNr = FileModule::GetProjNr(FileNr);
+    std::u16string name;  // each name lowered into one buffer
     for (size_t i = 0; i < names.size(); ++i) {
         if (!VBParseShared::BeginsWith(u"assembly:", names[i])) continue;
-        const std::u16string name = Lower(Trim(names[i].substr(9)));
+        TextView::LowerInto(Trim(names[i].substr(9)), name);
         const std::u16string_view args = arguments[i];
-        if (name == u"assemblytitle") {
+        if (name == u"assemblytitle"sv) {
             if (Projs().IsValid(projNr)) Projs()[projNr].Title = AttributeString(args);
-        } else if (name == u"assemblyversion") {
+        } else if (name == u"assemblyversion"sv) {
             std::u16string version = AttributeString(args);
             if (version.size() >= 2 && version.compare(version.size() - 2, 2, u".*") == 0)
                 version.resize(version.size() - 2);
             if (Projs().IsValid(projNr)) Projs()[projNr].AssemblyVersion = version;
-        } else if (name == u"internalsvisibleto" ||
-                   name == u"system.runtime.compilerservices.internalsvisibleto") {
+        } else if (name == u"internalsvisibleto"sv ||
+                   name == u"system.runtime.compilerservices.internalsvisibleto"sv) {
             const std::u16string value = AttributeString(args);
             const std::u16string friendName(Trim(std::u16string_view(value).substr(0, value.find(u','))));
             if (!friendName.empty())
                 ProjModule::AddInternalsVisibleTo(FromUtf8(std::to_string(DazavazNr)), friendName);
-        } else if (name == u"comvisible" || name == u"system.runtime.interopservices.comvisible") {
+        } else if (name == u"comvisible"sv || name == u"system.runtime.interopservices.comvisible"sv) {
             const int32_t value = AttributeBoolean(args);
             if (Projs().IsValid(projNr) && value == 1) Projs()[projNr].ComVisible = 1;
             if (Projs().IsValid(projNr) && value == 0) Projs()[projNr].ComVisible = 2;

@@ -231,9 +231,10 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
     if (!attributes.empty()) {
         std::vector<std::u16string_view> names, arguments;
         VBParseShared::SplitAttributes(attributes, names, arguments);
+        std::u16string attribute;  // each name lowered into one buffer
         for (size_t i = 0; i < names.size(); ++i) {
-            std::u16string attribute = Lower(Trim(names[i]));
-            if (attribute == u"dllimport" || attribute == u"system.runtime.interopservices.dllimport") {
+            TextView::LowerInto(Trim(names[i]), attribute);
+            if (attribute == u"dllimport"sv || attribute == u"system.runtime.interopservices.dllimport"sv) {
                 isDllImport = true;
                 std::vector<std::u16string> argNames, argValues;
                 if (SplitArguments(arguments[i], argNames, argValues) < 1) continue;
@@ -260,13 +261,14 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
             }
             const std::u16string_view serializationPrefix = u"system.runtime.serialization.";
             if (attribute.starts_with(serializationPrefix)) attribute.erase(0, serializationPrefix.size());
-            if (attribute == u"onserializing" || attribute == u"onserialized" ||
-                attribute == u"ondeserializing" || attribute == u"ondeserialized" ||
-                attribute == u"comregisterfunction" || attribute == u"comunregisterfunction" ||
-                attribute == u"comregisterfunctionattribute" ||
-                attribute == u"comunregisterfunctionattribute")
+            if (attribute == u"onserializing"sv || attribute == u"onserialized"sv ||
+                attribute == u"ondeserializing"sv || attribute == u"ondeserialized"sv ||
+                attribute == u"comregisterfunction"sv || attribute == u"comunregisterfunction"sv ||
+                attribute == u"comregisterfunctionattribute"sv ||
+                attribute == u"comunregisterfunctionattribute"sv)
                 runBySystem = true;
-            else if (attribute == u"extension" || attribute == u"system.runtime.compilerservices.extension")
+            else if (attribute == u"extension"sv ||
+                     attribute == u"system.runtime.compilerservices.extension"sv)
                 isExtension = true;
         }
     }
