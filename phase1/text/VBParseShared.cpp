@@ -1095,11 +1095,22 @@ int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_vie
         names.push_back(name);
         arguments.push_back(Trim(args));
     };
+    // InStrCode's answers, with the text's comment start sought once rather than at every search,
+    // and the first "(" kept while the position has not passed it: from any position up to it,
+    // it is still the first.
+    int32_t comment = -1;
+    auto inCode = [&](int32_t from, std::u16string_view find) {
+        const int32_t p = InStrOutsideStrings(from, text, find, kClassicVersion);
+        if (p == 0) return 0;
+        if (comment < 0) comment = FindCommentStart(text, kClassicVersion);
+        return comment > 0 && p >= comment ? 0 : p;
+    };
     int32_t pos = 1;
+    int32_t paren = -1;  // the first "(" in code from some position up to pos; 0 none, -1 not sought
     const int32_t len = Len(text);
     while (pos <= len + 1) {
-        int32_t comma = InStrCode(pos, text, u",", kClassicVersion);
-        int32_t paren = InStrCode(pos, text, u"(", kClassicVersion);
+        const int32_t comma = inCode(pos, u",");
+        if (paren != 0 && paren < pos) paren = inCode(pos, u"(");
         if (comma == 0) {
             if (paren > 0) {
                 std::u16string_view rest = From(text, paren);
@@ -1117,7 +1128,7 @@ int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_vie
                 break;
             }
             add(Mid(text, pos, paren - 1), Mid(text, paren + 1, close - 1));
-            int32_t next = InStrCode(close + 1, text, u",", kClassicVersion);
+            const int32_t next = inCode(close + 1, u",");
             if (next == 0) break;
             pos = next + 1;
         } else {

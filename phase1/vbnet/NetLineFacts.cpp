@@ -83,9 +83,6 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
             modifiers = true;
             continue;
         }
-        // A property's accessor may have a scope of its own: "Private Set(...)".
-        if (word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("))
-            return false;
         if (kind == WordKind::Declaration) {
             const std::u16string_view after = LTrim(rest);
             if (after.empty()) return false;
@@ -95,7 +92,10 @@ bool BeginsDeclaration(std::u16string_view lc, int vbVersion) {
             return c == u'[' || c == u'_' ||
                    (!(c >= u'0' && c <= u'9') && VBParseShared::IsIdentifierContinuation(c, vbVersion));
         }
-        return modifiers;
+        // A property's accessor may have a scope of its own: "Private Set(...)". Most lines of a
+        // body begin with no modifier, and their first word needs no such test.
+        if (!modifiers) return false;
+        return !(word == u"get" || word == u"set" || word.starts_with(u"get(") || word.starts_with(u"set("));
     }
 }
 
@@ -245,6 +245,26 @@ bool Answers::ComputeBeginsDeclaration() const {
 bool Answers::ComputeOpensLambda() const {
     return vbVersion_ > 10 && MayOpenLambda(lc_, vbVersion_) &&
            (search_.InCode(u"function("sv) > 0 || (vbVersion_ > 11 && search_.InCode(u"sub("sv) > 0));
+}
+
+uint32_t Answers::TypeWords() const {
+    if (typeWords_ < 0) {
+        uint32_t words = 0;
+        UnitSearch::ForEachOf3(lc_, 1, u' ', u' ', u' ', [&](size_t i) {
+            const std::u16string_view before = lc_.substr(0, i);
+            if (before.back() == u's') {
+                if (before.ends_with(u"class"sv)) words |= 1u;
+            } else if (before.back() == u'e') {
+                if (before.ends_with(u"interface"sv)) words |= 2u;
+                if (before.ends_with(u"structure"sv)) words |= 4u;
+                if (before.ends_with(u"module"sv)) words |= 8u;
+                if (before.ends_with(u"namespace"sv)) words |= 16u;
+            }
+            return true;
+        });
+        typeWords_ = static_cast<int32_t>(words);
+    }
+    return static_cast<uint32_t>(typeWords_);
 }
 
 uint32_t Answers::ComputeLabel() const {

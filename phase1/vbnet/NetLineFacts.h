@@ -160,6 +160,10 @@ class Answers {
     bool ComputeBeginsDeclaration() const;
     bool ComputeOpensLambda() const;
     uint32_t ComputeLabel() const;
+    // Which of "class ", "interface ", "structure ", "module " and "namespace " the line holds
+    // anywhere, one bit each in that order: the five are asked together of every line outside a
+    // body, and all end in a blank, so one pass over the line's blanks answers them.
+    uint32_t TypeWords() const;
 
     // Keyword tests look at the start of a line only.
     static constexpr int32_t kKeywordLimit = 1000;
@@ -170,6 +174,7 @@ class Answers {
     const VBParseShared::LineSearch& search_;
     int vbVersion_;
     uint64_t prepared_;
+    mutable int32_t typeWords_ = -1;  // TypeWords, -1 until asked
 };
 
 template <Fact F>
@@ -195,11 +200,7 @@ inline uint32_t Answers::Compute() const {
     if constexpr (F == kFor) return Keyword(u"for"sv);
     if constexpr (F == kGet) return Keyword(u"get"sv);
     if constexpr (F == kEnum) return Keyword(u"enum"sv);
-    if constexpr (F == kClassWord) return search_.Holds(u"class "sv);
-    if constexpr (F == kInterfaceWord) return search_.Holds(u"interface "sv);
-    if constexpr (F == kStructureWord) return search_.Holds(u"structure "sv);
-    if constexpr (F == kModuleWord) return search_.Holds(u"module "sv);
-    if constexpr (F == kNamespaceWord) return search_.Holds(u"namespace "sv);
+    if constexpr (F >= kClassWord && F <= kNamespaceWord) return (TypeWords() >> (F - kClassWord)) & 1u;
     if constexpr (F == kSetWord) return search_.Holds(u"set"sv);
     if constexpr (F == kBeginsDeclaration) return ComputeBeginsDeclaration();
     if constexpr (F == kOpensLambda) return ComputeOpensLambda();

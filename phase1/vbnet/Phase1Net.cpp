@@ -106,7 +106,8 @@ void Phase1Net::LineLoop() {
     CommentBlockPos = 0;
     live_ = true;
     skipRestOfFile_ = false;
-    std::u16string line;
+    // The line's code, a view of currentRaw_, which stays as it is until the next line is read.
+    std::u16string_view line;
     size_t nextCut = 0;  // the next of cutLines_, which begins where the one before it ends
     int32_t cutPos = 1;
     for (;;) {
@@ -120,7 +121,7 @@ void Phase1Net::LineLoop() {
             const FileModule::PreparedLines::Line& cut = cutLines_->Lines[nextCut++];
             const std::u16string_view from = cut.InJoined ? std::u16string_view(cutLines_->Joined) : Text();
             currentRaw_.assign(from.substr(cut.From, cut.Size));
-            line.assign(Trim(currentRaw_));
+            line = Trim(currentRaw_);
             ReadPos = cutPos = cut.NextPos;
             LinesRead += cut.Physical;
             commentStart = cut.CommentStart;
@@ -174,9 +175,16 @@ void Phase1Net::LineLoop() {
 }
 
 int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed) {
+    std::u16string_view view;
+    const int32_t lines = ReadNextLine(pos, raw, view);
+    trimmed.assign(view);
+    return lines;
+}
+
+int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string_view& trimmed) {
     const int32_t lines =
         VBParseShared::ReadLogicalLine(pos, Text(), raw, VBVersion, LogicalLineMode::JoinTrimmed);
-    trimmed.assign(Trim(raw));
+    trimmed = Trim(raw);
     return lines;
 }
 
@@ -246,7 +254,7 @@ std::u16string Phase1Net::PeekNextCodeLine() {
     return {};
 }
 
-int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart, uint64_t prepared) {
+int32_t Phase1Net::ClassifyLine(std::u16string_view& line, int32_t& commentStart, uint64_t prepared) {
     if (line.empty()) {
         commentStart = 0;
         return 0;
@@ -257,16 +265,12 @@ int32_t Phase1Net::ClassifyLine(std::u16string& line, int32_t& commentStart, uin
     }
     if (commentStart < 0) commentStart = VBParseShared::FindCommentStart(line, VBVersion);
     if (commentStart > 0) {
-        // The comment is handed on from the line itself, which then keeps its code in place: a
+        // The comment is handed on from the line itself, of which the code is then a part: a
         // commented line costs no copies.
-        const std::u16string_view view = line;
-        const std::u16string_view code = CodeOfLine(view, commentStart);
-        services_.HandleComment(view.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
+        const std::u16string_view code = CodeOfLine(line, commentStart);
+        services_.HandleComment(line.substr(static_cast<size_t>(commentStart - 1)), FileNr, OpenProc, LineNr,
                                 code.empty());
-        const size_t codeFrom = static_cast<size_t>(code.data() - view.data());
-        const size_t codeSize = code.size();
-        line.erase(codeFrom + codeSize);
-        line.erase(0, codeFrom);
+        line = code;
         if (line.empty()) return 2;
     }
     // The analysis's counters, looked up once for the file rather than for every line.
@@ -301,6 +305,7 @@ void Phase1Net::AnalyzeLine(std::u16string_view line, uint64_t prepared) {
     using enum NetLineFacts::Fact;
     const int32_t procsBeforeLine = Procs().Count();
     bool close = false;
+    bool declaredProcedure = false;  // ParseProcedureLine added the line's procedure
 
     if (facts.Has<kBackslash>()) CheckHardCodedPath(line);
 
@@ -404,18 +409,22 @@ void Phase1Net::AnalyzeLine(std::u16string_view line, uint64_t prepared) {
             }
         } else if (facts.Has<kProcedureKeyword>()) {
             if (facts.Has<kProperty>()) {
-                if (ParseProcedureLine(line)) ExpectAccessor = true;
+                declaredProcedure = ParseProcedureLine(line);
+                if (declaredProcedure) ExpectAccessor = true;
             } else if (facts.Has<kDeclare>()) {
                 close = ParseDeclareLine(line);
             } else {
-                ParseProcedureLine(line);
+                declaredProcedure = ParseProcedureLine(line);
             }
         }
     }
     if (facts.Has<kConst>()) {
         ParseConstLine(line);
     } else if (facts.Has<kModifierA>() || facts.Has<kModifierB>() || facts.Has<kPrivate>()) {
-        ParseVariableLine(line);
+        // A procedure's header is modifiers and then Sub, Function, Property or Operator, each of
+        // which ends a variable statement's modifiers before any declarator: read as fields, the
+        // line would declare none.
+        if (!declaredProcedure) ParseVariableLine(line);
     } else if (facts.Has<kFor>()) {
         ParseForVariable(line);
     }
@@ -873,19 +882,20 @@ void Phase1Net::ApplyTypeAttributes(std::u16string_view attributeText, int32_t m
     std::vector<std::u16string_view> names, arguments;
     VBParseShared::SplitAttributes(attributeText, names, arguments);
     VBModuleRecord& record = VBModules()[module];
+    std::u16string name;  // each name lowered into one buffer
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::u16string name = Lower(names[i]);
-        if (name == u"comclass" || name == u"system.runtime.interopservices.comclass") {
+        TextView::LowerInto(names[i], name);
+        if (name == u"comclass"sv || name == u"system.runtime.interopservices.comclass"sv) {
             if (record.Kind == ModuleKind::Class) record.ComClass = true;
-        } else if (name == u"comvisible" || name == u"system.runtime.interopservices.comvisible") {
+        } else if (name == u"comvisible"sv || name == u"system.runtime.interopservices.comvisible"sv) {
             const int32_t value = AttributeBoolean(arguments[i]);
             if (value == 1) record.ComVisible = 1;
             if (value == 0) record.ComVisible = 2;
-        } else if (name == u"global.microsoft.visualbasic.compilerservices.designergenerated") {
+        } else if (name == u"global.microsoft.visualbasic.compilerservices.designergenerated"sv) {
             record.Generated = true;
             record.DesignerGenerated = true;
-        } else if (name == u"global.system.codedom.compiler.generatedcode" ||
-                   name == u"global.system.runtime.compilerservices.compilergenerated") {
+        } else if (name == u"global.system.codedom.compiler.generatedcode"sv ||
+                   name == u"global.system.runtime.compilerservices.compilergenerated"sv) {
             record.Generated = true;
         }
     }
@@ -895,9 +905,10 @@ int32_t Phase1Net::ApplyFieldAttributes(std::u16string_view attributeText) const
     std::vector<std::u16string_view> names, arguments;
     VBParseShared::SplitAttributes(attributeText, names, arguments);
     int32_t comVisible = 0;
+    std::u16string name;  // each name lowered into one buffer
     for (size_t i = 0; i < names.size(); ++i) {
-        const std::u16string name = Lower(names[i]);
-        if (name != u"comvisible" && name != u"system.runtime.interopservices.comvisible") continue;
+        TextView::LowerInto(names[i], name);
+        if (name != u"comvisible"sv && name != u"system.runtime.interopservices.comvisible"sv) continue;
         const int32_t value = AttributeBoolean(arguments[i]);
         if (value == 1) comVisible = 1;
         if (value == 0) comVisible = 2;
@@ -911,24 +922,25 @@ void Phase1Net::ParseAssemblyAttributes(std::u16string_view line) {
     std::vector<std::u16string_view> names, arguments;
     if (VBParseShared::SplitAttributes(attributes, names, arguments) == 0) return;
     const int32_t projNr = FileModule::GetProjNr(FileNr);
+    std::u16string name;  // each name lowered into one buffer
     for (size_t i = 0; i < names.size(); ++i) {
         if (!VBParseShared::BeginsWith(u"assembly:", names[i])) continue;
-        const std::u16string name = Lower(Trim(names[i].substr(9)));
+        TextView::LowerInto(Trim(names[i].substr(9)), name);
         const std::u16string_view args = arguments[i];
-        if (name == u"assemblytitle") {
+        if (name == u"assemblytitle"sv) {
             if (Projs().IsValid(projNr)) Projs()[projNr].Title = AttributeString(args);
-        } else if (name == u"assemblyversion") {
+        } else if (name == u"assemblyversion"sv) {
             std::u16string version = AttributeString(args);
             if (version.size() >= 2 && version.compare(version.size() - 2, 2, u".*") == 0)
                 version.resize(version.size() - 2);
             if (Projs().IsValid(projNr)) Projs()[projNr].AssemblyVersion = version;
-        } else if (name == u"internalsvisibleto" ||
-                   name == u"system.runtime.compilerservices.internalsvisibleto") {
+        } else if (name == u"internalsvisibleto"sv ||
+                   name == u"system.runtime.compilerservices.internalsvisibleto"sv) {
             const std::u16string value = AttributeString(args);
             const std::u16string friendName(Trim(std::u16string_view(value).substr(0, value.find(u','))));
             if (!friendName.empty())
                 ProjModule::AddInternalsVisibleTo(FromUtf8(std::to_string(DazavazNr)), friendName);
-        } else if (name == u"comvisible" || name == u"system.runtime.interopservices.comvisible") {
+        } else if (name == u"comvisible"sv || name == u"system.runtime.interopservices.comvisible"sv) {
             const int32_t value = AttributeBoolean(args);
             if (Projs().IsValid(projNr) && value == 1) Projs()[projNr].ComVisible = 1;
             if (Projs().IsValid(projNr) && value == 0) Projs()[projNr].ComVisible = 2;

@@ -46,6 +46,8 @@ class Phase1Net : public Phase1 {
     // Reads one logical line from pos (0 afterwards at the end of the text) and returns the
     // number of physical lines it spans.
     int32_t ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string& trimmed);
+    // The same with the trimmed line a view of raw, as the line loop reads it: no copy of the line.
+    int32_t ReadNextLine(int32_t& pos, std::u16string& raw, std::u16string_view& trimmed);
     // The logical lines of a text as the line loop reads them with version vbVersion (the lines
     // ReadNextLine gives, the comment start ClassifyLine seeks in each and the answers about its
     // code that AnalyzeLine asks for), for a worker to cut beside the prepared text. Touches
@@ -171,7 +173,7 @@ class Phase1Net : public Phase1 {
     // commentStart is where it begins when already known (CutLines), else -1, and afterwards where
     // it began (-1 for a directive, whose comment is not sought); prepared the answers a worker
     // packed for the line (NetLineFacts), 0 when none.
-    int32_t ClassifyLine(std::u16string& line, int32_t& commentStart, uint64_t prepared = 0);
+    int32_t ClassifyLine(std::u16string_view& line, int32_t& commentStart, uint64_t prepared = 0);
     // The code of a trimmed line whose comment begins at commentStart (0 none), as ClassifyLine
     // leaves it.
     static std::u16string_view CodeOfLine(std::u16string_view trimmed, int32_t commentStart);

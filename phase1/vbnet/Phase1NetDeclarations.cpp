@@ -28,6 +28,7 @@
 #include "vbruntime/RegEx.h"
 #include "vbruntime/Text.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 #include "vbruntime/WideChar.h"
 
 namespace codrovan {
@@ -230,9 +231,10 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
     if (!attributes.empty()) {
         std::vector<std::u16string_view> names, arguments;
         VBParseShared::SplitAttributes(attributes, names, arguments);
+        std::u16string attribute;  // each name lowered into one buffer
         for (size_t i = 0; i < names.size(); ++i) {
-            std::u16string attribute = Lower(Trim(names[i]));
-            if (attribute == u"dllimport" || attribute == u"system.runtime.interopservices.dllimport") {
+            TextView::LowerInto(Trim(names[i]), attribute);
+            if (attribute == u"dllimport"sv || attribute == u"system.runtime.interopservices.dllimport"sv) {
                 isDllImport = true;
                 std::vector<std::u16string> argNames, argValues;
                 if (SplitArguments(arguments[i], argNames, argValues) < 1) continue;
@@ -259,13 +261,14 @@ bool Phase1Net::ParseProcedureLine(std::u16string_view line) {
             }
             const std::u16string_view serializationPrefix = u"system.runtime.serialization.";
             if (attribute.starts_with(serializationPrefix)) attribute.erase(0, serializationPrefix.size());
-            if (attribute == u"onserializing" || attribute == u"onserialized" ||
-                attribute == u"ondeserializing" || attribute == u"ondeserialized" ||
-                attribute == u"comregisterfunction" || attribute == u"comunregisterfunction" ||
-                attribute == u"comregisterfunctionattribute" ||
-                attribute == u"comunregisterfunctionattribute")
+            if (attribute == u"onserializing"sv || attribute == u"onserialized"sv ||
+                attribute == u"ondeserializing"sv || attribute == u"ondeserialized"sv ||
+                attribute == u"comregisterfunction"sv || attribute == u"comunregisterfunction"sv ||
+                attribute == u"comregisterfunctionattribute"sv ||
+                attribute == u"comunregisterfunctionattribute"sv)
                 runBySystem = true;
-            else if (attribute == u"extension" || attribute == u"system.runtime.compilerservices.extension")
+            else if (attribute == u"extension"sv ||
+                     attribute == u"system.runtime.compilerservices.extension"sv)
                 isExtension = true;
         }
     }
@@ -593,9 +596,10 @@ int32_t Phase1Net::AddDeclarator(std::u16string_view letters, std::u16string_vie
         rest = LTrim(rest);
     }
     const std::u16string_view typePart = Trim(VBParse::PopUntilDelimiter(rest, u'='));
-    const std::u16string value(LTrim(rest));
+    // The value and the type stay views of the text: the tables copy what they keep.
+    const std::u16string_view value = LTrim(rest);
     std::u16string newLetters(letters);
-    std::u16string typeText;
+    std::u16string_view typeText;
     if (StartsWithLower(typePart, u"as ")) {
         std::u16string_view type = LTrim(typePart.substr(3));
         if (StartsWithLower(type, u"new ")) {
@@ -624,8 +628,10 @@ void Phase1Net::ParseConstLine(std::u16string_view line) {
     std::u16string_view rest = line;
     VBParseShared::PopAttributes(rest);
     std::u16string letters;
+    // One buffer for every word, as in the other declaration lines.
+    std::u16string word;
     for (;;) {
-        const std::u16string word = Lower(VBParse::PopFirstWord(rest));
+        TextView::LowerInto(VBParse::PopFirstWord(rest), word);
         if (word == u"const") break;
         const ModifierWord* modifier = FindModifier(kConstModifiers, word);
         if (modifier == nullptr) return;
@@ -808,10 +814,13 @@ void Phase1Net::ScanLambdas(std::u16string_view line) {
 
 bool Phase1Net::ParseOptionStatement(std::u16string_view line) {
     // Every statement sought holds "option", and only ASCII letters lower to "o", "p" and "t": a
-    // line without "opt" in any case is none of them and needs no lowered copy or search.
+    // line without "opt" in any case is none of them and needs no lowered copy or search. Its
+    // "o"s are found sixteen units at a time, and only they are looked past.
     bool opt = false;
-    for (size_t i = 0; i + 3 <= line.size() && !opt; ++i)
-        opt = (line[i] | 0x20) == u'o' && (line[i + 1] | 0x20) == u'p' && (line[i + 2] | 0x20) == u't';
+    UnitSearch::ForEachOf3(line, 0, u'o', u'O', u'O', [&](size_t i) {
+        opt = i + 3 <= line.size() && (line[i + 1] | 0x20) == u'p' && (line[i + 2] | 0x20) == u't';
+        return !opt;
+    });
     if (!opt) return false;
     const std::u16string lc = Lower(line);
     const VBParseShared::LineSearch search(lc, VBVersion);

@@ -659,6 +659,12 @@ TEST(VBParseShared, Attributes) {
     EXPECT_EQ(args, (std::vector<std::u16string_view>{u"1, 2", u"3"}));
     EXPECT_EQ(SplitAttributes(u"Assembly: ComVisible(False)", names, args), 1);
     EXPECT_EQ(names[0], u"Assembly: ComVisible");
+    // Names without arguments before and after the first parenthesis, and one in a literal.
+    EXPECT_EQ(SplitAttributes(u"A, B, C(1), D(\"(\"), E, F(\")\", 2)", names, args), 6);
+    EXPECT_EQ(names, (std::vector<std::u16string_view>{u"A", u"B", u"C", u"D", u"E", u"F"}));
+    EXPECT_EQ(args, (std::vector<std::u16string_view>{u"", u"", u"1", u"\"(\"", u"", u"\")\", 2"}));
+    EXPECT_EQ(SplitAttributes(u"A(\"(,\"), B", names, args), 2);
+    EXPECT_EQ(args, (std::vector<std::u16string_view>{u"\"(,\"", u""}));
 }
 
 TEST(VBParseShared, JoinAndLambdas) {

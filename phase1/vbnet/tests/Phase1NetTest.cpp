@@ -549,6 +549,21 @@ TEST_F(Phase1NetTest, ContinueAfterErrorReadsTheRest) {
     EXPECT_EQ(VBModules()[1].LastLine, 4);
 }
 
+// A procedure's header is not read again as a variable statement; a field line still is.
+TEST_F(Phase1NetTest, ProcedureLinesAreNoVariableLines) {
+    const int32_t proj = Project(VBVersionCode::VB2010);
+    const int32_t file =
+        Source("Procs.vb",
+               "Class C\n    Public Sub S()\n    End Sub\n    Private Shared Function F() As Integer\n"
+               "    End Function\n    Public Property P As Integer\n    Private x As Integer\nEnd Class\n",
+               proj);
+    TestReader reader(services_);
+    Analyze(reader, file);
+    EXPECT_EQ(reader.variableLines, (std::vector<int32_t>{7}));
+    EXPECT_EQ(Procs().Count(), 3);
+    EXPECT_EQ(Idents().Count(), 1);
+}
+
 // A fault of the reader on a line is that line's analysis error 51 "Internal error" and an internal
 // error of the reader with the exception's own text, which the user's message never carries.
 TEST_F(Phase1NetTest, FaultOnALineIsAnInternalError) {
@@ -1187,6 +1202,28 @@ template <uint32_t... F>
 void ExpectSameAnswers(const NetLineFacts::Answers& prepared, const NetLineFacts::Answers& asked,
                        std::vector<int>& nonZero, std::integer_sequence<uint32_t, F...>) {
     (ExpectSameAnswer<F>(prepared, asked, nonZero), ...);
+}
+
+// The type words of a line are where the line holds them, in any word and at any place.
+TEST_F(Phase1NetTest, TypeWordsAreWhereTheLineHoldsThem) {
+    std::vector<const char*> lines(std::begin(kLineShapes), std::end(kLineShapes));
+    lines.insert(lines.end(), std::begin(kAnswerLines), std::end(kAnswerLines));
+    for (const char* extra : {"Dim subclass As Integer", "x = MyClass .New", "Class", "Module  M",
+                              "Namespace", "a.Interface = b : Structure S", "DynamicModule x",
+                              "<Module: A> class C", "s = \"namespace \" & t"})
+        lines.push_back(extra);
+    using enum NetLineFacts::Fact;
+    for (const char* text : lines) {
+        SCOPED_TRACE(text);
+        const std::u16string lc = TextView::Lower(FromUtf8(text));
+        const VBParseShared::LineSearch search(lc, 14);
+        const NetLineFacts::Answers answers(lc, lc, search, 14, 0);
+        EXPECT_EQ(answers.Has<kClassWord>(), search.Holds(u"class "));
+        EXPECT_EQ(answers.Has<kInterfaceWord>(), search.Holds(u"interface "));
+        EXPECT_EQ(answers.Has<kStructureWord>(), search.Holds(u"structure "));
+        EXPECT_EQ(answers.Has<kModuleWord>(), search.Holds(u"module "));
+        EXPECT_EQ(answers.Has<kNamespaceWord>(), search.Holds(u"namespace "));
+    }
 }
 
 TEST_F(Phase1NetTest, PreparedAnswersAreTheAnswersTheLoopWorksOut) {
