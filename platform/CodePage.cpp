@@ -577,6 +577,10 @@ bool IsSingleByte(int codePage) {
     return IsKnownSingleByte(Effective(codePage));
 }
 
+bool IsWindows1252(int codePage) {
+    return Effective(codePage) == 1252;
+}
+
 std::u16string Decode(std::string_view bytes, int codePage) {
     const int cp = Effective(codePage);
     switch (cp) {

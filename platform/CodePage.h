@@ -34,6 +34,8 @@ void SetSystemAnsiCodePage(int codePage);
 bool IsSupported(int codePage);
 // True for code pages with one byte per character.
 bool IsSingleByte(int codePage);
+// True when bytes of the code page decode as Windows-1252 (0 counts as the system ANSI page).
+bool IsWindows1252(int codePage);
 
 // Decodes bytes of a code page (0 = system ANSI; an unsupported page decodes as system ANSI).
 // A byte-order mark in the bytes is not removed.

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/CaseFold.h"
+#include "platform/CodePage.h"
 #include "platform/Host.h"
 #include "platform/PathResolve.h"
 #include "platform/UserPrompts.h"
@@ -712,7 +713,18 @@ OfferedContents& Offer() {
 }
 
 // The text of a file's bytes, as every load makes it; the bytes are let go on the way.
-std::u16string DecodeAndNormalize(std::string& bytes, const ContentsRequest& request, int& encoding) {
+FileText DecodeAndNormalize(std::string& bytes, const ContentsRequest& request, int& encoding) {
+    // Nearly every source is Windows-1252 without a byte-order mark: its bytes are the text's
+    // compact form already, so they are normalised as they stand instead of being widened,
+    // normalised and narrowed again.
+    if (ExtFileread::DetectBytesEncoding(bytes) == 0 &&
+        CodePage::IsWindows1252(ExtFileread::UnmarkedEncoding(request.DefaultCodePage))) {
+        encoding = ExtFileread::UnmarkedEncoding(request.DefaultCodePage);
+        VBCodeManipulator::NormalizeWindows1252(bytes, request.HasCode, request.Net);
+        FileText text = FileText::OfCompact(bytes);
+        std::string().swap(bytes);
+        return text;
+    }
     std::u16string text = ExtFileread::DecodeText(bytes, request.DefaultCodePage, encoding);
     // The bytes go before the text is normalised: both at once held three times the file.
     std::string().swap(bytes);
@@ -859,7 +871,7 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     }
     files.ContentBytes += static_cast<int64_t>(bytes.size());
     int encoding = 0;
-    rec.Contents = FileText(DecodeAndNormalize(bytes, ContentsRequestOf(fileNr), encoding));
+    rec.Contents = DecodeAndNormalize(bytes, ContentsRequestOf(fileNr), encoding);
     rec.CodePage = encoding;
     rec.ContentsLoaded = true;
     return true;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tables/FileText.h"
 #include "tables/Tables.h"
 #include "vbruntime/StringList.h"
 
@@ -168,7 +169,7 @@ struct PreparedContents {
     bool Read = false;
     int64_t Size = 0;       // the size the cap of the whole input is checked with
     int64_t ByteCount = 0;  // the bytes read
-    std::u16string Text;
+    FileText Text;
     int Encoding = 0;
     std::string Head;  // the first kHeadBytes bytes read, for the reader's look at the file's start
     static constexpr size_t kHeadBytes = 256;

@@ -98,6 +98,14 @@ FileText::FileText(std::u16string text) {
     if (!narrow_.empty()) wide_ = std::move(text);
 }
 
+FileText FileText::OfCompact(std::string_view bytes) {
+    FileText text;
+    text.narrow_ = Units<char>(bytes.size());
+    std::copy_n(bytes.data(), bytes.size(), text.narrow_.data());
+    text.compact_ = true;
+    return text;
+}
+
 void FileText::Widen() const {
     Units<char16_t> wide(narrow_.size());
     WidenTo(wide.data());

@@ -39,6 +39,8 @@ class FileText {
     // The text, kept compact when it can be; its wide form stays at hand until Release.
     FileText(std::u16string text);  // NOLINT(google-explicit-constructor): assigned as a string
     FileText& operator=(std::u16string text) { return *this = FileText(std::move(text)); }
+    // The text whose compact form the bytes are (see Unit), kept so; widened on first use.
+    static FileText OfCompact(std::string_view bytes);
 
     size_t size() const { return compact_ ? narrow_.size() : wide_.size(); }
     bool empty() const { return size() == 0; }

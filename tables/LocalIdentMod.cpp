@@ -137,9 +137,12 @@ bool ReadParameter(std::u16string_view param, PassingMode byDefault, ParsedParam
     out.InOut = 0;
     out.IsOptional = out.IsParamArray = false;
     out.Passing = byDefault;
-    // Attributes, direction marks and keywords before the name, in any order.
+    // Attributes, direction marks and keywords before the name, in any order. Every parameter of
+    // every header comes here: a keyword is compared only where the first letter is its own (a
+    // unit ORed with 0x20 is that letter only for the letter and its capital).
     for (bool more = true; more && !param.empty();) {
         more = false;
+        const char16_t lead = static_cast<char16_t>(param.front() | 0x20);
         if (param.front() == u'<') {
             size_t close = param.find(u'>');
             if (close == std::u16string_view::npos) break;
@@ -165,14 +168,14 @@ bool ReadParameter(std::u16string_view param, PassingMode byDefault, ParsedParam
             out.InOut |= bits;
             param = Trim(param.substr(close + 1), Blanks::SpaceTab);
             more = true;
-        } else if (TakeKeyword(param, u"Optional")) {
+        } else if (lead == u'o' && TakeKeyword(param, u"Optional")) {
             out.IsOptional = more = true;
-        } else if (TakeKeyword(param, u"ParamArray")) {
+        } else if (lead == u'p' && TakeKeyword(param, u"ParamArray")) {
             out.IsParamArray = more = true;
-        } else if (TakeKeyword(param, u"ByVal")) {
+        } else if (lead == u'b' && TakeKeyword(param, u"ByVal")) {
             out.Passing = PassingMode::ByVal;
             more = true;
-        } else if (TakeKeyword(param, u"ByRef")) {
+        } else if (lead == u'b' && TakeKeyword(param, u"ByRef")) {
             out.Passing = PassingMode::ByRef;
             more = true;
         }
@@ -269,15 +272,17 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
     const bool net = IsNetVersion(ProcVersion(procNr));
     const bool reDim = letters == u"R";
     bool first = true;
-    auto add = [&](const Declarator::Parts& d) {
+    // The parsed texts move into the record: each declarator is added once and not read after.
+    auto add = [&](Declarator::Parts& d) {
         // ReDim sizes the array that the name finds; only a name that finds nothing declares one.
         // The procedure's own names are known here, the module's and the project's only between
         // the phases: such a ReDim local is tentative until then.
         if (reDim && IsDeclaredInProc(procNr, d.Name)) return;
         std::u16string own = letters;
         if (d.IsNew) own.push_back(ModifierLetters::New);
-        const int32_t nr = AddLocalIdent(procNr, own, d.Name, d.TypeChar, d.Bounds, d.TypeText,
-                                         PassingMode::None, lineNr, first, false, false, d.ValueText, false);
+        const int32_t nr = AppendLocal(procNr, own, std::move(d.Name), std::move(d.TypeChar),
+                                       std::move(d.Bounds), std::move(d.TypeText), PassingMode::None, lineNr,
+                                       first, false, false, std::move(d.ValueText), false);
         if (reDim) LocalIdents()[nr].Tentative = true;
         first = false;
     };
@@ -311,7 +316,7 @@ void ParseLocalDeclaration(std::u16string_view statement, int32_t procNr, int32_
             break;
         }
     }
-    for (const auto& d : parts) add(d);
+    for (auto& d : parts) add(d);
 }
 
 bool IsStatic(int32_t localIdentNr) {

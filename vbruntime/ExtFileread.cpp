@@ -60,10 +60,13 @@ std::u16string DecodeText(std::string_view bytes, int defaultCodePage, int& enco
                                                                                        : 2;
         return CodePage::Decode(bytes.substr(markLength), bom);
     }
-    encoding = (defaultCodePage == CodePage::kAscii || !CodePage::IsSupported(defaultCodePage))
-                   ? 0
-                   : defaultCodePage;
+    encoding = UnmarkedEncoding(defaultCodePage);
     return CodePage::Decode(bytes, encoding);
+}
+
+int UnmarkedEncoding(int defaultCodePage) {
+    return (defaultCodePage == CodePage::kAscii || !CodePage::IsSupported(defaultCodePage)) ? 0
+                                                                                            : defaultCodePage;
 }
 
 std::u16string ReadTextFile(std::u16string_view filename, int64_t maxBytes, int defaultCodePage,

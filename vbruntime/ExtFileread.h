@@ -30,6 +30,8 @@ int ReadWholeFile(std::u16string_view filename, int64_t limit, std::string& byte
 // Unicode form). `encoding` receives the code page used (0 when the system ANSI page was used
 // for 0 or 20127).
 std::u16string DecodeText(std::string_view bytes, int defaultCodePage, int& encoding);
+// The code page DecodeText gives as `encoding` for bytes without a byte-order mark.
+int UnmarkedEncoding(int defaultCodePage);
 
 // Reads a text file (all of it for maxBytes 0, else its first maxBytes bytes) and decodes it as
 // DecodeText does. A missing or unreadable file gives the empty text and no error.

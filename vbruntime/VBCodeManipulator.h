@@ -8,5 +8,8 @@ namespace codrovan::VBCodeManipulator {
 // replaceSpaces: the file's kind holds code; replaceNoBreakSpace: it belongs to a VB.NET project
 // (U+00A0 is replaced only when both are set).
 void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreakSpace);
+// The same for the bytes of a Windows-1252 text, as NormalizeText changes the text they stand for
+// (the code page holds no blank of its own but U+00A0, nor a line or paragraph separator).
+void NormalizeWindows1252(std::string& text, bool replaceSpaces, bool replaceNoBreakSpace);
 
 }  // namespace codrovan::VBCodeManipulator

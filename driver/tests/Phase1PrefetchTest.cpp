@@ -57,7 +57,7 @@ TEST(Phase1PrefetchTest, FilesAreTakenInFileOrderEachPreparedOnce) {
             }
             ASSERT_TRUE(prepared.has_value());
             EXPECT_EQ(prepared->Request, RequestFor(nr));
-            EXPECT_EQ(prepared->Text, RequestFor(nr).Path);
+            EXPECT_EQ(prepared->Text.View(), RequestFor(nr).Path);
             EXPECT_FALSE(prepared->Failure);
         }
         EXPECT_EQ(prepare.calls.load(), 16);
@@ -120,7 +120,7 @@ TEST(Phase1PrefetchTest, AFailedThreadCreationFallsBackToFewerWorkersOrNone) {
             prefetch.Submit(1, RequestFor(1));
             const auto prepared = prefetch.Take(1);
             ASSERT_TRUE(prepared.has_value());
-            EXPECT_EQ(prepared->Text, RequestFor(1).Path);
+            EXPECT_EQ(prepared->Text.View(), RequestFor(1).Path);
         } else {
             EXPECT_FALSE(prefetch.Take(1).has_value());
         }

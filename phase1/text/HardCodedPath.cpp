@@ -18,10 +18,12 @@ bool StartsWithDrive(std::u16string_view text) {
 // Where a double quote is directly followed by a drive, or npos. The quote may close a literal as
 // well as open one: the readers have always looked at every quote.
 size_t QuotedDrive(std::u16string_view line) {
-    // Every code line is asked: the quotes are sought sixteen units at a time.
-    for (size_t i = UnitSearch::FindUnit(line, 0, u'"');
-         i != std::u16string_view::npos && i + 3 < line.size(); i = UnitSearch::FindUnit(line, i + 1, u'"'))
-        if (StartsWithDrive(line.substr(i + 1))) return i;
+    // Every code line is asked, and most hold more quotes than colons: the drive's colon is sought
+    // (sixteen units at a time), and the quote two units before it. The colons come in order, and
+    // so do the quotes before them.
+    for (size_t c = UnitSearch::FindUnit(line, 0, u':');
+         c != std::u16string_view::npos && c + 1 < line.size(); c = UnitSearch::FindUnit(line, c + 1, u':'))
+        if (c >= 2 && line[c - 2] == u'"' && StartsWithDrive(line.substr(c - 1))) return c - 2;
     return std::u16string_view::npos;
 }
 

@@ -359,6 +359,12 @@ std::vector<std::u16string_view> SplitStatements(std::u16string_view text, int v
 void SplitStatements(std::u16string_view text, int vbVersion, int32_t limit,
                      std::vector<std::u16string_view>& result) {
     result.clear();
+    // Most lines hold no colon at all, and so one statement: they need no pass with the quote
+    // parity, no date literals and no comment start.
+    if (!text.empty() && UnitSearch::FindUnit(text, 0, u':') == std::u16string_view::npos) {
+        result.push_back(Trim(text));
+        return;
+    }
     int32_t prev = 1;
     int32_t from = 1;
     // The comment start is found once and the colons in one pass with the quote parity where no

@@ -38,6 +38,11 @@ TEST(FileTextTest, KeepsEveryTextAsItCame) {
         if (c.compact) {
             for (size_t k = 0; k < c.text.size(); ++k)
                 EXPECT_EQ(FileText::Unit(static_cast<unsigned char>(text.CompactData()[k])), c.text[k]);
+            // Made of its compact bytes, the text is the same.
+            const std::string bytes(text.CompactData(), text.size());
+            const FileText same = FileText::OfCompact(bytes);
+            EXPECT_EQ(std::string_view(same.CompactData(), same.size()), bytes);
+            EXPECT_EQ(same.View(), c.text);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/CodePage.h"
 #include "vbruntime/VBCodeManipulator.h"
 
 namespace codrovan {
@@ -94,6 +95,28 @@ TEST(VBCodeManipulator, LongTextsAsAPlainLoopNormalisesThem) {
         std::u16string s = text;
         VBCodeManipulator::NormalizeText(s, true, false);
         EXPECT_EQ(s, plain(text)) << step;
+    }
+}
+
+// The bytes of a Windows-1252 text normalise as the text they stand for, under each choice of
+// blanks: every byte at every distance from the blocks the search passes over at once.
+TEST(VBCodeManipulator, Windows1252BytesAsTheirText) {
+    for (size_t step : {0u, 1u, 7u, 15u, 16u, 17u, 100u}) {
+        std::string bytes;
+        for (size_t k = 0; bytes.size() < 5000; ++k) {
+            bytes.append(step, static_cast<char>('a' + k % 26));
+            bytes += static_cast<char>(k % 256);
+            if (k % 5 == 0) bytes += "\r\n";
+        }
+        for (const bool code : {false, true}) {
+            for (const bool net : {false, true}) {
+                std::u16string text = CodePage::Decode(bytes, 1252);
+                VBCodeManipulator::NormalizeText(text, code, net);
+                std::string normalised = bytes;
+                VBCodeManipulator::NormalizeWindows1252(normalised, code, net);
+                EXPECT_EQ(normalised, CodePage::Encode(text, 1252)) << step << code << net;
+            }
+        }
     }
 }
 

@@ -28,6 +28,10 @@ const PathCase kCases[] = {
     {Site::ClassicLine, u"x = \"C:\\open", u"C:\\open"},
     {Site::ClassicLine, u"x = \"Data\\in.txt\"", std::nullopt},
     {Site::ClassicLine, u"x = \"C:/Data\"", std::nullopt},
+    // The drive's colon after other colons, one without its quote, one at the line's end.
+    {Site::ClassicLine, u"a = 1: b = \"x\": c = \"E:\\Logs\"", u"E:\\Logs"},
+    {Site::ClassicLine, u"x = \"ab:\\c\" & \"C:", std::nullopt},
+    {Site::ClassicLine, u":\\ \"C:\\", u"C:\\"},
     {Site::NetLine, u"Dim p As String = \"C:\\Data\\\"\"q\"\"\"", u"C:\\Data\\\"q\""},
     {Site::NetLine, u"MsgBox(\"Put it in \"\"C:\\Temp\"\"\")", u""},
     {Site::NetLine, u"Dim p = \"1:\\x\"", std::nullopt},
