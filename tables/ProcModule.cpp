@@ -408,11 +408,12 @@ std::u16string GetDeclareText(int32_t procNr, const ExportDeclarers& declarers) 
 bool HasBody(int32_t procNr) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
-    if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::MustOverride)) return false;
-    if (VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].Kind == ModuleKind::Interface)
-        return false;
+    // The file first: most procedures of an analysis that reads libraries are theirs, and none
+    // of them has a body.
+    if (!Files().IsValid(rec.FileNr) || !Files()[rec.FileNr].CodeParsed) return false;
     if (rec.IsDeclare || rec.PropertyKind == PropertyKind::NetProperty || rec.IsEvent) return false;
-    return Files().IsValid(rec.FileNr) && Files()[rec.FileNr].CodeParsed;
+    if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::MustOverride)) return false;
+    return !VBModules().IsValid(rec.VBModuleNr) || VBModules()[rec.VBModuleNr].Kind != ModuleKind::Interface;
 }
 
 int32_t CountBodyLines(int32_t procNr) {
