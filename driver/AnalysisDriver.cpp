@@ -767,11 +767,11 @@ void ReviewCodeFlows(QuilGauge* gauge) {
         if (gauge) gauge->Add(gaugeStep);
         showStep(i);
         ProcRecord& proc = Procs()[i];
-        // A graph is released once it has reviewed itself.
-        if (proc.CodeFlow) {
-            AnalysisAssembly::ReviewCodeFlow(i);
-            Procs()[i].CodeFlow.reset();
-        }
+        // A graph is released once it has reviewed itself. Only a review takes time: the stop is
+        // asked after one, not for each procedure without a graph (every library procedure).
+        if (!proc.CodeFlow) continue;
+        AnalysisAssembly::ReviewCodeFlow(i);
+        Procs()[i].CodeFlow.reset();
         if (CheckStop()) {
             ++i;
             break;

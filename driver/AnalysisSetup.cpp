@@ -542,8 +542,10 @@ void AnalysisAssembly::ReviewCodeFlow(int32_t procNr) {
 
 void AnalysisAssembly::DetectDeadCode() {
     DeadCode::DeadCodeServices services;
-    services.IsProblemHiddenByDirective = [](int32_t rule, int32_t fileNr, int32_t lineNr) {
-        return TheDirectives().IsProblemHiddenByDirective(rule, fileNr, lineNr);
+    // Asked for every procedure and variable: the directives of the analysis are found once.
+    const CommentDirectives& directives = TheDirectives();
+    services.IsProblemHiddenByDirective = [&directives](int32_t rule, int32_t fileNr, int32_t lineNr) {
+        return directives.IsProblemHiddenByDirective(rule, fileNr, lineNr);
     };
     DeadCode::DetectDeadCode(services);
 }

@@ -408,11 +408,12 @@ std::u16string GetDeclareText(int32_t procNr, const ExportDeclarers& declarers) 
 bool HasBody(int32_t procNr) {
     if (!Valid(procNr)) return false;
     const ProcRecord& rec = Procs()[procNr];
-    if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::MustOverride)) return false;
-    if (VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].Kind == ModuleKind::Interface)
-        return false;
+    // The file first: most procedures of an analysis that reads libraries are theirs, and none
+    // of them has a body.
+    if (!Files().IsValid(rec.FileNr) || !Files()[rec.FileNr].CodeParsed) return false;
     if (rec.IsDeclare || rec.PropertyKind == PropertyKind::NetProperty || rec.IsEvent) return false;
-    return Files().IsValid(rec.FileNr) && Files()[rec.FileNr].CodeParsed;
+    if (ModifierLetters::Has(rec.Modifiers, ModifierLetters::MustOverride)) return false;
+    return !VBModules().IsValid(rec.VBModuleNr) || VBModules()[rec.VBModuleNr].Kind != ModuleKind::Interface;
 }
 
 int32_t CountBodyLines(int32_t procNr) {
@@ -1051,11 +1052,14 @@ void DetectEventHandlers(int32_t fileNr) {
         DetectInFile(fileNr, procNrs);
         return;
     }
-    // All files: one pass groups the procedures by file.
+    // All files: one pass groups the procedures by file, those of the parsed files only, which
+    // alone are scanned (a library's procedures, most of an analysis that reads the framework,
+    // are passed over at once).
     std::vector<std::vector<int32_t>> procsOfFile(static_cast<size_t>(Files().Count()) + 1);
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr) {
         const int32_t file = Procs()[nr].FileNr;
-        if (Files().IsValid(file)) procsOfFile[static_cast<size_t>(file)].push_back(nr);
+        if (Files().IsValid(file) && Files()[file].CodeParsed)
+            procsOfFile[static_cast<size_t>(file)].push_back(nr);
     }
     for (int32_t nr = 1; nr <= Files().Count(); ++nr)
         if (Files()[nr].CodeParsed) DetectInFile(nr, procsOfFile[static_cast<size_t>(nr)]);

@@ -374,15 +374,16 @@ void CheckSharedExpected() {
     });
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
+        // Whether a procedure has a body is asked first: no library procedure has one, and most
+        // procedures of an analysis that reads libraries are theirs.
+        if (usesInstance[static_cast<size_t>(procNr)] || !ProcModule::HasBody(procNr)) continue;
         const ProcInfo info(procNr);
-        if (usesInstance[static_cast<size_t>(procNr)] || info.IsShared() ||
-            !LogModules().IsValid(proc.LogModuleNr))
-            continue;
+        if (info.IsShared() || !LogModules().IsValid(proc.LogModuleNr)) continue;
         const ModuleKind kind = LogModules()[proc.LogModuleNr].Kind;
         if (kind != ModuleKind::Class && kind != ModuleKind::Structure) continue;
-        if (LogModInfo(proc.LogModuleNr).InheritsUnknownClass() || !ProcModule::HasBody(procNr) ||
-            proc.IsOverloaded || ProcModule::IsOverrides(procNr) || ProcModule::IsEmpty(procNr) ||
-            proc.Role != ProcRole::None || proc.HandlesCount > 0)
+        if (proc.IsOverloaded || proc.Role != ProcRole::None || proc.HandlesCount > 0 ||
+            ProcModule::IsOverrides(procNr) || ProcModule::IsEmpty(procNr) ||
+            LogModInfo(proc.LogModuleNr).InheritsUnknownClass())
             continue;
         const ProcKind procKind = info.ProcType();
         bool report = procKind == ProcKind::Sub || procKind == ProcKind::Function;

@@ -178,6 +178,8 @@ struct Frame {
 // entered in turn).
 template <typename ValueOf, typename Mark>
 void PropagateToCallees(int32_t rootNr, const DeadCodeServices& services, ValueOf valueOf, Mark mark) {
+    // A root that calls nothing (every library procedure) gives nothing: no stack is made for it.
+    if (Procs()[rootNr].Callees.empty()) return;
     std::vector<Frame> stack;
     auto enter = [&](int32_t procNr) {
         YieldTo(services);
@@ -240,13 +242,14 @@ bool OverridesOutside(int32_t procNr) {
     return !LogModules().IsValid(logNr) || LogModules()[logNr].SourceState != 2;
 }
 
-bool IsKeyEventName(std::u16string_view lowerName) {
+// Names compare without regard to case and without a lowered copy: every procedure is asked.
+bool IsKeyEventName(std::u16string_view name) {
     static constexpr std::u16string_view kNames[] = {
         u"form_keyup",           u"form_keydown",          u"form_keypress",        u"userdocument_keyup",
         u"userdocument_keydown", u"userdocument_keypress", u"usercontrol_keyup",    u"usercontrol_keydown",
         u"usercontrol_keypress", u"propertypage_keyup",    u"propertypage_keydown", u"propertypage_keypress"};
-    for (const std::u16string_view name : kNames)
-        if (name == lowerName) return true;
+    for (const std::u16string_view keyEvent : kNames)
+        if (TextView::EqualsNoCase(name, keyEvent)) return true;
     return false;
 }
 
@@ -300,13 +303,12 @@ void SetEarlyStates() {
         if (proc.PropertyKind != PropertyKind::None || proc.Role == ProcRole::Constructor)
             proc.Dead = kAttributeClassMember;
     }
-    std::u16string name;  // one buffer for every name lowered
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         ProcRecord& proc = procs[procNr];
-        TextView::LowerInto(proc.Name, name);
-        if (IsKeyEventName(name)) {
+        if (IsKeyEventName(proc.Name)) {
             if (KeysGoToControls(proc.FileNr)) proc.Dead = kKeyPreviewOff;
-        } else if (name == u"initializecomponent" && LogModules().IsValid(proc.LogModuleNr) &&
+        } else if (TextView::EqualsNoCase(proc.Name, u"initializecomponent") &&
+                   LogModules().IsValid(proc.LogModuleNr) &&
                    LogModules()[proc.LogModuleNr].DesignerGenerated) {
             proc.Dead = kRunBySystem;
         }

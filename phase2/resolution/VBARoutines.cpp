@@ -58,9 +58,10 @@ const HostRule* RuleOf(HostApplication host) {
 constexpr std::array<std::u16string_view, 5> kWordAutoMacros = {u"autoexec", u"autoopen", u"autonew",
                                                                 u"autoclose", u"autoexit"};
 
-bool IsWordAutoMacroName(std::u16string_view lowerName) {
-    for (const std::u16string_view name : kWordAutoMacros)
-        if (name == lowerName) return true;
+// Names compare without regard to case and without a lowered copy: every procedure is asked.
+bool IsWordAutoMacroName(std::u16string_view name) {
+    for (const std::u16string_view macro : kWordAutoMacros)
+        if (TextView::EqualsNoCase(name, macro)) return true;
     return false;
 }
 
@@ -131,9 +132,10 @@ void MarkVBAHostEntryPoints() {
         for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
             const ProcRecord& proc = Procs()[procNr];
             if (HostOfProc(proc) != HostApplication::Excel) continue;
-            const std::u16string name = TextView::Lower(proc.Name);
-            if (name == u"auto_open" || name == u"auto_close" || name == u"auto_activate" ||
-                name == u"auto_deactivate")
+            const std::u16string_view name = proc.Name;
+            if (TextView::EqualsNoCase(name, u"auto_open") || TextView::EqualsNoCase(name, u"auto_close") ||
+                TextView::EqualsNoCase(name, u"auto_activate") ||
+                TextView::EqualsNoCase(name, u"auto_deactivate"))
                 MarkHostEntryPoint(procNr);
         }
     }
@@ -142,11 +144,11 @@ void MarkVBAHostEntryPoints() {
         const ProcRecord& proc = Procs()[procNr];
         if (HostOfProc(proc) != HostApplication::Word || ProcModule::GetProcKind(procNr) != ProcKind::Sub)
             continue;
-        const std::u16string name = TextView::Lower(proc.Name);
-        if (IsWordAutoMacroName(name)) {
+        if (IsWordAutoMacroName(proc.Name)) {
             if (proc.Scope >= ScopeLevel::Friend) MarkHostEntryPoint(procNr);
-        } else if (name == u"main" && modPhysModule::IsStandardModule(proc.VBModuleNr) &&
-                   IsWordAutoMacroName(TextView::Lower(VBModules()[proc.VBModuleNr].Name))) {
+        } else if (TextView::EqualsNoCase(proc.Name, u"main") &&
+                   modPhysModule::IsStandardModule(proc.VBModuleNr) &&
+                   IsWordAutoMacroName(VBModules()[proc.VBModuleNr].Name)) {
             if (proc.Scope == ScopeLevel::Public) MarkHostEntryPoint(procNr);
         }
     }
