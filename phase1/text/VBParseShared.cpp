@@ -673,6 +673,9 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
 int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
     if (text.empty()) return 0;
     if (text.front() == u'!') return Find(text, u'\'');
+    // A whole-line comment (documentation comments are a third of some projects' lines): nothing
+    // stands before its apostrophe, neither a string nor XML.
+    if (text.front() == u'\'') return 1;
     const int32_t len = Len(text);
     auto isRem = [&](int32_t p) {
         return p + 2 <= len && StartsWithNoCase(text.substr(p - 1), u"rem") &&
