@@ -803,21 +803,32 @@ bool AnyInCode(std::u16string_view text, std::span<const std::u16string_view> fi
     return false;
 }
 
+namespace {
+size_t FindWord(std::u16string_view text, std::u16string_view find, size_t from);
+}  // namespace
+
 int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion,
                     int32_t limit) {
     if (find.empty()) return 0;
-    if (Find(text, find, start) == 0) return 0;
+    // Most texts asked hold the keyword nowhere: its first two units are sought eight places at a
+    // time.
+    if (start < 1) start = 1;
+    if (static_cast<size_t>(start - 1) > text.size() ||
+        FindWord(text, find, static_cast<size_t>(start - 1)) == std::u16string_view::npos)
+        return 0;
     const int32_t len = Len(text);
-    int32_t c = FindCommentStart(text, vbVersion);
-    int32_t lim = len;
-    if (c > 0) lim = c - 1;
-    if (limit > 0 && limit < lim) lim = limit;
+    const int32_t lim = limit > 0 && limit < len ? limit : len;
     const int32_t flen = Len(find);
+    // The comment start is sought only for a keyword found: most searches find none outside
+    // strings. The places rise: when the first keyword found stands in the comment, so do all.
     for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
          p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
         if (p > 1 && text[p - 2] != kBlank) continue;
         int32_t q = p + flen;
-        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') return p;
+        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') {
+            const int32_t c = FindCommentStart(text, vbVersion);
+            return c > 0 && p >= c ? 0 : p;
+        }
     }
     return 0;
 }
