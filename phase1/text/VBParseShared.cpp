@@ -87,7 +87,11 @@ bool IsLabel(std::u16string_view label) {
 std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11]) {
     std::size_t n = t.size() < 11 ? t.size() : 11;
     std::u16string_view tail = t.substr(t.size() - n);
-    for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
+    // Line ends are nearly all ASCII: those units are lowered here, the rest by the table's rules.
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = tail[i];
+        buffer[i] = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : CaseFold::Lower(c);
+    }
     return std::u16string_view(buffer, n);
 }
 
