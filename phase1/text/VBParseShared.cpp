@@ -87,7 +87,11 @@ bool IsLabel(std::u16string_view label) {
 std::u16string_view LastElevenLower(std::u16string_view t, char16_t (&buffer)[11]) {
     std::size_t n = t.size() < 11 ? t.size() : 11;
     std::u16string_view tail = t.substr(t.size() - n);
-    for (std::size_t i = 0; i < n; ++i) buffer[i] = CaseFold::Lower(tail[i]);
+    // Line ends are nearly all ASCII: those units are lowered here, the rest by the table's rules.
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = tail[i];
+        buffer[i] = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : CaseFold::Lower(c);
+    }
     return std::u16string_view(buffer, n);
 }
 
@@ -673,6 +677,9 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
 int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {
     if (text.empty()) return 0;
     if (text.front() == u'!') return Find(text, u'\'');
+    // A whole-line comment (documentation comments are a third of some projects' lines): nothing
+    // stands before its apostrophe, neither a string nor XML.
+    if (text.front() == u'\'') return 1;
     const int32_t len = Len(text);
     auto isRem = [&](int32_t p) {
         return p + 2 <= len && StartsWithNoCase(text.substr(p - 1), u"rem") &&
@@ -800,21 +807,32 @@ bool AnyInCode(std::u16string_view text, std::span<const std::u16string_view> fi
     return false;
 }
 
+namespace {
+size_t FindWord(std::u16string_view text, std::u16string_view find, size_t from);
+}  // namespace
+
 int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion,
                     int32_t limit) {
     if (find.empty()) return 0;
-    if (Find(text, find, start) == 0) return 0;
+    // Most texts asked hold the keyword nowhere: its first two units are sought eight places at a
+    // time.
+    if (start < 1) start = 1;
+    if (static_cast<size_t>(start - 1) > text.size() ||
+        FindWord(text, find, static_cast<size_t>(start - 1)) == std::u16string_view::npos)
+        return 0;
     const int32_t len = Len(text);
-    int32_t c = FindCommentStart(text, vbVersion);
-    int32_t lim = len;
-    if (c > 0) lim = c - 1;
-    if (limit > 0 && limit < lim) lim = limit;
+    const int32_t lim = limit > 0 && limit < len ? limit : len;
     const int32_t flen = Len(find);
+    // The comment start is sought only for a keyword found: most searches find none outside
+    // strings. The places rise: when the first keyword found stands in the comment, so do all.
     for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
          p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
         if (p > 1 && text[p - 2] != kBlank) continue;
         int32_t q = p + flen;
-        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') return p;
+        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') {
+            const int32_t c = FindCommentStart(text, vbVersion);
+            return c > 0 && p >= c ? 0 : p;
+        }
     }
     return 0;
 }
