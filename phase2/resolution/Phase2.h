@@ -516,7 +516,8 @@ class Phase2 : public IConstant {
     // known before run time.
     bool IsAssignedNonZero() const;
     // A write of a value of another type to an enum variable, field or return value: problem 262.
-    void CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind);
+    // The caller gives the declared type of the target, whose record it has read.
+    void CheckEnumAssignment(int32_t kind, int32_t typeRefKind, int32_t typeRefNr);
     void CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr);
     bool CheckEnumExpression(int32_t enumNr, std::u16string_view text);
     bool IsAssignment() const;

@@ -83,12 +83,13 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     switch (targetKind) {
         case 1:
         case 2: {
+            // Every variable, local and parameter a word names passes here: its record is read once.
             const IdentTable& table = targetKind == 1 ? Idents() : LocalIdents();
             if (!table.IsValid(number)) break;
-            refKind = table[number].TypeRefKind;
-            refNr = table[number].TypeRefNr;
             ident = &table[number];
-            typeName = table[number].TypeName;
+            refKind = ident->TypeRefKind;
+            refNr = ident->TypeRefNr;
+            typeName = ident->TypeName;
             break;
         }
         case 4: {
@@ -102,13 +103,15 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             field = &entry;
             break;
         }
-        case 5:
+        case 5: {
             if (!Procs().IsValid(number)) break;
-            refKind = static_cast<int32_t>(Procs()[number].ReturnRefKind);
-            refNr = Procs()[number].ReturnRefNr;
-            typeName = Procs()[number].ReturnType;
+            const ProcRecord& proc = Procs()[number];
+            refKind = static_cast<int32_t>(proc.ReturnRefKind);
+            refNr = proc.ReturnRefNr;
+            typeName = proc.ReturnType;
             procResult = true;
             break;
+        }
         case 6:
             refKind = 1;
             refNr = number;

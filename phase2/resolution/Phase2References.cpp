@@ -166,7 +166,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 if (GetAccessKind(f, IsRecordTypeRef(static_cast<int32_t>(proc.ReturnRefKind),
                                                      proc.ReturnRefNr)) != kRead) {
                     AddReference(kReturnValue, ProcNr, kTargetProc, 0);
-                    CheckEnumAssignment(kReturnValue, ProcNr, kTargetProc);
+                    CheckEnumAssignment(kReturnValue, static_cast<int32_t>(proc.ReturnRefKind),
+                                        proc.ReturnRefNr);
                     return;
                 }
                 if (inArguments && !LTrim(LineText).starts_with(u"(")) {
@@ -273,7 +274,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
             }
             const int32_t typeRefKind = ident.TypeRefKind, typeRefNr = ident.TypeRefNr;
             AddReference(kind, awsIdent, targetKind, extra);
-            CheckEnumAssignment(kind, awsIdent, targetKind);
+            CheckEnumAssignment(kind, typeRefKind, typeRefNr);
             if (Flags.IsWithStatement) table[awsIdent].UsedAsWithObject = true;
             ReferenceEnumerator(typeRefKind, typeRefNr);
             if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);
@@ -318,7 +319,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                     WriteWithRecord(kind);
             }
             ReferenceEnumerator(typeRefKind, typeRefNr);
-            CheckEnumAssignment(kind, entryNr, kTargetStructEntry);
+            CheckEnumAssignment(kind, typeRefKind, typeRefNr);
             if (defaultLet) ReferenceDefaultLet(typeRefKind, typeRefNr);
             return;
         }
@@ -536,19 +537,10 @@ bool Phase2::IsAssignedNonZero() const {
     return result.IsNumber() && VariantOps::ToDouble(result) != 0;
 }
 
-void Phase2::CheckEnumAssignment(int32_t kind, int32_t targetNr, int32_t targetKind) {
+void Phase2::CheckEnumAssignment(int32_t kind, int32_t typeRefKind, int32_t typeRefNr) {
     const bool write = kind == kReturnValue || kind == kWrite || kind == kWriteRead || kind == kReadWrite ||
                        kind == kPassWritten;
-    if (!write) return;
-    int32_t typeRefKind = 0, typeRefNr = 0;
-    if (targetKind == kTargetProc) {
-        if (!Procs().IsValid(targetNr)) return;
-        typeRefKind = static_cast<int32_t>(Procs()[targetNr].ReturnRefKind);
-        typeRefNr = Procs()[targetNr].ReturnRefNr;
-    } else {
-        GetTypeRefOf(targetKind, targetNr, typeRefKind, typeRefNr);
-    }
-    CheckEnumValueText(typeRefKind, typeRefNr);
+    if (write) CheckEnumValueText(typeRefKind, typeRefNr);
 }
 
 void Phase2::CheckEnumValueText(int32_t typeRefKind, int32_t typeRefNr) {

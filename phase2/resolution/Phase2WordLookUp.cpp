@@ -310,13 +310,17 @@ bool Phase2::LookUpInProcScope(std::u16string_view word, int32_t procNr, bool f,
         SetWordTypeContext(f, 2, local);
         return true;
     }
-    if (!Procs().IsValid(procNr) || !EqualsNoCase(Procs()[procNr].Name, word)) return false;
+    // A word that is no local is compared with the procedure's own name: its record is read once.
+    const ProcTable& procs = Procs();
+    if (!procs.IsValid(procNr)) return false;
+    const ProcRecord& proc = procs[procNr];
+    if (!EqualsNoCase(proc.Name, word)) return false;
     if (IsProcDeclarationLine) {
         awsType = WordMeaning::kNonVirtualProcedure;
         awsProc = procNr;
         return true;
     }
-    if (Procs()[procNr].PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
+    if (proc.PropertyKind == PropertyKind::Get && !IsInDeclarations()) {
         awsType = WordMeaning::kNonVirtualProcedure;
         awsProc = procNr;
         SetWordTypeContext(f, 5, procNr);
