@@ -261,7 +261,7 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     };
     for (const auto& [bit, letter] : kFlagLetters)
         if (member.Flags & bit) letters += letter;
-    std::u16string name = member.Name;
+    std::u16string_view name = member.Name;
     if (name == u"Widening CType") {
         letters += u'>';
         name = u"CType";
@@ -271,9 +271,15 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     }
     const bool isEvent = member.Kind == AsmoryMemberKind::Event;
     // Only the result's type: the parameters are added from the list read once below, so the
-    // header has no list for AddProcedure to parse (and find empty) first.
-    const std::u16string signature = info.returnsValue ? u"As " + member.ReturnType : u"";
-    const int32_t procNr = ANALYSIS2::AddProcedure(signature, name, ScopeLevel::Public, info.returnsValue,
+    // header has no list for AddProcedure to parse (and find empty) first. Every member read
+    // comes here: the header, the kind and the declaration are made in buffers kept between
+    // members, and only the declaration is handed on.
+    header_.clear();
+    if (info.returnsValue) {
+        header_ += u"As ";
+        header_ += member.ReturnType;
+    }
+    const int32_t procNr = ANALYSIS2::AddProcedure(header_, name, ScopeLevel::Public, info.returnsValue,
                                                    container_, letters, 0, isEvent, false, false);
     if (procNr > 0) {
         ProcRecord& proc = Procs()[procNr];
@@ -287,21 +293,23 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         if (member.Kind == AsmoryMemberKind::Constructor)
             proc.Role = (member.Flags & AsmoryMemberFlags::Shared) ? ProcRole::SharedConstructor
                                                                    : ProcRole::Constructor;
-        // Every member read comes here: the declaration is made in one buffer, and its
-        // parenthesized list is the text the parameters are parsed from.
+        // The declaration's parenthesized list is the text the parameters are parsed from.
         const ProcRecord& made = Procs()[procNr];
-        std::u16string kind = made.Modifiers;
+        std::u16string& kind = kind_;
+        kind = made.Modifiers;
         kind += u'|';
         kind += static_cast<char16_t>(u'A' + static_cast<int>(made.PropertyKind));
         kind += static_cast<char16_t>(u'A' + static_cast<int>(made.CustomEventPart));
         kind += static_cast<char16_t>(u'A' + (made.IsEvent ? 1 : 0) + (made.IsOperator ? 2 : 0) +
                                       (made.IsFunction ? 4 : 0) + (made.IsDeclare ? 8 : 0) +
                                       (made.IsDllExport ? 16 : 0) + (made.IsDeclarations ? 32 : 0));
-        auto [keywords, newKind] = declarationKeywords_.try_emplace(std::move(kind));
-        if (newKind) keywords->second = ProcModule::GetDeclarationKeywords(procNr);
-        std::u16string declaration = keywords->second;
-        declaration.reserve(declaration.size() + name.size() + member.Parameters.size() + 3 +
+        auto keywords = declarationKeywords_.find(kind);
+        if (keywords == declarationKeywords_.end())
+            keywords = declarationKeywords_.emplace(kind, ProcModule::GetDeclarationKeywords(procNr)).first;
+        std::u16string declaration;
+        declaration.reserve(keywords->second.size() + name.size() + member.Parameters.size() + 3 +
                             (info.returnsValue ? member.ReturnType.size() + 4 : 0));
+        declaration += keywords->second;
         declaration += u' ';
         declaration += name;
         const size_t listStart = declaration.size();

@@ -133,10 +133,12 @@ class In {
         const uint32_t length = Count(1);
         return std::string(view_.Slice(Advance(length), length));
     }
-    std::u16string Text() {
+    // Decoded into the string in hand: every text of every record read comes here, so each is
+    // made in its place rather than made and then moved there.
+    void Text(std::u16string& text) {
         const uint32_t length = Count(2);
         const std::string_view raw = view_.Slice(Advance(2ull * length), 2ll * length);
-        std::u16string text(length, u'\0');
+        text.resize(length);
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(text.data(), raw.data(), raw.size());
         } else {
@@ -144,6 +146,10 @@ class In {
                 text[i] = static_cast<char16_t>(static_cast<uint8_t>(raw[2 * i]) |
                                                 (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
         }
+    }
+    std::u16string Text() {
+        std::u16string text;
+        Text(text);
         return text;
     }
     ScopeLevel Scope() {
@@ -158,61 +164,66 @@ class In {
         if (value < 0 || value > last) Fail();
         return value;
     }
-    AsmoryEnum Enum() {
-        AsmoryEnum e;
-        e.UnderlyingType = Text();
-        e.FullName = Text();
+    // The records are read into the items they fill: the counts are bounded by the bytes left,
+    // so what is reserved is bounded by the record.
+    void Enum(AsmoryEnum& e) {
+        Text(e.UnderlyingType);
+        Text(e.FullName);
         e.Scope = Scope();
-        e.GUID = Text();
-        for (uint32_t n = Count(8); n > 0; --n) {
-            AsmoryEnumMember member;
-            member.Name = Text();
-            member.Value = Text();
-            e.Members.push_back(std::move(member));
+        Text(e.GUID);
+        const uint32_t count = Count(8);
+        e.Members.reserve(count);
+        for (uint32_t n = count; n > 0; --n) {
+            AsmoryEnumMember& member = e.Members.emplace_back();
+            Text(member.Name);
+            Text(member.Value);
         }
-        return e;
     }
-    AsmoryType Type(uint32_t depth) {
+    void Type(uint32_t depth, AsmoryType& type) {
         // The reader nests types no deeper than this; a deeper record is no record of ours.
         if (depth > AsmoryContents::kMaxNesting) Fail();
-        AsmoryType type;
-        type.Documentation = Text();
-        type.GUID = Text();
-        type.Implements = Text();
-        type.BaseType = Text();
-        type.FullName = Text();
+        Text(type.Documentation);
+        Text(type.GUID);
+        Text(type.Implements);
+        Text(type.BaseType);
+        Text(type.FullName);
         type.Scope = Scope();
         type.Kind = static_cast<AsmoryTypeKind>(Ranged(static_cast<int32_t>(AsmoryTypeKind::Interface)));
-        type.GenericParameters = Text();
-        for (uint32_t n = Count(20); n > 0; --n) type.Enums.push_back(Enum());
-        for (uint32_t n = Count(21); n > 0; --n) {
-            AsmoryField field;
-            field.TypeName = Text();
+        Text(type.GenericParameters);
+        uint32_t count = Count(20);
+        type.Enums.reserve(count);
+        for (uint32_t n = count; n > 0; --n) Enum(type.Enums.emplace_back());
+        count = Count(21);
+        type.Fields.reserve(count);
+        for (uint32_t n = count; n > 0; --n) {
+            AsmoryField& field = type.Fields.emplace_back();
+            Text(field.TypeName);
             field.Attributes = I32();
             const uint8_t constant = U8();
             if (constant > 1) Fail();
             field.IsConstant = constant == 1;
-            field.Name = Text();
+            Text(field.Name);
             field.Scope = Scope();
-            field.Value = Text();
-            type.Fields.push_back(std::move(field));
+            Text(field.Value);
         }
-        for (uint32_t n = Count(48); n > 0; --n) type.NestedTypes.push_back(Type(depth + 1));
-        for (uint32_t n = Count(36); n > 0; --n) {
-            AsmoryMember member;
-            member.Documentation = Text();
+        count = Count(48);
+        type.NestedTypes.reserve(count);
+        for (uint32_t n = count; n > 0; --n) Type(depth + 1, type.NestedTypes.emplace_back());
+        count = Count(36);
+        type.Members.reserve(count);
+        for (uint32_t n = count; n > 0; --n) {
+            AsmoryMember& member = type.Members.emplace_back();
+            Text(member.Documentation);
             member.Flags = I32();
-            member.Implements = Text();
-            member.Name = Text();
-            member.Parameters = Text();
-            member.ReturnType = Text();
+            Text(member.Implements);
+            Text(member.Name);
+            Text(member.Parameters);
+            Text(member.ReturnType);
             member.Scope = Scope();
             member.Kind =
                 static_cast<AsmoryMemberKind>(Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator)));
-            member.GenericParameters = Text();
-            type.Members.push_back(std::move(member));
+            Text(member.GenericParameters);
         }
-        return type;
     }
     [[noreturn]] static void Fail() { throw VBError(5, "AsmoryCache", "Damaged cache file"); }
 
@@ -378,9 +389,10 @@ std::string_view Tables::Record(const Candidate& candidate) const {
 bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
     const std::string_view record = Record(candidate);
     if (candidate.kind != EntryKind::Type || TablesChecksum(record) != candidate.checksum) return false;
+    type = AsmoryType();
     try {
         In in(record);
-        type = in.Type(0);
+        in.Type(0, type);
         return in.AtEnd();
     } catch (const VBError&) {
         return false;
@@ -390,9 +402,10 @@ bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
 bool Tables::ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const {
     const std::string_view record = Record(candidate);
     if (candidate.kind != EntryKind::Enum || TablesChecksum(record) != candidate.checksum) return false;
+    readEnum = AsmoryEnum();
     try {
         In in(record);
-        readEnum = in.Enum();
+        in.Enum(readEnum);
         return in.AtEnd();
     } catch (const VBError&) {
         return false;

@@ -22,6 +22,15 @@ const std::vector<const char*>& AssemblyNeeds::ImplicitNames() {
     return names;
 }
 
+namespace {
+
+AsmoryAssembly::Identity IdentityOf(const AsmoryAssembly& read) {
+    return {read.Name(),           read.Version(),        read.Culture(),
+            read.PublicKeyToken(), read.RuntimeVersion(), read.Location()};
+}
+
+}  // namespace
+
 void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
                            const std::vector<std::u16string>& sources, const std::string& cacheFolder) {
     selected_ = true;
@@ -34,7 +43,7 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         std::unique_ptr<AsmoryContents::NeededTypes> types;
     };
     std::vector<Open> open;
-    std::vector<std::unique_ptr<AsmoryAssembly>> own;
+    std::vector<std::pair<std::u16string, std::unique_ptr<AsmoryAssembly>>> own;
     for (const std::u16string& path : assemblies) {
         if (ready_.contains(path)) continue;
         std::unique_ptr<AsmoryAssembly> assembly = AsmoryReader().LoadFromFile(path);
@@ -42,7 +51,7 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         // The framework is what costs; a project's own assemblies stay read whole, and what their
         // declarations name of the framework is needed.
         if (!AssemblyStore::IsFrameworkToken(assembly->PublicKeyToken())) {
-            own.push_back(std::move(assembly));
+            own.emplace_back(path, std::move(assembly));
             continue;
         }
         try {
@@ -72,9 +81,18 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     std::string bytes;
     for (const std::u16string& source : sources)
         if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0) AsmoryContents::AddNames(bytes, names);
-    // What a project's own assembly declares leads on from the members the words name.
-    for (const std::unique_ptr<AsmoryAssembly>& assembly : own)
-        if (assembly->Open(0, 0)) AsmoryContents::AddDeclaredNames(assembly->GetTypes(), names);
+    // What a project's own assembly declares leads on from the members the words name. Read here,
+    // each is handed to its reading as read, not read again.
+    for (const auto& [path, assembly] : own) {
+        std::optional<AsmoryAssembly::Contents> whole;
+        try {
+            whole = AsmoryContents::Read(*assembly->Metadata());
+        } catch (const VBError&) {
+            continue;
+        }
+        AsmoryContents::AddDeclaredNames(whole->Types, names);
+        ready_[path] = std::make_unique<AsmoryAssembly>(IdentityOf(*assembly), std::move(whole));
+    }
     own.clear();
     for (bool more = true; more;) {
         more = false;
@@ -91,10 +109,7 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     }
     for (Open& one : open) {
         if (one.types->FromCache()) ++fromCache_;
-        const AsmoryAssembly& read = *one.assembly;
-        AsmoryAssembly::Identity identity{read.Name(),           read.Version(),        read.Culture(),
-                                          read.PublicKeyToken(), read.RuntimeVersion(), read.Location()};
-        ready_[one.path] = std::make_unique<AsmoryAssembly>(std::move(identity), one.types->Take());
+        ready_[one.path] = std::make_unique<AsmoryAssembly>(IdentityOf(*one.assembly), one.types->Take());
         one.types.reset();
         one.assembly->Close();
     }

@@ -31,8 +31,9 @@ class AssemblyNeeds {
     // letter beyond ASCII is always written, as its case folding may reach an ASCII word. Where
     // no framework assembly was among those selected, the words were not gathered: every name is.
     bool Written(std::u16string_view name) const;
-    // The assembly of a selected file, open with its needed types; nothing for a file not selected
-    // (each is handed out once).
+    // The assembly of a selected file with what the selection read of it: a framework assembly's
+    // needed types, a project's own assembly whole when the framework's were chosen from; nothing
+    // for a file not read so (each is handed out once).
     std::unique_ptr<AsmoryAssembly> Take(std::u16string_view path);
     // The words the names start from beside the source files': the framework's names of the types
     // Visual Basic writes with keywords, and those a statement uses without naming them.

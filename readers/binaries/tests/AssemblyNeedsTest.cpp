@@ -141,7 +141,18 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     AssemblyNeeds needs;
     needs.Select({corlib, drawing, kOrchard, system, forms},
                  {FromUtf8(source.string()), FromUtf8(other.string())}, "");
-    EXPECT_FALSE(needs.Take(kOrchard)) << "read whole";
+    // Read whole for the names it leads to, and handed out as read.
+    std::unique_ptr<AsmoryAssembly> own = needs.Take(kOrchard);
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->Metadata()) << "not read again";
+    ASSERT_TRUE(own->Open(0, 0));
+    std::unique_ptr<AsmoryAssembly> file = AsmoryReader().LoadFromFile(kOrchard);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Open(0, 0));
+    EXPECT_EQ(TypeNames(own->GetTypes()), TypeNames(file->GetTypes()));
+    EXPECT_EQ(own->Name(), file->Name());
+    EXPECT_EQ(own->Location(), file->Location());
+    EXPECT_FALSE(needs.Take(kOrchard)) << "handed out once";
     std::map<std::u16string, std::vector<std::string>> read;
     for (const std::u16string& path : {forms, system, corlib, drawing}) {
         std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path);
