@@ -50,22 +50,51 @@ struct NameHash {
 // Lower-case names by number, so that a walk over a chain of modules lowers and hashes its name
 // once and asks each module's index by number.
 using NameNumbers = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
-using NumberIndex = std::unordered_map<int32_t, int32_t>;
 
-// A module's own procedures (the first of each lower-case name), variables (the last), nested
-// modules and types (the first), by name number, while a MemberIndexScope lives.
-struct ModuleMembers {
-    bool made = false;
-    NumberIndex procs, variables, nested, structs;
+// A module's own procedure (the first of a lower-case name), variable (the last), nested module and
+// type (the first) of one name, while a MemberIndexScope lives.
+struct OwnMembers {
+    int32_t proc = 0, variable = 0, nested = 0, strukt = 0;
 };
+
+// A member a search along base classes meets, in the order it meets them, whether or not the
+// accessing module may see it.
+struct Candidate {
+    int32_t kind = 0;
+    int32_t nr = 0;
+    int32_t declaringVBModuleNr = 0;
+    ScopeLevel scope = ScopeLevel::None;
+    int32_t levelMainVBModule = 0;  // the accessor of a search asked with accessor 0
+};
+
+// The candidates of one name from a module up its chain of base classes, up to the first Public
+// one (every accessor sees it, so the search ends there at the latest); not kept (walked) where
+// the chain meets a module with base interfaces or comes back to a module.
+struct Chain {
+    uint32_t first = 0, count = 0;
+    bool kept = false;
+};
+
+uint64_t KeyOf(int32_t logModuleNr, int32_t nameNumber) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(logModuleNr)) << 32) |
+           static_cast<uint32_t>(nameNumber);
+}
 
 struct MemberIndex {
     int32_t scopes = 0;
     // How many times an index has opened: a name numbered in one is not numbered in the next.
     int64_t opened = 0;
     NameNumbers names;
-    // Only the modules searched: a large analysis has tens of thousands of library types.
-    std::unordered_map<int32_t, ModuleMembers> modules;
+    // The modules indexed, by number: only the modules searched are, as a large analysis has tens
+    // of thousands of library types.
+    std::vector<char> made;
+    // By module and name number, one look for all four lists.
+    std::unordered_map<uint64_t, OwnMembers> own;
+    // By module and name number: the class metrics ask every public member of a framework base
+    // of each of the project's classes deriving from it, and the bases above the project's own
+    // classes answer the same for each.
+    std::unordered_map<uint64_t, Chain> chains;
+    std::vector<Candidate> candidates;
     int64_t reads = 0;
 };
 
@@ -104,38 +133,46 @@ Name Asked(std::u16string_view name) {
     return {name, index.scopes == 0 ? 0 : NameNumber(index, name)};
 }
 
-// The index of the module's own members, or null when no scope lives.
-const ModuleMembers* IndexedMembers(int32_t m) {
-    MemberIndex& index = TheMemberIndex();
-    if (index.scopes == 0) return nullptr;
-    ModuleMembers& members = index.modules[m];
-    if (members.made) return &members;
+// Whether a scope lives; the module's own members are then indexed on first use.
+bool IndexMembers(MemberIndex& index, int32_t m) {
+    if (index.scopes == 0) return false;
+    const auto at = static_cast<size_t>(m);
+    if (at < index.made.size() && index.made[at]) return true;
+    if (at >= index.made.size())
+        index.made.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1));
     const LogModuleRecord& rec = LogModules()[m];
     for (const int32_t nr : rec.ProcList) {
         ++index.reads;
-        if (Procs().IsValid(nr)) members.procs.try_emplace(NameNumber(index, Procs()[nr].Name), nr);
+        if (Procs().IsValid(nr)) {
+            OwnMembers& own = index.own[KeyOf(m, NameNumber(index, Procs()[nr].Name))];
+            if (own.proc == 0) own.proc = nr;
+        }
     }
     for (const int32_t nr : rec.IdentList) {
         ++index.reads;
-        if (Idents().IsValid(nr))
-            members.variables.insert_or_assign(NameNumber(index, Idents()[nr].Name), nr);
+        if (Idents().IsValid(nr)) index.own[KeyOf(m, NameNumber(index, Idents()[nr].Name))].variable = nr;
     }
     for (const int32_t nr : rec.NestedList) {
         ++index.reads;
-        if (LogModules().IsValid(nr))
-            members.nested.try_emplace(NameNumber(index, LogModules()[nr].Name), nr);
+        if (LogModules().IsValid(nr)) {
+            OwnMembers& own = index.own[KeyOf(m, NameNumber(index, LogModules()[nr].Name))];
+            if (own.nested == 0) own.nested = nr;
+        }
     }
     for (const int32_t nr : rec.StructList) {
         ++index.reads;
-        if (Structs().IsValid(nr)) members.structs.try_emplace(NameNumber(index, Structs()[nr].Name), nr);
+        if (Structs().IsValid(nr)) {
+            OwnMembers& own = index.own[KeyOf(m, NameNumber(index, Structs()[nr].Name))];
+            if (own.strukt == 0) own.strukt = nr;
+        }
     }
-    members.made = true;
-    return &members;
+    index.made[at] = 1;
+    return true;
 }
 
-int32_t Indexed(const NumberIndex& names, const Name& name) {
-    const auto found = names.find(name.number);
-    return found == names.end() ? 0 : found->second;
+OwnMembers OwnOf(const MemberIndex& index, int32_t m, const Name& name) {
+    const auto found = index.own.find(KeyOf(m, name.number));
+    return found == index.own.end() ? OwnMembers{} : found->second;
 }
 
 // The module's first procedure of that name, as LogModInfo::FindProcedureByName answers.
@@ -162,37 +199,87 @@ int32_t Counts(int32_t kind, ScopeLevel scope, int32_t requiredScope) {
     return requiredScope == 0 || static_cast<int32_t>(scope) == requiredScope ? kind : 0;
 }
 
+// The candidates of the name from the module up its base classes, made on first ask while a
+// scope lives; null where the chain is not kept.
+const Chain* ChainOf(MemberIndex& index, int32_t start, const Name& name) {
+    const auto [at, added] = index.chains.try_emplace(KeyOf(start, name.number));
+    if (!added) return at->second.kept ? &at->second : nullptr;
+    const auto first = static_cast<uint32_t>(index.candidates.size());
+    std::array<int32_t, 16> passed{};
+    size_t passedCount = 0;
+    bool kept = true;
+    for (int32_t m = start; m != 0 && LogModules().IsValid(m);) {
+        if (std::find(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(passedCount), m) !=
+                passed.begin() + static_cast<std::ptrdiff_t>(passedCount) ||
+            passedCount == passed.size()) {
+            kept = false;
+            break;
+        }
+        passed[passedCount++] = m;
+        const LogModuleRecord& rec = LogModules()[m];
+        if (!rec.InheritedInterfaces.empty()) {
+            kept = false;
+            break;
+        }
+        IndexMembers(index, m);
+        const OwnMembers own = OwnOf(index, m, name);
+        bool open = true;
+        auto add = [&](int32_t kind, int32_t nr, int32_t declaring, ScopeLevel scope) {
+            if (nr == 0 || !open) return;
+            index.candidates.push_back({kind, nr, declaring, scope, rec.MainVBModule});
+            open = scope != ScopeLevel::Public;
+        };
+        if (own.proc != 0) add(kProcedure, own.proc, Procs()[own.proc].VBModuleNr, Procs()[own.proc].Scope);
+        if (own.variable != 0)
+            add(kModuleVariable, own.variable, Idents()[own.variable].VBModuleNr,
+                Idents()[own.variable].Scope);
+        if (own.nested != 0)
+            add(kNestedModule, own.nested, LogModules()[own.nested].MainVBModule,
+                LogModules()[own.nested].Scope);
+        if (own.strukt != 0)
+            add(kStruct, own.strukt, Structs()[own.strukt].VBModuleNr, Structs()[own.strukt].Scope);
+        if (!open) break;
+        m = rec.BaseModule;
+    }
+    if (!kept) {
+        index.candidates.resize(first);
+        return nullptr;
+    }
+    Chain& chain = at->second;
+    chain = {first, static_cast<uint32_t>(index.candidates.size()) - first, true};
+    return &chain;
+}
+
 int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor, int32_t requiredScope,
                      Passed& passed) {
     if (!LogModules().IsValid(m) || !passed.Enter(m)) return 0;
     const int32_t from = accessor == 0 ? MainModuleOf(m) : accessor;
 
-    // One look for the module's index serves both of its lists.
-    const ModuleMembers* members = IndexedMembers(m);
-    if (const int32_t proc = members ? Indexed(members->procs, name) : OwnProcedure(m, name.text);
-        proc != 0) {
+    MemberIndex& index = TheMemberIndex();
+    const bool indexed = IndexMembers(index, m);
+    const OwnMembers own = indexed ? OwnOf(index, m, name) : OwnMembers{};
+    if (const int32_t proc = indexed ? own.proc : OwnProcedure(m, name.text); proc != 0) {
         const ProcRecord& rec = Procs()[proc];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = proc;
             return Counts(kProcedure, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t v = members ? Indexed(members->variables, name) : OwnVariable(m, name.text); v != 0) {
+    if (const int32_t v = indexed ? own.variable : OwnVariable(m, name.text); v != 0) {
         const IdentRecord& rec = Idents()[v];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = v;
             return Counts(kModuleVariable, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t n = members ? Indexed(members->nested, name) : FindNestedModule(name.text, m); n != 0) {
+    if (const int32_t n = indexed ? own.nested : FindNestedModule(name.text, m); n != 0) {
         const LogModuleRecord& rec = LogModules()[n];
         if (Accessible(rec.MainVBModule, rec.Scope, from)) {
             memberNr = n;
             return Counts(kNestedModule, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t s = members ? Indexed(members->structs, name) : FindModuleStruct(name.text, m);
-        s != 0) {
+    if (const int32_t s = indexed ? own.strukt : FindModuleStruct(name.text, m); s != 0) {
         const StructRecord& rec = Structs()[s];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = s;
@@ -207,9 +294,21 @@ int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t acc
                 return kind;
         return 0;
     }
-    if (rec.BaseModule != 0)
-        return FindMemberIn(rec.BaseModule, name, memberNr, accessor, requiredScope, passed);
-    return 0;
+    if (rec.BaseModule == 0) return 0;
+    // The first candidate the accessor sees, as the walk below finds it: the modules passed
+    // already can be met again only as candidates it did not see before.
+    if (const Chain* chain = indexed && requiredScope == 0 ? ChainOf(index, rec.BaseModule, name) : nullptr) {
+        for (uint32_t i = chain->first; i < chain->first + chain->count; ++i) {
+            const Candidate& c = index.candidates[i];
+            if (c.scope == ScopeLevel::Public ||
+                Accessible(c.declaringVBModuleNr, c.scope, accessor == 0 ? c.levelMainVBModule : accessor)) {
+                memberNr = c.nr;
+                return c.kind;
+            }
+        }
+        return 0;
+    }
+    return FindMemberIn(rec.BaseModule, name, memberNr, accessor, requiredScope, passed);
 }
 
 int32_t FindNamed(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor) {
@@ -283,8 +382,8 @@ int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& 
 
 int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
-    if (const ModuleMembers* members = IndexedMembers(logModuleNr))
-        return Indexed(members->variables, Asked(lowerName));
+    if (MemberIndex& index = TheMemberIndex(); IndexMembers(index, logModuleNr))
+        return OwnOf(index, logModuleNr, Asked(lowerName)).variable;
     return OwnVariable(logModuleNr, lowerName);
 }
 
@@ -360,7 +459,10 @@ MemberIndexScope::~MemberIndexScope() {
     MemberIndex& index = TheMemberIndex();
     if (--index.scopes > 0) return;
     index.names = {};
-    index.modules = {};
+    index.made = {};
+    index.own = {};
+    index.chains = {};
+    index.candidates = {};
 }
 
 int64_t MemberListReads() {
