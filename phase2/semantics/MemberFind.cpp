@@ -95,6 +95,13 @@ struct MemberIndex {
     // classes answer the same for each.
     std::unordered_map<uint64_t, Chain> chains;
     std::vector<Candidate> candidates;
+    // By module: 1 where its chain of base classes ends without meeting base interfaces or coming
+    // back to a module, 2 where not, 0 not yet walked.
+    std::vector<char> plainChains;
+    // By base class and member: whether a class deriving from that base, declaring nothing of the
+    // member's name itself, inherits the member; kept where the test asked no accessibility that
+    // depends on the class.
+    std::unordered_map<uint64_t, bool> siblingAnswers;
     int64_t reads = 0;
 };
 
@@ -175,6 +182,28 @@ OwnMembers OwnOf(const MemberIndex& index, int32_t m, const Name& name) {
     return found == index.own.end() ? OwnMembers{} : found->second;
 }
 
+// The module's chain of base classes, itself included, meets no base interfaces and no module
+// twice: a search along it enters no module outside it.
+bool HasPlainChain(MemberIndex& index, int32_t start) {
+    if (start <= 0 || !LogModules().IsValid(start)) return false;
+    const auto at = static_cast<size_t>(start);
+    if (at >= index.plainChains.size())
+        index.plainChains.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1), 0);
+    if (index.plainChains[at] != 0) return index.plainChains[at] == 1;
+    std::vector<int32_t> passed;
+    bool plain = true;
+    for (int32_t m = start; m != 0 && LogModules().IsValid(m); m = LogModules()[m].BaseModule) {
+        if (std::find(passed.begin(), passed.end(), m) != passed.end() ||
+            !LogModules()[m].InheritedInterfaces.empty()) {
+            plain = false;
+            break;
+        }
+        passed.push_back(m);
+    }
+    index.plainChains[at] = plain ? 1 : 2;
+    return plain;
+}
+
 // The module's first procedure of that name, as LogModInfo::FindProcedureByName answers.
 int32_t OwnProcedure(int32_t m, std::u16string_view name) {
     int64_t& reads = TheMemberIndex().reads;
@@ -191,7 +220,36 @@ int32_t MainModuleOf(int32_t logModuleNr) {
     return LogModules()[logModuleNr].MainVBModule;
 }
 
+// While an inherited test is made whose answer the siblings of a class may share: whether it asked
+// what the class's own module may see of a member that is not Public, which may differ from
+// sibling to sibling.
+struct AccessTrack {
+    int32_t accessor = 0;  // the class's main module, whose logical module is the class
+    int32_t base = 0;      // the class's base, on a plain chain of base classes
+    bool asked = false;
+};
+thread_local AccessTrack* tracked = nullptr;
+
+class Tracking {
+  public:
+    explicit Tracking(AccessTrack& track) { tracked = &track; }
+    ~Tracking() { tracked = nullptr; }
+    Tracking(const Tracking&) = delete;
+    Tracking& operator=(const Tracking&) = delete;
+};
+
 bool Accessible(int32_t declaringVBModuleNr, ScopeLevel scope, int32_t accessingVBModuleNr) {
+    // Every module sees a Public member: the rules are not asked.
+    if (scope == ScopeLevel::Public) return true;
+    if (tracked != nullptr && accessingVBModuleNr == tracked->accessor) {
+        // A class sees the Protected members of every module its base inherits from, as each of
+        // its siblings does.
+        if ((scope == ScopeLevel::Protected || scope == ScopeLevel::ProtectedFriend) &&
+            VBModules().IsValid(declaringVBModuleNr) &&
+            modLogModule::InheritsFrom(VBModules()[declaringVBModuleNr].LogModule, tracked->base))
+            return true;
+        tracked->asked = true;
+    }
     return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, scope);
 }
 
@@ -440,8 +498,33 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
         number_ = NameNumber(index, lowerName_);
         numberedIn_ = index.opened;
     }
+    const Name name{lowerName_, number_};
+    // A class declaring nothing of the name itself, without base interfaces, on a plain chain of
+    // base classes: the test meets nothing of the class but its accessibility, so the siblings
+    // of a framework base share its answer unless they were asked what they may see.
+    if (index.scopes != 0 && rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
+        VBModules()[rec.MainVBModule].LogModule == logModuleNr && IndexMembers(index, logModuleNr) &&
+        HasPlainChain(index, rec.BaseModule)) {
+        const OwnMembers own = OwnOf(index, logModuleNr, name);
+        if (own.proc == 0 && own.variable == 0 && own.nested == 0 && own.strukt == 0) {
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.BaseModule)) << 33) |
+                                 (static_cast<uint64_t>(static_cast<uint32_t>(memberNr_)) << 1) |
+                                 (kind_ == kProcedure ? 1U : 0U);
+            if (const auto found = index.siblingAnswers.find(key); found != index.siblingAnswers.end())
+                return found->second;
+            AccessTrack track{rec.MainVBModule, rec.BaseModule, false};
+            bool answer = false;
+            {
+                const Tracking tracking(track);
+                Passed passed;
+                answer = InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
+            }
+            if (!track.asked) index.siblingAnswers.emplace(key, answer);
+            return answer;
+        }
+    }
     Passed passed;
-    return InheritedMemberTest(logModuleNr, Name{lowerName_, number_}, memberNr_, kind_, passed);
+    return InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
 }
 
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
@@ -463,6 +546,8 @@ MemberIndexScope::~MemberIndexScope() {
     index.own = {};
     index.chains = {};
     index.candidates = {};
+    index.plainChains = {};
+    index.siblingAnswers = {};
 }
 
 int64_t MemberListReads() {
