@@ -140,11 +140,9 @@ Name Asked(std::u16string_view name) {
     return {name, index.scopes == 0 ? 0 : NameNumber(index, name)};
 }
 
-// Whether a scope lives; the module's own members are then indexed on first use.
-bool IndexMembers(MemberIndex& index, int32_t m) {
-    if (index.scopes == 0) return false;
+// Indexes the module's own members.
+void MakeMembers(MemberIndex& index, int32_t m) {
     const auto at = static_cast<size_t>(m);
-    if (at < index.made.size() && index.made[at]) return true;
     if (at >= index.made.size())
         index.made.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1));
     const LogModuleRecord& rec = LogModules()[m];
@@ -174,6 +172,13 @@ bool IndexMembers(MemberIndex& index, int32_t m) {
         }
     }
     index.made[at] = 1;
+}
+
+// Whether a scope lives; the module's own members are then indexed on first use.
+inline bool IndexMembers(MemberIndex& index, int32_t m) {
+    if (index.scopes == 0) return false;
+    if (const auto at = static_cast<size_t>(m); at >= index.made.size() || !index.made[at])
+        MakeMembers(index, m);
     return true;
 }
 
