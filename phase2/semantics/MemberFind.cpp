@@ -488,7 +488,6 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
     const LogModuleRecord& rec = LogModules()[logModuleNr];
     // A variable is inherited from a base class only; a procedure from a base interface too.
     if (rec.BaseModule == 0 && (kind_ != kProcedure || rec.InheritedInterfaces.empty())) return false;
-    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
     // Lowered on the first module that may inherit it: most members have no descendant to ask.
     if (!named_) {
         lowerName_ = TextView::Lower(kind_ == kProcedure ? std::u16string_view(Procs()[memberNr_].Name)
@@ -506,7 +505,9 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
     const Name name{lowerName_, number_};
     // A class declaring nothing of the name itself, without base interfaces, on a plain chain of
     // base classes: the test meets nothing of the class but its accessibility, so the siblings
-    // of a framework base share its answer unless they were asked what they may see.
+    // of a framework base share its answer unless they were asked what they may see. Whether the
+    // member's module is a base of the class is then whether it lies on the base's chain, the same
+    // for each sibling but the member's own module.
     if (index.scopes != 0 && rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
         VBModules()[rec.MainVBModule].LogModule == logModuleNr && IndexMembers(index, logModuleNr) &&
         HasPlainChain(index, rec.BaseModule)) {
@@ -515,8 +516,11 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
             const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.BaseModule)) << 33) |
                                  (static_cast<uint64_t>(static_cast<uint32_t>(memberNr_)) << 1) |
                                  (kind_ == kProcedure ? 1U : 0U);
-            if (const auto found = index.siblingAnswers.find(key); found != index.siblingAnswers.end())
+            const bool shared = owner_ != logModuleNr;
+            if (const auto found = index.siblingAnswers.find(key);
+                shared && found != index.siblingAnswers.end())
                 return found->second;
+            if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
             AccessTrack track{rec.MainVBModule, rec.BaseModule, false};
             bool answer = false;
             {
@@ -524,10 +528,11 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
                 Passed passed;
                 answer = InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
             }
-            if (!track.asked) index.siblingAnswers.emplace(key, answer);
+            if (shared && !track.asked) index.siblingAnswers.emplace(key, answer);
             return answer;
         }
     }
+    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
     Passed passed;
     return InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
 }
