@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -1236,11 +1237,19 @@ IdentInfos LogModInfo::GetIdentInfos(bool allNonLocal, bool allLocal, bool vars,
 
 ProcInfos LogModInfo::GetExtensionMethods_ForModule(int32_t extendedLogModuleNr,
                                                     std::u16string_view name) const {
+    // A framework module of extension methods holds hundreds: each name is lowered unit by unit
+    // as it is compared, not copied lowered first.
+    const auto lowersToName = [name](std::u16string_view text) {
+        if (text.size() != name.size()) return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (CaseFold::Lower(text[i]) != name[i]) return false;
+        return true;
+    };
     ProcInfos result;
     for (int32_t procNr : Rec().ProcList) {
         if (!Procs().IsValid(procNr)) continue;
         const ProcRecord& proc = Procs()[procNr];
-        if (proc.IsExtensionMethod && TextView::Lower(proc.Name) == name &&
+        if (proc.IsExtensionMethod && lowersToName(proc.Name) &&
             ProcInfo(procNr).IsExtensionMethodFor(extendedLogModuleNr))
             result.Add(procNr);
     }

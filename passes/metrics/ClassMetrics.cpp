@@ -426,9 +426,12 @@ void CountInheritedMembers() {
         ++log.MethodCount;
         if (static_cast<int32_t>(proc.Scope) < 2) continue;
         ++log.NonPrivateMethodCount;
-        const MemberFind::InheritedMember method(MemberFind::kProcedure, p);
-        for (int32_t d : descendants.Of(proc.LogModuleNr))
-            if (method.IsInheritedBy(d)) ++LogModules()[d].InheritedMethodCount;
+        // Most members are of library types no class of the project derives from.
+        if (const std::vector<int32_t>& heirs = descendants.Of(proc.LogModuleNr); !heirs.empty()) {
+            const MemberFind::InheritedMember method(MemberFind::kProcedure, p);
+            for (int32_t d : heirs)
+                if (method.IsInheritedBy(d)) ++LogModules()[d].InheritedMethodCount;
+        }
         TheHost().Yield().ToUser();
     }
     for (int32_t v = 1; v <= Idents().Count(); ++v) {
@@ -436,8 +439,10 @@ void CountInheritedMembers() {
         if (ident.IsConst || static_cast<int32_t>(ident.Scope) < 2) continue;
         const int32_t log = LogModuleOf(ident.VBModuleNr);
         if (log <= 0 || !LogModules().IsValid(log)) continue;
+        const std::vector<int32_t>& heirs = descendants.Of(log);
+        if (heirs.empty()) continue;
         const MemberFind::InheritedMember variable(MemberFind::kModuleVariable, v);
-        for (int32_t d : descendants.Of(log)) {
+        for (int32_t d : heirs) {
             if (!variable.IsInheritedBy(d)) continue;
             ++LogModules()[d].InheritedVariableCount;
             TheHost().Yield().ToUser();

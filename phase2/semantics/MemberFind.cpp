@@ -50,22 +50,58 @@ struct NameHash {
 // Lower-case names by number, so that a walk over a chain of modules lowers and hashes its name
 // once and asks each module's index by number.
 using NameNumbers = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
-using NumberIndex = std::unordered_map<int32_t, int32_t>;
 
-// A module's own procedures (the first of each lower-case name), variables (the last), nested
-// modules and types (the first), by name number, while a MemberIndexScope lives.
-struct ModuleMembers {
-    bool made = false;
-    NumberIndex procs, variables, nested, structs;
+// A module's own procedure (the first of a lower-case name), variable (the last), nested module and
+// type (the first) of one name, while a MemberIndexScope lives.
+struct OwnMembers {
+    int32_t proc = 0, variable = 0, nested = 0, strukt = 0;
 };
+
+// A member a search along base classes meets, in the order it meets them, whether or not the
+// accessing module may see it.
+struct Candidate {
+    int32_t kind = 0;
+    int32_t nr = 0;
+    int32_t declaringVBModuleNr = 0;
+    ScopeLevel scope = ScopeLevel::None;
+    int32_t levelMainVBModule = 0;  // the accessor of a search asked with accessor 0
+};
+
+// The candidates of one name from a module up its chain of base classes, up to the first Public
+// one (every accessor sees it, so the search ends there at the latest); not kept (walked) where
+// the chain meets a module with base interfaces or comes back to a module.
+struct Chain {
+    uint32_t first = 0, count = 0;
+    bool kept = false;
+};
+
+uint64_t KeyOf(int32_t logModuleNr, int32_t nameNumber) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(logModuleNr)) << 32) |
+           static_cast<uint32_t>(nameNumber);
+}
 
 struct MemberIndex {
     int32_t scopes = 0;
     // How many times an index has opened: a name numbered in one is not numbered in the next.
     int64_t opened = 0;
     NameNumbers names;
-    // Only the modules searched: a large analysis has tens of thousands of library types.
-    std::unordered_map<int32_t, ModuleMembers> modules;
+    // The modules indexed, by number: only the modules searched are, as a large analysis has tens
+    // of thousands of library types.
+    std::vector<char> made;
+    // By module and name number, one look for all four lists.
+    std::unordered_map<uint64_t, OwnMembers> own;
+    // By module and name number: the class metrics ask every public member of a framework base
+    // of each of the project's classes deriving from it, and the bases above the project's own
+    // classes answer the same for each.
+    std::unordered_map<uint64_t, Chain> chains;
+    std::vector<Candidate> candidates;
+    // By module: 1 where its chain of base classes ends without meeting base interfaces or coming
+    // back to a module, 2 where not, 0 not yet walked.
+    std::vector<char> plainChains;
+    // By base class and member: whether a class deriving from that base, declaring nothing of the
+    // member's name itself, inherits the member; kept where the test asked no accessibility that
+    // depends on the class.
+    std::unordered_map<uint64_t, bool> siblingAnswers;
     int64_t reads = 0;
 };
 
@@ -104,38 +140,73 @@ Name Asked(std::u16string_view name) {
     return {name, index.scopes == 0 ? 0 : NameNumber(index, name)};
 }
 
-// The index of the module's own members, or null when no scope lives.
-const ModuleMembers* IndexedMembers(int32_t m) {
-    MemberIndex& index = TheMemberIndex();
-    if (index.scopes == 0) return nullptr;
-    ModuleMembers& members = index.modules[m];
-    if (members.made) return &members;
+// Indexes the module's own members.
+void MakeMembers(MemberIndex& index, int32_t m) {
+    const auto at = static_cast<size_t>(m);
+    if (at >= index.made.size())
+        index.made.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1));
     const LogModuleRecord& rec = LogModules()[m];
     for (const int32_t nr : rec.ProcList) {
         ++index.reads;
-        if (Procs().IsValid(nr)) members.procs.try_emplace(NameNumber(index, Procs()[nr].Name), nr);
+        if (Procs().IsValid(nr)) {
+            OwnMembers& own = index.own[KeyOf(m, NameNumber(index, Procs()[nr].Name))];
+            if (own.proc == 0) own.proc = nr;
+        }
     }
     for (const int32_t nr : rec.IdentList) {
         ++index.reads;
-        if (Idents().IsValid(nr))
-            members.variables.insert_or_assign(NameNumber(index, Idents()[nr].Name), nr);
+        if (Idents().IsValid(nr)) index.own[KeyOf(m, NameNumber(index, Idents()[nr].Name))].variable = nr;
     }
     for (const int32_t nr : rec.NestedList) {
         ++index.reads;
-        if (LogModules().IsValid(nr))
-            members.nested.try_emplace(NameNumber(index, LogModules()[nr].Name), nr);
+        if (LogModules().IsValid(nr)) {
+            OwnMembers& own = index.own[KeyOf(m, NameNumber(index, LogModules()[nr].Name))];
+            if (own.nested == 0) own.nested = nr;
+        }
     }
     for (const int32_t nr : rec.StructList) {
         ++index.reads;
-        if (Structs().IsValid(nr)) members.structs.try_emplace(NameNumber(index, Structs()[nr].Name), nr);
+        if (Structs().IsValid(nr)) {
+            OwnMembers& own = index.own[KeyOf(m, NameNumber(index, Structs()[nr].Name))];
+            if (own.strukt == 0) own.strukt = nr;
+        }
     }
-    members.made = true;
-    return &members;
+    index.made[at] = 1;
 }
 
-int32_t Indexed(const NumberIndex& names, const Name& name) {
-    const auto found = names.find(name.number);
-    return found == names.end() ? 0 : found->second;
+// Whether a scope lives; the module's own members are then indexed on first use.
+inline bool IndexMembers(MemberIndex& index, int32_t m) {
+    if (index.scopes == 0) return false;
+    if (const auto at = static_cast<size_t>(m); at >= index.made.size() || !index.made[at])
+        MakeMembers(index, m);
+    return true;
+}
+
+OwnMembers OwnOf(const MemberIndex& index, int32_t m, const Name& name) {
+    const auto found = index.own.find(KeyOf(m, name.number));
+    return found == index.own.end() ? OwnMembers{} : found->second;
+}
+
+// The module's chain of base classes, itself included, meets no base interfaces and no module
+// twice: a search along it enters no module outside it.
+bool HasPlainChain(MemberIndex& index, int32_t start) {
+    if (start <= 0 || !LogModules().IsValid(start)) return false;
+    const auto at = static_cast<size_t>(start);
+    if (at >= index.plainChains.size())
+        index.plainChains.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1), 0);
+    if (index.plainChains[at] != 0) return index.plainChains[at] == 1;
+    std::vector<int32_t> passed;
+    bool plain = true;
+    for (int32_t m = start; m != 0 && LogModules().IsValid(m); m = LogModules()[m].BaseModule) {
+        if (std::find(passed.begin(), passed.end(), m) != passed.end() ||
+            !LogModules()[m].InheritedInterfaces.empty()) {
+            plain = false;
+            break;
+        }
+        passed.push_back(m);
+    }
+    index.plainChains[at] = plain ? 1 : 2;
+    return plain;
 }
 
 // The module's first procedure of that name, as LogModInfo::FindProcedureByName answers.
@@ -154,7 +225,36 @@ int32_t MainModuleOf(int32_t logModuleNr) {
     return LogModules()[logModuleNr].MainVBModule;
 }
 
+// While an inherited test is made whose answer the siblings of a class may share: whether it asked
+// what the class's own module may see of a member that is not Public, which may differ from
+// sibling to sibling.
+struct AccessTrack {
+    int32_t accessor = 0;  // the class's main module, whose logical module is the class
+    int32_t base = 0;      // the class's base, on a plain chain of base classes
+    bool asked = false;
+};
+thread_local AccessTrack* tracked = nullptr;
+
+class Tracking {
+  public:
+    explicit Tracking(AccessTrack& track) { tracked = &track; }
+    ~Tracking() { tracked = nullptr; }
+    Tracking(const Tracking&) = delete;
+    Tracking& operator=(const Tracking&) = delete;
+};
+
 bool Accessible(int32_t declaringVBModuleNr, ScopeLevel scope, int32_t accessingVBModuleNr) {
+    // Every module sees a Public member: the rules are not asked.
+    if (scope == ScopeLevel::Public) return true;
+    if (tracked != nullptr && accessingVBModuleNr == tracked->accessor) {
+        // A class sees the Protected members of every module its base inherits from, as each of
+        // its siblings does.
+        if ((scope == ScopeLevel::Protected || scope == ScopeLevel::ProtectedFriend) &&
+            VBModules().IsValid(declaringVBModuleNr) &&
+            modLogModule::InheritsFrom(VBModules()[declaringVBModuleNr].LogModule, tracked->base))
+            return true;
+        tracked->asked = true;
+    }
     return Scope::IsAccessibleFrom(declaringVBModuleNr, accessingVBModuleNr, scope);
 }
 
@@ -162,37 +262,87 @@ int32_t Counts(int32_t kind, ScopeLevel scope, int32_t requiredScope) {
     return requiredScope == 0 || static_cast<int32_t>(scope) == requiredScope ? kind : 0;
 }
 
+// The candidates of the name from the module up its base classes, made on first ask while a
+// scope lives; null where the chain is not kept.
+const Chain* ChainOf(MemberIndex& index, int32_t start, const Name& name) {
+    const auto [at, added] = index.chains.try_emplace(KeyOf(start, name.number));
+    if (!added) return at->second.kept ? &at->second : nullptr;
+    const auto first = static_cast<uint32_t>(index.candidates.size());
+    std::array<int32_t, 16> passed{};
+    size_t passedCount = 0;
+    bool kept = true;
+    for (int32_t m = start; m != 0 && LogModules().IsValid(m);) {
+        if (std::find(passed.begin(), passed.begin() + static_cast<std::ptrdiff_t>(passedCount), m) !=
+                passed.begin() + static_cast<std::ptrdiff_t>(passedCount) ||
+            passedCount == passed.size()) {
+            kept = false;
+            break;
+        }
+        passed[passedCount++] = m;
+        const LogModuleRecord& rec = LogModules()[m];
+        if (!rec.InheritedInterfaces.empty()) {
+            kept = false;
+            break;
+        }
+        IndexMembers(index, m);
+        const OwnMembers own = OwnOf(index, m, name);
+        bool open = true;
+        auto add = [&](int32_t kind, int32_t nr, int32_t declaring, ScopeLevel scope) {
+            if (nr == 0 || !open) return;
+            index.candidates.push_back({kind, nr, declaring, scope, rec.MainVBModule});
+            open = scope != ScopeLevel::Public;
+        };
+        if (own.proc != 0) add(kProcedure, own.proc, Procs()[own.proc].VBModuleNr, Procs()[own.proc].Scope);
+        if (own.variable != 0)
+            add(kModuleVariable, own.variable, Idents()[own.variable].VBModuleNr,
+                Idents()[own.variable].Scope);
+        if (own.nested != 0)
+            add(kNestedModule, own.nested, LogModules()[own.nested].MainVBModule,
+                LogModules()[own.nested].Scope);
+        if (own.strukt != 0)
+            add(kStruct, own.strukt, Structs()[own.strukt].VBModuleNr, Structs()[own.strukt].Scope);
+        if (!open) break;
+        m = rec.BaseModule;
+    }
+    if (!kept) {
+        index.candidates.resize(first);
+        return nullptr;
+    }
+    Chain& chain = at->second;
+    chain = {first, static_cast<uint32_t>(index.candidates.size()) - first, true};
+    return &chain;
+}
+
 int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor, int32_t requiredScope,
                      Passed& passed) {
     if (!LogModules().IsValid(m) || !passed.Enter(m)) return 0;
     const int32_t from = accessor == 0 ? MainModuleOf(m) : accessor;
 
-    // One look for the module's index serves both of its lists.
-    const ModuleMembers* members = IndexedMembers(m);
-    if (const int32_t proc = members ? Indexed(members->procs, name) : OwnProcedure(m, name.text);
-        proc != 0) {
+    MemberIndex& index = TheMemberIndex();
+    const bool indexed = IndexMembers(index, m);
+    const OwnMembers own = indexed ? OwnOf(index, m, name) : OwnMembers{};
+    if (const int32_t proc = indexed ? own.proc : OwnProcedure(m, name.text); proc != 0) {
         const ProcRecord& rec = Procs()[proc];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = proc;
             return Counts(kProcedure, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t v = members ? Indexed(members->variables, name) : OwnVariable(m, name.text); v != 0) {
+    if (const int32_t v = indexed ? own.variable : OwnVariable(m, name.text); v != 0) {
         const IdentRecord& rec = Idents()[v];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = v;
             return Counts(kModuleVariable, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t n = members ? Indexed(members->nested, name) : FindNestedModule(name.text, m); n != 0) {
+    if (const int32_t n = indexed ? own.nested : FindNestedModule(name.text, m); n != 0) {
         const LogModuleRecord& rec = LogModules()[n];
         if (Accessible(rec.MainVBModule, rec.Scope, from)) {
             memberNr = n;
             return Counts(kNestedModule, rec.Scope, requiredScope);
         }
     }
-    if (const int32_t s = members ? Indexed(members->structs, name) : FindModuleStruct(name.text, m);
-        s != 0) {
+    if (const int32_t s = indexed ? own.strukt : FindModuleStruct(name.text, m); s != 0) {
         const StructRecord& rec = Structs()[s];
         if (Accessible(rec.VBModuleNr, rec.Scope, from)) {
             memberNr = s;
@@ -207,9 +357,21 @@ int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t acc
                 return kind;
         return 0;
     }
-    if (rec.BaseModule != 0)
-        return FindMemberIn(rec.BaseModule, name, memberNr, accessor, requiredScope, passed);
-    return 0;
+    if (rec.BaseModule == 0) return 0;
+    // The first candidate the accessor sees, as the walk below finds it: the modules passed
+    // already can be met again only as candidates it did not see before.
+    if (const Chain* chain = indexed && requiredScope == 0 ? ChainOf(index, rec.BaseModule, name) : nullptr) {
+        for (uint32_t i = chain->first; i < chain->first + chain->count; ++i) {
+            const Candidate& c = index.candidates[i];
+            if (c.scope == ScopeLevel::Public ||
+                Accessible(c.declaringVBModuleNr, c.scope, accessor == 0 ? c.levelMainVBModule : accessor)) {
+                memberNr = c.nr;
+                return c.kind;
+            }
+        }
+        return 0;
+    }
+    return FindMemberIn(rec.BaseModule, name, memberNr, accessor, requiredScope, passed);
 }
 
 int32_t FindNamed(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor) {
@@ -283,8 +445,8 @@ int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& 
 
 int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr) {
     if (!LogModules().IsValid(logModuleNr)) return 0;
-    if (const ModuleMembers* members = IndexedMembers(logModuleNr))
-        return Indexed(members->variables, Asked(lowerName));
+    if (MemberIndex& index = TheMemberIndex(); IndexMembers(index, logModuleNr))
+        return OwnOf(index, logModuleNr, Asked(lowerName)).variable;
     return OwnVariable(logModuleNr, lowerName);
 }
 
@@ -326,7 +488,6 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
     const LogModuleRecord& rec = LogModules()[logModuleNr];
     // A variable is inherited from a base class only; a procedure from a base interface too.
     if (rec.BaseModule == 0 && (kind_ != kProcedure || rec.InheritedInterfaces.empty())) return false;
-    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
     // Lowered on the first module that may inherit it: most members have no descendant to ask.
     if (!named_) {
         lowerName_ = TextView::Lower(kind_ == kProcedure ? std::u16string_view(Procs()[memberNr_].Name)
@@ -341,8 +502,39 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
         number_ = NameNumber(index, lowerName_);
         numberedIn_ = index.opened;
     }
+    const Name name{lowerName_, number_};
+    // A class declaring nothing of the name itself, without base interfaces, on a plain chain of
+    // base classes: the test meets nothing of the class but its accessibility, so the siblings
+    // of a framework base share its answer unless they were asked what they may see. Whether the
+    // member's module is a base of the class is then whether it lies on the base's chain, the same
+    // for each sibling but the member's own module.
+    if (index.scopes != 0 && rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
+        VBModules()[rec.MainVBModule].LogModule == logModuleNr && IndexMembers(index, logModuleNr) &&
+        HasPlainChain(index, rec.BaseModule)) {
+        const OwnMembers own = OwnOf(index, logModuleNr, name);
+        if (own.proc == 0 && own.variable == 0 && own.nested == 0 && own.strukt == 0) {
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.BaseModule)) << 33) |
+                                 (static_cast<uint64_t>(static_cast<uint32_t>(memberNr_)) << 1) |
+                                 (kind_ == kProcedure ? 1U : 0U);
+            const bool shared = owner_ != logModuleNr;
+            if (const auto found = index.siblingAnswers.find(key);
+                shared && found != index.siblingAnswers.end())
+                return found->second;
+            if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
+            AccessTrack track{rec.MainVBModule, rec.BaseModule, false};
+            bool answer = false;
+            {
+                const Tracking tracking(track);
+                Passed passed;
+                answer = InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
+            }
+            if (shared && !track.asked) index.siblingAnswers.emplace(key, answer);
+            return answer;
+        }
+    }
+    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
     Passed passed;
-    return InheritedMemberTest(logModuleNr, Name{lowerName_, number_}, memberNr_, kind_, passed);
+    return InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
 }
 
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
@@ -360,7 +552,12 @@ MemberIndexScope::~MemberIndexScope() {
     MemberIndex& index = TheMemberIndex();
     if (--index.scopes > 0) return;
     index.names = {};
-    index.modules = {};
+    index.made = {};
+    index.own = {};
+    index.chains = {};
+    index.candidates = {};
+    index.plainChains = {};
+    index.siblingAnswers = {};
 }
 
 int64_t MemberListReads() {

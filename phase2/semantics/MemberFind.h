@@ -62,9 +62,10 @@ bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, i
 
 // While one lives, the searches above find a module's own procedure, variable, nested module or
 // type of a name in an index of that module made on first use, instead of walking its lists again
-// for each name: the class metrics ask every public member of a class of each of its
-// descendants. The procedure, identifier, module and type tables and the modules' lists must not
-// change meanwhile. Scopes nest; the index goes with the last.
+// for each name, and what a name meets up a chain of base classes once for every module deriving
+// from it: the class metrics ask every public member of a class of each of its descendants. The
+// procedure, identifier, module and type tables and the modules' lists must not change meanwhile.
+// Scopes nest; the index goes with the last.
 class MemberIndexScope {
   public:
     MemberIndexScope();

@@ -191,6 +191,38 @@ TEST_F(MemberFindTest, OneMemberAskedOfManyModulesAnswersAsEachQuestion) {
     EXPECT_EQ(ask(), alone);
 }
 
+// Classes deriving from one base share the answers that cannot differ between them: not those of
+// a name a class declares itself, nor those that depend on what the class may see (a Friend member
+// seen from another project); a chain with a base interface, or coming back to a class, is walked.
+TEST_F(MemberFindTest, SiblingsShareOnlyTheAnswersThatCannotDiffer) {
+    std::vector<std::u16string> names = MakeFamily(file, base, derived);
+    const int32_t other = T::Project(u"Other", VBVersionCode::VB2010);
+    const int32_t remote = T::Module(u"Remote", T::File(u"Remote.vb", FileKind::CodeFile, {other}),
+                                     ModuleKind::Class, ScopeLevel::Public);
+    const int32_t oval = T::Module(u"Oval", file, ModuleKind::Class, ScopeLevel::Public);
+    T::Inherits(remote, derived);
+    T::Inherits(oval, derived);
+    const int32_t nearby = T::Proc(u"Nearby", base, ScopeLevel::Friend);
+    T::Proc(u"Guard", base, ScopeLevel::Protected);
+    T::Proc(u"Draw", oval, ScopeLevel::Public);
+    names.insert(names.end(), {u"nearby", u"guard"});
+    EXPECT_TRUE(MemberFind::IsInheritedMember(T::Log(oval), nearby));
+    EXPECT_FALSE(MemberFind::IsInheritedMember(T::Log(remote), nearby));
+
+    const int32_t shape = T::Module(u"IShape", file, ModuleKind::Interface, ScopeLevel::Public);
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 1) LogModules()[T::Log(derived)].InheritedInterfaces = {T::Log(shape)};
+        if (step == 2) {
+            LogModules()[T::Log(derived)].InheritedInterfaces.clear();
+            T::Inherits(base, oval);
+        }
+        const Answers walked = AskEverything(names);
+        const MemberFind::MemberIndexScope index;
+        EXPECT_EQ(AskEverything(names), walked);
+    }
+}
+
 TEST_F(MemberFindTest, IndexedSearchesReadEachListOnce) {
     // Each public member of a base asked of each of its four descendants: without the index each
     // question reads the descendant's whole list, so four times the members cost sixteen times.
