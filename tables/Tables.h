@@ -352,7 +352,16 @@ class RareText {
             text_ = std::make_unique<std::u16string>(std::move(text));
         return *this;
     }
-    RareText& operator=(std::u16string_view text) { return *this = std::u16string(text); }
+    // Made in its place: most records are given an empty view, and the rest need no string first.
+    RareText& operator=(std::u16string_view text) {
+        if (text.empty())
+            text_.reset();
+        else if (text_)
+            text_->assign(text);
+        else
+            text_ = std::make_unique<std::u16string>(text);
+        return *this;
+    }
     RareText& operator=(const char16_t* text) { return *this = std::u16string(text); }
 
     const std::u16string& str() const { return text_ ? *text_ : Empty(); }
@@ -907,13 +916,15 @@ class Table {
     }
     int32_t StartRoom() const { return startRoom_; }
 
-    // Entry nr, 0 to Count(); any other number raises error 9.
-    Record& operator[](int32_t nr) {
+    // Entry nr, 0 to Count(); any other number raises error 9. Always inlined: every step of the
+    // analysis reads its records through it, and a call where the compiler declined cost more
+    // than the check and the two loads it holds.
+    [[gnu::always_inline]] Record& operator[](int32_t nr) {
         if (static_cast<uint32_t>(nr) > static_cast<uint32_t>(Count())) [[unlikely]]
             RaiseSubscriptOutOfRange(name_);
         return At(nr);
     }
-    const Record& operator[](int32_t nr) const {
+    [[gnu::always_inline]] const Record& operator[](int32_t nr) const {
         if (static_cast<uint32_t>(nr) > static_cast<uint32_t>(Count())) [[unlikely]]
             RaiseSubscriptOutOfRange(name_);
         return At(nr);
