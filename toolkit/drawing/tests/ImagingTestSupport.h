@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -26,7 +27,14 @@ class GuiEnvironment final : public ::testing::Environment {
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    void TearDown() override { app.reset(); }
+    // Qt's image operations run on its global thread pool, whose idle threads live on for half a
+    // minute: they are let go while the application still stands, so that none is left to end in
+    // the program's exit, where the sanitizer build's leak check now and again caught an object of
+    // Qt's own still held by one.
+    void TearDown() override {
+        if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
+        app.reset();
+    }
     std::unique_ptr<QGuiApplication> app;
 };
 inline ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
