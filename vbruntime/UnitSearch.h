@@ -226,20 +226,26 @@ inline size_t FindNonPrintableAscii(std::u16string_view text, size_t from) {
     return std::u16string_view::npos;
 }
 
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes in v, set for a byte below a blank or from 0x80 on.
+inline unsigned NonPrintableAsciiMask(__m128i v) {
+    // A byte from 0x80 on has its top bit set; one below a blank has none of the top three.
+    const __m128i marked = _mm_or_si128(
+        v, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))), _mm_setzero_si128()));
+    return static_cast<unsigned>(_mm_movemask_epi8(marked));
+}
+#endif
+
 // The same for bytes: the first index at or after `from` of a byte below a blank or from 0x80 on;
 // npos when none. Sixteen bytes are tested at a time.
 inline size_t FindNonPrintableAscii(std::string_view text, size_t from) {
     const size_t n = text.size();
     size_t i = from;
 #if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi8(static_cast<char>(0xE0));
-    const __m128i zero = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-        // A byte from 0x80 on has its top bit set; one below a blank has none of the top three.
-        const __m128i marked = _mm_or_si128(v, _mm_cmpeq_epi8(_mm_and_si128(v, low), zero));
-        if (const int mask = _mm_movemask_epi8(marked); mask != 0)
-            return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        if (const unsigned mask = NonPrintableAsciiMask(v); mask != 0)
+            return i + static_cast<size_t>(__builtin_ctz(mask));
     }
 #endif
     for (; i < n; ++i) {

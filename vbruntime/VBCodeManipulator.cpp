@@ -79,10 +79,7 @@ inline std::size_t CopyPrintable(const char16_t* from, char16_t* w) {
 inline std::size_t CopyPrintable(const char* from, char* w) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(w), v);
-    // A byte from 0x80 on has its top bit set; one below a blank has none of the top three.
-    const __m128i marked = _mm_or_si128(
-        v, _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xE0))), _mm_setzero_si128()));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(marked));
+    const unsigned mask = UnitSearch::NonPrintableAsciiMask(v);
     return mask == 0 ? 16 : static_cast<std::size_t>(__builtin_ctz(mask));
 }
 #endif
