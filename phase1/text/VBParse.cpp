@@ -455,17 +455,10 @@ void SplitCode(std::u16string_view text, std::u16string_view separator, int vbVe
         parts.push_back(prev < text.size() ? text.substr(prev) : std::u16string_view());
         return;
     }
-    // InStrCode's answers, with the comment start sought once for the whole text instead of at
-    // every separator.
-    int32_t comment = -1;
+    VBParseShared::CodeSearch code(text, vbVersion);
     int32_t prev = 1;
     for (;;) {
-        int32_t c =
-            separator.empty() ? 0 : VBParseShared::InStrOutsideStrings(prev, text, separator, vbVersion);
-        if (c > 0) {
-            if (comment < 0) comment = VBParseShared::FindCommentStart(text, vbVersion);
-            if (comment > 0 && c >= comment) c = 0;
-        }
+        const int32_t c = separator.empty() ? 0 : code.InCode(prev, separator);
         if (c == 0) {
             parts.push_back(From(text, prev));
             return;

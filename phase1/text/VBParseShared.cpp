@@ -772,6 +772,13 @@ int32_t InStrCode(int32_t start, std::u16string_view text, std::u16string_view f
     return (c > 0 && p >= c) ? 0 : p;
 }
 
+int32_t CodeSearch::InCode(int32_t start, std::u16string_view find) {
+    const int32_t p = InStrOutsideStrings(start, text_, find, vbVersion_);
+    if (p == 0) return 0;
+    if (comment_ < 0) comment_ = FindCommentStart(text_, vbVersion_);
+    return (comment_ > 0 && p >= comment_) ? 0 : p;
+}
+
 bool AnyInCode(std::u16string_view text, std::span<const std::u16string_view> finds, int vbVersion) {
     if (text.empty() || finds.empty()) return false;
     std::array<bool, 128> firsts{};
@@ -1113,22 +1120,15 @@ int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_vie
         names.push_back(name);
         arguments.push_back(Trim(args));
     };
-    // InStrCode's answers, with the text's comment start sought once rather than at every search,
-    // and the first "(" kept while the position has not passed it: from any position up to it,
-    // it is still the first.
-    int32_t comment = -1;
-    auto inCode = [&](int32_t from, std::u16string_view find) {
-        const int32_t p = InStrOutsideStrings(from, text, find, kClassicVersion);
-        if (p == 0) return 0;
-        if (comment < 0) comment = FindCommentStart(text, kClassicVersion);
-        return comment > 0 && p >= comment ? 0 : p;
-    };
+    // The first "(" is kept while the position has not passed it: from any position up to it, it
+    // is still the first.
+    CodeSearch code(text, kClassicVersion);
     int32_t pos = 1;
     int32_t paren = -1;  // the first "(" in code from some position up to pos; 0 none, -1 not sought
     const int32_t len = Len(text);
     while (pos <= len + 1) {
-        const int32_t comma = inCode(pos, u",");
-        if (paren != 0 && paren < pos) paren = inCode(pos, u"(");
+        const int32_t comma = code.InCode(pos, u",");
+        if (paren != 0 && paren < pos) paren = code.InCode(pos, u"(");
         if (comma == 0) {
             if (paren > 0) {
                 std::u16string_view rest = From(text, paren);
@@ -1146,7 +1146,7 @@ int32_t SplitAttributes(std::u16string_view text, std::vector<std::u16string_vie
                 break;
             }
             add(Mid(text, pos, paren - 1), Mid(text, paren + 1, close - 1));
-            const int32_t next = inCode(close + 1, u",");
+            const int32_t next = code.InCode(close + 1, u",");
             if (next == 0) break;
             pos = next + 1;
         } else {

@@ -81,6 +81,18 @@ int32_t SkipStringLiteral(std::u16string_view text, int32_t start);
 
 int32_t InStrCode(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion);
 int32_t InStrOutsideStrings(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion);
+// InStrCode's answers for one text searched again and again: its comment start is sought once, at
+// the first find, instead of at every search.
+class CodeSearch {
+  public:
+    CodeSearch(std::u16string_view text, int vbVersion) : text_(text), vbVersion_(vbVersion) {}
+    int32_t InCode(int32_t start, std::u16string_view find);
+
+  private:
+    std::u16string_view text_;
+    int vbVersion_;
+    int32_t comment_ = -1;  // not sought yet
+};
 // Whether InStrCode(1, text, find, vbVersion) finds at least one of the finds (none empty).
 bool AnyInCode(std::u16string_view text, std::span<const std::u16string_view> finds, int vbVersion);
 int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view find, int vbVersion,
