@@ -1,9 +1,9 @@
 #include "platform/graphviz/GraphvizRead.h"
 
 #include <cstdio>
-#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace codrovan {
 namespace {
@@ -11,13 +11,20 @@ namespace {
 // Names get even identifiers in the order they are first met; anonymous objects odd ones, as the
 // library's own scheme has it.
 struct NameIds {
+    explicit NameIds(Agraph_t* graph) : graph(graph) {}
+    // The library takes a printed name for a string of the graph's own pool: it reads the mark of
+    // an HTML string from before the text, and a writer interns the name again in that pool and
+    // lets it go, which frees a string the pool did not hold yet. So each name is kept there. A
+    // name kept in a std::string had whatever lay before it taken for that mark, and the plain
+    // layout written now and again named the nodes "<1>", so that no place was found for them.
+    Agraph_t* graph;
     std::unordered_map<std::string, IDTYPE> ids;
-    std::deque<std::string> names;  // a deque keeps the texts in place for print
+    std::vector<char*> names;
     IDTYPE nextAnonymous = 1;
 };
 
-void* OpenIds(Agraph_t*, Agdisc_t*) {
-    return new NameIds;
+void* OpenIds(Agraph_t* graph, Agdisc_t*) {
+    return new NameIds(graph);
 }
 
 long MapId(void* state, int, char* name, IDTYPE* id, int create) {
@@ -36,9 +43,9 @@ long MapId(void* state, int, char* name, IDTYPE* id, int create) {
         *id = 0;
         return 1;
     }
-    ids.names.emplace_back(name);
+    ids.names.push_back(agstrdup(ids.graph, name));
     *id = static_cast<IDTYPE>(2 * ids.names.size());
-    ids.ids.emplace(ids.names.back(), *id);
+    ids.ids.emplace(name, *id);
     return 1;
 }
 
@@ -51,11 +58,13 @@ void FreeId(void*, int, IDTYPE) {}
 char* PrintId(void* state, int, IDTYPE id) {
     auto& ids = *static_cast<NameIds*>(state);
     if (id % 2 != 0 || id == 0 || id / 2 > ids.names.size()) return nullptr;
-    return ids.names[static_cast<size_t>(id / 2 - 1)].data();
+    return ids.names[static_cast<size_t>(id / 2 - 1)];
 }
 
 void CloseIds(void* state) {
-    delete static_cast<NameIds*>(state);
+    auto* ids = static_cast<NameIds*>(state);
+    for (char* name : ids->names) agstrfree(ids->graph, name);
+    delete ids;
 }
 
 void RegisterId(void*, int, void*) {}

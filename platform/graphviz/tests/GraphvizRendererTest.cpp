@@ -154,6 +154,30 @@ TEST(GraphvizRenderer, ReferencesAboveTheBasicPlaneReachGraphvizAsUtf8) {
               std::vector<std::string>{"&#000119987;"});
 }
 
+// The plain layout, which the drawing export reads its places from, names each node as the text
+// does: short names and long ones, read again and again in one process.
+TEST(GraphvizRenderer, PlainLayoutNamesTheNodesAsTheTextDoes) {
+    std::string dot = "digraph { rankdir=LR;\n";
+    std::vector<std::string> names;
+    for (int i = 1; i <= 40; ++i) {
+        names.push_back(i % 2 == 0 ? std::to_string(i)
+                                   : "\"node named at some length " + std::to_string(i) + "\"");
+        dot += "  " + names.back() + (i > 1 ? " -> " + names[names.size() - 2] : std::string()) + ";\n";
+    }
+    dot += "}\n";
+    for (int round = 0; round < 20; ++round) {
+        auto renderer = GraphvizRenderer::Create();
+        ASSERT_NE(renderer, nullptr);
+        std::vector<std::uint8_t> data;
+        ASSERT_TRUE(renderer->Render(dot, "plain", data)) << renderer->Messages();
+        const std::string plain(data.begin(), data.end());
+        for (const std::string& name : names)
+            ASSERT_NE(plain.find("\nnode " + name + " "), std::string::npos)
+                << name << " in round " << round << ":\n"
+                << plain;
+    }
+}
+
 TEST(GraphvizRenderer, WarningsAreKeptAndNeverReachStandardError) {
     auto renderer = GraphvizRenderer::Create();
     ASSERT_NE(renderer, nullptr);
