@@ -13,17 +13,23 @@ apart from the seconds. This script keeps that promise checkable:
       compares the documents of two recordings with their "seconds" removed; prints each document
       that differs or is missing and exits 1 when any does.
 
-Scratch folder names (test-XXXXXX) are replaced by one placeholder, since every run makes its own,
-and so is the peak memory that a wrapper of the probe prints instead of a document."""
+Scratch folder names (test-XXXXXX, cdv-XXXXXX) are replaced by one placeholder, since every run
+makes its own. A recording keeps the source folder of its build (source-root), which compare reads
+as one placeholder on each side, so that two checkouts in different folders compare; so are the
+files' dates (DATEF), which a checkout sets. What a wrapper of the probe prints instead of a
+document (peaks, sizes, growths, temporary paths) is compared with its numbers left out."""
 import json
 import os
 import re
 import subprocess
 import sys
 
-SCRATCH = re.compile(r"test-[A-Za-z0-9]{6}")
-# Wrappers of the probe that print a line of their own may name the peak memory they saw.
-PEAK = re.compile(r"peak \d+ MB")
+SCRATCH = re.compile(r"(test|cdv)-[A-Za-z0-9]{6}")
+# Wrappers of the probe that print a line of their own name the peaks, sizes and growths they saw.
+NUMBER = re.compile(r"\d+(\.\d+)?")
+# and the folders Python's tempfile names (a prefix, then eight letters and digits).
+PYTHON_TEMP = re.compile(r"-[a-z0-9_]{8}(?=/)")
+DATEF = re.compile(r'"DATEF": [0-9.]+')
 
 
 def probe_tests(build):
@@ -52,8 +58,20 @@ def without_seconds(value):
     return value
 
 
+def source_root(build):
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8", errors="replace") as f:
+        for line in f:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                return line.split("=", 1)[1].strip()
+    return None
+
+
 def record(build, out, projects):
     os.makedirs(out, exist_ok=True)
+    root = source_root(build)
+    if root:
+        with open(os.path.join(out, "source-root"), "w") as f:
+            f.write(root + "\n")
     count = 0
     for name, command, workdir in probe_tests(build):
         result = subprocess.run(command, cwd=workdir, capture_output=True)
@@ -74,24 +92,36 @@ def record(build, out, projects):
     print(f"probe-documents: {count} documents in {out}")
 
 
-def load(path):
-    with open(path, "rb") as f:
-        data = f.read()
+def recorded_root(folder):
     try:
-        return without_seconds(json.loads(data))
+        with open(os.path.join(folder, "source-root"), encoding="utf-8") as f:
+            return f.read().strip() or None
+    except OSError:
+        return None
+
+
+def load(path, root):
+    with open(path, "rb") as f:
+        text = f.read().decode("utf-8", "replace")
+    if root:
+        text = text.replace(json.dumps(root)[1:-1], "SOURCE").replace(root, "SOURCE")
+    text = DATEF.sub('"DATEF": 0', text)
+    try:
+        return without_seconds(json.loads(text))
     except ValueError:
-        return PEAK.sub("peak - MB", SCRATCH.sub("test-SCRATCH", data.decode("utf-8", "replace")))
+        return NUMBER.sub("-", PYTHON_TEMP.sub("-TEMP", SCRATCH.sub("test-SCRATCH", text)))
 
 
 def compare(old, new):
-    names = sorted(set(os.listdir(old)) | set(os.listdir(new)))
+    names = sorted((set(os.listdir(old)) | set(os.listdir(new))) - {"source-root"})
+    roots = recorded_root(old), recorded_root(new)
     differing = 0
     for name in names:
         a, b = os.path.join(old, name), os.path.join(new, name)
         if not os.path.exists(a) or not os.path.exists(b):
             print(f"missing on one side: {name}")
             differing += 1
-        elif load(a) != load(b):
+        elif load(a, roots[0]) != load(b, roots[1]):
             print(f"differs: {name}")
             differing += 1
     print(f"probe-documents: {len(names)} files compared, {differing} differ")
