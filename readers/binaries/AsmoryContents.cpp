@@ -935,7 +935,35 @@ std::optional<AsmoryAssembly::Identity> ReadIdentity(const CliMetadata& md) {
     return identity;
 }
 
+namespace {
+
+// The type an Inherits statement names, as the bases hold it: the last of its dotted words
+// ("System.Windows.Forms.Form" gives "form"), lower-cased, without a type argument list. `fold`
+// is the word scan's: a byte as it stands in a lower-cased name, 0 for a byte no name holds.
+template <class Fold>
+void AddInherited(std::string_view after, NameSet& bases, const Fold& fold) {
+    size_t k = 0;
+    while (k < after.size() && (after[k] == ' ' || after[k] == '\t')) ++k;
+    size_t first = k, last = k;
+    while (k < after.size() && fold(after[k])) {
+        first = k;
+        while (k < after.size() && fold(after[k])) ++k;
+        last = k;
+        if (k + 1 < after.size() && after[k] == '.' && fold(after[k + 1])) ++k;
+    }
+    if (last == first) return;
+    std::string base(last - first, '\0');
+    for (size_t n = 0; n < base.size(); ++n) base[n] = fold(after[first + n]);
+    bases.insert(std::move(base));
+}
+
+}  // namespace
+
 void AddNames(std::string_view text, NameSet& names) {
+    AddNames(text, names, nullptr);
+}
+
+void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     // The byte as it stands in a lower-cased name; 0 for a byte no name holds.
     static const auto kFolded = [] {
         std::array<char, 256> folded{};
@@ -968,6 +996,12 @@ void AddNames(std::string_view text, NameSet& names) {
             hash = (hash ^ static_cast<unsigned char>(fold(text[i++]))) * 16777619u;
         if (text[start] >= '0' && text[start] <= '9') continue;
         const size_t length = i - start;
+        if (bases && length == 8) {
+            static constexpr std::string_view kInherits = "inherits";
+            size_t k = 0;
+            while (k < length && fold(text[start + k]) == kInherits[k]) ++k;
+            if (k == length) AddInherited(text.substr(i), *bases, fold);
+        }
         if (!recent.empty() && length <= UINT32_MAX && i <= UINT32_MAX) {
             Place& place = recent[hash % kRecent];
             if (place.length == length) {
@@ -998,6 +1032,17 @@ void LowerName(std::u16string_view name, std::string& out) {
         }
         out[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
     }
+}
+
+// What the analysis looks up of a type without a text writing the name: the members that For Each,
+// Using, a collection initializer, Await and a delegate's call stand on, and what a conversion asks.
+bool ReachedUnwritten(const AsmoryMember& member, const std::string& name) {
+    static constexpr std::array<std::string_view, 13> kImplicit = {
+        "getenumerator", "current",     "movenext",    "dispose", "invoke", "add",     "getawaiter",
+        "getresult",     "iscompleted", "oncompleted", "item",    "value",  "hasvalue"};
+    if (member.Kind == AsmoryMemberKind::Operator) return true;
+    if ((member.Flags & (AsmoryMemberFlags::Default | AsmoryMemberFlags::MustOverride)) != 0) return true;
+    return std::find(kImplicit.begin(), kImplicit.end(), name) != kImplicit.end();
 }
 
 // The names of a declaration's text (in UTF-8 the words are those of AddNames).
@@ -1040,6 +1085,16 @@ void AddTypeNames(const AsmoryType& type, NameSet& names) {
     std::string name, buffer;
     std::vector<std::u16string_view> texts;
     AddTypeNames(type, names, name, buffer, texts);
+}
+
+// A type's own name as the bases hold it: the last dotted part of its name, without the generic
+// arity or a type argument list, lower-cased ("System.Collections.Generic.List`1" gives "list").
+std::string TypeWrittenName(std::u16string_view full) {
+    full = full.substr(0, std::min(full.find(u'('), full.find(u'`')));
+    if (const size_t dot = full.rfind(u'.'); dot != std::u16string_view::npos) full.remove_prefix(dot + 1);
+    std::string name;
+    LowerName(full, name);
+    return name;
 }
 
 // A type's name as a project writes it: without the generic arity ("List`1"), lower-cased.
@@ -1119,6 +1174,38 @@ std::string CacheTables(const CliMetadata& metadata, const AsmoryCache::Key& key
     }
     return writer.Finish();
 }
+
+namespace {
+
+// Keeps of a framework type the members that a project's written name reaches: those the names
+// hold and the ones above. An interface keeps all, as a class that implements it answers for each;
+// a delegate, whose few members are its signature, too; and so does a type the bases hold.
+void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases, std::string& name) {
+    const std::string own = TypeWrittenName(type.FullName);
+    const bool whole = type.Kind == AsmoryTypeKind::Interface ||
+                       type.BaseType == u"System.MulticastDelegate" || type.BaseType == u"System.Delegate" ||
+                       bases.contains(own);
+    if (!whole) {
+        // A constructor is called where New writes the type's name (an attribute's, also without
+        // its "Attribute").
+        constexpr std::string_view kAttribute = "attribute";
+        const bool typeWritten =
+            written.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&
+                                      written.contains(own.substr(0, own.size() - kAttribute.size())));
+        std::erase_if(type.Members, [&](const AsmoryMember& member) {
+            if (member.Kind == AsmoryMemberKind::Constructor) return !typeWritten;
+            LowerName(member.Name, name);
+            return !written.contains(name) && !ReachedUnwritten(member, name);
+        });
+        std::erase_if(type.Fields, [&](const AsmoryField& field) {
+            LowerName(field.Name, name);
+            return !written.contains(name);
+        });
+    }
+    for (AsmoryType& nested : type.NestedTypes) KeepReached(nested, written, bases, name);
+}
+
+}  // namespace
 
 struct NeededTypes::State {
     explicit State(const CliMetadata& md) : md(md), builder(md) {}
@@ -1245,6 +1332,25 @@ bool NeededTypes::ReadRound(NameSet& names) {
         for (size_t i = before; i < s.contents.Types.size(); ++i) AddTypeNames(s.contents.Types[i], names);
     }
     return !wanted.empty();
+}
+
+bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases) {
+    bool added = false;
+    for (const AsmoryType& type : types) {
+        if (type.BaseType.empty() || !bases.contains(TypeWrittenName(type.FullName))) continue;
+        added = bases.insert(TypeWrittenName(type.BaseType)).second || added;
+    }
+    return added;
+}
+
+bool NeededTypes::AddBaseNames(NameSet& bases) const {
+    return AsmoryContents::AddBaseNames(state_->contents.Types, bases);
+}
+
+AsmoryAssembly::Contents NeededTypes::Take(const NameSet& written, const NameSet& bases) {
+    std::string name;
+    for (AsmoryType& type : state_->contents.Types) KeepReached(type, written, bases, name);
+    return Take();
 }
 
 AsmoryAssembly::Contents NeededTypes::Take() {

@@ -31,6 +31,12 @@ using NameSet = std::unordered_set<std::string>;
 
 // Adds the names of a text (the words of letters, digits, "_" and every byte beyond ASCII).
 void AddNames(std::string_view text, NameSet& names);
+// The same, adding to `bases` the type that each Inherits statement names (its last dotted word).
+void AddNames(std::string_view text, NameSet& names, NameSet* bases);
+// Adds the base type of each type whose name the bases hold; true when it added one. A framework
+// type that a project's class stands on keeps every member (see NeededTypes::Take), as a class's
+// metrics count what it inherits.
+bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases);
 
 // Adds the names that the declarations of read types lead to (see NeededTypes): an assembly
 // read whole that names the framework's types.
@@ -60,6 +66,13 @@ class NeededTypes {
     bool ReadRound(NameSet& names);
     // The types read, in the order Read gives them, and every namespace of the visible types.
     AsmoryAssembly::Contents Take();
+    // AddBaseNames over the types read.
+    bool AddBaseNames(NameSet& bases) const;
+    // The same as Take with only the members of each type that a written name reaches: those
+    // the names hold, its constructors where the type's name is written, its operators and
+    // default members, and those that For Each, Using and the like stand on; an interface, a
+    // delegate and a type the bases hold keep all of theirs.
+    AsmoryAssembly::Contents Take(const NameSet& written, const NameSet& bases);
     // Whether the types came from a cache file that was there and passed its check.
     bool FromCache() const;
 

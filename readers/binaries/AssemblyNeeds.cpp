@@ -78,9 +78,13 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     }
     gathered_ = true;
     for (const char* name : ImplicitNames()) names.insert(name);
+    // The types the project's classes inherit, and the types those inherit: all their members are kept.
+    AsmoryContents::NameSet bases;
     std::string bytes;
     for (const std::u16string& source : sources)
-        if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0) AsmoryContents::AddNames(bytes, names);
+        if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0)
+            AsmoryContents::AddNames(bytes, names, &bases);
+    std::vector<const AsmoryAssembly*> owned;
     // What a project's own assembly declares leads on from the members the words name. Read here,
     // each is handed to its reading as read, not read again.
     for (const auto& [path, assembly] : own) {
@@ -91,9 +95,14 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
             continue;
         }
         AsmoryContents::AddDeclaredNames(whole->Types, names);
-        ready_[path] = std::make_unique<AsmoryAssembly>(IdentityOf(*assembly), std::move(whole));
+        auto& read = ready_[path] = std::make_unique<AsmoryAssembly>(IdentityOf(*assembly), std::move(whole));
+        owned.push_back(read.get());
     }
     own.clear();
+    // What the files write (with what the project's own assemblies lead to): the members of the
+    // framework's types that a name of the project reaches; the rounds below add the names that
+    // the framework's own declarations write, which choose types, not members.
+    const AsmoryContents::NameSet written = names;
     for (bool more = true; more;) {
         more = false;
         // An assembly whose tables cannot be made anew when its cache file proves damaged (its
@@ -107,9 +116,18 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
             }
         });
     }
+    // A chain of bases runs from a project's own assembly into the framework and from one of the
+    // framework's assemblies into another.
+    for (bool more = true; more;) {
+        more = false;
+        for (const AsmoryAssembly* assembly : owned)
+            more = AsmoryContents::AddBaseNames(assembly->GetTypes(), bases) || more;
+        for (const Open& one : open) more = one.types->AddBaseNames(bases) || more;
+    }
     for (Open& one : open) {
         if (one.types->FromCache()) ++fromCache_;
-        ready_[one.path] = std::make_unique<AsmoryAssembly>(IdentityOf(*one.assembly), one.types->Take());
+        ready_[one.path] =
+            std::make_unique<AsmoryAssembly>(IdentityOf(*one.assembly), one.types->Take(written, bases));
         one.types.reset();
         one.assembly->Close();
     }

@@ -132,7 +132,8 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     const std::filesystem::path source = folder / "Form1.vb";
     std::ofstream(source, std::ios::binary)
         << "Public Class Form1\r\n    Inherits System.Windows.Forms.Form\r\n    Sub Measure()\r\n"
-           "        Dim w = Me.ClientRectangle.Width\r\n    End Sub\r\nEnd Class\r\n";
+           "        Dim w = Me.ClientRectangle.Width\r\n        Dim p As New System.Drawing.Point(w, 2)\r\n"
+           "    End Sub\r\nEnd Class\r\n";
     // A project's own assembly, read whole, names a framework type in a member the text calls.
     const std::filesystem::path other = folder / "Module1.vb";
     std::ofstream(other, std::ios::binary)
@@ -154,11 +155,15 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     EXPECT_EQ(own->Location(), file->Location());
     EXPECT_FALSE(needs.Take(kOrchard)) << "handed out once";
     std::map<std::u16string, std::vector<std::string>> read;
+    std::map<std::string, std::vector<std::string>> members;
     for (const std::u16string& path : {forms, system, corlib, drawing}) {
         std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path);
         ASSERT_TRUE(assembly) << ToUtf8(path);
         ASSERT_TRUE(assembly->Open(0, 0));
         read[path] = TypeNames(assembly->GetTypes());
+        for (const AsmoryType& type : assembly->GetTypes())
+            for (const AsmoryMember& member : type.Members)
+                members[ToUtf8(type.FullName)].push_back(ToUtf8(member.Name));
     }
     EXPECT_TRUE(Has(read[forms], "System.Windows.Forms.Form"));
     EXPECT_TRUE(Has(read[forms], "System.Windows.Forms.Control"));
@@ -169,6 +174,26 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     EXPECT_TRUE(Has(read[corlib], "System.Collections.Generic.Dictionary")) << "Grove.Plant's parameter";
     EXPECT_FALSE(Has(read[forms], "System.Windows.Forms.PrintPreviewDialog")) << "named nowhere";
     EXPECT_LT(read[corlib].size(), 400u) << "not every type of mscorlib";
+    // Of a type read, the members a name reaches; of the form's bases, whose members the class's
+    // metrics count as inherited, all.
+    struct Member {
+        const char* type;
+        const char* name;
+        bool kept;
+        const char* why;
+    };
+    for (const Member& m : {
+             Member{"System.Drawing.Rectangle", "Width", true, "written"},
+             Member{"System.Drawing.Rectangle", "Inflate", false, "written nowhere"},
+             Member{"System.Drawing.Rectangle", "New", false, "the type's name is written nowhere"},
+             Member{"System.Drawing.Point", "New", true, "a constructor of a type written"},
+             Member{"System.Drawing.Rectangle", "=", true, "an operator"},
+             Member{"System.Collections.Generic.Dictionary", "GetEnumerator", true, "what For Each asks"},
+             Member{"System.Collections.Generic.Dictionary", "TryGetValue", false, "written nowhere"},
+             Member{"System.Windows.Forms.Form", "ShowDialog", true, "the class inherits Form"},
+             Member{"System.Windows.Forms.Control", "BringToFront", true, "a base of Form"},
+         })
+        EXPECT_EQ(Has(members[m.type], m.name), m.kept) << m.type << "." << m.name << ": " << m.why;
     std::filesystem::remove_all(folder);
 }
 
@@ -195,6 +220,13 @@ TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
         EXPECT_TRUE(names.contains(word)) << word;
     EXPECT_FALSE(names.contains("12"));
     EXPECT_FALSE(names.contains("3rd"));
+    // The type an Inherits statement names, by the last of its dotted words.
+    AsmoryContents::NameSet bases;
+    AsmoryContents::AddNames(
+        "Class A\r\n  Inherits Global.System.Windows.Forms.Form\r\nEnd Class\r\n"
+        "Class B : INHERITS List(Of Integer)\r\nEnd Class\r\n' inherits\r\n",
+        names, &bases);
+    EXPECT_EQ(bases, (AsmoryContents::NameSet{"form", "list"}));
 }
 
 }  // namespace
