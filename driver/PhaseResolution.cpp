@@ -26,6 +26,7 @@ void Yield() {
 }
 
 using TextView::EqualsNoCase;
+using namespace std::string_view_literals;
 
 // Resolves a type name at a physical module; a logical module number or 0.
 int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr) {
@@ -523,9 +524,10 @@ bool IsAddInDazavaz(int32_t projNr) {
     for (const auto& proc : Procs()) {
         if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent) continue;
         if (!proj.FileSet.contains(proc.FileNr)) continue;
-        // Every procedure is asked for every classic project: compared in place, not lowered.
-        if (CaseFold::EqualsNoCase(proc.Name, u"connectaddin") ||
-            CaseFold::EqualsNoCase(proc.Name, u"disconnectaddin"))
+        // Every procedure is asked for every classic project: compared in place, not lowered,
+        // with names of a known length (a plain literal has its length counted at each call).
+        if (CaseFold::EqualsNoCase(proc.Name, u"connectaddin"sv) ||
+            CaseFold::EqualsNoCase(proc.Name, u"disconnectaddin"sv))
             return true;
     }
     return false;

@@ -147,7 +147,9 @@ std::u16string_view SplitProcedureName(std::u16string_view header, int vbVersion
     TextView::LowerInto(header, lower);
     const size_t paren = header.find(u'(');
     const int32_t openPos = paren == std::u16string_view::npos ? 0 : static_cast<int32_t>(paren) + 1;
-    const int32_t asPos = VBParseShared::FindKeyword(1, lower, u"as", vbVersion);
+    // The name ends at the first of the list, the As and the "=": an As after the list's "(" ends
+    // nothing, so it is sought no further (and the comment start is not sought for it).
+    const int32_t asPos = VBParseShared::FindKeyword(1, lower, u"as", vbVersion, openPos);
     const int32_t equals = stopAtEquals ? VBParseShared::InStrCode(1, header, u"=", vbVersion) : 0;
     const int32_t end = VBParse::FirstNonZero3(openPos, asPos, equals);
     if (end > 0) {

@@ -52,31 +52,46 @@ std::vector<std::u16string> SplitTopLevel(std::u16string_view text) {
 
 Parts Parse(std::u16string_view declarator) {
     Parts parts;
+    ParseInto(declarator, parts);
+    return parts;
+}
+
+void ParseInto(std::u16string_view declarator, Parts& parts) {
+    parts.TypeChar.clear();
+    parts.Bounds.clear();
+    parts.TypeText.clear();
+    parts.IsNew = parts.HasAs = false;
+    parts.ValueText.clear();
     std::u16string_view t = Trim(declarator, Blanks::SpaceTab);
     size_t i = 0;
     if (!t.empty() && t[0] == u'[') {
         size_t close = t.find(u']');
         if (close == std::u16string_view::npos) close = t.size() - 1;
-        parts.Name = std::u16string(t.substr(1, close - 1));
+        parts.Name.assign(t.substr(1, close - 1));
         i = close + 1;
     } else {
         while (i < t.size() && IsIdentifierChar(t[i])) ++i;
-        parts.Name = std::u16string(t.substr(0, i));
+        parts.Name.assign(t.substr(0, i));
     }
     if (i < t.size() && IsTypeCharacter(t[i])) parts.TypeChar.push_back(t[i++]);
     if (i < t.size() && t[i] == u'?') parts.TypeChar.push_back(t[i++]);
     while (i < t.size() && t[i] == u' ') ++i;
     if (i < t.size() && t[i] == u'(') {
         size_t end = SkipGroup(t, i);
-        parts.Bounds = std::u16string(t.substr(i, end - i));
+        parts.Bounds.assign(t.substr(i, end - i));
         i = end;
     }
     std::u16string_view rest = t.substr(i);
     size_t eq = FindTopLevel(rest, u'=', 0, kAllBrackets);
     std::u16string_view head = rest.substr(0, eq);
-    if (eq != std::u16string_view::npos)
-        parts.ValueText = std::u16string(Trim(rest.substr(eq + 1), Blanks::SpaceTab));
-    size_t as = FindTopLevelWord(head, u"As");
+    if (eq != std::u16string_view::npos) parts.ValueText.assign(Trim(rest.substr(eq + 1), Blanks::SpaceTab));
+    // Nearly every declarator with a type has its "As" first: the units before it are blanks, at
+    // which the search finds nothing, so it is the search's answer without a walk of the head.
+    const size_t lead = head.find_first_not_of(u" \t");
+    size_t as = lead != std::u16string_view::npos && StartsWithNoCase(head.substr(lead), u"As") &&
+                        (lead + 2 == head.size() || !IsIdentifierChar(head[lead + 2]))
+                    ? lead
+                    : FindTopLevelWord(head, u"As");
     if (as != std::u16string_view::npos) {
         parts.HasAs = true;
         std::u16string_view type = Trim(head.substr(as + 2), Blanks::SpaceTab);
@@ -84,12 +99,11 @@ Parts Parse(std::u16string_view declarator) {
             parts.IsNew = true;
             type = Trim(type.substr(4), Blanks::SpaceTab);
         }
-        parts.TypeText = type;
+        parts.TypeText.assign(type);
     } else if (parts.TypeChar.empty() || parts.TypeChar == u"?") {
         // A "?" written after the bounds: x()?
         if (Trim(head, Blanks::SpaceTab) == u"?") parts.TypeChar += u"?";
     }
-    return parts;
 }
 
 bool NamesMember(std::u16string_view declarator) {

@@ -28,6 +28,9 @@ int32_t FindEnd(std::u16string_view text, int32_t start);
 std::vector<std::u16string> SplitTopLevel(std::u16string_view text);
 
 Parts Parse(std::u16string_view declarator);
+// The same parts written into parts, whose strings keep their room: a reader of many declarators
+// parses each into the one record.
+void ParseInto(std::u16string_view declarator, Parts& parts);
 
 // The declarator's name is followed by a member access ("rec.Items(3)", "frm!List(3)"): it names
 // a member of something declared elsewhere, as a ReDim target may.

@@ -1,6 +1,7 @@
 #include "tables/IdentMod.h"
 
 #include <iterator>
+#include <utility>
 
 #include "platform/CaseFold.h"
 #include "tables/Declarator.h"
@@ -16,20 +17,25 @@ namespace codrovan::IdentMod {
 
 using namespace TextView;
 
-int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string_view name,
-                 std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
-                 bool isConst, int32_t lineNr, bool firstInStatement, std::u16string_view valueText) {
-    IdentRecord rec;
-    rec.Name = std::u16string(name);
-    rec.ModifierLetters = std::u16string(letters);
-    rec.TypeChar = std::u16string(typeChar);
-    rec.Bounds = std::u16string(bounds);
-    rec.TypeName = std::u16string(typeText);
+namespace {
+
+// Fills the record of a new module-level identifier from the texts, copied from views or moved
+// from the strings of a parsed declarator. The record is made in its place in the table: a record
+// of this size moved on its way in costs more than filling it.
+template <class Text>
+int32_t AppendIdent(int32_t vbModuleNr, std::u16string_view letters, Text&& name, Text&& typeChar,
+                    Text&& bounds, Text&& typeText, bool isConst, int32_t lineNr, bool firstInStatement,
+                    Text&& valueText) {
+    IdentTable& table = Idents();
+    const int32_t nr = table.Append();
+    IdentRecord& rec = table[nr];
+    LocalIdentMod::FillDeclaredTexts(rec, letters, std::forward<Text>(name), std::forward<Text>(typeChar),
+                                     std::forward<Text>(bounds), std::forward<Text>(typeText));
     rec.IsConst = isConst;
-    rec.IsArray = !isConst && Declarator::IsArrayBounds(bounds);
+    rec.IsArray = !isConst && Declarator::IsArrayBounds(rec.Bounds);
     rec.LineNr = lineNr;
     rec.FirstInStatement = firstInStatement;
-    rec.ValueText = std::u16string(valueText);
+    rec.ValueText = std::forward<Text>(valueText);
     rec.VBModuleNr = vbModuleNr;
     rec.WithEvents = ModifierLetters::Has(letters, ModifierLetters::WithEvents);
     ScopeLevel defaultScope = ScopeLevel::Private;
@@ -40,8 +46,7 @@ int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string
             defaultScope = ScopeLevel::Public;
     }
     rec.Scope = Types::GetScope(letters, defaultScope);
-    int32_t fileNr = rec.FileNr;
-    int32_t nr = Idents().Append(std::move(rec));
+    const int32_t fileNr = rec.FileNr;
     if (Files().IsValid(fileNr)) {
         FileRecord& file = Files()[fileNr];
         if (file.FirstIdentNr == 0) file.FirstIdentNr = nr;
@@ -50,10 +55,23 @@ int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string
     return nr;
 }
 
+}  // namespace
+
+int32_t AddIdent(int32_t vbModuleNr, std::u16string_view letters, std::u16string_view name,
+                 std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
+                 bool isConst, int32_t lineNr, bool firstInStatement, std::u16string_view valueText) {
+    return AppendIdent(vbModuleNr, letters, std::move(name), std::move(typeChar), std::move(bounds),
+                       std::move(typeText), isConst, lineNr, firstInStatement, std::move(valueText));
+}
+
 void AddDeclarators(bool isLocal, int32_t owner, std::u16string_view letters, std::u16string_view text,
                     int32_t lineNr, bool firstInStatement, VBVersionCode version) {
     bool first = firstInStatement;
-    for (const std::u16string& part : Declarator::SplitTopLevel(text)) {
+    // The declarators are read where they stand in the statement, each trimmed as a part of
+    // Declarator::SplitTopLevel is (a blank text has none).
+    if (IsBlankText(text, Blanks::SpaceTab)) return;
+    for (const std::u16string_view untrimmed : TextView::SplitTopLevel(text, u',', kAllBrackets)) {
+        const std::u16string_view part = Trim(untrimmed, Blanks::SpaceTab);
         if (part.empty()) continue;
         Declarator::Parts d = Declarator::Parse(part);
         if (d.Name.empty()) continue;
@@ -63,8 +81,8 @@ void AddDeclarators(bool isLocal, int32_t owner, std::u16string_view letters, st
                                                       false, d.ValueText, false);
             LocalIdents()[nr].IsConst = true;
         } else {
-            AddIdent(owner, letters, d.Name, d.TypeChar, d.Bounds, d.TypeText, true, lineNr, first,
-                     d.ValueText);
+            AppendIdent(owner, letters, std::move(d.Name), std::move(d.TypeChar), std::move(d.Bounds),
+                        std::move(d.TypeText), true, lineNr, first, std::move(d.ValueText));
         }
         first = false;
     }

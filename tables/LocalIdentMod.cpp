@@ -60,11 +60,8 @@ int32_t AppendLocal(int32_t procNr, std::u16string_view letters, Text&& name, Te
     IdentTable& table = LocalIdents();
     const int32_t nr = table.Append();
     IdentRecord& rec = table[nr];
-    rec.Name = std::forward<Text>(name);
-    rec.ModifierLetters.assign(letters);
-    rec.TypeChar = std::forward<Text>(typeChar);
-    rec.Bounds = std::forward<Text>(bounds);
-    rec.TypeName = std::forward<Text>(typeText);
+    FillDeclaredTexts(rec, letters, std::forward<Text>(name), std::forward<Text>(typeChar),
+                      std::forward<Text>(bounds), std::forward<Text>(typeText));
     rec.Passing = passing;
     rec.LineNr = lineNr;
     rec.FirstInStatement = firstInStatement;
@@ -180,7 +177,7 @@ bool ReadParameter(std::u16string_view param, PassingMode byDefault, ParsedParam
             more = true;
         }
     }
-    out.Parts = Declarator::Parse(param);
+    Declarator::ParseInto(param, out.Parts);
     return !out.Parts.Name.empty();
 }
 

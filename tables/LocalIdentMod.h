@@ -18,6 +18,18 @@ int32_t AddLocalIdent(int32_t procNr, std::u16string_view letters, std::u16strin
                       std::u16string_view typeChar, std::u16string_view bounds, std::u16string_view typeText,
                       PassingMode passing, int32_t lineNr, bool firstInStatement, bool isOptional,
                       bool isParamArray, std::u16string_view valueText, bool isLambdaParam);
+// Fills the texts of a new identifier's record that a declaration writes, copied from views or
+// moved from the strings of a parsed declarator: the locals' and the module-level identifiers'
+// appending share it.
+template <class Text>
+void FillDeclaredTexts(IdentRecord& rec, std::u16string_view letters, Text&& name, Text&& typeChar,
+                       Text&& bounds, Text&& typeText) {
+    rec.Name = std::forward<Text>(name);
+    rec.ModifierLetters.assign(letters);
+    rec.TypeChar = std::forward<Text>(typeChar);
+    rec.Bounds = std::forward<Text>(bounds);
+    rec.TypeName = std::forward<Text>(typeText);
+}
 // Appends one empty entry and returns its number.
 int32_t NewLocalIdent();
 // Copies entry source over entry destination and clears source; when source is the last entry

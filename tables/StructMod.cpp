@@ -1,5 +1,6 @@
 #include "tables/StructMod.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -85,19 +86,16 @@ int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t 
     // Statements are separated by line breaks and by colons outside strings; a comment ends the
     // statement text of its line.
     int32_t line = lineNr;
-    std::u16string statement;
-    bool inString = false, inComment = false;
-    // The statement is read where it is gathered; its buffer is emptied once the entry is made.
-    auto finish = [&]() -> bool {
-        const std::u16string_view s = Trim(statement, Blanks::SpaceTab);
-        if (s.empty()) {
-            statement.clear();
-            return false;
-        }
-        if (StartsWithNoCase(s, u"End Enum") && (s.size() == 8 || s[8] == u' ')) {
-            statement.clear();
-            return true;
-        }
+    // A statement is the text from its start to its separator, or to its comment where it has
+    // one: it is read where it stands.
+    size_t start = 0;
+    size_t comment = std::u16string_view::npos;
+    bool inString = false;
+    auto finish = [&](size_t end) -> bool {
+        const std::u16string_view s =
+            Trim(text.substr(start, std::min(end, comment) - start), Blanks::SpaceTab);
+        if (s.empty()) return false;
+        if (StartsWithNoCase(s, u"End Enum") && (s.size() == 8 || s[8] == u' ')) return true;
         const size_t eq = s.find(u'=');
         StructEntry entry;
         entry.LineNr = line;
@@ -114,37 +112,35 @@ int32_t ParseEnumLines(std::u16string_view text, VBVersionCode version, int32_t 
             name.remove_suffix(1);
         }
         entry.Name.assign(name);
-        statement.clear();
         AddEntry(std::move(entry));
         return false;
     };
     for (size_t i = 0; i < text.size(); ++i) {
         char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {
-            if (finish()) return 0;
-            inString = inComment = false;
+            if (finish(i)) return 0;
+            inString = false;
+            comment = std::u16string_view::npos;
             if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            start = i + 1;
             ++line;
             continue;
         }
-        if (inComment) continue;
+        if (comment != std::u16string_view::npos) continue;
         if (inString) {
             if (c == u'"') inString = false;
-            statement.push_back(c);
             continue;
         }
         if (c == u'"') {
             inString = true;
         } else if (c == u'\'') {
-            inComment = true;
-            continue;
+            comment = i;
         } else if (c == u':') {
-            if (finish()) return 0;
-            continue;
+            if (finish(i)) return 0;
+            start = i + 1;
         }
-        statement.push_back(c);
     }
-    if (finish()) return 0;
+    if (finish(text.size())) return 0;
     return 2;
 }
 
@@ -253,22 +249,54 @@ int32_t CheckEnumValues(int32_t structNr) {
     if (!Structs().IsValid(structNr)) return 0;
     StructRecord& rec = Structs()[structNr];
     bool hasZero = false, hasDuplicate = false;
-    // One pass: a number's key is its decimal text, an expression's its lower-case text.
-    std::unordered_set<std::u16string> seen;
-    for (int32_t i = 1; i <= static_cast<int32_t>(rec.Entries.size()); ++i) {
-        StructEntry& entry = rec.Entries[static_cast<size_t>(i) - 1];
-        const std::u16string valueText = GetEnumEntryValue(structNr, i);
+    // One pass over the values GetEnumEntryValue gives: an entry without a value of its own
+    // counts on from the last one with one, kept as the walk goes instead of sought back from
+    // every entry. A number is keyed by itself, an expression by its lower-case text; the text of
+    // a number's key ("#" and its decimal digits) counts as that number.
+    std::unordered_set<int64_t> numbers;
+    std::unordered_set<std::u16string> expressions;
+    // What GetEnumEntryValue's text reads back as: a number below 19 digits is a number again.
+    constexpr int64_t kReadBackLimit = 1'000'000'000'000'000'000;
+    const auto addNumber = [&](int64_t value) {
+        hasZero |= value == 0;
+        return !numbers.insert(value).second;
+    };
+    const auto addExpression = [&](std::u16string key) {
+        hasZero |= key.empty();
         int64_t value = 0;
-        std::u16string key;
-        if (IntegerLiteral(valueText, value)) {
-            hasZero |= value == 0;
-            key = u"#" + Number(value);
+        if (key.size() > 1 && key[0] == u'#' && IntegerLiteral(std::u16string_view(key).substr(1), value) &&
+            Number(value) == std::u16string_view(key).substr(1))
+            return !numbers.insert(value).second;
+        return !expressions.insert(std::move(key)).second;
+    };
+    const auto addText = [&](std::u16string_view valueText) {
+        int64_t value = 0;
+        if (IntegerLiteral(valueText, value)) return addNumber(value);
+        return addExpression(Lower(Trim(valueText, Blanks::SpaceTab)));
+    };
+    size_t explicitIndex = 0;  // the last entry with a value of its own, 1-based; 0: none yet
+    bool baseIsNumber = false;
+    int64_t base = 0;
+    for (size_t i = 1; i <= rec.Entries.size(); ++i) {
+        StructEntry& entry = rec.Entries[i - 1];
+        bool duplicate;
+        if (!entry.Text.empty()) {
+            explicitIndex = i;
+            baseIsNumber = IntegerLiteral(entry.Text, base);
+            duplicate = addText(entry.Text);
+        } else if (explicitIndex == 0) {
+            duplicate = addNumber(static_cast<int64_t>(i) - 1);
         } else {
-            key = Lower(Trim(valueText, Blanks::SpaceTab));
-            hasZero |= key.empty();
+            const auto distance = static_cast<int64_t>(i - explicitIndex);
+            if (baseIsNumber && base + distance < kReadBackLimit && base + distance > -kReadBackLimit)
+                duplicate = addNumber(base + distance);
+            else if (baseIsNumber)
+                duplicate = addText(Number(base + distance));
+            else
+                duplicate = addText(Number(distance) + u" + " + rec.Entries[explicitIndex - 1].Text);
         }
-        entry.DuplicateValue = !seen.insert(key).second;
-        hasDuplicate |= entry.DuplicateValue;
+        entry.DuplicateValue = duplicate;
+        hasDuplicate |= duplicate;
     }
     return (hasZero ? 0 : 1) + (hasDuplicate ? 2 : 0);
 }

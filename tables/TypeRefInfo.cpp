@@ -143,18 +143,46 @@ const TypeRefInfo& TypeRefInfos::Item(int32_t index) const {
     return items_[static_cast<size_t>(index - 1)];
 }
 
+bool TypeRefInfos::Holds(const HeldKey& key) const {
+    if (!byHash_.empty()) {
+        const auto [first, last] = byHash_.equal_range(key.hash);
+        for (auto it = first; it != last; ++it)
+            if (keys_[it->second].name == key.name) return true;
+        return false;
+    }
+    for (const HeldKey& held : keys_)
+        if (held.hash == key.hash && held.name == key.name) return true;
+    return false;
+}
+
+void TypeRefInfos::Append(const TypeRefInfo& item, HeldKey key) {
+    items_.push_back(item);
+    keys_.push_back(std::move(key));
+    if (keys_.size() == kScanned + 1) {
+        for (size_t i = 0; i < keys_.size(); ++i) byHash_.emplace(keys_[i].hash, i);
+    } else if (keys_.size() > kScanned + 1) {
+        byHash_.emplace(keys_.back().hash, keys_.size() - 1);
+    }
+}
+
 bool TypeRefInfos::Contains(const TypeRefInfo& item) const {
-    return keys_.count(Key(item.Name())) != 0;
+    std::u16string name = Key(item.Name());
+    const size_t hash = std::hash<std::u16string>{}(name);
+    return Holds(HeldKey{hash, std::move(name)});
 }
 
 bool TypeRefInfos::Add(const TypeRefInfo& item) {
-    if (!keys_.insert(Key(item.Name())).second) return false;
-    items_.push_back(item);
+    std::u16string name = Key(item.Name());
+    const size_t hash = std::hash<std::u16string>{}(name);
+    HeldKey key{hash, std::move(name)};
+    if (Holds(key)) return false;
+    Append(item, std::move(key));
     return true;
 }
 
 void TypeRefInfos::Join(const TypeRefInfos& other) {
-    for (const TypeRefInfo& item : other.items_) Add(item);
+    for (size_t i = 0; i < other.items_.size(); ++i)
+        if (!Holds(other.keys_[i])) Append(other.items_[i], other.keys_[i]);
 }
 
 }  // namespace codrovan

@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "tables/Tables.h"
@@ -65,8 +64,22 @@ class TypeRefInfos {
     auto end() const { return items_.end(); }
 
   private:
+    // Each item's normalised lower-case name and its hash, in the items' order. A list holds a
+    // type's few bases and interfaces, and the lists of a hierarchy are joined into one another
+    // over and over: a join takes the keys made once, and a scan of the hashes finds a name
+    // sooner than a set that copies every key it holds. A list of more than kScanned items (a
+    // class of thousands of interfaces) finds its hashes through an index instead, so that
+    // filling it stays linear.
+    struct HeldKey {
+        size_t hash;
+        std::u16string name;
+    };
+    static constexpr size_t kScanned = 32;
     std::vector<TypeRefInfo> items_;
-    std::unordered_set<std::u16string> keys_;  // normalised lower-case names present
+    std::vector<HeldKey> keys_;
+    std::unordered_multimap<size_t, size_t> byHash_;  // hash -> index into keys_, past kScanned
+    bool Holds(const HeldKey& key) const;
+    void Append(const TypeRefInfo& item, HeldKey key);
 };
 
 }  // namespace codrovan

@@ -13,6 +13,7 @@
 namespace codrovan::Types {
 
 using namespace TextView;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -458,9 +459,11 @@ Objectness ObjectnessOfModuleOrName(TypeRefKind refKind, int32_t refNr, std::u16
     if (refKind == TypeRefKind::LogModule && LogModules().IsValid(refNr))
         return LogModules()[refNr].Kind == ModuleKind::Structure ? Objectness::NetStructure
                                                                  : Objectness::ObjectReference;
-    if (lowerTypeName == u"object")
+    // Views of a known length: a plain literal has its length counted at each comparison, and
+    // the objectness of a variable is asked again and again.
+    if (lowerTypeName == u"object"sv)
         return IsClassicVersion(version) ? Objectness::ObjectReference : Objectness::VariantOrLateBound;
-    if (lowerTypeName.empty() || lowerTypeName == u"variant") return Objectness::VariantOrLateBound;
+    if (lowerTypeName.empty() || lowerTypeName == u"variant"sv) return Objectness::VariantOrLateBound;
     if (IsValueType(lowerTypeName, version)) return Objectness::Value;
     return Objectness::Unknown;
 }

@@ -91,7 +91,7 @@ namespace {
 class StopUnits {
   public:
     // False when a unit of the set lies outside ASCII (the scan then visits every unit).
-    bool Add(char16_t c) {
+    constexpr bool Add(char16_t c) {
         if (c >= 128) return false;
         if (Holds(c)) return true;
         bits_[c >> 6] |= uint64_t{1} << (c & 63);
@@ -99,14 +99,18 @@ class StopUnits {
         ++count_;
         return true;
     }
-    bool AddBrackets(const Brackets& brackets) {
+    constexpr bool AddBrackets(const Brackets& brackets) {
         bool ok = Add(u'"');
         for (char16_t b : brackets.Open) ok = Add(b) && ok;
         for (char16_t b : brackets.Close) ok = Add(b) && ok;
         if (brackets.Names != NameRule::Plain) ok = Add(u'[') && ok;
         return ok;
     }
-    bool Holds(char16_t c) const { return c < 128 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0; }
+    constexpr bool Holds(char16_t c) const { return c < 128 && ((bits_[c >> 6] >> (c & 63)) & 1) != 0; }
+
+    // The stop units of the brackets, with those of the sets the scanners name made once: the
+    // declarator, parameter and argument readers ask for a top-level unit many times a line.
+    static StopUnits Of(const Brackets& brackets, bool& ascii);
 
     // The first index at or after i that holds a stop unit; n when none.
     size_t Next(const char16_t* data, size_t i, size_t n) const {
@@ -142,6 +146,32 @@ class StopUnits {
     int count_ = 0;
 };
 
+constexpr StopUnits StopsOf(const Brackets& brackets) {
+    StopUnits stops;
+    stops.AddBrackets(brackets);
+    return stops;
+}
+
+// The sets made once hold ASCII units only, as a set made at each call must to be used.
+static_assert([] {
+    StopUnits all, parentheses, names;
+    return all.AddBrackets(kAllBrackets) && parentheses.AddBrackets(kParentheses) &&
+           names.AddBrackets(kParenthesesAndNames);
+}());
+constexpr StopUnits kAllBracketStops = StopsOf(kAllBrackets);
+constexpr StopUnits kParenthesisStops = StopsOf(kParentheses);
+constexpr StopUnits kParenthesisAndNameStops = StopsOf(kParenthesesAndNames);
+
+StopUnits StopUnits::Of(const Brackets& brackets, bool& ascii) {
+    ascii = true;
+    if (&brackets == &kAllBrackets) return kAllBracketStops;
+    if (&brackets == &kParentheses) return kParenthesisStops;
+    if (&brackets == &kParenthesesAndNames) return kParenthesisAndNameStops;
+    StopUnits stops;
+    ascii = stops.AddBrackets(brackets);
+    return stops;
+}
+
 // ScanCode for a visit that is false at every unit outside the stop set: the same answer, with
 // the units between the stops passed over.
 template <class Visit>
@@ -157,8 +187,9 @@ size_t ScanStops(std::u16string_view text, size_t from, const Brackets& brackets
 
 size_t FindTopLevel(std::u16string_view text, char16_t c, size_t from, const Brackets& brackets) {
     const auto visit = [&](size_t i, int depth) { return depth == 0 && text[i] == c; };
-    StopUnits stops;
-    if (stops.AddBrackets(brackets) && stops.Add(c)) return ScanStops(text, from, brackets, stops, visit);
+    bool ascii = false;
+    if (StopUnits stops = StopUnits::Of(brackets, ascii); ascii && stops.Add(c))
+        return ScanStops(text, from, brackets, stops, visit);
     return ScanCode(text, from, brackets, visit);
 }
 
@@ -177,7 +208,8 @@ struct OnePair {
 }  // namespace
 
 size_t FindCloser(std::u16string_view text, size_t from, const Brackets& brackets) {
-    if (StopUnits stops; stops.AddBrackets(brackets))
+    bool ascii = false;
+    if (const StopUnits stops = StopUnits::Of(brackets, ascii); ascii)
         return ScanStops(text, from, brackets, stops,
                          [&](size_t i, int depth) { return depth == 0 && brackets.IsCloser(text[i]); });
     if (brackets.Open.size() == 1 && brackets.Close.size() == 1) {
@@ -203,7 +235,8 @@ int DepthAtEnd(std::u16string_view text, const Brackets& brackets) {
             depth = (at > 0 || brackets.StrayClosers) ? at - 1 : 0;
         return false;
     };
-    if (StopUnits stops; stops.AddBrackets(brackets))
+    bool ascii = false;
+    if (const StopUnits stops = StopUnits::Of(brackets, ascii); ascii)
         ScanStops(text, 0, brackets, stops, visit);
     else
         ScanCode(text, 0, brackets, visit);

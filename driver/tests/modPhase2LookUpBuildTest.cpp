@@ -12,6 +12,7 @@
 #include "phase1/AnalysisState.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/modPhase2LookUp.h"
+#include "phase2/resolution/tests/NameLookUpTestAccess.h"
 #include "phase2/semantics/tests/TableBuilder.h"
 #include "platform/UserPrompts.h"
 #include "platform/UserYield.h"
@@ -178,6 +179,38 @@ TEST_F(FillTest, LibraryMembersOnlyWhereTheFilesNameThem) {
     EXPECT_TRUE(At(u"unnamed", 6, T::Log(shape)).empty());
     EXPECT_TRUE(At(u"width", 6, T::Log(shape)).empty());
     EXPECT_EQ(At(u"bump", 2, app), (std::vector<Entry>{{bump, 1}}));
+}
+
+// The final build after a first one enters the first's entries again, with the built-in names of
+// each class made anew (a class whose Inherits now reach a form is a form) and the late-bound
+// names added: the table a build of its own makes. A first build of other tables serves none.
+TEST_F(FillTest, TheFinalBuildAfterTheFirstIsTheBuildOfItsOwn) {
+    const int32_t app = T::Project(u"App", VBVersionCode::VB2010, DazavazType::WindowsExe);
+    const int32_t file = T::File(u"Forms.vb", FileKind::CodeFile, {app});
+    const int32_t baseForm = T::Module(u"BaseForm", file, ModuleKind::Class, ScopeLevel::Public);
+    LogModules()[T::Log(baseForm)].InheritsText = u"System.Windows.Forms.Form";
+    const int32_t mainForm = T::Module(u"MainForm", file, ModuleKind::Class, ScopeLevel::Public);
+    LogModules()[T::Log(mainForm)].InheritsText = u"BaseForm";
+    const int32_t show = T::Proc(u"Show", mainForm, ScopeLevel::Public);
+    const int32_t refresh = T::Proc(u"Refresh", mainForm, ScopeLevel::Public);
+
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(false));
+    EXPECT_EQ(At(u"show", 6, T::Log(mainForm)), (std::vector<Entry>{{show, 1}}));
+    // The Inherits are resolved between the builds.
+    LogModules()[T::Log(mainForm)].BaseModule = T::Log(baseForm);
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
+    const auto replayed = NameLookUpTestAccess::Entries(*modPhase2LookUp::GlobalNameLookUp());
+    EXPECT_EQ(At(u"show", 6, T::Log(mainForm)), (std::vector<Entry>{{59, 256}, {show, 1}}));
+    EXPECT_EQ(At(u"showdialog", 6, T::Log(mainForm)), (std::vector<Entry>{{59, 256}}));
+    EXPECT_EQ(At(u"refresh", 2, app), (std::vector<Entry>{{refresh, 1}}));
+    // Nothing is kept for a final build after a final one: it is a build of its own.
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
+    EXPECT_EQ(NameLookUpTestAccess::Entries(*modPhase2LookUp::GlobalNameLookUp()), replayed);
+
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(false));
+    const int32_t added = T::Proc(u"Added", mainForm, ScopeLevel::Public);
+    ASSERT_TRUE(modPhase2LookUp::SetPhase2LookUp(true));
+    EXPECT_EQ(At(u"added", 6, T::Log(mainForm)), (std::vector<Entry>{{added, 1}}));
 }
 
 // A build starts with the room for raw entries that the analysis's last build grew to: the

@@ -2,6 +2,7 @@
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "phase1/text/VBParse.h"
 #include "platform/InternalError.h"
 #include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/XRefTable.h"
@@ -29,6 +31,11 @@ struct Candidate {
     std::u16string_view text;
     size_t first;         // the candidate whose value this one takes
     int8_t outcome = -1;  // of the first: 1 True, 0 False, -1 no Boolean
+};
+
+// The resolver the reviews of an analysis share (EvaluateRunTimeConditions).
+struct ReviewResolver {
+    std::unique_ptr<IConstant> resolver;
 };
 
 // Texts of one procedure are mostly alike when of one length (a test repeated): compared as
@@ -122,11 +129,14 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
 
     const int32_t fileNr = Procs()[procNr_].FileNr;
     bool changed = false;
-    // One evaluator at the procedure serves every condition.
+    // One evaluator at the procedure serves every condition. Every name may resolve now,
+    // variables included, when its value is constant. The resolver of the analysis's reviews is
+    // moved to each procedure instead of made anew for each.
+    std::unique_ptr<IConstant>& resolver = AnalysisContext::Current().Part<ReviewResolver>().resolver;
+    if (!resolver || !resolver->MoveTo(kProcedureLocation, procNr_, 0, true))
+        resolver = EvalWithPhase2::MakeResolver(kProcedureLocation, procNr_, 0, true);
     EvalWithPhase2 evaluator;
-    // Every name may resolve now, variables included, when its value is constant.
-    evaluator.InitNew(kProcedureLocation, procNr_, 0, static_cast<int32_t>(FileModule::GetVBVersion(fileNr)),
-                      true);
+    evaluator.Init(resolver.get(), static_cast<int32_t>(FileModule::GetVBVersion(fileNr)));
     for (size_t k = 0; k < candidates.size(); ++k) {
         Candidate& candidate = candidates[k];
         if (candidate.first == k) {

@@ -161,6 +161,7 @@ void Phase1Original::AnalyzeFile() {
         bool firstPass = true;
         bool skipped = false;
         const int32_t factsFrom = ReadPos;
+        loopText_ = Text();
         while (ReadPos != 0 && !services_.StopRequested()) {
             // An error of the previous line (or of the steps before the loop) is reported now.
             if (pendingError_.IsSet() && ReportPendingError(rawText)) {
@@ -194,6 +195,7 @@ void Phase1Original::AnalyzeFile() {
         if (!skipped && ReadPos == 0) ReportPendingError(rawText);
         pendingError_.Clear();
         KeptLineFacts::Keep(FileNr, Version, Text().size(), factsFrom, lineFacts_);
+        loopText_ = {};
         lineFacts_.clear();
         FinishFile();
     }
@@ -411,7 +413,7 @@ void Phase1Original::ReadLeadingAttributes() {
 }
 
 int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code) {
-    const std::u16string_view text = Text();
+    const std::u16string_view text = loopText_;
     // Nearly every logical line is one physical line: both texts then view the file's text.
     std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
     std::u16string_view firstCode = TextView::RTrim(line);
@@ -472,7 +474,10 @@ int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) 
         return 0;
     }
     if (code.front() == u'#') return 3;
-    const int32_t commentStart = VBParseShared::FindCommentStart(code, Version);
+    // A classic line's comment search tells whether its code holds a colon (see ProcessLine).
+    codeColon_ = true;
+    const int32_t commentStart = Version <= 7 ? VBParseShared::FindCommentStartClassic(code, codeColon_)
+                                              : VBParseShared::FindCommentStart(code, Version);
     lineComment_ = commentStart;
     if (commentStart > 0) {
         std::u16string_view before = code.substr(0, static_cast<size_t>(commentStart - 1));
@@ -482,9 +487,13 @@ int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) 
         code = TextView::LTrim(before);
         if (code.empty()) return 2;
     }
-    std::u16string_view rest = code;
-    VBParse::CountLineLabel(rest, Version, *lineLabels_);
-    code = rest;
+    // A label ends at its colon: a line without a colon and without a leading line number has
+    // neither, as CountLineLabel would find.
+    if (codeColon_ || TextView::IsDigit(code.front())) {
+        std::u16string_view rest = code;
+        VBParse::CountLineLabel(rest, Version, *lineLabels_);
+        code = rest;
+    }
     return 1;
 }
 
@@ -495,14 +504,21 @@ void Phase1Original::ProcessLine(std::u16string_view rawText, std::u16string_vie
         if (kind == 3) {
             CondActive = services_.HandleCompilerDirective(rawText, kPhase1, LineNr, false);
         } else if (CondActive) {
-            HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,
-                                 Procs().Count(), LineNr);
-            // The statements of a line are taken from the line's own buffer (a Type or Enum line
-            // read inside a statement splits into a vector of its own).
-            VBParse::SplitStatements(code, Version, -1, lineStatements_);
-            for (std::u16string_view statement : lineStatements_) {
-                statement = TextView::Trim(statement);
-                ProcessStatement(statement);
+            // Most lines hold no colon: such a line names no drive (the path search looks at the
+            // colons) and is one statement, as SplitStatements would find. The comment search has
+            // seen the colons of most lines already.
+            if (!codeColon_ || UnitSearch::FindUnit(code, 0, u':') == std::u16string_view::npos) {
+                ProcessStatement(TextView::Trim(code));
+            } else {
+                HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,
+                                     Procs().Count(), LineNr);
+                // The statements of a line are taken from the line's own buffer (a Type or Enum
+                // line read inside a statement splits into a vector of its own).
+                VBParse::SplitStatements(code, Version, -1, lineStatements_);
+                for (std::u16string_view statement : lineStatements_) {
+                    statement = TextView::Trim(statement);
+                    ProcessStatement(statement);
+                }
             }
         }
     }

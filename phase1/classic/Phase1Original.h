@@ -105,7 +105,6 @@ class Phase1Original final : public Phase1 {
     static bool IsMacroShortcut(std::u16string_view value);
     void AddProblem(int32_t kind, std::u16string_view text, int32_t reference, ProblemRefType refType);
 
-    // Inline: the line reader asks it for every line.
     std::u16string_view Text() const { return Files()[FileNr].Contents; }
     bool IsFormFile() const;
 
@@ -132,6 +131,10 @@ class Phase1Original final : public Phase1 {
 
     // The counters of the analysis, fetched once per file: every line of code is asked for labels.
     LineLabelCounters* lineLabels_ = nullptr;
+    // False when SplitComment's search saw no colon in the code it left (the code then holds none).
+    bool codeColon_ = true;
+    // The text the line loop reads, viewed once per file: every line is read from it.
+    std::u16string_view loopText_;
     PendingAnalysisError pendingError_;
     std::vector<std::u16string> missingBinaryFiles_;  // reported once each
     // The binary property file that the current file's description named last, and its file:

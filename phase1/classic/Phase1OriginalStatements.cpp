@@ -78,6 +78,8 @@ constexpr unsigned kType = 64;
 // them as a word holds none of those, and its lower case is not searched for them.
 constexpr unsigned kFriend = 128;
 constexpr unsigned kEnd = 256;
+// Not a word: the statement holds a quote (without one it holds no empty string either).
+constexpr unsigned kQuote = 512;
 
 // The word equals the lower-case ASCII keyword once lowered: only ASCII letters lower to ASCII
 // letters, so each unit is the keyword's letter or its capital.
@@ -114,7 +116,8 @@ inline unsigned KeywordBit(const char16_t* word, size_t size) {
 // finds them in its lower case, in one pass: every word start outside string literals (the start
 // or after a blank) is compared with them, the word running to a blank, a colon or the end; after
 // a colon no word starts before the next blank. Only blanks, colons and quotes change anything:
-// every statement of every file passes here, so they are found sixteen units at a time.
+// every statement of every file passes here, so they are found sixteen units at a time. kQuote
+// tells whether a quote stands anywhere in it.
 unsigned StatementWords(std::u16string_view text) {
     unsigned found = 0;
     bool inside = false;
@@ -132,6 +135,7 @@ unsigned StatementWords(std::u16string_view text) {
         const char16_t c = data[i];
         if (c == u'"') {
             inside = !inside;
+            found |= kQuote;
         } else if (inWord) {
             if (!wordInside) word(i);
             if (c == u':') {
@@ -236,7 +240,7 @@ void Phase1Original::ProcessStatement(std::u16string_view statement) {
             if (has(kEnum) || has(kType)) BlockMode = ParseBlockHeader(statement, LineNr, LinePos);
         }
     }
-    CheckEmptyStrings(statement);
+    if (has(kQuote)) CheckEmptyStrings(statement);
     if (ProcAdded) {
         const int32_t newest = Procs().Count();
         if (!Procs()[newest].IsDeclare && !Procs()[newest].IsEvent) {

@@ -641,8 +641,18 @@ void ForEachNetCommentMark(std::u16string_view text, Visit&& visit) {
 }  // namespace
 
 int32_t FindCommentStartClassic(std::u16string_view text) {
+    bool colonBefore = false;
+    return FindCommentStartClassic(text, colonBefore);
+}
+
+int32_t FindCommentStartClassic(std::u16string_view text, bool& colonBefore) {
+    colonBefore = false;
     if (text.empty()) return 0;
-    if (text.front() == u'!') return Find(text, u'\'');
+    if (text.front() == u'!') {
+        const int32_t start = Find(text, u'\'');
+        colonBefore = Find(start > 0 ? text.substr(0, static_cast<size_t>(start - 1)) : text, u':') > 0;
+        return start;
+    }
     // A whole-line comment, a third of the lines of commented sources: nothing can come before it.
     if (text.front() == u'\'') return 1;
     // A Rem starts a statement: after the line number or after a colon outside strings. One pass
@@ -659,16 +669,21 @@ int32_t FindCommentStartClassic(std::u16string_view text) {
         const char16_t c = text[i];
         if (c == u'"') {
             inside = !inside;
-        } else if (!inside) {
-            if (c == u'\'') {
-                a = static_cast<int32_t>(i) + 1;
-                return false;
+        } else {
+            if (c == u':') colonBefore = true;
+            if (!inside) {
+                if (c == u'\'') {
+                    a = static_cast<int32_t>(i) + 1;
+                    return false;
+                }
+                if (r == 0 && c == u':' && static_cast<int32_t>(i) + 1 >= pos)
+                    r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
             }
-            if (r == 0 && c == u':' && static_cast<int32_t>(i) + 1 >= pos)
-                r = FindRemAt(text, static_cast<int32_t>(i) + 2, kClassicVersion);
         }
         return true;
     });
+    // A Rem found before the apostrophe (or without one) starts at a colon the walk has passed,
+    // or at the line's start: the colons before it were seen.
     if (a == 0) return r;
     if (r == 0) return a;
     return a < r ? a : r;

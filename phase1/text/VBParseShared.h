@@ -65,6 +65,10 @@ bool StartsWithComment(std::u16string_view text);
 // Where the line's comment begins (apostrophe or Rem), 0 when none.
 int32_t FindCommentStart(std::u16string_view text, int vbVersion);
 int32_t FindCommentStartClassic(std::u16string_view text);
+// The same, with colonBefore false when no colon (in a literal or not) stands before the comment
+// start, or anywhere in a line without a comment: the search passes over every colon and quote of
+// the code, and the classic reader takes a line without a colon as one statement.
+int32_t FindCommentStartClassic(std::u16string_view text, bool& colonBefore);
 int32_t FindCommentStartNet(std::u16string_view text, int vbVersion);
 // Whether the line can hold an XML literal or axis property (from version 11, a "<" or "@"):
 // where it cannot, the quote parity alone tells what is inside a literal.

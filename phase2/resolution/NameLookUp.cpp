@@ -699,6 +699,7 @@ void NameLookUp::Init(int32_t size) {
     DeleteRunFiles();
     raw_.clear();
     rawNames_.Clear();
+    namesOfKept_ = false;
     rawInUse_ = 0;
     rawAllocated_ = 0;
     copyRequests_.clear();
@@ -758,6 +759,7 @@ void NameLookUp::Raw_Save() {
     }
     raw_.clear();
     rawNames_.Clear();
+    namesOfKept_ = false;
     rawInUse_ = 0;
 }
 
@@ -835,8 +837,52 @@ void NameLookUp::Sort() {
     } catch (const std::bad_alloc&) {
         throw VBError(7, "NameLookUp.Sort", "Out of memory");
     }
+    kept_.reset();
+    if (std::exchange(keepEntries_, false) && runFiles_.empty()) {
+        // The raw entries are only read while sorting: they are kept as they are, not copied.
+        kept_ = std::make_unique<KeptEntries>();
+        kept_->raw_ = std::move(raw_);
+        kept_->names_ = std::move(rawNames_);
+        kept_->copyRequests_ = copyRequests_;
+    }
     ReleaseRaw();
     DeleteRunFiles();
+}
+
+std::unique_ptr<NameLookUp::KeptEntries> NameLookUp::TakeKept() {
+    return std::move(kept_);
+}
+
+void NameLookUp::InitFrom(const KeptEntries& kept, int32_t size) {
+    Init(size);
+    rawNames_ = kept.names_;
+    namesOfKept_ = true;
+    copyRequests_ = kept.copyRequests_;
+}
+
+void NameLookUp::AppendKept(const KeptEntries& kept, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) {
+        const LookUpRawRecord& entry = kept.raw_[static_cast<size_t>(i)];
+        if (rawInUse_ >= rawAllocated_) {
+            if (rawAllocated_ > maxRawInMemory_ / 2) {
+                Raw_Save();
+            } else {
+                GrowRaw(rawAllocated_ == 0 ? 1 : rawAllocated_ * 2, "NameLookUp.AppendKept");
+            }
+        }
+        int32_t nameNr = entry.NameNr;
+        if (!namesOfKept_) {
+            try {
+                nameNr = rawNames_.Intern(kept.names_.Name(entry.NameNr));
+            } catch (const std::bad_alloc&) {
+                throw VBError(7, "NameLookUp.AppendKept", "Out of memory");
+            }
+        }
+        ++seqNr_;
+        raw_.push_back({nameNr, seqNr_, entry.Target});
+        ++rawInUse_;
+        if (rawInUse_ % kYieldEvery == 0) TheHost().Yield().ToUser();
+    }
 }
 
 void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {

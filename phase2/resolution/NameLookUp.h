@@ -12,6 +12,7 @@
 // folder and merges them when sorting; the result is the same table as in memory, and the run
 // files are gone when Sort returns (or when the table is released).
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -78,6 +79,16 @@ class NameLookUp {
         return lookUpType >= 0 && lookUpType < kScopeCount &&
                data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] != 0;
     }
+    // Whether the current name has entries in that scope and in no other: a name only the
+    // built-in keywords hold is asked of no scope of a location.
+    bool HasEntriesOnlyIn(int32_t lookUpType) const {
+        if (!HasEntries(lookUpType)) return false;
+        const int32_t* first = data_[static_cast<size_t>(current_)].FirstOfScope;
+        int32_t others = 0;
+        for (int32_t scope = 0; scope < kScopeCount; ++scope)
+            others |= scope == lookUpType ? 0 : first[scope];
+        return others == 0;
+    }
     // Every entry of the current name in that scope, at that location, of a required type, in
     // table order. Empty when none matches. The answer stays valid until the next LookUpAll.
     std::span<const LookUpResult> LookUpAll(int32_t lookUpType, int32_t locationNr,
@@ -87,6 +98,22 @@ class NameLookUp {
                  int32_t refNr);
     // Starts the filling with room for size raw entries, none in use and no copy requests.
     void Init(int32_t size);
+
+    // The raw entries and copy requests a table was sorted from, for a later filling that enters
+    // most of them again in the same order (KeepEntries, TakeKept, InitFrom, AppendKept).
+    class KeptEntries;
+    // The next Sort keeps what it sorts, when every raw entry stayed in memory (TakeKept).
+    void KeepEntries() { keepEntries_ = true; }
+    // What the last Sort kept; null when it kept nothing.
+    std::unique_ptr<KeptEntries> TakeKept();
+    // Init, with the copy requests of the kept table: its raw entries are then appended, in
+    // ranges, among new ones (AppendKept, AddName).
+    void InitFrom(const KeptEntries& kept, int32_t size);
+    // Appends the kept raw entries from..to-1 in their order, as AddName would have added them.
+    void AppendKept(const KeptEntries& kept, int32_t from, int32_t to);
+    // How many raw entries the filling added so far; -1 once a run was written, after which
+    // the positions of the entries are no longer counted.
+    int32_t RawPosition() const { return runFiles_.empty() ? rawInUse_ : -1; }
     // Makes a name current (one leading and one trailing "." ignored); True when it exists.
     bool Locate(std::u16string_view nameToFind);
     // The hash names are found by, the same whatever the case of their letters: names equal
@@ -216,10 +243,26 @@ class NameLookUp {
     uint64_t locatedHash_ = 0;
     std::vector<LookUpResult> results_;
 
+    bool keepEntries_ = false;
+    std::unique_ptr<KeptEntries> kept_;
+    // The names of the raw entries are the kept table's (InitFrom), until a run is written.
+    bool namesOfKept_ = false;
+
     // The raw entries held in memory before a run is written, and the allocation from which
     // growing the raw array fails: tests lower them to reach runs and failures with few names.
     int32_t maxRawInMemory_ = kMaxRawInMemory;
     int32_t failGrowthFrom_ = INT32_MAX;
+};
+
+class NameLookUp::KeptEntries {
+  public:
+    int32_t Count() const { return static_cast<int32_t>(raw_.size()); }
+
+  private:
+    friend class NameLookUp;
+    std::vector<LookUpRawRecord> raw_;
+    BatchNames names_;
+    std::vector<LookUpCopyRecord> copyRequests_;
 };
 
 }  // namespace codrovan

@@ -260,6 +260,13 @@ class Phase2 : public IConstant {
     bool LookUpInProcScope(std::u16string_view word, int32_t procNr, bool followedByMember, bool dotted);
     // The parameter, else the nearest local declared up to LineNr (0: any line), of that name.
     int32_t FindLocalInProc(std::u16string_view word, int32_t procNr) const;
+    // For a word classic code reserves that HandleWord would look up: True when no scope open at
+    // the statement can answer it, and the word is then handled as a lookup that found nothing.
+    bool ReservedWordAnswersNothing(std::u16string_view word);
+    // Whether no scope can answer the word made current: only the keywords hold its name, the
+    // scopes are those that answer from the lookup table or the procedure's, and no parameter or
+    // local there bears a reserved name nor the procedure the word's.
+    bool NoScopeAnswers(std::u16string_view word) const;
     int32_t FindLambdaParameter(std::u16string_view word, int32_t procNr, int32_t lineNr) const;
     // The result types the statement's context accepts (bits of the lookup table's result types).
     int32_t GetRequiredResultTypes() const;
@@ -562,6 +569,11 @@ class Phase2 : public IConstant {
     Variant ResolveValue(std::u16string_view constantName) override;
     bool AnswersAtOnce(std::u16string_view constantName, Variant& value) override;
     void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const override;
+    // Every request sets its place up anew (EvaluateConstant), so a resolver moves as InitIConstant.
+    bool MoveTo(int32_t locationType, int32_t locationNr, int32_t structNr, bool nonConstants) override {
+        InitIConstant(locationType, locationNr, structNr, nonConstants);
+        return true;
+    }
     Variant EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                              int32_t structNr);
     // False when no word of the name is a word of a name that can give a value (of a constant, or
@@ -728,6 +740,7 @@ class Phase2 : public IConstant {
         int32_t Type = 0, Nr = 0;
         int32_t ContextKind = 0, ContextNr = 0, FileNr = 0, VBModuleNr = 0, ProcNr = 0, ProjNr = 0;
         int32_t VBVersion = 0;
+        int32_t LogModule = 0;            // of a procedure: the logical module whose scopes it sees
         std::vector<ScopeEntry> Entries;  // the scopes from 1 to the count
     };
     LocationSetUp constantLocation_;
@@ -781,6 +794,10 @@ class Phase2 : public IConstant {
         // A bit of ShapeBit for each candidate: most words of a procedure name none of its
         // locals, and a clear bit tells so before the bucket is read.
         uint64_t Shapes = 0;
+        // A candidate is named like a word classic code reserves (a name no declaration may take,
+        // so nearly never; always set in VB.NET code): the lookups of such words then search the
+        // procedure's scope.
+        bool BearsReservedName = false;
         size_t Buckets() const { return size_t{1} << Bits; }
         // Names are keyed by the hash the name lookup table finds them by, which names equal
         // without regard to case share: the word a walk asks about was hashed when it was
@@ -794,6 +811,8 @@ class Phase2 : public IConstant {
     };
     mutable LocalNameIndex localNames_;
     const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;
+    // The index of the procedure: the one made last, nearly always, else made anew.
+    const LocalNameIndex& CurrentLocalNames(const ProcRecord& proc, int32_t procNr) const;
 
     std::vector<BlockBoundary> BlockList;
     int32_t BlockCount = 0;

@@ -3,7 +3,9 @@
 // constant's own declaration, so that the names inside it mean what they mean there.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "phase1/text/VBParse.h"
@@ -311,11 +313,45 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
         ScopeCount = static_cast<int32_t>(count);
         return;
     }
+    // Another procedure of the file, module and logical module set up last has the same scopes
+    // but the last, its own, which SetLocation pushes after the others: the parameters of a
+    // library class's members are resolved one procedure after another.
+    const int32_t procNr = std::abs(locationNr);
+    if (saved.Valid && saved.Type == 3 && locationType == 3 && (saved.Nr > 0) == (locationNr > 0) &&
+        Procs().IsValid(procNr) && !saved.Entries.empty()) {
+        const ProcRecord& proc = Procs()[procNr];
+        const int32_t logModule =
+            proc.LogModuleNr != 0 ? proc.LogModuleNr : VBModules()[proc.VBModuleNr].LogModule;
+        if (proc.FileNr == saved.FileNr && proc.VBModuleNr == saved.VBModuleNr &&
+            logModule == saved.LogModule) {
+            ContextKind = 3;
+            ContextNr = ProcNr = procNr;
+            FileNr = saved.FileNr;
+            VBModuleNr = saved.VBModuleNr;
+            ProjNr = saved.ProjNr;
+            VBVersion = saved.VBVersion;
+            const size_t count = saved.Entries.size() - 1;
+            if (Scopes.size() < count + 1) Scopes.resize(count + 1);
+            std::copy(saved.Entries.begin(), saved.Entries.begin() + static_cast<std::ptrdiff_t>(count),
+                      Scopes.begin() + 1);
+            ScopeCount = static_cast<int32_t>(count);
+            AddScope(procNr, 3, false);
+            saved.Nr = locationNr;
+            saved.ContextNr = ContextNr;
+            saved.ProcNr = ProcNr;
+            saved.Entries.back() = Scopes[static_cast<size_t>(ScopeCount)];
+            return;
+        }
+    }
     saved.Valid = false;
     SetLocation(locationType, locationNr);
     // Only a place whose set-up depends on nothing but the place is kept: a file that is no
     // file leaves the project of the request before in place.
     if (locationType < 0 || locationType > 3 || (locationType > 0 && !Files().IsValid(FileNr))) return;
+    saved.LogModule = locationType == 3
+                          ? (Procs()[ProcNr].LogModuleNr != 0 ? Procs()[ProcNr].LogModuleNr
+                                                              : VBModules()[VBModuleNr].LogModule)
+                          : 0;
     saved.Type = locationType;
     saved.Nr = locationNr;
     saved.ContextKind = ContextKind;

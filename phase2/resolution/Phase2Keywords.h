@@ -12,4 +12,73 @@ enum : int32_t {
 #include "phase2/resolution/Phase2Keywords.def"
 };
 
+// The words of classic code that no variable, constant, parameter, procedure, type or member may
+// be named: the statements, operators, declaration words and type names among the keywords.
+// Words a program may declare (Name, Input, Line, Get, Property, Error, Lib...) are not here.
+constexpr bool IsReservedInClassicCode(int32_t keyword) {
+    switch (keyword) {
+        case As:
+        case ByVal:
+        case ByRef:
+        case Integer:
+        case Long:
+        case Boolean:
+        case Byte:
+        case String:
+        case If:
+        case Then:
+        case Else:
+        case ElseIf:
+        case To:
+        case Step:
+        case And:
+        case Or:
+        case Not:
+        case Xor:
+        case Eqv:
+        case Imp:
+        case Is:
+        case TypeOf:
+        case New:
+        case True:
+        case False:
+        case Each:
+        case In:
+        case For:
+        case Next:
+        case Do:
+        case Loop:
+        case While:
+        case Wend:
+        case Until:
+        case Select:
+        case Case:
+        case With:
+        case End:
+        case Exit:
+        case Call:
+        case Set:
+        case Let:
+        case ReDim:
+        case Erase:
+        case Dim:
+        case Const:
+        case Static:
+        case Private:
+        case Public:
+        case Sub:
+        case Function:
+        case Declare:
+        case Enum:
+        case Type:
+        case GoTo:
+        case GoSub:
+        case On:
+        case RaiseEvent:
+            return true;
+        default:
+            return false;
+    }
+}
+
 }  // namespace codrovan::Keyword

@@ -466,7 +466,7 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     };
     if (mode != 0) {
         const ProcInfos ctors =
-            LogModInfo(proc.LogModuleNr).ConstructorInfos(mode == 2 ? 0 : count, VBModuleNr, false);
+            Overloads::ConstructorsOf(proc.LogModuleNr, mode == 2 ? 0 : count, VBModuleNr);
         return select(ctors, false);
     }
     if (Flags.InImplementsClause) {

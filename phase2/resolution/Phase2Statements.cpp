@@ -73,7 +73,9 @@ int32_t Phase2::KeywordOf(std::u16string_view word) {
     NameLookUp& names = Names();
     if (!names.Locate(word)) return 0;
     int32_t number = 0, type = 0;
-    return names.LookUp(1, 0, number, type, modPhase2LookUp::kKeywordResultType) ? number : 0;
+    return names.LookUp(modPhase2LookUp::kKeywordScope, 0, number, type, modPhase2LookUp::kKeywordResultType)
+               ? number
+               : 0;
 }
 
 void Phase2::AddProblem(int32_t rule, std::u16string_view text) {
@@ -326,7 +328,12 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
                          Structs()[TypeBlockStructNr].Kind == StructKind::Enum;
     }
     if (lookUp) {
-        const bool found = services_.LookUpWord(*this, word);
+        // A word classic code reserves (As, ByVal, Long...) names nothing a program declares: it
+        // is looked up only where a scope may answer it all the same.
+        const bool found =
+            VBVersion <= kVBA && Keyword::IsReservedInClassicCode(keyword) && ReservedWordAnswersNothing(word)
+                ? false
+                : services_.LookUpWord(*this, word);
         if (!found) {
             if (keyword == 0) Flags.AddressOfPending = false;
             const bool dollarKind = keyword == Keyword::Chr || keyword == Keyword::ChrW ||

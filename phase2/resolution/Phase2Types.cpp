@@ -6,6 +6,8 @@
 // Each name is resolved afresh at its declaring location with the word lookup of phase 2 (no
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
+#include <algorithm>
+#include <functional>
 #include <new>
 #include <tuple>
 #include <unordered_map>
@@ -33,6 +35,7 @@ namespace codrovan {
 
 using TextView::Lower;
 using TextView::Trim;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -40,12 +43,21 @@ constexpr int32_t kKeywordLookup = 1, kKeywordResult = 256;
 constexpr int32_t kNew = 271, kSub = 313, kFunction = 314;
 
 // Generic object types: the type numbers of kind 0 that phase 2 also pushes as scope types.
+// Asked for every declared type: the names of the name's length alone are compared, as views of
+// a known length (a plain literal has its length counted at each comparison).
 int32_t GenericObjectType(std::u16string_view lowerName) {
-    if (lowerName == u"object" || lowerName == u"variant") return 20;
-    if (lowerName == u"form") return 21;
-    if (lowerName == u"mdiform") return 22;
-    if (lowerName == u"control") return 23;
-    return 0;
+    switch (lowerName.size()) {
+        case 4:
+            return lowerName == u"form"sv ? 21 : 0;
+        case 6:
+            return lowerName == u"object"sv ? 20 : 0;
+        case 7:
+            if (lowerName == u"variant"sv) return 20;
+            if (lowerName == u"mdiform"sv) return 22;
+            return lowerName == u"control"sv ? 23 : 0;
+        default:
+            return 0;
+    }
 }
 
 // The error being handled as the resolution errors list it; a fault of the program is recorded as an
@@ -75,12 +87,12 @@ bool RootedInNamespace(int32_t placeType, int32_t placeNr, std::u16string_view n
     if (!module.IsLibrary || !module.TypeParams.empty() || !VBModules().IsValid(module.Parent)) return false;
     const ModuleKind parent = VBModules()[module.Parent].Kind;
     if (parent != ModuleKind::Namespace && parent != ModuleKind::NetAssembly) return false;
-    key.clear();
-    key += static_cast<char16_t>(static_cast<uint32_t>(module.Parent) & 0xFFFF);
-    key += static_cast<char16_t>(static_cast<uint32_t>(module.Parent) >> 16);
-    key += static_cast<char16_t>(version);
-    key += requireDataType ? u'1' : u'0';
-    key += name;
+    key.resize(4 + name.size());
+    key[0] = static_cast<char16_t>(static_cast<uint32_t>(module.Parent) & 0xFFFF);
+    key[1] = static_cast<char16_t>(static_cast<uint32_t>(module.Parent) >> 16);
+    key[2] = static_cast<char16_t>(version);
+    key[3] = requireDataType ? u'1' : u'0';
+    std::copy(name.begin(), name.end(), key.begin() + 4);
     return true;
 }
 
@@ -306,9 +318,14 @@ void Phase2::SetTypeRefs() {
         int32_t type = -1, nr = 0, version = 0;
         bool requireDataType = false;
     } place;
-    std::unordered_map<std::u16string, Resolved> resolvedHere;
+    // Both are asked with the name in hand, which is copied only when it is new.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
+    };
+    std::unordered_map<std::u16string, Resolved, NameHash, std::equal_to<>> resolvedHere;
     // The framework's names as the library's types write them, by namespace (RootedInNamespace).
-    std::unordered_map<std::u16string, Resolved> rootedInNamespace;
+    std::unordered_map<std::u16string, Resolved, NameHash, std::equal_to<>> rootedInNamespace;
     std::u16string rootedKey;
     // placeType and placeNr name the place whose answers are shared: the location itself, or the
     // module of a library member whose own scope cannot take the name (see sharesModulePlace).
@@ -320,17 +337,22 @@ void Phase2::SetTypeRefs() {
             return;
         }
         if (Types::IsValueType(name, static_cast<VBVersionCode>(version))) return;
-        std::unordered_map<std::u16string, Resolved>::iterator it;
+        auto seek = [](auto& map, std::u16string_view key) {
+            auto found = map.find(key);
+            if (found != map.end()) return std::pair{found, false};
+            return std::pair{map.emplace(std::u16string(key), Resolved{}).first, true};
+        };
+        std::unordered_map<std::u16string, Resolved, NameHash, std::equal_to<>>::iterator it;
         bool isNew;
         if (RootedInNamespace(placeType, placeNr, name, version, requireDataType, rootedKey)) {
-            std::tie(it, isNew) = rootedInNamespace.try_emplace(rootedKey);
+            std::tie(it, isNew) = seek(rootedInNamespace, rootedKey);
         } else {
             if (place.type != placeType || place.nr != placeNr || place.version != version ||
                 place.requireDataType != requireDataType) {
                 place = {placeType, placeNr, version, requireDataType};
                 resolvedHere.clear();
             }
-            std::tie(it, isNew) = resolvedHere.try_emplace(std::u16string(name));
+            std::tie(it, isNew) = seek(resolvedHere, name);
         }
         Resolved& resolved = it->second;
         if (isNew) {
@@ -417,6 +439,19 @@ void Phase2::SetTypeRefs() {
                 return false;
         return true;
     };
+    // A type name is looked up with the procedure's locals and parameters passed over (they
+    // answer no word while a type name is expected), so a local sees at its procedure what it
+    // sees at any other procedure of the same module and class: the procedures of a module share
+    // the answers for their locals' types. A procedure of a class other than its module's, in
+    // another file, or with type parameters of its own keeps its answers to itself, as does a
+    // library member (sharesModulePlace decides for those).
+    auto sharesSiblingsPlace = [](int32_t procNr) {
+        const ProcRecord& proc = Procs()[procNr];
+        if (!VBModules().IsValid(proc.VBModuleNr) || !proc.TypeParams().empty()) return false;
+        const VBModuleRecord& module = VBModules()[proc.VBModuleNr];
+        return !module.IsLibrary && proc.FileNr == module.File &&
+               (proc.LogModuleNr == 0 || proc.LogModuleNr == module.LogModule);
+    };
 
     // Identifiers: declared type, else the inferred or default one.
     auto identPass = [&](IdentTable& table, bool isLocal) {
@@ -434,6 +469,8 @@ void Phase2::SetTypeRefs() {
             int32_t placeType = isLocal ? 3 : 2, placeNr = location;
             if (isLocal && sharesModulePlace(location, typeName))
                 placeType = -2, placeNr = Procs()[location].VBModuleNr;
+            else if (isLocal && sharesSiblingsPlace(location))
+                placeType = -3, placeNr = Procs()[location].VBModuleNr;
             setTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr,
                        versionOf(ident.FileNr), true);
             ident.TypeRefKind = kind;

@@ -3,13 +3,17 @@
 // lookup table about the word made current once per word, so no table is ever scanned. Locals and
 // parameters are compared in the procedure's own range of the LocalIdent table.
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
+#include "phase2/resolution/Phase2Keywords.h"
 #include "phase2/resolution/modPhase2LookUp.h"
 #include "platform/CaseFold.h"
 #include "tables/CtrlMod.h"
@@ -99,6 +103,60 @@ bool MayAnswer(const NameLookUp& names, std::u16string_view word, const ScopeEnt
     return type == 17 && !word.empty() && word[0] == u'!';
 }
 
+// A name of up to twelve ASCII letters as one number: its letters lowered, five bits each, and its
+// length; 0 for any other name.
+constexpr uint64_t LetterKey(std::u16string_view name) {
+    if (name.empty() || name.size() > 12) return 0;
+    uint64_t key = 0;
+    for (const char16_t c : name) {
+        if (!TextView::IsAsciiLetter(c)) return 0;
+        key = key << 5 | static_cast<uint64_t>((c | 0x20) - u'a' + 1);
+    }
+    return key << 4 | name.size();
+}
+
+// The keys of the names of the reserved keywords, sorted.
+struct ReservedKeys {
+    std::array<uint64_t, 96> keys{};
+    size_t count = 0;
+};
+constexpr ReservedKeys kReservedKeys = [] {
+    ReservedKeys reserved;
+    auto add = [&reserved](int32_t number, std::initializer_list<std::u16string_view> names) {
+        if (!Keyword::IsReservedInClassicCode(number)) return;
+        for (const std::u16string_view name : names) reserved.keys[reserved.count++] = LetterKey(name);
+    };
+#define PHASE2_KEYWORD(name, number, ...) add(number, {__VA_ARGS__});
+#define PHASE2_STATEMENT(name, number)
+#include "phase2/resolution/Phase2Keywords.def"
+    std::sort(reserved.keys.begin(), reserved.keys.begin() + static_cast<std::ptrdiff_t>(reserved.count));
+    return reserved;
+}();
+
+// For each length of a name, a bit for each first letter (lowered) of a reserved name so long.
+constexpr std::array<uint32_t, 13> kReservedInitials = [] {
+    std::array<uint32_t, 13> initials{};
+    for (size_t i = 0; i < kReservedKeys.count; ++i) {
+        const uint64_t key = kReservedKeys.keys[i];
+        const size_t length = key & 15u;
+        initials[length] |= 1u << ((key >> (4 + 5 * (length - 1))) - 1);
+    }
+    return initials;
+}();
+
+// The name (of any letter case) is the name of a keyword classic code reserves. Asked of every
+// parameter and local: most have a length and first letter no reserved name has.
+bool IsReservedName(std::u16string_view name) {
+    if (name.empty() || name.size() >= kReservedInitials.size() || !TextView::IsAsciiLetter(name[0]) ||
+        (kReservedInitials[name.size()] >> ((name[0] | 0x20) - u'a') & 1u) == 0)
+        return false;
+    const uint64_t key = LetterKey(name);
+    return key != 0 &&
+           std::binary_search(kReservedKeys.keys.begin(),
+                              kReservedKeys.keys.begin() + static_cast<std::ptrdiff_t>(kReservedKeys.count),
+                              key);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -140,6 +198,71 @@ bool Phase2::LookUpWord(std::u16string_view word) {
         OpenWithScopes();
     }
     return found || lateBound;
+}
+
+// Inlined: every word that reaches a procedure's scope asks it, and the call cost more than the
+// comparisons.
+[[gnu::always_inline]] inline const Phase2::LocalNameIndex& Phase2::CurrentLocalNames(const ProcRecord& proc,
+                                                                                      int32_t procNr) const {
+    const LocalNameIndex& current = localNames_;
+    return current.Valid && current.ProcNr == procNr && current.FirstParamNr == proc.FirstParamNr &&
+                   current.LastParamNr == proc.LastParamNr && current.FirstLocalNr == proc.FirstLocalNr &&
+                   current.LastLocalNr == proc.LastLocalNr && current.Count == LocalIdents().Count()
+               ? current
+               : LocalNamesOf(proc, procNr);
+}
+
+bool Phase2::ReservedWordAnswersNothing(std::u16string_view word) {
+    if (fileNames_ == nullptr || LineTextIsPostDotted()) return false;
+    // Handlers of the keyword may have located other names.
+    fileNames_->MakeCurrent(locatedName_);
+    if (!NoScopeAnswers(word)) return false;
+    // As the lookup ends when no scope answers: no member follows, no parse context is open and
+    // no With statement waits for its object.
+    awsType = WordMeaning::kNone;
+    Flags.LastWordFollowedByMember = false;
+    return true;
+}
+
+bool Phase2::NoScopeAnswers(std::u16string_view word) const {
+    if (ParseContextCount > 0 || Flags.IsWithStatement || fileNames_ == nullptr ||
+        !fileNames_->HasEntriesOnlyIn(modPhase2LookUp::kKeywordScope))
+        return false;
+    for (int32_t i = ScopeCount; i >= 1; --i) {
+        const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
+        // A word that is no member is not searched in With scopes.
+        if (at.IsWith) continue;
+        const int32_t type = at.ScopeType;
+        switch (type) {
+            case 3: {
+                // The word is a reserved one: a parameter or local of that name is one named like
+                // a reserved word.
+                const ProcTable& procs = Procs();
+                if (!procs.IsValid(at.Number)) break;
+                const ProcRecord& proc = procs[at.Number];
+                if ((proc.FirstParamNr > 0 || proc.FirstLocalNr > 0) &&
+                    CurrentLocalNames(proc, at.Number).BearsReservedName)
+                    return false;
+                if (EqualsNoCase(proc.Name, word)) return false;
+                break;
+            }
+            case 4:  // named arguments: a word before ":="
+                if (LTrim(LineText).starts_with(u':')) return false;
+                break;
+            case 8:   // a With block without an object, its members only
+            case 12:  // the controls of a form by "!"
+            case 18:  // extension methods, members only
+                break;
+            default:
+                // The other scopes answer from the table alone, where the name has no entry; 7 and
+                // the member contexts of 20 and above answer without it.
+                if (type < 0 || type >= static_cast<int32_t>(std::size(kTableScopeOf)) ||
+                    kTableScopeOf[type] < 0)
+                    return false;
+                break;
+        }
+    }
+    return true;
 }
 
 // The member chain's contexts are taken off the stack before they are searched: the context the
@@ -564,8 +687,13 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     std::vector<uint32_t>& keys = index.KeysRoom;
     keys.resize(index.Numbers.size());
     index.Shapes = 0;
+    // Only classic code skips reserved words: VB.NET's names are not compared with them.
+    const bool classic = VBVersion <= 7;
+    index.BearsReservedName = !classic;
     for (size_t i = 0; i < index.Numbers.size(); ++i) {
-        const uint32_t hash = NameLookUp::HashName(locals[std::abs(index.Numbers[i])].Name);
+        const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
+        index.BearsReservedName = index.BearsReservedName || (classic && IsReservedName(name));
+        const uint32_t hash = NameLookUp::HashName(name);
         index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(hash);
         keys[i] = static_cast<uint32_t>(index.Key(hash));
         ++index.Start[keys[i] + 1];
@@ -602,14 +730,7 @@ int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const 
     // Every word of a procedure's code passes here: while a file's lines are analysed only the
     // candidates whose names share the word's key are compared.
     if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
-        // The index of the procedure analysed is nearly always the one made last.
-        const LocalNameIndex& current = localNames_;
-        const LocalNameIndex& index =
-            current.Valid && current.ProcNr == procNr && current.FirstParamNr == proc.FirstParamNr &&
-                    current.LastParamNr == proc.LastParamNr && current.FirstLocalNr == proc.FirstLocalNr &&
-                    current.LastLocalNr == proc.LastLocalNr && current.Count == locals.Count()
-                ? current
-                : LocalNamesOf(proc, procNr);
+        const LocalNameIndex& index = CurrentLocalNames(proc, procNr);
         // The word is nearly always the one the walk located last, whose hash the table kept.
         uint32_t hash = 0;
         if (!fileNames_->LocatedHash(word, hash)) hash = NameLookUp::HashName(word);

@@ -10,6 +10,8 @@
 
 namespace codrovan::VBARoutines {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 HostApplication HostOfProc(const ProcRecord& proc) {
@@ -133,9 +135,11 @@ void MarkVBAHostEntryPoints() {
             const ProcRecord& proc = Procs()[procNr];
             if (HostOfProc(proc) != HostApplication::Excel) continue;
             const std::u16string_view name = proc.Name;
-            if (TextView::EqualsNoCase(name, u"auto_open") || TextView::EqualsNoCase(name, u"auto_close") ||
-                TextView::EqualsNoCase(name, u"auto_activate") ||
-                TextView::EqualsNoCase(name, u"auto_deactivate"))
+            // Views of a known length: a plain literal has its length counted at each comparison.
+            if (TextView::EqualsNoCase(name, u"auto_open"sv) ||
+                TextView::EqualsNoCase(name, u"auto_close"sv) ||
+                TextView::EqualsNoCase(name, u"auto_activate"sv) ||
+                TextView::EqualsNoCase(name, u"auto_deactivate"sv))
                 MarkHostEntryPoint(procNr);
         }
     }
@@ -146,7 +150,7 @@ void MarkVBAHostEntryPoints() {
             continue;
         if (IsWordAutoMacroName(proc.Name)) {
             if (proc.Scope >= ScopeLevel::Friend) MarkHostEntryPoint(procNr);
-        } else if (TextView::EqualsNoCase(proc.Name, u"main") &&
+        } else if (TextView::EqualsNoCase(proc.Name, u"main"sv) &&
                    modPhysModule::IsStandardModule(proc.VBModuleNr) &&
                    IsWordAutoMacroName(VBModules()[proc.VBModuleNr].Name)) {
             if (proc.Scope == ScopeLevel::Public) MarkHostEntryPoint(procNr);

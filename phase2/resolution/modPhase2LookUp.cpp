@@ -64,7 +64,7 @@ void ResetNameLookUp() {
 }
 
 void AddKeyword(std::u16string_view name, int32_t number) {
-    RequireGlobal().AddName(name, 0, 1, kKeywordResultType, number);
+    RequireGlobal().AddName(name, 0, kKeywordScope, kKeywordResultType, number);
 }
 
 void AddKeywordGroup(int32_t number, std::span<const std::u16string_view> names) {

@@ -14,8 +14,9 @@ namespace codrovan {
 
 namespace modPhase2LookUp {
 
-// The result type of keywords and built-in names.
+// The result type of keywords and built-in names, and the scope that holds them (location 0).
 constexpr int16_t kKeywordResultType = 256;
+constexpr int16_t kKeywordScope = 1;
 
 // The location in the names other projects expose (scope 3) that every project also reads: the
 // namespaces outside any other are entered there once, not at each project. Number 0 names no

@@ -2,7 +2,9 @@
 // tables under its name, at each place (project, file, module, control, namespace, record) from
 // which it can be reached, with the kind of visibility it has there.
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -72,6 +74,43 @@ int32_t LogModuleOf(int32_t vbModuleNr) {
     return VBModules().IsValid(vbModuleNr) ? VBModules()[vbModuleNr].LogModule : 0;
 }
 
+// A project that holds a file or sees it through a reference.
+struct ProjectReach {
+    int32_t proj;
+    bool in;       // FileModule::IsInDazavaz
+    bool visible;  // Scope::IsFileVisibleInDazavaz
+};
+
+// What the first build of an analysis keeps for the final one (Builder::Replay): its raw entries
+// in the order they were added, where the built-in names of each logical module stand among
+// them, where the late-bound names would have gone, and the sizes of the tables it was made of.
+struct FirstBuild {
+    struct BuiltIns {
+        int32_t logModuleNr, from, to;
+    };
+    std::unique_ptr<NameLookUp::KeptEntries> entries;
+    std::vector<BuiltIns> builtIns;
+    int32_t lateBoundAt = 0;
+    std::array<int32_t, 9> sizes{};
+    // The projects that hold or see each file, as far as asked (Builder::Reach): the steps
+    // between the builds change neither projects nor files.
+    std::vector<std::vector<ProjectReach>> reach;
+    std::vector<bool> reachKnown;
+    bool askEveryProject = false;
+    bool libraryNames = false;
+
+    static std::array<int32_t, 9> Sizes() {
+        return {Projs().Count(),     Files().Count(), LogModules().Count(),
+                VBModules().Count(), Procs().Count(), Idents().Count(),
+                Structs().Count(),   Ctrls().Count(), Namespaces().Count()};
+    }
+    // Made of the same records, asked the same way.
+    bool Serves(const Phase2LookUpOptions& options) const {
+        return entries && sizes == Sizes() && askEveryProject == options.AskEveryProject &&
+               libraryNames == static_cast<bool>(options.LibraryNameWritten);
+    }
+};
+
 // What the builds of the current analysis leave for the next one: the visibility questions
 // they asked, and the room for raw entries the last one grew to.
 struct BuildSteps {
@@ -81,6 +120,8 @@ struct BuildSteps {
     // not asked yet, 1: written, 2: not): the builds of an analysis enter the same members, made
     // in phase 1 and never renamed, and each would ask again for every one.
     std::vector<uint8_t> procsWritten, identsWritten;
+    // Kept by a first build that was not final, taken by the next build.
+    std::unique_ptr<FirstBuild> first;
 };
 BuildSteps& Steps() {
     return AnalysisContext::Current().Part<BuildSteps>();
@@ -88,13 +129,6 @@ BuildSteps& Steps() {
 int64_t& VisibilityStepCount() {
     return Steps().visibility;
 }
-
-// A project that holds a file or sees it through a reference.
-struct ProjectReach {
-    int32_t proj;
-    bool in;       // FileModule::IsInDazavaz
-    bool visible;  // Scope::IsFileVisibleInDazavaz
-};
 
 class Builder {
   public:
@@ -120,6 +154,15 @@ class Builder {
 
     // False when the build was stopped.
     bool Run() {
+        // A first build's entries serve the next build only.
+        const std::unique_ptr<FirstBuild> first = std::move(Steps().first);
+        if (isFinal_ && first && first->Serves(options_)) return Replay(*first);
+        if (!isFinal_) {
+            recording_ = std::make_unique<FirstBuild>();
+            recording_->sizes = FirstBuild::Sizes();
+            recording_->askEveryProject = options_.AskEveryProject;
+            recording_->libraryNames = static_cast<bool>(options_.LibraryNameWritten);
+        }
         AddProjects();
         AddIdents();
         AddLogModules();
@@ -128,6 +171,7 @@ class Builder {
         if (Stopped()) return false;
         AddImportsAliases();
         AddControls();
+        if (recording_) recording_->lateBoundAt = table_.RawPosition();
         if (isFinal_ && !options_.IgnoreLateBound) AddLateBoundNames();
         if (Stopped()) return false;
         AddStructs();
@@ -143,12 +187,48 @@ class Builder {
         // The next build of the analysis enters about as many names: it starts with this room
         // instead of growing to it again, copying the entries at every doubling.
         Steps().rawRoom = table_.RawAllocated();
+        if (recording_) table_.KeepEntries();
         table_.Sort();
+        if (recording_) {
+            // Kept only when every entry stayed in memory, where its position counts.
+            recording_->entries = table_.TakeKept();
+            recording_->reach = std::move(reach_);
+            recording_->reachKnown = std::move(reachKnown_);
+            if (recording_->entries) Steps().first = std::move(recording_);
+        }
         return true;
     }
 
   private:
     bool Stopped() const { return options_.StopRequested && options_.StopRequested(); }
+
+    // The final build after the first of a VB.NET analysis. Between them the Imports, the
+    // Inherits, the overridden and the overloaded procedures are resolved: they write the imports'
+    // targets, the base classes and descendants, and flags of procedures, and of all that the
+    // entries read only the base classes, in the built-in names of a class (one that inherits a
+    // form is a form, and has MyBase). So the first build's entries are entered again in their
+    // order, with the built-in names of each logical module made anew where they stood and the
+    // late-bound names where they go: the raw entries a build of its own adds, in its order.
+    bool Replay(FirstBuild& first) {
+        const NameLookUp::KeptEntries& kept = *first.entries;
+        reach_ = std::move(first.reach);
+        reachKnown_ = std::move(first.reachKnown);
+        table_.InitFrom(kept, std::max(1024, Steps().rawRoom));
+        int32_t at = 0;
+        for (const FirstBuild::BuiltIns& builtIns : first.builtIns) {
+            table_.AppendKept(kept, at, builtIns.from);
+            AddBuiltInNames(builtIns.logModuleNr);
+            at = builtIns.to;
+        }
+        table_.AppendKept(kept, at, first.lateBoundAt);
+        if (Stopped()) return false;
+        if (!options_.IgnoreLateBound) AddLateBoundNames();
+        if (Stopped()) return false;
+        table_.AppendKept(kept, first.lateBoundAt, kept.Count());
+        Steps().rawRoom = table_.RawAllocated();
+        table_.Sort();
+        return true;
+    }
 
     // The projects, in order, that hold the file or see it through a reference, with both
     // answers: an element of the file is entered at no other project. Only the projects holding
@@ -333,7 +413,9 @@ class Builder {
                         Add(log.Name, reach.proj, scope, type, ref);
             }
             if (log.Parent != 0) Add(log.Name, log.Parent, kModuleMember, type, ref);
+            const int32_t from = table_.RawPosition();
             AddBuiltInNames(l);
+            if (recording_) recording_->builtIns.push_back({l, from, table_.RawPosition()});
         }
     }
 
@@ -587,6 +669,7 @@ class Builder {
 
     NameLookUp& table_;
     bool isFinal_;
+    std::unique_ptr<FirstBuild> recording_;  // what a first build keeps; null in a final one
     const Phase2LookUpOptions& options_;
     int64_t& steps_;
     std::vector<uint8_t>& procsWritten_;

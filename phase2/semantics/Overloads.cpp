@@ -6,9 +6,11 @@
 #include <deque>
 #include <functional>
 #include <list>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -18,6 +20,7 @@
 #include "phase2/semantics/Widening.h"
 #include "platform/CaseFold.h"
 #include "tables/AnalysisContext.h"
+#include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
 #include "tables/Types.h"
@@ -158,6 +161,12 @@ struct KeptAnswers {
     std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>> mapKeys;
     std::vector<std::optional<std::vector<int32_t>>> maps;  // the positions of the candidates that map
     std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> choices;
+    // The type of an argument by its text, its literal's type name or its dotted name, and the
+    // place, where its line cannot matter (see ArgumentTypes): the walk's every New
+    // Font("Tahoma", 9.75!, FontStyle.Bold) types them anew.
+    std::unordered_map<std::u16string, ArgumentType, NameHash, std::equal_to<>> argumentTypes;
+    // ConstructorsOf by the logical module, the count of call parameters and the physical module.
+    std::map<std::tuple<int32_t, int32_t, int32_t>, ProcInfos> constructors;
     WorkedOut work;
 
     int32_t Number(std::u16string_view name, int32_t refNr, TypeRefKind kind) {
@@ -247,6 +256,15 @@ KeptAnswersScope::~KeptAnswersScope() {
     const WorkedOut work = kept.work;
     kept = KeptAnswers{};
     kept.work = work;
+}
+
+ProcInfos ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule) {
+    KeptAnswers* kept = ActiveKeptAnswers();
+    if (kept == nullptr)
+        return LogModInfo(logModuleNr).ConstructorInfos(callParams, visibleInPhysModule, false);
+    auto [at, added] = kept->constructors.try_emplace({logModuleNr, callParams, visibleInPhysModule});
+    if (added) at->second = LogModInfo(logModuleNr).ConstructorInfos(callParams, visibleInPhysModule, false);
+    return at->second;
 }
 
 WorkedOut WorkDone() {
@@ -821,17 +839,88 @@ std::u16string KeptChoiceKey(KeptAnswers& kept, int32_t mapNumber, const std::ve
     return key;
 }
 
+// Whether an argument's type is the same on every line of a place: a literal's type name or a
+// name of dotted words ("System.Drawing.FontStyle.Bold"). A line of a procedure sees only the
+// parameters and locals declared above it, the lambda parameters of its own, and the procedure
+// by its name on its declaration line, and those only by the first word of a name; a first word
+// that names none of them looks past the procedure, at what the walk does not change (nor does
+// it add a local).
+bool SameOnEveryLine(std::u16string_view text, LocationKind locationKind, int32_t locationNr) {
+    bool wordStart = true;
+    for (const char16_t c : text) {
+        if (c == u'.' && !wordStart) {
+            wordStart = true;
+            continue;
+        }
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'))
+            return false;
+        wordStart = false;
+    }
+    if (wordStart) return false;  // empty, or ends with a dot
+    if (locationKind != LocationKind::Procedure) return true;
+    if (!Procs().IsValid(locationNr)) return false;
+    const std::u16string_view first = text.substr(0, text.find(u'.'));
+    const ProcRecord& proc = Procs()[locationNr];
+    if (CaseFold::EqualsNoCase(proc.Name, first)) return false;
+    const IdentTable& locals = LocalIdents();
+    const auto names = [&](int32_t from, int32_t to) {
+        for (int32_t n = std::max(from, 1); n <= to && locals.IsValid(n); ++n)
+            if (CaseFold::EqualsNoCase(locals[n].Name, first)) return true;
+        return false;
+    };
+    return !names(proc.FirstParamNr, proc.LastParamNr) && !names(proc.FirstLocalNr, proc.LastLocalNr);
+}
+
+// The key of a text of one kind (a marker unit) at a place.
+void PlaceKey(std::u16string_view text, char16_t kind, LocationKind locationKind, int32_t locationNr,
+              std::u16string& key) {
+    key.assign(text);
+    key += kind;
+    key += static_cast<char16_t>(static_cast<int32_t>(locationKind));
+    key += static_cast<char16_t>(static_cast<uint32_t>(locationNr) & 0xFFFF);
+    key += static_cast<char16_t>(static_cast<uint32_t>(locationNr) >> 16);
+}
+
 std::vector<ArgumentType> ArgumentTypes(const std::vector<std::u16string_view>& values,
-                                        LocationKind locationKind, int32_t locationNr, int32_t lineNr) {
+                                        LocationKind locationKind, int32_t locationNr, int32_t lineNr,
+                                        KeptAnswers* kept) {
+    // The kinds of key: an argument as written, a literal's type name, a dotted name.
+    constexpr char16_t kWritten = 0, kLiteral = 1, kDotted = 2;
     std::vector<ArgumentType> types;
     types.reserve(values.size());
+    std::u16string written, key;
     for (const std::u16string_view value : values) {
+        // An argument typed at the place before without regard to its line has that type again
+        // (its literal's type comes from its text alone).
+        if (kept != nullptr) {
+            PlaceKey(value, kWritten, locationKind, locationNr, written);
+            if (const auto found = kept->argumentTypes.find(written); found != kept->argumentTypes.end()) {
+                types.push_back(found->second);
+                continue;
+            }
+        }
         Phase2Resolver resolver;
         resolver.Init_Location(locationKind, locationNr, lineNr);
+        const std::u16string literal = resolver.LiteralType(value);
+        const std::u16string_view typed = literal.empty() ? value : std::u16string_view(literal);
+        const bool keep = kept != nullptr && SameOnEveryLine(typed, locationKind, locationNr);
+        if (keep) {
+            PlaceKey(typed, literal.empty() ? kDotted : kLiteral, locationKind, locationNr, key);
+            if (const auto found = kept->argumentTypes.find(key); found != kept->argumentTypes.end()) {
+                kept->argumentTypes.emplace(written, found->second);
+                types.push_back(found->second);
+                continue;
+            }
+        }
         ArgumentType type;
-        if (resolver.ResolveExpressionDatatypeEx(value)) {
+        if (literal.empty() ? resolver.ResolveExpressionDatatype(value)
+                            : resolver.ResolveLiteralDatatype(literal)) {
             type.Known = true;
             type.Type = resolver.Type();
+        }
+        if (keep) {
+            kept->argumentTypes.emplace(key, type);
+            kept->argumentTypes.emplace(written, type);
         }
         types.push_back(std::move(type));
     }
@@ -871,7 +960,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
             for (const int32_t at : positions) result.Add(candidates.Item(at));
             return result;
         }
-        types = ArgumentTypes(values, locationKind, locationNr, lineNr);
+        types = ArgumentTypes(values, locationKind, locationNr, lineNr, kept);
         choiceKey = KeptChoiceKey(*kept, mapNumber, *types, values);
         if (const auto found = kept->choices.find(choiceKey); found != kept->choices.end()) {
             ++kept->work.keptSelections;
@@ -907,7 +996,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
         for (const Candidate& c : mappable) result.Add(c.info);
         return result;
     }
-    if (!types) types = ArgumentTypes(values, locationKind, locationNr, lineNr);
+    if (!types) types = ArgumentTypes(values, locationKind, locationNr, lineNr, kept);
     std::vector<int32_t> typeNrs(types->size(), -1);
     for (size_t d = 0; d < types->size(); ++d)
         if ((*types)[d].Known) typeNrs[d] = widening.Number((*types)[d].Type);

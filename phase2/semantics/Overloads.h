@@ -72,5 +72,8 @@ int32_t PartialDeclarationOf(int32_t procNr);
 // ProcModule::FindOverridingProcs of the lowered name, kept while a KeptAnswersScope lives.
 std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_view lowerName,
                                           int32_t argumentCount, PropertyKind propertyKind);
+// The instance constructors LogModInfo::ConstructorInfos gives, kept while a KeptAnswersScope
+// lives: a form's designer code asks a framework class's for each New System.Drawing.Font(...).
+ProcInfos ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule);
 
 }  // namespace codrovan::Overloads

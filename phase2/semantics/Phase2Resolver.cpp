@@ -284,12 +284,20 @@ bool Phase2Resolver::ResolveArrayCreationDatatype(std::u16string_view value) {
     return true;
 }
 
-bool Phase2Resolver::ResolveExpressionDatatypeEx(std::u16string_view code) {
-    const std::u16string type = ParseNum::GetExpressionType(code, static_cast<int32_t>(GetVBVersion()));
-    if (type.empty()) return ResolveExpressionDatatype(code);
+std::u16string Phase2Resolver::LiteralType(std::u16string_view code) const {
+    return ParseNum::GetExpressionType(code, static_cast<int32_t>(GetVBVersion()));
+}
+
+bool Phase2Resolver::ResolveLiteralDatatype(std::u16string_view literalType) {
     // A type name of a conversion gets its module or record when it resolves.
-    if (!ResolveExpressionDatatype(type)) SetType({type});
+    if (!ResolveExpressionDatatype(literalType)) SetType({std::u16string(literalType)});
     return true;
+}
+
+bool Phase2Resolver::ResolveExpressionDatatypeEx(std::u16string_view code) {
+    const std::u16string type = LiteralType(code);
+    if (type.empty()) return ResolveExpressionDatatype(code);
+    return ResolveLiteralDatatype(type);
 }
 
 }  // namespace codrovan

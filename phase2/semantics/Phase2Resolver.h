@@ -40,6 +40,11 @@ class Phase2Resolver : private NameResolution::Listener {
     bool ResolveArrayCreationDatatype(std::u16string_view value);
     // As ResolveExpressionDatatype, but literals and conversion calls are typed first.
     bool ResolveExpressionDatatypeEx(std::u16string_view code);
+    // The two steps of ResolveExpressionDatatypeEx for a literal or a conversion call: the type
+    // it has as written ("Integer" for 28; empty for any other expression), and that name typed
+    // here, as written when it resolves to nothing (always true).
+    std::u16string LiteralType(std::u16string_view code) const;
+    bool ResolveLiteralDatatype(std::u16string_view literalType);
 
     WidensToEntry Type() const { return WidensToEntry{Typename, TypeRefNr, TypeRefType}; }
 

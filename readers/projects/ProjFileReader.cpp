@@ -339,6 +339,7 @@ bool ProjFileReader::Read(std::u16string_view projFilename, bool getFilelevelDat
     parsedProject_.reset();
     projectXMLReads_ = 0;
     projectFileReads_ = 0;
+    propertyEvaluations_ = 0;
     lastReading_.reset();
     // A reading given for this Read serves it alone, and only for the file it was made of.
     const std::shared_ptr<const FileReading> reuse = std::move(reuse_);
@@ -1108,22 +1109,33 @@ VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16str
 }
 
 VBVersionCode ProjFileReader::CheckMSBuild(std::u16string_view path, std::u16string& reason,
-                                           std::unique_ptr<MSBuildProperties>* keepProperties) {
+                                           std::shared_ptr<const MSBuildProperties>* keepProperties) {
     IsVBDProj = false;
     // Whether the file is an MSBuild project, and of which tools version, the document alone
     // tells: the properties are evaluated only for the Read that keeps them, not for every check
     // (the solutions', the header's and the Read's own check each asked for them and let them go).
+    // The Read's own parse keeps its evaluation, which a later Read of the same reading takes.
     std::shared_ptr<XMLDocument> parsed;
-    std::unique_ptr<MSBuildProperties> properties;
+    std::shared_ptr<const MSBuildProperties> properties;
     try {
         std::u16string readError;
-        if (keepParsedProject_ && path == projFilename_)
+        const bool kept = keepParsedProject_ && path == projFilename_;
+        if (kept)
             parsed = ReadProjectXML(path, readError);
         else if (Filename::FileExists(path))
             parsed = XMLReader().ReadFile(path);
         if (keepProperties) {
-            properties = std::make_unique<MSBuildProperties>();
-            properties->Initialize(path, u"", parsed);
+            if (kept && parsed && parsedProject_ && parsedProject_->document == parsed &&
+                parsedProject_->properties) {
+                properties = parsedProject_->properties;
+            } else {
+                auto evaluated = std::make_shared<MSBuildProperties>();
+                ++propertyEvaluations_;
+                evaluated->Initialize(path, u"", parsed);
+                properties = std::move(evaluated);
+                if (kept && parsed && parsedProject_ && parsedProject_->document == parsed)
+                    parsedProject_->properties = properties;
+            }
         }
     } catch (const VBError& e) {
         reason = u"Error #" + Number(e.Number()) + u" loading file: " + FromUtf8(e.Description());
@@ -1189,7 +1201,7 @@ bool ProjFileReader::ReadMSBuild() {
         }
     }
     std::u16string reason;
-    std::unique_ptr<MSBuildProperties> properties;
+    std::shared_ptr<const MSBuildProperties> properties;
     VBVersion = CheckMSBuild(projFilename_, reason, &properties);
     if (VBVersion < VBVersionCode::VB2005 || !properties) {
         Message(u"Cannot analyze " + Filename::GetName(projFilename_) + kCrLf + reason, u"",
@@ -1253,7 +1265,9 @@ bool ProjFileReader::ReadMSBuild() {
         }
     }
     if (Stopped()) return false;
-    step([&] { AddImplicitMSBuildReferences(); });
+    // The assemblies every MSBuild project references without naming them are files too: a
+    // reader that wants none (the project's header) is not told of them, and they are not looked for.
+    if (events_.WantsFiles()) step([&] { AddImplicitMSBuildReferences(); });
     if (pending) {
         Message(FromUtf8(pending->Description()), u"Error reading project file", MsgBoxIcon::vbExclamation);
         return false;

@@ -38,7 +38,8 @@ class ProjFileReaderEvents {
                           const std::shared_ptr<XMLDocument>& /*xmlDoc*/) {}
     // False for a reader of the project's settings only, which does nothing with the files of a
     // classic project: their absolute paths, each a search of the disk for its letter case, are
-    // then not made.
+    // then not made. Nor are the assemblies an MSBuild project references without naming them
+    // looked for: the reader hears of none and lists none among its references.
     virtual bool WantsFiles() const { return true; }
 };
 
@@ -80,12 +81,19 @@ class ProjFileReader {
     int ProjectXMLReads() const { return projectXMLReads_; }
     // How many times the last Read (or check on a reading) read the project file's bytes.
     int ProjectFileReads() const { return projectFileReads_; }
+    // How many times the last Read evaluated the MSBuild properties (a reading it was given may
+    // hold them already).
+    int PropertyEvaluations() const { return propertyEvaluations_; }
 
     // The parse of the project file as XML, or how it failed.
     struct ParsedProject {
         std::shared_ptr<XMLDocument> document;
         std::u16string errorMessage;
         std::optional<VBError> thrown;
+        // The MSBuild properties of the default configuration, once a Read evaluated them: they
+        // follow from the path and the document alone, and the project's header and the whole
+        // project each asked for them.
+        std::shared_ptr<const MSBuildProperties> properties;
     };
     // What a Read read of the project file: its bytes and, once asked for, its parse.
     struct FileReading {
@@ -165,7 +173,7 @@ class ProjFileReader {
     bool ReadVS2003();
     bool ReadMSBuild();
     VBVersionCode CheckMSBuild(std::u16string_view path, std::u16string& reason,
-                               std::unique_ptr<MSBuildProperties>* keepProperties);
+                               std::shared_ptr<const MSBuildProperties>* keepProperties);
     void ReadMSBuildItem(const xmlNodePtr& item, const MSBuildProperties& properties);
     void ReadApplicationSettings(const std::u16string& path);
     void AddImplicitMSBuildReferences();
@@ -197,6 +205,7 @@ class ProjFileReader {
     bool keepParsedProject_ = false;
     int projectXMLReads_ = 0;
     int projectFileReads_ = 0;
+    int propertyEvaluations_ = 0;
     std::optional<ParsedProject> parsedProject_;
     std::shared_ptr<FileReading> lastReading_;
     std::shared_ptr<const FileReading> reuse_;

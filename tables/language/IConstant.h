@@ -1,6 +1,7 @@
 #pragma once
 // The interface of constant-value resolvers: phase 2 answers names at a code location,
 // conditional compilation answers compiler constants.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ class IConstant {
     // code locations adds the location, so that one name meaning different constants at
     // different places is no cycle. Written into `key`, whose room is kept between requests.
     virtual void WriteResolutionKey(std::u16string_view constantName, std::u16string& key) const;
+    // Answers from now on at another code location (as EvalWithPhase2::MakeResolver takes it), as
+    // one made there would; false when this resolver cannot move, and a new one is to be made.
+    virtual bool MoveTo(int32_t /*locationType*/, int32_t /*locationNr*/, int32_t /*structNr*/,
+                        bool /*nonConstants*/) {
+        return false;
+    }
     std::u16string ResolutionKey(std::u16string_view constantName) const {
         std::u16string key;
         WriteResolutionKey(constantName, key);

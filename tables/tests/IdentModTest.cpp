@@ -207,6 +207,36 @@ TEST_F(IdentModTest, ParameterLists) {
     EXPECT_EQ(LocalIdents().Count(), before);
 }
 
+// The parameters of a list are read one after another into one record: each keeps only its own
+// parts, and the "As" is found first in the text or after a word that begins with its letters.
+TEST_F(IdentModTest, EachParameterKeepsOnlyItsOwnParts) {
+    LocalIdentMod::ParseParameterList(
+        u"(Optional a As Long = 5, b$, c() As New Foo, d As, e Asc As Integer, [f g], h\tAS Date)",
+        classicProc_, 4, false);
+    struct Expected {
+        const char16_t* name;
+        const char16_t* typeChar;
+        const char16_t* bounds;
+        const char16_t* type;
+        const char16_t* value;
+    };
+    const Expected expected[] = {
+        {u"a", u"", u"", u"Long", u"5"}, {u"b", u"$", u"", u"", u""},       {u"c", u"", u"()", u"Foo", u""},
+        {u"d", u"", u"", u"", u""},      {u"e", u"", u"", u"Integer", u""}, {u"f g", u"", u"", u"", u""},
+        {u"h", u"", u"", u"Date", u""},
+    };
+    ASSERT_EQ(Procs()[classicProc_].ParamCount, 7);
+    for (int32_t i = 0; i < 7; ++i) {
+        const IdentRecord& param = LocalIdents()[i + 1];
+        const Expected& e = expected[i];
+        EXPECT_EQ(param.Name, e.name) << i;
+        EXPECT_EQ(param.TypeChar, e.typeChar) << i;
+        EXPECT_EQ(param.Bounds, e.bounds) << i;
+        EXPECT_EQ(param.TypeName, e.type) << i;
+        EXPECT_EQ(param.ValueText, e.value) << i;
+    }
+}
+
 TEST_F(IdentModTest, ParameterCountStopsAt255) {
     std::u16string list = u"(";
     for (int i = 0; i < 300; ++i) list += (i ? u", p" : u"p") + FromUtf8(std::to_string(i));

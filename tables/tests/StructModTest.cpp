@@ -110,6 +110,35 @@ TEST_F(StructModTest, EnumLinesAndValues) {
     EXPECT_EQ(StructMod::GetEnumEntryValue(f, 2), u"1 + Base");
 }
 
+// An entry without a value counts on from the last one with one; a value met again marks its
+// entry, and an enum with no value 0 says so: numbers compare as numbers, whatever their
+// notation, expressions by their lower-case text, and a number past 18 digits by its text.
+TEST_F(StructModTest, EnumDuplicatesOfTheValuesEntriesCountOnTo) {
+    struct Case {
+        std::vector<const char16_t*> texts;  // "" for an entry without a value
+        std::vector<bool> duplicate;
+        int32_t flags;  // 1: no value 0, 2: a value met again
+    };
+    const Case cases[] = {
+        {{u"", u"", u"1"}, {false, false, true}, 2},
+        {{u"5", u"", u"6"}, {false, false, true}, 3},
+        {{u"&H10", u"", u"17"}, {false, false, true}, 3},
+        {{u"Base", u"", u"1 + base"}, {false, false, true}, 3},
+        {{u"-1", u"", u""}, {false, false, false}, 0},
+        {{u"3", u"#3"}, {false, true}, 3},
+        {{u"999999999999999999", u"", u"1000000000000000000"}, {false, false, true}, 3},
+    };
+    for (size_t n = 0; n < std::size(cases); ++n) {
+        const int32_t e = AddEnum(u"Values");
+        for (size_t i = 0; i < cases[n].texts.size(); ++i)
+            StructMod::AddEntry(Entry(u"M", static_cast<int32_t>(i) + 1, cases[n].texts[i]));
+        EXPECT_EQ(StructMod::CheckEnumValues(e), cases[n].flags) << n;
+        std::vector<bool> duplicate;
+        for (const auto& entry : Structs()[e].Entries) duplicate.push_back(entry.DuplicateValue);
+        EXPECT_EQ(duplicate, cases[n].duplicate) << n;
+    }
+}
+
 // Member names lose their brackets or their type character, values their blanks; blank
 // statements between colons make no member.
 TEST_F(StructModTest, EnumMemberNamesAsWritten) {

@@ -251,6 +251,32 @@ TEST_F(ViewsTwoTest, WideningWalksEndOnCycles) {
     EXPECT_EQ(Numbers(LogModInfo(la).GetDescendantInfos(true)), (std::vector<int32_t>{la, lb}));
 }
 
+// A list keeps each name once in its order of arrival, whether it is scanned (a few items) or
+// indexed (many: a class of thousands of interfaces): added one by one, joined, asked.
+TEST(TypeRefInfos, KeepsEachNameOnceAtEverySize) {
+    for (const int count : {3, 32, 33, 34, 500}) {
+        TypeRefInfos list, other;
+        for (int i = 0; i < count; ++i) {
+            const std::u16string name = u"I" + FromUtf8(std::to_string(i));
+            EXPECT_TRUE(list.Add(TypeRefInfo(name, TypeRefKind::ByName, 0, kNet)));
+            EXPECT_FALSE(
+                list.Add(TypeRefInfo(u"i" + FromUtf8(std::to_string(i)), TypeRefKind::ByName, 0, kNet)))
+                << "names compare without case";
+            other.Add(TypeRefInfo(u"I" + FromUtf8(std::to_string(2 * i)), TypeRefKind::ByName, 0, kNet));
+        }
+        list.Join(other);
+        // The even names up to 2 count - 2, of which the first count are there already.
+        ASSERT_EQ(list.Count(), count + (count - (count + 1) / 2)) << count;
+        for (int i = 0; i < 2 * count; ++i)
+            EXPECT_EQ(
+                list.Contains(TypeRefInfo(u"I" + FromUtf8(std::to_string(i)), TypeRefKind::ByName, 0, kNet)),
+                i < count || i % 2 == 0)
+                << count << ": " << i;
+        EXPECT_EQ(Names(list)[static_cast<size_t>(count)], u"I" + FromUtf8(std::to_string(count + count % 2)))
+            << "the join appends in the other list's order";
+    }
+}
+
 TEST_F(ViewsTwoTest, StoreWidensToListsKeepsEachNameOnce) {
     const int32_t shape = tb_.Module(u"IShape", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
     const int32_t circle = NetClass(u"Circle", u"Base");

@@ -51,6 +51,38 @@ TEST(VBParseShared, FindCommentStart) {
             << std::string(c.text.begin(), c.text.end()) << " v" << c.version;
 }
 
+// The classic reader takes a line whose comment search saw no colon for one statement without a
+// drive or a label: the search answers the same start, and says "no colon" only where none stands
+// before it, in a literal or not (a colon in the comment does not count).
+TEST(VBParseShared, ClassicCommentStartTellsTheColonsBeforeIt) {
+    struct Case {
+        std::u16string_view text;
+        int32_t start;
+        bool colon;
+    };
+    const Case cases[] = {
+        {u"x = 1", 0, false},
+        {u"x = 1: y = 2", 0, true},
+        {u"x = \"C:\\Temp\"", 0, true},
+        {u"x = 1 ' a: b", 7, false},
+        {u"' a: b", 1, false},
+        {u"Done: x = 1 ' c", 13, true},
+        {u"a = 1: Rem x", 8, true},
+        {u"!x = 1 ' a: b", 8, false},
+        {u"!x: y ' z", 7, true},
+        {u"x = \"it's: a\" ' b", 15, true},
+        {u"LongNameOfAVariable = OtherLongName + 1 ' note: later", 41, false},
+        {u"LongNameOfAVariable = OtherLongName + 1: y = 2 ' note", 48, true},
+        {u"", 0, false},
+    };
+    for (const Case& c : cases) {
+        bool colon = !c.colon;
+        EXPECT_EQ(FindCommentStartClassic(c.text, colon), c.start) << ToUtf8(c.text);
+        EXPECT_EQ(colon, c.colon) << ToUtf8(c.text);
+        EXPECT_EQ(FindCommentStartClassic(c.text), c.start) << ToUtf8(c.text);
+    }
+}
+
 // The scanners pass over blocks of units without quotes, apostrophes or colons at once: every
 // placement of those marks in lines longer than a block must answer what a search unit by unit
 // answers.

@@ -540,6 +540,69 @@ TEST_F(Phase2Test, LocalsAnswerInTheOrderOfTheProcedureRange) {
                                         "4 amount Amount", "5 cells Cells5", "6 cells Cells5"}));
 }
 
+// A word classic code reserves ("As", "Long") names nothing a program declares, and is not looked
+// up; where a parameter, a local, the procedure or a name of the table bears it all the same, it
+// is looked up and found as any name is.
+TEST_F(Phase2Test, ReservedWordsAreLookedUpWhereSomethingBearsTheirName) {
+    enum class Bearer { None, Parameter, Local, PropertyGet, TableName };
+    struct Case {
+        Bearer bearer;
+        std::vector<std::string> lookUps;  // line, word, the kind of what answered (0: nothing)
+    };
+    const Case cases[] = {
+        {Bearer::None, {}},
+        // The procedure's parameters and locals are searched for every reserved word.
+        // The type of a Dim is no local, no procedure and no variable.
+        {Bearer::Parameter, {"2 as 0", "2 long 0", "3 long 5"}},
+        {Bearer::Local, {"2 as 0", "2 long 0", "3 long 5"}},
+        {Bearer::PropertyGet, {"2 long 0", "3 long 6"}},
+        {Bearer::TableName, {"2 long 0", "3 long 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.bearer));
+        NextCase();
+        OneFile file({"Sub P1()", "Dim x As Long", "x = Long", "End Sub"});
+        file.Proc(1, 4);
+        if (c.bearer == Bearer::Parameter || c.bearer == Bearer::Local) {
+            IdentRecord local;
+            local.Name = u"Long";
+            local.ProcNr = 2;
+            local.LineNr = 1;
+            local.Passing = c.bearer == Bearer::Parameter ? PassingMode::ByVal : PassingMode::None;
+            local.FileNr = local.VBModuleNr = 1;
+            const int32_t nr = LocalIdents().Append(std::move(local));
+            ProcRecord& proc = Procs()[2];
+            (c.bearer == Bearer::Parameter ? proc.FirstParamNr : proc.FirstLocalNr) = nr;
+            (c.bearer == Bearer::Parameter ? proc.LastParamNr : proc.LastLocalNr) = nr;
+        }
+        if (c.bearer == Bearer::PropertyGet) {
+            Procs()[2].Name = u"Long";
+            Procs()[2].PropertyKind = PropertyKind::Get;
+        }
+        if (c.bearer == Bearer::TableName) {
+            IdentRecord ident;
+            ident.Name = u"Long";
+            ident.FileNr = ident.VBModuleNr = 1;
+            const int32_t nr = Idents().Append(std::move(ident));
+            NameLookUp& names = modPhase2LookUp::NewGlobalNameLookUp();
+            names.Init(1024);
+            modPhase2LookUp::AddKeywords();
+            names.AddName(u"Long", 1, 6, 4, nr);  // a member of Module1
+            names.Sort();
+        }
+        std::vector<std::string> lookUps;
+        services.onWord = [&](Phase2& walk) {
+            const std::u16string word = services.words.back();
+            if (word != u"as" && word != u"long") return;
+            const bool found = walk.LookUpWord(word);
+            lookUps.push_back(std::to_string(walk.LineNr) + " " + ToUtf8(word) + " " +
+                              std::to_string(found ? walk.awsType : 0));
+        };
+        Walk();
+        EXPECT_EQ(lookUps, c.lookUps);
+    }
+}
+
 // The locals of a procedure are found by a key of their names that ignores case: names written
 // in another case, in and out of ASCII and at every length around the key's blocks of four units,
 // find their local, and a name that differs finds none.
@@ -840,7 +903,8 @@ TEST_F(Phase2Test, TokensAroundXMLGiveTheWordsInOrder) {
 
 // Labels have names of their own: the target of a GoTo, GoSub, On Error GoTo, On ... GoTo or
 // Resume is never looked up as a name (a Sub of that name would look called), the jump keyword
-// itself neither; the condition before a jump and the statement after it are read as before.
+// itself neither, nor On and Next, which classic code reserves; the condition before a jump and
+// the statement after it are read as before.
 TEST_F(Phase2Test, JumpTargetsAreNoNamesToLookUp) {
     struct Case {
         std::string statement;
@@ -850,12 +914,12 @@ TEST_F(Phase2Test, JumpTargetsAreNoNamesToLookUp) {
     using S = std::vector<std::string>;
     const Case cases[] = {
         {"GoTo Cleanup", {}},
-        {"On Error GoTo Cleanup", {"on", "error"}},
-        {"On Error Resume Next", {"on", "error", "resume", "next"}},
+        {"On Error GoTo Cleanup", {"error"}},
+        {"On Error Resume Next", {"error", "resume"}},
         {"Resume Cleanup", {}},
-        {"Resume Next", {"resume", "next"}},
+        {"Resume Next", {"resume"}},
         {"GoSub Cleanup", {}},
-        {"On n GoTo Cleanup, Shutdown", {"on", "n"}},
+        {"On n GoTo Cleanup, Shutdown", {"n"}},
         {"If n = 0 Then GoTo Cleanup", {"n"}},
         {"If n = 0 GoTo Cleanup", {"n"}},
         {"GoTo Cleanup: Tidy n", {"tidy", "n"}},

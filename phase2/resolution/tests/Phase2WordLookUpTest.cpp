@@ -447,6 +447,14 @@ TEST_F(Phase2WordLookUpTest, TypePassAnswersAsPlacesSetUpAnew) {
     t.Name(u"cell", b, kModuleMember, 2, cellB);
     const int32_t procA = t.AddProc(u"RunA", a);
     const int32_t procB = t.AddProc(u"RunB", b);
+    // The procedures of a module share their answers for their locals' types, but not with one
+    // of another class in the module, whose scopes hold a Cell of its own.
+    const int32_t stopA = t.AddProc(u"StopA", a);
+    const int32_t inner = t.AddModule(u"Inner", fileA, a);
+    const int32_t cellI = t.AddModule(u"Cell", fileA, inner);
+    t.Name(u"cell", inner, kModuleMember, 2, cellI);
+    const int32_t deep = t.AddProc(u"Deep", a);
+    Procs()[deep].LogModuleNr = inner;
     // Members of a library module, whose parameters share the module's answers unless a
     // parameter takes the type name's first word.
     const int32_t lib = t.AddModule(u"Lib", fileB);
@@ -475,6 +483,10 @@ TEST_F(Phase2WordLookUpTest, TypePassAnswersAsPlacesSetUpAnew) {
                           {0, procA, u"Cell", cellA},
                           {0, procB, u"Nowhere", 0},
                           {0, procB, u"Cell", cellB},
+                          {0, stopA, u"Cell", cellA},
+                          {0, deep, u"Cell", cellI},
+                          {0, procA, u"Cell", cellA},
+                          {0, stopA, u"Cell()", cellA},
                           {0, openL, u"Cell", cellL, u"v"},
                           {0, closeL, u"Cell", cellL, u"w"},
                           {0, flushL, u"Cell", cellL, u"z"},
@@ -732,6 +744,12 @@ TEST_F(Phase2ConstantsTest, OneResolverAnswersEveryRequestAsAFreshOne) {
     t.AddIdent(u"Count", a, 4);
     t.AddIdent(u"K", b, 2, u"10", true);
     t.AddIdent(u"P", b, 3, u"K * 2", true, ScopeLevel::Public);
+    // Two procedures of one module, each with a Rate of its own: the second is set up from the
+    // first's copy but for its own scope.
+    const int32_t show = t.AddProc(u"Show", a);
+    const int32_t hide = t.AddProc(u"Hide", a);
+    t.AddLocal(show, u"Rate", 2, PassingMode::None, u"X * 3", true);
+    t.AddLocal(hide, u"Rate", 2, PassingMode::None, u"X * 5", true);
     t.Sort();
     const int32_t moduleA = t.VBModuleOf(a);
     const int32_t moduleB = t.VBModuleOf(b);
@@ -756,6 +774,13 @@ TEST_F(Phase2ConstantsTest, OneResolverAnswersEveryRequestAsAFreshOne) {
     phase2->InitIConstant(2, moduleA, 0, true);
     EXPECT_EQ(evaluate(u"Count"), -20005);
     EXPECT_EQ(evaluate(u"Y"), 4);
+    for (int round = 0; round < 2; ++round) {
+        phase2->InitIConstant(3, show, 0, false);
+        EXPECT_EQ(evaluate(u"Rate"), 6);
+        phase2->InitIConstant(3, hide, 0, false);
+        EXPECT_EQ(evaluate(u"Rate"), 10);
+        EXPECT_EQ(evaluate(u"Rate + Y"), 14);
+    }
 }
 
 TEST(EvalWithPhase2Install, InitNewWithoutResolverIsAnInternalError) {

@@ -327,6 +327,47 @@ TEST_F(OverloadsTest, KeptSelectionsAnswerAsEachOnItsOwn) {
     EXPECT_LT(answered, 2 * static_cast<int64_t>(cases.size()));
 }
 
+// While the answers are kept, an argument is typed once per place where its line cannot matter:
+// a literal, or a name whose first word names no parameter or local of the procedure nor the
+// procedure; at each call where it can.
+TEST_F(OverloadsTest, KeptArgumentTypesAreOnlyThoseNoLineCanChange) {
+    ProcInfos infos;
+    infos.Add(Overload(u"(x As Long)"));
+    infos.Add(Overload(u"(x As String)"));
+    const int32_t withFlag =
+        tb_.Proc(module_, u"Other", {.declText = u"(flag As Long)", .line = 10, .lastLine = 20});
+    tb_.BuildLogModules();
+    // The resolutions three selections on three lines ask for, and one selection alone.
+    auto resolutions = [&](std::u16string_view argument, int32_t place, bool kept) {
+        std::optional<Overloads::KeptAnswersScope> scope;
+        if (kept) scope.emplace();
+        names_.calls.clear();
+        for (int32_t line = 11; line <= (kept ? 13 : 11); ++line)
+            Overloads::SelectOverloads(infos, argument, LocationKind::Procedure, place, line, kNet, false);
+        return names_.calls.size();
+    };
+    struct Case {
+        std::u16string argument;
+        int32_t place;
+        size_t times;  // how many times the selection alone
+    };
+    const std::vector<Case> cases = {
+        {u"5", withFlag, 1},              // a literal's type name
+        {u"CShort(flag)", withFlag, 1},   // a conversion is typed by its type's name
+        {u"Calls.Value", withFlag, 1},    // a dotted name of no local
+        {u"flag", caller_, 1},            // a parameter of another procedure
+        {u"flag", withFlag, 3},           // a parameter of the procedure
+        {u"flag.ToString", withFlag, 3},  // its member
+        {u"Other.Value", withFlag, 3},    // the procedure's own name
+        {u"flag + 1", withFlag, 3},       // an expression
+    };
+    for (const Case& c : cases) {
+        const size_t alone = resolutions(c.argument, c.place, false);
+        EXPECT_GT(alone, 0u) << ToUtf8(c.argument);
+        EXPECT_EQ(resolutions(c.argument, c.place, true), c.times * alone) << ToUtf8(c.argument);
+    }
+}
+
 TEST_F(OverloadsTest, ADerivedOverloadHidesTheBaseProcedureOfTheSameSignature) {
     const int32_t derivedVB = tb_.Module(u"Derived", file_, {.kind = ModuleKind::Class});
     const int32_t base = Overload(u"(x As Long)");

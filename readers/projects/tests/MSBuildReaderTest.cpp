@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -361,6 +362,11 @@ TEST(MSBuildReader, AReadTakesTheHeaderReadsFileReading) {
         EXPECT_EQ(reused.ProjectFileReads(), 0) << project;
         EXPECT_EQ(reused.ProjectXMLReads(), 0) << project;
         EXPECT_EQ(own.ProjectFileReads(), 1) << project;
+        // The header evaluated the MSBuild properties of its project; the later read takes them.
+        const bool msbuild = std::string_view(project).starts_with("msbuild/");
+        EXPECT_EQ(header.PropertyEvaluations(), msbuild ? 1 : 0) << project;
+        EXPECT_EQ(reused.PropertyEvaluations(), 0) << project;
+        EXPECT_EQ(own.PropertyEvaluations(), msbuild ? 1 : 0) << project;
         EXPECT_EQ(reusedEvents.Summary(), ownEvents.Summary()) << project;
         EXPECT_EQ(reusedEvents.fileEx, ownEvents.fileEx) << project;
         EXPECT_EQ(reused.VBVersion, own.VBVersion) << project;

@@ -237,6 +237,25 @@ TEST(ProjFileReader, EventsThatWantNoFilesAreToldOfNone) {
     EXPECT_EQ(reader.Name, u"LedgerApp");
     EXPECT_EQ(reader.EXEName, FromUtf8(base + "/Ledger.exe"));
     EXPECT_EQ(reader.StartUpObject, u"frmMain");
+
+    // An MSBuild project's settings come without the assemblies it references unnamed.
+    SettingsOnly msbuildRecorder;
+    FakeLibraries fake;
+    ProjFileReader msbuild(msbuildRecorder, fake);
+    ASSERT_TRUE(msbuild.Read(FromUtf8(Fixture("msbuild/Clock/Clock.vbproj")), false, false));
+    EXPECT_EQ(msbuildRecorder.Summary(Fixture("msbuild/Clock")),
+              (std::vector<std::string>{"Clock.vbproj 22"}));
+    EXPECT_TRUE(fake.frameworks.empty());
+    std::vector<std::u16string> references;
+    EXPECT_EQ(msbuild.GetRefersAssemblies(references), 0);
+    Recorder wholeRecorder;
+    ProjFileReader whole(wholeRecorder, fake);
+    ASSERT_TRUE(whole.Read(FromUtf8(Fixture("msbuild/Clock/Clock.vbproj")), false, false));
+    EXPECT_GT(whole.GetRefersAssemblies(references), 0);
+    EXPECT_EQ(msbuild.VBVersion, whole.VBVersion);
+    EXPECT_EQ(msbuild.Name, whole.Name);
+    EXPECT_EQ(msbuild.RootNamespace, whole.RootNamespace);
+    EXPECT_EQ(msbuild.Guid, whole.Guid);
 }
 
 TEST(ProjFileReader, RetainedAndTypeOrderDecideTheVersion) {
