@@ -139,6 +139,43 @@ TEST_F(ProjFileTest, EmptyListAndMissingFileGiveTheirMessages) {
                          MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
 }
 
+// A solution that lists its .vbproj under another language's project type leaves nothing to
+// analyse: as the input that fails with its message; as one of a folder's solutions it is passed
+// over without one, and the folder's search finds the project.
+TEST_F(ProjFileTest, ASolutionOfNoVisualBasicProjectIsToldAsTheInputOnly) {
+    const std::u16string solution = kDir + u"NetSolution/Foreign.sln";
+    prompts.Answer(MsgBoxResult::vbOK);
+    EXPECT_FALSE(ProjFile::OpenInput(solution, false));
+    EXPECT_EQ(Projs().Count(), 0);
+    prompts.ExpectPrompts({Prompt::Message(
+        u"Codrovan",
+        u"No Visual Basic project to analyse in " + solution +
+            u".\r\nA solution's projects are analysed when their project type is Visual Basic's (the "
+            u"first GUID of a Project line) and their project files exist.",
+        MsgBoxIcon::vbExclamation, MsgBoxButtons::vbOKOnly)});
+    ASSERT_EQ(AnalysisState().Errors.size(), 1u);
+    EXPECT_EQ(AnalysisState().Errors[0].File, solution);
+
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / "ForeignSolutionFolder";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path fixture = fs::path(ToUtf8(kDir)) / "NetSolution";
+    fs::copy(fixture / "Alpha", folder / "Alpha", fs::copy_options::recursive);
+    fs::copy_file(fixture / "Foreign.sln", folder / "Foreign.sln");
+    ProjFileServicesOf().SearchFiles = nullptr;
+    AnalysisState() = AnalysisStateRecord();
+    ANALYSIS2::ClearMemory();
+    EXPECT_TRUE(ProjFile::OpenInput(FromUtf8(folder.string()) + u"/", false));
+    const auto names = ProjectNames();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], u"Alpha.vbproj");
+    EXPECT_TRUE(Projs()[2].IsOpenedDirectory);
+    EXPECT_TRUE(AnalysisState().Errors.empty());
+    prompts.ExpectPrompts({});
+    fs::remove_all(folder);
+}
+
 TEST_F(ProjFileTest, GroupReadsItsStartupProjectFirst) {
     EXPECT_TRUE(ProjFile::OpenInput(kDir + u"Classic/Group2.vbg", false));
     EXPECT_EQ(AnalysisState().Kind, InputKind::DazavazGroup);

@@ -347,6 +347,8 @@ bool OpenDazavazGroup(std::u16string_view filename, bool nonInteractive) {
     const std::u16string ext = LowerExtension(filename);
     const bool solution = ext == u"sln";
     if (!solution && ext != u"vbg") return false;
+    // The group is the whole input, not one of a folder's or a list's.
+    const bool wholeInput = state.Kind == InputKind::None;
     if (state.Kind != InputKind::None) {
         state.Kind = InputKind::Several;
     } else {
@@ -381,6 +383,17 @@ bool OpenDazavazGroup(std::u16string_view filename, bool nonInteractive) {
         if (listed.ByFilename(names[i]) != 0 || !AddUnlistedDazavaz(names[i], version, true)) continue;
         auto& proj = Projs()[Projs().Count()];
         if (proj.Guid.empty()) proj.Guid = reader->GetDazavazGUID(static_cast<int32_t>(i) + 1);
+    }
+    // A solution of other languages' projects (or one whose project files are gone) reads
+    // successfully and names nothing to analyse: as the whole input that is an empty analysis
+    // reported as done, unless it is said.
+    if (wholeInput && Projs().Count() == 0) {
+        Warn(u"No Visual Basic project to analyse in " + path + u"." + kCrLf +
+                 (solution ? u"A solution's projects are analysed when their project type is Visual Basic's "
+                             u"(the first GUID of a Project line) and their project files exist."
+                           : u"The group names no project file that exists and can be read."),
+             path);
+        return false;
     }
     const bool result = ReadDazavazs(count + 1, version);
     for (const auto& item : reader->GetSolutionItems()) FileModule::AddFile(item, FileKind::SolutionItem);

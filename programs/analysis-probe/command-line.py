@@ -8,12 +8,14 @@ Usage: command-line.py PROBE FIXTURES DOCS
 
 A wrong command line exits 2 with its reason and the usage on standard error and analyses nothing;
 --help prints the switch list of docs/probe.md; --summary keeps the errors and lists the notes
-apart, and each is written to standard error too."""
+apart, and each is written to standard error too; an input with nothing to analyse fails."""
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 
 probe, fixtures, docs = sys.argv[1:4]
 sample = os.path.join(fixtures, "Inventory", "Inventory.vbg")
@@ -59,14 +61,26 @@ if not switches or missing:
     failures.append(f"--help lists none of {missing}")
 
 # --summary: the counts, the errors and the notes.
-absent = run("--summary", "/nonexistent/Project.vbp")
-document = json.loads(absent.stdout)
-if absent.returncode != 1 or document["error_count"] != 1 or len(document["errors"]) != 1:
-    failures.append(f"a missing input: exit {absent.returncode}, {document}")
-elif "File doesn't exist" not in document["errors"][0]["text"] or document["notes"]:
-    failures.append(f"a missing input's errors: {document}")
-if not re.search(r"^analysis-probe: error: /nonexistent/Project\.vbp: .*File doesn't exist", absent.stderr, re.M):
-    failures.append(f"a missing input's standard error: {absent.stderr!r}")
+# An input with nothing to analyse fails with its error: a missing file, and a solution whose
+# only project is listed under the C# project type (as in a solution converted by hand).
+scratch = tempfile.mkdtemp()
+foreign = os.path.join(scratch, "Foreign.sln")
+with open(foreign, "wb") as f:
+    f.write(b"\xef\xbb\xbf\r\nMicrosoft Visual Studio Solution File, Format Version 12.00\r\n"
+            b"# Visual Studio 2013\r\n"
+            b'Project("{FAE04EC0-301F-11D3-BF4B-00C04F79EFBC}") = "Site", "Site\\Site.vbproj", '
+            b'"{83B04441-0F79-4424-AAD0-46E0C3CDDAA1}"\r\nEndProject\r\n')
+for path, reason in [("/nonexistent/Project.vbp", "File doesn't exist"),
+                     (foreign, "No Visual Basic project to analyse in " + foreign)]:
+    absent = run("--summary", path)
+    document = json.loads(absent.stdout)
+    if absent.returncode != 1 or document["error_count"] != 1 or len(document["errors"]) != 1:
+        failures.append(f"{path}: exit {absent.returncode}, {document}")
+    elif reason not in document["errors"][0]["text"] or document["notes"]:
+        failures.append(f"{path}: errors {document}")
+    if not re.search("^analysis-probe: error: " + re.escape(path) + ": .*" + re.escape(reason), absent.stderr, re.M):
+        failures.append(f"{path}: standard error {absent.stderr!r}")
+shutil.rmtree(scratch)
 
 ledger = run("--summary", os.path.join(fixtures, "Ledger", "Ledger.sln"))
 document = json.loads(ledger.stdout)
