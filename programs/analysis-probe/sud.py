@@ -65,7 +65,23 @@ def sections(lines):
 def field_line(lines, key):
     hits = [line for line in lines if line.startswith(f'"{key}",')]
     check(len(hits) == 1, f"one line for {key}, found {hits}")
-    return hits[0].split(",") if hits else []
+    return fields(hits[0]) if hits else []
+
+
+def fields(line):
+    """The comma-separated fields of a line, a comma inside a quoted path (a clone folder's name
+    may hold one) kept in its field."""
+    out, field, quoted = [], "", False
+    for c in line:
+        if c == '"':
+            quoted = not quoted
+        if c == "," and not quoted:
+            out.append(field)
+            field = ""
+        else:
+            field += c
+    out.append(field)
+    return out
 
 
 with tempfile.TemporaryDirectory() as scratch:

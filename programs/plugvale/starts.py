@@ -15,6 +15,7 @@ ends (the X platform opens the bus). Nothing here measures time; the long wait o
 usage: xvfb-run -a starts.py PLUGVALE
 """
 import os
+import re
 import shlex
 import shutil
 import signal
@@ -134,6 +135,14 @@ copies = os.path.join(tmp, "plugvale-copy")
 os.makedirs(copies, exist_ok=True)
 copy = os.path.join(copies, "plugvale")
 shutil.copy2(program, copy)
+# The test build finds its shared objects through run paths relative to the program: the copy
+# is told the folders they name, as seen from the program's own folder.
+runpath = subprocess.run(["readelf", "-d", program], capture_output=True, text=True).stdout
+named = re.search(r"\((?:RUNPATH|RPATH)\)\s+Library (?:runpath|rpath): \[(.*)\]", runpath)
+copy_env = dict(env)
+if named:
+    folders = named.group(1).replace("$ORIGIN", os.path.dirname(os.path.abspath(program))).split(":")
+    copy_env["LD_LIBRARY_PATH"] = ":".join(folders + [env.get("LD_LIBRARY_PATH", "")]).rstrip(":")
 record = os.path.join(tmp, "dazavaz-arguments.txt")
 if os.path.exists(record):
     os.remove(record)
@@ -143,7 +152,7 @@ os.chmod(os.path.join(copies, "dazavaz"), 0o755)
 analyzed = os.path.join(tmp, "analyzed")
 shutil.rmtree(analyzed, ignore_errors=True)
 os.makedirs(analyzed)
-started = subprocess.Popen([copy, workbook, analyzed, "/A", "/Q"], env=env, stdout=subprocess.PIPE,
+started = subprocess.Popen([copy, workbook, analyzed, "/A", "/Q"], env=copy_env, stdout=subprocess.PIPE,
                            stderr=subprocess.STDOUT)
 try:
     if started.wait(timeout=HANG_GUARD_SECONDS) != 0:
@@ -210,7 +219,7 @@ with open(broken, "w") as f:
 failed_out = os.path.join(tmp, "failed-out")
 shutil.rmtree(failed_out, ignore_errors=True)
 os.makedirs(failed_out)
-code, errors, mapped = batch([copy, broken, failed_out, "/A", "/Q"])
+code, errors, mapped = batch([copy, broken, failed_out, "/A", "/Q"], copy_env)
 if code in (None, 0) or mapped or "Broken.xlsm" not in errors:
     failures.append(f"failed /A /Q: exit {code}, window {mapped}, standard error {errors!r}")
 if os.path.exists(record):
