@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures the complete analysis (phase 1, phase 2, problems and metrics) at growing sizes.
 
-usage: bench-analysis.py PROBE FOLDER [--lines N]... [--project FILE]...
+usage: bench-analysis.py PROBE FOLDER [--lines N]... [--project FILE]... [--set NAME FILE...]...
+                          [--rounds N] [--cpus LIST]... [--framework yes|no]
 
 For each N (default 100,000, 500,000 and 2,000,000) the generated classic project of N lines is
 made once under FOLDER/bench-N (tools/generate-large-project.py) and analysed by the analysis
@@ -10,7 +11,16 @@ physical lines of the source files that phase 1 reads), the
 analysis seconds the probe reports, lines a second, the peak memory of the process and that peak
 per million lines; each row after the first gives its ratio to the first (lines, seconds, memory),
 so that a cost that grows faster than the size shows. Each FILE (a real project) gets a row of
-its own, without ratios.
+its own, without ratios; each --set a row of several projects analysed one after another, their
+seconds added and their peak the highest (a set of projects of one language against the peer).
+
+Real projects are analysed as users run them, with the framework assemblies that are installed
+(--framework no leaves them out); each real project is analysed once before it is measured, which
+makes the assembly cache of the benchmark's own cache folder and reads the files into memory. With --rounds N
+every row is measured N times, the rows taking turns in each round so that a change of the
+machine's load reaches them all alike, and the medians are printed. Each --cpus LIST (as taskset
+takes it: 0 or 0-3 or 0,2) measures every row again with the probe and the peer bound to those
+processors; the probe's phase-1 workers are as many as the processors it may use.
 
 The fixed cost is the peak memory of the probe on a project of one short module, measured first;
 each row gives its peak per million lines above that cost too. Where the peer parsers are
@@ -24,6 +34,7 @@ limit: the figures are for reading."""
 import argparse
 import json
 import os
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -32,10 +43,18 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 _SCRATCH = tempfile.TemporaryDirectory(prefix="bench-analysis-")
 
 
+# Whether the framework's assemblies are read where they are installed (set by main).
+FRAMEWORK = True
+# The processors the probe and the peer are bound to (None: those this process may use).
+CPUS = None
+
+
 def private_environment():
-    """Settings and data folders of the benchmark's own, so that a problem filter or an option stored
-    by the user never changes what is measured."""
-    env = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")
+    """Settings, data and cache folders of the benchmark's own, so that a problem filter or an
+    option stored by the user never changes what is measured."""
+    env = dict(os.environ)
+    if not FRAMEWORK:
+        env["CODROVAN_ASSEMBLY_FOLDERS"] = ""
     for name in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
         path = os.path.join(_SCRATCH.name, name.lower())
         os.makedirs(path, mode=0o700, exist_ok=True)
@@ -120,7 +139,7 @@ def peer_seconds(files):
             listing.write("".join(p + "\n" for p in paths))
         out = subprocess.run(["node", os.path.join(PEERS, "ts-parse.js"), "--env", os.path.join(PEERS_ENV, env),
                               "--grammar", grammar, "--decode", decode, listing.name],
-                             check=True, capture_output=True, text=True, cwd=PEERS).stdout
+                             check=True, capture_output=True, text=True, cwd=PEERS, preexec_fn=bind).stdout
         total += json.loads(out)["seconds"]
     return total
 
@@ -144,11 +163,26 @@ def generated(folder, lines):
     return project
 
 
+def parse_cpus(text):
+    """The processor numbers of a taskset list such as 0-3,6."""
+    cpus = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        cpus.update(range(int(first), int(last or first) + 1))
+    return cpus
+
+
+def bind():
+    """In a child before it runs: the processors of CPUS, when set."""
+    if CPUS is not None:
+        os.sched_setaffinity(0, CPUS)
+
+
 def measure(probe, project):
     """(analysis seconds, peak resident KB) of one probe run in a process of its own."""
     env = private_environment()
     child = subprocess.Popen([probe, "--summary", "--metrics", project], stdout=subprocess.PIPE,
-                             stderr=subprocess.DEVNULL, env=env)
+                             stderr=subprocess.DEVNULL, env=env, preexec_fn=bind)
     out = child.stdout.read()
     _, status, usage = os.wait4(child.pid, 0)
     child.returncode = os.waitstatus_to_exitcode(status)
@@ -170,39 +204,73 @@ def main():
     parser.add_argument("folder")
     parser.add_argument("--lines", type=int, action="append")
     parser.add_argument("--project", action="append", default=[])
+    parser.add_argument("--set", nargs="+", action="append", default=[], metavar=("NAME", "FILE"))
+    parser.add_argument("--rounds", type=int, default=1)
+    parser.add_argument("--cpus", action="append", default=[])
+    parser.add_argument("--framework", choices=("yes", "no"), default="yes")
     args = parser.parse_args()
-    sizes = args.lines or [100_000, 500_000, 2_000_000]
+    if args.rounds < 1 or any(len(s) < 2 for s in args.set):
+        parser.error("--rounds takes a number from 1; --set takes a name and at least one project")
+    global FRAMEWORK, CPUS
+    FRAMEWORK = args.framework == "yes"
+    sizes = args.lines if args.lines is not None else [100_000, 500_000, 2_000_000]
 
     fixed_mb = fixed_cost(args.probe) / 1024
     peer = peer_installed()
     print(f"fixed cost: {fixed_mb:.0f} MB at peak (a project of one short module)")
+    print(f"framework assemblies: {'read where installed' if FRAMEWORK else 'left out'}; "
+          f"{args.rounds} round{'s' if args.rounds > 1 else ''}{', medians' if args.rounds > 1 else ''}; "
+          f"load {os.getloadavg()[0]:.1f} at the start")
     if not peer:
         print(f"peer parsers not installed ({PEERS}/setup-env.sh, PEERS_ENV={PEERS_ENV}): no peer column")
-    print(f"{'project':<40} {'lines':>10} {'seconds':>8} {'lines/s':>9} {'peak MB':>8} "
-          f"{'MB/Mline':>9} {'above':>6} {'peer s':>7} {'x peer':>6}  ratio to first (lines, time, memory)")
-    first = None
-    rows = [(f"generated {n:,}", generated(args.folder, n), True) for n in sizes]
-    rows += [(os.path.basename(p), p, False) for p in args.project]
-    for name, project, scaled in rows:
-        lines = count_lines_apart(args.probe, project)
-        seconds, peak_kb = measure(args.probe, project)
-        peak_mb = peak_kb / 1024
-        rate = lines / seconds if seconds > 0 else float("inf")
-        per_million = peak_mb * 1_000_000 / lines if lines else 0
-        above = (peak_mb - fixed_mb) * 1_000_000 / lines if lines else 0
-        peer_cells = f"{'-':>7} {'-':>6}"
-        if peer:
-            peer_s = peer_seconds(source_files_apart(args.probe, project))
-            peer_cells = f"{peer_s:>7.2f} {peer_s / seconds if seconds > 0 else 0:>6.2f}"
-        ratio = ""
-        if scaled:
-            if first is None:
-                first = (lines, seconds, peak_mb)
-            else:
-                ratio = (f"x{lines / first[0]:.2f}, x{seconds / first[1]:.2f}, "
-                         f"x{peak_mb / first[2]:.2f}")
-        print(f"{name[:40]:<40} {lines:>10,} {seconds:>8.2f} {rate:>9,.0f} {peak_mb:>8.0f} "
-              f"{per_million:>9.0f} {above:>6.0f} {peer_cells}  {ratio}", flush=True)
+    rows = [(f"generated {n:,}", [generated(args.folder, n)], True) for n in sizes]
+    rows += [(os.path.basename(p), [p], False) for p in args.project]
+    rows += [(s[0], s[1:], False) for s in args.set]
+    # What does not change from round to round: the lines and the peer's files of each row.
+    lines_of = [sum(count_lines_apart(args.probe, p) for p in projects) for _, projects, _ in rows]
+    files_of = [[source_files_apart(args.probe, p) for p in projects] if peer else [] for _, projects, _ in rows]
+    for cpus in args.cpus or [None]:
+        CPUS = parse_cpus(cpus) if cpus is not None else None
+        if cpus is not None:
+            print(f"on processors {cpus}:")
+        print(f"{'project':<40} {'lines':>10} {'seconds':>8} {'lines/s':>9} {'peak MB':>8} "
+              f"{'MB/Mline':>9} {'above':>6} {'peer s':>7} {'x peer':>6}  ratio to first (lines, time, memory)")
+        # A real project's first run makes the assembly cache; a generated one was just written.
+        for _, projects, scaled in rows:
+            for p in projects if not scaled else []:
+                measure(args.probe, p)
+        seconds_of = [[] for _ in rows]
+        peaks_of = [[] for _ in rows]
+        peers_of = [[] for _ in rows]
+        for _ in range(args.rounds):
+            for r, (_, projects, _) in enumerate(rows):
+                runs = [measure(args.probe, p) for p in projects]
+                seconds_of[r].append(sum(s for s, _ in runs))
+                peaks_of[r].append(max(k for _, k in runs))
+                if peer:
+                    peers_of[r].append(sum(peer_seconds(f) for f in files_of[r]))
+        first = None
+        for r, (name, _, scaled) in enumerate(rows):
+            lines = lines_of[r]
+            seconds = statistics.median(seconds_of[r])
+            peak_mb = statistics.median(peaks_of[r]) / 1024
+            rate = lines / seconds if seconds > 0 else float("inf")
+            per_million = peak_mb * 1_000_000 / lines if lines else 0
+            above = (peak_mb - fixed_mb) * 1_000_000 / lines if lines else 0
+            peer_cells = f"{'-':>7} {'-':>6}"
+            if peer:
+                peer_s = statistics.median(peers_of[r])
+                peer_cells = f"{peer_s:>7.2f} {peer_s / seconds if seconds > 0 else 0:>6.2f}"
+            ratio = ""
+            if scaled:
+                if first is None:
+                    first = (lines, seconds, peak_mb)
+                else:
+                    ratio = (f"x{lines / first[0]:.2f}, x{seconds / first[1]:.2f}, "
+                             f"x{peak_mb / first[2]:.2f}")
+            print(f"{name[:40]:<40} {lines:>10,} {seconds:>8.2f} {rate:>9,.0f} {peak_mb:>8.0f} "
+                  f"{per_million:>9.0f} {above:>6.0f} {peer_cells}  {ratio}", flush=True)
+    print(f"load {os.getloadavg()[0]:.1f} at the end")
     return 0
 
 
