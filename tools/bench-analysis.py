@@ -12,7 +12,8 @@ analysis seconds the probe reports, lines a second, the peak memory of the proce
 per million lines; each row after the first gives its ratio to the first (lines, seconds, memory),
 so that a cost that grows faster than the size shows. Each FILE (a real project) gets a row of
 its own, without ratios; each --set a row of several projects analysed one after another, their
-seconds added and their peak the highest (a set of projects of one language against the peer).
+seconds added, their peak and memory per million lines those of the project with the most (a set
+of projects of one language against the peer).
 
 Real projects are analysed as users run them, with the framework assemblies that are installed
 (--framework no leaves them out); each real project is analysed once before it is measured, which
@@ -227,7 +228,8 @@ def main():
     rows += [(os.path.basename(p), [p], False) for p in args.project]
     rows += [(s[0], s[1:], False) for s in args.set]
     # What does not change from round to round: the lines and the peer's files of each row.
-    lines_of = [sum(count_lines_apart(args.probe, p) for p in projects) for _, projects, _ in rows]
+    project_lines = [[count_lines_apart(args.probe, p) for p in projects] for _, projects, _ in rows]
+    lines_of = [sum(counts) for counts in project_lines]
     files_of = [[source_files_apart(args.probe, p) for p in projects] if peer else [] for _, projects, _ in rows]
     for cpus in args.cpus or [None]:
         CPUS = parse_cpus(cpus) if cpus is not None else None
@@ -246,17 +248,19 @@ def main():
             for r, (_, projects, _) in enumerate(rows):
                 runs = [measure(args.probe, p) for p in projects]
                 seconds_of[r].append(sum(s for s, _ in runs))
-                peaks_of[r].append(max(k for _, k in runs))
+                peaks_of[r].append([k for _, k in runs])
                 if peer:
                     peers_of[r].append(sum(peer_seconds(f) for f in files_of[r]))
         first = None
         for r, (name, _, scaled) in enumerate(rows):
             lines = lines_of[r]
             seconds = statistics.median(seconds_of[r])
-            peak_mb = statistics.median(peaks_of[r]) / 1024
+            # Of a set, each project's own peak per million lines: the highest is the set's.
+            peaks_mb = [statistics.median(k[i] for k in peaks_of[r]) / 1024 for i in range(len(project_lines[r]))]
+            peak_mb = max(peaks_mb)
             rate = lines / seconds if seconds > 0 else float("inf")
-            per_million = peak_mb * 1_000_000 / lines if lines else 0
-            above = (peak_mb - fixed_mb) * 1_000_000 / lines if lines else 0
+            per_million = max((m * 1_000_000 / n if n else 0) for m, n in zip(peaks_mb, project_lines[r]))
+            above = max(((m - fixed_mb) * 1_000_000 / n if n else 0) for m, n in zip(peaks_mb, project_lines[r]))
             peer_cells = f"{'-':>7} {'-':>6}"
             if peer:
                 peer_s = statistics.median(peers_of[r])
