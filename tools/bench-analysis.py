@@ -225,7 +225,7 @@ def main():
     if not peer:
         print(f"peer parsers not installed ({PEERS}/setup-env.sh, PEERS_ENV={PEERS_ENV}): no peer column")
     rows = [(f"generated {n:,}", [generated(args.folder, n)], True) for n in sizes]
-    rows += [(os.path.basename(p), [p], False) for p in args.project]
+    rows += [(os.path.basename(os.path.normpath(p)), [p], False) for p in args.project]
     rows += [(s[0], s[1:], False) for s in args.set]
     # What does not change from round to round: the lines and the peer's files of each row.
     project_lines = [[count_lines_apart(args.probe, p) for p in projects] for _, projects, _ in rows]
