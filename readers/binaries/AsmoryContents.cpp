@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -935,6 +936,64 @@ std::optional<AsmoryAssembly::Identity> ReadIdentity(const CliMetadata& md) {
     return identity;
 }
 
+NameSet::NameSet(std::initializer_list<std::string_view> names) {
+    for (const std::string_view name : names) insert(name);
+}
+
+bool NameSet::Contains(std::string_view name, uint32_t hash) const {
+    if (slots_.empty()) return false;
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = SlotOf(hash);; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.length == kEmpty) return false;
+        if (slot.hash == hash && slot.length == name.size() && NameAt(slot) == name) return true;
+    }
+}
+
+bool NameSet::Insert(std::string_view name, uint32_t hash) {
+    // At most half the slots are taken, so that a probe ends soon at an empty one.
+    if (2 * (count_ + 1) > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = SlotOf(hash);; at = (at + 1) & mask) {
+        Slot& slot = slots_[at];
+        if (slot.length == kEmpty) {
+            slot = {bytes_.size(), static_cast<uint32_t>(name.size()), hash};
+            bytes_ += name;
+            ++count_;
+            return true;
+        }
+        if (slot.hash == hash && slot.length == name.size() && NameAt(slot) == name) return false;
+    }
+}
+
+void NameSet::Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const size_t size = old.empty() ? 64 : 2 * old.size();
+    slots_.assign(size, Slot{});
+    shift_ = 32 - static_cast<uint32_t>(std::countr_zero(size));
+    const size_t mask = size - 1;
+    for (const Slot& slot : old) {
+        if (slot.length == kEmpty) continue;
+        size_t at = SlotOf(slot.hash);
+        while (slots_[at].length != kEmpty) at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
+
+void NameSet::clear() {
+    slots_.clear();
+    bytes_.clear();
+    count_ = 0;
+    shift_ = 32;
+}
+
+bool NameSet::operator==(const NameSet& other) const {
+    if (count_ != other.count_) return false;
+    for (const Slot& slot : slots_)
+        if (slot.length != kEmpty && !other.Contains(NameAt(slot), slot.hash)) return false;
+    return true;
+}
+
 namespace {
 
 // The type an Inherits statement names, as the bases hold it: the last of its dotted words
@@ -954,7 +1013,7 @@ void AddInherited(std::string_view after, NameSet& bases, const Fold& fold) {
     if (last == first) return;
     std::string base(last - first, '\0');
     for (size_t n = 0; n < base.size(); ++n) base[n] = fold(after[first + n]);
-    bases.insert(std::move(base));
+    bases.insert(base);
 }
 
 }  // namespace
@@ -991,9 +1050,9 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
             continue;
         }
         const size_t start = i;
-        uint32_t hash = 2166136261u;
-        while (i < size && fold(text[i]))
-            hash = (hash ^ static_cast<unsigned char>(fold(text[i++]))) * 16777619u;
+        // The hash of the word as the names hold it, made as it is read.
+        uint32_t hash = NameSet::kHashStart;
+        while (i < size && fold(text[i])) hash = NameSet::HashStep(hash, fold(text[i++]));
         if (text[start] >= '0' && text[start] <= '9') continue;
         const size_t length = i - start;
         if (bases && length == 8) {
@@ -1013,25 +1072,29 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
         }
         word.resize(length);
         for (size_t k = 0; k < length; ++k) word[k] = fold(text[start + k]);
-        if (!names.contains(word)) names.insert(word);
+        names.Insert(word, hash);
     }
 }
 
 namespace {
 
-// The name as the names hold it: in UTF-8, lower-cased in its ASCII letters, into the buffer.
-void LowerName(std::u16string_view name, std::string& out) {
+// The name as the names hold it: in UTF-8, lower-cased in its ASCII letters, into the buffer;
+// gives its hash in the names (NameSet::Hash), made as it is lowered.
+uint32_t LowerName(std::u16string_view name, std::string& out) {
     out.resize(name.size());
+    uint32_t hash = NameSet::kHashStart;
     for (size_t i = 0; i < name.size(); ++i) {
         const char16_t c = name[i];
         if (c >= 0x80) {
             out = ToUtf8(name);
             for (char& b : out)
                 if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
-            return;
+            return NameSet::Hash(out);
         }
         out[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+        hash = NameSet::HashStep(hash, out[i]);
     }
+    return hash;
 }
 
 // What the analysis looks up of a type without a text writing the name: the members that For Each,
@@ -1068,12 +1131,12 @@ void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std
                   std::vector<std::u16string_view>& texts) {
     texts.assign({type.BaseType, type.Implements});
     for (const AsmoryField& field : type.Fields) {
-        LowerName(field.Name, name);
-        if (names.contains(name)) texts.push_back(field.TypeName);
+        const uint32_t hash = LowerName(field.Name, name);
+        if (names.Contains(name, hash)) texts.push_back(field.TypeName);
     }
     for (const AsmoryMember& member : type.Members) {
-        LowerName(member.Name, name);
-        if (!names.contains(name)) continue;
+        const uint32_t hash = LowerName(member.Name, name);
+        if (!names.Contains(name, hash)) continue;
         texts.push_back(member.ReturnType);
         texts.push_back(member.Parameters);
     }
@@ -1141,7 +1204,7 @@ std::vector<ChoosableType> ChoosableTypes(const CliMetadata& metadata, const Bui
             choosable.push_back(std::move(candidate));
             const std::string_view ns =
                 metadata.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefNamespace);
-            if (!ns.empty() && namespaces.insert(std::string(ns)).second)
+            if (!ns.empty() && namespaces.insert(ns))
                 namespaceList.push_back(FromUtf8(ns));
         } catch (const VBError&) {
         }
@@ -1194,12 +1257,12 @@ void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases,
                                       written.contains(own.substr(0, own.size() - kAttribute.size())));
         std::erase_if(type.Members, [&](const AsmoryMember& member) {
             if (member.Kind == AsmoryMemberKind::Constructor) return !typeWritten;
-            LowerName(member.Name, name);
-            return !written.contains(name) && !ReachedUnwritten(member, name);
+            const uint32_t hash = LowerName(member.Name, name);
+            return !written.Contains(name, hash) && !ReachedUnwritten(member, name);
         });
         std::erase_if(type.Fields, [&](const AsmoryField& field) {
-            LowerName(field.Name, name);
-            return !written.contains(name);
+            const uint32_t hash = LowerName(field.Name, name);
+            return !written.Contains(name, hash);
         });
     }
     for (AsmoryType& nested : type.NestedTypes) KeepReached(nested, written, bases, name);
@@ -1220,6 +1283,12 @@ struct NeededTypes::State {
     std::string cacheFile;
     AsmoryCache::Key key;
     bool fromCache = false;
+    // The hashes of the tables' candidates' names, each followed by those of its members, from
+    // hashFrom[at]: every round asks the names for each candidate waiting, hashed once here.
+    const AsmoryCache::Tables* hashed = nullptr;
+    std::vector<uint32_t> hashes, hashFrom;
+    void HashCandidates();
+    bool Wanted(size_t at, const NameSet& names) const;
 
     // Makes the cache file's tables from the metadata and writes them; the candidates still
     // waiting keep their places by their TypeDef rows.
@@ -1234,6 +1303,8 @@ void NeededTypes::State::MakeTables() {
     const bool first = !tables;
     std::string bytes = CacheTables(md, key);
     AsmoryCache::Save(cacheFile, bytes);
+    // The new tables may take the old ones' place in memory: their hashes are made anew.
+    hashed = nullptr;
     tables = AsmoryCache::Tables::FromBytes(std::move(bytes), key);
     // The bytes were made here a moment ago: tables that do not read back are the writer's and the
     // reader's disagreement, a fault of the program, not a damaged assembly to leave out.
@@ -1248,6 +1319,27 @@ void NeededTypes::State::MakeTables() {
     for (size_t at = 0; at < candidates.size(); ++at) byRow.emplace(candidates[at].type, at);
     for (const uint32_t row : rows)
         if (const auto it = byRow.find(row); it != byRow.end()) waitingInTables.push_back(it->second);
+}
+
+void NeededTypes::State::HashCandidates() {
+    if (hashed == tables.get()) return;
+    hashed = tables.get();
+    hashes.clear();
+    hashFrom.clear();
+    for (const AsmoryCache::Candidate& candidate : tables->Candidates()) {
+        hashFrom.push_back(static_cast<uint32_t>(hashes.size()));
+        hashes.push_back(NameSet::Hash(candidate.name));
+        for (const std::string& member : candidate.members) hashes.push_back(NameSet::Hash(member));
+    }
+}
+
+bool NeededTypes::State::Wanted(size_t at, const NameSet& names) const {
+    const AsmoryCache::Candidate& candidate = tables->Candidates()[at];
+    const uint32_t* hash = hashes.data() + hashFrom[at];
+    if (names.Contains(candidate.name, hash[0])) return true;
+    for (size_t i = 0; i < candidate.members.size(); ++i)
+        if (names.Contains(candidate.members[i], hash[i + 1])) return true;
+    return false;
 }
 
 bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
@@ -1296,9 +1388,9 @@ bool NeededTypes::ReadRound(NameSet& names) {
     State& s = *state_;
     if (s.tables) {
         std::vector<size_t> wanted;
+        s.HashCandidates();
         std::erase_if(s.waitingInTables, [&](size_t at) {
-            const AsmoryCache::Candidate& candidate = s.tables->Candidates()[at];
-            const bool want = IsWanted(candidate.name, candidate.members, names);
+            const bool want = s.Wanted(at, names);
             if (want) wanted.push_back(at);
             return want;
         });
@@ -1338,7 +1430,7 @@ bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases) {
     bool added = false;
     for (const AsmoryType& type : types) {
         if (type.BaseType.empty() || !bases.contains(TypeWrittenName(type.FullName))) continue;
-        added = bases.insert(TypeWrittenName(type.BaseType)).second || added;
+        added = bases.insert(TypeWrittenName(type.BaseType)) || added;
     }
     return added;
 }

@@ -5,7 +5,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 #include "readers/binaries/Asmory.h"
 #include "readers/binaries/AsmoryCache.h"
@@ -27,7 +29,51 @@ AsmoryAssembly::Contents Read(const CliMetadata& metadata);
 constexpr uint32_t kMaxNesting = 32;
 
 // Names as a project writes them, lower-cased in their ASCII letters: the words of its texts.
-using NameSet = std::unordered_set<std::string>;
+// Every word of the source files and of the declarations read is looked up here: the names' bytes
+// lie in one buffer and their places in one flat table (open addressing, linear probing), and a
+// word read by AddNames is looked up by the hash made as it was read, not hashed again.
+class NameSet {
+  public:
+    NameSet() = default;
+    NameSet(std::initializer_list<std::string_view> names);
+
+    // The hash the set keys a name by (FNV-1a over its bytes).
+    static constexpr uint32_t kHashStart = 2166136261u;
+    static constexpr uint32_t HashStep(uint32_t hash, char c) {
+        return (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    }
+    static uint32_t Hash(std::string_view name) {
+        uint32_t hash = kHashStart;
+        for (const char c : name) hash = HashStep(hash, c);
+        return hash;
+    }
+
+    bool contains(std::string_view name) const { return Contains(name, Hash(name)); }
+    bool Contains(std::string_view name, uint32_t hash) const;
+    // True when the name was not held before.
+    bool insert(std::string_view name) { return Insert(name, Hash(name)); }
+    bool Insert(std::string_view name, uint32_t hash);
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    void clear();
+    // The same names, in whatever order they came.
+    bool operator==(const NameSet& other) const;
+
+  private:
+    struct Slot {
+        uint64_t at = 0;  // of the name in bytes_
+        uint32_t length = kEmpty;
+        uint32_t hash = 0;
+    };
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+    size_t SlotOf(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
+    std::string_view NameAt(const Slot& slot) const { return std::string_view(bytes_).substr(slot.at, slot.length); }
+    void Grow();
+    std::vector<Slot> slots_;
+    std::string bytes_;
+    size_t count_ = 0;
+    uint32_t shift_ = 32;
+};
 
 // Adds the names of a text (the words of letters, digits, "_" and every byte beyond ASCII).
 void AddNames(std::string_view text, NameSet& names);

@@ -229,5 +229,28 @@ TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
     EXPECT_EQ(bases, (AsmoryContents::NameSet{"form", "list"}));
 }
 
+// The set holds each name once however many there are (its table grows many times on the way),
+// and two sets of the same names are equal whatever order they came in.
+TEST(AssemblyNeeds, NameSetHoldsEachNameOnce) {
+    AsmoryContents::NameSet names, backwards;
+    constexpr int kCount = 20000;
+    for (int i = 0; i < kCount; ++i) EXPECT_TRUE(names.insert("w" + std::to_string(i)));
+    for (int i = kCount - 1; i >= 0; --i) backwards.insert("w" + std::to_string(i));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_TRUE(names.contains("w" + std::to_string(i)));
+        EXPECT_FALSE(names.insert("w" + std::to_string(i)));
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kCount));
+    EXPECT_EQ(names, backwards);
+    for (const std::string_view absent : {"w", "w20000", "w-1", "", "W1"}) EXPECT_FALSE(names.contains(absent));
+    EXPECT_TRUE(names.insert(""));
+    EXPECT_TRUE(names.insert(std::string_view("w1\0", 3)));
+    EXPECT_TRUE(names.contains("") && names.contains(std::string_view("w1\0", 3)));
+    EXPECT_FALSE(names == backwards);
+    names.clear();
+    EXPECT_TRUE(names.empty());
+    EXPECT_FALSE(names.contains("w1"));
+}
+
 }  // namespace
 }  // namespace codrovan
