@@ -129,9 +129,9 @@ class In {
         if (static_cast<uint64_t>(count) * minimum > view_.Size() - position_) Fail();
         return count;
     }
-    std::string Bytes() {
+    std::string_view Bytes() {
         const uint32_t length = Count(1);
-        return std::string(view_.Slice(Advance(length), length));
+        return view_.Slice(Advance(length), length);
     }
     // Decoded into the string in hand: every text of every record read comes here, so each is
     // made in its place rather than made and then moved there.
@@ -263,7 +263,7 @@ void Writer::AddNamespace(std::u16string_view name) {
 
 void Writer::AddCandidate(uint32_t type, std::string name, std::vector<std::string> members,
                           const AsmoryType* read, const AsmoryEnum* readEnum) {
-    Candidate candidate{type, std::move(name), std::move(members), EntryKind::None, records_.size(), 0, 0};
+    Written candidate{type, std::move(name), std::move(members), EntryKind::None, records_.size(), 0, 0};
     Out out(records_);
     if (read) {
         candidate.kind = EntryKind::Type;
@@ -288,7 +288,7 @@ std::string Writer::Finish() {
     out.U32(static_cast<uint32_t>(namespaces_.size()));
     for (const std::u16string& name : namespaces_) out.Text(name);
     out.U32(static_cast<uint32_t>(candidates_.size()));
-    for (const Candidate& candidate : candidates_) {
+    for (const Written& candidate : candidates_) {
         out.U32(candidate.type);
         out.Bytes(candidate.name);
         out.U32(static_cast<uint32_t>(candidate.members.size()));
@@ -323,7 +323,7 @@ std::unique_ptr<Tables> Tables::Parse(std::string_view bytes, const Key& key) {
         if (TablesChecksum(index) != indexChecksum) return nullptr;
         In in(index);
         Key stored;
-        stored.path = in.Bytes();
+        stored.path = std::string(in.Bytes());
         stored.size = in.U64();
         stored.modifiedSeconds = static_cast<int64_t>(in.U64());
         stored.modifiedNanoseconds = static_cast<int64_t>(in.U64());
@@ -335,7 +335,9 @@ std::unique_ptr<Tables> Tables::Parse(std::string_view bytes, const Key& key) {
             Candidate candidate;
             candidate.type = in.U32();
             candidate.name = in.Bytes();
-            for (uint32_t m = in.Count(4); m > 0; --m) candidate.members.push_back(in.Bytes());
+            candidate.memberCount = in.Count(4);
+            candidate.firstMember = static_cast<uint32_t>(tables->members_.size());
+            for (uint32_t m = candidate.memberCount; m > 0; --m) tables->members_.push_back(in.Bytes());
             const uint8_t kind = in.U8();
             if (kind > static_cast<uint8_t>(EntryKind::Enum)) return nullptr;
             candidate.kind = static_cast<EntryKind>(kind);
@@ -374,6 +376,7 @@ std::unique_ptr<Tables> Tables::FromBytes(std::string bytes, const Key& key) {
     if (!tables) return nullptr;
     holder->records_ = tables->records_;
     holder->candidates_ = std::move(tables->candidates_);
+    holder->members_ = std::move(tables->members_);
     holder->namespaces_ = std::move(tables->namespaces_);
     return holder;
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,11 +51,13 @@ std::string FileOf(const std::string& folder, const Key& key);
 // What a candidate type reads as: nothing (left out, or not readable), a type or an enum.
 enum class EntryKind : uint8_t { None = 0, Type = 1, Enum = 2 };
 
-// A visible top-level type as the choosing sees it.
+// A visible top-level type as the choosing sees it. Its names are views of the cache file's
+// bytes (every analysis reads the index of every framework assembly it names): its members'
+// are among the tables' Members.
 struct Candidate {
-    uint32_t type = 0;                 // its TypeDef row
-    std::string name;                  // written lower-cased, without the generic arity
-    std::vector<std::string> members;  // the same of its members, for a type they find too
+    uint32_t type = 0;      // its TypeDef row
+    std::string_view name;  // written lower-cased, without the generic arity
+    uint32_t firstMember = 0, memberCount = 0;  // its members' names, for a type they find too
     EntryKind kind = EntryKind::None;
     uint64_t offset = 0;  // of its record among the records
     uint32_t length = 0;
@@ -72,9 +75,18 @@ class Writer {
     std::string Finish();
 
   private:
+    struct Written {
+        uint32_t type = 0;
+        std::string name;
+        std::vector<std::string> members;
+        EntryKind kind = EntryKind::None;
+        uint64_t offset = 0;
+        uint32_t length = 0;
+        uint64_t checksum = 0;
+    };
     Key key_;
     std::vector<std::u16string> namespaces_;
-    std::vector<Candidate> candidates_;
+    std::vector<Written> candidates_;
     std::string records_;
 };
 
@@ -90,6 +102,10 @@ class Tables {
     ~Tables();
 
     const std::vector<Candidate>& Candidates() const { return candidates_; }
+    // The lower-cased names of a candidate's members.
+    std::span<const std::string_view> Members(const Candidate& candidate) const {
+        return std::span<const std::string_view>(members_).subspan(candidate.firstMember, candidate.memberCount);
+    }
     const std::vector<std::u16string>& Namespaces() const { return namespaces_; }
     // The record of a candidate; false when it does not pass its check (the file is damaged).
     bool ReadType(const Candidate& candidate, AsmoryType& type) const;
@@ -102,6 +118,7 @@ class Tables {
     std::string owned_;
     std::string_view records_;
     std::vector<Candidate> candidates_;
+    std::vector<std::string_view> members_;
     std::vector<std::u16string> namespaces_;
 };
 

@@ -1329,7 +1329,7 @@ void NeededTypes::State::HashCandidates() {
     for (const AsmoryCache::Candidate& candidate : tables->Candidates()) {
         hashFrom.push_back(static_cast<uint32_t>(hashes.size()));
         hashes.push_back(NameSet::Hash(candidate.name));
-        for (const std::string& member : candidate.members) hashes.push_back(NameSet::Hash(member));
+        for (const std::string_view member : tables->Members(candidate)) hashes.push_back(NameSet::Hash(member));
     }
 }
 
@@ -1337,8 +1337,9 @@ bool NeededTypes::State::Wanted(size_t at, const NameSet& names) const {
     const AsmoryCache::Candidate& candidate = tables->Candidates()[at];
     const uint32_t* hash = hashes.data() + hashFrom[at];
     if (names.Contains(candidate.name, hash[0])) return true;
-    for (size_t i = 0; i < candidate.members.size(); ++i)
-        if (names.Contains(candidate.members[i], hash[i + 1])) return true;
+    const std::span<const std::string_view> members = tables->Members(candidate);
+    for (size_t i = 0; i < members.size(); ++i)
+        if (names.Contains(members[i], hash[i + 1])) return true;
     return false;
 }
 

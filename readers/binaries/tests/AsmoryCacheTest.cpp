@@ -189,7 +189,9 @@ TEST(AsmoryCacheFormat, ReadsTheFilesAnotherWriterMade) {
     const std::vector<AsmoryCache::Candidate>& candidates = tables->Candidates();
     ASSERT_EQ(candidates.size(), 4u);
     EXPECT_EQ(candidates[1].name, "grove");
-    EXPECT_EQ(candidates[1].members, std::vector<std::string>{"plant"});
+    const std::span<const std::string_view> members = tables->Members(candidates[1]);
+    EXPECT_EQ(std::vector<std::string_view>(members.begin(), members.end()),
+              std::vector<std::string_view>{"plant"});
     EXPECT_EQ(candidates[3].kind, AsmoryCache::EntryKind::None);
     AsmoryType tree;
     ASSERT_TRUE(tables->ReadType(candidates[0], tree));
