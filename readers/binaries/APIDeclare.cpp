@@ -29,6 +29,12 @@ std::u16string NetTypes(std::u16string text) {
     return text;
 }
 
+bool AllAscii(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 APIDeclare::APIDeclare() : APIDeclare({BuiltInResource(1), BuiltInResource(2)}, true) {}
@@ -36,6 +42,14 @@ APIDeclare::APIDeclare() : APIDeclare({BuiltInResource(1), BuiltInResource(2)}, 
 APIDeclare::APIDeclare(const std::vector<std::string_view>& resources) : APIDeclare(resources, false) {}
 
 APIDeclare::APIDeclare(const std::vector<std::string_view>& resources, bool builtIn) {
+    // The rows' ASCII fields, all of the built-in table's, are lowered from their bytes where the
+    // code page reads ASCII bytes as themselves: seven thousand rows then cost no decoded copies.
+    std::string ascii(0x80, '\0');
+    for (size_t b = 0; b < ascii.size(); ++b) ascii[b] = static_cast<char>(b);
+    const std::u16string decoded = CodePage::Decode(ascii, 0);
+    asciiKept_ = decoded.size() == ascii.size() &&
+                 std::equal(decoded.begin(), decoded.end(), ascii.begin(),
+                            [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
     // The rows point into the texts: the held ones never move.
     owned_.reserve(resources.size());
     for (const std::string_view data : resources) {
@@ -47,6 +61,7 @@ APIDeclare::APIDeclare(const std::vector<std::string_view>& resources, bool buil
         }
     }
     std::sort(byKey_.begin(), byKey_.end());
+    std::u16string().swap(keyRoom_);
 }
 
 APIDeclare& APIDeclare::Instance() {
@@ -84,14 +99,27 @@ void APIDeclare::ParseLine(std::string_view line) {
     }
     // A row that lacks a field cannot be read; the next line is.
     if (fields < kFields) return;
-    row.isFunction = CaseFold::CompareNoCase(CodePage::Decode(row.Field(3), 0), u"F") == 0;
+    const std::string_view kind = row.Field(3);
+    row.isFunction = asciiKept_ && AllAscii(kind)
+                         ? kind.size() == 1 && (kind[0] == 'F' || kind[0] == 'f')
+                         : CaseFold::CompareNoCase(CodePage::Decode(kind, 0), u"F") == 0;
     const auto nr = static_cast<int32_t>(rows_.size());
     rows_.push_back(row);
-    byKey_.emplace_back(std::hash<std::u16string>{}(LowerField(KeyField(row))), nr);
+    LowerFieldInto(KeyField(row), keyRoom_);
+    byKey_.emplace_back(std::hash<std::u16string_view>{}(keyRoom_), nr);
 }
 
 std::u16string APIDeclare::LowerField(std::string_view field) {
     return CaseFold::LowerText(CodePage::Decode(field, 0));
+}
+
+void APIDeclare::LowerFieldInto(std::string_view field, std::u16string& out) const {
+    if (!asciiKept_ || !AllAscii(field)) {
+        out = LowerField(field);
+        return;
+    }
+    out.resize(field.size());
+    for (size_t i = 0; i < field.size(); ++i) out[i] = CaseFold::Lower(static_cast<char16_t>(field[i]));
 }
 
 std::string_view APIDeclare::KeyField(const Row& row) {

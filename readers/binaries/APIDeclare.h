@@ -68,6 +68,8 @@ class APIDeclare : public IAPIDeclarations {
     void ParseLine(std::string_view line);
     // The lower-case texts of a row's DLL and entry point.
     static std::u16string LowerField(std::string_view field);
+    // LowerField's units, written into a buffer that is kept from row to row.
+    void LowerFieldInto(std::string_view field, std::u16string& out) const;
     // The entry point of a row: its export name, else its VB name.
     static std::string_view KeyField(const Row& row);
     // The row of a Declare procedure, or -1.
@@ -79,6 +81,9 @@ class APIDeclare : public IAPIDeclarations {
     // The hash of each row's lower-case entry point with the row, in that order, so that a lookup
     // finds the first matching row without scanning the table.
     std::vector<std::pair<size_t, int32_t>> byKey_;
+    // The code page of the rows reads every ASCII byte as the same unit.
+    bool asciiKept_ = false;
+    std::u16string keyRoom_;
 };
 
 }  // namespace codrovan
