@@ -1126,7 +1126,10 @@ void CommentOutDetector::FindPlaceholders() {
         if (start > 0 && code[start - 1] != u'\n') continue;
         size_t end = UnitSearch::FindUnit(code, at, u'\r');
         if (end == std::u16string_view::npos) end = code.size();
-        const std::u16string_view body = CommentBody(code.substr(at, end - at));
+        // Most comment lines hold no "=" at all, and so no note of a name at a number.
+        const std::u16string_view comment = code.substr(at, end - at);
+        if (UnitSearch::FindUnit(comment, 0, u'=') == std::u16string_view::npos) continue;
+        const std::u16string_view body = CommentBody(comment);
         // The first " = ": the first "=" with a blank on either side, sought a unit at a time
         // only where an "=" stands.
         size_t equals = std::u16string_view::npos;
