@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
@@ -42,6 +43,26 @@ APIDeclare::APIDeclare() : APIDeclare({BuiltInResource(1), BuiltInResource(2)}, 
 APIDeclare::APIDeclare(const std::vector<std::string_view>& resources) : APIDeclare(resources, false) {}
 
 APIDeclare::APIDeclare(const std::vector<std::string_view>& resources, bool builtIn) {
+    // The rows point into the texts: the held ones never move.
+    owned_.reserve(resources.size());
+    for (const std::string_view data : resources) {
+        if (builtIn) {
+            pending_.push_back(data);
+        } else {
+            owned_.emplace_back(data);
+            pending_.push_back(owned_.back());
+        }
+    }
+}
+
+void APIDeclare::Load() const {
+    // The texts are read at the first lookup: an analysis of code that declares no DLL procedure
+    // asks none, and the process is spared reading seven thousand rows. Report threads may ask
+    // at once: the rows are read once for all.
+    std::call_once(loaded_, [this] { const_cast<APIDeclare*>(this)->ReadPending(); });
+}
+
+void APIDeclare::ReadPending() {
     // The rows' ASCII fields, all of the built-in table's, are lowered from their bytes where the
     // code page reads ASCII bytes as themselves: seven thousand rows then cost no decoded copies.
     std::string ascii(0x80, '\0');
@@ -50,18 +71,15 @@ APIDeclare::APIDeclare(const std::vector<std::string_view>& resources, bool buil
     asciiKept_ = decoded.size() == ascii.size() &&
                  std::equal(decoded.begin(), decoded.end(), ascii.begin(),
                             [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
-    // The rows point into the texts: the held ones never move.
-    owned_.reserve(resources.size());
-    for (const std::string_view data : resources) {
-        if (builtIn) {
-            LoadResource(data);
-        } else {
-            owned_.emplace_back(data);
-            LoadResource(owned_.back());
-        }
-    }
+    for (const std::string_view data : pending_) LoadResource(data);
+    std::vector<std::string_view>().swap(pending_);
     std::sort(byKey_.begin(), byKey_.end());
     std::u16string().swap(keyRoom_);
+}
+
+size_t APIDeclare::RowCount() const {
+    Load();
+    return rows_.size();
 }
 
 APIDeclare& APIDeclare::Instance() {
@@ -127,6 +145,7 @@ std::string_view APIDeclare::KeyField(const Row& row) {
 }
 
 APIDeclare::Entry APIDeclare::RowAt(size_t r) const {
+    Load();
     const Row& row = rows_[r];
     const std::u16string dll = CodePage::Decode(row.Field(0), 0),
                          exportName = CodePage::Decode(row.Field(1), 0),
@@ -142,6 +161,7 @@ APIDeclare::Entry APIDeclare::RowAt(size_t r) const {
 
 int32_t APIDeclare::FindRow(int32_t procNr) const {
     if (!Procs().IsValid(procNr)) return -1;
+    Load();
     const ProcRecord& proc = Procs()[procNr];
     const int32_t fileNr = Files().IsValid(proc.DllFileNr()) ? proc.DllFileNr() : proc.FileNr;
     if (!Files().IsValid(fileNr)) return -1;

@@ -9,6 +9,7 @@
 // anything else Sub), parameters, return type. A line without TAB is no row.
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,7 +48,7 @@ class APIDeclare : public IAPIDeclarations {
     // True when the row of a Declare procedure is a Function.
     bool IsFunction(int32_t procNr) const;
 
-    size_t RowCount() const { return rows_.size(); }
+    size_t RowCount() const;
     // Row r (from 0) as its fields read.
     Entry RowAt(size_t r) const;
 
@@ -64,6 +65,9 @@ class APIDeclare : public IAPIDeclarations {
         }
     };
     APIDeclare(const std::vector<std::string_view>& resources, bool builtIn);
+    // Reads the texts not read yet, once.
+    void Load() const;
+    void ReadPending();
     void LoadResource(std::string_view data);
     void ParseLine(std::string_view line);
     // The lower-case texts of a row's DLL and entry point.
@@ -81,6 +85,9 @@ class APIDeclare : public IAPIDeclarations {
     // The hash of each row's lower-case entry point with the row, in that order, so that a lookup
     // finds the first matching row without scanning the table.
     std::vector<std::pair<size_t, int32_t>> byKey_;
+    // The texts whose rows are still to be read, and the flag of their one reading.
+    std::vector<std::string_view> pending_;
+    mutable std::once_flag loaded_;
     // The code page of the rows reads every ASCII byte as the same unit.
     bool asciiKept_ = false;
     std::u16string keyRoom_;
