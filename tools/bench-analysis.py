@@ -264,7 +264,7 @@ def main():
             peer_cells = f"{'-':>7} {'-':>6}"
             if peer:
                 peer_s = statistics.median(peers_of[r])
-                peer_cells = f"{peer_s:>7.2f} {peer_s / seconds if seconds > 0 else 0:>6.2f}"
+                peer_cells = f"{peer_s:>7.3f} {peer_s / seconds if seconds > 0 else 0:>6.2f}"
             ratio = ""
             if scaled:
                 if first is None:
@@ -272,7 +272,7 @@ def main():
                 else:
                     ratio = (f"x{lines / first[0]:.2f}, x{seconds / first[1]:.2f}, "
                              f"x{peak_mb / first[2]:.2f}")
-            print(f"{name[:40]:<40} {lines:>10,} {seconds:>8.2f} {rate:>9,.0f} {peak_mb:>8.0f} "
+            print(f"{name[:40]:<40} {lines:>10,} {seconds:>8.3f} {rate:>9,.0f} {peak_mb:>8.0f} "
                   f"{per_million:>9.0f} {above:>6.0f} {peer_cells}  {ratio}", flush=True)
     print(f"load {os.getloadavg()[0]:.1f} at the end")
     return 0
