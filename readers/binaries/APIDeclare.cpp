@@ -69,8 +69,9 @@ void APIDeclare::ReadPending() {
     for (size_t b = 0; b < ascii.size(); ++b) ascii[b] = static_cast<char>(b);
     const std::u16string decoded = CodePage::Decode(ascii, 0);
     asciiKept_ = decoded.size() == ascii.size() &&
-                 std::equal(decoded.begin(), decoded.end(), ascii.begin(),
-                            [](char16_t unit, char byte) { return unit == static_cast<unsigned char>(byte); });
+                 std::equal(decoded.begin(), decoded.end(), ascii.begin(), [](char16_t unit, char byte) {
+                     return unit == static_cast<unsigned char>(byte);
+                 });
     for (const std::string_view data : pending_) LoadResource(data);
     std::vector<std::string_view>().swap(pending_);
     std::sort(byKey_.begin(), byKey_.end());

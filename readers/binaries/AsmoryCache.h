@@ -55,8 +55,8 @@ enum class EntryKind : uint8_t { None = 0, Type = 1, Enum = 2 };
 // bytes (every analysis reads the index of every framework assembly it names): its members'
 // are among the tables' Members.
 struct Candidate {
-    uint32_t type = 0;      // its TypeDef row
-    std::string_view name;  // written lower-cased, without the generic arity
+    uint32_t type = 0;                          // its TypeDef row
+    std::string_view name;                      // written lower-cased, without the generic arity
     uint32_t firstMember = 0, memberCount = 0;  // its members' names, for a type they find too
     EntryKind kind = EntryKind::None;
     uint64_t offset = 0;  // of its record among the records
@@ -104,7 +104,8 @@ class Tables {
     const std::vector<Candidate>& Candidates() const { return candidates_; }
     // The lower-cased names of a candidate's members.
     std::span<const std::string_view> Members(const Candidate& candidate) const {
-        return std::span<const std::string_view>(members_).subspan(candidate.firstMember, candidate.memberCount);
+        return std::span<const std::string_view>(members_).subspan(candidate.firstMember,
+                                                                   candidate.memberCount);
     }
     const std::vector<std::u16string>& Namespaces() const { return namespaces_; }
     // The record of a candidate; false when it does not pass its check (the file is damaged).

@@ -1204,8 +1204,7 @@ std::vector<ChoosableType> ChoosableTypes(const CliMetadata& metadata, const Bui
             choosable.push_back(std::move(candidate));
             const std::string_view ns =
                 metadata.StringColumn(CliTable::TypeDef, type, CliColumn::TypeDefNamespace);
-            if (!ns.empty() && namespaces.insert(ns))
-                namespaceList.push_back(FromUtf8(ns));
+            if (!ns.empty() && namespaces.insert(ns)) namespaceList.push_back(FromUtf8(ns));
         } catch (const VBError&) {
         }
     }
@@ -1329,7 +1328,8 @@ void NeededTypes::State::HashCandidates() {
     for (const AsmoryCache::Candidate& candidate : tables->Candidates()) {
         hashFrom.push_back(static_cast<uint32_t>(hashes.size()));
         hashes.push_back(NameSet::Hash(candidate.name));
-        for (const std::string_view member : tables->Members(candidate)) hashes.push_back(NameSet::Hash(member));
+        for (const std::string_view member : tables->Members(candidate))
+            hashes.push_back(NameSet::Hash(member));
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 // What the assembly reader reads from an assembly's metadata: its identity (the manifest) and
 // its contents (types, enums and their members as Visual Basic sees them).
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <cstdint>
-#include <initializer_list>
 #include <vector>
 
 #include "readers/binaries/Asmory.h"
@@ -67,7 +67,9 @@ class NameSet {
     };
     static constexpr uint32_t kEmpty = UINT32_MAX;
     size_t SlotOf(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
-    std::string_view NameAt(const Slot& slot) const { return std::string_view(bytes_).substr(slot.at, slot.length); }
+    std::string_view NameAt(const Slot& slot) const {
+        return std::string_view(bytes_).substr(slot.at, slot.length);
+    }
     void Grow();
     std::vector<Slot> slots_;
     std::string bytes_;

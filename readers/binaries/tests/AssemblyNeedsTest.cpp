@@ -242,7 +242,8 @@ TEST(AssemblyNeeds, NameSetHoldsEachNameOnce) {
     }
     EXPECT_EQ(names.size(), static_cast<size_t>(kCount));
     EXPECT_EQ(names, backwards);
-    for (const std::string_view absent : {"w", "w20000", "w-1", "", "W1"}) EXPECT_FALSE(names.contains(absent));
+    for (const std::string_view absent : {"w", "w20000", "w-1", "", "W1"})
+        EXPECT_FALSE(names.contains(absent));
     EXPECT_TRUE(names.insert(""));
     EXPECT_TRUE(names.insert(std::string_view("w1\0", 3)));
     EXPECT_TRUE(names.contains("") && names.contains(std::string_view("w1\0", 3)));
