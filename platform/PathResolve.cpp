@@ -358,12 +358,6 @@ std::unordered_map<std::string, FolderListing>& Listings() {
     return listings;
 }
 
-bool IsAscii(std::string_view name) {
-    for (const char c : name)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
-}
-
 // The key of a name read from the folder. Nearly every name is ASCII: its key comes straight
 // from its bytes, without the detour through a decoded copy.
 std::u16string EntryKey(std::string_view entryName) {

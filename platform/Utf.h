@@ -36,6 +36,13 @@ inline char32_t ReadCodePoint(std::u16string_view text, size_t& i, bool* lone = 
     }
     return c;
 }
+// Whether every byte is ASCII: such bytes read as themselves in UTF-8 and in the code pages, so a
+// caller may take them without decoding.
+inline bool IsAscii(std::string_view bytes) {
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
 // ASCII-only shorthand for literals in code and tests.
 inline std::u16string U16(std::string_view ascii) {
     return FromUtf8(ascii);

@@ -6,6 +6,7 @@
 
 #include "platform/CaseFold.h"
 #include "platform/CodePage.h"
+#include "platform/Utf.h"
 #include "tables/ProcInfo.h"
 #include "tables/Tables.h"
 #include "vbruntime/Filename.h"
@@ -28,12 +29,6 @@ std::u16string NetTypes(std::u16string text) {
     ReplaceAll(text, u"As Integer", u"As Short");
     ReplaceAll(text, u"As Long", u"As Integer");
     return text;
-}
-
-bool AllAscii(std::string_view bytes) {
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
 }
 
 }  // namespace
@@ -119,7 +114,7 @@ void APIDeclare::ParseLine(std::string_view line) {
     // A row that lacks a field cannot be read; the next line is.
     if (fields < kFields) return;
     const std::string_view kind = row.Field(3);
-    row.isFunction = asciiKept_ && AllAscii(kind)
+    row.isFunction = asciiKept_ && IsAscii(kind)
                          ? kind.size() == 1 && (kind[0] == 'F' || kind[0] == 'f')
                          : CaseFold::CompareNoCase(CodePage::Decode(kind, 0), u"F") == 0;
     const auto nr = static_cast<int32_t>(rows_.size());
@@ -133,7 +128,7 @@ std::u16string APIDeclare::LowerField(std::string_view field) {
 }
 
 void APIDeclare::LowerFieldInto(std::string_view field, std::u16string& out) const {
-    if (!asciiKept_ || !AllAscii(field)) {
+    if (!asciiKept_ || !IsAscii(field)) {
         out = LowerField(field);
         return;
     }
