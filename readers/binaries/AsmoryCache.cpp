@@ -9,7 +9,6 @@
 #include "platform/FileSave.h"
 #include "platform/VBError.h"
 #include "readers/binaries/AsmoryContents.h"
-#include "readers/binaries/ByteView.h"
 #include "readers/binaries/MappedFile.h"
 
 namespace codrovan::AsmoryCache {
@@ -112,37 +111,55 @@ class Out {
     std::string& bytes_;
 };
 
-// Reads what Out wrote; every read is bounded by the bytes (ByteView throws VBError past them),
+// Reads what Out wrote; every read is bounded by the bytes (Fail throws VBError past them),
 // and every count by the bytes left, so damaged bytes end the read rather than a loop or an
 // allocation.
 class In {
   public:
-    explicit In(std::string_view bytes) : view_(bytes) {}
-    bool AtEnd() const { return position_ == view_.Size(); }
-    uint8_t U8() { return view_.U8(Advance(1)); }
-    uint32_t U32() { return view_.U32(Advance(4)); }
-    uint64_t U64() { return view_.U64(Advance(8)); }
+    explicit In(std::string_view bytes) : bytes_(bytes) {}
+    bool AtEnd() const { return position_ == bytes_.size(); }
+    // Every record's every count and text comes here: each read is bounded once, by Advance.
+    uint8_t U8() { return static_cast<uint8_t>(bytes_[Advance(1)]); }
+    uint32_t U32() {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes_.data()) + Advance(4);
+        if constexpr (std::endian::native == std::endian::little) {
+            uint32_t value;
+            std::memcpy(&value, p, 4);
+            return value;
+        } else {
+            return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+        }
+    }
+    uint64_t U64() {
+        const uint64_t low = U32();
+        return low | (static_cast<uint64_t>(U32()) << 32);
+    }
     int32_t I32() { return static_cast<int32_t>(U32()); }
     // A count of items of at least `minimum` bytes each.
     uint32_t Count(uint32_t minimum) {
         const uint32_t count = U32();
-        if (static_cast<uint64_t>(count) * minimum > view_.Size() - position_) Fail();
+        if (static_cast<uint64_t>(count) * minimum > bytes_.size() - position_) Fail();
         return count;
     }
     std::string_view Bytes() {
         const uint32_t length = Count(1);
-        return view_.Slice(Advance(length), length);
+        return bytes_.substr(Advance(length), length);
+    }
+    // A text's units where they stand, bounded as Text bounds them.
+    std::string_view Units() {
+        const uint32_t length = Count(2);
+        return bytes_.substr(Advance(2ull * length), 2ull * length);
     }
     // Decoded into the string in hand: every text of every record read comes here, so each is
     // made in its place rather than made and then moved there.
-    void Text(std::u16string& text) {
-        const uint32_t length = Count(2);
-        const std::string_view raw = view_.Slice(Advance(2ull * length), 2ll * length);
+    void Text(std::u16string& text) { Assign(Units(), text); }
+    static void Assign(std::string_view raw, std::u16string& text) {
+        const size_t length = raw.size() / 2;
         text.resize(length);
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(text.data(), raw.data(), raw.size());
         } else {
-            for (uint32_t i = 0; i < length; ++i)
+            for (size_t i = 0; i < length; ++i)
                 text[i] = static_cast<char16_t>(static_cast<uint8_t>(raw[2 * i]) |
                                                 (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
         }
@@ -179,7 +196,9 @@ class In {
             Text(member.Value);
         }
     }
-    void Type(uint32_t depth, AsmoryType& type) {
+    // A type's record; with a choice, only the fields and members it keeps are made (`name` is
+    // where a passed-over one's name is decoded for it). Every byte is read and checked either way.
+    void Type(uint32_t depth, AsmoryType& type, const MemberChoice* choice, std::u16string& name) {
         // The reader nests types no deeper than this; a deeper record is no record of ours.
         if (depth > AsmoryContents::kMaxNesting) Fail();
         Text(type.Documentation);
@@ -190,51 +209,125 @@ class In {
         type.Scope = Scope();
         type.Kind = static_cast<AsmoryTypeKind>(Ranged(static_cast<int32_t>(AsmoryTypeKind::Interface)));
         Text(type.GenericParameters);
+        const MemberChoice::OfType keeps = choice ? choice->Of(type) : MemberChoice::OfType{};
         uint32_t count = Count(20);
         type.Enums.reserve(count);
         for (uint32_t n = count; n > 0; --n) Enum(type.Enums.emplace_back());
         count = Count(21);
-        type.Fields.reserve(count);
+        if (keeps.all) type.Fields.reserve(count);
         for (uint32_t n = count; n > 0; --n) {
-            AsmoryField& field = type.Fields.emplace_back();
-            Text(field.TypeName);
-            field.Attributes = I32();
+            const std::string_view typeName = Units();
+            const int32_t attributes = I32();
             const uint8_t constant = U8();
             if (constant > 1) Fail();
+            const std::string_view fieldName = Units();
+            const ScopeLevel scope = Scope();
+            const std::string_view value = Units();
+            if (!keeps.all) {
+                Assign(fieldName, name);
+                if (!choice->KeepsField(name)) continue;
+            }
+            AsmoryField& field = type.Fields.emplace_back();
+            Assign(typeName, field.TypeName);
+            field.Attributes = attributes;
             field.IsConstant = constant == 1;
-            Text(field.Name);
-            field.Scope = Scope();
-            Text(field.Value);
+            Assign(fieldName, field.Name);
+            field.Scope = scope;
+            Assign(value, field.Value);
         }
         count = Count(48);
         type.NestedTypes.reserve(count);
-        for (uint32_t n = count; n > 0; --n) Type(depth + 1, type.NestedTypes.emplace_back());
+        for (uint32_t n = count; n > 0; --n) Type(depth + 1, type.NestedTypes.emplace_back(), choice, name);
         count = Count(36);
-        type.Members.reserve(count);
+        if (keeps.all) type.Members.reserve(count);
         for (uint32_t n = count; n > 0; --n) {
-            AsmoryMember& member = type.Members.emplace_back();
-            Text(member.Documentation);
-            member.Flags = I32();
-            Text(member.Implements);
-            Text(member.Name);
-            Text(member.Parameters);
-            Text(member.ReturnType);
-            member.Scope = Scope();
-            member.Kind =
+            const std::string_view documentation = Units();
+            const int32_t flags = I32();
+            const std::string_view implements = Units();
+            const std::string_view memberName = Units();
+            const std::string_view parameters = Units();
+            const std::string_view returnType = Units();
+            const ScopeLevel scope = Scope();
+            const auto kind =
                 static_cast<AsmoryMemberKind>(Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator)));
-            Text(member.GenericParameters);
+            const std::string_view generics = Units();
+            if (!keeps.all) {
+                if (kind == AsmoryMemberKind::Constructor) {
+                    if (!keeps.constructors) continue;
+                } else {
+                    Assign(memberName, name);
+                    if (!choice->KeepsMember(kind, flags, name)) continue;
+                }
+            }
+            AsmoryMember& member = type.Members.emplace_back();
+            Assign(documentation, member.Documentation);
+            member.Flags = flags;
+            Assign(implements, member.Implements);
+            Assign(memberName, member.Name);
+            Assign(parameters, member.Parameters);
+            Assign(returnType, member.ReturnType);
+            member.Scope = scope;
+            member.Kind = kind;
+            Assign(generics, member.GenericParameters);
+        }
+    }
+    // The same record read as an outline: what Type reads and checks, with only views kept.
+    void Outline(uint32_t depth, TypeOutline& outline) {
+        if (depth > AsmoryContents::kMaxNesting) Fail();
+        Units();
+        Units();
+        outline.implements = Units();
+        outline.baseType = Units();
+        outline.fullName = Units();
+        Scope();
+        Ranged(static_cast<int32_t>(AsmoryTypeKind::Interface));
+        Units();
+        for (uint32_t n = Count(20); n > 0; --n) {
+            Units();
+            Units();
+            Scope();
+            Units();
+            for (uint32_t m = Count(8); m > 0; --m) {
+                Units();
+                Units();
+            }
+        }
+        outline.fields.clear();
+        for (uint32_t n = Count(21); n > 0; --n) {
+            TypeOutline::Field& field = outline.fields.emplace_back();
+            field.typeName = Units();
+            I32();
+            if (U8() > 1) Fail();
+            field.name = Units();
+            Scope();
+            Units();
+        }
+        outline.nested.clear();
+        for (uint32_t n = Count(48); n > 0; --n) Outline(depth + 1, outline.nested.emplace_back());
+        outline.members.clear();
+        for (uint32_t n = Count(36); n > 0; --n) {
+            TypeOutline::Member& member = outline.members.emplace_back();
+            Units();
+            I32();
+            Units();
+            member.name = Units();
+            member.parameters = Units();
+            member.returnType = Units();
+            Scope();
+            Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator));
+            Units();
         }
     }
     [[noreturn]] static void Fail() { throw VBError(5, "AsmoryCache", "Damaged cache file"); }
 
   private:
-    int64_t Advance(uint64_t length) {
-        if (length > view_.Size() - position_) Fail();
-        const int64_t at = static_cast<int64_t>(position_);
+    size_t Advance(uint64_t length) {
+        if (length > bytes_.size() - position_) Fail();
+        const size_t at = position_;
         position_ += static_cast<size_t>(length);
         return at;
     }
-    ByteView view_;
+    std::string_view bytes_;
     size_t position_ = 0;
 };
 
@@ -395,11 +488,43 @@ bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
     type = AsmoryType();
     try {
         In in(record);
-        in.Type(0, type);
+        std::u16string name;
+        in.Type(0, type, nullptr, name);
         return in.AtEnd();
     } catch (const VBError&) {
         return false;
     }
+}
+
+bool Tables::ReadOutline(const Candidate& candidate, TypeOutline& outline) const {
+    const std::string_view record = Record(candidate);
+    if (candidate.kind != EntryKind::Type || TablesChecksum(record) != candidate.checksum) return false;
+    try {
+        In in(record);
+        in.Outline(0, outline);
+        return in.AtEnd();
+    } catch (const VBError&) {
+        return false;
+    }
+}
+
+bool Tables::ReadOutlined(const Candidate& candidate, AsmoryType& type, const MemberChoice& choice) const {
+    // Its checksum was checked with its outline: the bytes are mapped or held unchanged since.
+    if (candidate.kind != EntryKind::Type) return false;
+    type = AsmoryType();
+    try {
+        In in(Record(candidate));
+        std::u16string name;
+        in.Type(0, type, &choice, name);
+        return in.AtEnd();
+    } catch (const VBError&) {
+        return false;
+    }
+}
+
+std::u16string_view Decode(std::string_view units, std::u16string& buffer) {
+    In::Assign(units, buffer);
+    return buffer;
 }
 
 bool Tables::ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const {

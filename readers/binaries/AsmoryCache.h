@@ -90,6 +90,42 @@ class Writer {
     std::string records_;
 };
 
+// Which fields and members of a type a reading makes: the others are passed over in the record,
+// not made to be dropped after.
+class MemberChoice {
+  public:
+    // What a type keeps, asked once its header (names, kind, base and interfaces) is read.
+    struct OfType {
+        bool all = true;           // every field and member
+        bool constructors = true;  // else: its constructors
+    };
+    virtual OfType Of(const AsmoryType& header) const = 0;
+    // Of a type that keeps not all: a field by its name, a member other than a constructor.
+    virtual bool KeepsField(std::u16string_view name) const = 0;
+    virtual bool KeepsMember(AsmoryMemberKind kind, int32_t flags, std::u16string_view name) const = 0;
+
+  protected:
+    ~MemberChoice() = default;
+};
+
+// What the choosing of types reads of a type's record before it knows which members it keeps:
+// views of the record's texts (UTF-16, little-endian), the type's nested types as well.
+struct TypeOutline {
+    std::string_view baseType, implements, fullName;
+    struct Field {
+        std::string_view name, typeName;
+    };
+    struct Member {
+        std::string_view name, parameters, returnType;
+    };
+    std::vector<Field> fields;
+    std::vector<Member> members;
+    std::vector<TypeOutline> nested;
+};
+
+// A text of a record as an outline holds it, decoded into the buffer.
+std::u16string_view Decode(std::string_view units, std::u16string& buffer);
+
 // The index of a cache file's bytes, checked, and its records read on demand.
 class Tables {
   public:
@@ -110,6 +146,10 @@ class Tables {
     const std::vector<std::u16string>& Namespaces() const { return namespaces_; }
     // The record of a candidate; false when it does not pass its check (the file is damaged).
     bool ReadType(const Candidate& candidate, AsmoryType& type) const;
+    // The outline of a type's record, checked as ReadType checks it: false when ReadType would be.
+    bool ReadOutline(const Candidate& candidate, TypeOutline& outline) const;
+    // A record that ReadOutline passed, read with the fields and members the choice keeps.
+    bool ReadOutlined(const Candidate& candidate, AsmoryType& type, const MemberChoice& choice) const;
     bool ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const;
 
   private:

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/CaseFold.h"
@@ -1099,12 +1100,12 @@ uint32_t LowerName(std::u16string_view name, std::string& out) {
 
 // What the analysis looks up of a type without a text writing the name: the members that For Each,
 // Using, a collection initializer, Await and a delegate's call stand on, and what a conversion asks.
-bool ReachedUnwritten(const AsmoryMember& member, const std::string& name) {
+bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, const std::string& name) {
     static constexpr std::array<std::string_view, 13> kImplicit = {
         "getenumerator", "current",     "movenext",    "dispose", "invoke", "add",     "getawaiter",
         "getresult",     "iscompleted", "oncompleted", "item",    "value",  "hasvalue"};
-    if (member.Kind == AsmoryMemberKind::Operator) return true;
-    if ((member.Flags & (AsmoryMemberFlags::Default | AsmoryMemberFlags::MustOverride)) != 0) return true;
+    if (kind == AsmoryMemberKind::Operator) return true;
+    if ((flags & (AsmoryMemberFlags::Default | AsmoryMemberFlags::MustOverride)) != 0) return true;
     return std::find(kImplicit.begin(), kImplicit.end(), name) != kImplicit.end();
 }
 
@@ -1148,6 +1149,35 @@ void AddTypeNames(const AsmoryType& type, NameSet& names) {
     std::string name, buffer;
     std::vector<std::u16string_view> texts;
     AddTypeNames(type, names, name, buffer, texts);
+}
+
+// The same of a type's record read as an outline (AsmoryCache::TypeOutline), in the same order.
+// The names only grow, so a text whose words were added once adds nothing again: the texts added
+// (views of the tables' records, which stay while the types are chosen) are passed over, as the
+// same parameter lists and types recur in member after member.
+struct OutlineBuffers {
+    std::string name, buffer;
+    std::u16string units;
+    std::vector<std::string_view> texts;
+    std::unordered_set<std::string_view> added;
+};
+
+void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, OutlineBuffers& b) {
+    b.texts.assign({type.baseType, type.implements});
+    for (const AsmoryCache::TypeOutline::Field& field : type.fields) {
+        const uint32_t hash = LowerName(AsmoryCache::Decode(field.name, b.units), b.name);
+        if (names.Contains(b.name, hash)) b.texts.push_back(field.typeName);
+    }
+    for (const AsmoryCache::TypeOutline::Member& member : type.members) {
+        const uint32_t hash = LowerName(AsmoryCache::Decode(member.name, b.units), b.name);
+        if (!names.Contains(b.name, hash)) continue;
+        b.texts.push_back(member.returnType);
+        b.texts.push_back(member.parameters);
+    }
+    for (const std::string_view text : b.texts)
+        if (!text.empty() && b.added.insert(text).second)
+            AddTextNames(AsmoryCache::Decode(text, b.units), names, b.buffer);
+    for (const AsmoryCache::TypeOutline& nested : type.nested) AddOutlineNames(nested, names, b);
 }
 
 // A type's own name as the bases hold it: the last dotted part of its name, without the generic
@@ -1257,7 +1287,7 @@ void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases,
         std::erase_if(type.Members, [&](const AsmoryMember& member) {
             if (member.Kind == AsmoryMemberKind::Constructor) return !typeWritten;
             const uint32_t hash = LowerName(member.Name, name);
-            return !written.Contains(name, hash) && !ReachedUnwritten(member, name);
+            return !written.Contains(name, hash) && !ReachedUnwritten(member.Kind, member.Flags, name);
         });
         std::erase_if(type.Fields, [&](const AsmoryField& field) {
             const uint32_t hash = LowerName(field.Name, name);
@@ -1266,6 +1296,36 @@ void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases,
     }
     for (AsmoryType& nested : type.NestedTypes) KeepReached(nested, written, bases, name);
 }
+
+// KeepReached as a reading of the tables' records asks it, member by member as they are read.
+class ReachedChoice final : public AsmoryCache::MemberChoice {
+  public:
+    ReachedChoice(const NameSet& written, const NameSet& bases) : written_(written), bases_(bases) {}
+    OfType Of(const AsmoryType& type) const override {
+        const std::string own = TypeWrittenName(type.FullName);
+        if (type.Kind == AsmoryTypeKind::Interface || type.BaseType == u"System.MulticastDelegate" ||
+            type.BaseType == u"System.Delegate" || bases_.contains(own))
+            return {};
+        constexpr std::string_view kAttribute = "attribute";
+        const bool typeWritten =
+            written_.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&
+                                       written_.contains(own.substr(0, own.size() - kAttribute.size())));
+        return {false, typeWritten};
+    }
+    bool KeepsField(std::u16string_view name) const override {
+        const uint32_t hash = LowerName(name, name_);
+        return written_.Contains(name_, hash);
+    }
+    bool KeepsMember(AsmoryMemberKind kind, int32_t flags, std::u16string_view name) const override {
+        const uint32_t hash = LowerName(name, name_);
+        return written_.Contains(name_, hash) || ReachedUnwritten(kind, flags, name_);
+    }
+
+  private:
+    const NameSet& written_;
+    const NameSet& bases_;
+    mutable std::string name_;
+};
 
 }  // namespace
 
@@ -1279,6 +1339,18 @@ struct NeededTypes::State {
     // Read from a cache file: its tables, and the candidates not read yet by their place there.
     std::unique_ptr<AsmoryCache::Tables> tables;
     std::vector<size_t> waitingInTables;
+    // The types read from tables, in the order read, as outlines: their names and base (for
+    // AddBaseNames) and where their records are, made into types when the members to keep are known.
+    struct Outlined {
+        const AsmoryCache::Tables* tables;
+        size_t at;
+        std::u16string fullName, baseType;
+    };
+    std::vector<Outlined> outlined;
+    // Tables that new ones took the place of, kept for the records outlined there.
+    std::vector<std::unique_ptr<AsmoryCache::Tables>> retired;
+    AsmoryCache::TypeOutline outline;
+    OutlineBuffers buffers;
     std::string cacheFile;
     AsmoryCache::Key key;
     bool fromCache = false;
@@ -1294,6 +1366,8 @@ struct NeededTypes::State {
     void MakeTables();
     // Reads a candidate of the tables; false when its record is damaged.
     bool ReadCached(size_t at, NameSet& names);
+    // Makes the outlined types, in the order read, with the members the choice keeps.
+    void MakeOutlined(const AsmoryCache::MemberChoice& choice);
 };
 
 void NeededTypes::State::MakeTables() {
@@ -1302,6 +1376,7 @@ void NeededTypes::State::MakeTables() {
     const bool first = !tables;
     std::string bytes = CacheTables(md, key);
     AsmoryCache::Save(cacheFile, bytes);
+    if (tables) retired.push_back(std::move(tables));
     // The new tables may take the old ones' place in memory: their hashes are made anew.
     hashed = nullptr;
     tables = AsmoryCache::Tables::FromBytes(std::move(bytes), key);
@@ -1346,16 +1421,32 @@ bool NeededTypes::State::Wanted(size_t at, const NameSet& names) const {
 bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
     const AsmoryCache::Candidate& candidate = tables->Candidates()[at];
     if (candidate.kind == AsmoryCache::EntryKind::Type) {
-        AsmoryType type;
-        if (!tables->ReadType(candidate, type)) return false;
-        AddTypeNames(type, names);
-        contents.Types.push_back(std::move(type));
+        if (!tables->ReadOutline(candidate, outline)) return false;
+        AddOutlineNames(outline, names, buffers);
+        Outlined& read = outlined.emplace_back();
+        read.tables = tables.get();
+        read.at = at;
+        AsmoryCache::Decode(outline.fullName, read.fullName);
+        AsmoryCache::Decode(outline.baseType, read.baseType);
     } else if (candidate.kind == AsmoryCache::EntryKind::Enum) {
         AsmoryEnum readEnum;
         if (!tables->ReadEnum(candidate, readEnum)) return false;
         contents.Enums.push_back(std::move(readEnum));
     }
     return true;
+}
+
+void NeededTypes::State::MakeOutlined(const AsmoryCache::MemberChoice& choice) {
+    contents.Types.reserve(contents.Types.size() + outlined.size());
+    for (const Outlined& read : outlined) {
+        AsmoryType& type = contents.Types.emplace_back();
+        // Its record passed its check when it was outlined, from bytes that stay as they were.
+        if (!read.tables->ReadOutlined(read.tables->Candidates()[read.at], type, choice))
+            throw InternalFault("AsmoryContents.MakeOutlined", "an outlined record does not read");
+    }
+    outlined.clear();
+    buffers.added.clear();
+    retired.clear();
 }
 
 NeededTypes::NeededTypes(const CliMetadata& metadata) : state_(std::make_unique<State>(metadata)) {
@@ -1437,17 +1528,36 @@ bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases) {
 }
 
 bool NeededTypes::AddBaseNames(NameSet& bases) const {
-    return AsmoryContents::AddBaseNames(state_->contents.Types, bases);
+    bool added = AsmoryContents::AddBaseNames(state_->contents.Types, bases);
+    for (const State::Outlined& type : state_->outlined) {
+        if (type.baseType.empty() || !bases.contains(TypeWrittenName(type.fullName))) continue;
+        added = bases.insert(TypeWrittenName(type.baseType)) || added;
+    }
+    return added;
 }
+
+namespace {
+
+// Every member kept.
+class WholeChoice final : public AsmoryCache::MemberChoice {
+  public:
+    OfType Of(const AsmoryType&) const override { return {}; }
+    bool KeepsField(std::u16string_view) const override { return true; }
+    bool KeepsMember(AsmoryMemberKind, int32_t, std::u16string_view) const override { return true; }
+};
+
+}  // namespace
 
 AsmoryAssembly::Contents NeededTypes::Take(const NameSet& written, const NameSet& bases) {
     std::string name;
     for (AsmoryType& type : state_->contents.Types) KeepReached(type, written, bases, name);
+    state_->MakeOutlined(ReachedChoice(written, bases));
     return Take();
 }
 
 AsmoryAssembly::Contents NeededTypes::Take() {
     State& s = *state_;
+    s.MakeOutlined(WholeChoice());
     AsmoryAssembly::Contents contents = std::move(s.contents);
     Builder::SortByNamespace(contents);
     contents.Namespaces = std::move(s.namespaces);

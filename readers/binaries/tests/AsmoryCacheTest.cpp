@@ -223,6 +223,49 @@ TEST(AsmoryCacheFormat, ReadsTheFilesAnotherWriterMade) {
     EXPECT_FALSE(damaged->ReadEnum(damaged->Candidates()[2], color)) << "the last record is damaged";
 }
 
+// A record read as an outline is checked as a whole reading checks it, and read with a choice
+// makes only the fields and members kept, nested types choosing for themselves.
+TEST(AsmoryCacheFormat, OutlinedRecordsMakeOnlyWhatIsChosen) {
+    const std::string seeds = std::string(CODROVAN_FIXTURES) + "/../../fuzz/seeds/AssemblyCacheFuzz/";
+    const AsmoryCache::Key key{"/fuzz/a.dll", 7680, 1, 2};
+    auto bytesOf = [&](const char* name) {
+        std::ifstream in(seeds + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::unique_ptr<AsmoryCache::Tables> tables =
+        AsmoryCache::Tables::FromBytes(bytesOf("orchard"), key);
+    ASSERT_TRUE(tables);
+    AsmoryCache::TypeOutline outline;
+    ASSERT_TRUE(tables->ReadOutline(tables->Candidates()[0], outline));
+    std::u16string buffer;
+    EXPECT_EQ(AsmoryCache::Decode(outline.baseType, buffer), u"Orchard.Trees.Plant");
+    ASSERT_EQ(outline.members.size(), 3u);
+    EXPECT_EQ(AsmoryCache::Decode(outline.members[1].parameters, buffer), u"ByVal at As Date");
+    ASSERT_EQ(outline.nested.size(), 1u);
+    EXPECT_EQ(AsmoryCache::Decode(outline.nested[0].members[0].returnType, buffer), u"Double");
+    EXPECT_FALSE(tables->ReadOutline(tables->Candidates()[2], outline)) << "an enum's record is no type";
+    struct AgeAndKind final : AsmoryCache::MemberChoice {
+        OfType Of(const AsmoryType& type) const override { return {type.FullName == u"Branch", false}; }
+        bool KeepsField(std::u16string_view name) const override { return name == u"Kind"; }
+        bool KeepsMember(AsmoryMemberKind, int32_t, std::u16string_view name) const override {
+            return name == u"Age";
+        }
+    } choice;
+    AsmoryType tree;
+    ASSERT_TRUE(tables->ReadOutlined(tables->Candidates()[0], tree, choice));
+    ASSERT_EQ(tree.Fields.size(), 1u);
+    EXPECT_EQ(tree.Fields[0].Value, u"\"oak\"");
+    ASSERT_EQ(tree.Members.size(), 1u) << "no constructor, no Item";
+    EXPECT_EQ(tree.Members[0].Parameters, u"ByVal at As Date");
+    ASSERT_EQ(tree.NestedTypes.size(), 1u);
+    EXPECT_EQ(tree.NestedTypes[0].Members.size(), 1u) << "the nested type keeps all";
+    ASSERT_EQ(tree.Enums.size(), 1u);
+    const std::unique_ptr<AsmoryCache::Tables> damaged =
+        AsmoryCache::Tables::FromBytes(bytesOf("damaged-record"), key);
+    ASSERT_TRUE(damaged);
+    EXPECT_TRUE(damaged->ReadOutline(damaged->Candidates()[0], outline));
+}
+
 // Debian's mono reference assemblies (skipped where they are not installed): a form's chosen
 // types through four assemblies are the same read from their own tables, from cache files being
 // made and from those files.
