@@ -885,17 +885,21 @@ AsmoryAssembly::Contents Builder::Build() {
     return contents;
 }
 
+// The namespace of a type's full name: all before its last dot.
+std::u16string_view NamespaceOf(std::u16string_view fullName) {
+    const size_t dot = fullName.rfind(u'.');
+    return dot == std::u16string_view::npos ? std::u16string_view() : fullName.substr(0, dot);
+}
+
 void Builder::SortByNamespace(AsmoryAssembly::Contents& contents) {
     // One namespace after the other: the reader of the tables enters each namespace once.
-    auto byNamespace = [](const std::u16string& fullName) {
-        const size_t dot = fullName.rfind(u'.');
-        return dot == std::u16string::npos ? std::u16string_view()
-                                           : std::u16string_view(fullName).substr(0, dot);
+    auto byNamespace = [](const std::u16string& fullName) { return NamespaceOf(fullName); };
+    // The types made from a cache file's outlines come in this order already (MakeOutlined).
+    const auto typeOrder = [&](const AsmoryType& a, const AsmoryType& b) {
+        return byNamespace(a.FullName) < byNamespace(b.FullName);
     };
-    std::stable_sort(contents.Types.begin(), contents.Types.end(),
-                     [&](const AsmoryType& a, const AsmoryType& b) {
-                         return byNamespace(a.FullName) < byNamespace(b.FullName);
-                     });
+    if (!std::is_sorted(contents.Types.begin(), contents.Types.end(), typeOrder))
+        std::stable_sort(contents.Types.begin(), contents.Types.end(), typeOrder);
     std::stable_sort(contents.Enums.begin(), contents.Enums.end(),
                      [&](const AsmoryEnum& a, const AsmoryEnum& b) {
                          return byNamespace(a.FullName) < byNamespace(b.FullName);
@@ -1437,6 +1441,11 @@ bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
 }
 
 void NeededTypes::State::MakeOutlined(const AsmoryCache::MemberChoice& choice) {
+    // In the order Take sorts the types in (by namespace, else as read), so that the types, large
+    // to move, are made in their places; the outlines are sorted instead.
+    std::stable_sort(outlined.begin(), outlined.end(), [](const Outlined& a, const Outlined& b) {
+        return NamespaceOf(a.fullName) < NamespaceOf(b.fullName);
+    });
     contents.Types.reserve(contents.Types.size() + outlined.size());
     for (const Outlined& read : outlined) {
         AsmoryType& type = contents.Types.emplace_back();
