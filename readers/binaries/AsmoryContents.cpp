@@ -1046,18 +1046,25 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     struct Place {
         uint32_t start = 0, length = 0;
     };
-    std::vector<Place> recent(text.size() >= kRecentFrom ? kRecent : 0);
+    // As many places as the text may hold words, up to kRecent: every text is read with a table
+    // of its own.
+    std::vector<Place> recent(text.size() >= kRecentFrom ? std::min(kRecent, std::bit_ceil(text.size() / 8))
+                                                         : 0);
+    const size_t recentMask = recent.empty() ? 0 : recent.size() - 1;
     std::string word;
     const size_t size = text.size();
-    for (size_t i = 0; i < size;) {
-        if (!fold(text[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
+    const char* const bytes = text.data();
+    const char* const end = bytes + size;
+    for (size_t i = 0;;) {
+        // Every byte of the text passes one of these two loops, each over a pointer of its own.
+        const char* at = bytes + i;
+        while (at != end && !fold(*at)) ++at;
+        if (at == end) break;
+        const size_t start = static_cast<size_t>(at - bytes);
         // The hash of the word as the names hold it, made as it is read.
         uint32_t hash = NameSet::kHashStart;
-        while (i < size && fold(text[i])) hash = NameSet::HashStep(hash, fold(text[i++]));
+        for (char c; at != end && (c = fold(*at)) != 0; ++at) hash = NameSet::HashStep(hash, c);
+        i = static_cast<size_t>(at - bytes);
         if (text[start] >= '0' && text[start] <= '9') continue;
         const size_t length = i - start;
         if (bases && length == 8) {
@@ -1067,11 +1074,27 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
             if (k == length) AddInherited(text.substr(i), *bases, fold);
         }
         if (!recent.empty() && length <= UINT32_MAX && i <= UINT32_MAX) {
-            Place& place = recent[hash % kRecent];
+            Place& place = recent[hash & recentMask];
             if (place.length == length) {
-                size_t k = 0;
-                while (k < length && fold(text[place.start + k]) == fold(text[start + k])) ++k;
-                if (k == length) continue;
+                // Written as before, most often in the same letters: a word of up to eight bytes
+                // compared as one masked word where eight bytes can be read (the earlier one lies
+                // before it).
+                const char* const before = bytes + place.start;
+                bool same;
+                if (std::endian::native == std::endian::little && length <= 8 && start + 8 <= size) {
+                    uint64_t a, b;
+                    std::memcpy(&a, before, 8);
+                    std::memcpy(&b, bytes + start, 8);
+                    same = ((a ^ b) & (~0ull >> (64 - 8 * length))) == 0;
+                } else {
+                    same = std::memcmp(before, bytes + start, length) == 0;
+                }
+                if (!same) {
+                    size_t k = 0;
+                    while (k < length && fold(before[k]) == fold(bytes[start + k])) ++k;
+                    same = k == length;
+                }
+                if (same) continue;
             }
             place = {static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
         }
