@@ -579,6 +579,9 @@ class Phase2 : public IConstant {
     // False when no word of the name is a word of a name that can give a value (of a constant, or
     // where non-constants are asked for, of an unchanging variable or a default-answering function).
     bool MayNameAValue(std::u16string_view name) const;
+    // The name AnswersAtOnce last let through (MayNameAValue held): the request for it that follows
+    // at once reads the answer instead of hashing its words again. Taken by the next request.
+    std::u16string_view mayNameChecked_;
     // The value text of the word just resolved; moves the resolver location to its declaration.
     Variant ConstantValueOfWord();
     Variant VariableInitialValue(bool isLocal);

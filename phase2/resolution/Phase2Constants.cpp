@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "phase1/text/VBParse.h"
@@ -275,7 +276,12 @@ Variant Phase2::ResolveValue(std::u16string_view constantName) {
     struct Restore {
         Phase2& self;
         ResolverLocation at;
-        ~Restore() { self.resolverLocation_ = at; }
+        ~Restore() {
+            self.resolverLocation_ = at;
+            // A name let through inside (a nested request that went no further) is no answer for
+            // a request after this one.
+            self.mayNameChecked_ = {};
+        }
     } restore{*this, at};
     return EvaluateConstant(constantName, at.Type, at.Nr, at.StructNr);
 }
@@ -372,7 +378,11 @@ bool Phase2::MayNameAValue(std::u16string_view name) const {
 }
 
 bool Phase2::AnswersAtOnce(std::u16string_view constantName, Variant& value) {
-    if (MayNameAValue(constantName)) return false;
+    mayNameChecked_ = {};
+    if (MayNameAValue(constantName)) {
+        mayNameChecked_ = constantName;
+        return false;
+    }
     value = Variant::FromError(kNotFound);
     return true;
 }
@@ -380,7 +390,11 @@ bool Phase2::AnswersAtOnce(std::u16string_view constantName, Variant& value) {
 Variant Phase2::EvaluateConstant(std::u16string_view name, int32_t locationType, int32_t locationNr,
                                  int32_t structNr) {
     // A name that can name nothing with a constant value is not found wherever it is looked up.
-    if (!MayNameAValue(name)) return Variant::FromError(kNotFound);
+    // The evaluator asks AnswersAtOnce for the name just before: the same text at the same place
+    // was answered there, and nothing between changes the tables.
+    const std::u16string_view checked = std::exchange(mayNameChecked_, {});
+    const bool known = checked.data() == name.data() && checked.size() == name.size() && !name.empty();
+    if (!known && !MayNameAValue(name)) return Variant::FromError(kNotFound);
     MoveToConstantLocation(locationType, locationNr);
     if (structNr > 0) AddScope(structNr, 6, false);
     VBVersion = Files().IsValid(FileNr) ? static_cast<int32_t>(Files()[FileNr].VBVersion) : 0;
