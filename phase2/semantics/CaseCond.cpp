@@ -174,6 +174,24 @@ int32_t CompareOne(Op k, const Variant& a, const Variant& b, Op n, const Variant
     return 0;
 }
 
+// A value that the comparison of values compares as the Double it converts to, and never fails
+// on: every kind but texts, errors, Null, Currency and Decimal.
+bool ComparesAsDouble(const Variant& v) {
+    switch (v.Type()) {
+        case VariantType::Empty:
+        case VariantType::Boolean:
+        case VariantType::Byte:
+        case VariantType::Integer:
+        case VariantType::Long:
+        case VariantType::Single:
+        case VariantType::Double:
+        case VariantType::Date:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool IsLower(Op k) {
     return k == Op::Less || k == Op::LessEqual;
 }
@@ -322,9 +340,25 @@ int32_t CaseCond::AddCondition(CaseOp kind, std::u16string_view text1, std::u16s
 }
 
 int32_t CaseCond::Compare(CaseOp kind, const Variant& x, const Variant& y) const {
+    // A long Select Case lists single values, each compared with every one before it: a number
+    // or a text against a stored one of its kind is answered as CompareOne answers it (2 when the
+    // comparison of the values finds them equal, else 0), from the two Doubles that comparison
+    // would compare, or the two texts, which compare by their units alone.
+    const bool number = kind == Op::Equal && ComparesAsDouble(x);
+    const bool text = kind == Op::Equal && x.IsString();
+    const double xd = number ? VariantOps::ToDouble(x) : 0;
     int32_t answer = 0;
     for (const CaseCondition& stored : Conds_) {
         if (stored.Invalid) continue;
+        if (number && stored.Kind == Op::Equal && ComparesAsDouble(stored.Value1)) {
+            const double ad = VariantOps::ToDouble(stored.Value1);
+            answer = std::max(answer, !(xd < ad) && !(xd > ad) ? 2 : 0);
+            continue;
+        }
+        if (text && stored.Kind == Op::Equal && stored.Value1.IsString()) {
+            answer = std::max(answer, x.StringValue() == stored.Value1.StringValue() ? 2 : 0);
+            continue;
+        }
         answer = std::max(answer, CompareOne(stored.Kind, stored.Value1, stored.Value2, kind, x, y));
     }
     return answer;
@@ -334,6 +368,8 @@ bool CaseCond::Merge(size_t index) {
     if (Conds_[index].Invalid) return false;
     for (size_t i = index; i-- > 0;) {
         if (Conds_[i].Invalid) continue;
+        // Two single values make no one condition (MergeOne compares nothing for them).
+        if (Conds_[i].Kind == Op::Equal && Conds_[index].Kind == Op::Equal) continue;
         if (!MergeOne(Conds_[i], Conds_[index])) continue;
         Conds_.erase(Conds_.begin() + static_cast<std::ptrdiff_t>(index));
         MergeAll();

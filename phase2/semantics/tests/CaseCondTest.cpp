@@ -33,6 +33,12 @@ TEST(CaseCond, OverlapUselessAndEmptyRanges) {
         {{u"Is <> 5", u"5 To 7"}, {0, 1}},
         {{u"x", u"x"}, {0, 0}},  // not constant: ignored
         {{u"\"a\" To \"m\"", u"\"f\""}, {0, 2}},
+        // Single values against single values, as a long Select Case lists them: numbers of any
+        // kind by value, texts by their units, a number never equal to a text.
+        {{u"1", u"2", u"1"}, {0, 0, 2}},
+        {{u"1", u"1.0", u"&H1"}, {0, 2, 2}},
+        {{u"\"a\"", u"\"A\"", u"\"a\""}, {0, 0, 2}},
+        {{u"1", u"\"1\""}, {0, 0}},
     };
     for (const Row& row : rows) {
         Cases cases;
