@@ -20,6 +20,7 @@
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
 #include "phase1/ErrorMessage.h"
+#include "phase1/classic/Phase1Original.h"
 #include "phase1/compcond/CompCond.h"
 #include "phase1/text/CommentDirectives.h"
 #include "phase1/vbnet/Phase1Net.h"
@@ -277,12 +278,14 @@ bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
     return kind == Phase1ReaderKind::Original || kind == Phase1ReaderKind::Net;
 }
 
-// What a worker prepares of a file: its text and, for the VB.NET reader, its logical lines, so
-// that the loop only analyses them.
+// What a worker prepares of a file: its text and its logical lines, cut for the VB.NET reader or
+// for the classic one, so that the loop only analyses them.
 FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& request) {
     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
     if (prepared.Read && request.LinesVersion > 0)
         prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
+    else if (prepared.Read && request.HasCode && !request.Net)
+        prepared.Lines = Phase1Original::CutLines(prepared.Text);
     return prepared;
 }
 

@@ -65,6 +65,15 @@ bool IsTrueValue(std::u16string_view value) {
     return false;
 }
 
+// The answers a cut line carries in its Facts: that it is taken from the cut at all, that the
+// comment search was made (with the comment start in the line's CommentStart) and saw a colon,
+// and where the line's code lies in the line's text: kCodeBits units from the text's start on.
+constexpr uint64_t kCutTaken = uint64_t{1} << 63;
+constexpr uint64_t kCutSearched = uint64_t{1} << 62;
+constexpr uint64_t kCutColon = uint64_t{1} << 61;
+constexpr int kCodeBits = 29;
+constexpr uint64_t kCodeMost = (uint64_t{1} << kCodeBits) - 1;
+
 }  // namespace
 
 int32_t Phase1Original::FileLineAt(int32_t pos) const {
@@ -162,6 +171,14 @@ void Phase1Original::AnalyzeFile() {
         bool skipped = false;
         const int32_t factsFrom = ReadPos;
         loopText_ = Text();
+        // Lines a worker cut from this text serve from the line the code part begins at; any
+        // others, and every line of a text without them, are read here.
+        cutLines_ = FileModule::TakePreparedLines(FileNr);
+        if (cutLines_ && (cutLines_->Version != kCutVersion || cutLines_->TextSize != loopText_.size() ||
+                          Version > kCutVersion))
+            cutLines_.reset();
+        nextCut_ = 0;
+        cutPos_ = 0;
         while (ReadPos != 0 && !services_.StopRequested()) {
             // An error of the previous line (or of the steps before the loop) is reported now.
             if (pendingError_.IsSet() && ReportPendingError(rawText)) {
@@ -171,7 +188,9 @@ void Phase1Original::AnalyzeFile() {
             if (!firstPass) {
                 LineNr = LinesRead + 1;
                 LinePos = ReadPos;
-                const int32_t physical = ReadLogicalLine(rawText, code);
+                int32_t physical = 0;
+                cutFacts_ = 0;
+                if (!TakeCutLine(rawText, code, physical)) physical = ReadLogicalLine(rawText, code);
                 LinesRead += physical;
                 // A line of one physical line has the parsers' form here, but for a last line
                 // that ends with " _", which loses it here.
@@ -196,6 +215,7 @@ void Phase1Original::AnalyzeFile() {
         pendingError_.Clear();
         KeptLineFacts::Keep(FileNr, Version, Text().size(), factsFrom, lineFacts_);
         loopText_ = {};
+        cutLines_.reset();
         lineFacts_.clear();
         FinishFile();
     }
@@ -413,13 +433,109 @@ void Phase1Original::ReadLeadingAttributes() {
 }
 
 int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code) {
-    const std::u16string_view text = loopText_;
+    return ReadLogicalLineOf(loopText_, ReadPos, rawBuffer_, codeBuffer_, rawText, code);
+}
+
+bool Phase1Original::TakeCutLine(std::u16string_view& rawText, std::u16string_view& code, int32_t& physical) {
+    if (!cutLines_) return false;
+    using Line = FileModule::PreparedLines::Line;
+    const std::vector<Line>& lines = cutLines_->Lines;
+    if (cutPos_ != ReadPos || nextCut_ >= lines.size()) {
+        // The first line of the code part, or a line after one the cut did not hold: the cut line
+        // that begins here. Lines begin at 1 and where the line before them ends, in rising order
+        // but for the last, which ends the text.
+        cutPos_ = ReadPos;
+        nextCut_ = lines.size();
+        if (lines.empty()) return false;
+        if (ReadPos == 1) {
+            nextCut_ = 0;
+        } else {
+            const auto last = lines.end() - 1;
+            const auto before =
+                std::lower_bound(lines.begin(), last, ReadPos,
+                                 [](const Line& line, int32_t pos) { return line.NextPos < pos; });
+            if (before == last || before->NextPos != ReadPos) return false;
+            nextCut_ = static_cast<size_t>(before - lines.begin()) + 1;
+        }
+    }
+    const Line& line = lines[nextCut_++];
+    cutPos_ = line.NextPos;
+    // A line the worker left is read here; the cut serves again from the next one.
+    if ((line.Facts & kCutTaken) == 0) return false;
+    const std::u16string_view base = line.InJoined ? std::u16string_view(cutLines_->Joined) : loopText_;
+    rawText = base.substr(line.From, line.Size);
+    code = base.substr(line.From + ((line.Facts >> 32) & kCodeMost), line.Facts & 0xFFFFFFFFu);
+    ReadPos = line.NextPos;
+    physical = line.Physical;
+    cutFacts_ = line.Facts;
+    cutComment_ = line.CommentStart;
+    return true;
+}
+
+std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string_view text) {
+    try {
+        FileModule::PreparedLines cut;
+        cut.Version = kCutVersion;
+        cut.TextSize = text.size();
+        // No more logical lines than physical ones: room for those, taken once.
+        size_t physical = 1;
+        for (size_t at = UnitSearch::FindUnit(text, 0, u'\n'); at != std::u16string_view::npos;
+             at = UnitSearch::FindUnit(text, at + 1, u'\n'))
+            ++physical;
+        cut.Lines.reserve(physical);
+        std::u16string raw, joined;
+        std::u16string_view rawText, code;
+        int32_t pos = 1;
+        while (pos != 0) {
+            FileModule::PreparedLines::Line& line = cut.Lines.emplace_back();
+            line.Physical = ReadLogicalLineOf(text, pos, raw, joined, rawText, code);
+            line.NextPos = pos;
+            // A line of one physical line views the text, its code a part of it; the others are
+            // kept joined, the code after the line.
+            size_t codeAt = 0;
+            if (line.Physical == 1) {
+                line.From = rawText.empty() ? 0 : static_cast<uint32_t>(rawText.data() - text.data());
+                if (!code.empty()) codeAt = static_cast<size_t>(code.data() - rawText.data());
+                if (!code.empty() && (code.data() < rawText.data() || codeAt + code.size() > rawText.size()))
+                    continue;  // not a part of the line (no such line is read): left to the loop
+            } else {
+                line.From = static_cast<uint32_t>(cut.Joined.size());
+                line.InJoined = true;
+                codeAt = rawText.size();
+                cut.Joined.append(rawText);
+                cut.Joined.append(code);
+            }
+            line.Size = static_cast<uint32_t>(rawText.size());
+            if (codeAt > kCodeMost) continue;  // a line too long for the packing: left to the loop
+            uint64_t facts = kCutTaken | (uint64_t{codeAt} << 32) | code.size();
+            if (!code.empty() && code.front() != u'#') {
+                // A line whose search fails (a fault of the program) is searched by the loop,
+                // which then meets the fault where it always did.
+                try {
+                    bool colon = true;
+                    line.CommentStart = VBParseShared::FindCommentStartClassic(code, colon);
+                    facts |= kCutSearched | (colon ? kCutColon : 0);
+                } catch (...) {
+                    line.CommentStart = 0;
+                }
+            }
+            line.Facts = facts;
+        }
+        return cut;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+int32_t Phase1Original::ReadLogicalLineOf(std::u16string_view text, int32_t& pos, std::u16string& raw,
+                                          std::u16string& joined, std::u16string_view& rawText,
+                                          std::u16string_view& code) {
     // Nearly every logical line is one physical line: both texts then view the file's text.
-    std::u16string_view line = Fileread::ReadLineView(ReadPos, text);
+    std::u16string_view line = Fileread::ReadLineView(pos, text);
     std::u16string_view firstCode = TextView::RTrim(line);
     const bool firstContinued = firstCode.size() >= 2 && firstCode[firstCode.size() - 1] == u'_' &&
                                 firstCode[firstCode.size() - 2] == u' ';
-    if (!firstContinued || ReadPos == 0) {
+    if (!firstContinued || pos == 0) {
         if (firstContinued) {
             // The text ends in a continuation: the underscore is no code.
             firstCode = TextView::RTrim(firstCode.substr(0, firstCode.size() - 2));
@@ -431,8 +547,6 @@ int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16st
         return 1;
     }
     // A continued line: its pieces are joined in the buffers.
-    std::u16string& raw = rawBuffer_;
-    std::u16string& joined = codeBuffer_;
     raw.assign(line);
     if (!raw.empty()) raw.pop_back();
     joined.assign(firstCode.substr(0, firstCode.size() - 2));
@@ -440,7 +554,7 @@ int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16st
     TextView::LTrimInPlace(joined);
     int32_t lines = 1;
     for (;;) {
-        line = Fileread::ReadLineView(ReadPos, text);
+        line = Fileread::ReadLineView(pos, text);
         ++lines;
         raw += line;
         std::u16string_view trimmed = TextView::Trim(line);
@@ -449,7 +563,7 @@ int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16st
         TextView::RTrimInPlace(joined);
         const bool continued =
             joined.size() >= 2 && joined[joined.size() - 1] == u'_' && joined[joined.size() - 2] == u' ';
-        if (!continued || ReadPos == 0) {
+        if (!continued || pos == 0) {
             if (continued) {
                 // The text ends in a continuation: the underscore is no code.
                 joined.resize(joined.size() - 2);
@@ -476,8 +590,15 @@ int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) 
     if (code.front() == u'#') return 3;
     // A classic line's comment search tells whether its code holds a colon (see ProcessLine).
     codeColon_ = true;
-    const int32_t commentStart = Version <= 7 ? VBParseShared::FindCommentStartClassic(code, codeColon_)
-                                              : VBParseShared::FindCommentStart(code, Version);
+    int32_t commentStart = 0;
+    if ((cutFacts_ & kCutSearched) != 0) {
+        // The worker that cut the line searched its code as below (a cut serves classic versions).
+        commentStart = cutComment_;
+        codeColon_ = (cutFacts_ & kCutColon) != 0;
+    } else {
+        commentStart = Version <= 7 ? VBParseShared::FindCommentStartClassic(code, codeColon_)
+                                    : VBParseShared::FindCommentStart(code, Version);
+    }
     lineComment_ = commentStart;
     if (commentStart > 0) {
         std::u16string_view before = code.substr(0, static_cast<size_t>(commentStart - 1));

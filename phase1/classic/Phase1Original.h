@@ -8,6 +8,7 @@
 // Line numbers count the physical lines of the code part only: line 1 is the first line after
 // the description and the leading Attribute lines, as a VB code window shows it.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "phase1/ErrorMessage.h"
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
+#include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/rules/ProblemStore.h"
 
@@ -26,6 +28,15 @@ class Phase1Original final : public Phase1 {
 
     void Analyze(int32_t fileNr) override;
 
+    // The logical lines of a text as the line loop reads them from any of their starts (the lines
+    // ReadLogicalLine gives, with the comment start and colon SplitComment's search finds in each
+    // line's code), for a worker to cut beside the prepared text; the loop takes them from the
+    // line its code part begins at. Touches nothing but its argument, so any thread may call it;
+    // nothing when the cut fails (the loop then reads the text itself).
+    static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text);
+    // The version a cut carries: the comment search of every classic version is one.
+    static constexpr int32_t kCutVersion = 7;
+
   private:
     // File level.
     void AnalyzeFile();
@@ -35,6 +46,20 @@ class Phase1Original final : public Phase1 {
     // The logical line from ReadPos as written and as code (trimmed, continuations joined); both
     // view the file's text or the buffers below, until the next line is read.
     int32_t ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code);
+    // The same from pos of text, continued lines joined in raw and joined.
+    static int32_t ReadLogicalLineOf(std::u16string_view text, int32_t& pos, std::u16string& raw,
+                                     std::u16string& joined, std::u16string_view& rawText,
+                                     std::u16string_view& code);
+    // The line from ReadPos taken from the lines a worker cut, when they hold one that begins
+    // there; false when the loop must read it itself.
+    bool TakeCutLine(std::u16string_view& rawText, std::u16string_view& code, int32_t& physical);
+    std::optional<FileModule::PreparedLines> cutLines_;
+    size_t nextCut_ = 0;  // the cut line that begins at cutPos_
+    int32_t cutPos_ = 0;
+    // The packed answers of the comment search for the line taken from the cut (0: none, the
+    // line's search is made by SplitComment).
+    uint64_t cutFacts_ = 0;
+    int32_t cutComment_ = 0;
     int32_t SplitComment(std::u16string_view& code, int32_t lineNr);
     // Where the comment of the line SplitComment was last given begins (0 none), -1 when it was
     // not sought (a directive).

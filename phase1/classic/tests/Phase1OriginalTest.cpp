@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <utility>
+
 #include "phase1/AnalysisState.h"
 #include "phase1/classic/Phase1Original.h"
 #include "phase1/classic/tests/Phase1TestSupport.h"
 #include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
+#include "tables/tests/TestTableServices.h"
 
 namespace codrovan::testing {
 namespace {
@@ -568,6 +574,92 @@ TEST_F(Phase1ErrorTest, StopRequestEndsTheFileAsAfterItsLastLine) {
     EXPECT_EQ(Files()[file].LineCount, 2);  // the first pass reads nothing
     EXPECT_EQ(Files()[file].PhaseMark, 1);
     EXPECT_EQ(Procs()[1].LineCount, 2);
+}
+
+// What reading one file left in the tables and told the services, as one text.
+std::string ReadingText(const TestPhase1Services& services, int32_t fileNr) {
+    std::string text = "lines " + std::to_string(Files()[fileNr].LineCount) + " labels " +
+                       std::to_string(services.labels.LineLabelCount) + " numbers " +
+                       std::to_string(services.labels.LineNumberCount) + "\n";
+    for (const VBModuleRecord& m : VBModules())
+        text += ToUtf8(m.Name) + " " + std::to_string(m.FirstLine) + "-" + std::to_string(m.LastLine) + " " +
+                std::to_string(m.StartPos) + "-" + std::to_string(m.EndPos) + "\n";
+    for (const ProcRecord& p : Procs())
+        text += ToUtf8(p.Name) + " " + std::to_string(p.FirstLine) + "-" + std::to_string(p.LastLine) + " " +
+                std::to_string(p.DeclLine) + " " + std::to_string(p.StartPos) + "-" +
+                std::to_string(p.EndPos) + "\n";
+    for (const IdentRecord& ident : Idents()) text += "ident " + ToUtf8(ident.Name) + "\n";
+    for (const auto& r : services.problems.records)
+        text += "problem " + std::to_string(r.kind) + " " + std::to_string(r.procNr) + " " +
+                std::to_string(r.lineNr) + " " + ToUtf8(r.text) + "\n";
+    for (const auto& c : services.comments)
+        text += "' " + std::to_string(c.lineNr) + (c.wholeLine ? " whole " : " ") + ToUtf8(c.text) + "\n";
+    for (const int32_t line : services.directiveLines) text += "# " + std::to_string(line) + "\n";
+    for (const auto& e : services.errors)
+        text += "! " + std::to_string(e.number) + " " + std::to_string(e.lineNr) + " " + ToUtf8(e.lineText) +
+                "\n";
+    return text;
+}
+
+// How the lines come to the reader: it reads the text itself, it is given the lines a worker cut
+// for the text, lines cut for another text, or lines spoiled on purpose (every line one blank:
+// the check that the lines are taken at all).
+enum class Offered { None, Cut, OtherText, Spoiled };
+
+TEST(Phase1OriginalCutLines, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
+    int32_t files = 0;
+    int32_t withCode = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(CODROVAN_FIXTURES "/phase1")) {
+        if (!entry.is_regular_file()) continue;
+        const std::u16string path = FromUtf8(entry.path().string());
+        if (FileModule::GetFileKindByExtension(path, VBVersionCode::VB6) == FileKind::None) continue;
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        auto read = [&](Offered offered) {
+            // Each reading in an analysis context of its own, wired as the test's.
+            const FreshAnalysisContext reading;
+            const TestTableServices readingServices;
+            TestPhase1Services services;
+            ProjRecord proj;
+            proj.VBVersion = VBVersionCode::VB6;
+            proj.Name = u"Test";
+            proj.ProjFilename = path + u".vbp";
+            const int32_t projNr = Projs().Append(std::move(proj));
+            const int32_t nr =
+                FileModule::AddFile(path, FileModule::GetFileKindByExtension(path, VBVersionCode::VB6));
+            ProjModule::AddFileToDazavaz(nr, projNr);
+            Files()[nr].VBVersion = VBVersionCode::VB6;
+            if (offered != Offered::None) {
+                const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
+                FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
+                prepared.Lines = Phase1Original::CutLines(prepared.Text);
+                EXPECT_TRUE(prepared.Lines);
+                if (offered == Offered::Spoiled) {
+                    prepared.Lines->Joined = u" ";
+                    for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
+                        if (line.Facts != 0)
+                            line = {line.NextPos, 1, 0, 0, 1, true, uint64_t{1} << 63 | uint64_t{1} << 32};
+                }
+                if (offered == Offered::OtherText) ++prepared.Lines->TextSize;
+                FileModule::OfferPreparedContents(nr, std::move(prepared));
+            }
+            services.CompileConditionally(nr);
+            Phase1Original reader(services);
+            reader.Analyze(nr);
+            FileModule::WithdrawPreparedContents();
+            return ReadingText(services, nr);
+        };
+        const std::string alone = read(Offered::None);
+        EXPECT_EQ(read(Offered::Cut), alone);
+        EXPECT_EQ(read(Offered::OtherText), alone);
+        // A file whose lines hold comments or declarations reads otherwise from blank lines.
+        if (alone.find("\n' ") != std::string::npos || alone.find("\nident ") != std::string::npos) {
+            ++withCode;
+            EXPECT_NE(read(Offered::Spoiled), alone);
+        }
+    }
+    EXPECT_GE(files, 20);
+    EXPECT_GE(withCode, 10);
 }
 
 }  // namespace
