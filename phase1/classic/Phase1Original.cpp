@@ -67,11 +67,15 @@ bool IsTrueValue(std::u16string_view value) {
 
 // The answers a cut line carries in its Facts: that it is taken from the cut at all, that the
 // comment search was made (with the comment start in the line's CommentStart) and saw a colon,
-// and where the line's code lies in the line's text: kCodeBits units from the text's start on.
+// the words of its one statement (kWordsAt on) when they are known, and where the line's code
+// lies in the line's text: kCodeBits from kCodeBits on its start, its size in the low kCodeBits.
 constexpr uint64_t kCutTaken = uint64_t{1} << 63;
 constexpr uint64_t kCutSearched = uint64_t{1} << 62;
 constexpr uint64_t kCutColon = uint64_t{1} << 61;
-constexpr int kCodeBits = 29;
+constexpr uint64_t kCutWords = uint64_t{1} << 60;
+constexpr int kWordsAt = 50;
+constexpr uint64_t kWordsMost = (uint64_t{1} << 10) - 1;
+constexpr int kCodeBits = 25;
 constexpr uint64_t kCodeMost = (uint64_t{1} << kCodeBits) - 1;
 
 }  // namespace
@@ -464,7 +468,7 @@ bool Phase1Original::TakeCutLine(std::u16string_view& rawText, std::u16string_vi
     if ((line.Facts & kCutTaken) == 0) return false;
     const std::u16string_view base = line.InJoined ? std::u16string_view(cutLines_->Joined) : loopText_;
     rawText = base.substr(line.From, line.Size);
-    code = base.substr(line.From + ((line.Facts >> 32) & kCodeMost), line.Facts & 0xFFFFFFFFu);
+    code = base.substr(line.From + ((line.Facts >> kCodeBits) & kCodeMost), line.Facts & kCodeMost);
     ReadPos = line.NextPos;
     physical = line.Physical;
     cutFacts_ = line.Facts;
@@ -506,8 +510,9 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
                 cut.Joined.append(code);
             }
             line.Size = static_cast<uint32_t>(rawText.size());
-            if (codeAt > kCodeMost) continue;  // a line too long for the packing: left to the loop
-            uint64_t facts = kCutTaken | (uint64_t{codeAt} << 32) | code.size();
+            // A line too long for the packing is left to the loop.
+            if (codeAt > kCodeMost || code.size() > kCodeMost) continue;
+            uint64_t facts = kCutTaken | (uint64_t{codeAt} << kCodeBits) | code.size();
             if (!code.empty() && code.front() != u'#') {
                 // A line whose search fails (a fault of the program) is searched by the loop,
                 // which then meets the fault where it always did.
@@ -515,8 +520,19 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
                     bool colon = true;
                     line.CommentStart = VBParseShared::FindCommentStartClassic(code, colon);
                     facts |= kCutSearched | (colon ? kCutColon : 0);
+                    // A line without a colon whose code, its comment left out, does not begin
+                    // with a digit is one statement without a label (see ProcessLine).
+                    const std::u16string_view before =
+                        line.CommentStart > 0
+                            ? TextView::LTrim(code.substr(0, static_cast<size_t>(line.CommentStart - 1)))
+                            : code;
+                    if (!colon && !before.empty() && !TextView::IsDigit(before.front())) {
+                        const unsigned words = StatementWords(TextView::Trim(before));
+                        if (words <= kWordsMost) facts |= kCutWords | (uint64_t{words} << kWordsAt);
+                    }
                 } catch (...) {
                     line.CommentStart = 0;
+                    facts &= ~(kCutSearched | kCutColon | kCutWords | (kWordsMost << kWordsAt));
                 }
             }
             line.Facts = facts;
@@ -629,6 +645,8 @@ void Phase1Original::ProcessLine(std::u16string_view rawText, std::u16string_vie
             // colons) and is one statement, as SplitStatements would find. The comment search has
             // seen the colons of most lines already.
             if (!codeColon_ || UnitSearch::FindUnit(code, 0, u':') == std::u16string_view::npos) {
+                if ((cutFacts_ & kCutWords) != 0)
+                    knownWords_ = static_cast<int32_t>((cutFacts_ >> kWordsAt) & kWordsMost);
                 ProcessStatement(TextView::Trim(code));
             } else {
                 HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,

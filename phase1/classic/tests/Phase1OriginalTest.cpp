@@ -636,9 +636,9 @@ TEST(Phase1OriginalCutLines, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
                 EXPECT_TRUE(prepared.Lines);
                 if (offered == Offered::Spoiled) {
                     prepared.Lines->Joined = u" ";
+                    // The line and its code one blank, taken from the cut, its comment not sought.
                     for (FileModule::PreparedLines::Line& line : prepared.Lines->Lines)
-                        if (line.Facts != 0)
-                            line = {line.NextPos, 1, 0, 0, 1, true, uint64_t{1} << 63 | uint64_t{1} << 32};
+                        if (line.Facts != 0) line = {line.NextPos, 1, 0, 0, 1, true, (uint64_t{1} << 63) | 1};
                 }
                 if (offered == Offered::OtherText) ++prepared.Lines->TextSize;
                 FileModule::OfferPreparedContents(nr, std::move(prepared));
