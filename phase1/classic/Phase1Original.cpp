@@ -183,6 +183,7 @@ void Phase1Original::AnalyzeFile() {
             cutLines_.reset();
         nextCut_ = 0;
         cutPos_ = 0;
+        cutFacts_ = 0;
         while (ReadPos != 0 && !services_.StopRequested()) {
             // An error of the previous line (or of the steps before the loop) is reported now.
             if (pendingError_.IsSet() && ReportPendingError(rawText)) {
@@ -193,8 +194,8 @@ void Phase1Original::AnalyzeFile() {
                 LineNr = LinesRead + 1;
                 LinePos = ReadPos;
                 int32_t physical = 0;
-                cutFacts_ = 0;
-                if (!TakeCutLine(rawText, code, physical)) physical = ReadLogicalLine(rawText, code);
+                if (!cutLines_ || !TakeCutLine(rawText, code, physical))
+                    physical = ReadLogicalLine(rawText, code);
                 LinesRead += physical;
                 // A line of one physical line has the parsers' form here, but for a last line
                 // that ends with " _", which loses it here.
@@ -436,11 +437,70 @@ void Phase1Original::ReadLeadingAttributes() {
     }
 }
 
+[[gnu::always_inline]] inline int32_t Phase1Original::ReadLogicalLineOf(std::u16string_view text,
+                                                                        int32_t& pos, std::u16string& raw,
+                                                                        std::u16string& joined,
+                                                                        std::u16string_view& rawText,
+                                                                        std::u16string_view& code) {
+    // Nearly every logical line is one physical line: both texts then view the file's text.
+    std::u16string_view line = Fileread::ReadLineView(pos, text);
+    std::u16string_view firstCode = TextView::RTrim(line);
+    const bool firstContinued = firstCode.size() >= 2 && firstCode[firstCode.size() - 1] == u'_' &&
+                                firstCode[firstCode.size() - 2] == u' ';
+    if (!firstContinued || pos == 0) {
+        if (firstContinued) {
+            // The text ends in a continuation: the underscore is no code.
+            firstCode = TextView::RTrim(firstCode.substr(0, firstCode.size() - 2));
+            if (!line.empty()) line.remove_suffix(1);
+        }
+        rawText = line;
+        // The indentation is passed over eight units at a time.
+        code = firstCode.substr(std::min(UnitSearch::SkipUnit(firstCode, 0, u' '), firstCode.size()));
+        return 1;
+    }
+    // A continued line: its pieces are joined in the buffers.
+    raw.assign(line);
+    if (!raw.empty()) raw.pop_back();
+    joined.assign(firstCode.substr(0, firstCode.size() - 2));
+    TextView::RTrimInPlace(joined);
+    TextView::LTrimInPlace(joined);
+    int32_t lines = 1;
+    for (;;) {
+        line = Fileread::ReadLineView(pos, text);
+        ++lines;
+        raw += line;
+        std::u16string_view trimmed = TextView::Trim(line);
+        if (!joined.empty()) joined += u' ';
+        joined += trimmed;
+        TextView::RTrimInPlace(joined);
+        const bool continued =
+            joined.size() >= 2 && joined[joined.size() - 1] == u'_' && joined[joined.size() - 2] == u' ';
+        if (!continued || pos == 0) {
+            if (continued) {
+                // The text ends in a continuation: the underscore is no code.
+                joined.resize(joined.size() - 2);
+                TextView::RTrimInPlace(joined);
+                if (!raw.empty()) raw.pop_back();
+            }
+            TextView::LTrimInPlace(joined);
+            rawText = raw;
+            code = joined;
+            return lines;
+        }
+        joined.resize(joined.size() - 2);
+        TextView::RTrimInPlace(joined);
+        TextView::LTrimInPlace(joined);
+        if (!raw.empty()) raw.pop_back();
+    }
+}
+
 int32_t Phase1Original::ReadLogicalLine(std::u16string_view& rawText, std::u16string_view& code) {
     return ReadLogicalLineOf(loopText_, ReadPos, rawBuffer_, codeBuffer_, rawText, code);
 }
 
 bool Phase1Original::TakeCutLine(std::u16string_view& rawText, std::u16string_view& code, int32_t& physical) {
+    // A line read by the loop has no answers of the cut.
+    cutFacts_ = 0;
     if (!cutLines_) return false;
     using Line = FileModule::PreparedLines::Line;
     const std::vector<Line>& lines = cutLines_->Lines;
@@ -543,61 +603,6 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
     }
 }
 
-int32_t Phase1Original::ReadLogicalLineOf(std::u16string_view text, int32_t& pos, std::u16string& raw,
-                                          std::u16string& joined, std::u16string_view& rawText,
-                                          std::u16string_view& code) {
-    // Nearly every logical line is one physical line: both texts then view the file's text.
-    std::u16string_view line = Fileread::ReadLineView(pos, text);
-    std::u16string_view firstCode = TextView::RTrim(line);
-    const bool firstContinued = firstCode.size() >= 2 && firstCode[firstCode.size() - 1] == u'_' &&
-                                firstCode[firstCode.size() - 2] == u' ';
-    if (!firstContinued || pos == 0) {
-        if (firstContinued) {
-            // The text ends in a continuation: the underscore is no code.
-            firstCode = TextView::RTrim(firstCode.substr(0, firstCode.size() - 2));
-            if (!line.empty()) line.remove_suffix(1);
-        }
-        rawText = line;
-        // The indentation is passed over eight units at a time.
-        code = firstCode.substr(std::min(UnitSearch::SkipUnit(firstCode, 0, u' '), firstCode.size()));
-        return 1;
-    }
-    // A continued line: its pieces are joined in the buffers.
-    raw.assign(line);
-    if (!raw.empty()) raw.pop_back();
-    joined.assign(firstCode.substr(0, firstCode.size() - 2));
-    TextView::RTrimInPlace(joined);
-    TextView::LTrimInPlace(joined);
-    int32_t lines = 1;
-    for (;;) {
-        line = Fileread::ReadLineView(pos, text);
-        ++lines;
-        raw += line;
-        std::u16string_view trimmed = TextView::Trim(line);
-        if (!joined.empty()) joined += u' ';
-        joined += trimmed;
-        TextView::RTrimInPlace(joined);
-        const bool continued =
-            joined.size() >= 2 && joined[joined.size() - 1] == u'_' && joined[joined.size() - 2] == u' ';
-        if (!continued || pos == 0) {
-            if (continued) {
-                // The text ends in a continuation: the underscore is no code.
-                joined.resize(joined.size() - 2);
-                TextView::RTrimInPlace(joined);
-                if (!raw.empty()) raw.pop_back();
-            }
-            TextView::LTrimInPlace(joined);
-            rawText = raw;
-            code = joined;
-            return lines;
-        }
-        joined.resize(joined.size() - 2);
-        TextView::RTrimInPlace(joined);
-        TextView::LTrimInPlace(joined);
-        if (!raw.empty()) raw.pop_back();
-    }
-}
-
 int32_t Phase1Original::SplitComment(std::u16string_view& code, int32_t lineNr) {
     if (code.empty()) {
         lineComment_ = 0;
@@ -645,9 +650,12 @@ void Phase1Original::ProcessLine(std::u16string_view rawText, std::u16string_vie
             // colons) and is one statement, as SplitStatements would find. The comment search has
             // seen the colons of most lines already.
             if (!codeColon_ || UnitSearch::FindUnit(code, 0, u':') == std::u16string_view::npos) {
+                // The words of the line's one statement the worker that cut the line found already.
                 if ((cutFacts_ & kCutWords) != 0)
-                    knownWords_ = static_cast<int32_t>((cutFacts_ >> kWordsAt) & kWordsMost);
-                ProcessStatement(TextView::Trim(code));
+                    ProcessStatement(TextView::Trim(code),
+                                     static_cast<unsigned>((cutFacts_ >> kWordsAt) & kWordsMost));
+                else
+                    ProcessStatement(TextView::Trim(code));
             } else {
                 HardCodedPath::Check(services_.Problems(), HardCodedPath::Site::ClassicLine, code, FileNr,
                                      Procs().Count(), LineNr);

@@ -103,12 +103,11 @@ class Phase1Original final : public Phase1 {
   private:
     // Statements of the code part.
     void ProcessStatement(std::u16string_view statement);
+    // The same with the statement's words (StatementWords) found already.
+    void ProcessStatement(std::u16string_view statement, unsigned words);
     // Which of the keywords ProcessStatement dispatches on stand in a statement as words, and
     // whether it holds a quote, as bits.
     static unsigned StatementWords(std::u16string_view text);
-    // The bits of the statement ProcessStatement reads next, the line's one statement, when the
-    // worker that cut the line found them; -1 otherwise.
-    int32_t knownWords_ = -1;
     // The statement ProcessStatement reads, lowered; its room is kept from one statement to the next.
     std::u16string statementLower_;
     // The texts of a continued logical line and the statements of the current line.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-#include <utility>
 
 #include "phase1/ANALYSIS2.h"
 #include "phase1/classic/Phase1Original.h"
@@ -113,21 +112,17 @@ inline unsigned KeywordBit(const char16_t* word, size_t size) {
     }
 }
 
-// The text without the blanks at its end (tabs stay).
-std::u16string_view WithoutTrailingSpaces(std::u16string_view text) {
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    return text;
-}
-
-}  // namespace
-
 // Which of the one-word keywords stand in the statement (letter case ignored) as ContainsKeyword
 // finds them in its lower case, in one pass: every word start outside string literals (the start
 // or after a blank) is compared with them, the word running to a blank, a colon or the end; after
 // a colon no word starts before the next blank. Only blanks, colons and quotes change anything:
 // every statement of every file passes here, so they are found sixteen units at a time. kQuote
 // tells whether a quote stands anywhere in it.
-unsigned Phase1Original::StatementWords(std::u16string_view text) {
+// One copy for each caller (the dispatcher and the member for the workers' cut): each inlines
+// the search, as the one caller did before the workers asked too; two calls of one copy made the
+// compiler call it.
+template <int Caller>
+[[gnu::always_inline]] inline unsigned WordsOf(std::u16string_view text) {
     unsigned found = 0;
     bool inside = false;
     bool inWord = true;  // false from a colon that ends a word to the next blank
@@ -164,12 +159,25 @@ unsigned Phase1Original::StatementWords(std::u16string_view text) {
     return found;
 }
 
+// The text without the blanks at its end (tabs stay).
+std::u16string_view WithoutTrailingSpaces(std::u16string_view text) {
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+unsigned Phase1Original::StatementWords(std::u16string_view text) {
+    return WordsOf<1>(text);
+}
+
 void Phase1Original::ProcessStatement(std::u16string_view statement) {
-    // The words of a line's one statement the worker that cut the line found already.
-    const int32_t known = std::exchange(knownWords_, -1);
+    if (!statement.empty()) ProcessStatement(statement, WordsOf<0>(statement));
+}
+
+void Phase1Original::ProcessStatement(std::u16string_view statement, unsigned words) {
     if (statement.empty()) return;
     const int32_t procsBefore = Procs().Count();
-    const unsigned words = known >= 0 ? static_cast<unsigned>(known) : StatementWords(statement);
     // The lower case is made only for the statements that hold a procedure keyword.
     bool lowered = false;
     auto contains = [&](std::u16string_view keyword) {
