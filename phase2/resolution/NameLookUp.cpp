@@ -425,10 +425,28 @@ void StableSortTableOrder(LookUpDataRefRecord* first, LookUpDataRefRecord* last,
     const auto byLocation = [](const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) {
         return a.LocationNr < b.LocationNr;
     };
+    std::vector<uint32_t> counts;
     for (size_t s = 2; s < kScopes; ++s) {
         LookUpDataRefRecord* const from = first + start[s];
         LookUpDataRefRecord* const to = first + start[s + 1];
-        if (!std::is_sorted(from, to, byLocation)) std::stable_sort(from, to, byLocation);
+        if (std::is_sorted(from, to, byLocation)) continue;
+        // The late-bound names of one member name come a run of projects per member: their
+        // locations are few and close together, and a count of them places the entries in one
+        // pass, in the order a stable sort gives.
+        const auto [low, high] = std::minmax_element(from, to, byLocation);
+        const int64_t span = int64_t{high->LocationNr} - low->LocationNr + 1;
+        if (span > (to - from) * 2) {
+            std::stable_sort(from, to, byLocation);
+            continue;
+        }
+        const int32_t base = low->LocationNr;
+        counts.assign(static_cast<size_t>(span) + 1, 0);
+        for (const LookUpDataRefRecord* e = from; e < to; ++e)
+            ++counts[static_cast<size_t>(e->LocationNr - base) + 1];
+        for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+        scratch.assign(from, to);
+        for (const LookUpDataRefRecord& e : scratch)
+            from[counts[static_cast<size_t>(e.LocationNr - base)]++] = e;
     }
 }
 
@@ -693,6 +711,34 @@ void NameLookUp::AddName(std::u16string_view newName, int32_t locationNr, int16_
     raw_.push_back({nameNr, seqNr_, {locationNr, scope, dataRefType, refNr}});
     ++rawInUse_;
     TheHost().Yield().ToUser();
+}
+
+void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t> locations, int16_t scope,
+                           int16_t dataRefType, int32_t refNr) {
+    CheckScope(scope, "NameLookUp.AddName");
+    int32_t nameNr = -1;
+    for (const int32_t locationNr : locations) {
+        // A run written out clears the names of the batch: the name is found again after it.
+        if (rawInUse_ >= rawAllocated_) {
+            if (rawAllocated_ > maxRawInMemory_ / 2) {
+                Raw_Save();
+                nameNr = -1;
+            } else {
+                GrowRaw(rawAllocated_ == 0 ? 1 : rawAllocated_ * 2, "NameLookUp.AddName");
+            }
+        }
+        if (nameNr < 0) {
+            try {
+                nameNr = rawNames_.Intern(newName);
+            } catch (const std::bad_alloc&) {
+                throw VBError(7, "NameLookUp.AddName", "Out of memory");
+            }
+        }
+        ++seqNr_;
+        raw_.push_back({nameNr, seqNr_, {locationNr, scope, dataRefType, refNr}});
+        ++rawInUse_;
+    }
+    if (!locations.empty()) TheHost().Yield().ToUser();
 }
 
 void NameLookUp::Init(int32_t size) {

@@ -96,6 +96,9 @@ class NameLookUp {
     int32_t LookUpAllCount(int32_t lookUpType, int32_t locationNr, int32_t requiredResultType) const;
     void AddName(std::u16string_view newName, int32_t locationNr, int16_t scope, int16_t dataRefType,
                  int32_t refNr);
+    // AddName at each of the locations in turn, the name lowered and found once.
+    void AddNameAt(std::u16string_view newName, std::span<const int32_t> locations, int16_t scope,
+                   int16_t dataRefType, int32_t refNr);
     // Starts the filling with room for size raw entries, none in use and no copy requests.
     void Init(int32_t size);
 

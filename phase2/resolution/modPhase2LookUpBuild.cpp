@@ -470,16 +470,20 @@ class Builder {
                             int32_t refNr) {
         // A scope above every level reaches each project, the ones that neither hold nor see
         // the file too.
+        // A member reaches most projects: its entries are added at once, its name found once.
         if (scope > ScopeLevel::Public) {
-            for (const int32_t p : everyProject_) Add(name, p, kLateBound, type, refNr);
+            table_.AddNameAt(name, everyProject_, kLateBound, type, refNr);
             return;
         }
+        std::vector<int32_t>& reached = reached_;
+        reached.clear();
         for (const ProjectReach& reach : Reach(fileNr)) {
             const ScopeLevel needed = reach.in        ? ScopeLevel::Friend
                                       : reach.visible ? ScopeLevel::Public
                                                       : ScopeLevel{6};
-            if (scope >= needed) Add(name, reach.proj, kLateBound, type, refNr);
+            if (scope >= needed) reached.push_back(reach.proj);
         }
+        table_.AddNameAt(name, reached, kLateBound, type, refNr);
     }
 
     void AddLateBoundNames() {
@@ -500,8 +504,7 @@ class Builder {
         }
         for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
             if (Ctrls()[c].Level != 0)
-                for (int32_t p = 1; p <= Projs().Count(); ++p)
-                    Add(Ctrls()[c].Name, p, kLateBound, kControl, c);
+                table_.AddNameAt(Ctrls()[c].Name, everyProject_, kLateBound, kControl, c);
             if (Stopped()) return;
         }
         for (int32_t p = 1; p <= Projs().Count(); ++p) {
@@ -680,6 +683,7 @@ class Builder {
     std::vector<std::vector<ProjectReach>> reach_;    // file (0: none) -> its projects
     std::vector<bool> reachKnown_;
     std::vector<int32_t> candidates_;                               // reused by each file's questions
+    std::vector<int32_t> reached_;                                  // reused by each late-bound member
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
 };
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -232,8 +233,8 @@ TEST(NameLookUp, ManyLocationsOfOneNameAndScopesWithoutIt) {
 
 // The entries of a name stand by scope, and in the scopes asked at a location by location, each
 // group in the order added, as a stable sort leaves them: names of up to 600 entries added in
-// order, with their scopes interleaved, with their locations falling or both at random, in memory
-// and from runs on disk.
+// order, with their scopes interleaved, with their locations falling, both at random, or at
+// random far apart, in memory and from runs on disk.
 TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
     uint32_t seed = 12345;
     const auto random = [&seed](uint32_t below) {
@@ -242,7 +243,7 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
     };
     std::vector<Entry> entries;
     for (const int32_t count : {1, 5, 32, 33, 40, 200, 600}) {
-        for (int32_t arrangement = 0; arrangement < 4; ++arrangement) {
+        for (int32_t arrangement = 0; arrangement < 5; ++arrangement) {
             const std::u16string name =
                 u"n" + FromUtf8(std::to_string(count)) + u"_" + FromUtf8(std::to_string(arrangement));
             for (int32_t i = 0; i < count; ++i) {
@@ -250,6 +251,7 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
                 if (arrangement == 1) scope = random(NameLookUp::kScopeCount);
                 if (arrangement == 2) scope = 6, location = (count - i) / 3;
                 if (arrangement == 3) scope = random(NameLookUp::kScopeCount), location = random(7);
+                if (arrangement == 4) scope = 2, location = random(static_cast<uint32_t>(count) * 4);
                 entries.push_back({name, location, static_cast<int16_t>(scope), 1, i});
             }
         }
@@ -274,6 +276,34 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
         }
         EXPECT_EQ(expected.size(), entries.size());
         EXPECT_TRUE(Access::Entries(table) == expected);
+    }
+}
+
+// A name added at many locations at once makes the table that adding it at each in turn makes:
+// names of runs of locations among names added one at a time, in memory and from runs on disk
+// (a run written amid the locations of one name).
+TEST(NameLookUp, NameAddedAtManyLocationsAsAtEachInTurn) {
+    const std::vector<int32_t> locations = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7};
+    for (const bool spill : {false, true}) {
+        SCOPED_TRACE(spill ? "runs" : "memory");
+        NameLookUp each, atOnce;
+        for (NameLookUp* table : {&each, &atOnce}) {
+            if (spill) Access::SetMaxRawInMemory(*table, 8);
+            table->Init(4);
+        }
+        for (int32_t ref = 1; ref <= 6; ++ref) {
+            const std::u16string name = ref % 3 == 0 ? u"Other" : u"Item";
+            each.AddName(u"single", ref, 6, 1, ref);
+            atOnce.AddName(u"single", ref, 6, 1, ref);
+            const std::span<const int32_t> at(locations.data(), locations.size() - static_cast<size_t>(ref));
+            for (const int32_t location : at) each.AddName(name, location, 2, 4, ref);
+            atOnce.AddNameAt(name, at, 2, 4, ref);
+        }
+        atOnce.AddNameAt(u"none", {}, 2, 4, 0);
+        each.Sort();
+        atOnce.Sort();
+        EXPECT_TRUE(Access::Entries(each) == Access::Entries(atOnce));
+        EXPECT_EQ(Access::Names(atOnce), (std::vector<std::u16string>{u"item", u"other", u"single"}));
     }
 }
 
