@@ -489,6 +489,12 @@ class NameLookUp::CopyIndex {
 
     bool Empty() const { return requests_.empty(); }
 
+    // Whether some request may copy the entry, asked of every entry before AppendCopies: most
+    // are at a place no request copies from.
+    bool MayCopy(const LookUpDataRefRecord& entry) const {
+        return !sources_.empty() && MaySource(entry.LocationNr, entry.Scope);
+    }
+
     // How many copies the requests make of one entry at a location and scope.
     int64_t CopiesOf(int32_t location, int32_t scope) const { return CopiesAfter(location, scope, -1); }
 
@@ -533,6 +539,9 @@ class NameLookUp::CopyIndex {
     // Whether some request copies from the location and scope. Every entry of the table asks
     // (twice): most are at a place no request copies from, and a bit tells so without a search.
     bool MaySource(int32_t location, int32_t scope) const {
+        // Most entries are in a scope no request copies from (the late-bound names, the members
+        // of namespaces): one bit of the scopes tells.
+        if (scope >= 0 && scope < NameLookUp::kScopeCount && (sourceScopes_ >> scope & 1U) == 0) return false;
         // Places outside the bits (negative or far numbers, scopes out of range) are searched.
         if (!InBits(location, scope)) return true;
         const size_t bit =
@@ -543,6 +552,7 @@ class NameLookUp::CopyIndex {
         return location >= 0 && location < kBitLocations && scope >= 0 && scope < NameLookUp::kScopeCount;
     }
     void MarkSource(int32_t location, int32_t scope) {
+        if (scope >= 0 && scope < NameLookUp::kScopeCount) sourceScopes_ |= 1U << scope;
         if (!InBits(location, scope)) return;
         const size_t bit =
             static_cast<size_t>(location) * NameLookUp::kScopeCount + static_cast<size_t>(scope);
@@ -566,6 +576,7 @@ class NameLookUp::CopyIndex {
     const std::vector<LookUpCopyRecord>& requests_;
     std::unordered_map<uint64_t, Source> sources_;
     std::vector<bool> sourceBits_;  // location * kScopeCount + scope: a request copies from there
+    uint32_t sourceScopes_ = 0;     // bit scope: a request copies from that scope
     std::vector<std::pair<const Source*, size_t>> stack_;
 };
 
@@ -931,6 +942,14 @@ void NameLookUp::AppendKept(const KeptEntries& kept, int32_t from, int32_t to) {
     }
 }
 
+void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) {
+    auto& name = data_.back();
+    dataRef_.push_back(target);
+    if (name.First == 0) name.First = static_cast<int32_t>(dataRef_.size()) - 1;
+    if (copies.MayCopy(target)) copies.AppendCopies(target, dataRef_);
+    name.Last = static_cast<int32_t>(dataRef_.size()) - 1;
+}
+
 void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {
     const std::vector<uint32_t> order = SortRaw();
     TheHost().Yield().ToUser();
@@ -1016,14 +1035,6 @@ void NameLookUp::OpenName(std::u16string_view name) {
     record.NameLength = static_cast<uint32_t>(name.size());
     dataNames_.insert(dataNames_.end(), name.begin(), name.end());
     data_.push_back(record);
-}
-
-void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) {
-    auto& name = data_.back();
-    dataRef_.push_back(target);
-    if (name.First == 0) name.First = static_cast<int32_t>(dataRef_.size()) - 1;
-    if (!copies.Empty()) copies.AppendCopies(target, dataRef_);
-    name.Last = static_cast<int32_t>(dataRef_.size()) - 1;
 }
 
 void NameLookUp::FinishTable() {
