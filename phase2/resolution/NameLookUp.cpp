@@ -942,7 +942,8 @@ void NameLookUp::AppendKept(const KeptEntries& kept, int32_t from, int32_t to) {
     }
 }
 
-void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) {
+// Inline: every entry of a table made in memory is appended here, nearly all without copies.
+inline void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) {
     auto& name = data_.back();
     dataRef_.push_back(target);
     if (name.First == 0) name.First = static_cast<int32_t>(dataRef_.size()) - 1;
@@ -1044,10 +1045,14 @@ void NameLookUp::FinishTable() {
         auto& name = data_[nr];
         LookUpDataRefRecord* first = dataRef_.data() + name.First;
         StableSortTableOrder(first, dataRef_.data() + name.Last + 1, scratch);
-        for (int32_t i = name.First; i <= name.Last; ++i) {
+        // Sorted, the entries of each scope stand in one run.
+        for (int32_t i = name.First; name.First != 0 && i <= name.Last;) {
             const int16_t scope = dataRef_[static_cast<size_t>(i)].Scope;
-            if (name.FirstOfScope[scope] == 0) name.FirstOfScope[scope] = i;
-            name.LastOfScope[scope] = i;
+            int32_t last = i;
+            while (last < name.Last && dataRef_[static_cast<size_t>(last) + 1].Scope == scope) ++last;
+            name.FirstOfScope[scope] = i;
+            name.LastOfScope[scope] = last;
+            i = last + 1;
         }
         if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
     }
