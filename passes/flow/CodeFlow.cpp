@@ -330,8 +330,9 @@ constexpr size_t kMostPackedBytes = 4 + 10 * 5;
 
 bool CodeFlow::PackNodes() {
     if (packed_ || Nodes.empty() || StartNode != Nodes.front()) return false;
-    // Packing every graph and making it again would cost 2% more instructions for the whole
-    // analysis of a 100,000-line project: it pays only where the graphs hold much memory.
+    // Packing the graphs and making them again costs 2% more instructions for the whole analysis
+    // of a 100,000-line project, whose graphs unpacked held 6 MB at the peak of the analysis (the
+    // end of phase 2): a small project's few graphs stay as they are.
     if (Pool->Alive() < kPackAboveNodes) return false;
     BindPool();
     const size_t count = Nodes.size();

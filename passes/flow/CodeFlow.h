@@ -343,8 +343,8 @@ class CodeFlow final : public CodeFlowGraph {
     // Whether the nodes are packed (see EndBuilding).
     bool IsPacked() const { return packed_ != nullptr; }
     // A graph finished once the pool holds this many nodes (those of the graph too) is packed;
-    // below it, the nodes stay as they were built: 52 MB of nodes.
-    static constexpr size_t kPackAboveNodes = size_t{1} << 20;
+    // below it, the nodes stay as they were built: less than a megabyte of nodes.
+    static constexpr size_t kPackAboveNodes = size_t{1} << 14;
     int32_t ProcNr() const { return procNr_; }
     bool IsBroken() const { return Broken; }
     bool IsFinished() const { return Finished; }
