@@ -88,7 +88,7 @@ class CommentOutDetector final : public CommentOut {
         size_t Place(std::u16string_view line, uint32_t hash) const;
         void Grow();
         TextArena texts_{32768};
-        std::vector<Slot> slots_;  // a power of two in size, at most half used
+        std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
         size_t used_ = 0;
     };
 
