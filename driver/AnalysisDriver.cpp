@@ -31,6 +31,7 @@
 #include "phase2/semantics/ParamPassing.h"
 #include "phase2/semantics/TentativeLocals.h"
 #include "phase2/semantics/TypeSize.h"
+#include "platform/HeapPages.h"
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/LineEnd.h"
@@ -823,6 +824,9 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     if (CheckStop()) return;
     add();
     ReviewCodeFlows(gauge);
+    // The walk's largest parts are gone (the comment detector's lines, the flow graphs), and the
+    // steps after it never make the heap as large again: their code's pages would come on top.
+    HeapPages::GiveBackFreePages();
     if (CheckStop()) return;
     add();
     ShowEndStep(3, 0);

@@ -115,4 +115,10 @@ void Use(char** argv) {
 #endif
 }
 
+void GiveBackFreePages() {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    ::malloc_trim(0);
+#endif
+}
+
 }  // namespace codrovan::HeapPages

@@ -43,4 +43,9 @@ bool ReportsFreePages(std::string_view features);
 // possible).
 void Use(char** argv);
 
+// Gives the system back the pages of the heap's free blocks. For a step after which the heap
+// stays smaller than it was: a freed block keeps its pages resident until a later allocation
+// reuses it, and the pages the program's code and data take in the steps after it add to them.
+void GiveBackFreePages();
+
 }  // namespace codrovan::HeapPages
