@@ -762,13 +762,13 @@ const CommentOutDetector::Classification* CommentOutDetector::Answers::Find(std:
 }
 
 void CommentOutDetector::Answers::Add(std::u16string_view text, Classification answer) {
-    if (used_ >= kMost) return;
-    if ((used_ + 1) * 2 > slots_.size()) GrowSlots(slots_);
+    if (used_ >= kMost || text.size() > UINT16_MAX) return;
+    if ((used_ + 1) * 4 > slots_.size() * 3) GrowSlots(slots_);
     const uint32_t hash = LineSet::Hash(text);
     Slot& slot = slots_[Place(text, hash)];
     if (slot.text != nullptr) return;
     // The arena's copy is never null, an empty text's included: the pointer marks the slot used.
-    slot = Slot{texts_.Keep(text).data(), static_cast<uint32_t>(text.size()), hash, answer};
+    slot = Slot{texts_.Keep(text).data(), hash, static_cast<uint16_t>(text.size()), answer};
     ++used_;
 }
 

@@ -146,20 +146,22 @@ class CommentOutDetector final : public CommentOut {
         // The answer kept for the text, or null.
         const Classification* Find(std::u16string_view text) const;
         // Keeps a copy of the text with its answer; at most kMost texts, so that a project of
-        // ever new comments does not keep them all.
+        // ever new comments does not keep them all, and none of more than 65,535 units.
         void Add(std::u16string_view text, Classification answer);
 
       private:
         static constexpr size_t kMost = size_t{1} << 15;
+        // 16 bytes: a text kept is a short comment (Classify keeps none longer), its length a
+        // 16-bit number.
         struct Slot {
             const char16_t* text = nullptr;
-            uint32_t length = 0;
             uint32_t hash = 0;
+            uint16_t length = 0;
             Classification answer = Classification::NotCode;
         };
         size_t Place(std::u16string_view text, uint32_t hash) const;
         TextArena texts_{16384};
-        std::vector<Slot> slots_;  // a power of two in size, at most half used
+        std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
         size_t used_ = 0;
     };
     mutable Answers classified_;
