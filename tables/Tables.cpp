@@ -1,5 +1,8 @@
 #include "tables/Tables.h"
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/VBError.h"
@@ -15,6 +18,51 @@ void RaiseSubscriptOutOfRange(const char* table) {
 const std::u16string& RareText::Empty() {
     static const std::u16string kEmpty;
     return kEmpty;
+}
+
+CompactText::CompactText(const CompactText& other) {
+    if (!other.block_) return;
+    const uint32_t header = other.Header();
+    const size_t bytes = sizeof header + (header & ~kWide) * ((header & kWide) ? sizeof(char16_t) : 1);
+    block_ = std::make_unique_for_overwrite<unsigned char[]>(bytes);
+    std::memcpy(block_.get(), other.block_.get(), bytes);
+}
+
+uint32_t CompactText::Header() const {
+    uint32_t header = 0;
+    std::memcpy(&header, block_.get(), sizeof header);
+    return header;
+}
+
+void CompactText::Assign(std::u16string_view text) {
+    block_.reset();
+    if (text.empty()) return;
+    // A text too long for the length's bits is kept to what they hold (no declaration nears it).
+    if (text.size() >= kWide) text = text.substr(0, kWide - 1);
+    const bool wide = std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit > 0xFF; });
+    const auto length = static_cast<uint32_t>(text.size());
+    const uint32_t header = length | (wide ? kWide : 0u);
+    block_ = std::make_unique_for_overwrite<unsigned char[]>(sizeof header +
+                                                             length * (wide ? sizeof(char16_t) : 1));
+    std::memcpy(block_.get(), &header, sizeof header);
+    unsigned char* units = block_.get() + sizeof header;
+    if (wide)
+        std::memcpy(units, text.data(), length * sizeof(char16_t));
+    else
+        for (const char16_t unit : text) *units++ = static_cast<unsigned char>(unit);
+}
+
+std::u16string CompactText::str() const {
+    if (!block_) return {};
+    const uint32_t header = Header();
+    const size_t length = header & ~kWide;
+    const unsigned char* units = block_.get() + sizeof header;
+    std::u16string text(length, u'\0');
+    if (header & kWide)
+        std::memcpy(text.data(), units, length * sizeof(char16_t));
+    else
+        std::copy(units, units + length, text.begin());
+    return text;
 }
 
 const ProcRareFields& ProcRareBox::Empty() {

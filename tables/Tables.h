@@ -382,6 +382,37 @@ class RareText {
     std::unique_ptr<std::u16string> text_;
 };
 
+// A text kept in one block with its length, one byte a unit when every unit is below 256 (as
+// nearly every declaration and description of a library is) and two otherwise: 8 bytes in the
+// record where a string takes 32, and half the bytes of its characters. Read as a string made from
+// the block; a copy copies the block.
+class CompactText {
+  public:
+    CompactText() = default;
+    explicit CompactText(std::u16string_view text) { Assign(text); }
+    CompactText(const CompactText& other);
+    CompactText& operator=(const CompactText& other) {
+        if (this != &other) *this = CompactText(other);
+        return *this;
+    }
+    CompactText(CompactText&&) noexcept = default;
+    CompactText& operator=(CompactText&&) noexcept = default;
+    ~CompactText() = default;
+
+    std::u16string str() const;
+    bool empty() const { return !block_; }
+    size_t size() const { return block_ ? Header() & ~kWide : 0; }
+    friend bool operator==(const CompactText& a, const CompactText& b) { return a.str() == b.str(); }
+
+  private:
+    // The length's top bit marks a text kept in two bytes a unit.
+    static constexpr uint32_t kWide = 1u << 31;
+    uint32_t Header() const;
+    void Assign(std::u16string_view text);
+    // The length with its mark, then the units; none for an empty text.
+    std::unique_ptr<unsigned char[]> block_;
+};
+
 // Module-level identifiers (Ident) and parameters and locals (LocalIdent) share one layout. A large
 // analysis holds hundreds of thousands: the flags are bits and the numbers sit together, so that
 // the record has no holes.
@@ -741,9 +772,10 @@ struct LogModuleRecord {
 // only Declares and DLL exports have. A procedure holds them apart, and only when one is set, so
 // that the other procedures (nearly all of a large analysis) do without six strings.
 struct ProcRareFields {
-    // A type library's members have the two texts; the others are rarer still.
-    std::u16string Description;
-    std::u16string DeclareText;
+    // A type library's members have the two texts (thousands of them a library, which keep them
+    // for the whole analysis); the others are rarer still.
+    CompactText Description;
+    CompactText DeclareText;
     RareText TypeChar;
     RareText TypeParams;
     RareText Alias;
@@ -806,10 +838,14 @@ struct ProcRecord {
     void SetTypeParams(std::u16string text) {
         Rare.Set(&ProcRareFields::TypeParams, RareText(std::move(text)));
     }
-    const std::u16string& Description() const { return Rare.Get().Description; }
-    void SetDescription(std::u16string text) { Rare.Set(&ProcRareFields::Description, std::move(text)); }
-    const std::u16string& DeclareText() const { return Rare.Get().DeclareText; }
-    void SetDeclareText(std::u16string text) { Rare.Set(&ProcRareFields::DeclareText, std::move(text)); }
+    std::u16string Description() const { return Rare.Get().Description.str(); }
+    void SetDescription(std::u16string_view text) {
+        Rare.Set(&ProcRareFields::Description, CompactText(text));
+    }
+    std::u16string DeclareText() const { return Rare.Get().DeclareText.str(); }
+    void SetDeclareText(std::u16string_view text) {
+        Rare.Set(&ProcRareFields::DeclareText, CompactText(text));
+    }
     const std::u16string& Alias() const { return Rare.Get().Alias.str(); }
     void SetAlias(std::u16string text) { Rare.Set(&ProcRareFields::Alias, RareText(std::move(text))); }
     const std::u16string& ImplementsList() const { return Rare.Get().ImplementsList.str(); }

@@ -2,6 +2,8 @@
 // entry: an entry without them holds none, and a copied entry keeps its own.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tables/Tables.h"
 
 namespace codrovan {
@@ -54,8 +56,27 @@ TEST(ProcRareFields, ACopyKeepsItsOwn) {
 TEST(ProcRareFields, TheEntryStaysSmall) {
     EXPECT_LE(sizeof(ProcRecord), 400u);
     // A type library's members hold the side record for their description and declaration: the
-    // texts they leave empty take no string each.
-    EXPECT_LE(sizeof(ProcRareFields), 112u);
+    // texts they leave empty take no string each, and the two they have a compact block each.
+    EXPECT_LE(sizeof(ProcRareFields), 64u);
+}
+
+// A declaration or description comes back unit for unit, whether its units fit in a byte or not.
+TEST(ProcRareFields, TextsComeBackAsSet) {
+    const std::u16string texts[] = {
+        u"", u"Function GetDisplayName(ByVal sigdnName As SIGDN) As Long",
+        u"Gibt den Namen zur\u00FCck \u00A9\u00FF",          // every unit below 256
+        u"\u0418\u043C\u044F \u20AC \U0001F600 and \u00E9",  // some above
+    };
+    for (const std::u16string& text : texts) {
+        ProcRecord proc;
+        proc.SetDeclareText(text);
+        proc.SetDescription(text);
+        EXPECT_EQ(proc.Rare.Held(), !text.empty());
+        const ProcRecord copy = proc;
+        proc.SetDeclareText(u"Sub Other()");
+        EXPECT_EQ(copy.DeclareText(), text);
+        EXPECT_EQ(copy.Description(), text);
+    }
 }
 
 }  // namespace
