@@ -98,7 +98,7 @@ inline bool IsNetVersion(VBVersionCode v) {
 }
 
 // Declared scope.
-enum class ScopeLevel : int32_t {
+enum class ScopeLevel : int8_t {
     None = 0,
     Private = 1,
     Protected = 2,
@@ -124,7 +124,7 @@ enum class DazavazType : int32_t {
 enum class HostApplication : int32_t { None = 0, Access = 1, Excel = 2, PowerPoint = 3, Visio = 4, Word = 5 };
 
 // How a parameter is passed; 0 for an identifier that is no parameter.
-enum class PassingMode : int32_t { None = 0, ByRef = 1, ByVal = 2, ByRefByDefault = 3, ByValByDefault = 4 };
+enum class PassingMode : int8_t { None = 0, ByRef = 1, ByVal = 2, ByRefByDefault = 3, ByValByDefault = 4 };
 
 enum class StructKind : int32_t { None = 0, Type = 1, Enum = 2, Alias = 3 };
 
@@ -428,10 +428,8 @@ struct IdentRecord {
     std::shared_ptr<ReadWriteInfo> RWInfo;
     int32_t FileNr = 0;
     int32_t VBModuleNr = 0;
-    int32_t LineNr = 0;  // declaration line
-    ScopeLevel Scope = ScopeLevel::None;
-    int32_t ProcNr = 0;  // owning procedure, 0 at module level
-    PassingMode Passing = PassingMode::None;
+    int32_t LineNr = 0;     // declaration line
+    int32_t ProcNr = 0;     // owning procedure, 0 at module level
     int32_t Direction = 0;  // guessed data-flow direction of a parameter
     // Parameter directions: what the procedure does with the value passed in (0 never reads it)
     // and with the caller's variable (0 never writes it).
@@ -439,8 +437,10 @@ struct IdentRecord {
     int32_t ReadCount = 0, WriteCount = 0, RealWriteCount = 0;
     int32_t LivenessState = 0;
     int32_t TypeRefKind = 0, TypeRefNr = 0;
-    int32_t HandleKind = 0;    // a Windows API handle kind when positive; set by the API-handle analysis
-    int32_t VARUSR = 0;        // module-level variables: the logical modules whose code uses it
+    int32_t HandleKind = 0;  // a Windows API handle kind when positive; set by the API-handle analysis
+    int32_t VARUSR = 0;      // module-level variables: the logical modules whose code uses it
+    ScopeLevel Scope = ScopeLevel::None;
+    PassingMode Passing = PassingMode::None;
     int8_t ComVisible = 0;     // fields: 0 not given, 1 ComVisible(True), 2 ComVisible(False)
     int8_t InOut = 0;          // In/Out attribute bits: 1 In, 2 Out
     int8_t DirectiveDead = 0;  // 5 when a comment directive marks the identifier used
@@ -577,10 +577,10 @@ struct CtrlRecord {
 };
 
 // Kind of a property procedure.
-enum class PropertyKind : int32_t { None = 0, Get = 1, Let = 2, Set = 3, NetProperty = 4 };
+enum class PropertyKind : int8_t { None = 0, Get = 1, Let = 2, Set = 3, NetProperty = 4 };
 
 // The parts of a custom event.
-enum class CustomEventPart : int32_t {
+enum class CustomEventPart : int8_t {
     None = 0,
     CustomEvent = 8,
     RaiseEvent = 9,
@@ -604,7 +604,7 @@ enum class ProcKind : int32_t {
 };
 
 // Special role of a procedure.
-enum class ProcRole : int32_t { None = 0, Constructor = 1, SharedConstructor = 2, Finalizer = 3 };
+enum class ProcRole : int8_t { None = 0, Constructor = 1, SharedConstructor = 2, Finalizer = 3 };
 
 // Kind of module as users see it.
 enum class UnifiedModuleType : int32_t {
@@ -621,7 +621,7 @@ enum class UnifiedModuleType : int32_t {
 };
 
 // How a type reference is resolved: by name only, to a logical module, or to a Struct entry.
-enum class TypeRefKind : int32_t { ByName = 0, LogModule = 1, Struct = 2 };
+enum class TypeRefKind : int8_t { ByName = 0, LogModule = 1, Struct = 2 };
 
 // Objects that other subsystems hang on records: the pseudo-source of a library module and the
 // control-flow graph of a procedure.
@@ -865,15 +865,11 @@ struct ProcRecord {
     int32_t FileNr = 0;
     int32_t VBModuleNr = 0;
     int32_t LogModuleNr = 0;
-    ::codrovan::PropertyKind PropertyKind = ::codrovan::PropertyKind::None;
     int32_t PartnerNr = 0;
     int32_t AccessorLine = 0;
     int32_t MemberId = 0;
-    ProcRole Role = ProcRole::None;
-    TypeRefKind ReturnRefKind = TypeRefKind::ByName;
     int32_t ReturnRefNr = 0;
     int32_t DeclLine = 0, DeclPos = 0, StartPos = 0, EndPos = 0;
-    ScopeLevel Scope = ScopeLevel::None;
     int32_t LineCount = 0, LLOC = 0, CommentLines = 0, BlankLines = 0, TrailingComments = 0, MCOMM = 0;
     int32_t CC = 0;
     int32_t IFIN = 0, IFOUT = 0, DataUses = 0, GlobalDataUses = 0, ParamDataUses = 0;
@@ -882,7 +878,6 @@ struct ProcRecord {
     int32_t FirstParamNr = 0, LastParamNr = 0, ParamCount = 0;
     int32_t FirstLocalNr = 0, LastLocalNr = 0;
     int32_t FirstLine = 0, LastLine = 0;
-    ::codrovan::CustomEventPart CustomEventPart = ::codrovan::CustomEventPart::None;
     int32_t PartialImplementorNr = 0;
     int32_t HandledEventNr = 0;
     int32_t HandlesCount = 0;
@@ -891,6 +886,12 @@ struct ProcRecord {
     int32_t CC2Extra = 0, CC3Extra = 0;
     int32_t FirstXRefNr = 0, LastXRefNr = 0;
     int32_t HandleKind = 0;
+    // The kinds are a byte each, beside the other bytes: a record of four-byte numbers has no hole.
+    ::codrovan::PropertyKind PropertyKind = ::codrovan::PropertyKind::None;
+    ProcRole Role = ProcRole::None;
+    TypeRefKind ReturnRefKind = TypeRefKind::ByName;
+    ScopeLevel Scope = ScopeLevel::None;
+    ::codrovan::CustomEventPart CustomEventPart = ::codrovan::CustomEventPart::None;
     uint8_t DCOND = 0, DLOOP = 0;
     int8_t Dead = 0;  // LivenessState
     int8_t DirectiveDead = 0;

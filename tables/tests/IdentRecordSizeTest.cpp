@@ -55,7 +55,7 @@ TEST(RareText, ACopyKeepsItsOwn) {
 // no text that nearly every one leaves empty (type character, value, bounds), and the small
 // numbers take a byte.
 TEST(IdentRecordSize, TheRecordStaysSmall) {
-    EXPECT_LE(sizeof(IdentRecord), 224u);
+    EXPECT_LE(sizeof(IdentRecord), 216u);
     EXPECT_LE(sizeof(StructEntry), 136u);
 }
 

@@ -54,7 +54,7 @@ TEST(ProcRareFields, ACopyKeepsItsOwn) {
 // The entry of an empty procedure is what a module of a million costs per procedure: the texts
 // few procedures have must not come back into it.
 TEST(ProcRareFields, TheEntryStaysSmall) {
-    EXPECT_LE(sizeof(ProcRecord), 400u);
+    EXPECT_LE(sizeof(ProcRecord), 376u);
     // A type library's members hold the side record for their description and declaration: the
     // texts they leave empty take no string each, and the two they have a compact block each.
     EXPECT_LE(sizeof(ProcRareFields), 64u);
