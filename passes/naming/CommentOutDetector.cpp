@@ -742,6 +742,33 @@ void CommentOutDetector::Answers::Clear() {
     texts_.Clear();
     std::vector<Slot>().swap(slots_);
     used_ = 0;
+    std::vector<uint32_t>().swap(met_);
+    metUsed_ = 0;
+}
+
+bool CommentOutDetector::Answers::MetBefore(uint32_t hash) {
+    if (metUsed_ >= kMost) return true;
+    if ((metUsed_ + 1) * 4 > met_.size() * 3) {
+        std::vector<uint32_t> old(met_.empty() ? 1024 : met_.size() * 2);
+        old.swap(met_);
+        const size_t mask = met_.size() - 1;
+        for (const uint32_t key : old) {
+            if (key == 0) continue;
+            size_t i = key & mask;
+            while (met_[i] != 0) i = (i + 1) & mask;
+            met_[i] = key;
+        }
+    }
+    const uint32_t key = hash != 0 ? hash : 1;
+    const size_t mask = met_.size() - 1;
+    for (size_t i = key & mask;; i = (i + 1) & mask) {
+        if (met_[i] == key) return true;
+        if (met_[i] == 0) {
+            met_[i] = key;
+            ++metUsed_;
+            return false;
+        }
+    }
 }
 
 size_t CommentOutDetector::Answers::Place(std::u16string_view text, uint32_t hash) const {
@@ -763,8 +790,9 @@ const CommentOutDetector::Classification* CommentOutDetector::Answers::Find(std:
 
 void CommentOutDetector::Answers::Add(std::u16string_view text, Classification answer) {
     if (used_ >= kMost || text.size() > UINT16_MAX) return;
-    if ((used_ + 1) * 4 > slots_.size() * 3) GrowSlots(slots_);
     const uint32_t hash = LineSet::Hash(text);
+    if (!MetBefore(hash)) return;
+    if ((used_ + 1) * 4 > slots_.size() * 3) GrowSlots(slots_);
     Slot& slot = slots_[Place(text, hash)];
     if (slot.text != nullptr) return;
     // The arena's copy is never null, an empty text's included: the pointer marks the slot used.

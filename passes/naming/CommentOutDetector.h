@@ -145,12 +145,18 @@ class CommentOutDetector final : public CommentOut {
         void Clear();
         // The answer kept for the text, or null.
         const Classification* Find(std::u16string_view text) const;
-        // Keeps a copy of the text with its answer; at most kMost texts, so that a project of
-        // ever new comments does not keep them all, and none of more than 65,535 units.
+        // Keeps a copy of the text with its answer from the second time it is met on: most
+        // comments are met once, and their copies took nearly all of the answers' memory. At
+        // most kMost texts, so that a project of ever new comments does not keep them all, and
+        // none of more than 65,535 units.
         void Add(std::u16string_view text, Classification answer);
 
       private:
         static constexpr size_t kMost = size_t{1} << 15;
+        // Whether a text of the hash was met before (a text of another with the same hash may
+        // have been: it is then kept at once); notes the hash otherwise. Once kMost hashes are
+        // noted, every text is kept when first met.
+        bool MetBefore(uint32_t hash);
         // 16 bytes: a text kept is a short comment (Classify keeps none longer), its length a
         // 16-bit number.
         struct Slot {
@@ -163,6 +169,10 @@ class CommentOutDetector final : public CommentOut {
         TextArena texts_{16384};
         std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
         size_t used_ = 0;
+        // The hashes of the texts met, open-addressed like the slots (0 free; a hash of 0 is
+        // noted as 1).
+        std::vector<uint32_t> met_;
+        size_t metUsed_ = 0;
     };
     mutable Answers classified_;
     // The version of the files whose answers classified_ holds; none before the first file.

@@ -161,7 +161,8 @@ TEST_F(CommentOutTest, LanguageVersionsDecide) {
 
 TEST_F(CommentOutTest, AnswersMetBeforeFollowEachFilesVersionAndPlaceholders) {
     // One analysis: the files take turns, so that an answer kept from one file would be given to
-    // a comment of another whose version or placeholders decide otherwise.
+    // a comment of another whose version or placeholders decide otherwise. A text's answer is
+    // kept once the text is met twice.
     const int32_t old = AddSource(u"/p/Old.vb", FileKind::CodeFile,
                                   AddProject(u"Old", VBVersionCode::VB2005, u"/p/Old.vbproj"), u"Old");
     const int32_t now = AddSource(u"/p/Now.vb", FileKind::CodeFile,
@@ -173,8 +174,10 @@ TEST_F(CommentOutTest, AnswersMetBeforeFollowEachFilesVersionAndPlaceholders) {
     detector.Initialize();
     const std::vector<std::tuple<int32_t, std::u16string_view, Classification>> cases = {
         {old, u"'Dim x As Integer?", Classification::ClearlyNotCode},
+        {old, u"'Dim x As Integer?", Classification::ClearlyNotCode},
         {now, u"'Dim x As Integer?", Classification::Code},
         {old, u"'Dim x As Integer?", Classification::ClearlyNotCode},
+        {plain, u"'Libre = 7", Classification::Code},
         {plain, u"'Libre = 7", Classification::Code},
         {noted, u"'Libre = 7", Classification::NotCode},
         {plain, u"'Libre = 7", Classification::Code},
