@@ -77,22 +77,26 @@ struct ProblemRule {
     std::u16string Description;
 };
 
+// 48 bytes: phase 2 stores tens of thousands for a 100,000-line project, which the store holds
+// through the steps after it. The rule number takes 16 bits (rules run to kMaxProblemKind), the
+// kind of reference a byte, the phase and the visibility a byte together.
 struct ProblemRecord {
-    int32_t Kind = 0;
     int32_t Reference = 0;
-    ProblemRefType RefType = ProblemRefType::None;
     int32_t FileNr = 0;
     int32_t VBModuleNr = 0;
     int32_t ProcNr = 0;
     int32_t LineNr = 0;
     int32_t LastLineNr = 0;  // 0 unless the problem covers several lines
     int32_t Value = 0;       // what the rule measures; filters compare it with their limit
-    bool Visible = false;    // before Text: after it the two would cost a padded word
-    uint8_t Phase = 0;
+    int16_t Kind = 0;
+    ProblemRefType RefType = ProblemRefType::None;
+    uint8_t Phase : 7 = 0;
+    bool Visible : 1 = false;
     // The store's one copy of the text, which lives as long as the store: many problems share a
     // text, and a record without a string of its own moves as plain bytes when the store sorts.
     std::u16string_view Text;
 };
+static_assert(sizeof(ProblemRecord) == 48);
 
 // The list of the problem panel as SelectMatches uses it: items by position 0 to ItemCount() - 1,
 // each carrying the number of its problem as text.

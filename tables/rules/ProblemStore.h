@@ -12,7 +12,7 @@ namespace codrovan {
 inline constexpr int32_t kMaxProblemKind = 321;
 
 // What a problem's reference number names.
-enum class ProblemRefType : int32_t {
+enum class ProblemRefType : int8_t {
     None = 0,
     GlobalIdent = 1,
     LocalIdent = 2,
