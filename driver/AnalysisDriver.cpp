@@ -16,6 +16,7 @@
 #include "passes/findings/APIHandles.h"
 #include "passes/metrics/MetricsMTX.h"
 #include "passes/metrics/values/MetricsFunc.h"
+#include "passes/naming/CommentOutDetector.h"
 #include "phase1/AnalysisObjects.h"
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
@@ -280,13 +281,18 @@ bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
 }
 
 // What a worker prepares of a file: its text and its logical lines, cut for the VB.NET reader or
-// for the classic one, so that the loop only analyses them.
+// for the classic one (with the comment detector's code lines), so that the loop only analyses
+// them.
 FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& request) {
     FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
     if (prepared.Read && request.LinesVersion > 0)
         prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
-    else if (prepared.Read && request.HasCode && !request.Net)
+    else if (prepared.Read && request.HasCode && !request.Net) {
         prepared.Lines = Phase1Original::CutLines(prepared.Text);
+        // The comment detector's code lines too, which it otherwise reads at the start of phase 2
+        // on the analysis's thread.
+        prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text);
+    }
     return prepared;
 }
 

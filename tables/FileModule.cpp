@@ -706,6 +706,8 @@ struct OfferedContents {
     // The lines of the offer a load took, for the file's reader.
     int32_t LinesFileNr = 0;
     std::optional<PreparedLines> Lines;
+    // The code lines of the texts the loads took, by file number, until the detector takes them.
+    std::vector<std::optional<PreparedCodeLines>> CodeLines;
 };
 
 OfferedContents& Offer() {
@@ -789,6 +791,15 @@ std::optional<PreparedLines> TakePreparedLines(int32_t fileNr) {
     return lines;
 }
 
+std::optional<PreparedCodeLines> TakePreparedCodeLines(int32_t fileNr) {
+    OfferedContents& offer = Offer();
+    const auto slot = static_cast<size_t>(fileNr);
+    if (fileNr < 0 || slot >= offer.CodeLines.size() || !offer.CodeLines[slot]) return std::nullopt;
+    std::optional<PreparedCodeLines> lines = std::move(offer.CodeLines[slot]);
+    offer.CodeLines[slot].reset();
+    return lines;
+}
+
 namespace {
 
 // The prepared text on offer for file fileNr as its record names it, read; nullptr when none is.
@@ -843,6 +854,12 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
                     OfferedContents& taken = Offer();
                     taken.LinesFileNr = fileNr;
                     taken.Lines = std::move(prepared.Lines);
+                }
+                if (prepared.CodeLines) {
+                    std::vector<std::optional<PreparedCodeLines>>& kept = Offer().CodeLines;
+                    const auto slot = static_cast<size_t>(fileNr);
+                    if (kept.size() <= slot) kept.resize(slot + 1);
+                    kept[slot] = std::move(prepared.CodeLines);
                 }
                 return true;
             }

@@ -160,6 +160,22 @@ struct PreparedLines {
     std::u16string Joined;  // the lines that are no piece of the text (several physical lines)
 };
 
+// The code lines of a prepared classic text as the comment detector keeps them, trimmed, without
+// their comments and hashed by a worker beside the text (the detector makes and reads them: the
+// tables only carry them). A line's units are those of the text at At, or, when it holds a tab,
+// the next ones of Untabbed (its tabs made blanks).
+struct PreparedCodeLines {
+    static constexpr uint32_t kUntabbed = 1u << 31;  // in Size: the units are in Untabbed
+    struct Line {
+        uint32_t At = 0;  // where the line begins in the text
+        uint32_t Size = 0;
+        uint32_t Hash = 0;
+    };
+    size_t TextSize = 0;  // the length of the text they were cut from
+    std::vector<Line> Lines;
+    std::u16string Untabbed;
+};
+
 // A file's text read, decoded and normalised away from the tables, by a worker of the phase-1
 // loop, for the LoadFileContents of the reader of the file.
 struct PreparedContents {
@@ -175,6 +191,8 @@ struct PreparedContents {
     static constexpr size_t kHeadBytes = 256;
     // The text's logical lines when the request asks for them and the worker could cut them.
     std::optional<PreparedLines> Lines;
+    // The code lines of a classic text for the comment detector, when the worker cut them.
+    std::optional<PreparedCodeLines> CodeLines;
     // The exception the preparation ended with: the file's LoadFileContents throws it.
     std::exception_ptr Failure;
 };
@@ -192,6 +210,10 @@ void WithdrawPreparedContents();
 // offer, once; nothing when that load read the file itself or no lines were cut. Withdrawing the
 // offer drops them.
 std::optional<PreparedLines> TakePreparedLines(int32_t fileNr);
+// The code lines prepared with the text the load of file fileNr took from an offer, once; they
+// are kept from that load to the end of the analysis or until taken (the comment detector takes
+// them at the start of phase 2). Nothing when the load read the file itself.
+std::optional<PreparedCodeLines> TakePreparedCodeLines(int32_t fileNr);
 // Whether file fileNr is a regular file, as Filename::FileExists answers for its path: yes when
 // its text was prepared and is on offer.
 bool SourceFileExists(int32_t fileNr);

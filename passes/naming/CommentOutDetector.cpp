@@ -716,10 +716,14 @@ void CommentOutDetector::LineSet::Grow() {
 
 [[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy,
                                                                     const char* compact) {
+    Add(line, copy, compact, Hash(line));
+}
+
+[[gnu::always_inline]] inline void CommentOutDetector::LineSet::Add(std::u16string_view line, bool copy,
+                                                                    const char* compact, uint32_t hash) {
     // Up to three quarters full: a large project's set is held through all of phase 2, and at half
     // full its slots took 2 MB of a 100,000-line project's peak where they take 1 MB.
     if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-    const uint32_t hash = Hash(line);
     Slot& slot = slots_[Place(line, hash)];
     if (slot.text != nullptr) return;
     const void* text = line.data();
@@ -732,6 +736,25 @@ void CommentOutDetector::LineSet::Grow() {
     }
     slot = Slot{text, static_cast<uint32_t>(line.size()) | (compact ? kCompact : 0u), hash};
     ++used_;
+}
+
+void CommentOutDetector::LineSet::AddCompact(const char* bytes, uint32_t size, uint32_t hash) {
+    if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (slot.text == nullptr) {
+            slot = Slot{bytes, size | kCompact, hash};
+            ++used_;
+            return;
+        }
+        if (slot.hash != hash || (slot.length & ~kCompact) != size) continue;
+        // Each byte stands for a unit of its own, so compact lines are the same when their bytes are.
+        if (slot.length & kCompact ? std::memcmp(slot.text, bytes, size) == 0
+                                   : FileText::SameUnits(reinterpret_cast<const unsigned char*>(bytes),
+                                                         {static_cast<const char16_t*>(slot.text), size}))
+            return;
+    }
 }
 
 bool CommentOutDetector::LineSet::Contains(std::u16string_view line) const {
@@ -800,9 +823,121 @@ void CommentOutDetector::Answers::Add(std::u16string_view text, Classification a
     ++used_;
 }
 
-void CommentOutDetector::Initialize() {
+namespace {
+
+// The lines of a text's code part as TextCode::TrimLines gives them (blanks and tabs trimmed, inner
+// tabs made spaces), without their comments and trailing blanks, each that is left handed to
+// keep(line, first, untabbed): first is where its units begin in code; untabbed is set when the
+// line held a tab, whose units are then a copy in the scratch untabbed instead of a view into code.
+template <class Keep>
+[[gnu::always_inline]] inline void ForEachCodeLine(std::u16string_view code, bool classic, int version,
+                                                   std::u16string& untabbed, Keep&& keep) {
     // Four blanks as the bytes of four code units.
     static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
+    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    // Most files hold no tab at all: their lines need no search for one.
+    const bool tabs = UnitSearch::FindUnit(code, 0, u'\t') != std::u16string_view::npos;
+    for (size_t start = 0; start <= code.size();) {
+        // The indentation first, four blanks a step where it is made of blanks: the search
+        // for the line's end then starts past it.
+        size_t first = start;
+        for (uint64_t units; first + 4 <= code.size(); first += 4) {
+            std::memcpy(&units, code.data() + first, sizeof units);
+            if (units != kFourBlanks) break;
+        }
+        while (first < code.size() && blank(code[first])) ++first;
+        size_t end = code.size();
+        bool marks = false;
+        for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
+             i != std::u16string_view::npos;
+             i = marks ? UnitSearch::FindUnit(code, i + 1, u'\r')
+                       : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
+            if (code[i] != u'\r') {
+                marks = true;
+            } else if (i + 1 < code.size() && code[i + 1] == u'\n') {
+                end = i;
+                break;
+            }
+        }
+        size_t last = end;
+        start = end + 2;
+        while (last > first && blank(code[last - 1])) --last;
+        // A line that opens with an apostrophe is a comment through its end and holds no code:
+        // commented sources have a third of their lines so, and the search for their comment
+        // is not needed.
+        if (first == last || code[first] == u'\'') continue;
+        std::u16string_view line = code.substr(first, last - first);
+        bool copied = false;
+        if (tabs && UnitSearch::FindUnit(line, 0, u'\t') != std::u16string_view::npos) {
+            untabbed.assign(line);
+            std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
+            line = untabbed;
+            copied = true;
+        }
+        const char16_t lead = line.front();
+        const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
+                               lead != u'r' && lead != u'R';
+        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
+        // or after a colon: the search for the line's end notes those marks on its way, and a
+        // line without them that opens with another letter needs no search for its comment.
+        // A VB.NET comment starts at an apostrophe or a Rem: a line with neither keeps its
+        // code as it is.
+        if (marks || (classic ? !plainLead : MayHoldRem(line))) VBParse::StripComment(line, version);
+        line = RTrim(line);
+        if (!line.empty()) keep(line, first, copied);
+    }
+}
+
+// Whether a scan of a text of size units from its start meets a line that begins at pos: the
+// start of the text, or just after a line end (the lines are cut at every CR LF); or whether the
+// text holds nothing from pos on. unit(i) is the text's unit i.
+template <class Unit>
+bool AtLineStart(size_t pos, size_t size, Unit&& unit) {
+    return pos == 0 || pos >= size || (pos >= 2 && unit(pos - 2) == u'\r' && unit(pos - 1) == u'\n');
+}
+
+// The lines a worker cut that lie from codeStart on, each handed to keep(line, untabbed) with its
+// size without the mark kUntabbed; untabbed is its units when it held a tab, else a null view.
+template <class Keep>
+[[gnu::always_inline]] inline void KeepCutLines(const FileModule::PreparedCodeLines& cut, size_t codeStart,
+                                                size_t size, Keep&& keep) {
+    if (codeStart >= size) return;
+    size_t taken = 0;
+    for (FileModule::PreparedCodeLines::Line line : cut.Lines) {
+        std::u16string_view untabbed;
+        if (line.Size & FileModule::PreparedCodeLines::kUntabbed) {
+            line.Size &= ~FileModule::PreparedCodeLines::kUntabbed;
+            untabbed = std::u16string_view(cut.Untabbed).substr(taken, line.Size);
+            taken += line.Size;
+        }
+        if (line.At >= codeStart) keep(line, untabbed);
+    }
+}
+
+}  // namespace
+
+FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text) {
+    FileModule::PreparedCodeLines cut;
+    cut.TextSize = text.size();
+    std::u16string scratch;
+    const std::u16string_view whole = text.WideInto(scratch);
+    std::u16string untabbed;
+    ForEachCodeLine(whole, true, static_cast<int>(VBVersionCode::VBA7), untabbed,
+                    [&](std::u16string_view line, size_t first, bool copied) {
+                        uint32_t size = static_cast<uint32_t>(line.size());
+                        if (copied) {
+                            cut.Untabbed += line;
+                            size |= FileModule::PreparedCodeLines::kUntabbed;
+                        }
+                        cut.Lines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
+                    });
+    // The lines are held from phase 1 to the start of phase 2.
+    cut.Lines.shrink_to_fit();
+    cut.Untabbed.shrink_to_fit();
+    return cut;
+}
+
+void CommentOutDetector::Initialize() {
     knownLines_.Clear();
     released_ = false;
     classified_.Clear();
@@ -810,74 +945,61 @@ void CommentOutDetector::Initialize() {
     // The units of each compact text are read once, here: they are widened into one buffer for
     // all files instead of into a wide copy of each file's own.
     std::u16string widened;
-    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-    for (const FileRecord& file : Files()) {
+    std::u16string untabbed;
+    for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
+        const FileRecord& file = Files()[fileNr];
+        // Taken from every file, so that the lines of one not analysed go too.
+        std::optional<FileModule::PreparedCodeLines> prepared = FileModule::TakePreparedCodeLines(fileNr);
         if (!IsAnalysedSource(file)) continue;
-        // The lines as TextCode::TrimLines gives them (blanks and tabs trimmed, inner tabs made
-        // spaces), taken from the loaded text itself: the text stays as it is for the whole
-        // analysis, so a line without a tab is kept as a view into it instead of a copy. A text
-        // short enough to sit inside its record could move with the record: its lines are copied.
+        // A text short enough to sit inside its record could move with the record: its lines are
+        // copied. Every other line without a tab is kept as a view into the loaded text, which
+        // stays as it is for the whole analysis.
         const bool viewable = file.Contents.size() >= 64;
+        const char* compact = file.Contents.CompactData();
+        const bool classic = file.VBVersion <= VBVersionCode::VBA7;
+        const size_t size = file.Contents.size();
+        const size_t codeStart = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
+        // The lines a worker cut are those of this text when it is as long; the ones from the code
+        // part's start on are the ones read below, when the code part starts a line. A compact
+        // text's lines are kept by their bytes, and such a text is not widened at all.
+        const bool cut = prepared && classic && prepared->TextSize == size;
+        if (cut && compact && viewable) {
+            const auto unit = [compact](size_t i) {
+                return FileText::Unit(static_cast<unsigned char>(compact[i]));
+            };
+            if (AtLineStart(codeStart, size, unit)) {
+                KeepCutLines(
+                    *prepared, codeStart, size,
+                    [&](const FileModule::PreparedCodeLines::Line& line, std::u16string_view untabbed) {
+                        if (untabbed.data() != nullptr)
+                            knownLines_.Add(untabbed, true, nullptr, line.Hash);
+                        else
+                            knownLines_.AddCompact(compact + line.At, line.Size, line.Hash);
+                    });
+                file.Contents.Release();
+                continue;
+            }
+        }
         // A compact text (see FileText) is kept by its bytes, which sit at the places of the
         // units widened into the buffer.
         const std::u16string_view whole = file.Contents.WideInto(widened);
         const std::u16string_view code = CodePart(file, whole);
-        const char* compact = file.Contents.CompactData();
         const char16_t* wide = whole.data();
-        // Most files hold no tab at all: their lines need no search for one.
-        const bool tabs = UnitSearch::FindUnit(code, 0, u'\t') != std::u16string_view::npos;
-        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
-        // or after a colon: the search for the line's end notes those marks on its way, and a
-        // line without them that opens with another letter needs no search for its comment.
-        const bool classic = file.VBVersion <= VBVersionCode::VBA7;
-        std::u16string untabbed;
-        for (size_t start = 0; start <= code.size();) {
-            // The indentation first, four blanks a step where it is made of blanks: the search
-            // for the line's end then starts past it.
-            size_t first = start;
-            for (uint64_t units; first + 4 <= code.size(); first += 4) {
-                std::memcpy(&units, code.data() + first, sizeof units);
-                if (units != kFourBlanks) break;
-            }
-            while (first < code.size() && blank(code[first])) ++first;
-            size_t end = code.size();
-            bool marks = false;
-            for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
-                 i != std::u16string_view::npos;
-                 i = marks ? UnitSearch::FindUnit(code, i + 1, u'\r')
-                           : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
-                if (code[i] != u'\r') {
-                    marks = true;
-                } else if (i + 1 < code.size() && code[i + 1] == u'\n') {
-                    end = i;
-                    break;
-                }
-            }
-            size_t last = end;
-            start = end + 2;
-            while (last > first && blank(code[last - 1])) --last;
-            // A line that opens with an apostrophe is a comment through its end and holds no code:
-            // commented sources have a third of their lines so, and the search for their comment
-            // is not needed.
-            if (first == last || code[first] == u'\'') continue;
-            std::u16string_view line = code.substr(first, last - first);
-            bool copy = !viewable;
-            if (tabs && UnitSearch::FindUnit(line, 0, u'\t') != std::u16string_view::npos) {
-                untabbed.assign(line);
-                std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
-                line = untabbed;
-                copy = true;
-            }
-            const char16_t lead = line.front();
-            const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
-                                   lead != u'r' && lead != u'R';
-            // A VB.NET comment starts at an apostrophe or a Rem: a line with neither keeps its
-            // code as it is.
-            if (marks || (classic ? !plainLead : MayHoldRem(line)))
-                VBParse::StripComment(line, static_cast<int>(file.VBVersion));
-            line = RTrim(line);
-            if (!line.empty())
-                knownLines_.Add(line, copy, compact && !copy ? compact + (line.data() - wide) : nullptr);
+        if (cut && AtLineStart(codeStart, size, [whole](size_t i) { return whole[i]; })) {
+            KeepCutLines(*prepared, codeStart, size,
+                         [&](const FileModule::PreparedCodeLines::Line& line, std::u16string_view untabbed) {
+                             const bool copy = untabbed.data() != nullptr || !viewable;
+                             knownLines_.Add(
+                                 untabbed.data() != nullptr ? untabbed : whole.substr(line.At, line.Size),
+                                 copy, compact && !copy ? compact + line.At : nullptr, line.Hash);
+                         });
+        } else {
+            ForEachCodeLine(code, classic, static_cast<int>(file.VBVersion), untabbed,
+                            [&](std::u16string_view line, size_t, bool copied) {
+                                const bool copy = copied || !viewable;
+                                knownLines_.Add(line, copy,
+                                                compact && !copy ? compact + (line.data() - wide) : nullptr);
+                            });
         }
         file.Contents.Release();
     }

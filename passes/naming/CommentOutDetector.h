@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "phase2/resolution/Phase2Services.h"
+#include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "vbruntime/TextArena.h"
 
@@ -45,6 +46,10 @@ class CommentOutDetector final : public CommentOut {
     // Prepares for a whole analysis over the finished phase-1 tables: the code lines of the
     // project, the type characters in use.
     void Initialize();
+    // The code lines of a classic text as Initialize keeps them, hashed: a worker of phase 1 cuts
+    // them beside the text (touching no table), and Initialize takes them instead of reading the
+    // text's lines itself. Lines from the text's start on: Initialize keeps those of the code part.
+    static FileModule::PreparedCodeLines CutCodeLines(const FileText& text);
     void InitializeFile(int32_t fileNr) override;
     // Phase 2 is over: the code lines of the project go (a large part of the heap through the
     // steps after it). CommentedOutLines stays; a comment classified after it is an internal fault
@@ -71,6 +76,11 @@ class CommentOutDetector final : public CommentOut {
         // compact: the line's units as the bytes of a compact loaded text (FileText), which the
         // slot keeps instead of the line's own units; they too must outlive the set.
         void Add(std::u16string_view line, bool copy, const char* compact = nullptr);
+        // The same with the line's Hash given.
+        void Add(std::u16string_view line, bool copy, const char* compact, uint32_t hash);
+        // A line of a compact loaded text given by its bytes alone (not copied) and its Hash: its
+        // units need not be widened to be kept.
+        void AddCompact(const char* bytes, uint32_t size, uint32_t hash);
         bool Contains(std::u16string_view line) const;
         // The hash of a line's units, which the kept answers of Classify use too.
         static uint32_t Hash(std::u16string_view line);

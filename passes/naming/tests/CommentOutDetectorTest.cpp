@@ -6,6 +6,7 @@
 #include "passes/naming/tests/NamingTestSupport.h"
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
+#include "tables/FileModule.h"
 #include "tables/rules/RuleNumbers.h"
 #include "tables/tests/CaseContext.h"
 
@@ -338,6 +339,69 @@ TEST_F(CommentOutTest, KnownLinesEndWhereverTheyFallInTheText) {
             EXPECT_EQ(detector.Classify(u"'" + code), Classification::Code) << ToUtf8(code);
             EXPECT_EQ(detector.Classify(u"'" + code + u"q"), Classification::NotCode) << ToUtf8(code);
         }
+    }
+}
+
+// The code lines a phase-1 worker cuts beside a classic text, handed over by the file's load, make
+// the known lines the text's own would: of the code part only (after a header, or from within a
+// line, where the detector reads the text itself), from compact, wide and short texts, with tabs,
+// comments of every form and lone CRs.
+TEST_F(CommentOutTest, LinesCutBesideTheTextAreKnownAsItsOwn) {
+    codrovan::testing::CaseContext caseContext;
+    const std::u16string header = u"Attribute VB_Name = \"Mod\"\r\n";
+    const std::u16string body =
+        u"Sub Main()\r\n    RedrawGrid 1\r\n\tMoveTo\tx,\ty  \r\n10 Rem numbered\r\n"
+        u"     Tally = 1: Rem after a colon\r\n    Show \"it's\" ' said\r\n  Lone\rCR\r\nEnd Sub";
+    const std::pair<std::u16string, int32_t> cases[] = {
+        {body, 0},           {u"' \u0416\r\n" + body, 0}, {header + body, 28},
+        {header + body, 12}, {u"\tBeep\t1\r\n", 0},       {header + body, 1000},
+    };
+    const std::u16string_view comments[] = {
+        u"'Sub Main()",
+        u"'RedrawGrid 1",
+        u"'RedrawGrid 1q",
+        u"'MoveTo x, y",
+        u"'MoveTo\tx,\ty",
+        u"'10",
+        u"'Tally = 1:",
+        u"'Show \"it's\"",
+        u"'Lone\rCR",
+        u"'End Sub",
+        u"'Beep 1",
+        u"'Bee",
+        u"'Attribute VB_Name = \"Mod\"",
+        u"'VB_Name = \"Mod\"",
+        u"'Name = \"Mod\"",
+        u"'B_Name = \"Mod\"",
+        u"'End Subq",
+    };
+    for (const auto& [text, codeStartPos] : cases) {
+        SCOPED_TRACE(ToUtf8(text.substr(0, 12)) + " " + std::to_string(codeStartPos));
+        std::vector<Classification> answers[2];
+        for (const bool cut : {false, true}) {
+            caseContext.Next();
+            const int32_t projNr = AddProject(u"Proj", VBVersionCode::VB6, u"/p/Proj.vbp");
+            fileNr = AddSource(u"/p/Mod.bas", FileKind::Module, projNr, u"Mod");
+            Files()[fileNr].CodeStartPos = codeStartPos;
+            if (cut) {
+                FileModule::PreparedContents prepared;
+                prepared.Request = FileModule::ContentsRequestOf(fileNr);
+                prepared.Read = true;
+                prepared.Text = text;
+                prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text);
+                FileModule::OfferPreparedContents(fileNr, std::move(prepared));
+                // No such file: only the offer loads it.
+                ASSERT_TRUE(FileModule::LoadFileContents(fileNr));
+            } else {
+                Files()[fileNr].Contents = text;
+            }
+            detector.Initialize();
+            detector.InitializeFile(fileNr);
+            for (const std::u16string_view comment : comments)
+                answers[cut].push_back(detector.Classify(comment));
+        }
+        EXPECT_EQ(answers[1], answers[0]);
+        if (codeStartPos == 0 && text.size() > 64) EXPECT_EQ(answers[1][1], Classification::Code);
     }
 }
 
