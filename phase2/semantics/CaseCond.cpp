@@ -192,6 +192,12 @@ bool ComparesAsDouble(const Variant& v) {
     }
 }
 
+// Keeps the Double of a single value beside it, for Compare.
+void NoteNumber(CaseCondition& c) {
+    c.ComparesAsNumber = c.Kind == Op::Equal && !c.Invalid && ComparesAsDouble(c.Value1);
+    c.Number = c.ComparesAsNumber ? VariantOps::ToDouble(c.Value1) : 0;
+}
+
 bool IsLower(Op k) {
     return k == Op::Less || k == Op::LessEqual;
 }
@@ -208,6 +214,7 @@ bool MergeOne(CaseCondition& earlier, const CaseCondition& added) {
         earlier.Kind = kind;
         earlier.Value1 = first;
         earlier.Value2 = second;
+        NoteNumber(earlier);
         return true;
     };
     auto any = [&] { return become(Op::Any, Variant()); };
@@ -334,6 +341,7 @@ int32_t CaseCond::AddCondition(CaseOp kind, std::u16string_view text1, std::u16s
         record.Value1 = x;
         record.Value2 = y;
     }
+    NoteNumber(record);
     Conds_.push_back(record);
     if (!invalid) Merge(Conds_.size() - 1);
     return result;
@@ -350,8 +358,8 @@ int32_t CaseCond::Compare(CaseOp kind, const Variant& x, const Variant& y) const
     int32_t answer = 0;
     for (const CaseCondition& stored : Conds_) {
         if (stored.Invalid) continue;
-        if (number && stored.Kind == Op::Equal && ComparesAsDouble(stored.Value1)) {
-            const double ad = VariantOps::ToDouble(stored.Value1);
+        if (number && stored.ComparesAsNumber) {
+            const double ad = stored.Number;
             answer = std::max(answer, !(xd < ad) && !(xd > ad) ? 2 : 0);
             continue;
         }

@@ -30,6 +30,10 @@ struct CaseCondition {
     Variant Value1;
     Variant Value2;
     bool Invalid = false;
+    // A valid single value that compares as the Double it converts to, and that Double: a long
+    // Select Case compares each new value with every stored one (kept with Kind and Value1).
+    bool ComparesAsNumber = false;
+    double Number = 0;
 };
 
 class CaseCond {
