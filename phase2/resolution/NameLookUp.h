@@ -79,6 +79,16 @@ class NameLookUp {
         return lookUpType >= 0 && lookUpType < kScopeCount &&
                data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] != 0;
     }
+    // Whether the current name may have an entry at that location of a scope held by location (2
+    // to 9): the entries of such a scope are ordered by location, so a location before the first
+    // or after the last has none. A word met in a class's scopes has entries in the scope of
+    // module members, as a rule, but not at most of the modules of the chain of its bases.
+    bool MayHaveEntriesAt(int32_t lookUpType, int32_t locationNr) const {
+        if (!HasEntries(lookUpType)) return false;
+        const auto& name = data_[static_cast<size_t>(current_)];
+        return dataRef_[static_cast<size_t>(name.FirstOfScope[lookUpType])].LocationNr <= locationNr &&
+               locationNr <= dataRef_[static_cast<size_t>(name.LastOfScope[lookUpType])].LocationNr;
+    }
     // Whether the current name has entries in that scope and in no other: a name only the
     // built-in keywords hold is asked of no scope of a location.
     bool HasEntriesOnlyIn(int32_t lookUpType) const {

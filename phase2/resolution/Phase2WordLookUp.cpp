@@ -94,11 +94,14 @@ constexpr int8_t kTableScopeOf[] = {
 // scopes: such a scope is passed over without being asked when the name made current (looked at
 // again for each scope, as an answer may locate other names) has no entry where it would look.
 // A scope passed over answers as LookUpInScope does: not found, with no answer type.
-bool MayAnswer(const NameLookUp& names, std::u16string_view word, const ScopeEntry& entry) {
+[[gnu::always_inline]] inline bool MayAnswer(const NameLookUp& names, std::u16string_view word,
+                                             const ScopeEntry& entry) {
     const int32_t type = entry.ScopeType;
     if (type < 0 || type >= static_cast<int32_t>(std::size(kTableScopeOf)) || kTableScopeOf[type] < 0)
         return true;
-    if (names.HasEntries(kTableScopeOf[type])) return true;
+    // The scopes of the projects read their table at other locations than the scope's number.
+    const int32_t scope = kTableScopeOf[type];
+    if (type <= 1 ? names.HasEntries(scope) : names.MayHaveEntriesAt(scope, entry.Number)) return true;
     // A bang member ("!Name") of a module is looked for without the table.
     return type == 17 && !word.empty() && word[0] == u'!';
 }

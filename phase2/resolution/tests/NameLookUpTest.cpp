@@ -210,7 +210,8 @@ TEST(NameLookUp, LookUpsMatchByScopeLocationAndType) {
 }
 
 // A name with entries at many locations of a scope (a control name in every form) is found at
-// each of them; a scope without any entry of the name is told apart before any search.
+// each of them; a scope without any entry of the name, or a location outside the name's first and
+// last of a scope, is told apart before any search.
 TEST(NameLookUp, ManyLocationsOfOneNameAndScopesWithoutIt) {
     std::vector<Entry> entries;
     for (int32_t location = 30; location >= 2; location -= 2)
@@ -227,8 +228,12 @@ TEST(NameLookUp, ManyLocationsOfOneNameAndScopesWithoutIt) {
     EXPECT_FALSE(table.HasEntries(4));
     EXPECT_FALSE(table.HasEntries(-1));
     EXPECT_FALSE(table.HasEntries(NameLookUp::kScopeCount));
+    for (const int32_t location : {2, 3, 16, 30}) EXPECT_TRUE(table.MayHaveEntriesAt(6, location));
+    for (const int32_t location : {0, 1, 31}) EXPECT_FALSE(table.MayHaveEntriesAt(6, location));
+    EXPECT_FALSE(table.MayHaveEntriesAt(4, 2));
     EXPECT_FALSE(table.Locate(u"z"));
     EXPECT_FALSE(table.HasEntries(6));
+    EXPECT_FALSE(table.MayHaveEntriesAt(6, 2));
 }
 
 // The entries of a name stand by scope, and in the scopes asked at a location by location, each
