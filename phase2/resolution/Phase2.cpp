@@ -43,6 +43,23 @@ using TextView::Trim;
 namespace {
 
 constexpr int32_t kPhase2 = 2;
+
+// A full stack of scopes stops the analysis instead of writing past its end. Apart from the push,
+// as is the growing of a stack, so that a push, made for every scope of every group, keeps no
+// frame for a message it hardly ever builds.
+[[noreturn, gnu::cold, gnu::noinline]] void StopOnFullStack(bool parseContext, int32_t count) {
+    AnalysisState().StopRequested = true;
+    if (parseContext)
+        throw VBError(22222, "Dazavaz.Phase2.AddScope_Work",
+                      "Cannot add ParseContext.Scope(" + std::to_string(count + 1) + ")");
+    throw VBError(22223, "Dazavaz.Phase2.AddScope_Work",
+                  "Cannot add Scope(" + std::to_string(count + 1) + ")");
+}
+
+[[gnu::noinline]] void GrowStack(std::vector<ScopeEntry>& stack, size_t most) {
+    stack.resize(std::min<size_t>(2 * stack.size(), most));
+}
+
 // An error that the walk passes over without the dialog.
 constexpr int32_t kSilentError = 12346;
 
@@ -779,28 +796,20 @@ int32_t Phase2Services::COMBaseClassOf(int32_t logModuleNr) {
 }
 
 void Phase2::AddScope_Work(int32_t number, int32_t scopeType, bool isParseContext, int32_t groupStart) {
-    // A full stack stops the analysis instead of writing past its end.
     if (isParseContext) {
-        if (ParseContextCount >= kMaxParseContexts) {
-            AnalysisState().StopRequested = true;
-            throw VBError(22222, "Dazavaz.Phase2.AddScope_Work",
-                          "Cannot add ParseContext.Scope(" + std::to_string(ParseContextCount + 1) + ")");
-        }
-        if (static_cast<size_t>(++ParseContextCount) >= ParseContexts.size())
-            ParseContexts.resize(std::min<size_t>(2 * ParseContexts.size(), kMaxParseContexts + 1));
-        ScopeEntry& entry = ParseContexts[static_cast<size_t>(ParseContextCount)];
-        entry = ScopeEntry{number, scopeType, true, groupStart, 0};
+        if (ParseContextCount >= kMaxParseContexts) [[unlikely]]
+            StopOnFullStack(true, ParseContextCount);
+        if (static_cast<size_t>(++ParseContextCount) >= ParseContexts.size()) [[unlikely]]
+            GrowStack(ParseContexts, kMaxParseContexts + 1);
+        ParseContexts[static_cast<size_t>(ParseContextCount)] =
+            ScopeEntry{number, scopeType, true, groupStart, 0};
         return;
     }
-    if (ScopeCount >= kMaxScopes) {
-        AnalysisState().StopRequested = true;
-        throw VBError(22223, "Dazavaz.Phase2.AddScope_Work",
-                      "Cannot add Scope(" + std::to_string(ScopeCount + 1) + ")");
-    }
-    if (static_cast<size_t>(++ScopeCount) >= Scopes.size())
-        Scopes.resize(std::min<size_t>(2 * Scopes.size(), kMaxScopes + 1));
-    ScopeEntry& entry = Scopes[static_cast<size_t>(ScopeCount)];
-    entry = ScopeEntry{number, scopeType, false, 0, groupStart};
+    if (ScopeCount >= kMaxScopes) [[unlikely]]
+        StopOnFullStack(false, ScopeCount);
+    if (static_cast<size_t>(++ScopeCount) >= Scopes.size()) [[unlikely]]
+        GrowStack(Scopes, kMaxScopes + 1);
+    Scopes[static_cast<size_t>(ScopeCount)] = ScopeEntry{number, scopeType, false, 0, groupStart};
 }
 
 void Phase2::PopScope() {
