@@ -106,6 +106,9 @@ void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& pa
     memberItems_.clear();
     // The old library goes: its imports were resolved from its address.
     importedTypes_.clear();
+    importPaths_.clear();
+    firstOfName_.clear();
+    firstOfNameMade_ = false;
     library_ = std::move(library);
     file_ = path;
     fileOf_[library_.get()] = path;
@@ -119,6 +122,9 @@ void TypeLibComponent::LoadFile(const std::u16string& path) {
     memberItems_.clear();
     // The old library goes: its imports were resolved from its address.
     importedTypes_.clear();
+    importPaths_.clear();
+    firstOfName_.clear();
+    firstOfNameMade_ = false;
     library_ = std::move(library);
     file_ = resolved;
     fileOf_[library_.get()] = resolved;
@@ -153,6 +159,10 @@ void TypeLibComponent::SetFilters(uint16_t typeFilter, uint16_t functionFilter, 
         members_.clear();
         memberItems_.clear();
     }
+    if (typeFilter != typeFilter_) {
+        firstOfName_.clear();
+        firstOfNameMade_ = false;
+    }
     typeFilter_ = typeFilter;
     functionFilter_ = functionFilter;
     variableFilter_ = variableFilter;
@@ -186,6 +196,17 @@ std::vector<SearchItem> TypeLibComponent::SearchTypes(int mask) const {
 
 std::optional<int32_t> TypeLibComponent::SearchHandle(std::u16string_view name, int mask) const {
     if (!library_) return std::nullopt;
+    if (mask != 4096) {
+        // Every kind is searched: only the type filter leaves a type out.
+        if (!firstOfNameMade_) {
+            for (size_t i = 0; i < library_->Types.size(); ++i) {
+                const TypeInfo& type = library_->Types[i];
+                if (Searched(type, mask)) firstOfName_.try_emplace(type.Name, static_cast<int32_t>(i) + 1);
+            }
+            firstOfNameMade_ = true;
+        }
+        if (const auto found = firstOfName_.find(name); found != firstOfName_.end()) return found->second;
+    }
     std::optional<int32_t> anyCase;
     for (size_t i = 0; i < library_->Types.size(); ++i) {
         const TypeInfo& type = library_->Types[i];
@@ -273,9 +294,22 @@ TypeHandle TypeLibComponent::Resolve(const TypeLibrary* library, const TypeRef& 
 TypeHandle TypeLibComponent::ResolveImported(const TypeLibrary* library, const ImportedType& imported) {
     if (imported.Library < 0 || imported.Library >= static_cast<int32_t>(library->ImportedLibraries.size()))
         return {};
-    const std::u16string path = ImportPath(library, library->ImportedLibraries[imported.Library]);
-    if (path.empty()) return {};
-    const TypeLibrary* other = OpenOther(path);
+    std::u16string made;
+    const std::u16string* path = &made;
+    if (fileOf_.contains(library)) {
+        // The key's library stays while the open one does, as in importedTypes_.
+        const auto key = std::make_pair(library, imported.Library);
+        auto found = importPaths_.find(key);
+        if (found == importPaths_.end())
+            found =
+                importPaths_.emplace(key, ImportPath(library, library->ImportedLibraries[imported.Library]))
+                    .first;
+        path = &found->second;
+    } else {
+        made = ImportPath(library, library->ImportedLibraries[imported.Library]);
+    }
+    if (path->empty()) return {};
+    const TypeLibrary* other = OpenOther(*path);
     if (!other) return {};
     const int32_t index = imported.ByGuid ? other->FindTypeByGuid(imported.Guid) : imported.Index;
     if (index < 0 || index >= static_cast<int32_t>(other->Types.size())) return {};

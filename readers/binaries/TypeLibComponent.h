@@ -152,6 +152,14 @@ class TypeLibComponent {
     // What Resolve found for each imported type reference, by the referencing library and the
     // reference's index (the libraries stay while the open one does).
     std::map<std::pair<const TypeLibrary*, int32_t>, TypeHandle> importedTypes_;
+    // The file of each imported library, by the importing library and the import's index: its
+    // many imported types share it, and finding it asks the registry and the file system.
+    std::map<std::pair<const TypeLibrary*, int32_t>, std::u16string> importPaths_;
+    // The first type of each exact name that the type filter leaves in, made at the first search
+    // by name after the library or the filter changed: a library's walk seeks every interface by
+    // its name, and each search read all the types.
+    mutable std::unordered_map<std::u16string_view, int32_t> firstOfName_;
+    mutable bool firstOfNameMade_ = false;
     std::unordered_map<int32_t, std::vector<Collected>> members_;
     // While members are collected: the properties found so far by member id (indexes).
     std::unordered_map<int32_t, std::vector<size_t>> propertiesById_;
