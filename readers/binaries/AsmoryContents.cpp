@@ -12,6 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
@@ -1021,6 +1025,45 @@ void AddInherited(std::string_view after, NameSet& bases, const Fold& fold) {
     bases.insert(base);
 }
 
+#if defined(__SSE2__)
+// The bytes a name holds among the sixteen from `p` (letters, digits, "_" and every byte beyond
+// ASCII), one bit each. A range of bytes is tested by one signed comparison once the bytes are
+// moved so that the range starts at -128.
+inline uint32_t NameBytes(const char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i letter =
+        _mm_cmplt_epi8(_mm_add_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8(0x80 - 'a')),
+                       _mm_set1_epi8(-128 + 26));
+    const __m128i digit =
+        _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x80 - '0')), _mm_set1_epi8(-128 + 10));
+    const __m128i under = _mm_cmpeq_epi8(v, _mm_set1_epi8('_'));
+    // A byte beyond ASCII has its high bit set already.
+    return static_cast<uint32_t>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(under, v))));
+}
+#endif
+
+// The first byte from `at` that a name holds, or `end`.
+template <typename Fold>
+inline const char* NextNameByte(const char* at, const char* end, const Fold& fold) {
+#if defined(__SSE2__)
+    for (; end - at >= 16; at += 16)
+        if (const uint32_t found = NameBytes(at)) return at + std::countr_zero(found);
+#endif
+    while (at != end && !fold(*at)) ++at;
+    return at;
+}
+
+// The first byte from `at` that no name holds, or `end`.
+template <typename Fold>
+inline const char* NameEnd(const char* at, const char* end, const Fold& fold) {
+#if defined(__SSE2__)
+    for (; end - at >= 16; at += 16)
+        if (const uint32_t found = ~NameBytes(at) & 0xFFFFu) return at + std::countr_zero(found);
+#endif
+    while (at != end && fold(*at)) ++at;
+    return at;
+}
 }  // namespace
 
 void AddNames(std::string_view text, NameSet& names) {
@@ -1040,10 +1083,14 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     }();
     const auto fold = [](char c) { return kFolded[static_cast<unsigned char>(c)]; };
     // A source file writes most of its words many times: a word met earlier in the text is in the
-    // names already. The place of the word met last of each hash (computed as the word is read)
-    // answers most words without hashing them again for the set; a short text goes without.
+    // names already. The place of the word met last of each key answers most words without
+    // lowering and hashing them for the set; a short text goes without. A word of up to eight
+    // bytes is keyed by its bytes as written, read as one masked word; a longer one by its hash
+    // in the names.
     constexpr size_t kRecent = 4096, kRecentFrom = 2048;
+    constexpr bool kWordAtOnce = std::endian::native == std::endian::little;
     struct Place {
+        uint64_t bytes = 0;  // of a word of up to eight bytes
         uint32_t start = 0, length = 0;
     };
     // As many places as the text may hold words, up to kRecent: every text is read with a table
@@ -1051,55 +1098,61 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     std::vector<Place> recent(text.size() >= kRecentFrom ? std::min(kRecent, std::bit_ceil(text.size() / 8))
                                                          : 0);
     const size_t recentMask = recent.empty() ? 0 : recent.size() - 1;
+    const int recentShift = recent.empty() ? 0 : 64 - std::countr_zero(recent.size());
     std::string word;
     const size_t size = text.size();
     const char* const bytes = text.data();
     const char* const end = bytes + size;
-    for (size_t i = 0;;) {
-        // Every byte of the text passes one of these two loops, each over a pointer of its own.
-        const char* at = bytes + i;
-        while (at != end && !fold(*at)) ++at;
+    for (const char* at = bytes;;) {
+        // Every byte of the text is passed sixteen at a time where sixteen can be read: the
+        // spaces that indent a line and the words alike.
+        at = NextNameByte(at, end, fold);
         if (at == end) break;
+        const char* const after = NameEnd(at, end, fold);
         const size_t start = static_cast<size_t>(at - bytes);
-        // The hash of the word as the names hold it, made as it is read.
-        uint32_t hash = NameSet::kHashStart;
-        for (char c; at != end && (c = fold(*at)) != 0; ++at) hash = NameSet::HashStep(hash, c);
-        i = static_cast<size_t>(at - bytes);
+        const size_t length = static_cast<size_t>(after - at);
+        at = after;
         if (text[start] >= '0' && text[start] <= '9') continue;
-        const size_t length = i - start;
         if (bases && length == 8) {
             static constexpr std::string_view kInherits = "inherits";
             size_t k = 0;
             while (k < length && fold(text[start + k]) == kInherits[k]) ++k;
-            if (k == length) AddInherited(text.substr(i), *bases, fold);
+            if (k == length) AddInherited(text.substr(start + length), *bases, fold);
         }
-        if (!recent.empty() && length <= UINT32_MAX && i <= UINT32_MAX) {
-            Place& place = recent[hash & recentMask];
-            if (place.length == length) {
-                // Written as before, most often in the same letters: a word of up to eight bytes
-                // compared as one masked word where eight bytes can be read (the earlier one lies
-                // before it).
-                const char* const before = bytes + place.start;
-                bool same;
-                if (std::endian::native == std::endian::little && length <= 8 && start + 8 <= size) {
-                    uint64_t a, b;
-                    std::memcpy(&a, before, 8);
-                    std::memcpy(&b, bytes + start, 8);
-                    same = ((a ^ b) & (~0ull >> (64 - 8 * length))) == 0;
-                } else {
-                    same = std::memcmp(before, bytes + start, length) == 0;
+        bool hashed = false;
+        uint32_t hash = NameSet::kHashStart;
+        if (!recent.empty() && start + length <= UINT32_MAX) {
+            if (kWordAtOnce && length <= 8 && start + 8 <= size) {
+                // Written as before in the same bytes (a word met in other letters is looked up
+                // in the names again).
+                uint64_t key;
+                std::memcpy(&key, bytes + start, 8);
+                key &= ~0ull >> (64 - 8 * length);
+                Place& place = recent[(key * 0x9E3779B97F4A7C15ull) >> recentShift];
+                if (place.length == length && place.bytes == key) continue;
+                place = {key, 0, static_cast<uint32_t>(length)};
+            } else if (length > 8) {
+                for (size_t k = 0; k < length; ++k) hash = NameSet::HashStep(hash, fold(bytes[start + k]));
+                hashed = true;
+                Place& place = recent[hash & recentMask];
+                if (place.length == length) {
+                    // Most often in the same letters.
+                    const char* const before = bytes + place.start;
+                    bool same = std::memcmp(before, bytes + start, length) == 0;
+                    if (!same) {
+                        size_t k = 0;
+                        while (k < length && fold(before[k]) == fold(bytes[start + k])) ++k;
+                        same = k == length;
+                    }
+                    if (same) continue;
                 }
-                if (!same) {
-                    size_t k = 0;
-                    while (k < length && fold(before[k]) == fold(bytes[start + k])) ++k;
-                    same = k == length;
-                }
-                if (same) continue;
+                place = {0, static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
             }
-            place = {static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
         }
         word.resize(length);
         for (size_t k = 0; k < length; ++k) word[k] = fold(text[start + k]);
+        if (!hashed)
+            for (const char c : word) hash = NameSet::HashStep(hash, c);
         names.Insert(word, hash);
     }
 }
