@@ -1043,9 +1043,12 @@ inline uint32_t NameBytes(const char* p) {
 }
 #endif
 
-// The first byte from `at` that a name holds, or `end`.
+// The first byte from `at` that a name holds, or `end`. Words stand most often one or two bytes
+// apart ("x.y", "a, b"): those are asked one by one before sixteen are.
 template <typename Fold>
 inline const char* NextNameByte(const char* at, const char* end, const Fold& fold) {
+    for (int k = 0; k < 2 && at != end; ++k, ++at)
+        if (fold(*at)) return at;
 #if defined(__SSE2__)
     for (; end - at >= 16; at += 16)
         if (const uint32_t found = NameBytes(at)) return at + std::countr_zero(found);
@@ -1150,9 +1153,15 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
             }
         }
         word.resize(length);
-        for (size_t k = 0; k < length; ++k) word[k] = fold(text[start + k]);
-        if (!hashed)
-            for (const char c : word) hash = NameSet::HashStep(hash, c);
+        if (hashed) {
+            for (size_t k = 0; k < length; ++k) word[k] = fold(bytes[start + k]);
+        } else {
+            for (size_t k = 0; k < length; ++k) {
+                const char c = fold(bytes[start + k]);
+                word[k] = c;
+                hash = NameSet::HashStep(hash, c);
+            }
+        }
         names.Insert(word, hash);
     }
 }
