@@ -1043,11 +1043,11 @@ inline uint32_t NameBytes(const char* p) {
 }
 #endif
 
-// The first byte from `at` that a name holds, or `end`. Words stand most often one or two bytes
-// apart ("x.y", "a, b"): those are asked one by one before sixteen are.
+// The first byte from `at` that a name holds, or `end`. Words stand most often a few bytes apart
+// ("x.y", "a, b", "x = y"): the first four are asked one by one before sixteen are.
 template <typename Fold>
 inline const char* NextNameByte(const char* at, const char* end, const Fold& fold) {
-    for (int k = 0; k < 2 && at != end; ++k, ++at)
+    for (int k = 0; k < 4 && at != end; ++k, ++at)
         if (fold(*at)) return at;
 #if defined(__SSE2__)
     for (; end - at >= 16; at += 16)
