@@ -52,6 +52,7 @@
 #include "readers/binaries/AssemblyNeeds.h"
 #include "readers/binaries/LibInfo.h"
 #include "readers/binaries/LibraryReaderServices.h"
+#include "readers/binaries/TypeLibComponent.h"
 #include "readers/binaries/VersionResource.h"
 #include "readers/projects/LibraryServices.h"
 #include "readers/projects/ProjFileReader.h"
@@ -469,6 +470,8 @@ TypeNameResolver& AnalysisAssembly::TypeNames() {
 
 void AnalysisAssembly::BeginPhase2() {
     TheObjects().phase2Services.Begin();
+    // The type libraries parsed for the project files and phase 1 are in the tables now.
+    AnalysisContext::Current().Part<TypeLibraryReadings>().Readings.clear();
     // Phase 1 and the steps between the phases are done with the texts; the walk widens each
     // file's in its turn.
     FileModule::ReleaseWideTexts();

@@ -99,6 +99,9 @@ void Phase1COM::BeginLibrary(int32_t fileNr, int32_t libModuleNr) {
 
 int32_t Phase1COM::ReadReference(const LibraryReference& reference) {
     LibInfo info(this);
+    // The project file's reference parsed the library already, and the libraries import the same
+    // few others.
+    info.Component().ShareReadings(true);
     BeginLibrary(fileNr_, 0);
     struct Connection {
         Phase1COM& owner;

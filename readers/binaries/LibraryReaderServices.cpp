@@ -6,7 +6,10 @@
 namespace codrovan {
 
 LibraryReaderServices::LibraryReaderServices(const ClassesRoot& classesRoot)
-    : DefaultLibraryServices(classesRoot), info_(nullptr, classesRoot) {}
+    : DefaultLibraryServices(classesRoot), info_(nullptr, classesRoot) {
+    // The libraries a project file names are parsed once for it and for phase 1.
+    info_.Component().ShareReadings(true);
+}
 
 bool LibraryReaderServices::InitLibInfo(const std::u16string& path, bool silent) {
     return info_.InitLibInfo(path, silent);

@@ -1,10 +1,13 @@
 #include "readers/binaries/TypeLibComponent.h"
 
+#include <sys/stat.h>
+
 #include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/binaries/MappedFile.h"
+#include "tables/AnalysisContext.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -70,8 +73,8 @@ struct TypeLibComponent::Collected {
 TypeLibComponent::TypeLibComponent(const ClassesRoot& classesRoot) : classesRoot_(classesRoot) {}
 TypeLibComponent::~TypeLibComponent() = default;
 
-std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16string& path,
-                                                               std::u16string& resolved) {
+std::shared_ptr<const TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16string& path,
+                                                                     std::u16string& resolved) const {
     uint16_t resource = 1;
     std::optional<std::string> native = ExistingFile(path);
     if (!native) {
@@ -95,12 +98,39 @@ std::unique_ptr<TypeLibrary> TypeLibComponent::ReadLibraryFile(const std::u16str
     }
     if (!native) throw VBError(53, "TypeLibComponent.LoadFile", "File not found");
     resolved = FromUtf8(*native);
+    struct stat status {};
+    TypeLibraryReadings::Reading* reading = nullptr;
+    if (shareReadings_ && ::stat(native->c_str(), &status) == 0) {
+        reading = &AnalysisContext::Current().Part<TypeLibraryReadings>().Readings[{*native, resource}];
+        const uint64_t size = static_cast<uint64_t>(status.st_size);
+        const int64_t time =
+            static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+        if (reading->Library && reading->Size == size && reading->Time == time) {
+            // A library this component already holds is read apart: each of its libraries is one
+            // of its own, as the walks tell the types apart by their library.
+            if (!Holds(reading->Library.get())) return reading->Library;
+            reading = nullptr;
+        } else {
+            reading->Library.reset();
+            reading->Size = size;
+            reading->Time = time;
+        }
+    }
     const MappedFile file(*native, "TypeLibComponent.LoadFile");
-    return std::make_unique<TypeLibrary>(TypeLibrary::Read(file.Bytes(), resource));
+    auto library = std::make_shared<const TypeLibrary>(TypeLibrary::Read(file.Bytes(), resource));
+    if (reading) reading->Library = library;
+    return library;
+}
+
+bool TypeLibComponent::Holds(const TypeLibrary* library) const {
+    if (library == library_.get()) return true;
+    for (const auto& [path, other] : others_)
+        if (other.get() == library) return true;
+    return false;
 }
 
 void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& path) {
-    auto library = std::make_unique<TypeLibrary>(TypeLibrary::Read(bytes));
+    auto library = std::make_shared<const TypeLibrary>(TypeLibrary::Read(bytes));
     ++librariesRead_;
     members_.clear();
     memberItems_.clear();
@@ -116,7 +146,7 @@ void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& pa
 
 void TypeLibComponent::LoadFile(const std::u16string& path) {
     std::u16string resolved;
-    std::unique_ptr<TypeLibrary> library = ReadLibraryFile(path, resolved);
+    std::shared_ptr<const TypeLibrary> library = ReadLibraryFile(path, resolved);
     ++librariesRead_;
     members_.clear();
     memberItems_.clear();
@@ -240,7 +270,7 @@ TypeHandle TypeLibComponent::TypeOfHandle(int32_t handle) const {
 const TypeLibrary* TypeLibComponent::OpenOther(const std::u16string& path) {
     const auto found = others_.find(path);
     if (found != others_.end()) return found->second.get();
-    std::unique_ptr<TypeLibrary> library;
+    std::shared_ptr<const TypeLibrary> library;
     std::u16string resolved;
     try {
         library = ReadLibraryFile(path, resolved);

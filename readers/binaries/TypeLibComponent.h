@@ -78,6 +78,19 @@ struct MemberObject {
     std::vector<std::u16string> AttributeWords;
 };
 
+// The type library files parsed in one analysis (a part of its context), by file and resource:
+// the project file's reference and phase 1 read the same libraries, and every library of a
+// project imports the same few others. A reading serves only a file of the same size and time;
+// they go when phase 1 is done (a component keeps those it holds).
+struct TypeLibraryReadings {
+    struct Reading {
+        uint64_t Size = 0;
+        int64_t Time = 0;
+        std::shared_ptr<const TypeLibrary> Library;
+    };
+    std::map<std::pair<std::string, uint16_t>, Reading> Readings;
+};
+
 class TypeLibComponent {
   public:
     explicit TypeLibComponent(const ClassesRoot& classesRoot = ClassesRoot::Instance());
@@ -130,6 +143,10 @@ class TypeLibComponent {
     // Opens a library file apart from the open library (cached); null when it cannot be read.
     const TypeLibrary* OpenOther(const std::u16string& path);
 
+    // Whether the files are read through the analysis's readings (TypeLibraryReadings), for the
+    // readers of an analysis; off, each is parsed anew for this component.
+    void ShareReadings(bool share) { shareReadings_ = share; }
+
     // How many libraries this component has read from files (the open one and imported ones).
     int32_t LibrariesRead() const { return librariesRead_; }
 
@@ -139,15 +156,17 @@ class TypeLibComponent {
     void Collect(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth);
     void CollectInterfaceChain(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth);
     MemberObject MakeMember(const Collected& member) const;
-    static std::unique_ptr<TypeLibrary> ReadLibraryFile(const std::u16string& path, std::u16string& resolved);
+    std::shared_ptr<const TypeLibrary> ReadLibraryFile(const std::u16string& path,
+                                                       std::u16string& resolved) const;
+    bool Holds(const TypeLibrary* library) const;
     std::u16string ImportPath(const TypeLibrary* from, const ImportedLibrary& import) const;
     TypeHandle ResolveImported(const TypeLibrary* library, const ImportedType& imported);
 
     const ClassesRoot& classesRoot_;
-    std::unique_ptr<TypeLibrary> library_;
+    std::shared_ptr<const TypeLibrary> library_;
     std::u16string file_;
     uint16_t typeFilter_ = 0, functionFilter_ = 0, variableFilter_ = 0;
-    std::map<std::u16string, std::unique_ptr<TypeLibrary>> others_;  // by path; null: unreadable
+    std::map<std::u16string, std::shared_ptr<const TypeLibrary>> others_;  // by path; null: unreadable
     std::unordered_map<const TypeLibrary*, std::u16string> fileOf_;
     // What Resolve found for each imported type reference, by the referencing library and the
     // reference's index (the libraries stay while the open one does).
@@ -168,6 +187,7 @@ class TypeLibComponent {
     std::set<std::tuple<const TypeLibrary*, int32_t, int, bool>> walked_;
     std::unordered_map<int32_t, std::vector<MemberItem>> memberItems_;
     int32_t librariesRead_ = 0;
+    bool shareReadings_ = false;
 };
 
 }  // namespace codrovan
