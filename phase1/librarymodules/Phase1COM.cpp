@@ -7,6 +7,8 @@
 #include "platform/CaseFold.h"
 #include "platform/InternalError.h"
 #include "platform/InternalFault.h"
+#include "readers/binaries/TypeLibComponent.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/IdentMod.h"
 #include "tables/LocalIdentMod.h"
@@ -86,6 +88,12 @@ void Phase1COM::Analyze(int32_t fileNr) {
             libModuleNr = 0;
         }
     }
+    // Phase 1 reads the files in order: after the last file of libraries no walk asks for the
+    // readings, and held on they would stay beside the tables that phase 1 goes on to fill.
+    bool later = false;
+    for (int32_t j = fileNr + 1; j <= Files().Count() && !later; ++j)
+        later = Files()[j].Selected && (Files()[j].IsTypeLibrary || !Files()[j].LibraryReferences.empty());
+    if (!later) AnalysisContext::Current().Part<TypeLibraryReadings>().Readings.clear();
     if (Files()[fileNr].ModuleName.empty() && references.size() == 1 && libModuleNr > 0)
         FileModule::SetModuleName(fileNr, VBModules()[libModuleNr].Name);
 }

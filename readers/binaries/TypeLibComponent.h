@@ -81,7 +81,7 @@ struct MemberObject {
 // The type library files parsed in one analysis (a part of its context), by file and resource:
 // the project file's reference and phase 1 read the same libraries, and every library of a
 // project imports the same few others. A reading serves only a file of the same size and time;
-// they go when phase 1 is done (a component keeps those it holds).
+// they go once phase 1 has walked its last file of libraries (a component keeps those it holds).
 struct TypeLibraryReadings {
     struct Reading {
         uint64_t Size = 0;
