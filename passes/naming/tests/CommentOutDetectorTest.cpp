@@ -401,7 +401,9 @@ TEST_F(CommentOutTest, LinesCutBesideTheTextAreKnownAsItsOwn) {
                 answers[cut].push_back(detector.Classify(comment));
         }
         EXPECT_EQ(answers[1], answers[0]);
-        if (codeStartPos == 0 && text.size() > 64) EXPECT_EQ(answers[1][1], Classification::Code);
+        if (codeStartPos == 0 && text.size() > 64) {
+            EXPECT_EQ(answers[1][1], Classification::Code);
+        }
     }
 }
 
