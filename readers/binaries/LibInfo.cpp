@@ -228,10 +228,13 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
         events.OnModule(info.Name, moduleType, isAlias, isAppObject, guid, info.Description,
                         Join(interfaces, u", "));
 
-    const std::vector<MemberItem> members = component_.SearchMembers(handle);
+    // The walk of a type searches no other, so the component keeps the list it gave; the member
+    // read is made in the same room member after member.
+    const std::vector<MemberItem>& members = component_.SearchMembers(handle);
+    MemberObject member;
     for (const MemberItem& item : members) {
         try {
-            WalkMember(type, targetInfo.Kind, handle, item);
+            WalkMember(type, targetInfo.Kind, handle, item, member);
         } catch (const VBError&) {
             // A member that cannot be read, or whose event failed, is skipped.
             InternalError::CountPassedOver("LibInfo.WalkType");
@@ -247,12 +250,14 @@ void LibInfo::WalkType(TypeHandle type, int32_t handle, bool appObject) {
         events.AfterModule(moduleType);
 }
 
-void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, const MemberItem& item) {
+void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, const MemberItem& item,
+                         MemberObject& member) {
     LibInfoEvents& events = events_ ? *events_ : noEvents_;
     const std::u16string& typeName = type.Info().Name;
-    const MemberObject member = component_.Member(handle, item.InvokeKinds, item.MemberId);
+    component_.Member(handle, item.InvokeKinds, item.MemberId, member);
     if (item.InvokeKinds & 32) {
-        const std::u16string value = ResolveValue(member.Value);
+        static const ConstValue kNoValue;
+        const std::u16string value = ResolveValue(member.Value ? *member.Value : kNoValue);
         if (kind == TypeKind::Enum)
             events.OnEnumConstant(typeName, item.Name, value);
         else
@@ -266,24 +271,33 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
     }
     if (member.DescKind == 0) return;
 
-    std::u16string returnType;
+    std::u16string& returnType = returnType_;
+    returnType.clear();
     bool hasResult = true;
     if (member.ResultValid) {
         const TypeText text = GetTypeText(member.Result, true);
-        returnType = text.Text + text.ArraySuffix;
+        returnType += text.Text;
+        returnType += text.ArraySuffix;
         hasResult = text.HasType;
     } else {
         returnType = u"Analysis_Error";
     }
     const ParamCounts counts = CountParams(member);
-    const std::u16string paramDeclaration = ParamDeclaration(member, u"");
+    const std::u16string& paramDeclaration = declaration_;
+    declaration_.clear();
+    AppendParamDeclaration(member, declaration_);
     const int kinds = item.InvokeKinds;
     // Only a Let or Set accessor takes the value: the list is written once, the value added to it.
     const bool takesValue = kinds >= 2 && kinds <= 14 && kinds % 2 == 0 && (kinds & 12) != 0;
-    const std::u16string valueDeclaration =
-        takesValue ? WithValueParameter(paramDeclaration, member.Params.size(), returnType)
-                   : std::u16string();
-    const std::u16string flags = Join(member.AttributeWords, u", ");
+    const std::u16string& valueDeclaration = valueDeclaration_;
+    valueDeclaration_.clear();
+    if (takesValue) {
+        valueDeclaration_ = declaration_;
+        AppendValueParameter(valueDeclaration_, member.Params.size(), returnType);
+    }
+    const std::u16string& flags = flags_;
+    flags_.clear();
+    member.AppendAttributeWords(flags_);
     const int16_t required = counts.RequiredParams;
     const int16_t requiredWithValue = static_cast<int16_t>(required + 1);
 
@@ -291,11 +305,11 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
                          const std::u16string& declaration) {
         events.OnProcedure(typeName, item.Name, result, static_cast<int32_t>(procType), requiredParams,
                            counts.OptionalParams, counts.HasParamArray, counts.DataOut, declaration,
-                           member.Description, item.MemberId);
+                           *member.Description, item.MemberId);
     };
     auto pro = [&](LibProcTypePro procType, const std::u16string& result, const std::u16string& declaration) {
         events.OnProcedurePro(item.Name, result, static_cast<int32_t>(procType), declaration,
-                              member.Description, item.MemberId, flags);
+                              *member.Description, item.MemberId, flags);
     };
     const std::u16string none;
     if (kinds == 1) {

@@ -6,6 +6,7 @@
 // and builds the texts.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -130,9 +131,11 @@ class LibInfo {
     static int32_t TypeCode(const TypeDesc& desc);
     // The intrinsic type name of a code (array bits ignored) under a terminology; empty if none.
     static std::u16string IntrinsicName(int32_t code, int32_t terminology);
+    // The same name, without a string made for it.
+    static std::u16string_view IntrinsicView(int32_t code, int32_t terminology);
     std::u16string BoundsText(const TypeView& type);
     // "ByVal ", "ByRef " or nothing, and "[in] ", "[out] " or nothing.
-    std::pair<std::u16string, std::u16string> PassingMode(const MemberParam& param);
+    std::pair<std::u16string_view, std::u16string_view> PassingMode(const MemberParam& param);
     struct ParamCounts {
         int16_t RequiredParams = 0;
         int16_t OptionalParams = 0;
@@ -140,11 +143,12 @@ class LibInfo {
         uint8_t DataOut = 0;
     };
     static ParamCounts CountParams(const MemberObject& member);
-    std::u16string ParamDeclaration(const MemberObject& member, const std::u16string& valueType);
-    // A declaration ParamDeclaration gave without a value type, given the value parameter it adds
-    // for valueType after the paramCount parameters.
-    std::u16string WithValueParameter(std::u16string declaration, size_t paramCount,
-                                      const std::u16string& valueType) const;
+    // Appends the parameter list of a member, in parentheses, as a declaration writes it.
+    void AppendParamDeclaration(const MemberObject& member, std::u16string& out);
+    // Adds to a parameter list of paramCount parameters the value parameter of a Let or Set
+    // accessor, of type valueType.
+    void AppendValueParameter(std::u16string& declaration, size_t paramCount,
+                              std::u16string_view valueType) const;
 
     // The component, for callers that need more than the events (tests, the benchmark).
     TypeLibComponent& Component() { return component_; }
@@ -152,7 +156,10 @@ class LibInfo {
   private:
     void ResetWalk();
     void WalkType(TypeHandle type, int32_t handle, bool appObject);
-    void WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, const MemberItem& item);
+    void WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, const MemberItem& item,
+                    MemberObject& member);
+    // The name of a type whose code without its array bits is base (0 a named type).
+    std::u16string_view TypeName(const TypeView& type, int32_t base);
     void ShowError(const std::u16string& text) const;
 
     LibInfoEvents* events_;
@@ -163,6 +170,8 @@ class LibInfo {
     bool vbRules_ = true;
     bool probeDone_ = false;
     bool correctionNeeded_ = false;
+    // The texts of the member being walked, made in the same room member after member.
+    std::u16string returnType_, declaration_, valueDeclaration_, flags_;
 };
 
 }  // namespace codrovan

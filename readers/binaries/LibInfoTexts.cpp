@@ -68,7 +68,7 @@ int32_t LibInfo::TypeCode(const TypeDesc& desc) {
     return code;
 }
 
-std::u16string LibInfo::IntrinsicName(int32_t code, int32_t terminology) {
+std::u16string_view LibInfo::IntrinsicView(int32_t code, int32_t terminology) {
     const int32_t base = code & ~(kFixedArray | kSafeArray | kByRef);
     const bool known = terminology >= 0 && terminology <= 2;
     switch (base) {
@@ -152,6 +152,19 @@ std::u16string LibInfo::IntrinsicName(int32_t code, int32_t terminology) {
     }
 }
 
+std::u16string LibInfo::IntrinsicName(int32_t code, int32_t terminology) {
+    return std::u16string(IntrinsicView(code, terminology));
+}
+
+std::u16string_view LibInfo::TypeName(const TypeView& type, int32_t base) {
+    if (base == 0) {
+        const TypeHandle referenced = component_.Resolve(type.Library, type.Desc.Ref);
+        return referenced.IsValid() ? std::u16string_view(referenced.Info().Name)
+                                    : std::u16string_view(u"<Unregistered External Type>");
+    }
+    return IntrinsicView(base, terminology_);
+}
+
 LibInfo::TypeText LibInfo::GetTypeText(const TypeView& type, bool allowMissing) {
     TypeText text;
     const int32_t code = TypeCode(type.Desc);
@@ -163,15 +176,10 @@ LibInfo::TypeText LibInfo::GetTypeText(const TypeView& type, bool allowMissing) 
         text.ArraySuffix = BoundsText(type);
     }
     const int32_t base = code & ~(kFixedArray | kSafeArray);
-    if (base == 0) {
-        const TypeHandle referenced = component_.Resolve(type.Library, type.Desc.Ref);
-        text.Text = referenced.IsValid() ? component_.EquivalentTypeName(referenced.Info().Name)
-                                         : std::u16string(u"<Unregistered External Type>");
-    } else if ((base == VarTypeCode::Void || base == VarTypeCode::HResult) && allowMissing) {
+    if (base != 0 && (base == VarTypeCode::Void || base == VarTypeCode::HResult) && allowMissing)
         text.HasType = false;
-    } else {
-        text.Text = IntrinsicName(base, terminology_);
-    }
+    else
+        text.Text = TypeName(type, base);
     return text;
 }
 
@@ -218,7 +226,7 @@ std::u16string LibInfo::BoundsText(const TypeView& type) {
     return text + u")";
 }
 
-std::pair<std::u16string, std::u16string> LibInfo::PassingMode(const MemberParam& param) {
+std::pair<std::u16string_view, std::u16string_view> LibInfo::PassingMode(const MemberParam& param) {
     const TypeDesc& desc = param.Type.Desc;
     bool isObject = false;
     if ((TypeCode(desc) & ~(kFixedArray | kSafeArray)) == 0) {
@@ -234,8 +242,8 @@ std::pair<std::u16string, std::u16string> LibInfo::PassingMode(const MemberParam
         }
     }
     const int level = desc.PointerLevel - (isObject ? 1 : 0);
-    std::u16string mode = level == 0 ? u"ByVal " : (level == 1 || level == 2) ? u"ByRef " : u"";
-    std::u16string direction;
+    const std::u16string_view mode = level == 0 ? u"ByVal " : (level == 1 || level == 2) ? u"ByRef " : u"";
+    std::u16string_view direction;
     const bool in = (param.Flags & TypeLibFlags::ParamIn) != 0;
     const bool out = (param.Flags & TypeLibFlags::ParamOut) != 0;
     if (mode == u"ByRef " && !(in && out)) direction = in ? u"[in] " : out ? u"[out] " : u"";
@@ -263,48 +271,57 @@ LibInfo::ParamCounts LibInfo::CountParams(const MemberObject& member) {
     return counts;
 }
 
-std::u16string LibInfo::ParamDeclaration(const MemberObject& member, const std::u16string& valueType) {
-    std::u16string declaration = u"(";
+void LibInfo::AppendParamDeclaration(const MemberObject& member, std::u16string& out) {
+    out += u'(';
     const size_t count = member.Params.size();
     for (size_t i = 0; i < count; ++i) {
         const MemberParam& param = member.Params[i];
-        std::u16string keyword;
+        std::u16string_view keyword;
         if (member.OptionalCount == -1 && i + 1 == count) {
             if (param.Optional) keyword = u"ParamArray ";
         } else if (param.HasDefault || param.Optional) {
             keyword = u"Optional ";
         }
-        std::u16string direction;
-        std::u16string text;
+        if (i > 0) out += u", ";
         if (param.TypeValid) {
-            const auto [mode, prefix] = PassingMode(param);
-            direction = prefix;
-            const TypeText type = GetTypeText(param.Type, false);
-            text = keyword + mode + param.Name + type.ArraySuffix + u" As " + type.Text;
+            // The direction ([in], [out]) leads, before the keyword.
+            const auto [mode, direction] = PassingMode(param);
+            out += direction;
+            out += keyword;
+            out += mode;
+            out += param.Name;
+            const int32_t code = TypeCode(param.Type.Desc);
+            if (code & kSafeArray)
+                out += u"()";
+            else if (code & kFixedArray)
+                out += BoundsText(param.Type);
+            out += u" As ";
+            out += TypeName(param.Type, code & ~(kFixedArray | kSafeArray));
         } else {
-            text = keyword + param.Name;
+            out += keyword;
+            out += param.Name;
         }
         if (param.HasDefault) {
             const std::u16string value =
-                ResolveValueEx(param.Default, param.TypeValid ? &param.Type : nullptr);
-            if (!value.empty()) text += u" = " + value;
+                ResolveValueEx(*param.Default, param.TypeValid ? &param.Type : nullptr);
+            if (!value.empty()) {
+                out += u" = ";
+                out += value;
+            }
         }
-        if (i > 0) declaration += u", ";
-        declaration += direction + text;
     }
-    declaration += u")";
-    return WithValueParameter(std::move(declaration), count, valueType);
+    out += u')';
 }
 
-std::u16string LibInfo::WithValueParameter(std::u16string declaration, size_t paramCount,
-                                           const std::u16string& valueType) const {
-    if (valueType.empty()) return declaration;
+void LibInfo::AppendValueParameter(std::u16string& declaration, size_t paramCount,
+                                   std::u16string_view valueType) const {
+    // Without a value type the list stays as it is.
+    if (valueType.empty()) return;
     declaration.pop_back();
     if (paramCount > 0) declaration += u", ";
     declaration += terminology_ == 1 ? u"ByVal Value As " : u"ByVal NewValue As ";
     declaration += valueType;
     declaration += u")";
-    return declaration;
 }
 
 std::u16string LibInfo::ResolveValue(const ConstValue& Value) const {

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "platform/CaseFold.h"
 #include "platform/PathResolve.h"
 #include "platform/Utf.h"
@@ -36,29 +38,43 @@ std::u16string Hex(uint32_t value) {
     return text;
 }
 
+uint64_t MemberKey(int invokeKinds, int32_t memberId) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(invokeKinds)) << 32) |
+           static_cast<uint32_t>(memberId);
+}
+
 bool IsObjectType(const TypeDesc& desc, TypeKind refKind, bool refKnown) {
     if (desc.VarType == VarTypeCode::Dispatch || desc.VarType == VarTypeCode::Unknown) return true;
     return desc.VarType == VarTypeCode::UserDefined && refKnown &&
            (refKind == TypeKind::Interface || refKind == TypeKind::Dispatch || refKind == TypeKind::CoClass);
 }
 
-void FlagWords(uint16_t flags, bool variable, std::vector<std::u16string>& words) {
-    static const char16_t* const kFunctionWords[] = {
+}  // namespace
+
+void MemberObject::AppendAttributeWords(std::u16string& out) const {
+    static constexpr std::u16string_view kFunctionWords[] = {
         u"restricted",   u"source",      u"bindable",         u"requestedit",     u"displaybind",
         u"defaultbind",  u"hidden",      u"usesgetlasterror", u"defaultcollelem", u"uidefault",
         u"nonbrowsable", u"replaceable", u"immediatebind"};
-    static const char16_t* const kVariableWords[] = {
+    static constexpr std::u16string_view kVariableWords[] = {
         u"readonly",     u"source",      u"bindable",     u"requestedit",     u"displaybind",
         u"defaultbind",  u"hidden",      u"restricted",   u"defaultcollelem", u"uidefault",
         u"nonbrowsable", u"replaceable", u"immediatebind"};
+    const size_t start = out.size();
+    auto add = [&](std::u16string_view word) {
+        if (out.size() > start) out += u", ";
+        out += word;
+    };
+    if (HasGet) add(u"propget");
+    if (HasLet) add(u"propput");
+    if (HasSet) add(u"propputref");
     for (int bit = 0; bit < 13; ++bit)
-        if (flags & (1u << bit)) words.emplace_back(variable ? kVariableWords[bit] : kFunctionWords[bit]);
+        if (AttributeFlags & (1u << bit)) add(DescKind == 2 ? kVariableWords[bit] : kFunctionWords[bit]);
 }
 
-}  // namespace
-
 struct TypeLibComponent::Collected {
-    std::u16string Name;
+    // The name in the function's or variable's record (the library stays while the list does).
+    const std::u16string* Name = nullptr;
     int InvokeKinds = 0;
     int32_t MemberId = 0;
     const TypeLibrary* Library = nullptr;
@@ -132,8 +148,7 @@ bool TypeLibComponent::Holds(const TypeLibrary* library) const {
 void TypeLibComponent::LoadData(std::string_view bytes, const std::u16string& path) {
     auto library = std::make_shared<const TypeLibrary>(TypeLibrary::Read(bytes));
     ++librariesRead_;
-    members_.clear();
-    memberItems_.clear();
+    ForgetMembers();
     // The old library goes: its imports were resolved from its address.
     importedTypes_.clear();
     importPaths_.clear();
@@ -148,8 +163,7 @@ void TypeLibComponent::LoadFile(const std::u16string& path) {
     std::u16string resolved;
     std::shared_ptr<const TypeLibrary> library = ReadLibraryFile(path, resolved);
     ++librariesRead_;
-    members_.clear();
-    memberItems_.clear();
+    ForgetMembers();
     // The old library goes: its imports were resolved from its address.
     importedTypes_.clear();
     importPaths_.clear();
@@ -186,8 +200,7 @@ void TypeLibComponent::LoadRegistered(const std::u16string& libid, int major, in
 
 void TypeLibComponent::SetFilters(uint16_t typeFilter, uint16_t functionFilter, uint16_t variableFilter) {
     if (typeFilter != typeFilter_ || functionFilter != functionFilter_ || variableFilter != variableFilter_) {
-        members_.clear();
-        memberItems_.clear();
+        ForgetMembers();
     }
     if (typeFilter != typeFilter_) {
         firstOfName_.clear();
@@ -392,7 +405,7 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
     for (const FuncInfo& func : info.Funcs) {
         if (func.FuncFlags & functionFilter_) continue;
         Collected member;
-        member.Name = func.Name;
+        member.Name = &func.Name;
         member.MemberId = func.MemberId;
         member.Library = type.Library;
         member.OwnerKind = info.Kind;
@@ -406,7 +419,7 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
             std::vector<size_t>& candidates = propertiesById_[func.MemberId];
             for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
                 Collected& candidate = out[*it];
-                if (TextView::EqualsNoCase(candidate.Name, func.Name) &&
+                if (TextView::EqualsNoCase(*candidate.Name, func.Name) &&
                     !(candidate.InvokeKinds & func.InvokeKind)) {
                     property = &candidate;
                     break;
@@ -431,7 +444,7 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
     for (const VarInfo& var : info.Vars) {
         if (var.VarFlags & variableFilter_) continue;
         Collected member;
-        member.Name = var.Name;
+        member.Name = &var.Name;
         member.MemberId = var.MemberId;
         member.Library = type.Library;
         member.OwnerKind = info.Kind;
@@ -459,9 +472,9 @@ void TypeLibComponent::Collect(TypeHandle type, int asEvents, std::vector<Collec
 }
 
 const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
-    const auto cached = memberItems_.find(handle);
-    if (cached != memberItems_.end()) return cached->second;
-    std::vector<Collected> collected;
+    if (searched_ && searchedHandle_ == handle) return memberItems_;
+    std::vector<Collected>& collected = members_;
+    ForgetMembers();
     propertiesById_.clear();
     walked_.clear();
     TypeHandle type = TypeOfHandle(handle);
@@ -477,37 +490,55 @@ const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
             Collect(type, 0, collected, 0);
     }
     // Only the members of the type being walked are kept.
-    members_.clear();
-    memberItems_.clear();
-    std::vector<MemberItem> items;
-    items.reserve(collected.size());
-    for (const Collected& member : collected)
-        items.push_back({member.Name, member.InvokeKinds, member.MemberId});
-    members_[handle] = std::move(collected);
-    return memberItems_[handle] = std::move(items);
+    memberItems_.reserve(collected.size());
+    for (size_t i = 0; i < collected.size(); ++i) {
+        const Collected& member = collected[i];
+        memberItems_.push_back({*member.Name, member.InvokeKinds, member.MemberId});
+        memberIndex_.emplace_back(MemberKey(member.InvokeKinds, member.MemberId), i);
+    }
+    std::sort(memberIndex_.begin(), memberIndex_.end());
+    searched_ = true;
+    searchedHandle_ = handle;
+    return memberItems_;
 }
 
-MemberObject TypeLibComponent::Member(int32_t handle, int invokeKinds, int32_t memberId) {
+void TypeLibComponent::ForgetMembers() {
+    searched_ = false;
+    members_.clear();
+    memberItems_.clear();
+    memberIndex_.clear();
+}
+
+void TypeLibComponent::Member(int32_t handle, int invokeKinds, int32_t memberId, MemberObject& into) {
     SearchMembers(handle);
-    for (const Collected& member : members_[handle])
-        if (member.InvokeKinds == invokeKinds && member.MemberId == memberId) return MakeMember(member);
+    // The first member of those kinds and id, as a search through the list finds it.
+    const uint64_t key = MemberKey(invokeKinds, memberId);
+    const auto found =
+        std::lower_bound(memberIndex_.begin(), memberIndex_.end(), std::make_pair(key, size_t{0}));
+    if (found != memberIndex_.end() && found->first == key) return MakeMember(members_[found->second], into);
     throw VBError(5, "TypeLibComponent.Member", "Invalid procedure call or argument");
 }
 
-MemberObject TypeLibComponent::MakeMember(const Collected& member) const {
-    MemberObject object;
-    object.Name = member.Name;
+void TypeLibComponent::MakeMember(const Collected& member, MemberObject& object) const {
+    static const std::u16string kNoDescription;
+    object.Name = *member.Name;
     object.MemberId = member.MemberId;
+    object.Description = &kNoDescription;
+    object.DescKind = 1;
+    object.Value = nullptr;
     object.Result.Library = member.Library;
+    object.Params.clear();
+    object.OptionalCount = 0;
+    object.HasGet = object.HasLet = object.HasSet = false;
     if (member.Var) {
         const VarInfo& var = *member.Var;
         object.DescKind = 2;
-        object.Description = var.Description;
-        object.Value = var.Value;
+        object.Description = &var.Description;
+        object.Value = &var.Value;
         object.ResultValid = var.TypeValid;
         object.Result.Desc = var.Type;
-        FlagWords(var.VarFlags, true, object.AttributeWords);
-        return object;
+        object.AttributeFlags = var.VarFlags;
+        return;
     }
     const FuncInfo* primary = member.Get   ? member.Get
                               : member.Let ? member.Let
@@ -515,48 +546,57 @@ MemberObject TypeLibComponent::MakeMember(const Collected& member) const {
                                            : member.Func;
     for (const FuncInfo* accessor : {member.Get, member.Let, member.Set, member.Func}) {
         if (accessor && !accessor->Description.empty()) {
-            object.Description = accessor->Description;
+            object.Description = &accessor->Description;
             break;
         }
     }
-    if (member.Get) object.AttributeWords.emplace_back(u"propget");
-    if (member.Let) object.AttributeWords.emplace_back(u"propput");
-    if (member.Set) object.AttributeWords.emplace_back(u"propputref");
-    FlagWords(primary->FuncFlags, false, object.AttributeWords);
+    object.HasGet = member.Get != nullptr;
+    object.HasLet = member.Let != nullptr;
+    object.HasSet = member.Set != nullptr;
+    object.AttributeFlags = primary->FuncFlags;
 
-    std::vector<const TypeLibParam*> params;
+    // The parameters VB sees: without [lcid] ones, and without the last one when it is the
+    // result ([retval]) or the value of a Let or Set accessor alone.
+    const TypeLibParam* last = nullptr;
+    size_t seen = 0;
     for (const TypeLibParam& param : primary->Params)
-        if (!(param.Flags & TypeLibFlags::ParamLcid)) params.push_back(&param);
+        if (!(param.Flags & TypeLibFlags::ParamLcid)) {
+            last = &param;
+            ++seen;
+        }
     object.ResultValid = primary->ResultValid;
     object.Result.Desc = primary->Result;
-    if (!params.empty() && (params.back()->Flags & TypeLibFlags::ParamRetval)) {
+    bool dropLast = false;
+    if (last && (last->Flags & TypeLibFlags::ParamRetval)) {
         // The [retval] parameter is what VB sees as the result.
-        object.ResultValid = params.back()->TypeValid;
-        object.Result.Desc = params.back()->Type;
+        object.ResultValid = last->TypeValid;
+        object.Result.Desc = last->Type;
         if (object.Result.Desc.PointerLevel > 0) --object.Result.Desc.PointerLevel;
-        params.pop_back();
-    } else if (primary != member.Get && primary != member.Func && !params.empty()) {
+        dropLast = true;
+    } else if (primary != member.Get && primary != member.Func && last) {
         // A Let or Set accessor alone: its last parameter is the property's value.
-        object.ResultValid = params.back()->TypeValid;
-        object.Result.Desc = params.back()->Type;
-        params.pop_back();
+        object.ResultValid = last->TypeValid;
+        object.Result.Desc = last->Type;
+        dropLast = true;
     }
+    const size_t kept = dropLast ? seen - 1 : seen;
     // Compilers differ in whether the optional count of a function includes the parameters with
     // a default value; it is counted here as the parameters that are optional without one.
     object.OptionalCount = primary->OptionalCount == -1 ? -1 : 0;
-    for (const TypeLibParam* param : params) {
-        MemberParam view;
-        view.Name = param->Name;
-        view.TypeValid = param->TypeValid;
-        view.Type = {member.Library, param->Type};
-        view.Flags = param->Flags;
-        view.Optional = (param->Flags & TypeLibFlags::ParamOptional) != 0;
-        view.HasDefault = (param->Flags & TypeLibFlags::ParamHasDefault) != 0;
-        view.Default = param->Default;
+    object.Params.reserve(kept);
+    for (const TypeLibParam& param : primary->Params) {
+        if (object.Params.size() == kept) break;
+        if (param.Flags & TypeLibFlags::ParamLcid) continue;
+        MemberParam& view = object.Params.emplace_back();
+        view.Name = param.Name;
+        view.TypeValid = param.TypeValid;
+        view.Type = {member.Library, param.Type};
+        view.Flags = param.Flags;
+        view.Optional = (param.Flags & TypeLibFlags::ParamOptional) != 0;
+        view.HasDefault = (param.Flags & TypeLibFlags::ParamHasDefault) != 0;
+        view.Default = &param.Default;
         if (object.OptionalCount != -1 && view.Optional && !view.HasDefault) ++object.OptionalCount;
-        object.Params.push_back(std::move(view));
     }
-    return object;
 }
 
 }  // namespace codrovan

@@ -55,27 +55,35 @@ struct MemberItem {
     int32_t MemberId = 0;
 };
 
+// A member's parameter and its object as the walk reads them: views into the library's own
+// records (which stay while the component holds the library), so that reading a member copies
+// none of its names, texts or values.
 struct MemberParam {
-    std::u16string Name;
+    std::u16string_view Name;
     bool TypeValid = true;
     TypeView Type;
     uint32_t Flags = 0;
     bool Optional = false;
     bool HasDefault = false;
-    ConstValue Default;
+    const ConstValue* Default = nullptr;
 };
 
 struct MemberObject {
-    std::u16string Name;
+    std::u16string_view Name;
     int32_t MemberId = 0;
-    std::u16string Description;
-    int DescKind = 1;  // 1 function, 2 variable
-    ConstValue Value;  // of a constant
+    const std::u16string* Description = nullptr;
+    int DescKind = 1;                   // 1 function, 2 variable
+    const ConstValue* Value = nullptr;  // of a constant
     bool ResultValid = true;
     TypeView Result;  // the result or the variable's type
     std::vector<MemberParam> Params;
     int OptionalCount = 0;  // -1: the last parameter is a parameter array
-    std::vector<std::u16string> AttributeWords;
+    // What the attribute words tell: the accessors of a property (propget, propput,
+    // propputref) and the flags of the function or variable.
+    bool HasGet = false, HasLet = false, HasSet = false;
+    uint16_t AttributeFlags = 0;
+    // Appends the attribute words joined by ", ".
+    void AppendAttributeWords(std::u16string& out) const;
 };
 
 // The type library files parsed in one analysis (a part of its context), by file and resource:
@@ -132,8 +140,9 @@ class TypeLibComponent {
 
     // The members of a searched type.
     const std::vector<MemberItem>& SearchMembers(int32_t handle);
-    // The member of a search result; throws VBError 5 when the search gave no such member.
-    MemberObject Member(int32_t handle, int invokeKinds, int32_t memberId);
+    // The member of a search result, read into `into` (whose room is reused from member to
+    // member); throws VBError 5 when the search gave no such member.
+    void Member(int32_t handle, int invokeKinds, int32_t memberId, MemberObject& into);
 
     // The type a reference names, loading an imported library when needed; invalid when it
     // cannot be found.
@@ -155,7 +164,9 @@ class TypeLibComponent {
     bool Searched(const TypeInfo& type, int mask) const;
     void Collect(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth);
     void CollectInterfaceChain(TypeHandle type, int asEvents, std::vector<Collected>& out, int depth);
-    MemberObject MakeMember(const Collected& member) const;
+    void MakeMember(const Collected& member, MemberObject& object) const;
+    // Drops the members of the last search.
+    void ForgetMembers();
     std::shared_ptr<const TypeLibrary> ReadLibraryFile(const std::u16string& path,
                                                        std::u16string& resolved) const;
     bool Holds(const TypeLibrary* library) const;
@@ -179,13 +190,21 @@ class TypeLibComponent {
     // its name, and each search read all the types.
     mutable std::unordered_map<std::u16string_view, int32_t> firstOfName_;
     mutable bool firstOfNameMade_ = false;
-    std::unordered_map<int32_t, std::vector<Collected>> members_;
+    // The members of the last type searched (searchedHandle_ when searched_): the walk reads
+    // one type at a time.
+    bool searched_ = false;
+    int32_t searchedHandle_ = 0;
+    std::vector<Collected> members_;
     // While members are collected: the properties found so far by member id (indexes).
     std::unordered_map<int32_t, std::vector<size_t>> propertiesById_;
     // The walks of one member search already made: interfaces and coclasses that name each other
     // would otherwise be walked again on every path to them, exponentially often.
     std::set<std::tuple<const TypeLibrary*, int32_t, int, bool>> walked_;
-    std::unordered_map<int32_t, std::vector<MemberItem>> memberItems_;
+    std::vector<MemberItem> memberItems_;
+    // The members of the searched type by invoke kinds and member id (as (kinds << 32) | id),
+    // then by position: the walk reads every member by its kinds and id, and searching the list
+    // for each would be quadratic in the type's members.
+    std::vector<std::pair<uint64_t, size_t>> memberIndex_;
     int32_t librariesRead_ = 0;
     bool shareReadings_ = false;
 };
