@@ -864,6 +864,23 @@ class Phase2 : public IConstant {
     };
     PropertyAccessorMemo propertyAccessors_;
     std::array<int32_t, 3> PropertyAccessorsOf(int32_t procNr);
+    // The argument count of the call after the word (CountCallArguments), asked again and again
+    // for one call: by its reference, its constructor, its overrides, each late-bound candidate.
+    // It is a function of the text, the version and whether the statement may be a call without
+    // parentheses alone; the text is kept as text, so a line read into the same place counts anew.
+    struct CallArgumentMemo {
+        static constexpr int32_t kNotCounted = -2;
+        std::u16string text;
+        int32_t version = -1;
+        bool assignmentStart = false;
+        bool valid = false;
+        bool noHead = false;                         // nothing after the word, or a statement separator
+        bool headParenthesized = false;              // the call head begins with a parenthesis
+        size_t headStart = 0, headSize = 0;          // where the call head lies in the text
+        int32_t count = kNotCounted;                 // the count when no argument list is admitted missing
+        std::vector<std::u16string_view> arguments;  // room for the split, kept between calls
+    };
+    mutable CallArgumentMemo callArguments_;
     // The open object initializers, innermost last: the scope count before their With scopes and
     // the braces open in them (an array literal's braces do not close the initializer).
     struct OpenInitializer {

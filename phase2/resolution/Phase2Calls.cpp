@@ -474,14 +474,40 @@ bool Phase2::ArgumentsOfHead(std::u16string_view head, std::vector<std::u16strin
 }
 
 int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
-    const std::u16string_view rest = LTrim(LineText);
-    if (rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="))) return 0;
-    const std::u16string_view head = CallHead(LineText);
-    if (allowNoArguments && !head.starts_with(u"(")) return 0;
-    std::vector<std::u16string_view> arguments;
-    if (!ArgumentsOfHead(head, arguments)) return -1;
-    if (arguments.size() == 1 && TextView::Trim(arguments[0]).empty()) return 0;
-    return static_cast<int32_t>(arguments.size());
+    CallArgumentMemo& memo = callArguments_;
+    if (!memo.valid || memo.version != VBVersion || memo.assignmentStart != Flags.AssignmentStart ||
+        memo.text != LineText) {
+        memo.text.assign(LineText);
+        memo.version = VBVersion;
+        memo.assignmentStart = Flags.AssignmentStart;
+        memo.valid = true;
+        memo.count = CallArgumentMemo::kNotCounted;
+        const std::u16string_view rest = LTrim(LineText);
+        memo.noHead = rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="));
+        memo.headStart = memo.headSize = 0;
+        if (!memo.noHead) {
+            // The head is a part of the text (or empty): kept as where it lies in it.
+            const std::u16string_view head = CallHead(LineText);
+            if (!head.empty()) {
+                memo.headStart = static_cast<size_t>(head.data() - LineText.data());
+                memo.headSize = head.size();
+            }
+        }
+        memo.headParenthesized = LineText.substr(memo.headStart, memo.headSize).starts_with(u"(");
+    }
+    if (memo.noHead) return 0;
+    if (allowNoArguments && !memo.headParenthesized) return 0;
+    if (memo.count == CallArgumentMemo::kNotCounted) {
+        std::vector<std::u16string_view>& arguments = memo.arguments;
+        arguments.clear();
+        if (!ArgumentsOfHead(LineText.substr(memo.headStart, memo.headSize), arguments))
+            memo.count = -1;
+        else if (arguments.size() == 1 && TextView::Trim(arguments[0]).empty())
+            memo.count = 0;
+        else
+            memo.count = static_cast<int32_t>(arguments.size());
+    }
+    return memo.count;
 }
 
 // ---------------------------------------------------------------------------------------------
