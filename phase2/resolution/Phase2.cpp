@@ -1,6 +1,8 @@
 #include "phase2/resolution/Phase2.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/ViewText.h"
 #include "phase2/resolution/NamespaceModule.h"
+#include "phase2/semantics/Overloads.h"
 #include "platform/Host.h"
 #include "platform/QuilGauge.h"
 #include "platform/UserYield.h"
@@ -269,6 +272,47 @@ const std::vector<int32_t>& FileBlockIndex::ProcsOf(int32_t fileNr) const {
 // ---------------------------------------------------------------------------------------------
 // The walk
 
+// The scopes each module's group pushed (their numbers and types), kept for the walk of the
+// files: a form's chain of library bases is pushed for each "Me." and each member context of its
+// type, in every file that names it. The walk changes no module's base, interfaces, namespace or
+// extension methods (they are set between the phases), as it changes no type for the overload
+// choice's kept answers, whose scope is the store's: a new scope, or a table that grew, starts
+// it again. A slot holds one module, the last one pushed of those that share it.
+struct Phase2::ModuleGroups {
+    static constexpr int32_t kNoModule = INT32_MIN;
+    static constexpr size_t kSlots = 256, kMostScopes = 12;
+    struct Slot {
+        int32_t module = kNoModule;
+        int32_t size = 0;
+        std::array<std::array<int32_t, 2>, kMostScopes> scopes{};
+    };
+    uint64_t serial = 0;
+    int32_t logModules = -1, vbModules = -1;
+    std::vector<Slot> entries;
+
+    // The store of the walk's scope, or null when none lives.
+    static ModuleGroups* OfWalk() {
+        const uint64_t serial = Overloads::KeptAnswersSerial();
+        if (serial == 0) return nullptr;
+        ModuleGroups& groups = AnalysisContext::Current().Part<ModuleGroups>();
+        if (groups.serial != serial) {
+            groups.serial = serial;
+            groups.entries.clear();
+        }
+        return &groups;
+    }
+    Slot* SlotOf(int32_t logModuleNr) {
+        const int32_t logModuleCount = LogModules().Count(), vbModuleCount = VBModules().Count();
+        if (entries.empty() || logModules != logModuleCount || vbModules != vbModuleCount) {
+            entries.assign(kSlots, Slot{});
+            logModules = logModuleCount;
+            vbModules = vbModuleCount;
+        }
+        const uint32_t hash = static_cast<uint32_t>(logModuleNr) * 2654435761u;
+        return &entries[hash >> 24];
+    }
+};
+
 void Phase2::StartPhase2(int32_t fileNr, QuilGauge* mainGauge) {
     MainGauge = mainGauge;
     FileRecord& file = Files()[fileNr];
@@ -293,6 +337,12 @@ void Phase2::AnalyzeFileLines() {
         NameLookUp*& names;
         ~ForgetNames() { names = nullptr; }
     } forgetNames{fileNames_};
+    // The modules' groups are kept for the walk of the files alone.
+    moduleGroups_ = ModuleGroups::OfWalk();
+    struct ForgetGroups {
+        ModuleGroups*& groups;
+        ~ForgetGroups() { groups = nullptr; }
+    } forgetGroups{moduleGroups_};
     ScopeCount = 0;
     ParseContextCount = 0;
     live_ = true;
@@ -752,11 +802,49 @@ void Phase2::SetContextFromTop() {
 
 int32_t Phase2::AddScope(int32_t number, int32_t scopeType, bool isParseContext) {
     const int32_t groupStart = (isParseContext ? ParseContextCount : ScopeCount) + 1;
-    if (scopeType == 17)
+    if (scopeType == 17 && moduleGroups_ != nullptr)
+        PushModuleGroup(number, groupStart, isParseContext);
+    else if (scopeType == 17)
         PushModuleScopes(number, groupStart, 0, isParseContext);
     else
         AddScope_Work(number, scopeType, isParseContext, groupStart);
     return groupStart;
+}
+
+void Phase2::PushModuleGroup(int32_t logModuleNr, int32_t groupStart, bool isParseContext) {
+    ModuleGroups::Slot* slot = moduleGroups_->SlotOf(logModuleNr);
+    if (slot->module == logModuleNr) {
+        // As AddScope_Work pushes each: at once when the stack has room for all of them.
+        int32_t& count = isParseContext ? ParseContextCount : ScopeCount;
+        std::vector<ScopeEntry>& stack = isParseContext ? ParseContexts : Scopes;
+        const int32_t most = isParseContext ? kMaxParseContexts : kMaxScopes;
+        if (count + slot->size <= most && static_cast<size_t>(count + slot->size) < stack.size()) {
+            for (int32_t i = 0; i < slot->size; ++i) {
+                const std::array<int32_t, 2>& scope = slot->scopes[static_cast<size_t>(i)];
+                stack[static_cast<size_t>(++count)] =
+                    isParseContext ? ScopeEntry{scope[0], scope[1], true, groupStart, 0}
+                                   : ScopeEntry{scope[0], scope[1], false, 0, groupStart};
+            }
+            return;
+        }
+        for (int32_t i = 0; i < slot->size; ++i) {
+            const std::array<int32_t, 2>& scope = slot->scopes[static_cast<size_t>(i)];
+            AddScope_Work(scope[0], scope[1], isParseContext, groupStart);
+        }
+        return;
+    }
+    PushModuleScopes(logModuleNr, groupStart, 0, isParseContext);
+    // The group lies on the stack from its start up: what the walk pushes for it next time.
+    const std::vector<ScopeEntry>& stack = isParseContext ? ParseContexts : Scopes;
+    const int32_t top = isParseContext ? ParseContextCount : ScopeCount;
+    const int32_t size = top - groupStart + 1;
+    if (size < 0 || static_cast<size_t>(size) > ModuleGroups::kMostScopes) return;
+    slot->module = logModuleNr;
+    slot->size = size;
+    for (int32_t i = 0; i < size; ++i) {
+        const ScopeEntry& entry = stack[static_cast<size_t>(groupStart + i)];
+        slot->scopes[static_cast<size_t>(i)] = {entry.Number, entry.ScopeType};
+    }
 }
 
 // The module's bases first, so that the most derived module ends on top and is searched first.

@@ -691,6 +691,9 @@ class Phase2 : public IConstant {
     void CountDescriptiveComment();
     void AddUpCounters();
     int32_t PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int depth, bool isParseContext);
+    // The group of a logical module (PushModuleScopes at depth 0), from the walk's kept groups
+    // when it holds the module's.
+    void PushModuleGroup(int32_t logModuleNr, int32_t groupStart, bool isParseContext);
     void PushFileScopes();
     // The project's root namespace chain, outermost first.
     void PushRootNamespaces();
@@ -829,6 +832,10 @@ class Phase2 : public IConstant {
     std::vector<ScopeEntry> ParseContexts = std::vector<ScopeEntry>(kInitialScopes);
     std::vector<SavedContext> SavedParseContexts;
     int32_t SavedCount = 0;
+    // The scopes each module's group pushed, kept while the walk of the files keeps its answers
+    // (see Phase2.cpp); null outside a file's walk.
+    struct ModuleGroups;
+    ModuleGroups* moduleGroups_ = nullptr;
 
     int32_t CommentCount = 0;
     int32_t UncommentedCount = 0, UncommentedFirstLine = 0, UncommentedLastLine = 0;

@@ -168,6 +168,7 @@ struct KeptAnswers {
     // ConstructorsOf by the logical module, the count of call parameters and the physical module.
     std::map<std::tuple<int32_t, int32_t, int32_t>, ProcInfos> constructors;
     WorkedOut work;
+    uint64_t serial = 0;  // of the live scope; counts on across scopes
 
     int32_t Number(std::u16string_view name, int32_t refNr, TypeRefKind kind) {
         auto found = typesByName.find(name);
@@ -247,15 +248,23 @@ std::vector<int32_t> WalkOverloadedProcedures(int32_t accessingVBModuleNr, const
 }  // namespace
 
 KeptAnswersScope::KeptAnswersScope() {
-    ++TheKeptAnswers().scopes;
+    KeptAnswers& kept = TheKeptAnswers();
+    if (kept.scopes++ == 0) ++kept.serial;
 }
 
 KeptAnswersScope::~KeptAnswersScope() {
     KeptAnswers& kept = TheKeptAnswers();
     if (--kept.scopes > 0) return;
     const WorkedOut work = kept.work;
+    const uint64_t serial = kept.serial;
     kept = KeptAnswers{};
     kept.work = work;
+    kept.serial = serial;
+}
+
+uint64_t KeptAnswersSerial() {
+    const KeptAnswers& kept = TheKeptAnswers();
+    return kept.scopes > 0 ? kept.serial : 0;
 }
 
 ProcInfos ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule) {

@@ -55,6 +55,10 @@ class KeptAnswersScope {
     KeptAnswersScope(const KeptAnswersScope&) = delete;
     KeptAnswersScope& operator=(const KeptAnswersScope&) = delete;
 };
+// The number of the KeptAnswersScope that lives (the outermost of those nested), one no earlier
+// scope of the analysis had; 0 when none lives. What else is worked out from the tables alone may
+// be kept under that number while the walk lasts.
+uint64_t KeptAnswersSerial();
 // What this analysis worked out from the tables for the overload choice (for tests of growth):
 // the walks of a module's procedures for a name, the widening answers and the selections kept.
 struct WorkedOut {

@@ -265,6 +265,28 @@ TEST_F(OverloadsTest, PairsOfAPoolChooseAsRecorded) {
     EXPECT_EQ(Overloads::WorkDone().widenings, widenings);
 }
 
+// The number of the live scope of kept answers: none outside one, the outermost's inside nested
+// ones, and a new one for each later scope, so that what is kept under one is never read under
+// the next.
+TEST_F(OverloadsTest, EachScopeOfKeptAnswersHasANumberOfItsOwn) {
+    EXPECT_EQ(Overloads::KeptAnswersSerial(), 0u);
+    uint64_t first = 0;
+    {
+        const Overloads::KeptAnswersScope outer;
+        first = Overloads::KeptAnswersSerial();
+        EXPECT_NE(first, 0u);
+        {
+            const Overloads::KeptAnswersScope inner;
+            EXPECT_EQ(Overloads::KeptAnswersSerial(), first);
+        }
+        EXPECT_EQ(Overloads::KeptAnswersSerial(), first);
+    }
+    EXPECT_EQ(Overloads::KeptAnswersSerial(), 0u);
+    const Overloads::KeptAnswersScope next;
+    EXPECT_NE(Overloads::KeptAnswersSerial(), 0u);
+    EXPECT_NE(Overloads::KeptAnswersSerial(), first);
+}
+
 // While the answers are kept, a selection of the same candidates, argument names and argument
 // types is answered as the first one; one whose strict pass admits nothing reads the arguments'
 // texts and is worked out each time. The answers, round after round and in any order, are those
