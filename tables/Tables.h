@@ -807,7 +807,7 @@ class ProcRareBox {
     template <class Value>
     void Set(Value ProcRareFields::*field, Value value) {
         if (!fields_) {
-            if (value == Value{}) return;
+            if (IsNone(value)) return;
             fields_ = std::make_unique<ProcRareFields>();
         }
         (*fields_).*field = std::move(value);
@@ -815,6 +815,15 @@ class ProcRareBox {
     bool Held() const { return fields_ != nullptr; }
 
   private:
+    // A compact text is compared by its emptiness: reading it makes a string, and a library's
+    // every member sets two.
+    template <class Value>
+    static bool IsNone(const Value& value) {
+        if constexpr (std::is_same_v<Value, CompactText>)
+            return value.empty();
+        else
+            return value == Value{};
+    }
     static const ProcRareFields& Empty();
     std::unique_ptr<ProcRareFields> fields_;
 };

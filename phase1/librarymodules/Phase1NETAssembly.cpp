@@ -261,11 +261,13 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     };
     for (const auto& [bit, letter] : kFlagLetters)
         if (member.Flags & bit) letters += letter;
+    // The names compared are views of a known length: every member is compared with both.
+    using namespace std::string_view_literals;
     std::u16string_view name = member.Name;
-    if (name == u"Widening CType") {
+    if (name == u"Widening CType"sv) {
         letters += u'>';
         name = u"CType";
-    } else if (name == u"Narrowing CType") {
+    } else if (name == u"Narrowing CType"sv) {
         letters += u'<';
         name = u"CType";
     }
@@ -273,7 +275,7 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     // Only the result's type: the parameters are added from the list read once below, so the
     // header has no list for AddProcedure to parse (and find empty) first. Every member read
     // comes here: the header, the kind and the declaration are made in buffers kept between
-    // members, and only the declaration is handed on.
+    // members.
     header_.clear();
     if (info.returnsValue) {
         header_ += u"As ";
@@ -306,7 +308,8 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         auto keywords = declarationKeywords_.find(kind);
         if (keywords == declarationKeywords_.end())
             keywords = declarationKeywords_.emplace(kind, ProcModule::GetDeclarationKeywords(procNr)).first;
-        std::u16string declaration;
+        std::u16string& declaration = declaration_;
+        declaration.clear();
         declaration.reserve(keywords->second.size() + name.size() + member.Parameters.size() + 3 +
                             (info.returnsValue ? member.ReturnType.size() + 4 : 0));
         declaration += keywords->second;
@@ -328,7 +331,7 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
             ProcRecord& parsed = Procs()[procNr];
             if (parsed.FirstParamNr > 0) parsed.ParamCount = parsed.LastParamNr - parsed.FirstParamNr + 1;
         }
-        Procs()[procNr].SetDeclareText(std::move(declaration));
+        Procs()[procNr].SetDeclareText(declaration);
         Procs()[procNr].IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;
     }
     services_.YieldToMessageLoop();

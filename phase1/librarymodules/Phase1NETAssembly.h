@@ -62,8 +62,9 @@ class Phase1NETAssembly : public Phase1 {
     // modifier letters and kind), for this assembly's file.
     LocalIdentMod::ParameterLists parameterLists_;
     std::unordered_map<std::u16string, std::u16string> declarationKeywords_;
-    // The buffers of the member in hand: its header for AddProcedure and its kind's key.
-    std::u16string header_, kind_;
+    // The buffers of the member in hand: its header for AddProcedure, its kind's key and its
+    // declaration (the procedure keeps a compact copy of it).
+    std::u16string header_, kind_, declaration_;
 };
 
 }  // namespace codrovan
