@@ -9,14 +9,16 @@
 #include "tables/Types.h"
 #include "tables/ViewServices.h"
 #include "tables/modVBModule.h"
-#include "vbruntime/TextView.h"
 
 namespace codrovan {
 
 namespace {
 
+// The normal name lowered, made in one string: every type a widening list holds is keyed so.
 std::u16string Key(std::u16string_view name) {
-    return TextView::Lower(Types::NormalizeNetTypeName(name));
+    std::u16string key;
+    Types::LowerNormalNetTypeNameInto(name, key);
+    return key;
 }
 
 VBVersionCode FileVersion(int32_t fileNr) {
@@ -119,23 +121,76 @@ TypeRefInfos TypeRefInfo::ListWidensTo() const {
     return list;
 }
 
-TypeRefInfos TypeRefInfo::ListWidensTo(WidensToMemo& memo) const {
-    TypeRefInfos list = ListWidensTo_Work();
-    std::u16string key;
-    for (int32_t i = 1; i <= list.Count(); ++i) {
-        const TypeRefInfo item = list.Item(i);
-        // Everything the one step reads of the item: its name, kind, number and version.
-        key = item.name_;
-        key += u'\0';
-        key += static_cast<char16_t>(static_cast<int32_t>(item.refType_));
-        key += static_cast<char16_t>(static_cast<int32_t>(item.vbVersion_));
-        key += static_cast<char16_t>(static_cast<uint32_t>(item.refNr_) & 0xFFFF);
-        key += static_cast<char16_t>(static_cast<uint32_t>(item.refNr_) >> 16);
-        auto [known, isNew] = memo.try_emplace(key);
-        if (isNew) known->second = item.ListWidensTo_Work();
-        list.Join(known->second);
+namespace {
+
+// Everything the one step reads of a type: its name, kind, number and version.
+void StepKey(const TypeRefInfo& info, std::u16string& key) {
+    key = info.Name();
+    key += u'\0';
+    key += static_cast<char16_t>(static_cast<int32_t>(info.RefType()));
+    key += static_cast<char16_t>(static_cast<int32_t>(info.VBVersion()));
+    key += static_cast<char16_t>(static_cast<uint32_t>(info.RefNr()) & 0xFFFF);
+    key += static_cast<char16_t>(static_cast<uint32_t>(info.RefNr()) >> 16);
+}
+
+}  // namespace
+
+int32_t WidensToWalk::NodeOf(const TypeRefInfo& info, const std::u16string& listKey) {
+    StepKey(info, scratch_);
+    const auto [found, isNew] = byStepKey_.try_emplace(scratch_, static_cast<int32_t>(nodes_.size()));
+    if (!isNew) return found->second;
+    const auto [key, keyIsNew] = byListKey_.try_emplace(listKey, static_cast<int32_t>(byListKey_.size()));
+    if (keyIsNew) seen_.push_back(0);
+    nodes_.push_back(Node{info, key->second, false, {}});
+    return found->second;
+}
+
+std::vector<int32_t> WidensToWalk::StepOf(const TypeRefInfo& info) {
+    const TypeRefInfos list = info.ListWidensTo_Work();
+    std::vector<int32_t> step;
+    step.reserve(list.items_.size());
+    for (size_t i = 0; i < list.items_.size(); ++i)
+        step.push_back(NodeOf(list.items_[i], list.keys_[i].name));
+    return step;
+}
+
+void WidensToWalk::Step(int32_t node) {
+    if (nodes_[static_cast<size_t>(node)].stepped) return;
+    std::vector<int32_t> step = StepOf(nodes_[static_cast<size_t>(node)].info);
+    Node& done = nodes_[static_cast<size_t>(node)];
+    done.step = std::move(step);
+    done.stepped = true;
+}
+
+std::vector<WidensToEntry> WidensToWalk::EntriesOf(const TypeRefInfo& type) {
+    // Most types are no other's base, interface or widening target: a type met before shares
+    // its node's one-step list, any other reads its own without becoming a node.
+    std::vector<int32_t> list;
+    StepKey(type, scratch_);
+    if (const auto known = byStepKey_.find(scratch_); known != byStepKey_.end()) {
+        const int32_t node = known->second;  // the step may grow the index
+        Step(node);
+        list = nodes_[static_cast<size_t>(node)].step;
+    } else {
+        list = StepOf(type);
     }
-    return list;
+    ++walk_;
+    for (const int32_t nr : list) seen_[static_cast<size_t>(nodes_[static_cast<size_t>(nr)].key)] = walk_;
+    // Breadth first; a name enters the list once, so the walk ends on cyclic input.
+    for (size_t i = 0; i < list.size(); ++i) {
+        const int32_t item = list[i];
+        Step(item);
+        for (const int32_t next : nodes_[static_cast<size_t>(item)].step) {
+            uint32_t& seen = seen_[static_cast<size_t>(nodes_[static_cast<size_t>(next)].key)];
+            if (seen == walk_) continue;
+            seen = walk_;
+            list.push_back(next);
+        }
+    }
+    std::vector<WidensToEntry> entries;
+    entries.reserve(list.size());
+    for (const int32_t nr : list) entries.push_back(nodes_[static_cast<size_t>(nr)].info.ToEntry());
+    return entries;
 }
 
 const TypeRefInfo& TypeRefInfos::Item(int32_t index) const {

@@ -35,11 +35,6 @@ class TypeRefInfo {
     // The types this one widens to in one step, and all of them transitively.
     TypeRefInfos ListWidensTo_Work() const;
     TypeRefInfos ListWidensTo() const;
-    // The same for many types while the tables stay as they are: the one-step lists met are kept
-    // in the memo, as the types of a hierarchy share their bases' (each library class walks up to
-    // Object through the same few).
-    using WidensToMemo = std::unordered_map<std::u16string, TypeRefInfos>;
-    TypeRefInfos ListWidensTo(WidensToMemo& memo) const;
 
     WidensToEntry ToEntry() const { return WidensToEntry{name_, refNr_, refType_}; }
 
@@ -64,6 +59,7 @@ class TypeRefInfos {
     auto end() const { return items_.end(); }
 
   private:
+    friend class WidensToWalk;
     // Each item's normalised lower-case name and its hash, in the items' order. A list holds a
     // type's few bases and interfaces, and the lists of a hierarchy are joined into one another
     // over and over: a join takes the keys made once, and a scan of the hashes finds a name
@@ -80,6 +76,36 @@ class TypeRefInfos {
     std::unordered_multimap<size_t, size_t> byHash_;  // hash -> index into keys_, past kScanned
     bool Holds(const HeldKey& key) const;
     void Append(const TypeRefInfo& item, HeldKey key);
+};
+
+// What ListWidensTo answers, in its order, for many types while the tables stay as they are.
+// The types of a hierarchy share their bases' one-step lists (each library class walks up to
+// Object through the same few), so every type met in a list is numbered once by what its one
+// step reads (its name, kind, number and version), with its one-step list kept as numbers and
+// its list key numbered too: a type's walk then joins numbers and marks, not names.
+class WidensToWalk {
+  public:
+    std::vector<WidensToEntry> EntriesOf(const TypeRefInfo& type);
+
+  private:
+    struct Node {
+        TypeRefInfo info;
+        int32_t key = 0;            // the number of the list key of its name
+        bool stepped = false;       // its one-step list was read
+        std::vector<int32_t> step;  // the nodes of its one-step list, in order
+    };
+    // The node of the type, made with its list key when new.
+    int32_t NodeOf(const TypeRefInfo& info, const std::u16string& listKey);
+    // The nodes of the type's one-step list; Step keeps them in the node.
+    std::vector<int32_t> StepOf(const TypeRefInfo& info);
+    void Step(int32_t node);
+
+    std::vector<Node> nodes_;
+    std::unordered_map<std::u16string, int32_t> byStepKey_;  // what the one step reads -> node
+    std::unordered_map<std::u16string, int32_t> byListKey_;  // list key -> its number
+    std::vector<uint32_t> seen_;  // by list key number: the walk that last took the key
+    uint32_t walk_ = 0;
+    std::u16string scratch_;
 };
 
 }  // namespace codrovan

@@ -783,14 +783,9 @@ void StoreWidensToLists() {
     for (int32_t nr = 1; nr <= Projs().Count(); ++nr) highest = std::max(highest, Projs()[nr].VBVersion);
     if (highest < VBVersionCode::VB2002) return;
     for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) LogModules()[nr].Mark = false;
-    TypeRefInfo::WidensToMemo memo;
-    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr) {
-        const TypeRefInfos list = LogModInfo(nr).TypeRefInfo().ListWidensTo(memo);
-        std::vector<WidensToEntry> entries;
-        entries.reserve(static_cast<size_t>(list.Count()));
-        for (const TypeRefInfo& item : list) entries.push_back(item.ToEntry());
-        LogModules()[nr].WidensTo = std::move(entries);
-    }
+    WidensToWalk walk;
+    for (int32_t nr = 1; nr <= LogModules().Count(); ++nr)
+        LogModules()[nr].WidensTo = walk.EntriesOf(LogModInfo(nr).TypeRefInfo());
 }
 
 std::u16string LogModuleDeclaration(int32_t logModuleNr, bool qualified) {
