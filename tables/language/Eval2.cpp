@@ -130,6 +130,14 @@ std::u16string OperandText(const Variant& v) {
     }
 }
 
+// An operation as written, for the messages only.
+std::u16string OperationText(const std::u16string& opWritten, const Variant& first,
+                             const std::optional<Variant>& second) {
+    if (EqualsLowered(opWritten, u"minus"sv)) return u"-" + OperandText(first);
+    if (!second) return opWritten + u" " + OperandText(first);
+    return OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
+}
+
 }  // namespace
 
 int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
@@ -216,8 +224,25 @@ bool Eval2::StartsWithParenthesis(const Variant& text) {
 }
 
 Variant Eval2::SetError(std::u16string message, int32_t code) {
+    pendingOperation_.reset();
     errorMessage_ = std::move(message);
     return Variant::FromError(code < 1 ? 20000 : code);
+}
+
+Variant Eval2::SetUnknownOperationError(const std::u16string& opWritten, const Variant& first,
+                                        const std::optional<Variant>& second) {
+    errorMessage_.clear();
+    pendingOperation_ = PendingOperation{opWritten, first, second};
+    return Variant::FromError(20003);
+}
+
+const std::u16string& Eval2::ErrorMessage() const {
+    if (pendingOperation_) {
+        const PendingOperation& p = *pendingOperation_;
+        errorMessage_ = u"Syntax error at operation " + OperationText(p.opWritten, p.first, p.second);
+        pendingOperation_.reset();
+    }
+    return errorMessage_;
 }
 
 std::u16string Eval2::ValueToLiteral(const Variant& value) const {
@@ -295,7 +320,7 @@ Variant Eval2::ToRawValue(const Variant& value) const {
     return w;
 }
 
-Variant Eval2::ResolveName(std::u16string_view word) {
+Variant Eval2::ResolveName(std::u16string_view word, int precedence) {
     static const std::pair<std::u16string_view, std::u16string_view> kBuiltIn[] = {
         {u"vbback", u"\b"},          {u"vbcr", u"\r"},  {u"vbcrlf", u"\r\n"},
         {u"vbformfeed", u"\f"},      {u"vblf", u"\n"},  {u"vbnewline", u"\r\n"},
@@ -305,14 +330,16 @@ Variant Eval2::ResolveName(std::u16string_view word) {
         for (const auto& [name, chars] : kBuiltIn)
             if (EqualsLowered(word, name)) return Variant::FromString(u"\"" + std::u16string(chars) + u"\"");
     }
-    if (Precedence(word) != 16) return Variant::FromString(std::u16string(word));
-    errorMessage_.clear();
+    if ((precedence < 0 ? Precedence(word) : precedence) != 16)
+        return Variant::FromString(std::u16string(word));
+    ClearErrorMessage();
     Variant value = Variant::FromError(20002);
     if (substitute_) substitute_(word, value);
     if (value.IsString()) return Variant::FromString(QuotedDoubled(value.StringValue()));
     if (!value.IsError()) return Variant::FromString(ValueToLiteral(value));
-    if (!errorMessage_.empty()) return value;
+    if (!ErrorMessage().empty()) return value;
     // Written into the message's own room: a name that is no constant is the common answer.
+    pendingOperation_.reset();
     errorMessage_.assign(u"Error resolving constant: "sv).append(word);
     return Variant::FromError(value.ErrorCode() < 1 ? 20000 : value.ErrorCode());
 }
@@ -512,7 +539,8 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         }
     } else if (c == u'#') {
         token = ReadDateLiteral(text);
-    } else if (const size_t close = text.find(u']'); c == u'[' && close != std::u16string_view::npos) {
+    } else if (const size_t close = c == u'[' ? text.find(u']') : std::u16string_view::npos;
+               close != std::u16string_view::npos) {
         // A name in brackets is a name even when it spells a keyword: "[Limit]", "[True]".
         token = ResolveName(text.substr(0, close + 1));
         text.remove_prefix(close + 1);
@@ -523,8 +551,10 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         text.remove_prefix(n);
         // The editor keeps blanks written around the dot of a qualified name: "Module1 . LIMIT".
         std::u16string joined;
+        // Known once for the name's resolution as well: -1 while not asked.
+        int wordPrecedence = -1;
         if (!word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_' || word[0] >= 128) &&
-            Precedence(word) == 16) {
+            (wordPrecedence = Precedence(word)) == 16) {
             for (;;) {
                 std::u16string_view rest = TextView::LTrim(text, kBlanks);
                 const bool dotBefore = word.back() == u'.';
@@ -543,6 +573,7 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
                 joined += rest.substr(0, m);
                 word = joined;
                 text = rest.substr(m);
+                wordPrecedence = -1;
             }
         }
         // A word that is no number or keyword stands for itself: a name.
@@ -557,7 +588,7 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
                        !rest.empty() && rest[0] == u'(') {
                 token = Variant::FromString(std::u16string(word));
             } else {
-                token = ResolveName(word);
+                token = ResolveName(word, wordPrecedence);
             }
         } else if (!constant) {
             token = SetError(u"Syntax error at " + std::u16string(text), 20003);
@@ -682,12 +713,6 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
     if (second && second->IsError()) return *second;
     const std::u16string opWritten = opToken.IsString() ? opToken.StringValue() : OperandText(opToken);
     const std::u16string op = TextView::LowerAscii(opWritten);
-    // The operation as written, for the messages only.
-    auto operation = [&]() -> std::u16string {
-        if (op == u"minus"sv) return u"-" + OperandText(first);
-        if (!second) return opWritten + u" " + OperandText(first);
-        return OperandText(first) + u" " + opWritten + u" " + OperandText(*second);
-    };
 
     using namespace VariantOps;
     try {
@@ -799,16 +824,18 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
         else if (op == u"ascb"sv)
             result = AscB(a);
         else
-            return SetError(u"Syntax error at operation " + operation(), 20003);
+            return SetUnknownOperationError(opWritten, first, second);
         if (result.IsString()) return Variant::FromString(u"\"" + result.StringValue() + u"\"");
         return result;
     } catch (const VBError& e) {
-        return SetError(FromUtf8(e.Description()) + u" in operation " + operation(), e.Number());
+        return SetError(
+            FromUtf8(e.Description()) + u" in operation " + OperationText(opWritten, first, second),
+            e.Number());
     }
 }
 
 Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
-    errorMessage_.clear();
+    ClearErrorMessage();
     version_ = version;
     depth_ = 0;
     // A bare whole number without blanks, as most loop bounds, Case values and constants' value
@@ -839,7 +866,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
 std::u16string Eval2::EvaluateS(std::u16string_view expression, int32_t version) {
     Variant r = Evaluate(expression, version);
     if (r.IsError()) {
-        if (!errorMessage_.empty()) return errorMessage_;
+        if (!ErrorMessage().empty()) return ErrorMessage();
         return u"Error " + FromUtf8(std::to_string(r.ErrorCode()));
     }
     return ValueToLiteral(r);

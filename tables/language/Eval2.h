@@ -28,9 +28,12 @@ class Eval2 {
 
     void SetSubstituteHandler(SubstituteHandler handler) { substitute_ = std::move(handler); }
 
-    const std::u16string& ErrorMessage() const { return errorMessage_; }
+    const std::u16string& ErrorMessage() const;
     // For Substitute handlers: an Error value they return keeps this message.
-    void SetErrorMessage(std::u16string message) { errorMessage_ = std::move(message); }
+    void SetErrorMessage(std::u16string message) {
+        pendingOperation_.reset();
+        errorMessage_ = std::move(message);
+    }
 
     // The result as literal text; for an Error the message, or "Error " and the code.
     std::u16string EvaluateS(std::u16string_view expression, int32_t version);
@@ -64,18 +67,35 @@ class Eval2 {
     static bool StartsWithParenthesis(const Variant& text);
     Variant ToRawValue(const Variant& value) const;
     Variant SetError(std::u16string message, int32_t code);
+    // The message of an operation that is none: written only when it is asked for, as most
+    // evaluations that fail so are not asked why (the operands' text is the costly part).
+    Variant SetUnknownOperationError(const std::u16string& opWritten, const Variant& first,
+                                     const std::optional<Variant>& second);
+    void ClearErrorMessage() {
+        pendingOperation_.reset();
+        errorMessage_.clear();
+    }
     // The value of a word that is a number or a keyword value; none for a word that stands for
     // itself (a name).
     std::optional<Variant> WordConstant(std::u16string_view word) const;
     Variant WordValue(std::u16string_view word) const;
-    Variant ResolveName(std::u16string_view word);
+    // The value of a name; precedence is the word's Precedence when the reader has it already,
+    // or -1.
+    Variant ResolveName(std::u16string_view word, int precedence = -1);
     Variant ReadNumber(std::u16string_view& text);
     Variant ReadHexNumber(std::u16string_view& text);
     Variant ReadOctalNumber(std::u16string_view& text);
     Variant ReadDateLiteral(std::u16string_view& text);
 
     SubstituteHandler substitute_;
-    std::u16string errorMessage_;
+    // An operation's message not yet written: its operator as written and its operands.
+    struct PendingOperation {
+        std::u16string opWritten;
+        Variant first;
+        std::optional<Variant> second;
+    };
+    mutable std::u16string errorMessage_;
+    mutable std::optional<PendingOperation> pendingOperation_;
     int32_t version_ = 0;
     int depth_ = 0;
 };
