@@ -36,6 +36,14 @@ bool EqualsLowered(std::u16string_view text, std::u16string_view lowered) {
     return true;
 }
 
+// An operator's spelling (lower case, ASCII, up to seven units) as Precedence packs a text: its
+// length, then its units, eight bits each.
+constexpr uint64_t OperatorKey(std::u16string_view spelling) {
+    uint64_t key = spelling.size();
+    for (const char16_t unit : spelling) key = key << 8 | unit;
+    return key;
+}
+
 // One level of DoEvaluate's nesting, counted while it lasts.
 struct DepthGuard {
     int& depth;
@@ -141,63 +149,74 @@ std::u16string OperationText(const std::u16string& opWritten, const Variant& fir
 }  // namespace
 
 int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
-    // Asked for every token and every name: the operators are told apart by length first, on a
-    // lower-case copy in place (no operator is longer than seven letters).
+    // Asked for every token and every name: the text's lower-case units and its length are packed
+    // into one number, which one switch tells apart (no operator is longer than seven letters,
+    // and every one is ASCII).
     const int unknown = markUnknown ? -1 : 16;
     if (text.empty() || text.size() > 7) return unknown;
-    char16_t lowered[7];
-    for (size_t i = 0; i < text.size(); ++i) lowered[i] = TextView::LowerAscii(text[i]);
-    const std::u16string_view t(lowered, text.size());
+    uint64_t key = text.size();
+    for (const char16_t unit : text) {
+        const char16_t lowered = TextView::LowerAscii(unit);
+        if (lowered >= 128) return unknown;
+        key = key << 8 | lowered;
+    }
     const int v = version_;
-    switch (t.size()) {
-        case 1:
-            switch (t[0]) {
-                case u'^':
-                    return 15;
-                case u'*':
-                case u'/':
-                    return 13;
-                case u'\\':
-                    return 12;
-                case u'+':
-                case u'-':
-                    return 10;
-                case u'&':
-                    return 9;
-                case u'=':
-                case u'<':
-                case u'>':
-                    return 7;
-                default:
-                    return unknown;
-            }
-        case 2:
-            if (t == u"<<"sv || t == u">>"sv) return v >= 9 ? 8 : 0;
-            if (t == u"<>"sv || t == u"<="sv || t == u">="sv || t == u"=<"sv || t == u"=>"sv ||
-                t == u"><"sv || t == u"is"sv)
-                return 7;
-            if (t == u"or"sv) return 4;
-            return unknown;
-        case 3:
-            if (t == u"mod"sv) return 11;
-            if (t == u"not"sv) return 6;
-            if (t == u"and"sv) return 5;
-            if (t == u"xor"sv) return 3;
-            if (t == u"eqv"sv) return v <= 7 ? 2 : 0;
-            if (t == u"imp"sv) return v <= 7 ? 1 : 0;
-            return unknown;
-        case 4:
-            if (t == u"plus"sv) return 14;
-            if (t == u"like"sv) return 7;
-            return unknown;
-        case 5:
-            if (t == u"minus"sv) return 14;
-            if (t == u"isnot"sv) return v >= 10 ? 7 : 0;
-            return unknown;
-        case 6:
-            return t == u"orelse"sv ? (v >= 8 ? 4 : 0) : unknown;
+    switch (key) {
+        case OperatorKey(u"^"):
+            return 15;
+        case OperatorKey(u"*"):
+        case OperatorKey(u"/"):
+            return 13;
+        case OperatorKey(u"\\"):
+            return 12;
+        case OperatorKey(u"+"):
+        case OperatorKey(u"-"):
+            return 10;
+        case OperatorKey(u"&"):
+            return 9;
+        case OperatorKey(u"="):
+        case OperatorKey(u"<"):
+        case OperatorKey(u">"):
+            return 7;
+        case OperatorKey(u"<<"):
+        case OperatorKey(u">>"):
+            return v >= 9 ? 8 : 0;
+        case OperatorKey(u"<>"):
+        case OperatorKey(u"<="):
+        case OperatorKey(u">="):
+        case OperatorKey(u"=<"):
+        case OperatorKey(u"=>"):
+        case OperatorKey(u"><"):
+        case OperatorKey(u"is"):
+            return 7;
+        case OperatorKey(u"or"):
+            return 4;
+        case OperatorKey(u"mod"):
+            return 11;
+        case OperatorKey(u"not"):
+            return 6;
+        case OperatorKey(u"and"):
+            return 5;
+        case OperatorKey(u"xor"):
+            return 3;
+        case OperatorKey(u"eqv"):
+            return v <= 7 ? 2 : 0;
+        case OperatorKey(u"imp"):
+            return v <= 7 ? 1 : 0;
+        case OperatorKey(u"plus"):
+            return 14;
+        case OperatorKey(u"like"):
+            return 7;
+        case OperatorKey(u"minus"):
+            return 14;
+        case OperatorKey(u"isnot"):
+            return v >= 10 ? 7 : 0;
+        case OperatorKey(u"orelse"):
+            return v >= 8 ? 4 : 0;
+        case OperatorKey(u"andalso"):
+            return v >= 8 ? 5 : 0;
         default:
-            return t == u"andalso"sv ? (v >= 8 ? 5 : 0) : unknown;
+            return unknown;
     }
 }
 
@@ -337,7 +356,7 @@ Variant Eval2::ResolveName(std::u16string_view word, int precedence) {
     if (substitute_) substitute_(word, value);
     if (value.IsString()) return Variant::FromString(QuotedDoubled(value.StringValue()));
     if (!value.IsError()) return Variant::FromString(ValueToLiteral(value));
-    if (!ErrorMessage().empty()) return value;
+    if (HasErrorMessage()) return value;
     // Written into the message's own room: a name that is no constant is the common answer.
     pendingOperation_.reset();
     errorMessage_.assign(u"Error resolving constant: "sv).append(word);
@@ -471,11 +490,19 @@ Variant Eval2::RestOf(std::u16string_view text, size_t restStart) {
 
 Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition, size_t& restStart) {
     std::u16string_view text = TextView::LTrim(whole, kBlanks);
-    Variant token;
     if (text.empty()) {
         restStart = std::u16string_view::npos;
         return Variant::FromString({});
     }
+    Variant token = ReadTokenAt(text, operatorPosition);
+    // Every reading takes the token off the front: what remains is an end of the whole text.
+    restStart = whole.size() - TextView::LTrim(text, kBlanks).size();
+    return token;
+}
+
+Variant Eval2::ReadTokenAt(std::u16string_view& text, bool operatorPosition) {
+    // Each kind of token is made where it is returned: a token is read for every unit of an
+    // expression, and a value assigned to a token made before costs a move and a destruction.
     const char16_t c = text[0];
     if (c == u'(') {
         std::u16string_view group = CodeScan::PopParenthesized(text);
@@ -486,127 +513,116 @@ Variant Eval2::ReadToken(const std::u16string_view whole, bool operatorPosition,
         // this call) instead of from a copy; what would remain after it is not used.
         const DepthGuard guard(depth_);
         if (depth_ > kMaxDepth) {
-            token = SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
-                                 std::u16string(inner),
-                             20004);
-        } else {
-            Variant innerRest;
-            token = EvaluateText(inner, innerRest, 0);
+            return SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
+                                std::u16string(inner),
+                            20004);
         }
-    } else if (c == u'"') {
-        token = Variant::FromString(std::u16string(CodeScan::PopStringLiteral(text)));
+        Variant innerRest;
+        return EvaluateText(inner, innerRest, 0, false);
+    }
+    if (c == u'"') {
+        Variant literal = Variant::FromString(std::u16string(CodeScan::PopStringLiteral(text)));
         if (version_ >= 8 && !text.empty() && (text[0] == u'c' || text[0] == u'C')) text.remove_prefix(1);
-    } else if (c >= u'0' && c <= u'9') {
-        token = ReadNumber(text);
-    } else if (c == u'-' || c == u'+') {
-        if (operatorPosition) {
-            token = Variant::FromString(std::u16string(1, c));
-            text.remove_prefix(1);
-        } else {
+        return literal;
+    }
+    if (c >= u'0' && c <= u'9') return ReadNumber(text);
+    if (c == u'-' || c == u'+') {
+        if (!operatorPosition) {
             std::u16string_view rest = text.substr(1);
             Variant number = ReadNumber(rest);
-            if (number.IsError()) {
-                token = Variant::FromString(std::u16string(1, c));
-                text.remove_prefix(1);
-            } else {
+            if (!number.IsError()) {
                 text = rest;
-                token = c == u'-' ? ApplyOperator(Variant::FromString(u"-"), Variant::FromInteger(0), number)
-                                  : number;
+                return c == u'-' ? ApplyOperator(Variant::FromString(u"-"), Variant::FromInteger(0), number)
+                                 : number;
             }
         }
-    } else if (c == u'&') {
-        char16_t d = text.size() > 1 ? text[1] : 0;
-        if ((d >= u'0' && d <= u'7') || d == u'o' || d == u'O') {
-            token = ReadOctalNumber(text);
-        } else if (d == u'h' || d == u'H') {
-            token = ReadHexNumber(text);
-        } else {
-            token = Variant::FromString(u"&");
-            text.remove_prefix(1);
-        }
-    } else if (c == u'*' || c == u'/' || c == u'\\' || c == u'^') {
-        token = Variant::FromString(std::u16string(1, c));
         text.remove_prefix(1);
-    } else if (c == u'<' || c == u'>' || c == u'=') {
+        return Variant::FromString(std::u16string(1, c));
+    }
+    if (c == u'&') {
+        char16_t d = text.size() > 1 ? text[1] : 0;
+        if ((d >= u'0' && d <= u'7') || d == u'o' || d == u'O') return ReadOctalNumber(text);
+        if (d == u'h' || d == u'H') return ReadHexNumber(text);
+        text.remove_prefix(1);
+        return Variant::FromString(u"&");
+    }
+    if (c == u'*' || c == u'/' || c == u'\\' || c == u'^') {
+        text.remove_prefix(1);
+        return Variant::FromString(std::u16string(1, c));
+    }
+    if (c == u'<' || c == u'>' || c == u'=') {
         std::u16string_view two = text.substr(0, 2);
         if (two == u"<>"sv || two == u"><"sv || two == u"<="sv || two == u"=<"sv || two == u">="sv ||
             two == u"=>"sv || ((two == u"<<"sv || two == u">>"sv) && version_ >= 9)) {
-            token = Variant::FromString(std::u16string(two));
             text.remove_prefix(2);
-        } else {
-            token = Variant::FromString(std::u16string(1, c));
-            text.remove_prefix(1);
+            return Variant::FromString(std::u16string(two));
         }
-    } else if (c == u'#') {
-        token = ReadDateLiteral(text);
-    } else if (const size_t close = c == u'[' ? text.find(u']') : std::u16string_view::npos;
-               close != std::u16string_view::npos) {
+        text.remove_prefix(1);
+        return Variant::FromString(std::u16string(1, c));
+    }
+    if (c == u'#') return ReadDateLiteral(text);
+    if (const size_t close = c == u'[' ? text.find(u']') : std::u16string_view::npos;
+        close != std::u16string_view::npos) {
         // A name in brackets is a name even when it spells a keyword: "[Limit]", "[True]".
-        token = ResolveName(text.substr(0, close + 1));
+        const std::u16string_view name = text.substr(0, close + 1);
         text.remove_prefix(close + 1);
-    } else {
-        size_t n = 0;
-        while (n < text.size() && IsWordUnit(text[n])) ++n;
-        std::u16string_view word = TextView::Trim(text.substr(0, n), kBlanks);
-        text.remove_prefix(n);
-        // The editor keeps blanks written around the dot of a qualified name: "Module1 . LIMIT".
-        std::u16string joined;
-        // Known once for the name's resolution as well: -1 while not asked.
-        int wordPrecedence = -1;
-        if (!word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_' || word[0] >= 128) &&
-            (wordPrecedence = Precedence(word)) == 16) {
-            for (;;) {
-                std::u16string_view rest = TextView::LTrim(text, kBlanks);
-                const bool dotBefore = word.back() == u'.';
-                if (!dotBefore && rest.starts_with(u'.'))
-                    rest = TextView::LTrim(rest.substr(1), kBlanks);
-                else if (!dotBefore)
-                    break;
-                if (rest.size() == text.size() || rest.empty() ||
-                    !(TextView::IsAsciiLetter(rest[0]) || rest[0] == u'_' || rest[0] >= 128))
-                    break;
-                size_t m = 0;
-                while (m < rest.size() && IsWordUnit(rest[m])) ++m;
-                if (Precedence(rest.substr(0, m)) != 16) break;
-                if (joined.empty()) joined = word;
-                if (!dotBefore) joined += u'.';
-                joined += rest.substr(0, m);
-                word = joined;
-                text = rest.substr(m);
-                wordPrecedence = -1;
-            }
-        }
-        // A word that is no number or keyword stands for itself: a name.
-        std::optional<Variant> constant = WordConstant(word);
-        if (!constant && !word.empty()) {
-            char16_t f = word[0];
-            bool cannotStart =
-                f <= 45 || (f >= 47 && f <= 64) || (f >= 91 && f <= 94) || f == 96 || (f >= 123 && f <= 126);
-            if (cannotStart) {
-                token = SetError(u"Syntax error: " + std::u16string(word), 20003);
-            } else if (std::u16string_view rest = TextView::LTrim(text, kBlanks);
-                       !rest.empty() && rest[0] == u'(') {
-                token = Variant::FromString(std::u16string(word));
-            } else {
-                token = ResolveName(word, wordPrecedence);
-            }
-        } else if (!constant) {
-            token = SetError(u"Syntax error at " + std::u16string(text), 20003);
-            text = text.substr(text.size());
-        } else if (constant->IsNull()) {
-            token = Variant::FromString(u"Null");
-        } else if (constant->IsEmpty()) {
-            token = Variant::FromString(u"Empty");
-        } else {
-            token = std::move(*constant);
+        return ResolveName(name);
+    }
+    // No blank is a word unit: the word needs no trimming.
+    size_t n = 0;
+    while (n < text.size() && IsWordUnit(text[n])) ++n;
+    std::u16string_view word(text.data(), n);
+    text.remove_prefix(n);
+    // The editor keeps blanks written around the dot of a qualified name: "Module1 . LIMIT".
+    std::u16string joined;
+    // Known once for the name's resolution as well: -1 while not asked.
+    int wordPrecedence = -1;
+    if (!word.empty() && (TextView::IsAsciiLetter(word[0]) || word[0] == u'_' || word[0] >= 128) &&
+        (wordPrecedence = Precedence(word)) == 16) {
+        for (;;) {
+            std::u16string_view rest = TextView::LTrim(text, kBlanks);
+            const bool dotBefore = word.back() == u'.';
+            if (!dotBefore && rest.starts_with(u'.'))
+                rest = TextView::LTrim(rest.substr(1), kBlanks);
+            else if (!dotBefore)
+                break;
+            if (rest.size() == text.size() || rest.empty() ||
+                !(TextView::IsAsciiLetter(rest[0]) || rest[0] == u'_' || rest[0] >= 128))
+                break;
+            size_t m = 0;
+            while (m < rest.size() && IsWordUnit(rest[m])) ++m;
+            if (Precedence(rest.substr(0, m)) != 16) break;
+            if (joined.empty()) joined = word;
+            if (!dotBefore) joined += u'.';
+            joined += rest.substr(0, m);
+            word = joined;
+            text = rest.substr(m);
+            wordPrecedence = -1;
         }
     }
-    // Every step above takes the token off the front: what remains is an end of the whole text.
-    restStart = whole.size() - TextView::LTrim(text, kBlanks).size();
-    return token;
+    // A word that is no number or keyword stands for itself: a name.
+    std::optional<Variant> constant = WordConstant(word);
+    if (!constant && !word.empty()) {
+        char16_t f = word[0];
+        bool cannotStart =
+            f <= 45 || (f >= 47 && f <= 64) || (f >= 91 && f <= 94) || f == 96 || (f >= 123 && f <= 126);
+        if (cannotStart) return SetError(u"Syntax error: " + std::u16string(word), 20003);
+        // What follows is read from its first unit on, here and for the rest's start.
+        text = TextView::LTrim(text, kBlanks);
+        if (!text.empty() && text[0] == u'(') return Variant::FromString(std::u16string(word));
+        return ResolveName(word, wordPrecedence);
+    }
+    if (!constant) {
+        Variant error = SetError(u"Syntax error at " + std::u16string(text), 20003);
+        text = text.substr(text.size());
+        return error;
+    }
+    if (constant->IsNull()) return Variant::FromString(u"Null");
+    if (constant->IsEmpty()) return Variant::FromString(u"Empty");
+    return std::move(*constant);
 }
 
-Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
+Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence, bool restWanted) {
     const DepthGuard guard(depth_);
     if (depth_ > kMaxDepth) {
         return SetError(u"Too many recursive calls to function DoEvaluate. Evaluating expression " +
@@ -619,10 +635,11 @@ Variant Eval2::DoEvaluate(Variant& text, int minimumPrecedence) {
         return r;
     }
     const Variant source = std::move(text);
-    return EvaluateText(source.StringValue(), text, minimumPrecedence);
+    return EvaluateText(source.StringValue(), text, minimumPrecedence, restWanted);
 }
 
-Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence) {
+Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence,
+                            bool restWanted) {
     size_t restStart = 0;
     Variant t = ReadToken(whole, false, restStart);
     // What remains is copied only when the evaluation goes on: most expressions that reach here
@@ -632,19 +649,65 @@ Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimu
         text = Variant();
         return t;
     }
-    text = RestOf(whole, restStart);
+    // What remains is read where it stands in the whole text while nothing is written into it:
+    // `text` then stands for a String of restView, and is made so only when the text is rebuilt
+    // or handed to a caller that keeps it.
+    std::u16string_view restView;
+    bool restInPlace = restStart != std::u16string_view::npos;
+    if (restInPlace)
+        restView = whole.substr(restStart);
+    else
+        text = Variant();
+    struct KeepRest {
+        Variant& text;
+        const std::u16string_view& view;
+        bool& inPlace;
+        bool wanted;
+        ~KeepRest() {
+            if (inPlace && wanted) text = Variant::FromString(std::u16string(view));
+        }
+    } keepRest{text, restView, restInPlace, restWanted};
+    const auto noText = [&] { return restInPlace ? restView.empty() : IsNoText(text); };
+    const auto startsWithParenthesis = [&] {
+        if (!restInPlace) return StartsWithParenthesis(text);
+        const std::u16string_view rest = TextView::LTrim(restView, kBlanks);
+        return !rest.empty() && rest[0] == u'(';
+    };
+    const auto takeToken = [&](bool operatorPosition) {
+        if (!restInPlace) return TakeToken(text, operatorPosition);
+        size_t next = 0;
+        Variant token = ReadToken(restView, operatorPosition, next);
+        if (next == std::u16string_view::npos) {
+            restInPlace = false;
+            text = Variant();
+        } else {
+            restView.remove_prefix(next);
+        }
+        return token;
+    };
+    // The text as written after a value's literal, when the text is rebuilt.
+    const auto restAsWritten = [&]() -> std::u16string {
+        if (restInPlace) return std::u16string(restView);
+        return text.IsString() ? text.StringValue() : ValueToLiteral(text);
+    };
+    const auto rebuild = [&](std::u16string rebuilt) {
+        restInPlace = false;
+        text = Variant::FromString(std::move(rebuilt));
+    };
+
     const bool firstIsOperator = IsOperator(t);
-    const bool functionCall = t.IsString() && !firstIsOperator && StartsWithParenthesis(text);
+    const bool functionCall = t.IsString() && !firstIsOperator && startsWithParenthesis();
     // A text token is read once more as an expression of its own; operator tokens stay as they
     // are (re-reading a lone "-" would turn the unary minus into a zero).
     if (!functionCall && !firstIsOperator) {
-        t = DoEvaluate(t, 0);
+        t = DoEvaluate(t, 0, false);
         if (t.IsError()) {
+            restInPlace = false;
             text = Variant();
             return t;
         }
     }
-    if (IsNoText(text)) return t;
+    if (noText()) return t;
 
     Variant op;
     Variant left;
@@ -653,56 +716,62 @@ Variant Eval2::EvaluateText(std::u16string_view whole, Variant& text, int minimu
     if (functionCall) {
         op = std::move(t);
         unary = true;
-        right = TakeToken(text, false);
+        right = takeToken(false);
     } else if (IsUnaryOperator(t)) {
         op = Variant::FromString(UnaryOperatorName(t.StringValue()));
         unary = true;
-        right = TakeToken(text, false);
+        right = takeToken(false);
     } else {
         left = std::move(t);
-        op = TakeToken(text, true);
-        right = TakeToken(text, false);
+        op = takeToken(true);
+        right = takeToken(false);
     }
     if (op.IsError()) return op;
     if (right.IsError()) return right;
     if (!IsOperator(op) && !functionCall) return SetError(u"Unknown operation: " + OperandText(op), 20003);
     if (IsNoText(right)) return SetError(u"End of expression not expected after " + OperandText(op), 0);
 
-    if (right.IsString() && !IsOperator(right) && StartsWithParenthesis(text)) {
-        Variant a = TakeToken(text, false);
+    if (right.IsString() && !IsOperator(right) && startsWithParenthesis()) {
+        Variant a = takeToken(false);
         Variant call = Variant::FromString(ValueToLiteral(right) + u"(" + ValueToLiteral(a) + u")");
-        right = DoEvaluate(call, 0);
+        right = DoEvaluate(call, 0, false);
     } else if (IsUnaryOperator(right)) {
-        text = Variant::FromString(ValueToLiteral(right) + u" " +
-                                   (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
-        right = DoEvaluate(text, Precedence(op.StringValue()));
+        rebuild(ValueToLiteral(right) + u" " + restAsWritten());
+        right = DoEvaluate(text, Precedence(op.StringValue()), true);
     } else {
         Variant r = std::move(right);
-        right = DoEvaluate(r, 0);
+        right = DoEvaluate(r, 0, false);
     }
 
     Variant n;
     while (true) {
         // Only a look at the next token: what would remain after it is not kept.
-        n = IsNoText(text) ? Variant::FromString({}) : NextToken(text, nullptr, true);
+        if (noText()) {
+            n = Variant::FromString({});
+        } else if (restInPlace) {
+            size_t ignored = 0;
+            n = ReadToken(restView, true, ignored);
+        } else {
+            n = NextToken(text, nullptr, true);
+        }
         if (n.IsString() && !n.StringValue().empty() &&
             Precedence(op.StringValue()) < Precedence(n.StringValue())) {
-            text = Variant::FromString(ValueToLiteral(right) + u" " +
-                                       (text.IsString() ? text.StringValue() : ValueToLiteral(text)));
-            right = DoEvaluate(text, Precedence(op.StringValue()));
+            rebuild(ValueToLiteral(right) + u" " + restAsWritten());
+            right = DoEvaluate(text, Precedence(op.StringValue()), true);
             continue;
         }
         break;
     }
 
     Variant v = unary ? ApplyOperator(op, right, std::nullopt) : ApplyOperator(op, left, right);
-    if (!IsNoText(text) && !n.IsError() && !v.IsError()) {
+    if (!noText() && !n.IsError() && !v.IsError()) {
         if (n.IsString() && !n.StringValue().empty() && Precedence(n.StringValue()) > minimumPrecedence) {
-            text = Variant::FromString(ValueToLiteral(v) + u" " + text.StringValue());
-            return DoEvaluate(text, minimumPrecedence);
+            rebuild(ValueToLiteral(v) + u" " + restAsWritten());
+            return DoEvaluate(text, minimumPrecedence, restWanted);
         }
         return v;
     }
+    restInPlace = false;
     text = Variant();
     return v;
 }
@@ -856,7 +925,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
     {
         const DepthGuard guard(depth_);
         Variant rest;
-        r = EvaluateText(expression, rest, 0);
+        r = EvaluateText(expression, rest, 0, false);
     }
     depth_ = 0;
     if (!r.IsString()) return r;
@@ -866,7 +935,7 @@ Variant Eval2::Evaluate(std::u16string_view expression, int32_t version) {
 std::u16string Eval2::EvaluateS(std::u16string_view expression, int32_t version) {
     Variant r = Evaluate(expression, version);
     if (r.IsError()) {
-        if (!ErrorMessage().empty()) return ErrorMessage();
+        if (HasErrorMessage()) return ErrorMessage();
         return u"Error " + FromUtf8(std::to_string(r.ErrorCode()));
     }
     return ValueToLiteral(r);

@@ -47,10 +47,12 @@ class Eval2 {
     std::u16string ValueToLiteral(const Variant& value) const;
 
   private:
-    Variant DoEvaluate(Variant& text, int minimumPrecedence);
+    // What remains of the text goes back to `text` when restWanted; otherwise `text` is left
+    // as it comes (the caller drops it).
+    Variant DoEvaluate(Variant& text, int minimumPrecedence, bool restWanted);
     // DoEvaluate of a String read through a view, one level deep already; what remains goes to
-    // `text`.
-    Variant EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence);
+    // `text` as DoEvaluate's does.
+    Variant EvaluateText(std::u16string_view whole, Variant& text, int minimumPrecedence, bool restWanted);
     // The next token of the source; what remains after it goes to restOut unless that is null.
     Variant NextToken(const Variant& source, Variant* restOut, bool operatorPosition);
     // The next token, taken off the text.
@@ -58,6 +60,9 @@ class Eval2 {
     // The next token of a text; restStart is where what remains after it begins (blanks skipped),
     // npos when the text holds nothing but blanks.
     Variant ReadToken(std::u16string_view whole, bool operatorPosition, size_t& restStart);
+    // The token at the front of a text that starts with no blank and is not empty; the token is
+    // taken off the text.
+    Variant ReadTokenAt(std::u16string_view& text, bool operatorPosition);
     // What remains of a text after its token: Empty for a blank text, else a String.
     static Variant RestOf(std::u16string_view text, size_t restStart);
     Variant ApplyOperator(const Variant& op, const Variant& a, const std::optional<Variant>& b);
@@ -71,6 +76,8 @@ class Eval2 {
     // evaluations that fail so are not asked why (the operands' text is the costly part).
     Variant SetUnknownOperationError(const std::u16string& opWritten, const Variant& first,
                                      const std::optional<Variant>& second);
+    // Whether ErrorMessage() holds a text, without writing one not yet written.
+    bool HasErrorMessage() const { return pendingOperation_.has_value() || !errorMessage_.empty(); }
     void ClearErrorMessage() {
         pendingOperation_.reset();
         errorMessage_.clear();

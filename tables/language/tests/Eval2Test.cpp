@@ -240,6 +240,23 @@ TEST(Eval2, SubstituteHandlerAnswersNames) {
     EXPECT_EQ(eval.ErrorMessage(), u"Error resolving constant: y");
 }
 
+// The message of an operation that is none is written when it is asked for, from the operands
+// as they were; a later evaluation replaces it unread.
+TEST(Eval2, UnknownOperationMessageIsTheLastFailure) {
+    Eval2 eval;
+    EXPECT_EQ(Show(eval.Evaluate(u"foo(2 * 3)", 6)), Show(E(20003)));
+    EXPECT_EQ(Show(eval.Evaluate(u"y", 6)), Show(E(20002)));
+    EXPECT_EQ(eval.ErrorMessage(), u"Error resolving constant: y");
+    EXPECT_EQ(Show(eval.Evaluate(u"foo(1)", 6)), Show(E(20003)));
+    EXPECT_EQ(Show(eval.Evaluate(u"1 + 1", 6)), Show(D(2)));
+    EXPECT_EQ(eval.ErrorMessage(), u"");
+    EXPECT_EQ(Show(eval.Evaluate(u"foo(1) + m", 6)), Show(E(20003)));
+    EXPECT_EQ(eval.ErrorMessage(), u"Syntax error at operation foo 1");
+    EXPECT_EQ(Show(eval.Evaluate(u"bar(-1) = m", 6)), Show(E(20003)));
+    EXPECT_EQ(eval.ErrorMessage(), u"Syntax error at operation bar -1");
+    EXPECT_EQ(eval.EvaluateS(u"baz(4)", 6), u"Syntax error at operation baz 4");
+}
+
 // Names reach the handler as one name however the editor wrote them: in brackets, and with
 // blanks kept around the dot of a qualified name; a keyword before a With member stays a keyword.
 TEST(Eval2, NamesReachTheHandlerWhole) {
