@@ -145,10 +145,14 @@ class In {
         const uint32_t length = Count(1);
         return bytes_.substr(Advance(length), length);
     }
-    // A text's units where they stand, bounded as Text bounds them.
+    // A text's units where they stand, bounded as Text bounds them: every text of every record
+    // read comes here, so its length is checked against the bytes left once.
     std::string_view Units() {
-        const uint32_t length = Count(2);
-        return bytes_.substr(Advance(2ull * length), 2ull * length);
+        const uint64_t size = 2ull * U32();
+        if (size > bytes_.size() - position_) Fail();
+        const size_t at = position_;
+        position_ += static_cast<size_t>(size);
+        return std::string_view(bytes_.data() + at, static_cast<size_t>(size));
     }
     // Decoded into the string in hand: every text of every record read comes here, so each is
     // made in its place rather than made and then moved there.
@@ -197,7 +201,7 @@ class In {
         }
     }
     // A type's record; with a choice, only the fields and members it keeps are made (`name` is
-    // where a passed-over one's name is decoded for it). Every byte is read and checked either way.
+    // the buffer the choice may decode a name into). Every byte is read and checked either way.
     void Type(uint32_t depth, AsmoryType& type, const MemberChoice* choice, std::u16string& name) {
         // The reader nests types no deeper than this; a deeper record is no record of ours.
         if (depth > AsmoryContents::kMaxNesting) Fail();
@@ -223,10 +227,7 @@ class In {
             const std::string_view fieldName = Units();
             const ScopeLevel scope = Scope();
             const std::string_view value = Units();
-            if (!keeps.all) {
-                Assign(fieldName, name);
-                if (!choice->KeepsField(name)) continue;
-            }
+            if (!keeps.all && !choice->KeepsFieldUnits(fieldName, name)) continue;
             AsmoryField& field = type.Fields.emplace_back();
             Assign(typeName, field.TypeName);
             field.Attributes = attributes;
@@ -254,9 +255,8 @@ class In {
             if (!keeps.all) {
                 if (kind == AsmoryMemberKind::Constructor) {
                     if (!keeps.constructors) continue;
-                } else {
-                    Assign(memberName, name);
-                    if (!choice->KeepsMember(kind, flags, name)) continue;
+                } else if (!choice->KeepsMemberUnits(kind, flags, memberName, name)) {
+                    continue;
                 }
             }
             AsmoryMember& member = type.Members.emplace_back();
@@ -525,6 +525,15 @@ bool Tables::ReadOutlined(const Candidate& candidate, AsmoryType& type, const Me
 std::u16string_view Decode(std::string_view units, std::u16string& buffer) {
     In::Assign(units, buffer);
     return buffer;
+}
+
+bool MemberChoice::KeepsFieldUnits(std::string_view units, std::u16string& buffer) const {
+    return KeepsField(Decode(units, buffer));
+}
+
+bool MemberChoice::KeepsMemberUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units,
+                                    std::u16string& buffer) const {
+    return KeepsMember(kind, flags, Decode(units, buffer));
 }
 
 bool Tables::ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const {

@@ -103,6 +103,11 @@ class MemberChoice {
     // Of a type that keeps not all: a field by its name, a member other than a constructor.
     virtual bool KeepsField(std::u16string_view name) const = 0;
     virtual bool KeepsMember(AsmoryMemberKind kind, int32_t flags, std::u16string_view name) const = 0;
+    // The same asked of a name where it stands in the record (UTF-16, little-endian): decoded into
+    // the buffer and asked as above, unless the choice reads the units itself.
+    virtual bool KeepsFieldUnits(std::string_view units, std::u16string& buffer) const;
+    virtual bool KeepsMemberUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units,
+                                  std::u16string& buffer) const;
 
   protected:
     ~MemberChoice() = default;

@@ -1090,7 +1090,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     // lowering and hashing them for the set; a short text goes without. A word of up to eight
     // bytes is keyed by its bytes as written, read as one masked word; a longer one by its hash
     // in the names.
-    constexpr size_t kRecent = 4096, kRecentFrom = 2048;
+    constexpr size_t kRecent = 4096, kRecentFrom = 256;
     constexpr bool kWordAtOnce = std::endian::native == std::endian::little;
     struct Place {
         uint64_t bytes = 0;  // of a word of up to eight bytes
@@ -1187,6 +1187,45 @@ uint32_t LowerName(std::u16string_view name, std::string& out) {
     return hash;
 }
 
+// LowerName of a record's text where it stands (UTF-16, little-endian, as AsmoryCache::Decode
+// reads it): a name in ASCII, as nearly every name of the framework is, is lowered from its bytes
+// rather than decoded first; another is decoded into the buffer and lowered so.
+uint32_t LowerUnits(std::string_view units, std::string& out, std::u16string& buffer) {
+    const size_t length = units.size() / 2;
+    out.resize(length);
+    const auto* p = reinterpret_cast<const unsigned char*>(units.data());
+    char* const to = out.data();
+    uint32_t hash = NameSet::kHashStart;
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four units at a time, each a 16-bit lane: a lane below 0x80 is ASCII, and adding to it
+        // carries into its bit 7 alone, which marks the capitals to lower.
+        constexpr uint64_t kLanes = 0x0001000100010001ull;
+        for (; i + 4 <= length; i += 4) {
+            uint64_t word;
+            std::memcpy(&word, p + 2 * i, 8);
+            if ((word & (kLanes * 0xFF80)) != 0) return LowerName(AsmoryCache::Decode(units, buffer), out);
+            const uint64_t capital =
+                (word + kLanes * (0x80 - 'A')) & ~(word + kLanes * (0x80 - 'Z' - 1)) & (kLanes * 0x80);
+            word |= capital >> 2;
+            for (size_t k = 0; k < 4; ++k) {
+                const char c = static_cast<char>(word >> (16 * k));
+                to[i + k] = c;
+                hash = NameSet::HashStep(hash, c);
+            }
+        }
+    }
+    for (; i < length; ++i) {
+        const unsigned char low = p[2 * i];
+        if ((p[2 * i + 1] | (low & 0x80)) != 0) return LowerName(AsmoryCache::Decode(units, buffer), out);
+        const char c =
+            static_cast<char>(static_cast<unsigned char>(low - 'A') < 26 ? low + ('a' - 'A') : low);
+        to[i] = c;
+        hash = NameSet::HashStep(hash, c);
+    }
+    return hash;
+}
+
 // What the analysis looks up of a type without a text writing the name: the members that For Each,
 // Using, a collection initializer, Await and a delegate's call stand on, and what a conversion asks.
 bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, const std::string& name) {
@@ -1245,27 +1284,52 @@ void AddTypeNames(const AsmoryType& type, NameSet& names) {
 // (views of the tables' records, which stay while the types are chosen) are passed over, as the
 // same parameter lists and types recur in member after member.
 struct OutlineBuffers {
-    std::string name, buffer;
+    std::string name, joined;
     std::u16string units;
     std::vector<std::string_view> texts;
     std::unordered_set<std::string_view> added;
 };
 
+// Appends a record's text as AddTextNames reads it: its units narrowed where all are ASCII, else
+// the text in UTF-8.
+void AppendUnits(std::string_view units, std::string& out, std::u16string& buffer) {
+    const size_t length = units.size() / 2;
+    const size_t at = out.size();
+    out.resize(at + length);
+    char* const to = out.data() + at;
+    const auto* p = reinterpret_cast<const unsigned char*>(units.data());
+    for (size_t i = 0; i < length; ++i) {
+        const unsigned char low = p[2 * i];
+        if ((p[2 * i + 1] | (low & 0x80)) != 0) {
+            out.resize(at);
+            out += ToUtf8(AsmoryCache::Decode(units, buffer));
+            return;
+        }
+        to[i] = static_cast<char>(low);
+    }
+}
+
 void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, OutlineBuffers& b) {
     b.texts.assign({type.baseType, type.implements});
     for (const AsmoryCache::TypeOutline::Field& field : type.fields) {
-        const uint32_t hash = LowerName(AsmoryCache::Decode(field.name, b.units), b.name);
+        const uint32_t hash = LowerUnits(field.name, b.name, b.units);
         if (names.Contains(b.name, hash)) b.texts.push_back(field.typeName);
     }
     for (const AsmoryCache::TypeOutline::Member& member : type.members) {
-        const uint32_t hash = LowerName(AsmoryCache::Decode(member.name, b.units), b.name);
+        const uint32_t hash = LowerUnits(member.name, b.name, b.units);
         if (!names.Contains(b.name, hash)) continue;
         b.texts.push_back(member.returnType);
         b.texts.push_back(member.parameters);
     }
+    // The type's texts are read as one, a line each, so that a word the texts repeat is looked up
+    // in the names once (AddNames); no word runs from one line into the next.
+    b.joined.clear();
     for (const std::string_view text : b.texts)
-        if (!text.empty() && b.added.insert(text).second)
-            AddTextNames(AsmoryCache::Decode(text, b.units), names, b.buffer);
+        if (!text.empty() && b.added.insert(text).second) {
+            AppendUnits(text, b.joined, b.units);
+            b.joined += '\n';
+        }
+    if (!b.joined.empty()) AddNames(b.joined, names);
     for (const AsmoryCache::TypeOutline& nested : type.nested) AddOutlineNames(nested, names, b);
 }
 
@@ -1407,6 +1471,16 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
     }
     bool KeepsMember(AsmoryMemberKind kind, int32_t flags, std::u16string_view name) const override {
         const uint32_t hash = LowerName(name, name_);
+        return written_.Contains(name_, hash) || ReachedUnwritten(kind, flags, name_);
+    }
+    // The names where they stand in the records, lowered from their bytes.
+    bool KeepsFieldUnits(std::string_view units, std::u16string& buffer) const override {
+        const uint32_t hash = LowerUnits(units, name_, buffer);
+        return written_.Contains(name_, hash);
+    }
+    bool KeepsMemberUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units,
+                          std::u16string& buffer) const override {
+        const uint32_t hash = LowerUnits(units, name_, buffer);
         return written_.Contains(name_, hash) || ReachedUnwritten(kind, flags, name_);
     }
 
