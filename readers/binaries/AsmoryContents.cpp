@@ -7,9 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -949,8 +949,7 @@ NameSet::NameSet(std::initializer_list<std::string_view> names) {
     for (const std::string_view name : names) insert(name);
 }
 
-bool NameSet::Contains(std::string_view name, uint32_t hash) const {
-    if (slots_.empty()) return false;
+bool NameSet::Holds(std::string_view name, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     for (size_t at = SlotOf(hash);; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];
@@ -969,6 +968,8 @@ bool NameSet::Insert(std::string_view name, uint32_t hash) {
             slot = {bytes_.size(), static_cast<uint32_t>(name.size()), hash};
             bytes_ += name;
             ++count_;
+            const uint32_t bit = FilterBit(hash);
+            filter_[bit >> 6] |= 1ull << (bit & 63);
             return true;
         }
         if (slot.hash == hash && slot.length == name.size() && NameAt(slot) == name) return false;
@@ -980,17 +981,21 @@ void NameSet::Grow() {
     const size_t size = old.empty() ? 64 : 2 * old.size();
     slots_.assign(size, Slot{});
     shift_ = 32 - static_cast<uint32_t>(std::countr_zero(size));
+    filter_.assign(size / 16, 0);
     const size_t mask = size - 1;
     for (const Slot& slot : old) {
         if (slot.length == kEmpty) continue;
         size_t at = SlotOf(slot.hash);
         while (slots_[at].length != kEmpty) at = (at + 1) & mask;
         slots_[at] = slot;
+        const uint32_t bit = FilterBit(slot.hash);
+        filter_[bit >> 6] |= 1ull << (bit & 63);
     }
 }
 
 void NameSet::clear() {
     slots_.clear();
+    filter_.clear();
     bytes_.clear();
     count_ = 0;
     shift_ = 32;
@@ -1228,36 +1233,92 @@ uint32_t LowerUnits(std::string_view units, std::string& out, std::u16string& bu
 
 // What the analysis looks up of a type without a text writing the name: the members that For Each,
 // Using, a collection initializer, Await and a delegate's call stand on, and what a conversion asks.
-bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, const std::string& name) {
+bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, std::string_view name) {
     static constexpr std::array<std::string_view, 13> kImplicit = {
         "getenumerator", "current",     "movenext",    "dispose", "invoke", "add",     "getawaiter",
         "getresult",     "iscompleted", "oncompleted", "item",    "value",  "hasvalue"};
+    // Asked of nearly every member no text names: the names of each length are found at once.
+    static const auto kByLength = [] {
+        std::array<uint16_t, 16> lengths{};  // a bit for each name of kImplicit of the length
+        for (size_t i = 0; i < kImplicit.size(); ++i) lengths[kImplicit[i].size()] |= 1u << i;
+        return lengths;
+    }();
     if (kind == AsmoryMemberKind::Operator) return true;
     if ((flags & (AsmoryMemberFlags::Default | AsmoryMemberFlags::MustOverride)) != 0) return true;
-    return std::find(kImplicit.begin(), kImplicit.end(), name) != kImplicit.end();
+    if (name.size() >= kByLength.size()) return false;
+    for (uint32_t bits = kByLength[name.size()]; bits != 0; bits &= bits - 1)
+        if (kImplicit[std::countr_zero(bits)] == name) return true;
+    return false;
 }
 
-// The names of a declaration's text (in UTF-8 the words are those of AddNames).
-void AddTextNames(std::u16string_view text, NameSet& names, std::string& buffer) {
-    if (text.empty()) return;
-    buffer.resize(text.size());
+// The texts added, by their contents: a flat table (open addressing, linear probing), as a few
+// thousand texts come a few at a time.
+class AddedTexts {
+  public:
+    // True when the text was not held before.
+    bool insert(std::string_view text) {
+        if (2 * (count_ + 1) > slots_.size()) Grow();
+        const size_t hash = std::hash<std::string_view>{}(text);
+        const size_t mask = slots_.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (!slot.held) {
+                slot = {text, hash, true};
+                ++count_;
+                return true;
+            }
+            if (slot.hash == hash && slot.text == text) return false;
+        }
+    }
+    void clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+  private:
+    struct Slot {
+        std::string_view text;
+        size_t hash = 0;
+        bool held = false;
+    };
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 256 : 2 * old.size(), Slot{});
+        const size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.held) continue;
+            size_t at = slot.hash & mask;
+            while (slots_[at].held) at = (at + 1) & mask;
+            slots_[at] = slot;
+        }
+    }
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+};
+
+// Appends a declaration's text for AddNames: narrowed where all of it is ASCII, else in UTF-8
+// (whose words are those of AddNames as well).
+void AppendText(std::u16string_view text, std::string& out) {
+    const size_t at = out.size();
+    out.resize(at + text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] >= 0x80) {
-            AddNames(ToUtf8(text), names);
+            out.resize(at);
+            out += ToUtf8(text);
             return;
         }
-        buffer[i] = static_cast<char>(text[i]);
+        out[at + i] = static_cast<char>(text[i]);
     }
-    AddNames(buffer, names);
 }
 
 // The names a read type's declarations write, with those of its nested types: its base type and
 // interfaces, the types of the fields and the results and parameters of the members whose names
 // are among the names (a member no text names leads nowhere; the parameters choose overloads).
-// The members are chosen by the names as they were before the type's texts add theirs; each text's
-// words are then added where it stands, as no word runs from one text into the next.
-void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std::string& buffer,
-                  std::vector<std::u16string_view>& texts) {
+// The members are chosen by the names as they were before the type's texts add theirs; the texts'
+// words are then added, the texts read as one text of lines, as no word runs from one line into
+// the next.
+void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std::string& joined,
+                  std::vector<std::u16string_view>& texts, AddedTexts* added) {
     texts.assign({type.BaseType, type.Implements});
     for (const AsmoryField& field : type.Fields) {
         const uint32_t hash = LowerName(field.Name, name);
@@ -1269,14 +1330,25 @@ void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std
         texts.push_back(member.ReturnType);
         texts.push_back(member.Parameters);
     }
-    for (const std::u16string_view text : texts) AddTextNames(text, names, buffer);
-    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names, name, buffer, texts);
+    // Read as one text of lines, as a record's outline is (AddOutlineNames); with `added`, a text
+    // added before (the types stay where they are) is passed over.
+    joined.clear();
+    for (const std::u16string_view text : texts) {
+        if (text.empty()) continue;
+        if (added && !added->insert(std::string_view(reinterpret_cast<const char*>(text.data()),
+                                                     text.size() * sizeof(char16_t))))
+            continue;
+        AppendText(text, joined);
+        joined += '\n';
+    }
+    if (!joined.empty()) AddNames(joined, names);
+    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names, name, joined, texts, added);
 }
 
 void AddTypeNames(const AsmoryType& type, NameSet& names) {
-    std::string name, buffer;
+    std::string name, joined;
     std::vector<std::u16string_view> texts;
-    AddTypeNames(type, names, name, buffer, texts);
+    AddTypeNames(type, names, name, joined, texts, nullptr);
 }
 
 // The same of a type's record read as an outline (AsmoryCache::TypeOutline), in the same order.
@@ -1287,11 +1359,11 @@ struct OutlineBuffers {
     std::string name, joined;
     std::u16string units;
     std::vector<std::string_view> texts;
-    std::unordered_set<std::string_view> added;
+    AddedTexts added;
 };
 
-// Appends a record's text as AddTextNames reads it: its units narrowed where all are ASCII, else
-// the text in UTF-8.
+// AppendText of a record's text where it stands (UTF-16, little-endian): its units narrowed where
+// all are ASCII, else the text in UTF-8.
 void AppendUnits(std::string_view units, std::string& out, std::u16string& buffer) {
     const size_t length = units.size() / 2;
     const size_t at = out.size();
@@ -1325,7 +1397,7 @@ void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, Outli
     // in the names once (AddNames); no word runs from one line into the next.
     b.joined.clear();
     for (const std::string_view text : b.texts)
-        if (!text.empty() && b.added.insert(text).second) {
+        if (!text.empty() && b.added.insert(text)) {
             AppendUnits(text, b.joined, b.units);
             b.joined += '\n';
         }
@@ -1336,10 +1408,18 @@ void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, Outli
 // A type's own name as the bases hold it: the last dotted part of its name, without the generic
 // arity or a type argument list, lower-cased ("System.Collections.Generic.List`1" gives "list").
 std::string TypeWrittenName(std::u16string_view full) {
-    full = full.substr(0, std::min(full.find(u'('), full.find(u'`')));
-    if (const size_t dot = full.rfind(u'.'); dot != std::u16string_view::npos) full.remove_prefix(dot + 1);
+    // Up to the first "(" or "`", from after the last dot before it: one pass over the name.
+    size_t from = 0, to = full.size();
+    for (size_t i = 0; i < full.size(); ++i) {
+        const char16_t c = full[i];
+        if (c == u'(' || c == u'`') {
+            to = i;
+            break;
+        }
+        if (c == u'.') from = i + 1;
+    }
     std::string name;
-    LowerName(full, name);
+    LowerName(full.substr(from, to - from), name);
     return name;
 }
 
@@ -1355,7 +1435,10 @@ std::string WrittenName(std::string_view stored) {
 }  // namespace
 
 void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names) {
-    for (const AsmoryType& type : types) AddTypeNames(type, names);
+    std::string name, joined;
+    std::vector<std::u16string_view> texts;
+    AddedTexts added;
+    for (const AsmoryType& type : types) AddTypeNames(type, names, name, joined, texts, &added);
 }
 
 namespace {
@@ -1493,9 +1576,11 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
 }  // namespace
 
 struct NeededTypes::State {
-    explicit State(const CliMetadata& md) : md(md), builder(md) {}
+    explicit State(const CliMetadata& md) : md(md) {}
     const CliMetadata& md;
-    Builder builder;
+    // Reads the types from the metadata where no cache file's tables do (making those tables
+    // reads with a builder of its own): its names of the types are not made otherwise.
+    std::optional<Builder> builder;
     std::vector<ChoosableType> waiting;  // the visible top-level types not read yet
     AsmoryAssembly::Contents contents;
     std::vector<std::u16string> namespaces;
@@ -1601,12 +1686,14 @@ bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
 
 void NeededTypes::State::MakeOutlined(const AsmoryCache::MemberChoice& choice) {
     // In the order Take sorts the types in (by namespace, else as read), so that the types, large
-    // to move, are made in their places; the outlines are sorted instead.
-    std::stable_sort(outlined.begin(), outlined.end(), [](const Outlined& a, const Outlined& b) {
-        return NamespaceOf(a.fullName) < NamespaceOf(b.fullName);
-    });
+    // to move, are made in their places: their places are sorted, by the namespaces found once.
+    std::vector<std::pair<std::u16string_view, size_t>> order;
+    order.reserve(outlined.size());
+    for (size_t i = 0; i < outlined.size(); ++i) order.emplace_back(NamespaceOf(outlined[i].fullName), i);
+    std::sort(order.begin(), order.end());
     contents.Types.reserve(contents.Types.size() + outlined.size());
-    for (const Outlined& read : outlined) {
+    for (const auto& [ns, i] : order) {
+        const Outlined& read = outlined[i];
         AsmoryType& type = contents.Types.emplace_back();
         // Its record passed its check when it was outlined, from bytes that stay as they were.
         if (!read.tables->ReadOutlined(read.tables->Candidates()[read.at], type, choice))
@@ -1619,8 +1706,9 @@ void NeededTypes::State::MakeOutlined(const AsmoryCache::MemberChoice& choice) {
 
 NeededTypes::NeededTypes(const CliMetadata& metadata) : state_(std::make_unique<State>(metadata)) {
     State& s = *state_;
-    s.builder.Index();
-    s.waiting = ChoosableTypes(metadata, s.builder, s.namespaces);
+    s.builder.emplace(metadata);
+    s.builder->Index();
+    s.waiting = ChoosableTypes(metadata, *s.builder, s.namespaces);
 }
 
 NeededTypes::NeededTypes(const CliMetadata& metadata, std::string cacheFile, AsmoryCache::Key key)
@@ -1680,7 +1768,7 @@ bool NeededTypes::ReadRound(NameSet& names) {
     });
     for (const uint32_t type : wanted) {
         const size_t before = s.contents.Types.size();
-        s.builder.ReadTopLevel(type, s.contents);
+        s.builder->ReadTopLevel(type, s.contents);
         for (size_t i = before; i < s.contents.Types.size(); ++i) AddTypeNames(s.contents.Types[i], names);
     }
     return !wanted.empty();

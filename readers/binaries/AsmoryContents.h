@@ -49,7 +49,13 @@ class NameSet {
     }
 
     bool contains(std::string_view name) const { return Contains(name, Hash(name)); }
-    bool Contains(std::string_view name, uint32_t hash) const;
+    // Most names asked are not held (a type's members, the framework's types): one bit of the
+    // hash's in a table of bits four times the slots' count answers most of them before the slots.
+    bool Contains(std::string_view name, uint32_t hash) const {
+        const uint32_t bit = FilterBit(hash);
+        if (filter_.empty() || (filter_[bit >> 6] & (1ull << (bit & 63))) == 0) return false;
+        return Holds(name, hash);
+    }
     // True when the name was not held before.
     bool insert(std::string_view name) { return Insert(name, Hash(name)); }
     bool Insert(std::string_view name, uint32_t hash);
@@ -67,11 +73,15 @@ class NameSet {
     };
     static constexpr uint32_t kEmpty = UINT32_MAX;
     size_t SlotOf(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
+    // Other bits of the hash than the slot's, for the filter of 4 bits a slot.
+    uint32_t FilterBit(uint32_t hash) const { return (hash * 0x85EBCA6Bu) >> (shift_ - 2); }
+    bool Holds(std::string_view name, uint32_t hash) const;
     std::string_view NameAt(const Slot& slot) const {
         return std::string_view(bytes_).substr(slot.at, slot.length);
     }
     void Grow();
     std::vector<Slot> slots_;
+    std::vector<uint64_t> filter_;  // a bit set for each name's FilterBit
     std::string bytes_;
     size_t count_ = 0;
     uint32_t shift_ = 32;

@@ -136,13 +136,23 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
 
 bool AssemblyNeeds::Written(std::u16string_view name) const {
     if (!gathered_) return true;
-    std::string lowered(name.size(), '\0');
+    // Asked of every name the framework's types declare: lowered into a buffer on the stack where
+    // it fits, and hashed as it is lowered.
+    char small[64];
+    std::string large;
+    char* lowered = small;
+    if (name.size() > sizeof small) {
+        large.resize(name.size());
+        lowered = large.data();
+    }
+    uint32_t hash = AsmoryContents::NameSet::kHashStart;
     for (size_t i = 0; i < name.size(); ++i) {
         const char16_t c = name[i];
         if (c >= 0x80) return true;
         lowered[i] = static_cast<char>(c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c);
+        hash = AsmoryContents::NameSet::HashStep(hash, lowered[i]);
     }
-    return names_.contains(lowered);
+    return names_.Contains(std::string_view(lowered, name.size()), hash);
 }
 
 std::unique_ptr<AsmoryAssembly> AssemblyNeeds::Take(std::u16string_view path) {

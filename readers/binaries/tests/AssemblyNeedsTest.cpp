@@ -229,6 +229,25 @@ TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
     EXPECT_EQ(bases, (AsmoryContents::NameSet{"form", "list"}));
 }
 
+// A text long enough for the scan to answer a repeated word from the words it met last (beyond
+// a few hundred bytes) holds the same names, a word written again in other letters too.
+TEST(AssemblyNeeds, NamesOfALongTextAreThoseOfAShortOne) {
+    for (const int lines : {1, 12, 400}) {
+        std::string text;
+        AsmoryContents::NameSet expected{"dim",     "as",   "system", "collections",
+                                         "generic", "list", "of",     "string"};
+        for (int i = 0; i < lines; ++i) {
+            const std::string digit = std::to_string(i % 7);
+            text += "Dim Value" + digit + " As System.Collections.Generic.List(Of STRING) ' VALUE" + digit +
+                    " string Of\r\n";
+            expected.insert("value" + digit);
+        }
+        AsmoryContents::NameSet names;
+        AsmoryContents::AddNames(text, names);
+        EXPECT_EQ(names, expected) << lines << " lines";
+    }
+}
+
 // The set holds each name once however many there are (its table grows many times on the way),
 // and two sets of the same names are equal whatever order they came in.
 TEST(AssemblyNeeds, NameSetHoldsEachNameOnce) {
