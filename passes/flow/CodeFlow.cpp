@@ -1,6 +1,7 @@
 #include "passes/flow/CodeFlow.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <new>
 #include <unordered_map>
@@ -227,7 +228,24 @@ inline CFNode* CodeFlow::NewNode(int32_t lineNr, CFNodeType type) {
 }
 
 CodeFlow::CodeFlow() {
-    Pool = CurrentPool().lock();
+    // Most procedures have a few dozen nodes: room for them at once spares the first growths.
+    Nodes.reserve(kFirstNodes);
+    Start();
+}
+
+CodeFlow::CodeFlow(std::vector<CFNode*>&& nodes, std::vector<BlockLinks>&& levels,
+                   std::shared_ptr<NodePool>&& pool)
+    : Nodes(std::move(nodes)), levels_(std::move(levels)), Pool(std::move(pool)) {
+    Nodes.clear();
+    Nodes.reserve(kFirstNodes);
+    Start();
+}
+
+static_assert(std::is_trivially_copyable_v<CodeFlow::BlockLinks>,
+              "the links of a graph made again are cleared as bytes");
+
+void CodeFlow::Start() {
+    if (!Pool) Pool = CurrentPool().lock();
     if (!Pool) {
         Pool = std::make_shared<NodePool>();
         CurrentPool() = Pool;
@@ -235,9 +253,12 @@ CodeFlow::CodeFlow() {
     // The nodes find their pool through the process-wide pointers: another analysis's pool (a
     // test's own context) may have taken them since this one was made.
     BindPool();
-    // Most procedures have a few dozen nodes: room for them at once spares the first growths.
-    Nodes.reserve(kFirstNodes);
-    levels_.resize(Nodes.capacity());
+    // The links of a graph made again are in room of the right size already: they are cleared
+    // as bytes (no link is set), not made one by one.
+    if (levels_.size() == Nodes.capacity())
+        std::memset(static_cast<void*>(levels_.data()), 0, levels_.size() * sizeof(BlockLinks));
+    else
+        levels_.resize(Nodes.capacity());
     StartNode = NewNode(0, CFNodeType::Join);
     LevelsAt(StartNode).EndLevel = NewNode(0, CFNodeType::Join);
     CurNode = CurLevel = StartNode;
@@ -248,7 +269,34 @@ CodeFlow::~CodeFlow() {
     // The few nodes of a graph phase 2 lets go at once, and those of a graph the review made again
     // from its packed form: the next graph takes their places. A graph that was reviewed otherwise
     // goes with the rest of the pool soon after, and keeping its places would only hold more memory.
-    if (unpacked_ || !MayHaveFindings()) Pool->GiveBack(Nodes);
+    if (!Nodes.empty() && (unpacked_ || !MayHaveFindings())) Pool->GiveBack(Nodes);
+}
+
+bool CodeFlow::Restart() {
+    // The pool a new graph takes is the context's (compared without taking it): the graph made
+    // again keeps it.
+    const std::weak_ptr<NodePool>& current = CurrentPool();
+    if (MayHaveFindings() || packed_ || current.owner_before(Pool) || Pool.owner_before(current) ||
+        current.expired())
+        return false;
+    // The nodes go back as the destructor gives them back; the pool, the only part that is not
+    // made again, moves to the new graph (this one may be the last that holds it).
+    Pool->GiveBack(Nodes);
+    std::vector<CFNode*> nodes = std::move(Nodes);
+    std::vector<BlockLinks> levels = std::move(levels_);
+    std::shared_ptr<NodePool> pool = std::move(Pool);
+    Nodes.clear();
+    // Only the room of a small graph's lists is kept: a long body would hold its room for the
+    // graphs after it.
+    constexpr size_t kKeptRoom = 4 * kFirstNodes;
+    if (nodes.capacity() > kKeptRoom) {
+        nodes = {};
+        levels = {};
+    }
+    // The same type in the same place: the pointers that held the old graph hold the new one.
+    this->~CodeFlow();
+    ::new (static_cast<void*>(this)) CodeFlow(std::move(nodes), std::move(levels), std::move(pool));
+    return true;
 }
 
 void CodeFlow::BindPool() const {
@@ -270,7 +318,10 @@ void CodeFlow::EndBuilding() {
     // the nodes are packed until the review reads them. A graph that cannot be packed keeps its
     // list without the room it grew into.
     std::vector<BlockLinks>().swap(levels_);
-    if (PackNodes()) return;
+    // A graph no review finds anything on is let go by phase 2 as soon as it is built (most of
+    // the graphs of a large generated module), or read once by a review that reports nothing: it
+    // is not packed, which cost as much as the packing of the graphs that are kept.
+    if (MayHaveFindings() && PackNodes()) return;
     if (Nodes.capacity() > 4 * kFirstNodes && Nodes.capacity() - Nodes.size() > Nodes.size() / 4)
         std::vector<CFNode*>(Nodes).swap(Nodes);
 }

@@ -300,6 +300,10 @@ class CodeFlow final : public CodeFlowGraph {
     bool MayHaveFindings() const override;
     // Lets the block links go and, once the pool holds many nodes, packs the nodes (PackNodes).
     void EndBuilding() override;
+    // Gives the nodes back and makes the graph again in place, keeping the room of its lists;
+    // false for a graph that may have findings, is packed, or whose pool a new graph would not
+    // take.
+    bool Restart() override;
 
     // The links of a block that building follows: the enclosing block, the join after the block,
     // and the join after a loop's end (its Exit target). Kept while the graph is built only.
@@ -357,6 +361,11 @@ class CodeFlow final : public CodeFlowGraph {
     // Room for twice the nodes; out of line, as NewNode seldom needs it.
     [[gnu::noinline]] void GrowNodes();
     CFNode* Detached(int32_t lineNr) { return NewNode(lineNr, CFNodeType::Join); }
+    // A graph made again by Restart, in the room of the lists of the graph it replaces.
+    CodeFlow(std::vector<CFNode*>&& nodes, std::vector<BlockLinks>&& levels,
+             std::shared_ptr<NodePool>&& pool);
+    // What making a graph does after its lists: its pool, and the start node and its end.
+    void Start();
     void PushLevel(CFNode* node);
     void Link(CFNode* node) { CurNode->NextNode = node; }
     // The open block, or none (the graph is then broken).

@@ -496,6 +496,8 @@ void Phase2::NextCodeFlow() {
         if (proc.CodeFlow == CodeFlow) proc.CodeFlow.reset();
     }
     codeFlowProcNr_ = 0;
+    // A graph let go that nothing else holds serves the next procedure, made again in place.
+    if (CodeFlow && CodeFlow.use_count() == 1 && !CodeFlow->MayHaveFindings() && CodeFlow->Restart()) return;
     if (CodeFlow) CodeFlow->EndBuilding();
     // The next is made while this one still holds the nodes' pool, which would go with the last
     // graph that holds it: the next graph takes the nodes this one gives back.

@@ -64,6 +64,11 @@ class CodeFlowGraph {
     virtual bool MayHaveFindings() const = 0;
     // No builder reaches the graph after this: what only building needs may go.
     virtual void EndBuilding() = 0;
+    // Makes this graph again as a new one would be, for the next procedure, when phase 2 lets it
+    // go (MayHaveFindings false) and holds it alone: most graphs of a large generated module are
+    // let go so, and making each anew cost more than building it. False when the graph cannot;
+    // phase 2 then makes a new one.
+    virtual bool Restart() { return false; }
 };
 
 // Keeps what a graph was told, compactly: the test double of the graph.
