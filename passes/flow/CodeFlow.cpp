@@ -1,6 +1,7 @@
 #include "passes/flow/CodeFlow.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -176,23 +177,32 @@ struct CodeFlow::NodePool {
     // The nodes handed out and not given back.
     size_t Alive() const { return Chunks.size() * kChunk - (kChunk - Used) - Free.size(); }
 
-    // count fresh nodes appended to nodes, the places given back taken first.
+    // count fresh nodes appended to nodes, the places given back taken first. The lists are
+    // written through plain pointers at their sizes set once: a graph made again from its packed
+    // form takes all its nodes at once.
     void NewNodes(size_t count, std::vector<CFNode*>& nodes) {
-        nodes.reserve(nodes.size() + count);
-        for (; count > 0 && !Free.empty(); --count) {
-            const uint32_t place = Free.back() - 1;
-            Free.pop_back();
+        const size_t base = nodes.size();
+        nodes.resize(base + count);
+        CFNode** out = nodes.data() + base;
+        const size_t reused = std::min(count, Free.size());
+        const uint32_t* slot = Free.data() + Free.size();
+        for (size_t k = 0; k < reused; ++k) {
+            const uint32_t place = *--slot - 1;
             CFNode* node = ::new (Chunks[place / kChunk] + place % kChunk) CFNode();
             node->PoolSlot = place + 1;
-            nodes.push_back(node);
+            *out++ = node;
         }
-        for (; count > 0; --count) nodes.push_back(New());
+        Free.resize(Free.size() - reused);
+        for (size_t k = reused; k < count; ++k) *out++ = New();
     }
 
     // Takes back the nodes of a graph that is gone (nothing else points to them): the next nodes
     // handed out take their places.
     void GiveBack(const std::vector<CFNode*>& nodes) {
-        for (const CFNode* node : nodes) Free.push_back(node->PoolSlot);
+        const size_t base = Free.size();
+        Free.resize(base + nodes.size());
+        uint32_t* out = Free.data() + base;
+        for (const CFNode* node : nodes) *out++ = node->PoolSlot;
     }
 };
 
@@ -392,8 +402,11 @@ bool CodeFlow::PackNodes() {
     uint8_t* out = bytes.data();
     uint32_t line = 0;
     uint32_t xref = 0;
+    // The list read through a plain pointer: the stores of the bytes would otherwise make the
+    // compiler read its bounds again for every node.
+    CFNode* const* const list = Nodes.data();
     for (size_t i = 0; i < count; ++i) {
-        const CFNode* node = Nodes[i];
+        const CFNode* node = list[i];
         const auto id = static_cast<uint32_t>(i + 1);
         // The bytes keep an edge as the number of its node in this graph, and the returns of a
         // GoSub (tied only when the review finishes the graph) not at all.
@@ -417,20 +430,22 @@ bool CodeFlow::PackNodes() {
             xref = static_cast<uint32_t>(node->XRefLast);
             out = PutDifference(out, xref - static_cast<uint32_t>(node->XRefFirst));
         }
-        if ((node->NextNode.Slot() | node->ThenNode.Slot() | node->ElseNode.Slot() | node->BackNode.Slot() |
-             node->CatchNode.Slot()) != 0) {
+        const uint32_t slots[] = {node->NextNode.Slot(), node->ThenNode.Slot(), node->ElseNode.Slot(),
+                                  node->BackNode.Slot(), node->CatchNode.Slot()};
+        // The edges that exist, one bit each: most nodes have their next node only, and a test
+        // of each edge in turn cost more than the rest of the node.
+        const uint32_t others = slots[1] | slots[2] | slots[3] | slots[4];
+        uint32_t mask = slots[0] != 0 ? 1u : 0u;
+        if (others != 0)
+            for (uint32_t k = 1; k < std::size(slots); ++k) mask |= slots[k] != 0 ? 1u << k : 0u;
+        if (mask != 0) {
             flags |= kPackedEdges;
-            uint8_t* mask = out++;
-            *mask = 0;
-            const uint32_t slots[] = {node->NextNode.Slot(), node->ThenNode.Slot(), node->ElseNode.Slot(),
-                                      node->BackNode.Slot(), node->CatchNode.Slot()};
-            for (size_t k = 0; k < std::size(slots); ++k) {
-                if (slots[k] == 0) continue;
-                const CFNode* target = CFNodeLink::At(slots[k]);
+            *out++ = static_cast<uint8_t>(mask);
+            for (uint32_t left = mask; left != 0; left &= left - 1) {
+                const CFNode* target = CFNodeLink::At(slots[std::countr_zero(left)]);
                 const auto targetId = static_cast<uint32_t>(target->ID);
-                if (targetId - 1 >= count || Nodes[targetId - 1] != target) [[unlikely]]
+                if (targetId - 1 >= count || list[targetId - 1] != target) [[unlikely]]
                     return false;
-                *mask = static_cast<uint8_t>(*mask | (1u << k));
                 out = PutDifference(out, targetId - id);
             }
         }
@@ -465,16 +480,21 @@ void CodeFlow::Unpack() {
     const uint8_t* at = bytes.get();
     uint32_t line = 0;
     uint32_t xref = 0;
+    CFNode* const* const list = Nodes.data();
+    // The links of a node in the order of the bits of its edge mask.
+    static constexpr CFNodeLink CFNode::*kEdges[] = {&CFNode::NextNode, &CFNode::ThenNode, &CFNode::ElseNode,
+                                                     &CFNode::BackNode, &CFNode::CatchNode};
     for (uint32_t i = 0; i < count; ++i) {
-        CFNode* node = Nodes[i];
+        CFNode* node = list[i];
         const uint32_t id = i + 1;
         node->ID = static_cast<int32_t>(id);
         node->NodeType = static_cast<CFNodeType>(at[0]);
         const uint8_t flags = at[1];
         at += 2;
-        node->Visited = (flags & kPackedVisited) != 0;
-        node->LineLabelUsed = (flags & kPackedLabelUsed) != 0;
-        node->IsCatch = (flags & kPackedCatch) != 0;
+        // A node made anew holds none of the flags: only those set are written.
+        if (flags & kPackedVisited) node->Visited = true;
+        if (flags & kPackedLabelUsed) node->LineLabelUsed = true;
+        if (flags & kPackedCatch) node->IsCatch = true;
         if (flags & kPackedUnreachable) node->Unreachable = *at++;
         line += TakeDifference(at);
         node->LineNr = static_cast<int32_t>(line);
@@ -485,11 +505,8 @@ void CodeFlow::Unpack() {
             node->XRefLast = static_cast<int32_t>(xref);
         }
         if (flags & kPackedEdges) {
-            const uint8_t mask = *at++;
-            CFNodeLink* edges[] = {&node->NextNode, &node->ThenNode, &node->ElseNode, &node->BackNode,
-                                   &node->CatchNode};
-            for (size_t k = 0; k < std::size(edges); ++k)
-                if (mask & (1u << k)) *edges[k] = Nodes[id + TakeDifference(at) - 1];
+            for (uint32_t mask = *at++; mask != 0; mask &= mask - 1)
+                node->*kEdges[std::countr_zero(mask)] = list[id + TakeDifference(at) - 1];
         }
         if (flags & kPackedCondition) {
             node->condition_ = TakeNumber(at);
