@@ -65,6 +65,15 @@ std::u16string CompactText::str() const {
     return text;
 }
 
+bool operator==(const CompactText& a, const CompactText& b) {
+    if (!a.block_ || !b.block_) return !a.block_ && !b.block_;
+    const uint32_t header = a.Header();
+    if (header != b.Header()) return false;
+    const size_t bytes =
+        (header & ~CompactText::kWide) * ((header & CompactText::kWide) ? sizeof(char16_t) : 1);
+    return std::memcmp(a.block_.get() + sizeof header, b.block_.get() + sizeof header, bytes) == 0;
+}
+
 const ProcRareFields& ProcRareBox::Empty() {
     static const ProcRareFields kEmpty;
     return kEmpty;

@@ -402,7 +402,9 @@ class CompactText {
     std::u16string str() const;
     bool empty() const { return !block_; }
     size_t size() const { return block_ ? Header() & ~kWide : 0; }
-    friend bool operator==(const CompactText& a, const CompactText& b) { return a.str() == b.str(); }
+    // Equal texts make equal blocks (a text is kept wide only when a unit needs it), so the blocks
+    // are compared as they lie: a procedure's first rare field is compared with an empty one.
+    friend bool operator==(const CompactText& a, const CompactText& b);
 
   private:
     // The length's top bit marks a text kept in two bytes a unit.

@@ -255,7 +255,11 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
                             const std::u16string& Description, int32_t MemberID) {
     if (currentModuleNr_ == 0) return;
     const ProcKindInfo kind = KindOf(ProcType);
-    const std::u16string header = kind.isFunction ? u"() As " + ReturnType : std::u16string();
+    // A function's header is its return type alone: its parameters come from the list added
+    // below, and an empty list before the type would only be read as none.
+    std::u16string& header = header_;
+    header.clear();
+    if (kind.isFunction) header.append(u"As ").append(ReturnType);
     const int32_t procNr = ANALYSIS2::AddProcedure(header, Name, ScopeLevel::Public, kind.isFunction,
                                                    currentModuleNr_, u"", 0, kind.isEvent, false, false);
     if (procNr != 0) {
@@ -263,15 +267,16 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
         proc.Dead = kind.isEvent ? kLibraryEventState : kLibraryState;
         proc.PropertyKind = kind.property;
         proc.SetDescription(Description);
-        // Made at its length: a library's thousands of members keep their texts for the whole
-        // analysis, and a text grown by appending keeps up to as much room again unused.
-        const std::u16string keywords = ProcModule::GetDeclarationKeywords(procNr);
-        std::u16string declaration;
-        declaration.reserve(keywords.size() + 1 + proc.Name.size() + ParamDeclaration.size() +
-                            (kind.isFunction ? 4 + ReturnType.size() : 0));
-        declaration.append(keywords).append(u" ").append(proc.Name).append(ParamDeclaration);
+        // Every member of one kind has the same keywords: its record differs from another's of that
+        // kind only in its name, module, types and texts, which the keywords do not show.
+        auto [keywords, isNew] = keywordsOfKind_.try_emplace(ProcType);
+        if (isNew) keywords->second = ProcModule::GetDeclarationKeywords(procNr);
+        // The declaration is kept as a compact text of its own: the room it is joined in is reused.
+        std::u16string& declaration = declaration_;
+        declaration.clear();
+        declaration.append(keywords->second).append(u" ").append(proc.Name).append(ParamDeclaration);
         if (kind.isFunction) declaration.append(u" As ").append(ReturnType);
-        Procs()[procNr].SetDeclareText(std::move(declaration));
+        Procs()[procNr].SetDeclareText(declaration);
         // The list is read once for every member that declares it (as ParseParameterList reads
         // it, for the version of the procedure's file).
         const VBVersionCode version = FileModule::GetVBVersion(Procs()[procNr].FileNr);

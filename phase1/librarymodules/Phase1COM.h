@@ -4,6 +4,7 @@
 // interfaces, records, enums, aliases, constants, variables and members enter the analysis tables
 // as library content, so that names of analysed code resolve to them like to source modules.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,10 @@ class Phase1COM : public Phase1, private LibInfoEvents {
     // The parameters of each parameter list read, with the version they were read for: the
     // members of a library write a few lists many times over. Kept for the references of one file.
     LocalIdentMod::ParameterLists parameterLists_;
+    // The declaration keywords of each kind of member, asked once; the room a member's header and
+    // declaration are written in, reused member after member.
+    std::map<int32_t, std::u16string> keywordsOfKind_;
+    std::u16string header_, declaration_;
 };
 
 }  // namespace codrovan

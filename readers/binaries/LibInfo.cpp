@@ -259,14 +259,14 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
         static const ConstValue kNoValue;
         const std::u16string value = ResolveValue(member.Value ? *member.Value : kNoValue);
         if (kind == TypeKind::Enum)
-            events.OnEnumConstant(typeName, item.Name, value);
+            events.OnEnumConstant(typeName, *item.Name, value);
         else
-            events.OnConstant(typeName, item.Name, GetTypeText(member.Result, false).Text, value);
+            events.OnConstant(typeName, *item.Name, GetTypeText(member.Result, false).Text, value);
         return;
     }
     if (member.DescKind == 2 && kind != TypeKind::Interface && kind != TypeKind::Dispatch) {
         const TypeText text = GetTypeText(member.Result, false);
-        events.OnVariable(typeName, item.Name, text.Text, text.IsArray, text.ArraySuffix);
+        events.OnVariable(typeName, *item.Name, text.Text, text.IsArray, text.ArraySuffix);
         return;
     }
     if (member.DescKind == 0) return;
@@ -303,12 +303,12 @@ void LibInfo::WalkMember(const TypeHandle& type, TypeKind kind, int32_t handle, 
 
     auto procedure = [&](LibProcType procType, const std::u16string& result, int16_t requiredParams,
                          const std::u16string& declaration) {
-        events.OnProcedure(typeName, item.Name, result, static_cast<int32_t>(procType), requiredParams,
+        events.OnProcedure(typeName, *item.Name, result, static_cast<int32_t>(procType), requiredParams,
                            counts.OptionalParams, counts.HasParamArray, counts.DataOut, declaration,
                            *member.Description, item.MemberId);
     };
     auto pro = [&](LibProcTypePro procType, const std::u16string& result, const std::u16string& declaration) {
-        events.OnProcedurePro(item.Name, result, static_cast<int32_t>(procType), declaration,
+        events.OnProcedurePro(*item.Name, result, static_cast<int32_t>(procType), declaration,
                               *member.Description, item.MemberId, flags);
     };
     const std::u16string none;

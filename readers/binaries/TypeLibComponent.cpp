@@ -493,7 +493,7 @@ const std::vector<MemberItem>& TypeLibComponent::SearchMembers(int32_t handle) {
     memberItems_.reserve(collected.size());
     for (size_t i = 0; i < collected.size(); ++i) {
         const Collected& member = collected[i];
-        memberItems_.push_back({*member.Name, member.InvokeKinds, member.MemberId});
+        memberItems_.push_back({member.Name, member.InvokeKinds, member.MemberId});
         memberIndex_.emplace_back(MemberKey(member.InvokeKinds, member.MemberId), i);
     }
     std::sort(memberIndex_.begin(), memberIndex_.end());

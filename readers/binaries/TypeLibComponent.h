@@ -50,7 +50,9 @@ struct SearchItem {
 };
 
 struct MemberItem {
-    std::u16string Name;
+    // The name in the library's own records, which stay while the component holds the library:
+    // a walk lists thousands of members, each name copied and dropped again.
+    const std::u16string* Name = nullptr;
     int InvokeKinds = 0;  // 1 function, 2 get, 4 let, 8 set, 16 event, 32 constant; 0 a field
     int32_t MemberId = 0;
 };

@@ -79,5 +79,15 @@ TEST(ProcRareFields, TextsComeBackAsSet) {
     }
 }
 
+// Two compact texts are equal when their units are, however each is kept.
+TEST(ProcRareFields, CompactTextsCompareByTheirUnits) {
+    const std::u16string texts[] = {
+        u"",       u"Sub A()", u"Sub B()", u"Sub A() ", u"zur\u00FCck", u"zur\u0169ck",
+        u"\u20AC", u"\u20AD",  u"\u00AC",
+    };
+    for (const std::u16string& a : texts)
+        for (const std::u16string& b : texts) EXPECT_EQ(CompactText(a) == CompactText(b), a == b);
+}
+
 }  // namespace
 }  // namespace codrovan
