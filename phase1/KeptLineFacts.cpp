@@ -12,7 +12,7 @@ struct Kept {
     int32_t Version = 0;
     size_t TextSize = 0;
     int32_t StartPos = 0;
-    std::vector<uint8_t> Facts;
+    std::vector<LineFacts::PlacedFact> Facts;
 };
 
 // A part of the analysis, so that no file's facts outlive it; indexed by file number.
@@ -27,7 +27,7 @@ KeptFacts& Store() {
 }  // namespace
 
 void Keep(int32_t fileNr, int32_t vbVersion, size_t textSize, int32_t startPos,
-          const std::vector<uint8_t>& facts) {
+          const std::vector<LineFacts::PlacedFact>& facts) {
     if (fileNr < 1) return;
     KeptFacts& store = Store();
     const auto at = static_cast<size_t>(fileNr);
@@ -37,15 +37,16 @@ void Keep(int32_t fileNr, int32_t vbVersion, size_t textSize, int32_t startPos,
     kept.TextSize = textSize;
     kept.StartPos = startPos;
     // Held until the file's walk: no room beyond the facts themselves.
-    std::vector<uint8_t>(facts.begin(), facts.end()).swap(kept.Facts);
+    std::vector<LineFacts::PlacedFact>(facts.begin(), facts.end()).swap(kept.Facts);
 }
 
-std::vector<uint8_t> Take(int32_t fileNr, int32_t vbVersion, size_t textSize, int32_t startPos) {
+std::vector<LineFacts::PlacedFact> Take(int32_t fileNr, int32_t vbVersion, size_t textSize,
+                                        int32_t startPos) {
     KeptFacts& store = Store();
     const auto at = static_cast<size_t>(fileNr);
     if (fileNr < 1 || at >= store.Files.size()) return {};
     Kept& kept = store.Files[at];
-    std::vector<uint8_t> facts = std::move(kept.Facts);
+    std::vector<LineFacts::PlacedFact> facts = std::move(kept.Facts);
     kept.Facts = {};
     if (kept.Version != vbVersion || kept.TextSize != textSize || kept.StartPos != startPos) facts.clear();
     return facts;

@@ -78,6 +78,14 @@ constexpr uint64_t kWordsMost = (uint64_t{1} << 10) - 1;
 constexpr int kCodeBits = 25;
 constexpr uint64_t kCodeMost = (uint64_t{1} << kCodeBits) - 1;
 
+// The fact of a line of one physical line read as rawText, whose code (its text trimmed) views a
+// part of it, as the line's reading and the workers' cut give it, with its place.
+inline LineFacts::PlacedFact PlacedFactOf(std::u16string_view rawText, std::u16string_view code,
+                                          int32_t commentStart) {
+    const size_t before = code.empty() ? 0 : static_cast<size_t>(code.data() - rawText.data());
+    return LineFacts::Placed(LineFacts::Of(1, commentStart), rawText.size(), before);
+}
+
 }  // namespace
 
 int32_t Phase1Original::FileLineAt(int32_t pos) const {
@@ -209,7 +217,7 @@ void Phase1Original::AnalyzeFile() {
                 } catch (...) {
                     CatchLineError();
                 }
-                lineFacts_.push_back(sameForm ? LineFacts::Of(1, lineComment_) : LineFacts::kNone);
+                lineFacts_.push_back(sameForm ? PlacedFactOf(rawText, code, lineComment_) : LineFacts::kNone);
             }
             firstPass = false;
             TheHost().Yield().ToUser();

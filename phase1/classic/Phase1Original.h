@@ -16,6 +16,7 @@
 #include "phase1/ErrorMessage.h"
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
+#include "phase1/text/LineFacts.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/rules/ProblemStore.h"
@@ -66,7 +67,7 @@ class Phase1Original final : public Phase1 {
     int32_t lineComment_ = -1;
     // What the loop learnt of each line it read (LineFacts), kept for the file's phase-2 walk,
     // which reads the same lines again.
-    std::vector<uint8_t> lineFacts_;
+    std::vector<LineFacts::PlacedFact> lineFacts_;
     void ProcessLine(std::u16string_view rawText, std::u16string_view code);
     void StartProcedureBlock(int32_t newProcNr);
     void TrackComments(int32_t kind);

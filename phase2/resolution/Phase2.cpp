@@ -368,7 +368,8 @@ void Phase2::AnalyzeFileLines() {
     AnalysisStateRecord& state = AnalysisState();
     // What phase 1 learnt of each line of this text as it read them from the same place, taken for
     // this walk only.
-    const std::vector<uint8_t> facts = KeptLineFacts::Take(FileNr, VBVersion, walkedText_.size(), TextPos);
+    const std::vector<LineFacts::PlacedFact> facts =
+        KeptLineFacts::Take(FileNr, VBVersion, walkedText_.size(), TextPos);
     size_t nextFact = 0;
     bool skipRest = false;
     while (TextPos != 0) {
@@ -376,11 +377,13 @@ void Phase2::AnalyzeFileLines() {
         if (skipRest) break;
         const int32_t startPos = TextPos;
         LineNr = LinesRead + 1;
-        const uint8_t fact = nextFact < facts.size() ? facts[nextFact++] : LineFacts::kNone;
+        const LineFacts::PlacedFact fact = nextFact < facts.size() ? facts[nextFact++] : LineFacts::kNone;
         LinesRead += walkedText_.ReadLine(TextPos, [&](int32_t& at, std::u16string_view part) {
-            return LineFacts::ReadLine(fact, at, part, RawLine, VBVersion, lineComment_);
+            return LineFacts::ReadPlacedLine(fact, at, part, RawLine, rawLine_, VBVersion, lineComment_);
         });
-        LineText = Trim(RawLine);
+        // A line read where it stands in a part that a later part may replace is copied.
+        if (!walkedText_.ReachesEnd() && rawLine_.data() != RawLine.data()) KeepRawLine();
+        LineText = Trim(rawLine_);
         lineAsRead_ = LineText;
         bool stop = false;
         try {
@@ -425,6 +428,8 @@ void Phase2::AnalyzeFileLines() {
     // The last line has no next line to report its error at.
     if (!skipRest) ReportPendingError(skipRest);
     pendingError_.Clear();
+    // The next walk's first error names the last line of this one, whose text may go.
+    KeepRawLine();
     EndUncommentedRun();
     AddUpCounters();
     services_.FileIndentation(FileNr).Complete(true);
@@ -449,9 +454,15 @@ void Phase2::ReportPendingError(bool& skipRest) {
         pendingError_.Clear();
         return;
     }
-    skipRest = ErrorMessage::HandleAnalysisError(pendingError_, kPhase2, FileNr, ProcNr, LineNr, RawLine) ==
+    skipRest = ErrorMessage::HandleAnalysisError(pendingError_, kPhase2, FileNr, ProcNr, LineNr, rawLine_) ==
                AnalysisErrorAction::SkipRestOfFile;
     pendingError_.Clear();
+}
+
+void Phase2::KeepRawLine() {
+    if (rawLine_.data() == RawLine.data()) return;
+    RawLine.assign(rawLine_);
+    rawLine_ = RawLine;
 }
 
 void Phase2::CatchLineError() {

@@ -610,6 +610,10 @@ class Phase2 : public IConstant {
     // The current line.
     int32_t LineNr = 0;
     std::u16string RawLine;
+    // The line as read: a view of the walked text where the line stands in it, else of RawLine.
+    std::u16string_view rawLine_;
+    // Makes rawLine_ view RawLine, a copy of the line, instead of the walked text.
+    void KeepRawLine();
     std::u16string_view LineText;
     // Where the comment of the line as read (lineAsRead_, trimmed) begins when phase 1 found it
     // for this walk (0 none), else -1: the comment search asks only a line that changed since.

@@ -21,14 +21,31 @@ namespace {
 using testing::ReadAll;
 using testing::ReadLine;
 
-void ExpectSameReading(std::u16string_view text, int version, int& known) {
+// The fact of the line of one physical line at pos with its place as the classic reader records
+// it: its units before the CR LF and its blanks before its trimmed text; none at the text's end.
+LineFacts::PlacedFact PlacedAt(uint8_t fact, std::u16string_view text, int32_t pos) {
+    const size_t from = static_cast<size_t>(pos) - 1;
+    const size_t end = text.find(u"\r\n", from);
+    if (end == std::u16string_view::npos) return LineFacts::kNoPlace | fact;
+    const std::u16string_view phys = text.substr(from, end - from);
+    const size_t first = phys.find_first_not_of(u' ');
+    return LineFacts::Placed(fact, phys.size(), first == std::u16string_view::npos ? 0 : first);
+}
+
+void ExpectSameReading(std::u16string_view text, int version, int& known, bool placed = false) {
     std::vector<uint8_t> facts;
     const std::vector<ReadLine> expected = ReadAll(text, version, facts);
     std::u16string line;
     int32_t pos = 1;
     for (size_t k = 0; k < expected.size(); ++k) {
         int32_t comment = -2;
-        const int32_t physical = LineFacts::ReadLine(facts[k], pos, text, line, version, comment);
+        std::u16string_view read;
+        const int32_t physical =
+            placed ? LineFacts::ReadPlacedLine(expected[k].physical == 1 ? PlacedAt(facts[k], text, pos)
+                                                                         : LineFacts::kNoPlace | facts[k],
+                                               pos, text, line, read, version, comment)
+                   : LineFacts::ReadLine(facts[k], pos, text, line, version, comment);
+        if (placed) line = read;
         ASSERT_EQ(pos, expected[k].pos) << "line " << k << " of " << ToUtf8(text) << " at " << version;
         EXPECT_EQ(physical, expected[k].physical) << "line " << k << " of " << ToUtf8(text);
         EXPECT_EQ(line, expected[k].line) << "line " << k << " of " << ToUtf8(text);
@@ -40,6 +57,16 @@ void ExpectSameReading(std::u16string_view text, int version, int& known) {
         known += comment >= 0;
     }
     EXPECT_EQ(pos, 0);
+}
+
+TEST(LineFacts, APlaceTooLargeForItsBitsIsNone) {
+    EXPECT_EQ(LineFacts::Placed(5, 10, 2), 5u | 2u << 8 | 10u << 14);
+    EXPECT_EQ(LineFacts::Placed(5, (size_t{1} << 18) - 1, 0), LineFacts::kNoPlace | 5u);
+    EXPECT_EQ(LineFacts::Placed(5, 200, 63), LineFacts::kNoPlace | 5u);
+    EXPECT_EQ(LineFacts::Placed(5, 4, 5), LineFacts::kNoPlace | 5u);
+    EXPECT_NE(LineFacts::Placed(5, (size_t{1} << 18) - 2, 62) & LineFacts::kNoPlace, LineFacts::kNoPlace);
+    EXPECT_EQ(LineFacts::Unplaced({0, 7}),
+              (std::vector<LineFacts::PlacedFact>{LineFacts::kNoPlace, LineFacts::kNoPlace | 7u}));
 }
 
 TEST(LineFacts, OnlyALineOfOnePhysicalLineHasAFact) {
@@ -96,10 +123,37 @@ TEST(LineFacts, TextsReadAgainAsInFull) {
         }
         if (round % 3 == 0) text += u"\r\n";
         for (int version : {10, 11, 12, 14}) ExpectSameReading(text, version, known);
+        // With the places of the lines a classic reading records, which a last line lacks.
+        ExpectSameReading(text, 6, known, true);
         ++texts;
     }
     EXPECT_EQ(texts, 400);
     EXPECT_GT(known, 4000);  // most lines are told their comment
+}
+
+// A place is taken only where the part of the text read holds the line's CR LF: a part that ends
+// before it reads the line as far as it goes, as a part without the place does.
+TEST(LineFacts, APlaceBeyondThePartIsSought) {
+    const std::u16string_view text = u"  x = 1  \r\ny";
+    const LineFacts::PlacedFact placed = LineFacts::Placed(LineFacts::Of(1, 0), 9, 2);
+    std::u16string line;
+    std::u16string_view read;
+    int32_t pos = 1, comment = 0;
+    EXPECT_EQ(LineFacts::ReadPlacedLine(placed, pos, text, line, read, 6, comment), 1);
+    EXPECT_EQ(read, u"x = 1");
+    EXPECT_EQ(read.data(), text.data() + 2);  // where it stands
+    EXPECT_EQ(pos, 12);
+    for (size_t size : {9u, 10u}) {
+        std::u16string sought;
+        int32_t soughtPos = 1;
+        LineFacts::ReadLine(LineFacts::Of(1, 0), soughtPos, text.substr(0, size), sought, 6, comment);
+        pos = 1;
+        EXPECT_EQ(LineFacts::ReadPlacedLine(placed, pos, text.substr(0, size), line, read, 6, comment), 1);
+        EXPECT_EQ(read, sought);
+        EXPECT_EQ(read.data(), line.data());
+        EXPECT_EQ(pos, 0);
+        EXPECT_EQ(soughtPos, 0);
+    }
 }
 
 // Facts that claim a line of one physical line where an XML literal opens: the line is read in
