@@ -89,6 +89,15 @@ class NameLookUp {
         return dataRef_[static_cast<size_t>(name.FirstOfScope[lookUpType])].LocationNr <= locationNr &&
                locationNr <= dataRef_[static_cast<size_t>(name.LastOfScope[lookUpType])].LocationNr;
     }
+    // The locations of the current name's first and last entries in that scope, between which
+    // MayHaveEntriesAt looks; false, and nothing set, when it has no entry there.
+    bool EntryLocations(int32_t lookUpType, int32_t& first, int32_t& last) const {
+        if (!HasEntries(lookUpType)) return false;
+        const auto& name = data_[static_cast<size_t>(current_)];
+        first = dataRef_[static_cast<size_t>(name.FirstOfScope[lookUpType])].LocationNr;
+        last = dataRef_[static_cast<size_t>(name.LastOfScope[lookUpType])].LocationNr;
+        return true;
+    }
     // Whether the current name has entries in that scope and in no other: a name only the
     // built-in keywords hold is asked of no scope of a location.
     bool HasEntriesOnlyIn(int32_t lookUpType) const {

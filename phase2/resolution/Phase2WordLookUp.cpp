@@ -282,12 +282,30 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
             generic = count;
             return false;
         }
+        bool namespacesRead = false;
+        int32_t namespaceFirst = 1, namespaceLast = 0;
         for (int32_t i = count; i >= 1; --i) {
             const ScopeEntry& at = ParseContexts[static_cast<size_t>(i)];
+            if (at.ScopeType == 11 && (dotted ? at.IsWith || at.IsParseContext : !at.IsWith)) {
+                if (!namespacesRead) {
+                    namespacesRead = true;
+                    if (!names.EntryLocations(kNamespaceMember, namespaceFirst, namespaceLast))
+                        namespaceFirst = 1, namespaceLast = 0;
+                }
+                if (at.Number < namespaceFirst || at.Number > namespaceLast) {
+                    awsType = WordMeaning::kNone;
+                    continue;
+                }
+                const ScopeEntry entry = at;
+                if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+                namespacesRead = false;
+                continue;
+            }
             if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
                 awsType = WordMeaning::kNone;
                 continue;
             }
+            namespacesRead = false;
             // The procedure's scope reads only its number, which no answer overwrites.
             if (at.ScopeType == 3) {
                 if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
@@ -299,12 +317,33 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         return false;
     }
     if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
+    // The namespaces of a file's Imports lie under every word, and few words are members of a
+    // namespace: where the current name's entries of namespace members begin and end is read at
+    // the first of them, and again after a scope was asked, as it may have located other names.
+    bool namespacesRead = false;
+    int32_t namespaceFirst = 1, namespaceLast = 0;
     for (int32_t i = ScopeCount; i >= 1; --i) {
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
+        if (at.ScopeType == 11 && !dotted && !at.IsWith) {
+            if (!namespacesRead) {
+                namespacesRead = true;
+                if (!names.EntryLocations(kNamespaceMember, namespaceFirst, namespaceLast))
+                    namespaceFirst = 1, namespaceLast = 0;
+            }
+            if (at.Number < namespaceFirst || at.Number > namespaceLast) {
+                awsType = WordMeaning::kNone;
+                continue;
+            }
+            const ScopeEntry entry = at;
+            if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+            namespacesRead = false;
+            continue;
+        }
         if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
             awsType = WordMeaning::kNone;
             continue;
         }
+        namespacesRead = false;
         if (at.ScopeType == 3) {
             if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
             continue;

@@ -1,7 +1,12 @@
 #include "phase2/semantics/Scope.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "phase2/semantics/Overloads.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProjModule.h"
@@ -60,7 +65,72 @@ bool IsModuleAccessibleInDazavazAt(int32_t logModuleNr, int32_t projNr, int32_t 
     }
 }
 
-bool IsModuleAccessibleAt(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr, int32_t depth) {
+struct ModuleAccessAnswers;
+bool IsModuleAccessibleAt(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr, int32_t depth,
+                          ModuleAccessAnswers* kept);
+
+// Whether a logical module is accessible from a module of a project, kept for the walk of the
+// files: a word that names a class is asked again at each of its places, and a library type asks
+// its chain of containers each time. The walk changes no module's scope, container, bases, file
+// or project, nor what a project sees (they are set between the phases), as it changes no type
+// for the overload choice's kept answers, whose scope is the store's: a new scope, or a table
+// that grew, starts it again. A slot holds the last question asked of those that share it. The
+// depth only bounds a damaged table's cycle of containers, and an answer does not depend on it: a
+// chain within the bound answers as it ends, and a cycle that reaches it answers false at each of
+// its modules.
+struct ModuleAccessAnswers {
+    static constexpr size_t kSlots = size_t{1} << 14;
+    struct Slot {
+        int32_t logModuleNr = 0, accessingVBModuleNr = 0, projNr = 0;
+        int8_t accessible = -1;  // -1 empty
+    };
+    uint64_t serial = 0;
+    int32_t logModules = -1, vbModules = -1, files = -1, projs = -1;
+    std::vector<Slot> slots;
+
+    // The answers of the live scope, or null when none lives.
+    static ModuleAccessAnswers* OfWalk() {
+        const uint64_t live = Overloads::KeptAnswersSerial();
+        if (live == 0) return nullptr;
+        ModuleAccessAnswers& kept = AnalysisContext::Current().Part<ModuleAccessAnswers>();
+        if (kept.serial != live || kept.logModules != LogModules().Count() ||
+            kept.vbModules != VBModules().Count() || kept.files != Files().Count() ||
+            kept.projs != Projs().Count()) {
+            kept.serial = live;
+            kept.logModules = LogModules().Count();
+            kept.vbModules = VBModules().Count();
+            kept.files = Files().Count();
+            kept.projs = Projs().Count();
+            kept.slots.assign(kSlots, Slot{});
+        }
+        return &kept;
+    }
+};
+
+// The answer kept, or worked out and kept; kept is the walk's store, or null when none lives.
+bool KeptModuleAccess(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr, int32_t depth,
+                      ModuleAccessAnswers* kept) {
+    if (kept == nullptr)
+        return IsModuleAccessibleAt(logModuleNr, accessingVBModuleNr, projNr, depth, nullptr);
+    const uint32_t hash = (static_cast<uint32_t>(logModuleNr) * 2654435761u) ^
+                          (static_cast<uint32_t>(accessingVBModuleNr) * 40503u) ^
+                          static_cast<uint32_t>(projNr);
+    const size_t at = (hash * 2654435761u) >> 18;
+    {
+        const ModuleAccessAnswers::Slot& slot = kept->slots[at];
+        if (slot.accessible >= 0 && slot.logModuleNr == logModuleNr &&
+            slot.accessingVBModuleNr == accessingVBModuleNr && slot.projNr == projNr)
+            return slot.accessible != 0;
+    }
+    // The search of the containers only reads the tables: the store stays as it was, and serves
+    // the containers' questions.
+    const bool accessible = IsModuleAccessibleAt(logModuleNr, accessingVBModuleNr, projNr, depth, kept);
+    kept->slots[at] = {logModuleNr, accessingVBModuleNr, projNr, static_cast<int8_t>(accessible ? 1 : 0)};
+    return accessible;
+}
+
+bool IsModuleAccessibleAt(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr, int32_t depth,
+                          ModuleAccessAnswers* kept) {
     if (accessingVBModuleNr == 0) return IsModuleAccessibleInDazavaz(logModuleNr, projNr);
     if (!LogModules().IsValid(logModuleNr) || !VBModules().IsValid(accessingVBModuleNr) ||
         depth > LogModules().Count())
@@ -69,7 +139,7 @@ bool IsModuleAccessibleAt(int32_t logModuleNr, int32_t accessingVBModuleNr, int3
     if (LogModuleOf(accessingVBModuleNr) == logModuleNr) return true;
     if (log.Parent != 0) {
         // A nested module is a member of its container.
-        if (!IsModuleAccessibleAt(log.Parent, accessingVBModuleNr, projNr, depth + 1)) return false;
+        if (!KeptModuleAccess(log.Parent, accessingVBModuleNr, projNr, depth + 1, kept)) return false;
         return IsAccessibleFrom(LogModules()[log.Parent].MainVBModule, accessingVBModuleNr, log.Scope);
     }
     const int32_t accessingFile = FileOfModule(accessingVBModuleNr);
@@ -130,7 +200,7 @@ bool IsAccessibleFrom(int32_t declaringVBModuleNr, int32_t accessingVBModuleNr, 
 }
 
 bool IsModuleAccessible(int32_t logModuleNr, int32_t accessingVBModuleNr, int32_t projNr) {
-    return IsModuleAccessibleAt(logModuleNr, accessingVBModuleNr, projNr, 0);
+    return KeptModuleAccess(logModuleNr, accessingVBModuleNr, projNr, 0, ModuleAccessAnswers::OfWalk());
 }
 
 bool IsModuleAccessibleInDazavaz(int32_t logModuleNr, int32_t projNr) {

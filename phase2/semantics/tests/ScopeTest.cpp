@@ -1,6 +1,7 @@
 // Accessibility between modules and projects, and exposure outside the analysed projects.
 #include <gtest/gtest.h>
 
+#include "phase2/semantics/Overloads.h"
 #include "phase2/semantics/Scope.h"
 #include "phase2/semantics/tests/TableBuilder.h"
 #include "tables/ProjModule.h"
@@ -124,6 +125,32 @@ TEST(ScopeModules, NestedModulesAndReferencedProjects) {
     EXPECT_TRUE(Scope::IsModuleAccessibleInDazavaz(T::Log(api), app));
     EXPECT_FALSE(Scope::IsModuleAccessibleInDazavaz(T::Log(hidden), app));
     EXPECT_TRUE(Scope::IsModuleAccessibleInDazavaz(T::Log(hidden), lib));
+}
+
+// While the walk keeps its answers, an accessibility asked again, or through a nested module's
+// container, is answered from what was kept: each answer is the tables' own.
+TEST(ScopeModules, KeptAnswersOfTheWalkAreThoseOfTheTables) {
+    TableBuilder tables;
+    const int32_t lib = T::Project(u"Lib", VBVersionCode::VB2010, DazavazType::ClassLibrary);
+    const int32_t app = T::Project(u"App", VBVersionCode::VB2010, DazavazType::WindowsExe);
+    const int32_t libFile = T::File(u"Lib/Api.vb", FileKind::CodeFile, {lib});
+    Files()[libFile].Exposed = true;
+    const int32_t api = T::Module(u"Api", libFile, ModuleKind::Class, ScopeLevel::Public);
+    const int32_t hidden = T::Module(u"Hidden", libFile, ModuleKind::Class, ScopeLevel::Friend);
+    const int32_t nested = T::Module(u"Nested", libFile, ModuleKind::Class, ScopeLevel::Private, api);
+    const int32_t open = T::Module(u"Open", libFile, ModuleKind::Class, ScopeLevel::Public, api);
+    const int32_t user = T::Module(u"User", T::File(u"App/User.vb", FileKind::CodeFile, {app}),
+                                   ModuleKind::Class, ScopeLevel::Public);
+    ProjModule::AddDazavazReference(app, lib);
+    const Overloads::KeptAnswersScope kept;
+    for (int asked = 0; asked < 2; ++asked) {
+        EXPECT_TRUE(Scope::IsModuleAccessible(T::Log(api), user, 0));
+        EXPECT_FALSE(Scope::IsModuleAccessible(T::Log(hidden), user, 0));
+        EXPECT_FALSE(Scope::IsModuleAccessible(T::Log(nested), user, 0));
+        EXPECT_TRUE(Scope::IsModuleAccessible(T::Log(nested), api, 0));
+        EXPECT_TRUE(Scope::IsModuleAccessible(T::Log(open), user, 0));
+        EXPECT_TRUE(Scope::IsModuleAccessible(T::Log(hidden), api, 0));
+    }
 }
 
 }  // namespace
