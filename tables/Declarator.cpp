@@ -17,6 +17,12 @@ bool IsTypeCharacter(char16_t c) {
     return c == u'!' || c == u'#' || c == u'$' || c == u'%' || c == u'&' || c == u'@' || c == u'^';
 }
 
+// The units at which a scan for a top-level "=" may no longer read the units ahead as they stand:
+// the "=" itself, a string's quote and an opener of any bracket.
+constexpr bool IsPlainStop(char16_t c) {
+    return c == u'=' || c == u'"' || c == u'(' || c == u'[' || c == u'{';
+}
+
 // Index just behind the bracket group that opens at index open; text.size() when unbalanced.
 size_t SkipGroup(std::u16string_view text, size_t open) {
     const size_t end = GroupEnd(text, open, kAllBrackets);
@@ -82,7 +88,15 @@ void ParseInto(std::u16string_view declarator, Parts& parts) {
         i = end;
     }
     std::u16string_view rest = t.substr(i);
-    size_t eq = FindTopLevel(rest, u'=', 0, kAllBrackets);
+    // Nearly every rest is a plain " As Type" or " As Type = value": up to its first quote or
+    // opener every unit stands at the top level, so an "=" met before one is the top-level search's
+    // answer, as is none met at all; only a rest with a quote or group before it is walked again.
+    size_t eq = 0;
+    while (eq < rest.size() && !IsPlainStop(rest[eq])) ++eq;
+    if (eq == rest.size())
+        eq = std::u16string_view::npos;
+    else if (rest[eq] != u'=')
+        eq = FindTopLevel(rest, u'=', eq, kAllBrackets);
     std::u16string_view head = rest.substr(0, eq);
     if (eq != std::u16string_view::npos) parts.ValueText.assign(Trim(rest.substr(eq + 1), Blanks::SpaceTab));
     // Nearly every declarator with a type has its "As" first: the units before it are blanks, at

@@ -1,5 +1,6 @@
 #include "tables/LocalIdentMod.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "tables/Declarator.h"
@@ -11,6 +12,7 @@
 namespace codrovan::LocalIdentMod {
 
 using namespace TextView;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -149,16 +151,23 @@ bool ReadParameter(std::u16string_view param, PassingMode byDefault, ParsedParam
             // Direction marks such as "[in, out]"; anything else in brackets is an escaped name.
             size_t close = param.find(u']');
             if (close == std::u16string_view::npos) break;
-            auto words = Declarator::SplitTopLevel(Lower(param.substr(1, close - 1)));
-            bool marks = !words.empty();
+            // The marks are read as trimmed views of the lowered text's top-level parts, not
+            // collected as strings: a library's parameters nearly all carry marks.
+            const std::u16string lowered = Lower(param.substr(1, close - 1));
+            const std::u16string_view marksText = lowered;
+            bool marks = !IsBlankText(marksText, Blanks::SpaceTab);
             int32_t bits = 0;
-            for (const auto& word : words) {
-                if (word == u"in")
+            for (size_t start = 0; marks && start <= marksText.size();) {
+                const size_t comma = FindTopLevel(marksText, u',', start, kAllBrackets);
+                const size_t end = comma == npos ? marksText.size() : comma;
+                const std::u16string_view word = Trim(marksText.substr(start, end - start), Blanks::SpaceTab);
+                start = end + 1;
+                if (word == u"in"sv)
                     bits |= 1;
-                else if (word == u"out")
+                else if (word == u"out"sv)
                     bits |= 2;
-                else if (word != u"retval" && word != u"optional" && word != u"lcid" &&
-                         !StartsWithNoCase(word, u"defaultvalue("))
+                else if (word != u"retval"sv && word != u"optional"sv && word != u"lcid"sv &&
+                         !StartsWithNoCase(word, u"defaultvalue("sv))
                     marks = false;
             }
             if (!marks) break;
@@ -234,9 +243,35 @@ void ParameterLists::AddTo(const std::u16string& key, std::u16string_view list, 
 }
 
 std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version) {
+    // The parameters' texts are found first, so that the list is made at its length and each
+    // parameter is read in its place in it: a library's thousands of lists grew their vectors step
+    // by step and moved every parameter read into them.
+    const std::u16string_view list = Declarator::FirstGroup(text);
+    const PassingMode byDefault =
+        IsNetVersion(version) ? PassingMode::ByValByDefault : PassingMode::ByRefByDefault;
+    constexpr size_t kHeld = 16;
+    std::u16string_view held[kHeld];
+    std::vector<std::u16string_view> more;
+    size_t count = 0;
+    for (size_t start = 0; start <= list.size();) {
+        const size_t comma = TextView::FindTopLevel(list, u',', start, TextView::kAllBrackets);
+        const size_t end = comma == std::u16string_view::npos ? list.size() : comma;
+        const std::u16string_view param = Trim(list.substr(start, end - start), Blanks::SpaceTab);
+        start = end + 1;
+        if (param.empty()) continue;
+        if (count < kHeld)
+            held[count] = param;
+        else
+            more.push_back(param);
+        ++count;
+    }
     std::vector<ParsedParameter> parameters;
-    ForEachParameter(text, version, false,
-                     [&](ParsedParameter& parsed, bool) { parameters.push_back(std::move(parsed)); });
+    parameters.reserve(std::min<size_t>(count, kMaxParams));
+    for (size_t k = 0; k < count; ++k) {
+        if (parameters.size() >= static_cast<size_t>(kMaxParams)) break;
+        ParsedParameter& parsed = parameters.emplace_back();
+        if (!ReadParameter(k < kHeld ? held[k] : more[k - kHeld], byDefault, parsed)) parameters.pop_back();
+    }
     return parameters;
 }
 

@@ -350,7 +350,14 @@ void Phase2::SetTypeRefs() {
             if (place.type != placeType || place.nr != placeNr || place.version != version ||
                 place.requireDataType != requireDataType) {
                 place = {placeType, placeNr, version, requireDataType};
-                resolvedHere.clear();
+                // Most places ask for a few names while the table keeps the buckets of the place
+                // that asked for most: a few entries are taken out one by one rather than every
+                // bucket cleared at each place.
+                if (resolvedHere.size() * 8 < resolvedHere.bucket_count())
+                    for (auto entry = resolvedHere.begin(); entry != resolvedHere.end();)
+                        entry = resolvedHere.erase(entry);
+                else
+                    resolvedHere.clear();
             }
             std::tie(it, isNew) = seek(resolvedHere, name);
         }
@@ -431,7 +438,10 @@ void Phase2::SetTypeRefs() {
         if (!VBModules().IsValid(proc.VBModuleNr) || !VBModules()[proc.VBModuleNr].IsLibrary ||
             !proc.TypeParams().empty())
             return false;
-        const size_t end = name.find_first_of(u".( ");
+        // The first word ends at a dot, a parenthesis or a blank; sought unit by unit, as a
+        // general search for any of three units costs more over a name this short.
+        size_t end = 0;
+        while (end < name.size() && name[end] != u'.' && name[end] != u'(' && name[end] != u' ') ++end;
         const std::u16string_view first = name.substr(0, end);
         for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr; ++p)
             if (LocalIdents().IsValid(p) && LocalIdents()[p].ProcNr == procNr &&
