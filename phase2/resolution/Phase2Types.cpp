@@ -329,14 +329,19 @@ void Phase2::SetTypeRefs() {
     std::u16string rootedKey;
     // placeType and placeNr name the place whose answers are shared: the location itself, or the
     // module of a library member whose own scope cannot take the name (see sharesModulePlace).
+    // A generic object type's number, or no reference for a value type, needs no place: true when
+    // the name is one of those, answered here.
+    auto setPlacelessTypeRef = [](std::u16string_view name, int32_t& nr, int32_t version) {
+        if (const int32_t generic = GenericObjectType(name); generic != 0) {
+            nr = generic;
+            return true;
+        }
+        return Types::IsValueType(name, static_cast<VBVersionCode>(version));
+    };
     auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
                           std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
                           bool requireDataType) {
-        if (const int32_t generic = GenericObjectType(name); generic != 0) {
-            nr = generic;
-            return;
-        }
-        if (Types::IsValueType(name, static_cast<VBVersionCode>(version))) return;
+        if (setPlacelessTypeRef(name, nr, version)) return;
         auto seek = [](auto& map, std::u16string_view key) {
             auto found = map.find(key);
             if (found != map.end()) return std::pair{found, false};
@@ -443,10 +448,12 @@ void Phase2::SetTypeRefs() {
         size_t end = 0;
         while (end < name.size() && name[end] != u'.' && name[end] != u'(' && name[end] != u' ') ++end;
         const std::u16string_view first = name.substr(0, end);
-        for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr; ++p)
-            if (LocalIdents().IsValid(p) && LocalIdents()[p].ProcNr == procNr &&
-                CaseFold::EqualsNoCase(LocalIdents()[p].Name, first))
-                return false;
+        const IdentTable& locals = LocalIdents();
+        for (int32_t p = proc.FirstParamNr; p > 0 && p <= proc.LastParamNr; ++p) {
+            if (!locals.IsValid(p)) continue;
+            const IdentRecord& param = locals[p];
+            if (param.ProcNr == procNr && CaseFold::EqualsNoCase(param.Name, first)) return false;
+        }
         return true;
     };
     // A type name is looked up with the procedure's locals and parameters passed over (they
@@ -475,14 +482,20 @@ void Phase2::SetTypeRefs() {
             if (typeName.empty()) continue;
             const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
             if (isLocal ? !Procs().IsValid(location) : !VBModules().IsValid(location)) continue;
+            // Most types are intrinsic ones, answered before the place that would share them is
+            // sought: a library member's parameter compares its type with every parameter's name.
+            const int32_t version = versionOf(ident.FileNr);
+            if (int32_t nr = ident.TypeRefNr; setPlacelessTypeRef(typeName, nr, version)) {
+                ident.TypeRefNr = nr;
+                continue;
+            }
             int32_t kind = ident.TypeRefKind, nr = ident.TypeRefNr;
             int32_t placeType = isLocal ? 3 : 2, placeNr = location;
             if (isLocal && sharesModulePlace(location, typeName))
                 placeType = -2, placeNr = Procs()[location].VBModuleNr;
             else if (isLocal && sharesSiblingsPlace(location))
                 placeType = -3, placeNr = Procs()[location].VBModuleNr;
-            setTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr,
-                       versionOf(ident.FileNr), true);
+            setTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr, version, true);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
         }
