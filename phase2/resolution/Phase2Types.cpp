@@ -338,10 +338,10 @@ void Phase2::SetTypeRefs() {
         }
         return Types::IsValueType(name, static_cast<VBVersionCode>(version));
     };
-    auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
-                          std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
-                          bool requireDataType) {
-        if (setPlacelessTypeRef(name, nr, version)) return;
+    // The reference of a name that setPlacelessTypeRef does not answer.
+    auto setPlacedTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
+                                std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
+                                bool requireDataType) {
         auto seek = [](auto& map, std::u16string_view key) {
             auto found = map.find(key);
             if (found != map.end()) return std::pair{found, false};
@@ -377,6 +377,13 @@ void Phase2::SetTypeRefs() {
         }
         if (resolved.kind != -1) kind = resolved.kind;
         nr = resolved.nr;
+    };
+    auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
+                          std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
+                          bool requireDataType) {
+        if (setPlacelessTypeRef(name, nr, version)) return;
+        setPlacedTypeRef(locationType, locationNr, placeType, placeNr, name, kind, nr, version,
+                         requireDataType);
     };
 
     // Procedures: the return types of functions and properties without a type character.
@@ -495,7 +502,8 @@ void Phase2::SetTypeRefs() {
                 placeType = -2, placeNr = Procs()[location].VBModuleNr;
             else if (isLocal && sharesSiblingsPlace(location))
                 placeType = -3, placeNr = Procs()[location].VBModuleNr;
-            setTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr, version, true);
+            setPlacedTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr, version,
+                             true);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
         }
