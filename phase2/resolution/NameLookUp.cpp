@@ -212,9 +212,164 @@ bool EqualsLowered(std::u16string_view text, const char16_t* lowered, size_t len
     return left == 0 || LoweredTail(at, left) == TailQuad(lowered, left);
 }
 
+// Up to four units from at as one number that orders as they do, the first unit highest and
+// missing units zero.
+uint64_t OrderedQuad(const char16_t* at, size_t count) {
+    if (count < 4) {
+        uint64_t quad = 0;
+        for (size_t i = 0; i < 4; ++i) quad = quad << 16 | (i < count ? at[i] : 0);
+        return quad;
+    }
+    uint64_t quad;
+    std::memcpy(&quad, at, sizeof quad);
+    // In memory the first unit is the lowest: the units are turned end to end.
+    quad = (quad >> 32) | (quad << 32);
+    return ((quad >> 16) & 0x0000FFFF0000FFFFull) | ((quad & 0x0000FFFF0000FFFFull) << 16);
+}
+
 // Ordinal order of UTF-16 code units: below 0, 0 or above 0.
 int CompareNames(std::u16string_view a, std::u16string_view b) {
     return a.compare(b);
+}
+
+// Sorts each run of equal keys (sorted) by the names from the unit known: the units the keys
+// hold, as far as both names go, are equal. Names are distinct, so the order is the one
+// comparisons give.
+template <class Key, class NameOf>
+void SortTies(Key* first, Key* last, size_t unitsKnown, NameOf nameOf) {
+    for (Key* run = first; run != last;) {
+        Key* end = run + 1;
+        while (end != last && end->SameKey(*run)) ++end;
+        if (end - run > 1) {
+            std::sort(run, end, [&](const Key& a, const Key& b) {
+                const std::u16string_view nameA = nameOf(a.nr), nameB = nameOf(b.nr);
+                const size_t from = std::min({unitsKnown, nameA.size(), nameB.size()});
+                return CompareNames(nameA.substr(from), nameB.substr(from)) < 0;
+            });
+        }
+        run = end;
+    }
+}
+
+// Sorts the keys of names, each with its number, that order as the names' first units do, by
+// their bytes from the lowest, a byte all keys share passed over; then the runs of equal keys.
+template <class Key, class ByteOf, class NameOf>
+void SortByKeys(std::vector<Key>& keys, int bytes, ByteOf byteOf, size_t unitsKnown, NameOf nameOf) {
+    std::vector<Key> moved(keys.size());
+    std::array<uint32_t, 257> count;
+    for (int byte = 0; byte < bytes; ++byte) {
+        const uint32_t first = keys.empty() ? 0 : byteOf(keys.front(), byte);
+        bool shared = true;
+        for (const Key& key : keys) shared &= byteOf(key, byte) == first;
+        if (shared) continue;
+        count.fill(0);
+        for (const Key& key : keys) ++count[byteOf(key, byte) + 1];
+        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
+        for (const Key& key : keys) moved[count[byteOf(key, byte)]++] = key;
+        keys.swap(moved);
+    }
+    SortTies(keys.data(), keys.data() + keys.size(), unitsKnown, nameOf);
+}
+
+// Nine units of a name from one of its units, seven bits each, as one number that orders as
+// they do (missing units zero); seen gains the bits of every unit.
+constexpr size_t kNarrowUnits = 9;
+
+uint64_t NarrowKey(std::u16string_view name, size_t from, uint32_t& seen) {
+    // A name that ends sooner is read from a copy padded with zeros: the key is read unit by
+    // unit without a test.
+    const char16_t* at = name.data() + std::min(from, name.size());
+    char16_t padded[kNarrowUnits] = {};
+    if (name.size() < from + kNarrowUnits) {
+        if (from < name.size()) std::copy(at, name.data() + name.size(), padded);
+        at = padded;
+    }
+    uint64_t key = 0;
+    for (size_t i = 0; i < kNarrowUnits; ++i) {
+        seen |= at[i];
+        key = key << 7 | (at[i] & 0x7Fu);
+    }
+    return key;
+}
+
+// The numbers 0 to count - 1 of distinct names (nameOf gives each) in ordinal order.
+template <class NameOf>
+std::vector<uint32_t> SortNames(int32_t count, NameOf nameOf) {
+    const auto names = static_cast<size_t>(count);
+    std::vector<uint32_t> sorted(names);
+    // Names are ASCII as a rule: their first nine units, seven bits each, make one number.
+    struct Narrow {
+        uint64_t key;
+        uint32_t nr;
+        bool SameKey(const Narrow& other) const { return key == other.key; }
+    };
+    std::vector<Narrow> narrow(names);
+    uint32_t seen = 0;
+    for (size_t nr = 0; nr < names && seen < 0x80; ++nr)
+        narrow[nr] = {NarrowKey(nameOf(static_cast<uint32_t>(nr)), 0, seen), static_cast<uint32_t>(nr)};
+    if (seen < 0x80) {
+        // Eleven bits a digit, from a count of 2048: six passes over the 63 bits.
+        std::vector<Narrow> moved(names);
+        std::vector<uint32_t> counts(2049);
+        uint64_t any = 0, all = ~uint64_t{0};
+        for (const Narrow& n : narrow) {
+            any |= n.key;
+            all &= n.key;
+        }
+        for (int shift = 0; shift < 63; shift += 11) {
+            if ((((any ^ all) >> shift) & 0x7FF) == 0) continue;
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const Narrow& n : narrow) ++counts[((n.key >> shift) & 0x7FF) + 1];
+            for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+            for (const Narrow& n : narrow) moved[counts[(n.key >> shift) & 0x7FF]++] = n;
+            narrow.swap(moved);
+        }
+        // Names whose first nine units agree are ordered by their next nine likewise, when
+        // those are ASCII, and only those that agree in them too are compared unit by unit.
+        for (size_t i = 0; i < names;) {
+            size_t end = i + 1;
+            while (end < names && narrow[end].key == narrow[i].key) ++end;
+            Narrow* const first = narrow.data() + i;
+            Narrow* const last = narrow.data() + end;
+            i = end;
+            if (last - first == 1) continue;
+            uint32_t seenNext = 0;
+            for (Narrow* n = first; n != last; ++n) n->key = NarrowKey(nameOf(n->nr), kNarrowUnits, seenNext);
+            if (seenNext >= 0x80) {
+                // The keys are alike: the names are compared from the units known.
+                for (Narrow* n = first; n != last; ++n) n->key = 0;
+                SortTies(first, last, kNarrowUnits, nameOf);
+                continue;
+            }
+            std::sort(first, last, [](const Narrow& a, const Narrow& b) { return a.key < b.key; });
+            SortTies(first, last, 2 * kNarrowUnits, nameOf);
+        }
+        for (size_t i = 0; i < names; ++i) sorted[i] = narrow[i].nr;
+        return sorted;
+    }
+    narrow = {};
+    // Otherwise the first eight units, as two numbers that order as the units do.
+    struct Wide {
+        uint64_t high, low;
+        uint32_t nr;
+        bool SameKey(const Wide& other) const { return high == other.high && low == other.low; }
+    };
+    std::vector<Wide> wide(names);
+    for (size_t nr = 0; nr < names; ++nr) {
+        const std::u16string_view name = nameOf(static_cast<uint32_t>(nr));
+        const uint64_t high = OrderedQuad(name.data(), std::min<size_t>(name.size(), 4));
+        const uint64_t low =
+            name.size() > 4 ? OrderedQuad(name.data() + 4, std::min<size_t>(name.size() - 4, 4)) : 0;
+        wide[nr] = {high, low, static_cast<uint32_t>(nr)};
+    }
+    SortByKeys(
+        wide, 16,
+        [](const Wide& key, int byte) {
+            return static_cast<uint32_t>(((byte < 8 ? key.low : key.high) >> (8 * (byte % 8))) & 0xFF);
+        },
+        8, nameOf);
+    for (size_t i = 0; i < names; ++i) sorted[i] = wide[i].nr;
+    return sorted;
 }
 
 // The number and description of the error being handled, for errors that add their own step.
@@ -454,9 +609,14 @@ uint64_t SourceKey(int32_t location, int32_t scope) {
     return static_cast<uint64_t>(static_cast<uint32_t>(location)) << 32 | static_cast<uint32_t>(scope);
 }
 
-void CheckScope(int32_t scope, const char* source) {
-    if (scope < 0 || scope >= NameLookUp::kScopeCount)
-        throw VBError(5, source, "Invalid procedure call or argument");
+[[noreturn, gnu::noinline]] void RefuseScope(const char* source) {
+    throw VBError(5, source, "Invalid procedure call or argument");
+}
+
+// Asked for every entry added: the refusal stays out of line.
+inline void CheckScope(int32_t scope, const char* source) {
+    if (scope < 0 || scope >= NameLookUp::kScopeCount) [[unlikely]]
+        RefuseScope(source);
 }
 
 }  // namespace
@@ -583,15 +743,18 @@ class NameLookUp::CopyIndex {
 // ---------------------------------------------------------------------------------------------
 // Names of the raw entries
 
-int32_t NameLookUp::BatchNames::Intern(std::u16string_view name) {
-    // A filler adds one name at many places in a row, passing the same text each time: the text
-    // of the last call, kept as it was given, answers by a plain comparison, without lowering.
-    // Any other text (the last name in another case too) is searched, with the same answer.
-    if (last >= 0 && name.size() == lastText.size() &&
-        (name.empty() || std::memcmp(name.data(), lastText.data(), name.size() * sizeof(char16_t)) == 0))
-        return last;
+// Inlined: every entry added asks it, and most find a name without the short cut.
+[[gnu::always_inline]] inline int32_t NameLookUp::BatchNames::Intern(std::u16string_view name) {
+    // A filler adds one name at several places in a row, passing the same text each time: a text
+    // where the last one was given is compared with the last name, without a search. The text
+    // there may have changed meanwhile, so it is compared; any other text is searched, with the
+    // same answer.
+    if (last >= 0 && name.data() == lastText) {
+        const std::u16string_view known = Name(last);
+        if (EqualsLowered(name, known.data(), known.size())) return last;
+    }
     const int32_t nr = Find(name);
-    lastText.assign(name);
+    lastText = name.data();
     return last = nr;
 }
 
@@ -607,33 +770,88 @@ int32_t NameLookUp::BatchNames::Find(std::u16string_view name) {
         }
         slots.swap(grown);
     }
-    const uint32_t hash = HashLowered(name);
-    const size_t mask = slots.size() - 1;
-    size_t at = hash & mask;
-    for (; slots[at].NameNr != 0; at = (at + 1) & mask) {
-        const Slot& slot = slots[at];
-        if (slot.Hash == hash && EqualsLowered(name, units.data() + slot.Start, slot.Length))
-            return static_cast<int32_t>(slot.NameNr - 1);
+    const size_t size = name.size();
+    // The name is lowered once, into the quads it is hashed by (the hash Locate works out for
+    // it), compared by and stored from. When every lowered unit is ASCII the stored name lowers
+    // to itself, so that hash is the finished table's too; else that one is worked out anew.
+    auto find = [&](uint32_t hash, bool ascii, auto equals, auto store) -> int32_t {
+        const size_t mask = slots.size() - 1;
+        size_t at = hash & mask;
+        for (; slots[at].NameNr != 0; at = (at + 1) & mask) {
+            const Slot& slot = slots[at];
+            if (slot.Hash == hash && slot.Length == size && equals(units.data() + slot.Start))
+                return static_cast<int32_t>(slot.NameNr - 1);
+        }
+        // The units in use end where the last name does; the array grows ahead of them, by
+        // doubling, so that storing a name seldom calls out to grow it.
+        const uint32_t start = starts.back();
+        if (start + size > UINT32_MAX) throw std::bad_alloc();
+        if (units.size() < start + size)
+            units.resize(std::max<size_t>(units.size() * 2, start + size + 4096));
+        char16_t* lowered = units.data() + start;
+        store(lowered);
+        starts.push_back(static_cast<uint32_t>(start + size));
+        hashes.push_back(ascii ? hash : HashLowered({lowered, size}));
+        slots[at] = {hash, static_cast<uint32_t>(Count()), start, static_cast<uint32_t>(size)};
+        return Count() - 1;
+    };
+    auto put = [](char16_t* to, uint64_t quad, size_t count) {
+        if (count > 0) std::memcpy(to, &quad, count * sizeof(char16_t));
+    };
+    if (size <= kMaxShort) {
+        const ShortKey key = ShortKeyOf(name.data(), size);
+        return find(
+            HashOf(key, size), ((key.first | key.last) & kNotAscii) == 0,
+            [&](const char16_t* stored) { return EqualsShort(key, stored, size); },
+            [&](char16_t* to) {
+                if (size < 4) return put(to, key.first, size);
+                put(to, key.first, 4);
+                put(to + size - 4, key.last, 4);
+            });
     }
-    if (units.size() + name.size() > UINT32_MAX) throw std::bad_alloc();
-    const auto start = static_cast<uint32_t>(units.size());
-    units.resize(units.size() + name.size());
-    // Lowered four units at a time, as they are hashed and compared.
-    char16_t* lowered = units.data() + start;
-    size_t i = 0;
-    for (; i + 4 <= name.size(); i += 4) {
-        const uint64_t quad = LoweredQuadAt(name.data() + i);
-        std::memcpy(lowered + i, &quad, sizeof quad);
+    if (size <= kMaxMiddle) {
+        const MiddleKey key = MiddleKeyOf(name.data(), size);
+        return find(
+            HashOf(key, size), ((key.quads[0] | key.quads[1] | key.quads[2] | key.quads[3]) & kNotAscii) == 0,
+            [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); },
+            [&](char16_t* to) {
+                put(to, key.quads[0], 4);
+                put(to + 4, key.quads[1], 4);
+                put(to + size - 8, key.quads[2], 4);
+                put(to + size - 4, key.quads[3], 4);
+            });
     }
-    for (; i < name.size(); ++i) lowered[i] = CaseFold::Lower(name[i]);
-    starts.push_back(static_cast<uint32_t>(units.size()));
-    slots[at] = {hash, static_cast<uint32_t>(Count()), start, static_cast<uint32_t>(name.size())};
-    return Count() - 1;
+    if (size <= kMaxQuads * 4) {
+        uint64_t quads[kMaxQuads];
+        uint64_t* kept = quads;
+        uint64_t all = 0;
+        const uint32_t hash = HashLoweredKeeping(name, [&](uint64_t quad) {
+            *kept++ = quad;
+            all |= quad;
+        });
+        return find(
+            hash, (all & kNotAscii) == 0,
+            [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); },
+            [&](char16_t* to) {
+                for (size_t i = 0; i < size; i += 4) put(to + i, quads[i / 4], std::min<size_t>(4, size - i));
+            });
+    }
+    return find(
+        HashLowered(name), false, [&](const char16_t* stored) { return EqualsLowered(name, stored, size); },
+        [&](char16_t* to) {
+            size_t i = 0;
+            for (; i + 4 <= size; i += 4) {
+                const uint64_t quad = LoweredQuadAt(name.data() + i);
+                std::memcpy(to + i, &quad, sizeof quad);
+            }
+            for (; i < size; ++i) to[i] = CaseFold::Lower(name[i]);
+        });
 }
 
 void NameLookUp::BatchNames::Clear() {
     units.clear();
     starts.assign(1, 0);
+    hashes.clear();
     std::fill(slots.begin(), slots.end(), Slot());
     last = -1;
 }
@@ -641,29 +859,11 @@ void NameLookUp::BatchNames::Clear() {
 std::vector<uint32_t> NameLookUp::SortRaw() const {
     // The distinct names are sorted once; the entries then fall into place by a counting sort on
     // the rank of their name. The raw array is in SeqNr order, and the counting sort keeps it.
-    // The first eight units of a name, as two numbers that order as the units do, decide most
-    // comparisons without reading the names.
-    struct Key {
-        uint64_t high, low;
-        uint32_t nr;
-    };
     const int32_t names = rawNames_.Count();
-    std::vector<Key> keys(static_cast<size_t>(names));
-    for (int32_t nr = 0; nr < names; ++nr) {
-        const std::u16string_view name = rawNames_.Name(nr);
-        uint64_t part[2] = {0, 0};
-        for (size_t i = 0; i < 8; ++i) part[i / 4] = part[i / 4] << 16 | (i < name.size() ? name[i] : 0);
-        keys[static_cast<size_t>(nr)] = {part[0], part[1], static_cast<uint32_t>(nr)};
-    }
-    std::sort(keys.begin(), keys.end(), [this](const Key& a, const Key& b) {
-        if (a.high != b.high) return a.high < b.high;
-        if (a.low != b.low) return a.low < b.low;
-        return CompareNames(rawNames_.Name(static_cast<int32_t>(a.nr)),
-                            rawNames_.Name(static_cast<int32_t>(b.nr))) < 0;
-    });
+    const std::vector<uint32_t> sorted =
+        SortNames(names, [this](uint32_t nr) { return rawNames_.Name(static_cast<int32_t>(nr)); });
     std::vector<uint32_t> rank(static_cast<size_t>(names));
-    for (size_t i = 0; i < keys.size(); ++i) rank[keys[i].nr] = static_cast<uint32_t>(i);
-    keys = {};
+    for (size_t i = 0; i < sorted.size(); ++i) rank[sorted[i]] = static_cast<uint32_t>(i);
 
     std::vector<uint32_t> start(static_cast<size_t>(names) + 1, 0);
     for (int32_t i = 0; i < rawInUse_; ++i)
@@ -871,6 +1071,7 @@ void NameLookUp::Sort() {
     data_.assign(1, LookUpDataRecord());
     dataRef_.assign(1, LookUpDataRefRecord());
     dataNames_.clear();
+    dataHashes_.clear();
     nameSlots_.clear();
     current_ = 0;
     try {
@@ -964,13 +1165,14 @@ void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {
     if (entries >= INT32_MAX) throw std::bad_alloc();
     dataRef_.reserve(static_cast<size_t>(entries) + 1);
     data_.reserve(static_cast<size_t>(rawNames_.Count()) + 1);
-    dataNames_.reserve(rawNames_.units.size());
+    dataHashes_.reserve(static_cast<size_t>(rawNames_.Count()));
+    dataNames_.reserve(rawNames_.starts.back());
     int32_t previous = -1;
     int32_t done = 0;
     for (const uint32_t i : order) {
         const auto& entry = raw_[i];
         if (entry.NameNr != previous) {
-            OpenName(rawNames_.Name(entry.NameNr));
+            OpenName(rawNames_.Name(entry.NameNr), rawNames_.hashes[static_cast<size_t>(entry.NameNr)]);
             previous = entry.NameNr;
         }
         AddEntry(entry.Target, copies);
@@ -1006,6 +1208,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
         step = "allocating LookUpData(" + std::to_string(names) + ")";
         if (units > UINT32_MAX) throw std::bad_alloc();
         data_.reserve(static_cast<size_t>(names) + 1);
+        dataHashes_.reserve(static_cast<size_t>(names));
         dataNames_.reserve(static_cast<size_t>(units));
         step = "combining data";
         reader.Rewind();
@@ -1013,7 +1216,7 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
         int32_t done = 0;
         while (reader.Next(record)) {
             if (first || record.Name != previous) {
-                OpenName(record.Name);
+                OpenName(record.Name, HashLowered(record.Name));
                 previous = record.Name;
                 first = false;
             }
@@ -1030,12 +1233,13 @@ void NameLookUp::CombineRawData_TempFile(CopyIndex& copies) {
     }
 }
 
-void NameLookUp::OpenName(std::u16string_view name) {
+void NameLookUp::OpenName(std::u16string_view name, uint32_t hash) {
     LookUpDataRecord record;
     record.NameStart = static_cast<uint32_t>(dataNames_.size());
     record.NameLength = static_cast<uint32_t>(name.size());
     dataNames_.insert(dataNames_.end(), name.begin(), name.end());
     data_.push_back(record);
+    dataHashes_.push_back(hash);
 }
 
 void NameLookUp::FinishTable() {
@@ -1064,11 +1268,12 @@ void NameLookUp::FinishTable() {
     const size_t mask = size - 1;
     for (size_t nr = 1; nr <= names; ++nr) {
         const auto& name = data_[nr];
-        const uint32_t hash = HashLowered({dataNames_.data() + name.NameStart, name.NameLength});
+        const uint32_t hash = dataHashes_[nr - 1];
         size_t at = hash & mask;
         while (nameSlots_[at].NameNr != 0) at = (at + 1) & mask;
         nameSlots_[at] = {hash, static_cast<int32_t>(nr), name.NameStart, name.NameLength};
     }
+    std::vector<uint32_t>().swap(dataHashes_);
 }
 
 void NameLookUp::DeleteRunFiles() {

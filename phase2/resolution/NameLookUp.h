@@ -13,9 +13,11 @@
 // files are gone when Sort returns (or when the table is released).
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace codrovan {
@@ -182,6 +184,25 @@ class NameLookUp {
         int32_t FirstOfScope[kScopeCount] = {};
         int32_t LastOfScope[kScopeCount] = {};
     };
+    // Allocates elements without setting them, where they are written over before being read.
+    template <class T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        UnsetAllocator() = default;
+        template <class U>
+        UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+        template <class U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
     // The distinct lower-cased names of the raw entries in memory, each stored once.
     struct BatchNames {
         struct Slot {
@@ -190,11 +211,13 @@ class NameLookUp {
             uint32_t Start = 0;
             uint32_t Length = 0;
         };
-        std::vector<char16_t> units;
-        std::vector<uint32_t> starts = {0};  // name i is units[starts[i], starts[i + 1])
+        std::vector<char16_t, UnsetAllocator<char16_t>> units;  // in use up to starts.back()
+        std::vector<uint32_t> starts = {0};                     // name i is units[starts[i], starts[i + 1])
+        // The hash of name i as the finished table keys it, worked out when it was stored.
+        std::vector<uint32_t> hashes;
         std::vector<Slot> slots;             // open addressing
         int32_t last = -1;                   // the name interned last
-        std::u16string lastText;             // its text as given (when last >= 0)
+        const char16_t* lastText = nullptr;  // where its text was given (when last >= 0)
         // The number of the lower-cased name, stored when new.
         int32_t Intern(std::u16string_view name);
         // Intern without the last name's short cut.
@@ -216,7 +239,8 @@ class NameLookUp {
     void Raw_Merge(size_t runA, size_t runB);
     void CombineRawData_Memory(CopyIndex& copies);
     void CombineRawData_TempFile(CopyIndex& copies);
-    void OpenName(std::u16string_view name);
+    // Opens the next name of the table; hash is the one HashName gives for it.
+    void OpenName(std::u16string_view name, uint32_t hash);
     // Appends an entry and its copies to the current name.
     void AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies);
     void FinishTable();
@@ -249,6 +273,9 @@ class NameLookUp {
     std::vector<LookUpDataRecord> data_;
     std::vector<LookUpDataRefRecord> dataRef_;
     std::vector<char16_t> dataNames_;
+    // The hashes of the names of data_ (name nr at nr - 1), from their batch or run, while the
+    // table is made: the index of FinishTable reuses them.
+    std::vector<uint32_t> dataHashes_;
     // Hash index of the names of data_; a slot holds where the name's text is, so that reading
     // the text need not wait for the record.
     struct NameSlot {

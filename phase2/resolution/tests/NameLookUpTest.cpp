@@ -166,6 +166,59 @@ TEST(NameLookUp, LocateNamesOfEveryLength) {
     }
 }
 
+// The names of a table stand in the ordinal order of their lowered units: names that share
+// their first eight or nine units or more, are prefixes of one another, or differ in case, in
+// memory and in runs, of ASCII names and with a name beyond ASCII among them.
+TEST(NameLookUp, NamesStandInOrdinalOrder) {
+    const std::vector<std::u16string> ascii = {u"GetWindowTextA",
+                                               u"getwindowtextw",
+                                               u"GetWindowText",
+                                               u"GetWindowLongA",
+                                               u"getwindow",
+                                               u"GetWindo",
+                                               u"GetWindowTextLengthA",
+                                               u"b",
+                                               u"",
+                                               u"a_b",
+                                               u"a1",
+                                               u"A",
+                                               u"ab",
+                                               u"zz",
+                                               u"Z_",
+                                               u"m_sValue",
+                                               u"m_sValue2",
+                                               u"m_sValues",
+                                               u"m_sValuf",
+                                               u"frmMain_cmdOK_Click",
+                                               u"frmMain_cmdOK_ClickEx",
+                                               u"frmMain_cmdOk",
+                                               u"~tilde",
+                                               u"123",
+                                               u"GETWINDOWTEXTA"};
+    for (const bool wide : {false, true}) {
+        std::vector<std::u16string> added = ascii;
+        if (wide) added.insert(added.end(), {u"Änderung", u"ändern", u"GetWindowTÄxt", u"\u00FF"});
+        std::vector<std::u16string> expected;
+        for (const auto& name : added) {
+            std::u16string lowered;
+            for (const char16_t unit : name)
+                lowered += unit == u'Ä' ? u'ä' : (unit >= u'A' && unit <= u'Z' ? unit + 32 : unit);
+            expected.push_back(lowered);
+        }
+        std::sort(expected.begin(), expected.end());
+        expected.erase(std::unique(expected.begin(), expected.end()), expected.end());
+        for (const bool spill : {false, true}) {
+            std::vector<Entry> entries;
+            for (size_t i = 0; i < added.size(); ++i)
+                entries.push_back({added[(i * 7) % added.size()], 0, 1, 1, static_cast<int32_t>(i)});
+            NameLookUp table;
+            Fill(table, entries, spill);
+            table.Sort();
+            EXPECT_EQ(Access::Names(table), expected) << wide << spill;
+        }
+    }
+}
+
 // One name with entries in several scopes and locations, added out of order.
 const std::vector<Entry> kEntriesOfX = {
     {u"x", 7, 6, 1, 14}, {u"x", 0, 1, 4, 10}, {u"x", 5, 6, 1, 12},  {u"X", 3, 2, 1, 15},
