@@ -212,21 +212,6 @@ bool EqualsLowered(std::u16string_view text, const char16_t* lowered, size_t len
     return left == 0 || LoweredTail(at, left) == TailQuad(lowered, left);
 }
 
-// Up to four units from at as one number that orders as they do, the first unit highest and
-// missing units zero.
-uint64_t OrderedQuad(const char16_t* at, size_t count) {
-    if (count < 4) {
-        uint64_t quad = 0;
-        for (size_t i = 0; i < 4; ++i) quad = quad << 16 | (i < count ? at[i] : 0);
-        return quad;
-    }
-    uint64_t quad;
-    std::memcpy(&quad, at, sizeof quad);
-    // In memory the first unit is the lowest: the units are turned end to end.
-    quad = (quad >> 32) | (quad << 32);
-    return ((quad >> 16) & 0x0000FFFF0000FFFFull) | ((quad & 0x0000FFFF0000FFFFull) << 16);
-}
-
 // Ordinal order of UTF-16 code units: below 0, 0 or above 0.
 int CompareNames(std::u16string_view a, std::u16string_view b) {
     return a.compare(b);
@@ -251,31 +236,13 @@ void SortTies(Key* first, Key* last, size_t unitsKnown, NameOf nameOf) {
     }
 }
 
-// Sorts the keys of names, each with its number, that order as the names' first units do, by
-// their bytes from the lowest, a byte all keys share passed over; then the runs of equal keys.
-template <class Key, class ByteOf, class NameOf>
-void SortByKeys(std::vector<Key>& keys, int bytes, ByteOf byteOf, size_t unitsKnown, NameOf nameOf) {
-    std::vector<Key> moved(keys.size());
-    std::array<uint32_t, 257> count;
-    for (int byte = 0; byte < bytes; ++byte) {
-        const uint32_t first = keys.empty() ? 0 : byteOf(keys.front(), byte);
-        bool shared = true;
-        for (const Key& key : keys) shared &= byteOf(key, byte) == first;
-        if (shared) continue;
-        count.fill(0);
-        for (const Key& key : keys) ++count[byteOf(key, byte) + 1];
-        for (size_t i = 1; i < count.size(); ++i) count[i] += count[i - 1];
-        for (const Key& key : keys) moved[count[byteOf(key, byte)]++] = key;
-        keys.swap(moved);
-    }
-    SortTies(keys.data(), keys.data() + keys.size(), unitsKnown, nameOf);
-}
-
-// Nine units of a name from one of its units, seven bits each, as one number that orders as
-// they do (missing units zero); seen gains the bits of every unit.
+// Nine units of a name from one of its units, seven bits each, as one number (missing units
+// zero). The first unit from 127 on (beyond ASCII, or its last unit) counts as 127 and ends the
+// number: the numbers of two names then order as the names do or are equal. ascii is False
+// when the number was ended so.
 constexpr size_t kNarrowUnits = 9;
 
-uint64_t NarrowKey(std::u16string_view name, size_t from, uint32_t& seen) {
+uint64_t NarrowKey(std::u16string_view name, size_t from, bool& ascii) {
     // A name that ends sooner is read from a copy padded with zeros: the key is read unit by
     // unit without a test.
     const char16_t* at = name.data() + std::min(from, name.size());
@@ -285,9 +252,20 @@ uint64_t NarrowKey(std::u16string_view name, size_t from, uint32_t& seen) {
         at = padded;
     }
     uint64_t key = 0;
+    uint32_t beyond = 0;  // a unit from 127 on gives a bit beyond seven
     for (size_t i = 0; i < kNarrowUnits; ++i) {
-        seen |= at[i];
+        beyond |= (at[i] + 1u) & ~0x7Fu;
         key = key << 7 | (at[i] & 0x7Fu);
+    }
+    ascii = beyond == 0;
+    if (ascii) return key;
+    key = 0;
+    bool ended = false;
+    for (size_t i = 0; i < kNarrowUnits; ++i) {
+        const uint32_t unit = at[i];
+        const uint32_t part = ended ? 0 : unit >= 0x7F ? 0x7F : unit;
+        ended |= unit >= 0x7F;
+        key = key << 7 | part;
     }
     return key;
 }
@@ -296,19 +274,21 @@ uint64_t NarrowKey(std::u16string_view name, size_t from, uint32_t& seen) {
 template <class NameOf>
 std::vector<uint32_t> SortNames(int32_t count, NameOf nameOf) {
     const auto names = static_cast<size_t>(count);
-    std::vector<uint32_t> sorted(names);
-    // Names are ASCII as a rule: their first nine units, seven bits each, make one number.
     struct Narrow {
         uint64_t key;
         uint32_t nr;
+        bool ascii;  // the key of the first nine units holds them as they are
         bool SameKey(const Narrow& other) const { return key == other.key; }
     };
     std::vector<Narrow> narrow(names);
-    uint32_t seen = 0;
-    for (size_t nr = 0; nr < names && seen < 0x80; ++nr)
-        narrow[nr] = {NarrowKey(nameOf(static_cast<uint32_t>(nr)), 0, seen), static_cast<uint32_t>(nr)};
-    if (seen < 0x80) {
-        // Eleven bits a digit, from a count of 2048: six passes over the 63 bits.
+    for (size_t nr = 0; nr < names; ++nr) {
+        Narrow& n = narrow[nr];
+        n.nr = static_cast<uint32_t>(nr);
+        n.key = NarrowKey(nameOf(n.nr), 0, n.ascii);
+    }
+    // Eleven bits a digit, from a count of 2048: six passes over the 63 bits, a digit all keys
+    // share passed over.
+    {
         std::vector<Narrow> moved(names);
         std::vector<uint32_t> counts(2049);
         uint64_t any = 0, all = ~uint64_t{0};
@@ -324,51 +304,39 @@ std::vector<uint32_t> SortNames(int32_t count, NameOf nameOf) {
             for (const Narrow& n : narrow) moved[counts[(n.key >> shift) & 0x7FF]++] = n;
             narrow.swap(moved);
         }
-        // Names whose first nine units agree are ordered by their next nine likewise, when
-        // those are ASCII, and only those that agree in them too are compared unit by unit.
-        for (size_t i = 0; i < names;) {
-            size_t end = i + 1;
-            while (end < names && narrow[end].key == narrow[i].key) ++end;
-            Narrow* const first = narrow.data() + i;
-            Narrow* const last = narrow.data() + end;
-            i = end;
-            if (last - first == 1) continue;
-            uint32_t seenNext = 0;
-            for (Narrow* n = first; n != last; ++n) n->key = NarrowKey(nameOf(n->nr), kNarrowUnits, seenNext);
-            if (seenNext >= 0x80) {
-                // The keys are alike: the names are compared from the units known.
-                for (Narrow* n = first; n != last; ++n) n->key = 0;
-                SortTies(first, last, kNarrowUnits, nameOf);
-                continue;
-            }
-            std::sort(first, last, [](const Narrow& a, const Narrow& b) { return a.key < b.key; });
-            SortTies(first, last, 2 * kNarrowUnits, nameOf);
+    }
+    // Names of equal keys whose first nine units are below 127 agree in them (as far as they go): they
+    // are ordered by their next nine likewise, and only those whose keys agree again are compared
+    // unit by unit, from the units known. Others are compared whole.
+    for (size_t i = 0; i < names;) {
+        size_t end = i + 1;
+        while (end < names && narrow[end].key == narrow[i].key) ++end;
+        Narrow* const first = narrow.data() + i;
+        Narrow* const last = narrow.data() + end;
+        i = end;
+        if (last - first == 1) continue;
+        bool ascii = true;
+        for (Narrow* n = first; n != last; ++n) ascii &= n->ascii;
+        if (!ascii) {
+            SortTies(first, last, 0, nameOf);
+            continue;
         }
-        for (size_t i = 0; i < names; ++i) sorted[i] = narrow[i].nr;
-        return sorted;
+        bool asciiNext = true;
+        for (Narrow* n = first; n != last; ++n) {
+            bool nextOfName;
+            n->key = NarrowKey(nameOf(n->nr), kNarrowUnits, nextOfName);
+            asciiNext &= nextOfName;
+        }
+        if (!asciiNext) {
+            for (Narrow* n = first; n != last; ++n) n->key = 0;
+            SortTies(first, last, kNarrowUnits, nameOf);
+            continue;
+        }
+        std::sort(first, last, [](const Narrow& a, const Narrow& b) { return a.key < b.key; });
+        SortTies(first, last, 2 * kNarrowUnits, nameOf);
     }
-    narrow = {};
-    // Otherwise the first eight units, as two numbers that order as the units do.
-    struct Wide {
-        uint64_t high, low;
-        uint32_t nr;
-        bool SameKey(const Wide& other) const { return high == other.high && low == other.low; }
-    };
-    std::vector<Wide> wide(names);
-    for (size_t nr = 0; nr < names; ++nr) {
-        const std::u16string_view name = nameOf(static_cast<uint32_t>(nr));
-        const uint64_t high = OrderedQuad(name.data(), std::min<size_t>(name.size(), 4));
-        const uint64_t low =
-            name.size() > 4 ? OrderedQuad(name.data() + 4, std::min<size_t>(name.size() - 4, 4)) : 0;
-        wide[nr] = {high, low, static_cast<uint32_t>(nr)};
-    }
-    SortByKeys(
-        wide, 16,
-        [](const Wide& key, int byte) {
-            return static_cast<uint32_t>(((byte < 8 ? key.low : key.high) >> (8 * (byte % 8))) & 0xFF);
-        },
-        8, nameOf);
-    for (size_t i = 0; i < names; ++i) sorted[i] = wide[i].nr;
+    std::vector<uint32_t> sorted(names);
+    for (size_t i = 0; i < names; ++i) sorted[i] = narrow[i].nr;
     return sorted;
 }
 

@@ -168,7 +168,8 @@ TEST(NameLookUp, LocateNamesOfEveryLength) {
 
 // The names of a table stand in the ordinal order of their lowered units: names that share
 // their first eight or nine units or more, are prefixes of one another, or differ in case, in
-// memory and in runs, of ASCII names and with a name beyond ASCII among them.
+// memory and in runs, of ASCII names and with names beyond ASCII among them (before and after
+// units that order the other way, and beside the last unit of ASCII).
 TEST(NameLookUp, NamesStandInOrdinalOrder) {
     const std::vector<std::u16string> ascii = {u"GetWindowTextA",
                                                u"getwindowtextw",
@@ -197,7 +198,9 @@ TEST(NameLookUp, NamesStandInOrdinalOrder) {
                                                u"GETWINDOWTEXTA"};
     for (const bool wide : {false, true}) {
         std::vector<std::u16string> added = ascii;
-        if (wide) added.insert(added.end(), {u"Änderung", u"ändern", u"GetWindowTÄxt", u"\u00FF"});
+        if (wide)
+            added.insert(added.end(), {u"Änderung", u"ändern", u"GetWindowTÄxt", u"\u00FF", u"xäz", u"xöa",
+                                       u"xÄa", u"ab\u007F", u"abä", u"ab\u007Fz", u"abäa"});
         std::vector<std::u16string> expected;
         for (const auto& name : added) {
             std::u16string lowered;
