@@ -1069,6 +1069,8 @@ void NameLookUp::Sort() {
         kept_ = std::make_unique<KeptEntries>();
         kept_->raw_ = std::move(raw_);
         kept_->names_ = std::move(rawNames_);
+        // The units beyond the last name were never set: a later filling copies the names, not them.
+        kept_->names_.units.resize(kept_->names_.starts.back());
         kept_->copyRequests_ = copyRequests_;
     }
     ReleaseRaw();
