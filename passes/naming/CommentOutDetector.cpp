@@ -702,6 +702,22 @@ void CommentOutDetector::LineSet::Release() {
     }
 }
 
+[[gnu::always_inline]] inline size_t CommentOutDetector::LineSet::PlaceCompact(std::u16string_view line,
+                                                                               const char* bytes,
+                                                                               uint32_t hash) const {
+    // A line of a compact text that meets a line kept by its bytes compares bytes with bytes (each
+    // byte stands for a unit of its own): read a unit at a time against the widened line, the
+    // comparisons took nearly a tenth of the set's filling.
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.text == nullptr) return i;
+        if (slot.hash != hash || (slot.length & ~kCompact) != line.size()) continue;
+        if (slot.length & kCompact ? std::memcmp(slot.text, bytes, line.size()) == 0 : SameUnits(slot, line))
+            return i;
+    }
+}
+
 bool CommentOutDetector::LineSet::SameUnits(const Slot& slot, std::u16string_view line) {
     if (line.empty()) return true;
     if (slot.length & kCompact)
@@ -724,7 +740,8 @@ void CommentOutDetector::LineSet::Grow() {
     // Up to three quarters full: a large project's set is held through all of phase 2, and at half
     // full its slots took 2 MB of a 100,000-line project's peak where they take 1 MB.
     if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
-    Slot& slot = slots_[Place(line, hash)];
+    const bool compactKept = compact && !copy && line.data() != nullptr;
+    Slot& slot = slots_[compactKept ? PlaceCompact(line, compact, hash) : Place(line, hash)];
     if (slot.text != nullptr) return;
     const void* text = line.data();
     // An empty line needs a place too: the slot's text pointer marks it as used.

@@ -96,6 +96,8 @@ class CommentOutDetector final : public CommentOut {
         static bool SameUnits(const Slot& slot, std::u16string_view line);
         // The slot that holds the line, or the free slot where it belongs.
         size_t Place(std::u16string_view line, uint32_t hash) const;
+        // The same for a line whose units are also the given bytes of a compact loaded text.
+        size_t PlaceCompact(std::u16string_view line, const char* bytes, uint32_t hash) const;
         void Grow();
         TextArena texts_{32768};
         std::vector<Slot> slots_;  // a power of two in size, at most three quarters used
