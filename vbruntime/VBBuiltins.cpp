@@ -668,6 +668,20 @@ double Val(std::u16string_view text) {
         if (!longMark && value <= 0xFFFF) return static_cast<int16_t>(static_cast<uint16_t>(value));
         return static_cast<int32_t>(static_cast<uint32_t>(value));
     }
+    {
+        // Most texts read are a whole number and nothing more (a form's coordinates and flags): up
+        // to 15 digits it is exact as a double, so it is counted here rather than copied for strtod.
+        size_t j = i;
+        const bool negative = j < n && text[j] == u'-';
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) ++j;
+        const size_t first = j;
+        uint64_t whole = 0;
+        while (j < n && j - first < 15 && IsDigit(text[j])) whole = whole * 10 + (text[j++] - u'0');
+        if (j == n && j > first) {
+            const double value = static_cast<double>(whole);
+            return negative ? -value : value;
+        }
+    }
     std::string number;
     if (i < n && (text[i] == u'+' || text[i] == u'-')) number += static_cast<char>(text[i++]);
     bool point = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "vbruntime/VBBuiltins.h"
@@ -98,8 +100,13 @@ TEST(VBBuiltinsVal, TableOfTexts) {
         {u"2147483648", 2147483648.0},
         {u"\t-\n4", -4},
         {u"1,000", 1},
+        {u"-", 0},
+        {u"-120", -120},
+        {u"123456789012345", 123456789012345.0},
+        {u"12345678901234567890", 12345678901234567890.0},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(VBBuiltins::Val(c.text), c.expected) << ToUtf8(c.text);
+    EXPECT_TRUE(std::signbit(VBBuiltins::Val(u"-0")));
 }
 
 TEST(VBBuiltinsVal, OverflowRaisesSix) {
