@@ -21,6 +21,7 @@
 #include "vbruntime/Filename.h"
 #include "vbruntime/Fileread.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 #include "vbruntime/VBBuiltins.h"
 
 namespace codrovan {
@@ -29,6 +30,13 @@ namespace {
 // Every line of every form description is compared with some of these names: as views of known
 // length they are not measured unit by unit at each comparison.
 using namespace std::string_view_literals;
+
+// A description line without its indentation (spaces only, as LTrim takes off): nested controls
+// indent their lines deeply, which is passed over many units at a time.
+std::u16string_view Unindented(std::u16string_view line) {
+    line.remove_prefix(std::min(UnitSearch::SkipUnit(line, 0, u' '), line.size()));
+    return line;
+}
 
 bool IsWord(std::u16string_view line, std::u16string_view word) {
     return TextView::EqualsNoCase(TextView::Trim(line), word);
@@ -287,8 +295,9 @@ void ReadFirstMatch(const DesignerProperty (&rows)[N], const LetterRows& letters
 
 void Phase1Original::SplitPropertyLine(std::u16string_view line, std::u16string_view& name,
                                        std::u16string_view& value) {
-    // Every line of every description passes here: the parts are views of the file's text.
-    const size_t equals = line.find(u'=');
+    // Every line of every description passes here: the parts are views of the file's text, and the
+    // "=" after a name and its padding is sought many units at a time.
+    const size_t equals = UnitSearch::FindUnit(line, 0, u'=');
     if (equals == std::u16string_view::npos) {
         name = TextView::Trim(line);
         value = {};
@@ -382,7 +391,7 @@ std::u16string Phase1Original::ReadDesignerBlock() {
     std::u16string_view name, value;
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
-        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
+        const std::u16string_view line = Unindented(Fileread::ReadLineView(ReadPos, text));
         if (VBParseShared::BeginsWith(u"begin "sv, line)) {
             ++depth;
             if (depth == 1) openedAt = linePos;
@@ -425,8 +434,9 @@ std::u16string Phase1Original::ReadDesignerBlock() {
             }
             std::u16string frxName;
             uint32_t offset = 0;
-            if (ctrl != 0 && line.find(u'=') != std::u16string_view::npos && !name.empty() &&
-                !value.empty() && (value.front() == u'"' || value.front() == u'$') &&
+            // A value is only split off at an "=", so the line is not searched for one again.
+            if (ctrl != 0 && !value.empty() && !name.empty() &&
+                (value.front() == u'"' || value.front() == u'$') &&
                 MatchBinaryReference(value, false, frxName, offset)) {
                 const std::u16string lowerName = TextView::Lower(name);
                 FRXEntryKind kind = FRXEntryKind::Data;
@@ -447,11 +457,13 @@ std::u16string Phase1Original::ReadDesignerBlock() {
                                        offset, kind, linePos);
                 if (entry != 0 && lowerName == u"icon" && depth == 1) Files()[FileNr].IconEntry = entry;
             }
-            if (IsWord(line, u"end"sv)) {
+            // A line with a value holds an "=", which neither closing word does.
+            const bool mayClose = value.empty();
+            if (mayClose && IsWord(line, u"end"sv)) {
                 --depth;
                 closed = depth + 1 <= 1;
                 if (closed) break;
-            } else if (IsWord(line, u"endproperty"sv)) {
+            } else if (mayClose && IsWord(line, u"endproperty"sv)) {
                 --depth;
                 closed = depth <= 0;
                 if (closed) break;
@@ -492,7 +504,7 @@ std::u16string Phase1Original::ReadVB3FormBlock() {
     std::u16string_view name, value;
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
-        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
+        const std::u16string_view line = Unindented(Fileread::ReadLineView(ReadPos, text));
         if (VBParseShared::BeginsWith(u"begin "sv, line)) {
             ++depth;
             if (depth == 1) openedAt = linePos;
@@ -619,7 +631,7 @@ void Phase1Original::ReadClassHeader() {
     std::u16string_view name, value;
     while (ReadPos != 0) {
         const int32_t linePos = ReadPos;
-        const std::u16string_view line = TextView::LTrim(Fileread::ReadLineView(ReadPos, text));
+        const std::u16string_view line = Unindented(Fileread::ReadLineView(ReadPos, text));
         if (IsWord(line, u"begin"sv)) {
             ++depth;
             if (depth == 1) openedAt = linePos;
