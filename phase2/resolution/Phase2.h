@@ -49,6 +49,9 @@ class CaseCond;
 class IConstant;
 class QuilGauge;
 struct IdentRecord;
+namespace ProcModule {
+class PropertyAccessorMemo;
+}
 
 // One open Select Case block.
 struct SelectRecord {
@@ -867,14 +870,18 @@ class Phase2 : public IConstant {
     // The Get, Set and Let accessors of each classic property chosen among since the file was
     // bound: finding them compares every procedure of the property's module, and a module's
     // properties are used again and again. Phase 2 renames and moves no procedure; a table that
-    // grows, or the table of another analysis, starts the memo again.
+    // grows, or the table of another analysis, starts the memo again. While a scope of kept
+    // answers lives, the analysis keeps them for the whole walk instead (WalkPropertyAccessors).
     struct PropertyAccessorMemo {
         const ProcTable* table = nullptr;
         int32_t procCount = -1;
         std::unordered_map<int32_t, std::array<int32_t, 3>> accessors;
     };
+    struct WalkPropertyAccessors;
     PropertyAccessorMemo propertyAccessors_;
     std::array<int32_t, 3> PropertyAccessorsOf(int32_t procNr);
+    // The accessors the analysis keeps for the walk, or null when no scope of kept answers lives.
+    static ProcModule::PropertyAccessorMemo* WalkPropertyAccessorMemo();
     // The argument count of the call after the word (CountCallArguments), asked again and again
     // for one call: by its reference, its constructor, its overrides, each late-bound candidate.
     // It is a function of the text, the version and whether the statement may be a call without

@@ -191,7 +191,8 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 int32_t getProc = 0;
                 int32_t extra = 0;
                 if (ProcModule::GetPropertyScopeFlags(awsProc, static_cast<ScopeLevel>(0),
-                                                      static_cast<ScopeLevel>(5), getProc) == 3 &&
+                                                      static_cast<ScopeLevel>(5), getProc,
+                                                      WalkPropertyAccessorMemo()) == 3 &&
                     GetPassKind(kTargetProc, awsProc, f, extra) == kPassByRef) {
                     if (VBVersion < 8)
                         services_.Problems().Add(Rules::PropertyPassedByRef, FileNr, ProcNr, LineNr, awsProc,

@@ -15,7 +15,9 @@
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/Phase2Keywords.h"
 #include "phase2/resolution/modPhase2LookUp.h"
+#include "phase2/semantics/Overloads.h"
 #include "platform/CaseFold.h"
+#include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/IdentMod.h"
 #include "tables/LogModInfo.h"
@@ -977,9 +979,34 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
     return true;
 }
 
-std::array<int32_t, 3> Phase2::PropertyAccessorsOf(int32_t procNr) {
-    PropertyAccessorMemo& memo = propertyAccessors_;
+// The accessors the walk's scope of kept answers has found: while it lives no procedure changes
+// from one file to the next, and the files ask most properties of a module, so that one walk of
+// the module finds those of all its properties at once.
+struct Phase2::WalkPropertyAccessors {
+    uint64_t serial = 0;
+    const ProcTable* table = nullptr;
+    int32_t procCount = -1;
+    ProcModule::PropertyAccessorMemo accessors;
+};
+
+ProcModule::PropertyAccessorMemo* Phase2::WalkPropertyAccessorMemo() {
+    const uint64_t serial = Overloads::KeptAnswersSerial();
+    if (serial == 0) return nullptr;
     const ProcTable& procs = Procs();
+    WalkPropertyAccessors& kept = AnalysisContext::Current().Part<WalkPropertyAccessors>();
+    if (kept.serial != serial || kept.table != &procs || kept.procCount != procs.Count()) {
+        kept.accessors = ProcModule::PropertyAccessorMemo{};
+        kept.serial = serial;
+        kept.table = &procs;
+        kept.procCount = procs.Count();
+    }
+    return &kept.accessors;
+}
+
+std::array<int32_t, 3> Phase2::PropertyAccessorsOf(int32_t procNr) {
+    if (ProcModule::PropertyAccessorMemo* kept = WalkPropertyAccessorMemo()) return kept->Of(procNr);
+    const ProcTable& procs = Procs();
+    PropertyAccessorMemo& memo = propertyAccessors_;
     if (memo.table != &procs || memo.procCount != procs.Count()) {
         memo.accessors.clear();
         memo.table = &procs;

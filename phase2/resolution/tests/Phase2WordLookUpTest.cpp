@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/modPhase2LookUp.h"
 #include "phase2/resolution/tests/Phase2ConditionResolver.h"
+#include "phase2/semantics/Overloads.h"
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
 #include "tables/FileModule.h"
@@ -324,54 +326,73 @@ TEST_F(Phase2WordLookUpTest, MeAndMyBaseMembers) {
     EXPECT_EQ(walk.awsType, 16);
 }
 
-// A classic property's accessors are found once per file walk and kept: the walk chooses among
-// them as the module's search does, at every use, and a procedure table that grew after the
-// first use (another accessor of the same property) is searched again.
-TEST_F(Phase2WordLookUpTest, PropertyAccessorsAreChosenAsTheModuleHoldsThem) {
-    Tables t(VBVersionCode::VB6);
-    const int32_t file = t.AddFile(u"/p/Account.cls");
-    const int32_t module = t.AddModule(u"Account", file);
-    auto property = [&](int32_t nr, PropertyKind kind) {
-        Procs()[nr].PropertyKind = kind;
-        LogModules()[module].ProcList.push_back(nr);
-        return nr;
-    };
-    const int32_t get = property(t.AddProc(u"Balance", module, true), PropertyKind::Get);
-    const int32_t let = property(t.AddProc(u"Balance", module), PropertyKind::Let);
-    const int32_t post = t.AddProc(u"Post", module);
-    LogModules()[module].ProcList.push_back(post);
-    t.Sort();
-    XRefs().Reset();
+// A classic property's accessors are found once per file walk and kept, or once for every file
+// while the walk's scope of kept answers lives (each round a new walk, as the next file): the walk
+// chooses among them as the module's search does, at every use, and a procedure table that grew
+// after the first use (another accessor of the same property) is searched again.
+void ChooseAccessorsInRounds(LookUpServices& services, bool keptForTheWalk) {
+    {
+        std::optional<Overloads::KeptAnswersScope> scope;
+        if (keptForTheWalk) scope.emplace();
+        Tables t(VBVersionCode::VB6);
+        const int32_t file = t.AddFile(u"/p/Account.cls");
+        const int32_t module = t.AddModule(u"Account", file);
+        auto property = [&](int32_t nr, PropertyKind kind) {
+            Procs()[nr].PropertyKind = kind;
+            LogModules()[module].ProcList.push_back(nr);
+            return nr;
+        };
+        const int32_t get = property(t.AddProc(u"Balance", module, true), PropertyKind::Get);
+        const int32_t let = property(t.AddProc(u"Balance", module), PropertyKind::Let);
+        const int32_t post = t.AddProc(u"Post", module);
+        LogModules()[module].ProcList.push_back(post);
+        t.Sort();
+        XRefs().Reset();
 
-    Phase2 walk(services);
-    walk.ResetLocation();
-    walk.SetLocation(3, post);
-    walk.LineNr = 3;
-    struct Use {
-        const char16_t* rest;
-        bool assignmentStart, setStatement;
-    };
-    // Read, written by Let, written by Set: without a Set accessor the Let one is written.
-    const Use uses[] = {{u" + 1", false, false}, {u" = 1", true, false}, {u" = other", true, true}};
-    auto chosen = [&](const Use& use) {
-        walk.Flags.AssignmentStart = use.assignmentStart;
-        walk.Flags.IsSetStatement = use.setStatement;
-        EXPECT_TRUE(LookUp(walk, u"balance", use.rest));
-        return walk.awsProc;
-    };
-    for (int round = 0; round < 3; ++round) {
+        std::unique_ptr<Phase2> walk;
+        auto startWalk = [&] {
+            walk = std::make_unique<Phase2>(services);
+            walk->ResetLocation();
+            walk->SetLocation(3, post);
+            walk->LineNr = 3;
+        };
+        startWalk();
+        struct Use {
+            const char16_t* rest;
+            bool assignmentStart, setStatement;
+        };
+        // Read, written by Let, written by Set: without a Set accessor the Let one is written.
+        const Use uses[] = {{u" + 1", false, false}, {u" = 1", true, false}, {u" = other", true, true}};
+        auto chosen = [&](const Use& use) {
+            walk->Flags.AssignmentStart = use.assignmentStart;
+            walk->Flags.IsSetStatement = use.setStatement;
+            EXPECT_TRUE(LookUp(*walk, u"balance", use.rest));
+            return walk->awsProc;
+        };
+        for (int round = 0; round < 3; ++round) {
+            if (keptForTheWalk) startWalk();
+            EXPECT_EQ(chosen(uses[0]), get);
+            EXPECT_EQ(chosen(uses[1]), let);
+            EXPECT_EQ(chosen(uses[2]), let);
+        }
+
+        // A Set accessor added to the module after those uses is the one a Set statement writes.
+        ProcRecord setProc = Procs()[let];
+        setProc.PropertyKind = PropertyKind::Set;
+        const int32_t set = property(Procs().Append(std::move(setProc)), PropertyKind::Set);
+        if (keptForTheWalk) startWalk();
         EXPECT_EQ(chosen(uses[0]), get);
         EXPECT_EQ(chosen(uses[1]), let);
-        EXPECT_EQ(chosen(uses[2]), let);
+        EXPECT_EQ(chosen(uses[2]), set);
     }
+}
 
-    // A Set accessor added to the module after those uses is the one a Set statement writes.
-    ProcRecord setProc = Procs()[let];
-    setProc.PropertyKind = PropertyKind::Set;
-    const int32_t set = property(Procs().Append(std::move(setProc)), PropertyKind::Set);
-    EXPECT_EQ(chosen(uses[0]), get);
-    EXPECT_EQ(chosen(uses[1]), let);
-    EXPECT_EQ(chosen(uses[2]), set);
+TEST_F(Phase2WordLookUpTest, PropertyAccessorsAreChosenAsTheModuleHoldsThem) {
+    ChooseAccessorsInRounds(services, false);
+}
+
+TEST_F(Phase2WordLookUpTest, PropertyAccessorsKeptForTheWalkAreChosenAsTheModuleHoldsThem) {
+    ChooseAccessorsInRounds(services, true);
 }
 
 // Type names resolve at their declaring location: the generic object types get their numbers,
