@@ -39,7 +39,11 @@ void CompactText::Assign(std::u16string_view text) {
     if (text.empty()) return;
     // A text too long for the length's bits is kept to what they hold (no declaration nears it).
     if (text.size() >= kWide) text = text.substr(0, kWide - 1);
-    const bool wide = std::any_of(text.begin(), text.end(), [](char16_t unit) { return unit > 0xFF; });
+    // One OR over every unit rather than a stop at the first wide one: the loop without an exit
+    // is vectorised, and these texts are almost never wide, so the early stop never paid.
+    char16_t high = 0;
+    for (const char16_t unit : text) high |= unit;
+    const bool wide = high > 0xFF;
     const auto length = static_cast<uint32_t>(text.size());
     const uint32_t header = length | (wide ? kWide : 0u);
     block_ = std::make_unique_for_overwrite<unsigned char[]>(sizeof header +

@@ -63,9 +63,11 @@ TEST(ProcRareFields, TheEntryStaysSmall) {
 // A declaration or description comes back unit for unit, whether its units fit in a byte or not.
 TEST(ProcRareFields, TextsComeBackAsSet) {
     const std::u16string texts[] = {
-        u"", u"Function GetDisplayName(ByVal sigdnName As SIGDN) As Long",
-        u"Gibt den Namen zur\u00FCck \u00A9\u00FF",          // every unit below 256
-        u"\u0418\u043C\u044F \u20AC \U0001F600 and \u00E9",  // some above
+        u"",
+        u"Function GetDisplayName(ByVal sigdnName As SIGDN) As Long",
+        u"Gibt den Namen zur\u00FCck \u00A9\u00FF",                  // every unit below 256
+        u"\u0418\u043C\u044F \u20AC \U0001F600 and \u00E9",          // some above
+        u"Declare Function SHGetFolderPath Lib \"shell32\" \u0100",  // only the last one above
     };
     for (const std::u16string& text : texts) {
         ProcRecord proc;
