@@ -22,7 +22,6 @@ namespace {
 
 using Groups = std::vector<std::u16string>;
 
-constexpr std::string_view kClassicHex = "^&H[0-9A-F]+[&%^]?$";
 constexpr std::string_view kClassicOctal = "^&O?([0-7]+)[&%^]?$";
 constexpr std::string_view kClassicInteger = "^[+-]?[0-9]+[%!&#@^]?$";
 constexpr std::string_view kClassicNumber = "^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?$";
@@ -89,6 +88,20 @@ bool MatchPlain(std::u16string_view text, std::string_view pattern, Groups* grou
 
 bool IsNet(int32_t version) {
     return version >= 8;
+}
+
+// "&H", hexadecimal digits in either case and at most one type character (the "^" of LongLong not
+// in versions 3 to 6), checked unit by unit: hexadecimal literals are many in declarations, and a
+// regular expression matched for each cost most of their reading.
+bool IsClassicHexShape(std::u16string_view t, int32_t version) {
+    if (t.size() < 3 || t[0] != u'&' || (t[1] != u'H' && t[1] != u'h')) return false;
+    size_t end = t.size();
+    const char16_t last = t.back();
+    if (last == u'&' || last == u'%' || (last == u'^' && !(version >= 3 && version <= 6))) --end;
+    if (end == 2) return false;
+    for (size_t i = 2; i < end; ++i)
+        if (!TextView::IsHexDigit(t[i])) return false;
+    return true;
 }
 
 // Tabs count as blanks: not every literal comes through the source reader, which expands them.
@@ -159,7 +172,7 @@ Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
     char16_t first = t[0];
     Groups g;
     if (first == u'&') {
-        if (MatchVersionPattern(t, kClassicHex, 1, version)) {
+        if (IsClassicHexShape(t, version)) {
             if (t.back() == u'^')
                 return WrapInt64(HexToDecimal(std::u16string_view(t).substr(2, t.size() - 3)));
             return ParseClassicNumber(t);
@@ -369,7 +382,7 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
     try {
         if (!IsNet(version)) {
             if (t[0] == u'&') {
-                if (MatchVersionPattern(t, kClassicHex, 1, version)) {
+                if (IsClassicHexShape(t, version)) {
                     std::u16string byChar = TypeOfTypeChar(t, version);
                     if (!byChar.empty() || IsTypeChar(t.back())) return byChar;
                     double v = VBBuiltins::Val(t);
@@ -656,7 +669,7 @@ bool IsDecimalLiteral(std::u16string_view text, int32_t version) {
 
 bool IsHexLiteral(std::u16string_view text, int32_t version) {
     std::u16string t(TextView::Trim(text, kBlanks));
-    return IsNet(version) ? MatchPlain(t, kNetHex) : MatchVersionPattern(t, kClassicHex, 1, version);
+    return IsNet(version) ? MatchPlain(t, kNetHex) : IsClassicHexShape(t, version);
 }
 
 bool IsOctalLiteral(std::u16string_view text, int32_t version) {

@@ -7,6 +7,7 @@
 #include "tables/language/PatternMatch.h"
 #include "tables/language/VBDateLiterals.h"
 #include "tables/language/tests/TestValues.h"
+#include "vbruntime/TextView.h"
 #include "vbruntime/VBBuiltins.h"
 
 namespace codrovan {
@@ -295,6 +296,40 @@ TEST(ParseNum, LeadingNumberLengthFollowsThePatterns) {
             ASSERT_EQ(static_cast<int>(ParseNum::LeadingNumberLength(t, version)), expected(t, version))
                 << ToUtf8(t) << " v" << version;
     }
+}
+
+// The hand-written hexadecimal literal check agrees with the literal's pattern, over generated
+// texts and over every unit in each place of a short literal (case folding and the end included).
+TEST(ParseNum, HexLiteralShapeFollowsThePattern) {
+    constexpr std::string_view kPattern = "^&H[0-9A-F]+[&%^]?$";
+    std::vector<std::u16string> texts;
+    static const char16_t* const kPieces[] = {u"&H", u"&h", u"&", u"H", u"0", u"9", u"a",  u"F",
+                                              u"g",  u"%",  u"^", u"@", u"!", u"#", u"\n", u"x"};
+    uint32_t seed = 4321;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int i = 0; i < 5000; ++i) {
+        std::u16string t;
+        for (uint32_t k = 0, n = 1 + next(5); k < n; ++k) t += kPieces[next(std::size(kPieces))];
+        texts.push_back(t);
+    }
+    static const std::pair<std::u16string_view, std::u16string_view> kAround[] = {
+        {u"&", u"1"}, {u"&H", u""}, {u"&H1", u""}, {u"&H", u"&"}};
+    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
+        for (const auto& [before, after] : kAround) {
+            std::u16string t(before);
+            t += static_cast<char16_t>(unit);
+            t += after;
+            texts.push_back(std::move(t));
+        }
+    for (const std::u16string& t : texts)
+        for (int32_t version : {3, 6, 7})
+            ASSERT_EQ(ParseNum::IsHexLiteral(t, version),
+                      ParseNum::MatchVersionPattern(TextView::Trim(t, TextView::Blanks::SpaceTab), kPattern,
+                                                    1, version))
+                << ToUtf8(t) << " v" << version;
 }
 
 TEST(ParseNum, EvaluateValue) {
