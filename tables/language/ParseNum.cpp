@@ -90,6 +90,14 @@ bool IsNet(int32_t version) {
     return version >= 8;
 }
 
+// The text with its ASCII letters lowered is the lower-case word.
+bool IsWordLowerAscii(std::u16string_view text, std::u16string_view word) {
+    if (text.size() != word.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (TextView::LowerAscii(text[i]) != word[i]) return false;
+    return true;
+}
+
 // "&H", hexadecimal digits in either case and at most one type character (the "^" of LongLong not
 // in versions 3 to 6), checked unit by unit: hexadecimal literals are many in declarations, and a
 // regular expression matched for each cost most of their reading.
@@ -150,9 +158,8 @@ Variant NetHexOrOctal(const std::u16string& t, int32_t version, bool hex) {
 }
 
 Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
-    std::u16string lower = TextView::LowerAscii(t);
-    if (lower == u"false") return Variant::FromBoolean(false);
-    if (lower == u"true") return Variant::FromBoolean(true);
+    if (IsWordLowerAscii(t, u"false")) return Variant::FromBoolean(false);
+    if (IsWordLowerAscii(t, u"true")) return Variant::FromBoolean(true);
     if (IsNet(version)) {
         if (MatchPlain(t, kNetHex)) return NetHexOrOctal(t, version, true);
         if (MatchPlain(t, kNetOctal)) return NetHexOrOctal(t, version, false);
@@ -435,18 +442,6 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
     }
     return {};
 }
-
-namespace {
-
-// The text with its ASCII letters lowered is the lower-case word.
-bool IsWordLowerAscii(std::u16string_view text, std::u16string_view word) {
-    if (text.size() != word.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (TextView::LowerAscii(text[i]) != word[i]) return false;
-    return true;
-}
-
-}  // namespace
 
 std::u16string GetLiteralType(std::u16string_view text, int32_t version) {
     // Asked of every argument of every overloaded call: the names are compared without a lowered
