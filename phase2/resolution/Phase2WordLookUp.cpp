@@ -162,6 +162,29 @@ bool IsReservedName(std::u16string_view name) {
                               key);
 }
 
+// Where the current name's entries of namespace members begin and end, read at the first
+// namespace scope a search passes and again after a scope was asked, as asking may locate
+// other names: the namespaces of a file's Imports lie under every word, and few words are
+// members of a namespace.
+class NamespaceMembersOfName {
+  public:
+    explicit NamespaceMembersOfName(const NameLookUp& names) : names_(names) {}
+    // Whether the name has no entry of a member of namespace scope number.
+    bool NoneAt(int32_t number) {
+        if (!read_) {
+            read_ = true;
+            if (!names_.EntryLocations(kNamespaceMember, first_, last_)) first_ = 1, last_ = 0;
+        }
+        return number < first_ || number > last_;
+    }
+    void Forget() { read_ = false; }
+
+  private:
+    const NameLookUp& names_;
+    bool read_ = false;
+    int32_t first_ = 1, last_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -284,30 +307,24 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
             generic = count;
             return false;
         }
-        bool namespacesRead = false;
-        int32_t namespaceFirst = 1, namespaceLast = 0;
+        NamespaceMembersOfName namespaceMembers(names);
         for (int32_t i = count; i >= 1; --i) {
             const ScopeEntry& at = ParseContexts[static_cast<size_t>(i)];
             if (at.ScopeType == 11 && (dotted ? at.IsWith || at.IsParseContext : !at.IsWith)) {
-                if (!namespacesRead) {
-                    namespacesRead = true;
-                    if (!names.EntryLocations(kNamespaceMember, namespaceFirst, namespaceLast))
-                        namespaceFirst = 1, namespaceLast = 0;
-                }
-                if (at.Number < namespaceFirst || at.Number > namespaceLast) {
+                if (namespaceMembers.NoneAt(at.Number)) {
                     awsType = WordMeaning::kNone;
                     continue;
                 }
                 const ScopeEntry entry = at;
                 if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
-                namespacesRead = false;
+                namespaceMembers.Forget();
                 continue;
             }
             if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
                 awsType = WordMeaning::kNone;
                 continue;
             }
-            namespacesRead = false;
+            namespaceMembers.Forget();
             // The procedure's scope reads only its number, which no answer overwrites.
             if (at.ScopeType == 3) {
                 if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
@@ -319,33 +336,24 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         return false;
     }
     if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
-    // The namespaces of a file's Imports lie under every word, and few words are members of a
-    // namespace: where the current name's entries of namespace members begin and end is read at
-    // the first of them, and again after a scope was asked, as it may have located other names.
-    bool namespacesRead = false;
-    int32_t namespaceFirst = 1, namespaceLast = 0;
+    NamespaceMembersOfName namespaceMembers(names);
     for (int32_t i = ScopeCount; i >= 1; --i) {
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
         if (at.ScopeType == 11 && !dotted && !at.IsWith) {
-            if (!namespacesRead) {
-                namespacesRead = true;
-                if (!names.EntryLocations(kNamespaceMember, namespaceFirst, namespaceLast))
-                    namespaceFirst = 1, namespaceLast = 0;
-            }
-            if (at.Number < namespaceFirst || at.Number > namespaceLast) {
+            if (namespaceMembers.NoneAt(at.Number)) {
                 awsType = WordMeaning::kNone;
                 continue;
             }
             const ScopeEntry entry = at;
             if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
-            namespacesRead = false;
+            namespaceMembers.Forget();
             continue;
         }
         if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
             awsType = WordMeaning::kNone;
             continue;
         }
-        namespacesRead = false;
+        namespaceMembers.Forget();
         if (at.ScopeType == 3) {
             if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
             continue;
