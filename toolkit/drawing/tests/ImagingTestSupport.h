@@ -6,11 +6,15 @@
 
 #include <QGuiApplication>
 #include <QThreadPool>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "testsupport/RunProgram.h"
@@ -22,20 +26,41 @@ namespace codrovan::imaging_test {
 class GuiEnvironment final : public ::testing::Environment {
   public:
     void SetUp() override {
+        threadsBefore = ThreadsOfThisProgram();
         static int argc = 1;
         static char name[] = "imaging_tests";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
-    // Qt's image operations run on its global thread pool, whose idle threads live on for half a
-    // minute: they are let go while the application still stands, so that none is left to end in
-    // the program's exit, where the sanitizer build's leak check now and again caught an object of
-    // Qt's own still held by one.
+    // Qt's image operations run on its thread pools, whose idle threads live on for half a minute:
+    // they are let go while the application still stands (the application's end lets go of those
+    // of Qt's own pool for pictures), so that none is left to end in the program's exit, where the
+    // sanitizer build's leak check caught an object of Qt's own still held by one. A pool's wait
+    // returns once each thread's work is over, while the thread, detached, still runs its own end
+    // a moment later, and only there does Qt let go of that thread's data: on a loaded machine the
+    // program reached its exit first now and again and the check reported the data as lost. So
+    // the program waits until the threads Qt started are gone; at most five seconds, as a thread
+    // that lives on beyond that is no pool's and is left for the check to see.
     void TearDown() override {
         if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
         app.reset();
+        using namespace std::chrono_literals;
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (ThreadsOfThisProgram() > threadsBefore && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
     }
     std::unique_ptr<QGuiApplication> app;
+
+  private:
+    static int ThreadsOfThisProgram() {
+        std::error_code error;
+        int count = 0;
+        for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+             it.increment(error))
+            ++count;
+        return count;
+    }
+    int threadsBefore = 1;
 };
 inline ::testing::Environment* const guiEnvironment = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
