@@ -251,27 +251,35 @@ Variant Phase2Flow::Evaluate(Phase2& walk, std::u16string_view text) {
     }
 }
 
-Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requireBoolean) {
+Variant& Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requireBoolean) {
+    // The answer outlives this routine's object, which is made for each statement: its string
+    // keeps its room from one condition to the next. The graph copies a condition's text, and a
+    // string made for each condition was thrown away.
+    static thread_local Variant condition;
     const std::u16string_view lower = walk.LineText;
     const std::u16string_view written = walk.RestAsWritten();
     size_t end = std::u16string_view::npos;
     if (keyword == Keyword::ElseIf || (keyword == Keyword::If && walk.VBVersion > kVBA)) {
         const int32_t then = VBParseShared::FindKeyword(1, lower, u"then"sv, walk.VBVersion);
-        if (then == 0) return Variant();
+        if (then == 0) return condition = Variant();
         end = static_cast<size_t>(then - 1);
     } else if (keyword == Keyword::If) {
         const int32_t then = VBParseShared::FindKeyword(1, lower, u"then"sv, walk.VBVersion);
         const int32_t jump = VBParseShared::FindKeyword(1, lower, u"goto"sv, walk.VBVersion);
         const int32_t first = then == 0 ? jump : (jump == 0 ? then : std::min(then, jump));
-        if (first == 0) return Variant();
+        if (first == 0) return condition = Variant();
         end = static_cast<size_t>(first - 1);
     } else {
         end = StatementRest(lower).size();
     }
     const std::u16string_view text = Trim(written.substr(0, std::min(end, written.size())));
-    if (text.empty()) return Variant();
+    if (text.empty()) return condition = Variant();
     const Variant value = Evaluate(walk, text);
-    if (value.IsError()) return Variant::FromString(std::u16string(text));
+    if (value.IsError()) {
+        // Nearly every condition is no constant: its text is the answer.
+        condition.AssignString(text);
+        return condition;
+    }
     if (value.Type() == VariantType::Boolean || requireBoolean) {
         bool result = false;
         try {
@@ -280,17 +288,17 @@ Variant Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requir
             // Only the conversion's own error (a constant that is no Boolean) is a finding of the
             // user's code; any other failure is the analysis's and goes to the line's handler.
             Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
-            return Variant::FromBoolean(false);
+            return condition = Variant::FromBoolean(false);
         }
         const bool selectTrueIdiom = (keyword == Keyword::Select || keyword == Keyword::Case) &&
                                      TextView::EqualsNoCase(text, u"true"sv);
         if (!selectTrueIdiom)
             AddFeature(walk, Rules::ConditionAlwaysTrueOrFalse, result ? u"True" : u"False", text, 0, 0, 0,
                        walk.VBModuleNr);
-        return Variant::FromBoolean(result);
+        return condition = Variant::FromBoolean(result);
     }
     Add(walk, Rules::ConditionAlwaysTrueOrFalse, VariantToVBLiteral(value), walk.VBModuleNr);
-    return value;
+    return condition = value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -307,7 +315,7 @@ void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
             RaiseConditionDepth(walk);
             flags.ConditionHasComparison = flags.InCondition = true;
             {
-                const Variant condition = EvaluateCondition(walk, 258, true);
+                const Variant& condition = EvaluateCondition(walk, 258, true);
                 OpenBlock(walk, Keyword::If);
                 walk.CodeFlow->AddIfThen(walk.LineNr, condition);
             }
@@ -319,7 +327,7 @@ void Phase2Flow::IfBlock(Phase2& walk, int32_t keyword) {
             flags.ConditionHasComparison = flags.InCondition = flags.IsElseIfCondition = true;
             indentation.Undent(walk.LineNr);
             {
-                const Variant condition = EvaluateCondition(walk, 259, true);
+                const Variant& condition = EvaluateCondition(walk, 259, true);
                 CloseBlock(walk, Keyword::ElseIf);
                 OpenBlock(walk, Keyword::ElseIf);
                 walk.CodeFlow->AddElseIf(walk.LineNr, condition);
@@ -476,7 +484,7 @@ void Phase2Flow::Loop(Phase2& walk, int32_t keyword) {
             if (afterLoop) ++(keyword == Keyword::While ? counters.LoopWhileLoops : counters.LoopUntilLoops);
             if (proc != nullptr) ++proc->CC;
             flags.InCondition = true;
-            Variant condition = EvaluateCondition(walk, keyword, true);
+            Variant& condition = EvaluateCondition(walk, keyword, true);
             if (keyword == Keyword::Until && condition.Type() == VariantType::Boolean)
                 condition = Variant::FromBoolean(!condition.BooleanValue());
             if (start)
@@ -599,8 +607,13 @@ void Phase2Flow::CaseClause(Phase2& walk, bool isElse) {
             const std::u16string_view clause = StatementRest(walk.RestAsWritten());
             bool allUseless = true;
             bool any = false;
-            for (std::u16string_view part : TextView::SplitTopLevel(clause, u',', TextView::kAllBrackets)) {
-                part = Trim(part);
+            // The items are taken one by one where they stand, not collected into a list first:
+            // every Case line comes here.
+            for (size_t start = 0; start <= clause.size();) {
+                const size_t comma = TextView::FindTopLevel(clause, u',', start, TextView::kAllBrackets);
+                const size_t end = comma == std::u16string_view::npos ? clause.size() : comma;
+                const std::u16string_view part = Trim(clause.substr(start, end - start));
+                start = end + 1;
                 if (part.empty()) continue;
                 any = true;
                 const bool overflowed = select.Cases->Overflowed();

@@ -36,7 +36,9 @@ class Phase2Flow {
     void OpenBlock(Phase2& walk, int32_t keyword);
     void CloseBlock(Phase2& walk, int32_t closing);
     void CountKeyword(Phase2& walk, int32_t key);
-    Variant EvaluateCondition(Phase2& walk, int32_t keyword, bool requireBoolean);
+    // The condition's value, its text when it is no constant; the answer is valid until the next
+    // condition is evaluated.
+    Variant& EvaluateCondition(Phase2& walk, int32_t keyword, bool requireBoolean);
     Variant Evaluate(Phase2& walk, std::u16string_view text);
     Variant CheckForLoop(Phase2& walk);
     int32_t CountNextVariables(Phase2& walk);

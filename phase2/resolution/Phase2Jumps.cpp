@@ -19,12 +19,14 @@ using TextView::Trim;
 namespace {
 constexpr int32_t kVBA = 7;
 
-// The next word as the line writes it: labels keep their letter case in problem texts.
-std::u16string NextWordWritten(const Phase2& walk, std::u16string_view lowerWord) {
+// The next word as the line writes it: labels keep their letter case in problem texts. A view of
+// the statement, which stays as it is while its jump is handled: nearly every procedure's
+// "On Error GoTo" came here for a copy of its label that the graph copies again.
+std::u16string_view NextWordWritten(const Phase2& walk, std::u16string_view lowerWord) {
     const size_t lead = walk.LineText.size() - TextView::LTrim(walk.LineText).size();
     const std::u16string_view written = walk.RestAsWritten();
-    if (written.size() < lead + lowerWord.size()) return std::u16string(lowerWord);
-    return std::u16string(written.substr(lead, lowerWord.size()));
+    if (written.size() < lead + lowerWord.size()) return lowerWord;
+    return written.substr(lead, lowerWord.size());
 }
 // A GoTo or GoSub at the walk's line, as AddFeature names the feature; the rules' owner raises it.
 void AddJump(Phase2Services& services, const Phase2& walk, bool isGoSub, std::u16string_view text) {
@@ -58,7 +60,7 @@ void Phase2Flow::AddOnGotoList(Phase2& walk, bool isGoSub, std::u16string_view l
 
 bool Phase2Flow::SingleLineIfJump(Phase2& walk, int32_t keyword) {
     if (walk.VBVersion > kVBA) return false;
-    const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
+    const std::u16string_view next = NextWordWritten(walk, PeekNextWord(walk));
     if (keyword == Keyword::GoTo) AddJump(services_, walk, false, u"If..GoTo " + std::u16string(next));
     if (!VBParse::IsLineNumber(next)) return false;
     if (keyword == Keyword::Then) AddJump(services_, walk, false, u"If..Then " + std::u16string(next));
@@ -77,10 +79,10 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
     if (walk.ProcNr == 0 || walk.IsInDeclarations()) return;
     switch (keyword) {
         case Keyword::GoTo: {
-            const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
+            const std::u16string_view next = NextWordWritten(walk, PeekNextWord(walk));
             if (start) {
                 CountKeyword(walk, Keyword::GoTo);
-                AddJump(services_, walk, false, u"GoTo " + next);
+                AddJump(services_, walk, false, std::u16string(u"GoTo ").append(next));
                 walk.CodeFlow->AddGoto(walk.LineNr, next, false);
             } else if (flags.InOnStatement) {
                 walk.CodeFlow->AddOnError(walk.LineNr, next);
@@ -110,9 +112,9 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
             if (!classic || flags.LastWordFollowedByMember) return;
             walk.AddUnavailableInVBNet(u"gosub");
             if (start) {
-                const std::u16string next = NextWordWritten(walk, PeekNextWord(walk));
+                const std::u16string_view next = NextWordWritten(walk, PeekNextWord(walk));
                 CountKeyword(walk, Keyword::GoSub);
-                AddJump(services_, walk, true, u"GoSub " + next);
+                AddJump(services_, walk, true, std::u16string(u"GoSub ").append(next));
                 walk.CodeFlow->AddGoto(walk.LineNr, next, true);
             } else {
                 AddOnGotoList(walk, true, StatementRest(walk.LineText));
@@ -144,7 +146,7 @@ void Phase2Flow::Jump(Phase2& walk, int32_t keyword) {
             if (!start) return;
             CountKeyword(walk, Keyword::Resume);
             const std::u16string_view word = PeekNextWord(walk);
-            const std::u16string next = NextWordWritten(walk, word);
+            const std::u16string_view next = NextWordWritten(walk, word);
             if (word.empty() || word == u"next" || word == u"0") {
                 walk.CodeFlow->AddGotoUnknown(walk.LineNr);
             } else {

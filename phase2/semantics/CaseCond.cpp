@@ -316,7 +316,10 @@ int32_t CaseCond::ParseCase(std::u16string_view condition) {
         {u">", Op::Greater},    {u"<", Op::Less},          {u"=", Op::Equal}};
     for (const auto& [op, kind] : kOperators)
         if (text.starts_with(op)) return AddCondition(kind, text.substr(op.size()), {}, false);
-    const std::u16string lower = TextView::Lower(text);
+    // Lowered into room kept from one item to the next: every Case item that is no comparison
+    // comes here, and its lowered copy served only this search.
+    static thread_local std::u16string lower;
+    TextView::LowerInto(text, lower);
     const size_t to = TextView::FindOutsideStrings(lower, u" to ");
     if (to != std::u16string_view::npos)
         return AddCondition(Op::Range, text.substr(0, to), text.substr(to + 4), true);

@@ -58,6 +58,15 @@ class Variant {
         return v;
     }
     static Variant FromError(int32_t code) { return Variant(VariantType::Error, code); }
+    // Makes this value the String of the text, written into the room its string already has: a
+    // value kept from one use to the next needs no new block for each text.
+    void AssignString(std::u16string_view text) {
+        type_ = VariantType::String;
+        integer_ = 0;
+        double_ = 0;
+        decimal_ = Decimal();
+        string_.assign(text);
+    }
 
     VariantType Type() const { return type_; }
     bool IsEmpty() const { return type_ == VariantType::Empty; }
