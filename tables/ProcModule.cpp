@@ -244,34 +244,47 @@ std::u16string GetParamText(int32_t procNr) {
 std::u16string GetDisplayName(int32_t procNr, bool shortForm, bool qualified) {
     if (!Valid(procNr)) return {};
     const ProcRecord& rec = Procs()[procNr];
-    std::u16string prefix;
+    // One text written part after part: the checks and reports ask for the name of many
+    // procedures, and each part joined into a new string cost a block of its own.
+    std::u16string text;
     if (qualified) {
-        std::u16string module = modVBModule::VBModuleQualifiedName(rec.VBModuleNr);
-        if (!module.empty()) prefix = module + u".";
+        text = modVBModule::VBModuleQualifiedName(rec.VBModuleNr);
+        if (!text.empty()) text += u'.';
     }
-    if (rec.IsDeclarations) return prefix + (shortForm ? u"(decl)" : u"(declarations)");
-    std::u16string text = prefix + rec.Name + rec.TypeChar();
+    if (rec.IsDeclarations) {
+        text += shortForm ? u"(decl)" : u"(declarations)";
+        return text;
+    }
+    text += rec.Name;
+    text += rec.TypeChar();
     if (!shortForm) text += GetParamText(procNr);
     switch (rec.CustomEventPart) {
         case CustomEventPart::RaiseEvent:
-            return text + u" [RaiseEvent]";
+            text += u" [RaiseEvent]";
+            return text;
         case CustomEventPart::AddHandler:
-            return text + u" [AddHandler]";
+            text += u" [AddHandler]";
+            return text;
         case CustomEventPart::RemoveHandler:
-            return text + u" [RemoveHandler]";
+            text += u" [RemoveHandler]";
+            return text;
         default:
             break;
     }
     switch (rec.PropertyKind) {
         case PropertyKind::Get:
-            return text + u" [Get]";
+            text += u" [Get]";
+            break;
         case PropertyKind::Let:
-            return text + u" [Let]";
+            text += u" [Let]";
+            break;
         case PropertyKind::Set:
-            return text + u" [Set]";
+            text += u" [Set]";
+            break;
         default:
-            return text;
+            break;
     }
+    return text;
 }
 
 std::u16string GetDescription(int32_t procNr) {
@@ -1011,6 +1024,10 @@ void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
                     ident.TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule) ? ident.TypeRefNr : 0);
         }
     };
+    // Nearly every procedure of a form is named like a handler: its lowered name and the object's
+    // part of it are written into the same two strings each time, and the event is a view.
+    std::u16string name;
+    std::u16string object;
     for (int32_t nr : procNrs) {
         ProcRecord& proc = Procs()[nr];
         if (proc.IsDeclarations || proc.IsDeclare || proc.IsEvent || proc.PropertyKind != PropertyKind::None)
@@ -1019,8 +1036,9 @@ void DetectInFile(int32_t fileNr, const std::vector<int32_t>& procNrs) {
         const size_t bar = proc.Name.rfind(u'_');
         if (bar == std::u16string::npos || bar == 0 || bar + 1 == proc.Name.size()) continue;
         if (!indexed) makeIndex();
-        const std::u16string name = TextView::Lower(proc.Name);
-        std::u16string object = name.substr(0, bar), event = name.substr(bar + 1);
+        TextView::LowerInto(proc.Name, name);
+        object.assign(name, 0, bar);
+        const std::u16string_view event = std::u16string_view(name).substr(bar + 1);
         int32_t classModule = -1;  // -1: no such object
         if (auto it = withEvents.find(object); it != withEvents.end())
             classModule = it->second;

@@ -23,7 +23,6 @@
 #include "tables/modLogModule.h"
 #include "tables/rules/RuleNumbers.h"
 #include "vbruntime/TextView.h"
-#include "vbruntime/VBBuiltins.h"
 
 namespace codrovan::CheckPasses {
 
@@ -123,6 +122,12 @@ bool AnyNetDazavaz() {
     for (const ProjRecord& proj : Projs())
         if (IsNetVersion(proj.VBVersion)) return true;
     return false;
+}
+
+// A Declare's alias that names its entry by ordinal: "#" and a digit 1 to 9, then anything (the
+// pattern "[#][1-9]*"), read in place: a pattern with lists parsed into items for every Declare.
+bool NamesOrdinal(std::u16string_view alias) {
+    return alias.size() >= 2 && alias[0] == u'#' && alias[1] >= u'1' && alias[1] <= u'9';
 }
 
 }  // namespace
@@ -327,10 +332,10 @@ void CheckDeclares(const std::function<bool(int32_t procNr)>& apiIsFunction) {
             Add(Rules::ProcedureNotFoundInLibrary, procNr, line);
         if (!proc.IsFunction && apiIsFunction(procNr))
             RaiseReturnValueDiscarded(Problems::Current(), SiteOf(procNr, line), u"Can declare as Function");
-        if (VBBuiltins::Like(proc.Alias(), u"[#][1-9]*")) {
+        if (NamesOrdinal(proc.Alias())) {
             if (!resolved)
                 Add(Rules::DeclareContainsOrdinal, procNr, line);
-            else if (!VBBuiltins::Like(procs[proc.DllExportNr()].Name, u"[#][1-9]*"))
+            else if (!NamesOrdinal(procs[proc.DllExportNr()].Name))
                 Add(Rules::DeclareContainsOrdinal, procNr, line, 0,
                     u"Declare as " + procs[proc.DllExportNr()].Name);
         }

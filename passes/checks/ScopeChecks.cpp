@@ -25,8 +25,10 @@ namespace {
 
 constexpr std::u16string_view kCouldBePrivate = u"Could be Private";
 
-std::u16string CouldMoveTo(std::u16string_view name, std::u16string_view tail) {
-    return u"Could move to " + std::u16string(name) + std::u16string(tail);
+// Written into the room of a text kept from one finding to the next: the problem store keeps its
+// own copy, and a string made for each finding was thrown away.
+void CouldMoveTo(std::u16string& text, std::u16string_view name, std::u16string_view tail) {
+    text.assign(u"Could move to ").append(name).append(tail);
 }
 
 bool IsCodeParsed(int32_t fileNr) {
@@ -68,6 +70,7 @@ void CheckProcedureScope() {
     EnsureCallerLists();
     std::vector<int32_t> callers;
     ExposedScopes exposed;
+    std::u16string text;
     for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr) {
         const ProcRecord& proc = procs[procNr];
         if (!IsCodeParsed(proc.FileNr)) continue;
@@ -94,11 +97,10 @@ void CheckProcedureScope() {
             callerFile = fileNr;
         }
         if (severalFiles) continue;
-        std::u16string text;
         if (callers.empty() || callerFile == proc.FileNr)
-            text = kCouldBePrivate;
+            text.assign(kCouldBePrivate);
         else if (!modPhysModule::IsClassLikeModule(proc.VBModuleNr))
-            text = CouldMoveTo(FileModule::GetDisplayName(callerFile), u" and make Private");
+            CouldMoveTo(text, FileModule::GetDisplayName(callerFile), u" and make Private");
         else
             continue;
         AddProblem(Rules::ExcessScope, proc.FileNr, procNr, proc.DeclLine, procNr, ProblemRefType::Procedure,
@@ -116,6 +118,7 @@ void CheckVariableScope() {
         uses[static_cast<size_t>(x.TargetNr)].Note(LogModuleOfVBModule(modules, x.VBModuleNr), x.ProcNr);
     });
     ExposedScopes exposed;
+    std::u16string text;
     for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
         const IdentRecord& v = idents[identNr];
         const UseRecord& use = uses[static_cast<size_t>(identNr)];
@@ -127,21 +130,21 @@ void CheckVariableScope() {
         if (exposed.IsExposed(v.VBModuleNr, v.Scope)) continue;
         const int32_t ownModule = LogModuleOfVBModule(v.VBModuleNr);
         const bool instance = IdentMod::IsInstanceVariable(identNr);
-        std::u16string text;
+        text.clear();
         int32_t procNr = 0;
         if (use.SeveralProcs) {
             if (use.Module != ownModule && !instance)
-                text = CouldMoveTo(LogModules()[use.Module].Name, u" and make Private");
+                CouldMoveTo(text, LogModules()[use.Module].Name, u" and make Private");
             else if (use.Module == ownModule)
-                text = kCouldBePrivate;
+                text.assign(kCouldBePrivate);
             procNr = ProcModule::GetFirstProc(v.FileNr);
         } else if ((!instance || use.Module == ownModule) && Procs().IsValid(use.Proc)) {
             const ProcRecord& user = Procs()[use.Proc];
             if (user.IsDeclarations && user.FileNr == v.FileNr)
-                text = kCouldBePrivate;
+                text.assign(kCouldBePrivate);
             else
-                text = CouldMoveTo(ProcModule::GetDisplayName(use.Proc, false, true),
-                                   v.IsConst ? u"" : u" (may require Static)");
+                CouldMoveTo(text, ProcModule::GetDisplayName(use.Proc, false, true),
+                            v.IsConst ? u"" : u" (may require Static)");
         }
         if (text.empty()) continue;
         AddProblem(Rules::ExcessScope, v.FileNr, procNr, v.LineNr, identNr, ProblemRefType::GlobalIdent, 0,
@@ -198,6 +201,7 @@ void CheckStructScope() {
         if (proc.Scope > ScopeLevel::Private)
             need(static_cast<int32_t>(proc.ReturnRefKind), proc.ReturnRefNr);
 
+    std::u16string text;
     for (int32_t structNr = 1; structNr <= structs.Count(); ++structNr) {
         const StructRecord& t = structs[structNr];
         const UseRecord& use = uses[static_cast<size_t>(structNr)];
@@ -206,9 +210,10 @@ void CheckStructScope() {
             continue;
         if (t.DirectiveDead == 5) continue;
         if (Scope::IsStructExposed(0, structNr)) continue;
-        const std::u16string text = use.Module == LogModuleOfVBModule(t.VBModuleNr)
-                                        ? std::u16string(kCouldBePrivate)
-                                        : CouldMoveTo(LogModules()[use.Module].Name, u" and make Private");
+        if (use.Module == LogModuleOfVBModule(t.VBModuleNr))
+            text.assign(kCouldBePrivate);
+        else
+            CouldMoveTo(text, LogModules()[use.Module].Name, u" and make Private");
         AddProblem(Rules::ExcessScope, t.FileNr, ProcModule::GetFirstProc(t.FileNr), t.DeclarationLine,
                    structNr, ProblemRefType::Struct, 0, text);
     }

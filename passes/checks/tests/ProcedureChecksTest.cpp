@@ -111,6 +111,30 @@ TEST_F(ProcedureChecksTest, DeclareGetsOnlyTheEarlyRulesAndTheDeclareRules) {
     EXPECT_TRUE(askedOrphan.empty());
 }
 
+TEST_F(ProcedureChecksTest, AnOrdinalAliasIsAHashAndADigitOneToNine) {
+    Classic();
+    const struct {
+        std::u16string_view alias;
+        bool ordinal;
+    } cases[] = {{u"#1", true}, {u"#9Entry", true}, {u"#12", true},  {u"#0", false},
+                 {u"#", false}, {u"A#1", false},    {u"##1", false}, {u"", false}};
+    std::vector<int32_t> expected;
+    int32_t line = 2;
+    for (const auto& c : cases) {
+        const int32_t nr = tables.Proc(bas, u"Api" + std::u16string(1, static_cast<char16_t>(u'A' + line)),
+                                       {.modifiers = u"B", .line = line, .isDeclare = true});
+        ++line;
+        Procs()[nr].FirstLine = Procs()[nr].DeclLine;
+        Procs()[nr].SetAlias(std::u16string(c.alias));
+        if (c.ordinal) expected.push_back(nr);
+    }
+    tables.BuildLogModules();
+    Run();
+    std::vector<int32_t> raised;
+    for (const Raised& r : Of(Rules::DeclareContainsOrdinal)) raised.push_back(r.proc);
+    EXPECT_EQ(raised, expected);
+}
+
 TEST_F(ProcedureChecksTest, DeadReturnValueFollowsUseAndExposure) {
     struct Case {
         const char* name;
