@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <span>
+#include <type_traits>
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -19,6 +20,10 @@
 #include "vbruntime/TextCode.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/UnitSearch.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace codrovan {
 namespace {
@@ -635,6 +640,52 @@ bool HasBlankBeforeOuterParenthesis(std::u16string_view text) {
     return TextView::ScanCode(text, 0, TextView::kParentheses, blankBeforeOuter) != std::u16string_view::npos;
 }
 
+// A line's hash as LineSet::Hash makes it, from its size and the units it reads: all of them at
+// head when the line is at most 2 * kHashEnds long, else the first kHashEnds at head and the last
+// kHashEnds at tail. Four code units a step, multiplied and folded: every line of the project is
+// hashed once and every comment once more, and a unit at a time cost more than the rest of the set.
+// A long line is hashed on its length and its ends only: code lines of one length seldom agree at
+// both ends, and the full comparison settles the rest.
+constexpr size_t kHashEnds = 16;
+
+[[gnu::always_inline]] inline uint32_t HashEnds(size_t size, const char16_t* head, const char16_t* tail) {
+    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    uint64_t h = size * kMultiplier;
+    auto mix = [&h](const char16_t* p, size_t n) {
+        for (; n >= 4; n -= 4, p += 4) {
+            uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            h = (h ^ word) * kMultiplier;
+            h ^= h >> 29;
+        }
+        for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
+    };
+    if (size <= 2 * kHashEnds) {
+        mix(head, size);
+    } else {
+        mix(head, kHashEnds);
+        mix(tail, kHashEnds);
+    }
+    h ^= h >> 32;
+    return static_cast<uint32_t>(h);
+}
+
+// The units of sixteen bytes of a compact text (see FileText::Unit).
+[[gnu::always_inline]] inline void WidenSixteen(const unsigned char* bytes, char16_t* units) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // No byte of 0x80 to 0x9F, the only ones whose units are not their own value.
+    const __m128i top = _mm_and_si128(block, _mm_set1_epi8(static_cast<char>(0xE0)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + 8),
+                         _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+        return;
+    }
+#endif
+    for (size_t i = 0; i < kHashEnds; ++i) units[i] = FileText::Unit(bytes[i]);
+}
+
 // Doubles an open-addressed table of slots (a null text marks a free one; 1,024 slots at first)
 // and places its slots again by their hashes: the code lines and the comment answers both grow so.
 template <class Slot>
@@ -666,30 +717,28 @@ void CommentOutDetector::LineSet::Release() {
 // Hash, Place and Add are inline where they are used: Add runs for every line of the project,
 // and the calls cost as much as a short line's hash.
 [[gnu::always_inline]] inline uint32_t CommentOutDetector::LineSet::Hash(std::u16string_view line) {
-    // Four code units a step, multiplied and folded: every line of the project is hashed once
-    // and every comment once more, and a unit at a time cost more than the rest of the set.
-    // A long line is hashed on its length and its first and last sixteen units only: code lines
-    // of one length seldom agree at both ends, and the full comparison settles the rest.
-    constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-    constexpr size_t kEnds = 16;
-    uint64_t h = line.size() * kMultiplier;
-    auto mix = [&h](const char16_t* p, size_t n) {
-        for (; n >= 4; n -= 4, p += 4) {
-            uint64_t word;
-            std::memcpy(&word, p, sizeof word);
-            h = (h ^ word) * kMultiplier;
-            h ^= h >> 29;
+    return HashEnds(line.size(), line.data(),
+                    line.data() + (line.size() > 2 * kHashEnds ? line.size() - kHashEnds : 0));
+}
+
+[[gnu::always_inline]] inline uint32_t CommentOutDetector::LineSet::HashCompact(std::string_view bytes) {
+    // Only the units the hash reads are widened: at most its two ends, sixteen units each.
+    std::array<char16_t, 2 * kHashEnds> units;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    if (size <= 2 * kHashEnds) {
+        if (size >= kHashEnds) {
+            // The first and the last sixteen, which overlap, hold all of them.
+            WidenSixteen(b, units.data());
+            WidenSixteen(b + size - kHashEnds, units.data() + size - kHashEnds);
+        } else {
+            for (size_t i = 0; i < size; ++i) units[i] = FileText::Unit(b[i]);
         }
-        for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
-    };
-    if (line.size() <= 2 * kEnds) {
-        mix(line.data(), line.size());
-    } else {
-        mix(line.data(), kEnds);
-        mix(line.data() + line.size() - kEnds, kEnds);
+        return HashEnds(size, units.data(), units.data());
     }
-    h ^= h >> 32;
-    return static_cast<uint32_t>(h);
+    WidenSixteen(b, units.data());
+    WidenSixteen(b + size - kHashEnds, units.data() + kHashEnds);
+    return HashEnds(size, units.data(), units.data() + kHashEnds);
 }
 
 [[gnu::always_inline]] inline size_t CommentOutDetector::LineSet::Place(std::u16string_view line,
@@ -842,36 +891,116 @@ void CommentOutDetector::Answers::Add(std::u16string_view text, Classification a
 
 namespace {
 
+// The searches of the cut below in a wide text, and in the bytes of a compact one (whose bytes
+// below 0x80 are the units of their own value).
+inline size_t FindIn(std::u16string_view text, size_t from, char16_t c) {
+    return UnitSearch::FindUnit(text, from, c);
+}
+
+inline size_t FindIn(std::string_view text, size_t from, char c) {
+    if (from >= text.size()) return std::string_view::npos;
+    const void* hit = std::memchr(text.data() + from, c, text.size() - from);
+    return hit != nullptr ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
+                          : std::string_view::npos;
+}
+
+inline size_t FindAnyOf3In(std::u16string_view text, size_t from, char16_t a, char16_t b, char16_t c) {
+    return UnitSearch::FindAnyOf3(text, from, a, b, c);
+}
+
+inline size_t FindAnyOf3In(std::string_view text, size_t from, char a, char b, char c) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a);
+    const __m128i vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c);
+    const auto hits = [&](size_t at) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        return static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc))));
+    };
+    for (; i + 16 <= n; i += 16)
+        if (const unsigned mask = hits(i); mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
+    if (i < n && n >= 16) {
+        // The last bytes: the block that ends with the text, without its lanes before i.
+        const size_t last = n - 16;
+        const unsigned mask = hits(last) & (~0u << (i - last));
+        return mask != 0 ? last + static_cast<size_t>(std::countr_zero(mask)) : std::string_view::npos;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] == a || text[i] == b || text[i] == c) return i;
+    return std::string_view::npos;
+}
+
 // The lines of a text's code part as TextCode::TrimLines gives them (blanks and tabs trimmed, inner
 // tabs made spaces), without their comments and trailing blanks, each that is left handed to
 // keep(line, first, untabbed): first is where its units begin in code; untabbed is set when the
 // line held a tab, whose units are then a copy in the scratch untabbed instead of a view into code.
-template <class Keep>
-[[gnu::always_inline]] inline void ForEachCodeLine(std::u16string_view code, bool classic, int version,
-                                                   std::u16string& untabbed, Keep&& keep) {
-    // Four blanks as the bytes of four code units.
-    static constexpr uint64_t kFourBlanks = 0x0020002000200020ull;
-    auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+// The code may be the bytes of a compact classic text (see FileText::Unit), read as they stand
+// instead of widened: its lines are handed on as views of its bytes, except those that held a
+// tab, whose copies are wide as for a wide text; wide is the scratch a line's units are widened
+// into for the search of its comment.
+template <class View, class Keep>
+[[gnu::always_inline]] inline void ForEachCodeLine(View code, bool classic, int version,
+                                                   std::u16string& untabbed, std::u16string& wide,
+                                                   Keep&& keep) {
+    using Unit = typename View::value_type;
+    constexpr bool kBytes = std::is_same_v<Unit, char>;
+    // Four blanks as the bytes of four code units, or eight blank bytes.
+    static constexpr uint64_t kBlanks = kBytes ? 0x2020202020202020ull : 0x0020002000200020ull;
+    constexpr size_t kBlanksStep = sizeof(uint64_t) / sizeof(Unit);
+    auto blank = [](Unit c) { return c == Unit(' ') || c == Unit('\t'); };
     // Most files hold no tab at all: their lines need no search for one.
-    const bool tabs = UnitSearch::FindUnit(code, 0, u'\t') != std::u16string_view::npos;
+    const bool tabs = FindIn(code, 0, Unit('\t')) != View::npos;
+    // A line's code from its start on: its comment and the blanks before it cut off.
+    const auto finish = [&](auto line, size_t first, bool copied, bool marks) {
+        const auto lead = line.front();
+        const bool plainLead =
+            ((lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z')) && lead != 'r' && lead != 'R';
+        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
+        // or after a colon: the search for the line's end notes those marks on its way, and a
+        // line without them that opens with another letter needs no search for its comment.
+        // A VB.NET comment starts at an apostrophe or a Rem: a line with neither keeps its
+        // code as it is.
+        if constexpr (std::is_same_v<decltype(line), std::string_view>) {
+            // Only classic texts are read as bytes; the comment is sought in the line's units.
+            if (marks || !plainLead) {
+                wide.resize(line.size());
+                for (size_t i = 0; i < line.size(); ++i)
+                    wide[i] = FileText::Unit(static_cast<unsigned char>(line[i]));
+                std::u16string_view units = wide;
+                VBParse::StripComment(units, version);
+                line = line.substr(0, RTrim(units).size());
+            } else {
+                size_t last = line.size();
+                while (last > 0 && line[last - 1] == ' ') --last;
+                line = line.substr(0, last);
+            }
+        } else {
+            if (marks || (classic ? !plainLead : MayHoldRem(line))) VBParse::StripComment(line, version);
+            line = RTrim(line);
+        }
+        if (!line.empty()) keep(line, first, copied);
+    };
     for (size_t start = 0; start <= code.size();) {
-        // The indentation first, four blanks a step where it is made of blanks: the search
+        // The indentation first, a word of blanks a step where it is made of blanks: the search
         // for the line's end then starts past it.
         size_t first = start;
-        for (uint64_t units; first + 4 <= code.size(); first += 4) {
+        for (uint64_t units; first + kBlanksStep <= code.size(); first += kBlanksStep) {
             std::memcpy(&units, code.data() + first, sizeof units);
-            if (units != kFourBlanks) break;
+            if (units != kBlanks) break;
         }
         while (first < code.size() && blank(code[first])) ++first;
         size_t end = code.size();
         bool marks = false;
-        for (size_t i = UnitSearch::FindAnyOf3(code, first, u'\r', u'\'', u':');
-             i != std::u16string_view::npos;
-             i = marks ? UnitSearch::FindUnit(code, i + 1, u'\r')
-                       : UnitSearch::FindAnyOf3(code, i + 1, u'\r', u'\'', u':')) {
-            if (code[i] != u'\r') {
+        for (size_t i = FindAnyOf3In(code, first, Unit('\r'), Unit('\''), Unit(':')); i != View::npos;
+             i = marks ? FindIn(code, i + 1, Unit('\r'))
+                       : FindAnyOf3In(code, i + 1, Unit('\r'), Unit('\''), Unit(':'))) {
+            if (code[i] != Unit('\r')) {
                 marks = true;
-            } else if (i + 1 < code.size() && code[i + 1] == u'\n') {
+            } else if (i + 1 < code.size() && code[i + 1] == Unit('\n')) {
                 end = i;
                 break;
             }
@@ -882,26 +1011,22 @@ template <class Keep>
         // A line that opens with an apostrophe is a comment through its end and holds no code:
         // commented sources have a third of their lines so, and the search for their comment
         // is not needed.
-        if (first == last || code[first] == u'\'') continue;
-        std::u16string_view line = code.substr(first, last - first);
-        bool copied = false;
-        if (tabs && UnitSearch::FindUnit(line, 0, u'\t') != std::u16string_view::npos) {
-            untabbed.assign(line);
-            std::replace(untabbed.begin(), untabbed.end(), u'\t', u' ');
-            line = untabbed;
-            copied = true;
+        if (first == last || code[first] == Unit('\'')) continue;
+        const View line = code.substr(first, last - first);
+        if (tabs && FindIn(line, 0, Unit('\t')) != View::npos) {
+            untabbed.resize(line.size());
+            for (size_t i = 0; i < line.size(); ++i) {
+                char16_t unit;
+                if constexpr (kBytes)
+                    unit = FileText::Unit(static_cast<unsigned char>(line[i]));
+                else
+                    unit = line[i];
+                untabbed[i] = unit == u'\t' ? u' ' : unit;
+            }
+            finish(std::u16string_view(untabbed), first, true, marks);
+        } else {
+            finish(line, first, false, marks);
         }
-        const char16_t lead = line.front();
-        const bool plainLead = ((lead >= u'a' && lead <= u'z') || (lead >= u'A' && lead <= u'Z')) &&
-                               lead != u'r' && lead != u'R';
-        // A classic line can hold a comment only after an apostrophe, or as a Rem at its start
-        // or after a colon: the search for the line's end notes those marks on its way, and a
-        // line without them that opens with another letter needs no search for its comment.
-        // A VB.NET comment starts at an apostrophe or a Rem: a line with neither keeps its
-        // code as it is.
-        if (marks || (classic ? !plainLead : MayHoldRem(line))) VBParse::StripComment(line, version);
-        line = RTrim(line);
-        if (!line.empty()) keep(line, first, copied);
     }
 }
 
@@ -939,7 +1064,8 @@ FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& t
     std::u16string scratch;
     const std::u16string_view whole = text.WideInto(scratch);
     std::u16string untabbed;
-    ForEachCodeLine(whole, true, static_cast<int>(VBVersionCode::VBA7), untabbed,
+    std::u16string unused;
+    ForEachCodeLine(whole, true, static_cast<int>(VBVersionCode::VBA7), untabbed, unused,
                     [&](std::u16string_view line, size_t first, bool copied) {
                         uint32_t size = static_cast<uint32_t>(line.size());
                         if (copied) {
@@ -963,6 +1089,7 @@ void CommentOutDetector::Initialize() {
     // all files instead of into a wide copy of each file's own.
     std::u16string widened;
     std::u16string untabbed;
+    std::u16string wideLine;
     for (int32_t fileNr = 1; fileNr <= Files().Count(); ++fileNr) {
         const FileRecord& file = Files()[fileNr];
         // Taken from every file, so that the lines of one not analysed go too.
@@ -997,6 +1124,23 @@ void CommentOutDetector::Initialize() {
                 continue;
             }
         }
+        // The lines of any other compact classic text are cut from its bytes, which are then not
+        // widened at all: each line is kept by its bytes as above, one that held a tab by a wide
+        // copy.
+        if (compact && viewable && classic) {
+            const std::string_view bytes(compact, size);
+            ForEachCodeLine(codeStart < size ? bytes.substr(codeStart) : std::string_view(), true,
+                            static_cast<int>(file.VBVersion), untabbed, wideLine,
+                            [&](auto line, size_t, bool) {
+                                if constexpr (std::is_same_v<decltype(line), std::string_view>)
+                                    knownLines_.AddCompact(line.data(), static_cast<uint32_t>(line.size()),
+                                                           LineSet::HashCompact(line));
+                                else
+                                    knownLines_.Add(line, true);
+                            });
+            file.Contents.Release();
+            continue;
+        }
         // A compact text (see FileText) is kept by its bytes, which sit at the places of the
         // units widened into the buffer.
         const std::u16string_view whole = file.Contents.WideInto(widened);
@@ -1011,7 +1155,7 @@ void CommentOutDetector::Initialize() {
                                  copy, compact && !copy ? compact + line.At : nullptr, line.Hash);
                          });
         } else {
-            ForEachCodeLine(code, classic, static_cast<int>(file.VBVersion), untabbed,
+            ForEachCodeLine(code, classic, static_cast<int>(file.VBVersion), untabbed, wideLine,
                             [&](std::u16string_view line, size_t, bool copied) {
                                 const bool copy = copied || !viewable;
                                 knownLines_.Add(line, copy,

@@ -84,6 +84,8 @@ class CommentOutDetector final : public CommentOut {
         bool Contains(std::u16string_view line) const;
         // The hash of a line's units, which the kept answers of Classify use too.
         static uint32_t Hash(std::u16string_view line);
+        // The same for a line of a compact loaded text given by its bytes (see FileText::Unit).
+        static uint32_t HashCompact(std::string_view bytes);
 
       private:
         // The length's top bit marks a slot that keeps compact bytes.

@@ -248,21 +248,27 @@ TEST_F(CommentOutTest, KnownLinesOfLongAndShortTextsAndInnerTabs) {
     EXPECT_EQ(detector.Classify(u"'Bee"), Classification::NotCode);
 }
 
-// A known line kept in the code page's bytes is compared unit for unit with a comment, eight
-// units a step up to the first of the code page's 0x80-0x9F: a one-word line of letters and the
-// code page's own characters is known as written, and not with any one unit changed, wherever
-// that unit stands.
+// A known line kept in the code page's bytes is hashed and compared unit for unit with a
+// comment, eight units a step up to the first of the code page's 0x80-0x9F: a one-word line of
+// letters and the code page's own characters is known as written, and not with any one unit
+// changed, wherever that unit stands, in a line of either end of the hash's sixteen-unit blocks.
 TEST_F(CommentOutTest, KnownLinesOfTheCodePageCompareEveryUnit) {
     // 48 units: the middle ones, 16 to 31, are no part of the line's hash and are told by the
-    // comparison alone.
-    const std::u16string line = u"RedrawGridXYZabc0123456789ABCDEFGr\u00f6\u00dfe\u20ac\u201cwxyz\u0178klm";
-    Open(VBVersionCode::VB6, u"Sub Main()\r\n    " + line + u"\r\n    " + line + u"\r\nEnd Sub\r\n");
-    ASSERT_NE(Files()[fileNr].Contents.CompactData(), nullptr);
-    EXPECT_EQ(detector.Classify(u"'" + line), Classification::Code);
-    for (size_t at = 0; at < line.size(); ++at) {
-        std::u16string changed = line;
-        changed[at] = changed[at] == u'q' ? u'r' : u'q';
-        EXPECT_EQ(detector.Classify(u"'" + changed), Classification::NotCode) << at;
+    // comparison alone. 20 units: hashed whole, from two blocks that overlap. 10 units.
+    const std::u16string lines[] = {
+        u"RedrawGridXYZabc0123456789ABCDEFGr\u00f6\u00dfe\u20ac\u201cwxyz\u0178klm",
+        u"Gr\u00f6\u00dfe\u20acRedraw\u201cGridXYZ\u0178",
+        u"\u2026Redraw\u00e9\u2122Gr",
+    };
+    for (const std::u16string& line : lines) {
+        Open(VBVersionCode::VB6, u"Sub Main()\r\n    " + line + u"\r\n    " + line + u"\r\nEnd Sub\r\n");
+        ASSERT_NE(Files()[fileNr].Contents.CompactData(), nullptr);
+        EXPECT_EQ(detector.Classify(u"'" + line), Classification::Code) << line.size();
+        for (size_t at = 0; at < line.size(); ++at) {
+            std::u16string changed = line;
+            changed[at] = changed[at] == u'q' ? u'r' : u'q';
+            EXPECT_EQ(detector.Classify(u"'" + changed), Classification::NotCode) << line.size() << " " << at;
+        }
     }
 }
 
