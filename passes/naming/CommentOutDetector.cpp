@@ -12,6 +12,7 @@
 #include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
 #include "platform/Utf.h"
+#include "tables/FileTextWindow.h"
 #include "tables/Types.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
@@ -658,10 +659,14 @@ constexpr size_t kHashEnds = 16;
             h = (h ^ word) * kMultiplier;
             h ^= h >> 29;
         }
-        for (; n > 0; --n, ++p) h = (h ^ *p) * kMultiplier;
     };
-    if (size <= 2 * kHashEnds) {
-        mix(head, size);
+    if (size < 4) {
+        for (size_t i = 0; i < size; ++i) h = (h ^ head[i]) * kMultiplier;
+    } else if (size <= 2 * kHashEnds) {
+        // The units after the last whole step of four as the four that end the line, which the
+        // step before read in part: one step more instead of one a unit.
+        mix(head, size & ~size_t{3});
+        if (size % 4 != 0) mix(head + size - 4, 4);
     } else {
         mix(head, kHashEnds);
         mix(tail, kHashEnds);
@@ -684,6 +689,20 @@ constexpr size_t kHashEnds = 16;
     }
 #endif
     for (size_t i = 0; i < kHashEnds; ++i) units[i] = FileText::Unit(bytes[i]);
+}
+
+// The units of eight bytes of a compact text.
+[[gnu::always_inline]] inline void WidenEight(const unsigned char* bytes, char16_t* units) {
+#if defined(__SSE2__)
+    const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i top = _mm_and_si128(block, _mm_set1_epi8(static_cast<char>(0xE0)));
+    // The upper eight lanes of the block are zero: they compare as plain.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
+        return;
+    }
+#endif
+    for (size_t i = 0; i < 8; ++i) units[i] = FileText::Unit(bytes[i]);
 }
 
 // Doubles an open-addressed table of slots (a null text marks a free one; 1,024 slots at first)
@@ -731,6 +750,9 @@ void CommentOutDetector::LineSet::Release() {
             // The first and the last sixteen, which overlap, hold all of them.
             WidenSixteen(b, units.data());
             WidenSixteen(b + size - kHashEnds, units.data() + size - kHashEnds);
+        } else if (size >= 8) {
+            WidenEight(b, units.data());
+            WidenEight(b + size - 8, units.data() + size - 8);
         } else {
             for (size_t i = 0; i < size; ++i) units[i] = FileText::Unit(b[i]);
         }
@@ -804,7 +826,8 @@ void CommentOutDetector::LineSet::Grow() {
     ++used_;
 }
 
-void CommentOutDetector::LineSet::AddCompact(const char* bytes, uint32_t size, uint32_t hash) {
+[[gnu::always_inline]] inline void CommentOutDetector::LineSet::AddCompact(const char* bytes, uint32_t size,
+                                                                           uint32_t hash) {
     if ((used_ + 1) * 4 > slots_.size() * 3) Grow();
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -954,8 +977,9 @@ template <class View, class Keep>
     auto blank = [](Unit c) { return c == Unit(' ') || c == Unit('\t'); };
     // Most files hold no tab at all: their lines need no search for one.
     const bool tabs = FindIn(code, 0, Unit('\t')) != View::npos;
-    // A line's code from its start on: its comment and the blanks before it cut off.
-    const auto finish = [&](auto line, size_t first, bool copied, bool marks) {
+    // A line's code from its start on: its comment and the blanks before it cut off. Inline, as
+    // keep is where it is given: left to the compiler, a call for each line cost a tenth of the cut.
+    const auto finish = [&](auto line, size_t first, bool copied, bool marks) __attribute__((always_inline)) {
         const auto lead = line.front();
         const bool plainLead =
             ((lead >= 'a' && lead <= 'z') || (lead >= 'A' && lead <= 'Z')) && lead != 'r' && lead != 'R';
@@ -968,16 +992,13 @@ template <class View, class Keep>
             // Only classic texts are read as bytes; the comment is sought in the line's units.
             if (marks || !plainLead) {
                 wide.resize(line.size());
-                for (size_t i = 0; i < line.size(); ++i)
-                    wide[i] = FileText::Unit(static_cast<unsigned char>(line[i]));
+                file_text::WidenBytes(reinterpret_cast<const unsigned char*>(line.data()), line.size(),
+                                      wide.data());
                 std::u16string_view units = wide;
                 VBParse::StripComment(units, version);
                 line = line.substr(0, RTrim(units).size());
-            } else {
-                size_t last = line.size();
-                while (last > 0 && line[last - 1] == ' ') --last;
-                line = line.substr(0, last);
             }
+            // Otherwise the line ends as cut, at a unit that is no blank.
         } else {
             if (marks || (classic ? !plainLead : MayHoldRem(line))) VBParse::StripComment(line, version);
             line = RTrim(line);
@@ -991,6 +1012,13 @@ template <class View, class Keep>
         for (uint64_t units; first + kBlanksStep <= code.size(); first += kBlanksStep) {
             std::memcpy(&units, code.data() + first, sizeof units);
             if (units != kBlanks) break;
+        }
+        if constexpr (kBytes) {
+            // Four blanks more, the common indentation's step, left after the steps of eight.
+            if (uint32_t units; first + 4 <= code.size()) {
+                std::memcpy(&units, code.data() + first, sizeof units);
+                if (units == 0x20202020u) first += 4;
+            }
         }
         while (first < code.size() && blank(code[first])) ++first;
         size_t end = code.size();
@@ -1129,15 +1157,16 @@ void CommentOutDetector::Initialize() {
         // copy.
         if (compact && viewable && classic) {
             const std::string_view bytes(compact, size);
-            ForEachCodeLine(codeStart < size ? bytes.substr(codeStart) : std::string_view(), true,
-                            static_cast<int>(file.VBVersion), untabbed, wideLine,
-                            [&](auto line, size_t, bool) {
-                                if constexpr (std::is_same_v<decltype(line), std::string_view>)
-                                    knownLines_.AddCompact(line.data(), static_cast<uint32_t>(line.size()),
-                                                           LineSet::HashCompact(line));
-                                else
-                                    knownLines_.Add(line, true);
-                            });
+            ForEachCodeLine(
+                codeStart < size ? bytes.substr(codeStart) : std::string_view(), true,
+                static_cast<int>(file.VBVersion), untabbed,
+                wideLine, [&](auto line, size_t, bool) __attribute__((always_inline)) {
+                    if constexpr (std::is_same_v<decltype(line), std::string_view>)
+                        knownLines_.AddCompact(line.data(), static_cast<uint32_t>(line.size()),
+                                               LineSet::HashCompact(line));
+                    else
+                        knownLines_.Add(line, true);
+                });
             file.Contents.Release();
             continue;
         }
