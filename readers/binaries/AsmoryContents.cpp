@@ -1048,29 +1048,26 @@ inline uint32_t NameBytes(const char* p) {
 }
 #endif
 
-// The first byte from `at` that a name holds, or `end`. Words stand most often a few bytes apart
-// ("x.y", "a, b", "x = y"): the first four are asked one by one before sixteen are.
+// Which of the sixty-four bytes of a text from `from` a name holds (letters, digits, "_" and every
+// byte beyond ASCII), one bit each; a byte past the text's end holds none.
 template <typename Fold>
-inline const char* NextNameByte(const char* at, const char* end, const Fold& fold) {
-    for (int k = 0; k < 4 && at != end; ++k, ++at)
-        if (fold(*at)) return at;
+inline uint64_t NameBlock(std::string_view text, size_t from, [[maybe_unused]] const Fold& fold) {
+    const char* p = text.data() + from;
+    char tail[64];
+    if (text.size() - from < 64) {
+        std::memset(tail, 0, sizeof tail);
+        std::memcpy(tail, p, text.size() - from);
+        p = tail;
+    }
 #if defined(__SSE2__)
-    for (; end - at >= 16; at += 16)
-        if (const uint32_t found = NameBytes(at)) return at + std::countr_zero(found);
+    return static_cast<uint64_t>(NameBytes(p)) | static_cast<uint64_t>(NameBytes(p + 16)) << 16 |
+           static_cast<uint64_t>(NameBytes(p + 32)) << 32 | static_cast<uint64_t>(NameBytes(p + 48)) << 48;
+#else
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k)
+        if (fold(p[k])) bits |= 1ull << k;
+    return bits;
 #endif
-    while (at != end && !fold(*at)) ++at;
-    return at;
-}
-
-// The first byte from `at` that no name holds, or `end`.
-template <typename Fold>
-inline const char* NameEnd(const char* at, const char* end, const Fold& fold) {
-#if defined(__SSE2__)
-    for (; end - at >= 16; at += 16)
-        if (const uint32_t found = ~NameBytes(at) & 0xFFFFu) return at + std::countr_zero(found);
-#endif
-    while (at != end && fold(*at)) ++at;
-    return at;
 }
 }  // namespace
 
@@ -1110,17 +1107,9 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     std::string word;
     const size_t size = text.size();
     const char* const bytes = text.data();
-    const char* const end = bytes + size;
-    for (const char* at = bytes;;) {
-        // Every byte of the text is passed sixteen at a time where sixteen can be read: the
-        // spaces that indent a line and the words alike.
-        at = NextNameByte(at, end, fold);
-        if (at == end) break;
-        const char* const after = NameEnd(at, end, fold);
-        const size_t start = static_cast<size_t>(at - bytes);
-        const size_t length = static_cast<size_t>(after - at);
-        at = after;
-        if (text[start] >= '0' && text[start] <= '9') continue;
+    // Each word as its bounds come: where a name's bytes start and where they end.
+    const auto take = [&] [[gnu::always_inline]] (size_t start, size_t length) {
+        if (text[start] >= '0' && text[start] <= '9') return;
         if (bases && length == 8) {
             static constexpr std::string_view kInherits = "inherits";
             size_t k = 0;
@@ -1137,7 +1126,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
                 std::memcpy(&key, bytes + start, 8);
                 key &= ~0ull >> (64 - 8 * length);
                 Place& place = recent[(key * 0x9E3779B97F4A7C15ull) >> recentShift];
-                if (place.length == length && place.bytes == key) continue;
+                if (place.length == length && place.bytes == key) return;
                 place = {key, 0, static_cast<uint32_t>(length)};
             } else if (length > 8) {
                 for (size_t k = 0; k < length; ++k) hash = NameSet::HashStep(hash, fold(bytes[start + k]));
@@ -1152,7 +1141,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
                         while (k < length && fold(before[k]) == fold(bytes[start + k])) ++k;
                         same = k == length;
                     }
-                    if (same) continue;
+                    if (same) return;
                 }
                 place = {0, static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
             }
@@ -1168,7 +1157,37 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
             }
         }
         names.Insert(word, hash);
+    };
+    // The words' bounds are found in the bits of a block of sixty-four bytes at a time, not byte
+    // by byte: a word starts at a name's byte after another byte, and ends at the first byte
+    // after it that no name holds. A word may run on from one block into the next.
+    bool within = false;  // a word runs on from the block before, from `started`
+    size_t started = 0;
+    for (size_t from = 0; from < size; from += 64) {
+        const uint64_t bits = NameBlock(text, from, fold);
+        const uint64_t before = bits << 1 | (within ? 1 : 0);
+        uint64_t starts = bits & ~before;
+        uint64_t ends = ~bits & before;
+        if (within) {
+            if (ends == 0) continue;
+            const size_t end = from + std::countr_zero(ends);
+            ends &= ends - 1;
+            within = false;
+            take(started, end - started);
+        }
+        for (; starts != 0; starts &= starts - 1) {
+            const size_t start = from + std::countr_zero(starts);
+            if (ends == 0) {
+                within = true;
+                started = start;
+                break;
+            }
+            const size_t end = from + std::countr_zero(ends);
+            ends &= ends - 1;
+            take(start, end - start);
+        }
     }
+    if (within) take(started, size - started);
 }
 
 namespace {

@@ -229,6 +229,22 @@ TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
     EXPECT_EQ(bases, (AsmoryContents::NameSet{"form", "list"}));
 }
 
+// A word is read whole wherever it stands against the blocks of bytes the scan reads at once: one
+// running from a block into the next, one longer than a block, one that ends the text.
+TEST(AssemblyNeeds, NamesAreWholeWhereverTheyStand) {
+    const std::string longWord = "L" + std::string(69, 'O') + "ng";
+    const std::string lowered = "l" + std::string(69, 'o') + "ng";
+    for (size_t spaces = 0; spaces < 140; ++spaces)
+        for (const bool last : {false, true}) {
+            const std::string text =
+                std::string(spaces, ' ') + "Inherits Ab_9." + longWord + (last ? "" : " ");
+            AsmoryContents::NameSet names, bases;
+            AsmoryContents::AddNames(text, names, &bases);
+            EXPECT_EQ(names, (AsmoryContents::NameSet{"inherits", "ab_9", lowered})) << spaces << " " << last;
+            EXPECT_EQ(bases, (AsmoryContents::NameSet{lowered})) << spaces << " " << last;
+        }
+}
+
 // A text long enough for the scan to answer a repeated word from the words it met last (beyond
 // a few hundred bytes) holds the same names, a word written again in other letters too.
 TEST(AssemblyNeeds, NamesOfALongTextAreThoseOfAShortOne) {
