@@ -1,5 +1,8 @@
 #include "readers/binaries/AssemblyNeeds.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/VBError.h"
 #include "readers/binaries/AsmoryCache.h"
 #include "readers/binaries/AsmoryContents.h"
@@ -80,10 +83,31 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     for (const char* name : ImplicitNames()) names.insert(name);
     // The types the project's classes inherit, and the types those inherit: all their members are kept.
     AsmoryContents::NameSet bases;
-    std::string bytes;
-    for (const std::u16string& source : sources)
-        if (ExtFileread::ReadFileByteString(source, 0, bytes) == 0)
-            AsmoryContents::AddNames(bytes, names, &bases);
+    // A text that another file holds as well (projects of one folder that each carry a copy of the
+    // same file) adds no word the first did: it is read for its words once. A text is known by its
+    // size and the bytes at its ends, and compared whole with each read one known so.
+    std::unordered_multimap<uint64_t, size_t> readTexts;
+    std::string bytes, other;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (ExtFileread::ReadFileByteString(sources[i], 0, bytes) != 0) continue;
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        uint64_t key = bytes.size() * kMix;
+        if (bytes.size() >= 32) {
+            uint64_t words[4];
+            std::memcpy(words, bytes.data(), 16);
+            std::memcpy(words + 2, bytes.data() + bytes.size() - 16, 16);
+            for (const uint64_t word : words) key = (key ^ word) * kMix;
+        } else {
+            for (const char c : bytes) key = (key ^ static_cast<unsigned char>(c)) * kMix;
+        }
+        const auto [first, last] = readTexts.equal_range(key);
+        const bool again = std::any_of(first, last, [&](const auto& read) {
+            return ExtFileread::ReadFileByteString(sources[read.second], 0, other) == 0 && other == bytes;
+        });
+        if (again) continue;
+        readTexts.emplace(key, i);
+        AsmoryContents::AddNames(bytes, names, &bases);
+    }
     std::vector<const AsmoryAssembly*> owned;
     // What a project's own assembly declares leads on from the members the words name. Read here,
     // each is handed to its reading as read, not read again.

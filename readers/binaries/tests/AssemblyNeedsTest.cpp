@@ -114,6 +114,28 @@ TEST(AssemblyNeeds, WrittenNamesAreTheFilesWords) {
     std::filesystem::remove_all(folder);
 }
 
+// A file that holds the text of one read before adds no word; one of the same size and the same
+// ends that differs within is read for its own.
+TEST(AssemblyNeeds, CopiedTextsAreReadOnce) {
+    const std::u16string corlib = u"/usr/lib/mono/4.5/mscorlib.dll";
+    if (!std::filesystem::exists(ToUtf8(corlib)))
+        GTEST_SKIP() << "Debian's mono reference assemblies are not installed (" << ToUtf8(corlib) << ")";
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "assembly-needs-copies";
+    std::filesystem::create_directories(folder);
+    const std::string ends(300, ' ');
+    std::vector<std::u16string> sources;
+    for (const char* word : {"Dispose", "Dispose", "Closing", "Dispose"}) {
+        const std::filesystem::path source = folder / ("File" + std::to_string(sources.size()) + ".vb");
+        std::ofstream(source, std::ios::binary) << ends << "x." << word << "()" << ends;
+        sources.push_back(FromUtf8(source.string()));
+    }
+    AssemblyNeeds needs;
+    needs.Select({kOrchard, corlib}, sources, "");
+    for (const std::u16string_view name : {u"Dispose", u"Closing", u"x"}) EXPECT_TRUE(needs.Written(name));
+    EXPECT_FALSE(needs.Written(u"Close"));
+    std::filesystem::remove_all(folder);
+}
+
 // Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
 // are read through three assemblies, whatever their order, and the result of a member that the
 // text writes in a fourth.
