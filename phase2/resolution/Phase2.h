@@ -548,7 +548,14 @@ class Phase2 : public IConstant {
     void ParseContext_Reset(bool full);
     // The text begins with a member access: ".", "!" and a name, or parenthesised groups and ".".
     static bool IsPostDotted(std::u16string_view text, int32_t vbVersion);
-    bool LineTextIsPostDotted() const { return IsPostDotted(LineText, VBVersion); }
+    // Asked of nearly every word, whose text goes on with a blank, an operator or a separator far
+    // more often than with ".", "!" or "(": those are told at once, without the call.
+    bool LineTextIsPostDotted() const {
+        if (LineText.empty()) return false;
+        const char16_t next = LineText[0];
+        if (next == u'.') return true;
+        return (next == u'!' || next == u'(') && IsPostDotted(LineText, VBVersion);
+    }
     // Pushes the scope of a lambda's parameters; keyword 85 Iterator, 313 Sub, 314 Function.
     bool EnterLambda(int32_t lineNr, int32_t keywordNr);
     // The end of a multi-line lambda: the body around it goes on with its own statements.
