@@ -763,7 +763,7 @@ bool Phase2::AdvanceBlocks(int32_t lineNr) {
                 SetContextFromTop();
             } else if (b.Kind == 2) {
                 AddScope(VBModules()[b.Nr].LogModule, 17, false);
-                Scopes[static_cast<size_t>(ScopeCount)].VBModuleNr = b.Nr;
+                Scopes.Edit(static_cast<size_t>(ScopeCount)).VBModuleNr = b.Nr;
                 SetContextFromTop();
                 if (events_) events_->OnBlockStart(lineNr);
             } else {
@@ -829,7 +829,7 @@ void Phase2::PushModuleGroup(int32_t logModuleNr, int32_t groupStart, bool isPar
     if (slot->module == logModuleNr) {
         // As AddScope_Work pushes each: at once when the stack has room for all of them.
         int32_t& count = isParseContext ? ParseContextCount : ScopeCount;
-        std::vector<ScopeEntry>& stack = isParseContext ? ParseContexts : Scopes;
+        std::vector<ScopeEntry>& stack = isParseContext ? ParseContexts : Scopes.EditAll();
         const int32_t most = isParseContext ? kMaxParseContexts : kMaxScopes;
         if (count + slot->size <= most && static_cast<size_t>(count + slot->size) < stack.size()) {
             for (int32_t i = 0; i < slot->size; ++i) {
@@ -848,7 +848,7 @@ void Phase2::PushModuleGroup(int32_t logModuleNr, int32_t groupStart, bool isPar
     }
     PushModuleScopes(logModuleNr, groupStart, 0, isParseContext);
     // The group lies on the stack from its start up: what the walk pushes for it next time.
-    const std::vector<ScopeEntry>& stack = isParseContext ? ParseContexts : Scopes;
+    const std::vector<ScopeEntry>& stack = isParseContext ? ParseContexts : Scopes.All();
     const int32_t top = isParseContext ? ParseContextCount : ScopeCount;
     const int32_t size = top - groupStart + 1;
     if (size < 0 || static_cast<size_t>(size) > ModuleGroups::kMostScopes) return;
@@ -909,8 +909,8 @@ void Phase2::AddScope_Work(int32_t number, int32_t scopeType, bool isParseContex
     if (ScopeCount >= kMaxScopes) [[unlikely]]
         StopOnFullStack(false, ScopeCount);
     if (static_cast<size_t>(++ScopeCount) >= Scopes.size()) [[unlikely]]
-        GrowStack(Scopes, kMaxScopes + 1);
-    Scopes[static_cast<size_t>(ScopeCount)] = ScopeEntry{number, scopeType, false, 0, groupStart};
+        GrowStack(Scopes.EditAll(), kMaxScopes + 1);
+    Scopes.Edit(static_cast<size_t>(ScopeCount)) = ScopeEntry{number, scopeType, false, 0, groupStart};
 }
 
 void Phase2::PopScope() {

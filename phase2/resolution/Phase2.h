@@ -14,6 +14,7 @@
 // code view: it follows conditional compilation, keeps a reduced statement state per line,
 // resolves each word without recording references and raises the events that the view turns
 // into links. It records no reference, adds no problem and changes no table.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -98,6 +99,36 @@ struct ScopeEntry {
     // block writes it.
     int32_t WithIdent = 0;
     bool WithIdentIsLocal = false;
+};
+
+// The scope stack's entries (entry 0 unused, entries up to the walk's count valid). Read through
+// the const index; every write goes through Edit or EditAll, which note the lowest entry written
+// since the stack was last marked: a verdict the walk drew from entries 1 to n at a mark holds
+// while no entry up to n was written and the walk's count of scopes is n again. The scopes pushed
+// and taken off above it (an argument list's, a With block's) leave it standing.
+class ScopeStack {
+  public:
+    explicit ScopeStack(size_t size) : entries_(size) {}
+    const ScopeEntry& operator[](size_t index) const { return entries_[index]; }
+    size_t size() const { return entries_.size(); }
+    const std::vector<ScopeEntry>& All() const { return entries_; }
+    ScopeEntry& Edit(size_t index) {
+        lowestWritten_ = std::min(lowestWritten_, index);
+        return entries_[index];
+    }
+    std::vector<ScopeEntry>& EditAll() {
+        lowestWritten_ = 0;
+        return entries_;
+    }
+    // Whether entries 1 to count were not written since the mark.
+    bool UnwrittenUpTo(int32_t count) const {
+        return count >= 0 && lowestWritten_ > static_cast<size_t>(count);
+    }
+    void Mark() const { lowestWritten_ = SIZE_MAX; }
+
+  private:
+    std::vector<ScopeEntry> entries_;
+    mutable size_t lowestWritten_ = 0;
 };
 
 // Where a module or procedure begins or ends in the file's lines.
@@ -830,6 +861,19 @@ class Phase2 : public IConstant {
         size_t Key(uint32_t hash) const { return static_cast<size_t>(hash >> (32 - Bits)); }
     };
     mutable LocalNameIndex localNames_;
+    // What NoScopeAnswers reads of the scopes that no word changes, drawn from the stack's
+    // entries up to the count at a mark of the stack, top down up to the first scope that may
+    // answer from the table: the procedures whose names and locals each word is compared with,
+    // and the named-argument scopes, which ask the text after the word. The words a statement
+    // reserves (As, ByVal, Long...) come many to a stack that does not change between them.
+    struct ReservedWordScopes {
+        int32_t Count = -1;  // none drawn yet
+        bool EndsAtAnsweringScope = false;
+        std::vector<int32_t> Checks;  // a procedure's number, or kNamedArguments
+        static constexpr int32_t kNamedArguments = INT32_MIN;
+    };
+    mutable ReservedWordScopes reservedWordScopes_;
+    const ReservedWordScopes& DrawReservedWordScopes() const;
     const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;
     // The index of the procedure: the one made last, nearly always, else made anew.
     const LocalNameIndex& CurrentLocalNames(const ProcRecord& proc, int32_t procNr) const;
@@ -842,7 +886,7 @@ class Phase2 : public IConstant {
     // Grown on demand (entry 0 unused, entries up to the count valid): most walks evaluate one
     // constant or resolve one type name and never go deep, and zeroing full stacks for each of
     // them cost more than the walk.
-    std::vector<ScopeEntry> Scopes = std::vector<ScopeEntry>(kInitialScopes);
+    ScopeStack Scopes = ScopeStack(kInitialScopes);
     std::vector<ScopeEntry> ParseContexts = std::vector<ScopeEntry>(kInitialScopes);
     std::vector<SavedContext> SavedParseContexts;
     int32_t SavedCount = 0;

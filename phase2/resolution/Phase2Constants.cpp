@@ -314,8 +314,8 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
         ProjNr = saved.ProjNr;
         VBVersion = saved.VBVersion;
         const size_t count = saved.Entries.size();
-        if (Scopes.size() < count + 1) Scopes.resize(count + 1);
-        std::copy(saved.Entries.begin(), saved.Entries.end(), Scopes.begin() + 1);
+        if (Scopes.size() < count + 1) Scopes.EditAll().resize(count + 1);
+        std::copy(saved.Entries.begin(), saved.Entries.end(), Scopes.EditAll().begin() + 1);
         ScopeCount = static_cast<int32_t>(count);
         return;
     }
@@ -337,9 +337,9 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
             ProjNr = saved.ProjNr;
             VBVersion = saved.VBVersion;
             const size_t count = saved.Entries.size() - 1;
-            if (Scopes.size() < count + 1) Scopes.resize(count + 1);
+            if (Scopes.size() < count + 1) Scopes.EditAll().resize(count + 1);
             std::copy(saved.Entries.begin(), saved.Entries.begin() + static_cast<std::ptrdiff_t>(count),
-                      Scopes.begin() + 1);
+                      Scopes.EditAll().begin() + 1);
             ScopeCount = static_cast<int32_t>(count);
             AddScope(procNr, 3, false);
             saved.Nr = locationNr;
@@ -367,7 +367,7 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
     saved.ProcNr = ProcNr;
     saved.ProjNr = ProjNr;
     saved.VBVersion = VBVersion;
-    saved.Entries.assign(Scopes.begin() + 1, Scopes.begin() + 1 + ScopeCount);
+    saved.Entries.assign(Scopes.All().begin() + 1, Scopes.All().begin() + 1 + ScopeCount);
     saved.Valid = true;
 }
 

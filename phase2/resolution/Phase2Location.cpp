@@ -23,8 +23,9 @@ using TextView::LTrim;
 void Phase2::ResetLocation() {
     // Only the entries up to the count can be read: AddScope writes a whole entry before the count
     // reaches it. The rest of the array is left alone (a constant's evaluation resets it each time).
-    std::fill(Scopes.begin(),
-              Scopes.begin() + std::clamp<int32_t>(ScopeCount + 1, 1, static_cast<int32_t>(Scopes.size())),
+    std::vector<ScopeEntry>& scopes = Scopes.EditAll();
+    std::fill(scopes.begin(),
+              scopes.begin() + std::clamp<int32_t>(ScopeCount + 1, 1, static_cast<int32_t>(scopes.size())),
               ScopeEntry{});
     ScopeCount = 0;
     ParseContextCount = 0;
@@ -137,11 +138,11 @@ void Phase2::PushImportScopes(int32_t fileNr) {
                 continue;
         }
         const int32_t first = AddScope(entry.TargetNr, type, false);
-        for (int32_t i = first; i <= ScopeCount; ++i) Scopes[static_cast<size_t>(i)].IsFileLevel = true;
+        for (int32_t i = first; i <= ScopeCount; ++i) Scopes.Edit(static_cast<size_t>(i)).IsFileLevel = true;
     }
     if (alias) {
         AddScope(fileNr, 16, false);
-        Scopes[static_cast<size_t>(ScopeCount)].IsFileLevel = true;
+        Scopes.Edit(static_cast<size_t>(ScopeCount)).IsFileLevel = true;
     }
 }
 

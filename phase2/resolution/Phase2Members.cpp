@@ -293,7 +293,7 @@ void Phase2::OpenWithScopes() {
             return;
     }
     for (int32_t i = s + 1; i <= ScopeCount; ++i) {
-        ScopeEntry& entry = Scopes[static_cast<size_t>(i)];
+        ScopeEntry& entry = Scopes.Edit(static_cast<size_t>(i));
         entry.IsWith = true;
         entry.ParseGroupStart = s + 1;
         entry.WithIdent = withIdent;
@@ -328,8 +328,9 @@ bool Phase2::OpenObjectInitializer() {
     else
         PushTypeContext(0, 0, false, 0);
     for (int32_t i = s + 1; i <= ScopeCount; ++i) {
-        Scopes[static_cast<size_t>(i)].IsWith = true;
-        Scopes[static_cast<size_t>(i)].ParseGroupStart = s + 1;
+        ScopeEntry& entry = Scopes.Edit(static_cast<size_t>(i));
+        entry.IsWith = true;
+        entry.ParseGroupStart = s + 1;
     }
     objectInitializers_.push_back({s, 0});
     return true;

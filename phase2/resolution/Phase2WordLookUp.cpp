@@ -252,30 +252,23 @@ bool Phase2::ReservedWordAnswersNothing(std::u16string_view word) {
     return true;
 }
 
-bool Phase2::NoScopeAnswers(std::u16string_view word) const {
-    if (ParseContextCount > 0 || Flags.IsWithStatement || fileNames_ == nullptr ||
-        !fileNames_->HasEntriesOnlyIn(modPhase2LookUp::kKeywordScope))
-        return false;
+const Phase2::ReservedWordScopes& Phase2::DrawReservedWordScopes() const {
+    ReservedWordScopes& walk = reservedWordScopes_;
+    Scopes.Mark();
+    walk.Count = ScopeCount;
+    walk.EndsAtAnsweringScope = false;
+    walk.Checks.clear();
     for (int32_t i = ScopeCount; i >= 1; --i) {
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
         // A word that is no member is not searched in With scopes.
         if (at.IsWith) continue;
         const int32_t type = at.ScopeType;
         switch (type) {
-            case 3: {
-                // The word is a reserved one: a parameter or local of that name is one named like
-                // a reserved word.
-                const ProcTable& procs = Procs();
-                if (!procs.IsValid(at.Number)) break;
-                const ProcRecord& proc = procs[at.Number];
-                if ((proc.FirstParamNr > 0 || proc.FirstLocalNr > 0) &&
-                    CurrentLocalNames(proc, at.Number).BearsReservedName)
-                    return false;
-                if (EqualsNoCase(proc.Name, word)) return false;
+            case 3:
+                walk.Checks.push_back(at.Number);
                 break;
-            }
             case 4:  // named arguments: a word before ":="
-                if (LTrim(LineText).starts_with(u':')) return false;
+                walk.Checks.push_back(ReservedWordScopes::kNamedArguments);
                 break;
             case 8:   // a With block without an object, its members only
             case 12:  // the controls of a form by "!"
@@ -285,12 +278,39 @@ bool Phase2::NoScopeAnswers(std::u16string_view word) const {
                 // The other scopes answer from the table alone, where the name has no entry; 7 and
                 // the member contexts of 20 and above answer without it.
                 if (type < 0 || type >= static_cast<int32_t>(std::size(kTableScopeOf)) ||
-                    kTableScopeOf[type] < 0)
-                    return false;
+                    kTableScopeOf[type] < 0) {
+                    walk.EndsAtAnsweringScope = true;
+                    return walk;
+                }
                 break;
         }
     }
-    return true;
+    return walk;
+}
+
+bool Phase2::NoScopeAnswers(std::u16string_view word) const {
+    if (ParseContextCount > 0 || Flags.IsWithStatement || fileNames_ == nullptr ||
+        !fileNames_->HasEntriesOnlyIn(modPhase2LookUp::kKeywordScope))
+        return false;
+    const ReservedWordScopes& drawn = reservedWordScopes_;
+    const ReservedWordScopes& walk =
+        drawn.Count == ScopeCount && Scopes.UnwrittenUpTo(drawn.Count) ? drawn : DrawReservedWordScopes();
+    for (const int32_t check : walk.Checks) {
+        if (check == ReservedWordScopes::kNamedArguments) {
+            if (LTrim(LineText).starts_with(u':')) return false;
+            continue;
+        }
+        // The word is a reserved one: a parameter or local of that name is one named like a
+        // reserved word.
+        const ProcTable& procs = Procs();
+        if (!procs.IsValid(check)) continue;
+        const ProcRecord& proc = procs[check];
+        if ((proc.FirstParamNr > 0 || proc.FirstLocalNr > 0) &&
+            CurrentLocalNames(proc, check).BearsReservedName)
+            return false;
+        if (EqualsNoCase(proc.Name, word)) return false;
+    }
+    return !walk.EndsAtAnsweringScope;
 }
 
 // The member chain's contexts are taken off the stack before they are searched: the context the

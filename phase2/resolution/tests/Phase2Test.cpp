@@ -603,6 +603,37 @@ TEST_F(Phase2Test, ReservedWordsAreLookedUpWhereSomethingBearsTheirName) {
     }
 }
 
+// What the scopes say of every reserved word is drawn once for a stack and kept while the stack
+// stays as it was: a scope written at the top or under it, the count being the same again, is
+// asked anew, and a scope pushed above and taken off again leaves the stack as it was.
+TEST_F(Phase2Test, ReservedWordsAskTheScopesAgainWhenTheStackChanges) {
+    OneFile file({"Sub P1()", "x = 1", "End Sub"});
+    file.Proc(1, 3);
+    std::vector<bool> noneAnswers;
+    services.onWord = [&](Phase2& walk) {
+        if (services.words.back() != u"x") return;
+        const auto ask = [&] {
+            services.Names().Locate(u"long");
+            noneAnswers.push_back(walk.NoScopeAnswers(u"long"));
+        };
+        const ScopeEntry top = walk.Scope(walk.ScopeCount);
+        ask();
+        // An unknown context answers any word without the table.
+        walk.PopScope();
+        walk.AddScope(0, 7, false);
+        ask();
+        walk.PopScope();
+        walk.AddScope(top.Number, top.ScopeType, false);
+        ask();
+        walk.AddScope(0, 7, false);
+        ask();
+        walk.PopScope();
+        ask();
+    };
+    Walk();
+    EXPECT_EQ(noneAnswers, (std::vector<bool>{true, false, true, false, true}));
+}
+
 // The locals of a procedure are found by a key of their names that ignores case: names written
 // in another case, in and out of ASCII and at every length around the key's blocks of four units,
 // find their local, and a name that differs finds none.
