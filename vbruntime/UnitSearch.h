@@ -18,6 +18,27 @@ inline size_t FindAnyOf3(std::u16string_view text, size_t from, char16_t a, char
     const size_t n = text.size();
     size_t i = from;
 #if defined(__SSE2__)
+    if (n >= 16 && a - 1u < 254u && b - 1u < 254u && c - 1u < 254u) {
+        // Sixteen units at a time, packed to bytes as in ForEachOf3 (a unit from 256 on packs to
+        // 255 or 0, neither of them such a mark); the block that ends the text takes the last.
+        const char16_t* const data = text.data();
+        const __m128i ba = _mm_set1_epi8(static_cast<char>(a));
+        const __m128i bb = _mm_set1_epi8(static_cast<char>(b));
+        const __m128i bc = _mm_set1_epi8(static_cast<char>(c));
+        auto mask = [&](size_t at) {
+            const __m128i v =
+                _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 8)));
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, ba), _mm_cmpeq_epi8(v, bb)), _mm_cmpeq_epi8(v, bc))));
+        };
+        for (; i + 16 <= n; i += 16)
+            if (const unsigned bits = mask(i); bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
+        if (i >= n) return std::u16string_view::npos;
+        const size_t last = n - 16;
+        const unsigned bits = mask(last) & (~0u << (i - last));
+        return bits != 0 ? last + static_cast<size_t>(__builtin_ctz(bits)) : std::u16string_view::npos;
+    }
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
     const __m128i vc = _mm_set1_epi16(static_cast<short>(c));

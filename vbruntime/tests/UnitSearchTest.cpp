@@ -11,27 +11,32 @@ namespace {
 using UnitSearch::FindAnyOf3;
 constexpr size_t npos = std::u16string_view::npos;
 
-// Every position of each of the three units, in texts shorter and longer than a block of eight,
-// from every start: the first match as a plain loop finds it.
+// Every position of each of the three units, in texts shorter and longer than the blocks of eight
+// and sixteen, from every start: the first match as a plain loop finds it. Units that share their
+// low byte with a mark (and the widest units) are no match.
 TEST(UnitSearch, FindAnyOf3FindsTheFirstOfThreeUnits) {
-    for (size_t length : {0u, 5u, 8u, 13u, 16u, 31u}) {
-        for (size_t at = 0; at <= length; ++at) {
-            for (char16_t mark : {u'"', u'\'', u':', u'x'}) {
-                std::u16string text(length, u'a');
-                if (at < length) text[at] = mark;
-                for (size_t from = 0; from <= length + 1; from += 3) {
-                    size_t expected = npos;
-                    for (size_t i = from; i < length; ++i)
-                        if (text[i] == u'"' || text[i] == u'\'' || text[i] == u':') {
-                            expected = i;
-                            break;
-                        }
-                    EXPECT_EQ(FindAnyOf3(text, from, u'"', u'\'', u':'), expected)
-                        << length << " " << at << " " << from;
+    using namespace std::string_view_literals;
+    const std::u16string_view fillers[] = {u"a"sv, u"\u0122\uFF27\u013A\u00FF"sv, u"\uFFFF\u8000\u0000"sv};
+    for (std::u16string_view filler : fillers)
+        for (size_t length : {0u, 5u, 8u, 13u, 16u, 17u, 31u, 40u}) {
+            for (size_t at = 0; at <= length; ++at) {
+                for (char16_t mark : {u'"', u'\'', u':', u'x'}) {
+                    std::u16string text(length, u'a');
+                    for (size_t i = 0; i < length; ++i) text[i] = filler[i % filler.size()];
+                    if (at < length) text[at] = mark;
+                    for (size_t from = 0; from <= length + 1; from += 3) {
+                        size_t expected = npos;
+                        for (size_t i = from; i < length; ++i)
+                            if (text[i] == u'"' || text[i] == u'\'' || text[i] == u':') {
+                                expected = i;
+                                break;
+                            }
+                        EXPECT_EQ(FindAnyOf3(text, from, u'"', u'\'', u':'), expected)
+                            << length << " " << at << " " << from;
+                    }
                 }
             }
         }
-    }
     EXPECT_EQ(FindAnyOf3(u"abcdefghij\u1234k", 0, u'\u1234', u'\u1234', u'\u1234'), 10u);
 }
 
