@@ -638,34 +638,25 @@ void ForEachNetCommentMark(std::u16string_view text, Visit&& visit) {
     }
 }
 
-}  // namespace
-
-int32_t FindCommentStartClassic(std::u16string_view text) {
-    bool colonBefore = false;
-    return FindCommentStartClassic(text, colonBefore);
-}
-
-int32_t FindCommentStartClassic(std::u16string_view text, bool& colonBefore) {
-    colonBefore = false;
-    if (text.empty()) return 0;
-    if (text.front() == u'!') {
-        const int32_t start = Find(text, u'\'');
-        colonBefore = Find(start > 0 ? text.substr(0, static_cast<size_t>(start - 1)) : text, u':') > 0;
-        return start;
+// The comment search of a classic line from its first quote, apostrophe or colon (`mark`, the
+// text's size when it holds none), for a line that holds one or may start with a Rem. A Rem
+// starts a statement: after the line number or after a colon outside strings. One pass with the
+// quote parity finds the first apostrophe outside strings and the Rem statements before it (a
+// search from every colon again made a long line of statements cost the cube of its length). A
+// Rem after the apostrophe cannot come first: FindRemAt answers its start or later. Kept out of
+// line: the lines without a mark then return without setting up the walk.
+[[gnu::noinline]] int32_t CommentStartFromMark(std::u16string_view text, size_t mark, bool startMayRem,
+                                               bool& colonBefore) {
+    int32_t pos = 1;
+    int32_t r = 0;
+    if (startMayRem) {
+        pos = LeadingDigits(text) + 1;
+        r = MayStartRem(text, pos) ? FindRemAt(text, pos, kClassicVersion) : 0;
     }
-    // A whole-line comment, a third of the lines of commented sources: nothing can come before it.
-    if (text.front() == u'\'') return 1;
-    // A Rem starts a statement: after the line number or after a colon outside strings. One pass
-    // with the quote parity finds the first apostrophe outside strings and the Rem statements
-    // before it (a search from every colon again made a long line of statements cost the cube of
-    // its length). A Rem after the apostrophe cannot come first: FindRemAt answers its start or
-    // later.
-    const int32_t pos = LeadingDigits(text) + 1;
-    int32_t r = MayStartRem(text, pos) ? FindRemAt(text, pos, kClassicVersion) : 0;
     int32_t a = 0;
     bool inside = false;
     // Only the three marks below change anything: the search passes over the units between them.
-    UnitSearch::ForEachOf3(text, 0, u'"', u'\'', u':', [&](size_t i) {
+    UnitSearch::ForEachOf3(text, mark, u'"', u'\'', u':', [&](size_t i) {
         const char16_t c = text[i];
         if (c == u'"') {
             inside = !inside;
@@ -687,6 +678,33 @@ int32_t FindCommentStartClassic(std::u16string_view text, bool& colonBefore) {
     if (a == 0) return r;
     if (r == 0) return a;
     return a < r ? a : r;
+}
+
+}  // namespace
+
+int32_t FindCommentStartClassic(std::u16string_view text) {
+    bool colonBefore = false;
+    return FindCommentStartClassic(text, colonBefore);
+}
+
+int32_t FindCommentStartClassic(std::u16string_view text, bool& colonBefore) {
+    colonBefore = false;
+    if (text.empty()) return 0;
+    if (text.front() == u'!') {
+        const int32_t start = Find(text, u'\'');
+        colonBefore = Find(start > 0 ? text.substr(0, static_cast<size_t>(start - 1)) : text, u':') > 0;
+        return start;
+    }
+    // A whole-line comment, a third of the lines of commented sources: nothing can come before it.
+    if (text.front() == u'\'') return 1;
+    // Most lines hold no quote, apostrophe nor colon and start with a unit that is neither a
+    // digit, a blank nor an "r": no comment, no colon, and nothing to walk.
+    const char16_t first = text.front();
+    const bool startMayRem = IsDigit(first) || first == u' ' || (first | 0x20) == u'r';
+    const size_t mark = UnitSearch::FindAnyOf3(text, 0, u'"', u'\'', u':');
+    if (mark == std::u16string_view::npos && !startMayRem) return 0;
+    return CommentStartFromMark(text, mark == std::u16string_view::npos ? text.size() : mark, startMayRem,
+                                colonBefore);
 }
 
 int32_t FindCommentStartNet(std::u16string_view text, int vbVersion) {

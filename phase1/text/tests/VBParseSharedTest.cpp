@@ -73,6 +73,12 @@ TEST(VBParseShared, ClassicCommentStartTellsTheColonsBeforeIt) {
         {u"x = \"it's: a\" ' b", 15, true},
         {u"LongNameOfAVariable = OtherLongName + 1 ' note: later", 41, false},
         {u"LongNameOfAVariable = OtherLongName + 1: y = 2 ' note", 48, true},
+        {u"Rem x", 1, false},  // lines without a quote, apostrophe or colon: only a Rem at the start
+        {u"10 Rem x", 4, false},
+        {u"  rem x", 3, false},
+        {u"Remark = 1", 0, false},
+        {u"10 x = 1", 0, false},
+        {u"LongNameOfAVariable = OtherLongName + 1 Rem no", 0, false},
         {u"", 0, false},
     };
     for (const Case& c : cases) {
