@@ -675,34 +675,25 @@ constexpr size_t kHashEnds = 16;
     return static_cast<uint32_t>(h);
 }
 
-// The units of sixteen bytes of a compact text (see FileText::Unit).
-[[gnu::always_inline]] inline void WidenSixteen(const unsigned char* bytes, char16_t* units) {
+// The units of N (8 or 16) bytes of a compact text (see FileText::Unit).
+template <size_t N>
+[[gnu::always_inline]] inline void WidenBlock(const unsigned char* bytes, char16_t* units) {
+    static_assert(N == 8 || N == 16);
 #if defined(__SSE2__)
-    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    // Eight bytes load into the lower lanes; the upper ones are zero and compare as plain.
+    const __m128i block = N == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes))
+                                  : _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
     // No byte of 0x80 to 0x9F, the only ones whose units are not their own value.
     const __m128i top = _mm_and_si128(block, _mm_set1_epi8(static_cast<char>(0xE0)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units + 8),
-                         _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+        if constexpr (N == 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(units + 8),
+                             _mm_unpackhi_epi8(block, _mm_setzero_si128()));
         return;
     }
 #endif
-    for (size_t i = 0; i < kHashEnds; ++i) units[i] = FileText::Unit(bytes[i]);
-}
-
-// The units of eight bytes of a compact text.
-[[gnu::always_inline]] inline void WidenEight(const unsigned char* bytes, char16_t* units) {
-#if defined(__SSE2__)
-    const __m128i block = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
-    const __m128i top = _mm_and_si128(block, _mm_set1_epi8(static_cast<char>(0xE0)));
-    // The upper eight lanes of the block are zero: they compare as plain.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) == 0) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(units), _mm_unpacklo_epi8(block, _mm_setzero_si128()));
-        return;
-    }
-#endif
-    for (size_t i = 0; i < 8; ++i) units[i] = FileText::Unit(bytes[i]);
+    for (size_t i = 0; i < N; ++i) units[i] = FileText::Unit(bytes[i]);
 }
 
 // Doubles an open-addressed table of slots (a null text marks a free one; 1,024 slots at first)
@@ -748,18 +739,18 @@ void CommentOutDetector::LineSet::Release() {
     if (size <= 2 * kHashEnds) {
         if (size >= kHashEnds) {
             // The first and the last sixteen, which overlap, hold all of them.
-            WidenSixteen(b, units.data());
-            WidenSixteen(b + size - kHashEnds, units.data() + size - kHashEnds);
+            WidenBlock<kHashEnds>(b, units.data());
+            WidenBlock<kHashEnds>(b + size - kHashEnds, units.data() + size - kHashEnds);
         } else if (size >= 8) {
-            WidenEight(b, units.data());
-            WidenEight(b + size - 8, units.data() + size - 8);
+            WidenBlock<8>(b, units.data());
+            WidenBlock<8>(b + size - 8, units.data() + size - 8);
         } else {
             for (size_t i = 0; i < size; ++i) units[i] = FileText::Unit(b[i]);
         }
         return HashEnds(size, units.data(), units.data());
     }
-    WidenSixteen(b, units.data());
-    WidenSixteen(b + size - kHashEnds, units.data() + kHashEnds);
+    WidenBlock<kHashEnds>(b, units.data());
+    WidenBlock<kHashEnds>(b + size - kHashEnds, units.data() + kHashEnds);
     return HashEnds(size, units.data(), units.data() + kHashEnds);
 }
 
