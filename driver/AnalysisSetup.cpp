@@ -339,6 +339,7 @@ struct AssemblyObjects {
     std::vector<std::u16string> unlocatedAssemblies;
     std::vector<std::u16string> unifiedAssemblies;
     AssemblyNeeds assemblyNeeds;
+    Phase1NETAssemblyTexts netAssemblyTexts;
 };
 
 AssemblyObjects& TheObjects() {
@@ -512,6 +513,7 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
             if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
             return AsmoryReader().LoadFromFile(path);
         };
+        services.SharedTexts = &TheObjects().netAssemblyTexts;
         Phase1NETAssembly reader(services);
         reader.Analyze(fileNr);
         return true;

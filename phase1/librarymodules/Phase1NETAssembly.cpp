@@ -51,6 +51,7 @@ Phase1NETAssembly::Phase1NETAssembly(Phase1NETAssemblyServices services) : servi
         throw InternalFault("Phase1NETAssembly.Create", "no stop flag or yield installed");
     if (!services_.LoadFromFile)
         services_.LoadFromFile = [](std::u16string_view path) { return AsmoryReader().LoadFromFile(path); };
+    if (services_.SharedTexts) texts_ = services_.SharedTexts;
 }
 
 void Phase1NETAssembly::Push(int32_t vbModuleNr) {
@@ -118,8 +119,6 @@ bool Phase1NETAssembly::ReadAssembly(int32_t fileNr) {
     if (!Files().IsValid(fileNr)) return false;
     fileNr_ = fileNr;
     chains_.clear();
-    parameterLists_.Clear();
-    declarationKeywords_.clear();
     std::unique_ptr<AsmoryAssembly> assembly;
     try {
         assembly = services_.LoadFromFile(Files()[fileNr].Path);
@@ -305,9 +304,10 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         kind += static_cast<char16_t>(u'A' + (made.IsEvent ? 1 : 0) + (made.IsOperator ? 2 : 0) +
                                       (made.IsFunction ? 4 : 0) + (made.IsDeclare ? 8 : 0) +
                                       (made.IsDllExport ? 16 : 0) + (made.IsDeclarations ? 32 : 0));
-        auto keywords = declarationKeywords_.find(kind);
-        if (keywords == declarationKeywords_.end())
-            keywords = declarationKeywords_.emplace(kind, ProcModule::GetDeclarationKeywords(procNr)).first;
+        auto& declarationKeywords = texts_->declarationKeywords;
+        auto keywords = declarationKeywords.find(kind);
+        if (keywords == declarationKeywords.end())
+            keywords = declarationKeywords.emplace(kind, ProcModule::GetDeclarationKeywords(procNr)).first;
         std::u16string& declaration = declaration_;
         declaration.clear();
         declaration.reserve(keywords->second.size() + name.size() + member.Parameters.size() + 3 +
@@ -324,7 +324,7 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
             declaration += member.ReturnType;
         }
         if (!member.Parameters.empty()) {
-            parameterLists_.AddTo(
+            texts_->parameterLists.AddTo(
                 member.Parameters,
                 std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2),
                 FileModule::GetVBVersion(fileNr_), procNr);

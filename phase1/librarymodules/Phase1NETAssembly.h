@@ -18,15 +18,29 @@
 
 namespace codrovan {
 
+// What every member asks again of texts that many members share: the parameters of each
+// parameter list read, and the keywords of each kind of declaration (by the procedure's modifier
+// letters and kind). Neither depends on the assembly (a list is read again for another version),
+// so the assemblies of one analysis, whose members repeat each other's lists, share them.
+struct Phase1NETAssemblyTexts {
+    LocalIdentMod::ParameterLists parameterLists;
+    std::unordered_map<std::u16string, std::u16string> declarationKeywords;
+};
+
 struct Phase1NETAssemblyServices : LibraryPhase1Services {
     // Loads the assembly of a file; empty: the assembly reader's LoadFromFile.
     std::function<std::unique_ptr<AsmoryAssembly>(std::u16string_view path)> LoadFromFile;
+    // The texts kept for the analysis's assemblies, outliving the reader; null: the reader's own.
+    Phase1NETAssemblyTexts* SharedTexts = nullptr;
 };
 
 class Phase1NETAssembly : public Phase1 {
   public:
     // Throws an InternalFault when the stop flag or the yield is not given.
     explicit Phase1NETAssembly(Phase1NETAssemblyServices services);
+    // Not copied: the reader may point at its own texts.
+    Phase1NETAssembly(const Phase1NETAssembly&) = delete;
+    Phase1NETAssembly& operator=(const Phase1NETAssembly&) = delete;
 
     // Reads the assembly file of file entry fileNr into the tables; True when its types and
     // enums were read.
@@ -57,11 +71,9 @@ class Phase1NETAssembly : public Phase1 {
     size_t top_ = 0;
     // The last module of each namespace chain of this assembly, by its lower-cased dotted name.
     std::unordered_map<std::u16string, int32_t> chains_;
-    // What every member asks again of texts that many members share: the parameters of each
-    // parameter list read, and the keywords of each kind of declaration (by the procedure's
-    // modifier letters and kind), for this assembly's file.
-    LocalIdentMod::ParameterLists parameterLists_;
-    std::unordered_map<std::u16string, std::u16string> declarationKeywords_;
+    // The shared texts read, or this reader's own when none are given.
+    Phase1NETAssemblyTexts ownTexts_;
+    Phase1NETAssemblyTexts* texts_ = &ownTexts_;
     // The buffers of the member in hand: its header for AddProcedure, its kind's key and its
     // declaration (the procedure keeps a compact copy of it).
     std::u16string header_, kind_, declaration_;

@@ -223,6 +223,51 @@ TEST_F(Phase1NETAssemblyTest, TypesWithTheirMembers) {
     EXPECT_FALSE(Procs()[Proc(u"Weigh")].IsFunction);
 }
 
+// The assemblies of one analysis share the texts read: a list the first assembly read gives the
+// second the same parameters and declaration, and is read again for a file of another version
+// (where a parameter passes by reference by default).
+TEST_F(Phase1NETAssemblyTest, AssembliesShareTheTextsRead) {
+    const int32_t second = FileModule::AddFile(u"/lib/Gadgets.dll", FileKind::LibraryReferenced);
+    const int32_t classic = FileModule::AddFile(u"/lib/Classic.dll", FileKind::LibraryReferenced);
+    Files()[fileNr].VBVersion = Files()[second].VBVersion = VBVersionCode::VB2010;
+    Files()[classic].VBVersion = VBVersionCode::VB6;
+    Phase1NETAssemblyTexts texts;
+    auto read = [&](int32_t nr, std::u16string typeName) {
+        AsmoryMember member;
+        member.Name = u"Fill";
+        member.Kind = AsmoryMemberKind::Function;
+        member.ReturnType = u"Integer";
+        member.Parameters = u"count As Integer, ByRef label As String";
+        AsmoryType type = Type(std::move(typeName));
+        type.Members = {member};
+        AsmoryAssembly::Contents contents;
+        contents.Types = {type};
+        Phase1NETAssemblyServices services;
+        services.StopRequested = [] { return false; };
+        services.YieldToMessageLoop = [] {};
+        services.LoadFromFile = [&](std::u16string_view) {
+            return std::make_unique<AsmoryAssembly>(Identity(), contents);
+        };
+        services.SharedTexts = &texts;
+        EXPECT_TRUE(Phase1NETAssembly(services).ReadAssembly(nr));
+        return Procs().Count();
+    };
+    const int32_t procs[] = {read(fileNr, u"Shop.A"), read(second, u"Shop.B"), read(classic, u"Shop.C")};
+    EXPECT_EQ(texts.declarationKeywords.size(), 1u);
+    std::vector<PassingMode> firstPassing;
+    for (const int32_t nr : procs) {
+        const ProcRecord& proc = Procs()[nr];
+        ASSERT_EQ(proc.ParamCount, 2);
+        EXPECT_EQ(LocalIdents()[proc.FirstParamNr].Name, u"count");
+        EXPECT_EQ(LocalIdents()[proc.LastParamNr].Passing, PassingMode::ByRef);
+        EXPECT_EQ(proc.DeclareText(), Procs()[procs[0]].DeclareText());
+        firstPassing.push_back(LocalIdents()[proc.FirstParamNr].Passing);
+    }
+    EXPECT_EQ(firstPassing,
+              (std::vector<PassingMode>{PassingMode::ByValByDefault, PassingMode::ByValByDefault,
+                                        PassingMode::ByRefByDefault}));
+}
+
 // An assembly whose contents cannot be opened leaves its module and the file's version data.
 TEST_F(Phase1NETAssemblyTest, UnopenableContents) {
     EXPECT_FALSE(Read(std::nullopt));
