@@ -40,7 +40,8 @@ class Reader {
     Reader(std::string_view bytes, TypeLibrary& library)
         : file_(bytes),
           lib_(library),
-          budget_(std::max<int64_t>(4096, static_cast<int64_t>(bytes.size()) / 2)) {}
+          budget_(std::max<int64_t>(4096, static_cast<int64_t>(bytes.size()) / 2)),
+          roomBudget_(budget_) {}
 
     void Run() {
         if (!file_.Contains(0, kHeaderSize) || file_.U32(0) != kMagic) BadFormat("no MSFT header");
@@ -402,6 +403,15 @@ class Reader {
             lib_.SkippedMembers += count;
             return;
         }
+        // The lists are made at their length: a library's thousands of members moved each record
+        // read, its texts and parameters, as the lists grew step by step. The room is counted
+        // against a budget of its own, as large as the members': a hostile file's types may all
+        // claim the same unreadable members, which would cost no member budget.
+        if (roomBudget_ >= count) {
+            roomBudget_ -= count;
+            type.Funcs.reserve(static_cast<size_t>(funcCount));
+            type.Vars.reserve(static_cast<size_t>(varCount));
+        }
         for (int32_t i = 0; i < count; ++i) {
             if (budget_ < count - i) {
                 // What remains of the budget would not hold the rest: those members are left out.
@@ -412,20 +422,33 @@ class Reader {
             const int32_t nameOffset = file_.I32(tables + 4 * (count + i));
             const int64_t record = records + file_.I32(tables + 4 * (2 * count + i));
             try {
+                // Each member is read in its place in the list, and taken out again when its
+                // record cannot be read.
                 if (i < funcCount) {
-                    FuncInfo func = Function(record);
-                    func.MemberId = memberId;
-                    // The second accessor of a property may leave its name to the first.
-                    if (nameOffset == -1 && !type.Funcs.empty())
-                        func.Name = type.Funcs.back().Name;
-                    else
-                        func.Name = Name(nameOffset);
-                    type.Funcs.push_back(std::move(func));
+                    const size_t before = type.Funcs.size();
+                    FuncInfo& func = type.Funcs.emplace_back();
+                    try {
+                        ReadFunction(record, func);
+                        func.MemberId = memberId;
+                        // The second accessor of a property may leave its name to the first.
+                        if (nameOffset == -1 && before > 0)
+                            func.Name = type.Funcs[before - 1].Name;
+                        else
+                            func.Name = Name(nameOffset);
+                    } catch (...) {
+                        type.Funcs.pop_back();
+                        throw;
+                    }
                 } else {
-                    VarInfo var = Variable(record);
-                    var.MemberId = memberId;
-                    var.Name = Name(nameOffset);
-                    type.Vars.push_back(std::move(var));
+                    VarInfo& var = type.Vars.emplace_back();
+                    try {
+                        ReadVariable(record, var);
+                        var.MemberId = memberId;
+                        var.Name = Name(nameOffset);
+                    } catch (...) {
+                        type.Vars.pop_back();
+                        throw;
+                    }
                 }
             } catch (const VBError&) {
                 ++lib_.SkippedMembers;
@@ -433,9 +456,9 @@ class Reader {
         }
     }
 
-    FuncInfo Function(int64_t record) const {
+    // Fills a member record made empty.
+    void ReadFunction(int64_t record, FuncInfo& func) const {
         const ByteView rec = file_.Sub(record, file_.U16(record));
-        FuncInfo func;
         const int32_t resultType = rec.I32(4);
         func.FuncFlags = static_cast<uint16_t>(rec.U32(8));
         const int32_t kinds = rec.I32(16);
@@ -477,12 +500,10 @@ class Reader {
                 param.Flags &= ~TypeLibFlags::ParamHasDefault;
             }
         }
-        return func;
     }
 
-    VarInfo Variable(int64_t record) const {
+    void ReadVariable(int64_t record, VarInfo& var) const {
         const ByteView rec = file_.Sub(record, file_.U16(record));
-        VarInfo var;
         Charge(1);
         const int32_t dataType = rec.I32(4);
         var.VarFlags = static_cast<uint16_t>(rec.U32(8));
@@ -495,7 +516,6 @@ class Reader {
             var.TypeValid = false;
         }
         if (var.VarKind == 2) var.Value = Value(value);
-        return var;
     }
 
     ByteView file_;
@@ -503,6 +523,7 @@ class Reader {
     ByteView segments_[kSegmentCount];
     std::unordered_map<int32_t, int32_t> typeIndexByOffset_;
     mutable int64_t budget_;
+    int64_t roomBudget_;
 };
 
 }  // namespace

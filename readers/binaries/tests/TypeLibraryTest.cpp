@@ -152,4 +152,37 @@ TEST(TypeLibrary, SharedMemberRecordsAreBounded) {
     EXPECT_GT(library.SkippedMembers, 0);
 }
 
+// Every type claims the same functions, every other one with a record outside the file: those are
+// left out and counted, and the others keep their order and their ids.
+TEST(TypeLibrary, UnreadableMemberRecordsAreLeftOut) {
+    std::string bytes = ReadFixture("Widgets.tlb");
+    const uint32_t typeCount = static_cast<uint8_t>(bytes[0x20]);
+    const uint32_t directory = 0x54 + 4 * typeCount;
+    const uint32_t infos =
+        static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
+    const uint32_t block = static_cast<uint32_t>((bytes.size() + 3) & ~size_t(3));
+    const uint32_t functions = 10;
+    bytes.resize(block + 4 + 0x18 + 12 * functions, '\0');
+    PutU32(bytes, block, 0x18);
+    PutU32(bytes, block + 4, 0x18);
+    PutU32(bytes, block + 4 + 4, 0x80000003);
+    const uint32_t tables = block + 4 + 0x18;
+    for (uint32_t i = 0; i < functions; ++i) {
+        PutU32(bytes, tables + 4 * i, 100 + i);
+        PutU32(bytes, tables + 4 * (functions + i), 0xFFFFFFFF);
+        PutU32(bytes, tables + 4 * (2 * functions + i), i % 2 == 0 ? 0 : 0x40000000);
+    }
+    for (uint32_t t = 0; t < typeCount; ++t) {
+        PutU32(bytes, infos + 0x64 * t + 0x04, block);
+        PutU32(bytes, infos + 0x64 * t + 0x18, functions);
+    }
+    const TypeLibrary library = TypeLibrary::Read(bytes);
+    ASSERT_EQ(library.Types.size(), typeCount);
+    EXPECT_EQ(library.SkippedMembers, static_cast<int32_t>(typeCount * functions / 2));
+    for (const TypeInfo& type : library.Types) {
+        ASSERT_EQ(type.Funcs.size(), functions / 2);
+        for (uint32_t k = 0; k < functions / 2; ++k) EXPECT_EQ(type.Funcs[k].MemberId, 100 + 2 * k);
+    }
+}
+
 }  // namespace
