@@ -128,6 +128,9 @@ int32_t GetIdentState(IdentRecord& entry, const DeadCodeServices& services) {
     const int32_t r = entry.ReadCount, w = entry.WriteCount, v = entry.RealWriteCount;
     // Never read nor written is dead whatever the type: the type question reads much more.
     if (r == 0 && w == 0) return kDead;
+    // Read and given a value, or a parameter that is read: not judged whatever the type, as every
+    // case below says, and most variables are such; the type question is asked for the others.
+    if (r > 0 && (isParam || (w > 0 && v > 0))) return RefineByDeadUsers(kNotJudged, entry.RWInfo.get());
     const PassingMode p = entry.Passing;
     const bool c = entry.IsConst;
     const bool byRef = p == PassingMode::ByRef || p == PassingMode::ByRefByDefault;

@@ -638,6 +638,10 @@ TEST_F(DeadCodeTables, ModuleLevelIdentifierStates) {
         {u"mUsedByDeadCode", mod, priv, {1, 1, 1, {orphan}, {orphan}}, u"Long", false, 32},
         {u"mOnlyCleared", mod, priv, {1, 1, 0}, u"Collection", false, 30},
         {u"mObjectReadOnly", mod, priv, {1, 0, 0}, u"Collection", false, 28},
+        // Read and given a value: alive or dead with its users whatever the type.
+        {u"mObjectUsed", mod, priv, {1, 1, 1, {main}, {main}}, u"Collection", false, 0},
+        {u"mObjectUsedByDeadCode", mod, priv, {1, 1, 1, {orphan}, {orphan}}, u"Collection", false, 32},
+        {u"mUnknownTypeUsedByDeadCode", mod, priv, {1, 1, 1, {orphan}, {orphan}}, u"Widget", false, 32},
         {u"kUnused", mod, priv, {}, u"Long", true, 3},
         {u"kRead", mod, priv, {1, 0, 0, {main}}, u"Long", true, 0},
         {u"kExposedUnused", api, pub, {}, u"Long", true, 14},
