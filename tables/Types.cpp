@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <unordered_map>
 
 #include "platform/CaseFold.h"
@@ -62,19 +63,25 @@ std::u16string_view LowerView(std::u16string_view text, std::u16string& scratch)
     return text;
 }
 
-// The name in lower case without a trailing array part "(...)" and, from VB2008, without a "?"
-// mark; in scratch only where lowering changes the name.
-std::u16string_view ElementNameView(std::u16string_view name, VBVersionCode version,
-                                    std::u16string& scratch) {
+// The name without a trailing array part "(...)" and, from VB2008, without a "?" mark, as
+// written. Lowering leaves the blanks, brackets and marks alone and makes none, so the part is
+// the same before or after it.
+std::u16string_view ElementPart(std::u16string_view name, VBVersionCode version) {
     std::u16string_view n = name;
     while (!n.empty() && n.back() == u' ') n.remove_suffix(1);
     if (!n.empty() && n.back() == u')') {
         size_t open = n.rfind(u'(');
         if (open != std::u16string_view::npos) n = n.substr(0, open);
     }
-    std::u16string_view out = LowerView(Trim(n, Blanks::SpaceTab), scratch);
-    if (version >= VBVersionCode::VB2008 && !out.empty() && out.back() == u'?') out.remove_suffix(1);
-    return out;
+    n = Trim(n, Blanks::SpaceTab);
+    if (version >= VBVersionCode::VB2008 && !n.empty() && n.back() == u'?') n.remove_suffix(1);
+    return n;
+}
+
+// The element part in lower case; in scratch only where lowering changes the name.
+std::u16string_view ElementNameView(std::u16string_view name, VBVersionCode version,
+                                    std::u16string& scratch) {
+    return LowerView(ElementPart(name, version), scratch);
 }
 
 // Lower-case .NET name of a System type for the VB keyword it stands for, as a view of the name
@@ -126,14 +133,65 @@ bool IsClassicValueName(std::u16string_view text, VBVersionCode version, bool nu
     // Most declared types are value types: the names of the text's length alone are compared.
     switch (text.size()) {
         case 4:
-            return equals(u"long") || equals(u"byte") || (!numericOnly && equals(u"date"));
+            return equals(u"long"sv) || equals(u"byte"sv) || (!numericOnly && equals(u"date"sv));
         case 6:
-            return equals(u"double") || equals(u"single") || (!numericOnly && equals(u"string"));
+            return equals(u"double"sv) || equals(u"single"sv) || (!numericOnly && equals(u"string"sv));
         case 7:
-            return equals(u"integer") || equals(u"decimal") || (!numericOnly && equals(u"boolean")) ||
-                   (vba7 && equals(u"longptr"));
+            return equals(u"integer"sv) || equals(u"decimal"sv) || (!numericOnly && equals(u"boolean"sv)) ||
+                   (vba7 && equals(u"longptr"sv));
         case 8:
-            return equals(u"currency") || (vba7 && equals(u"longlong"));
+            return equals(u"currency"sv) || (vba7 && equals(u"longlong"sv));
+        default:
+            return false;
+    }
+}
+
+// A .NET value type's name, compared as written: the numeric keywords or (with numeric false)
+// Boolean, Date, String and Char, each also as the System type it stands for. Each unit is
+// lowered on its own; no unit outside ASCII lowers into ASCII, so this is the lowered name's
+// comparison without the lowered copy, asked for every typed declaration.
+bool IsNetValueName(std::u16string_view text, bool numeric) {
+    // The names hold small letters, digits and a dot: a unit lowers into a letter from its
+    // capital only, into the others from itself alone.
+    const auto any = [](std::u16string_view t, std::initializer_list<std::u16string_view> names) {
+        for (std::u16string_view lower : names)
+            if (std::equal(t.begin(), t.end(), lower.begin(), lower.end(),
+                           [](char16_t c, char16_t l) { return c == l || (l >= u'a' && c + 32 == l); }))
+                return true;
+        return false;
+    };
+    // No name is shorter than "byte" or longer than "system.datetime"; only the names of the
+    // text's length are compared.
+    if (text.size() < 4 || text.size() > 15) return false;
+    if (text.size() > 7 && any(text.substr(0, 7), {u"system."sv})) {
+        const std::u16string_view rest = text.substr(7);
+        switch (rest.size()) {
+            case 4:
+                return any(rest, {numeric ? u"byte"sv : u"char"sv});
+            case 5:
+                return numeric && any(rest, {u"sbyte"sv, u"int16"sv, u"int32"sv, u"int64"sv});
+            case 6:
+                return numeric ? any(rest, {u"uint16"sv, u"uint32"sv, u"uint64"sv, u"single"sv, u"double"sv})
+                               : any(rest, {u"string"sv});
+            case 7:
+                return any(rest, {numeric ? u"decimal"sv : u"boolean"sv});
+            case 8:
+                return !numeric && any(rest, {u"datetime"sv});
+            default:
+                return false;
+        }
+    }
+    switch (text.size()) {
+        case 4:
+            return numeric ? any(text, {u"byte"sv, u"long"sv}) : any(text, {u"date"sv, u"char"sv});
+        case 5:
+            return numeric && any(text, {u"sbyte"sv, u"short"sv, u"ulong"sv});
+        case 6:
+            return numeric ? any(text, {u"ushort"sv, u"single"sv, u"double"sv}) : any(text, {u"string"sv});
+        case 7:
+            return numeric ? any(text, {u"integer"sv, u"decimal"sv}) : any(text, {u"boolean"sv});
+        case 8:
+            return numeric && any(text, {u"uinteger"sv});
         default:
             return false;
     }
@@ -310,12 +368,8 @@ bool IsValueType(std::u16string_view typeName, VBVersionCode version) {
         return IsClassicValueName(arrayPart ? Trim(name.substr(0, name.rfind(u'(')), Blanks::SpaceTab) : name,
                                   version, arrayPart);
     }
-    std::u16string scratch;
-    name = LowerView(name, scratch);
-    if (IsNumericType(name, version)) return true;
-    if (IsNetVersion(version)) name = NetKeyword(name);
-    return name == u"boolean" || name == u"date" || name == u"string" ||
-           (IsNetVersion(version) && name == u"char");
+    // The numeric names count with an array part, the others only as the whole text.
+    return IsNetValueName(ElementPart(name, version), true) || IsNetValueName(name, false);
 }
 
 std::u16string GetDefaultValue(std::u16string_view lowerTypeName, VBVersionCode version) {

@@ -121,6 +121,23 @@ TEST(Types, TypeNames) {
     EXPECT_TRUE(Types::IsValueType(u"longptr ( ) ", V::VBA7));
     EXPECT_FALSE(Types::IsValueType(u"Long(1) x", V::VB6));
     EXPECT_TRUE(Types::IsValueType(u"\tBOOLEAN", V::VB6));
+    // .NET names are compared as written, a unit at a time: the System names count, an array
+    // part only after a numeric name, and no unit outside ASCII stands for a letter.
+    const struct {
+        std::u16string_view name;
+        V version;
+        bool value;
+    } netCases[] = {
+        {u"SYSTEM.DATETIME", V::VB2005, true}, {u"System.UInt16()", V::VB2005, true},
+        {u"system.Object", V::VB2005, false},  {u"System.Short", V::VB2005, false},
+        {u"ULong (3)", V::VB2005, true},       {u"String()", V::VB2005, false},
+        {u" Char ", V::VB2005, true},          {u"Char?", V::VB2005, false},
+        {u"Char?", V::VB2008, true},           {u"Integer?()", V::VB2008, true},
+        {u"Str\u0130ng", V::VB2005, false},    {u"\u017Fhort", V::VB2005, false},
+        {u"System.", V::VB2005, false},        {u"System.Decimal2", V::VB2005, false},
+    };
+    for (const auto& c : netCases)
+        EXPECT_EQ(Types::IsValueType(c.name, c.version), c.value) << ToUtf8(c.name);
     EXPECT_EQ(Types::GetDefaultValue(u"boolean", V::VB6), u"False");
     EXPECT_EQ(Types::GetDefaultValue(u"long", V::VB6), u"0");
     EXPECT_EQ(Types::GetDefaultValue(u"object", V::VB2005), u"Nothing");
