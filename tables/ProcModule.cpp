@@ -518,32 +518,74 @@ void ForEachModuleAccessors(
     if (!Valid(procNr)) return;
     const ProcRecord& rec = Procs()[procNr];
     if (AccessorSlot(rec.PropertyKind) < 0) return;
-    // The accessors of one name, as GetPropertyAccessors keeps them: the first of each kind in
-    // the walk's order. Names equal without regard to case are equal in lower case.
-    std::unordered_map<std::u16string, size_t> groupOf;
-    std::vector<std::array<int32_t, 3>> groups;
-    std::vector<std::pair<int32_t, size_t>> accessors;
+    // The module's accessors in the walk's order; their names are read where the records keep
+    // them, as nothing the walk does writes a procedure.
+    struct Accessor {
+        const std::u16string* name;
+        int32_t nr;
+        int32_t slot;
+        bool ownLogModule;
+        size_t group;
+    };
+    std::vector<Accessor> found;
     ForEachProcOfModule(rec, [&](int32_t nr, const ProcRecord& other) {
         const int slot = AccessorSlot(other.PropertyKind);
-        if (slot < 0) return true;
-        const auto [at, added] = groupOf.try_emplace(CaseFold::LowerText(other.Name), groups.size());
-        if (added) groups.push_back({0, 0, 0});
-        int32_t& kept = groups[at->second][static_cast<size_t>(slot)];
-        if (kept == 0) kept = nr;
-        if (other.LogModuleNr == rec.LogModuleNr) accessors.emplace_back(nr, at->second);
+        if (slot >= 0) found.push_back({&other.Name, nr, slot, other.LogModuleNr == rec.LogModuleNr, 0});
         return true;
     });
-    for (const auto& [nr, group] : accessors) use(nr, groups[group]);
+    // The accessors of one name, as GetPropertyAccessors keeps them: the first of each kind in
+    // the walk's order. Names equal without regard to case are equal in lower case: the groups are
+    // found through an open table of group numbers by a hash of the lowered units, each name
+    // compared where it stands, instead of a lowered copy of every name as the key of a map, which
+    // cost an allocation for each accessor and each name.
+    size_t slots = 16;
+    while (slots < 2 * found.size()) slots *= 2;
+    std::vector<int32_t> groupAt(slots, -1);
+    std::vector<std::array<int32_t, 3>> groups;
+    std::vector<const std::u16string*> groupNames;
+    for (Accessor& accessor : found) {
+        uint64_t hash = 14695981039346656037ull;
+        for (const char16_t c : *accessor.name) hash = (hash ^ CaseFold::Lower(c)) * 1099511628211ull;
+        size_t at = static_cast<size_t>(hash) & (slots - 1);
+        while (groupAt[at] >= 0 &&
+               !CaseFold::EqualsNoCase(*groupNames[static_cast<size_t>(groupAt[at])], *accessor.name))
+            at = (at + 1) & (slots - 1);
+        if (groupAt[at] < 0) {
+            groupAt[at] = static_cast<int32_t>(groups.size());
+            groups.push_back({0, 0, 0});
+            groupNames.push_back(accessor.name);
+        }
+        accessor.group = static_cast<size_t>(groupAt[at]);
+        int32_t& kept = groups[accessor.group][static_cast<size_t>(accessor.slot)];
+        if (kept == 0) kept = accessor.nr;
+    }
+    for (const Accessor& accessor : found)
+        if (accessor.ownLogModule) use(accessor.nr, groups[accessor.group]);
+}
+
+const std::array<int32_t, 3>* PropertyAccessorMemo::Find(int32_t procNr) const {
+    if (procNr < 0 || static_cast<size_t>(procNr) >= known_.size()) return nullptr;
+    const std::array<int32_t, 3>& accessors = known_[static_cast<size_t>(procNr)];
+    return accessors[0] < 0 ? nullptr : &accessors;
+}
+
+bool PropertyAccessorMemo::Keep(int32_t procNr, const std::array<int32_t, 3>& accessors) {
+    if (procNr < 0 || procNr > Procs().Count()) return false;
+    if (static_cast<size_t>(procNr) >= known_.size())
+        known_.resize(static_cast<size_t>(procNr) + 1, kUnknown);
+    std::array<int32_t, 3>& kept = known_[static_cast<size_t>(procNr)];
+    if (kept[0] < 0) kept = accessors;
+    return true;
 }
 
 std::array<int32_t, 3> PropertyAccessorMemo::Of(int32_t procNr) {
-    if (const auto found = known_.find(procNr); found != known_.end()) return found->second;
+    if (const std::array<int32_t, 3>* found = Find(procNr)) return *found;
     // The module's other properties are asked next, as a rule: all are worked out at once.
-    ForEachModuleAccessors(
-        procNr, [&](int32_t nr, const std::array<int32_t, 3>& accessors) { known_.emplace(nr, accessors); });
-    if (const auto found = known_.find(procNr); found != known_.end()) return found->second;
+    ForEachModuleAccessors(procNr,
+                           [&](int32_t nr, const std::array<int32_t, 3>& accessors) { Keep(nr, accessors); });
+    if (const std::array<int32_t, 3>* found = Find(procNr)) return *found;
     const std::array<int32_t, 3> accessors = GetPropertyAccessors(procNr);
-    known_.emplace(procNr, accessors);
+    if (!Keep(procNr, accessors)) return accessors;
     if (!Valid(procNr)) return accessors;
     const ProcRecord& rec = Procs()[procNr];
     if (rec.PropertyKind == PropertyKind::None || rec.PropertyKind == PropertyKind::NetProperty)
@@ -551,8 +593,7 @@ std::array<int32_t, 3> PropertyAccessorMemo::Of(int32_t procNr) {
     // An accessor found has this one's module, its name in other letter case and a classic kind:
     // with the same logical module its walk visits the same procedures and keeps the same ones.
     for (const int32_t nr : accessors)
-        if (nr > 0 && nr != procNr && Procs()[nr].LogModuleNr == rec.LogModuleNr)
-            known_.emplace(nr, accessors);
+        if (nr > 0 && nr != procNr && Procs()[nr].LogModuleNr == rec.LogModuleNr) Keep(nr, accessors);
     return accessors;
 }
 

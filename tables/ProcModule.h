@@ -91,7 +91,14 @@ class PropertyAccessorMemo {
     std::array<int32_t, 3> Of(int32_t procNr);
 
   private:
-    std::unordered_map<int32_t, std::array<int32_t, 3>> known_;
+    // The answer kept for the procedure, or null while none is.
+    const std::array<int32_t, 3>* Find(int32_t procNr) const;
+    // Keeps the answer unless one is kept; false for a number outside the table, never kept.
+    bool Keep(int32_t procNr, const std::array<int32_t, 3>& accessors);
+    static constexpr std::array<int32_t, 3> kUnknown{-1, -1, -1};
+    // By procedure number, kUnknown where nothing is kept: the checks ask for nearly every
+    // accessor, and a map of them made a node for each.
+    std::vector<std::array<int32_t, 3>> known_;
 };
 // The accessor of that kind of the same property, or the procedure itself.
 int32_t GetPropertyAccessor(int32_t procNr, PropertyKind kind, bool isNet);

@@ -204,6 +204,10 @@ TEST_F(ProcModuleTest, PropertyAccessorMemoAnswersAsTheWalk) {
         {u"Count", PropertyKind::Set, third, 0, ScopeLevel::Public},
         {u"Count", PropertyKind::Get, third, 0, ScopeLevel::Friend},
         {u"Item", PropertyKind::NetProperty, module_, shared, ScopeLevel::Public},
+        // Letters beyond ASCII in other case, and a name that only begins like another.
+        {u"Gr\u00D6\u00DFe", PropertyKind::Get, module_, shared, ScopeLevel::Public},
+        {u"gr\u00F6\u00DFE", PropertyKind::Let, module_, shared, ScopeLevel::Private},
+        {u"Val", PropertyKind::Set, module_, shared, ScopeLevel::Public},
     };
     for (const auto& row : rows) {
         const int32_t nr = ANALYSIS2::AddProcedure(u"()", row.name, row.scope, false, row.module, u"", 1,
@@ -211,6 +215,22 @@ TEST_F(ProcModuleTest, PropertyAccessorMemoAnswersAsTheWalk) {
         Procs()[nr].PropertyKind = row.kind;
         Procs()[nr].LogModuleNr = row.logModule;
         if (row.logModule > 0) LogModules()[row.logModule].ProcList.push_back(nr);
+    }
+    // A module of many properties, each a Get and a Let in other letter case.
+    const int32_t fourth = modPhysModule::AddVBModule(u"Module4", file_, 0, ModuleKind::SourceFile,
+                                                      ScopeLevel::None, ScopeLevel::Public, u"", u"");
+    for (int i = 0; i < 40; ++i) {
+        const char16_t letter = char16_t(u'a' + i % 26);
+        for (const bool let : {false, true}) {
+            const std::u16string name = (let ? u"PROP" : u"Prop") +
+                                        std::u16string(1, let ? char16_t(letter - 32) : letter) +
+                                        (i < 26 ? u""
+                                         : let  ? u"X"
+                                                : u"x");
+            const int32_t nr = ANALYSIS2::AddProcedure(u"()", name, ScopeLevel::Public, false, fourth, u"", 1,
+                                                       false, false, false);
+            Procs()[nr].PropertyKind = let ? PropertyKind::Let : PropertyKind::Get;
+        }
     }
     // Each accessor one walk of a module gives is answered as the walk of that accessor answers.
     for (int32_t nr = 1; nr <= Procs().Count(); ++nr)
