@@ -123,62 +123,65 @@ void PutU32(std::string& bytes, size_t at, uint32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-// Every type claims 65535 functions whose records all share the same few bytes: a small file
-// that stands for millions of members. The reader gives a part of them, never more than the
-// file could honestly hold.
-TEST(TypeLibrary, SharedMemberRecordsAreBounded) {
-    std::string bytes = ReadFixture("Widgets.tlb");
-    const uint32_t typeCount = static_cast<uint8_t>(bytes[0x20]);
-    const uint32_t directory = 0x54 + 4 * typeCount;
+// The fixture with every type pointed at one block of members made here: its records take 0x18
+// bytes, one function record (no parameters, returning a Long) stands at its start, and room is
+// left for the tables of the claimed functions (their ids, names and records' places), which each
+// test fills from tables on.
+struct ClaimedMembers {
+    std::string bytes;
+    uint32_t typeCount = 0;
+    uint32_t tables = 0;
+};
+
+ClaimedMembers EveryTypeClaims(uint32_t functions) {
+    ClaimedMembers claimed{ReadFixture("Widgets.tlb")};
+    std::string& bytes = claimed.bytes;
+    claimed.typeCount = static_cast<uint8_t>(bytes[0x20]);
+    const uint32_t directory = 0x54 + 4 * claimed.typeCount;
     const uint32_t infos =
         static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
     const uint32_t block = static_cast<uint32_t>((bytes.size() + 3) & ~size_t(3));
-    const uint32_t functions = 65535;
     bytes.resize(block + 4 + 0x18 + 12 * functions, '\0');
     PutU32(bytes, block, 0x18);                // the records take 0x18 bytes
     PutU32(bytes, block + 4, 0x18);            // one function record of 0x18 bytes, no parameters
     PutU32(bytes, block + 4 + 4, 0x80000003);  // returning a Long
-    for (uint32_t i = 0; i < functions; ++i)
-        PutU32(bytes, block + 4 + 0x18 + 4 * functions + 4 * i, 0xFFFFFFFF);
-    for (uint32_t t = 0; t < typeCount; ++t) {
+    for (uint32_t t = 0; t < claimed.typeCount; ++t) {
         PutU32(bytes, infos + 0x64 * t + 0x04, block);
         PutU32(bytes, infos + 0x64 * t + 0x18, functions);
     }
-    const TypeLibrary library = TypeLibrary::Read(bytes);
+    claimed.tables = block + 4 + 0x18;
+    return claimed;
+}
+
+// Every type claims 65535 functions whose records all share the same few bytes: a small file
+// that stands for millions of members. The reader gives a part of them, never more than the
+// file could honestly hold.
+TEST(TypeLibrary, SharedMemberRecordsAreBounded) {
+    const uint32_t functions = 65535;
+    ClaimedMembers claimed = EveryTypeClaims(functions);
+    for (uint32_t i = 0; i < functions; ++i)
+        PutU32(claimed.bytes, claimed.tables + 4 * functions + 4 * i, 0xFFFFFFFF);
+    const TypeLibrary library = TypeLibrary::Read(claimed.bytes);
     size_t members = 0;
     for (const TypeInfo& type : library.Types) members += type.Funcs.size() + type.Vars.size();
     EXPECT_GT(members, 0u);
-    EXPECT_LE(members, bytes.size() / 2);
+    EXPECT_LE(members, claimed.bytes.size() / 2);
     EXPECT_GT(library.SkippedMembers, 0);
 }
 
 // Every type claims the same functions, every other one with a record outside the file: those are
 // left out and counted, and the others keep their order and their ids.
 TEST(TypeLibrary, UnreadableMemberRecordsAreLeftOut) {
-    std::string bytes = ReadFixture("Widgets.tlb");
-    const uint32_t typeCount = static_cast<uint8_t>(bytes[0x20]);
-    const uint32_t directory = 0x54 + 4 * typeCount;
-    const uint32_t infos =
-        static_cast<uint8_t>(bytes[directory]) | (static_cast<uint8_t>(bytes[directory + 1]) << 8);
-    const uint32_t block = static_cast<uint32_t>((bytes.size() + 3) & ~size_t(3));
     const uint32_t functions = 10;
-    bytes.resize(block + 4 + 0x18 + 12 * functions, '\0');
-    PutU32(bytes, block, 0x18);
-    PutU32(bytes, block + 4, 0x18);
-    PutU32(bytes, block + 4 + 4, 0x80000003);
-    const uint32_t tables = block + 4 + 0x18;
+    ClaimedMembers claimed = EveryTypeClaims(functions);
     for (uint32_t i = 0; i < functions; ++i) {
-        PutU32(bytes, tables + 4 * i, 100 + i);
-        PutU32(bytes, tables + 4 * (functions + i), 0xFFFFFFFF);
-        PutU32(bytes, tables + 4 * (2 * functions + i), i % 2 == 0 ? 0 : 0x40000000);
+        PutU32(claimed.bytes, claimed.tables + 4 * i, 100 + i);
+        PutU32(claimed.bytes, claimed.tables + 4 * (functions + i), 0xFFFFFFFF);
+        PutU32(claimed.bytes, claimed.tables + 4 * (2 * functions + i), i % 2 == 0 ? 0 : 0x40000000);
     }
-    for (uint32_t t = 0; t < typeCount; ++t) {
-        PutU32(bytes, infos + 0x64 * t + 0x04, block);
-        PutU32(bytes, infos + 0x64 * t + 0x18, functions);
-    }
-    const TypeLibrary library = TypeLibrary::Read(bytes);
-    ASSERT_EQ(library.Types.size(), typeCount);
-    EXPECT_EQ(library.SkippedMembers, static_cast<int32_t>(typeCount * functions / 2));
+    const TypeLibrary library = TypeLibrary::Read(claimed.bytes);
+    ASSERT_EQ(library.Types.size(), claimed.typeCount);
+    EXPECT_EQ(library.SkippedMembers, static_cast<int32_t>(claimed.typeCount * functions / 2));
     for (const TypeInfo& type : library.Types) {
         ASSERT_EQ(type.Funcs.size(), functions / 2);
         for (uint32_t k = 0; k < functions / 2; ++k) EXPECT_EQ(type.Funcs[k].MemberId, 100 + 2 * k);
