@@ -39,14 +39,14 @@ class GuiEnvironment final : public ::testing::Environment {
     // returns once each thread's work is over, while the thread, detached, still runs its own end
     // a moment later, and only there does Qt let go of that thread's data: on a loaded machine the
     // program reached its exit first now and again and the check reported the data as lost. So
-    // the program waits until the threads Qt started are gone; at most five seconds, as a thread
-    // that lives on beyond that is no pool's and is left for the check to see.
+    // the program waits until the threads Qt started are gone; for at most 5,000 looks a
+    // millisecond apart, as a thread that lives on beyond that is no pool's and is left for the
+    // check to see.
     void TearDown() override {
         if (QThreadPool* pool = QThreadPool::globalInstance()) pool->waitForDone();
         app.reset();
         using namespace std::chrono_literals;
-        const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (ThreadsOfThisProgram() > threadsBefore && std::chrono::steady_clock::now() < deadline)
+        for (int look = 0; look < 5000 && ThreadsOfThisProgram() > threadsBefore; ++look)
             std::this_thread::sleep_for(1ms);
     }
     std::unique_ptr<QGuiApplication> app;
