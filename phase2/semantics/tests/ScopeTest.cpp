@@ -103,15 +103,27 @@ TEST(ScopeExposure, ProjectKindVersionAndInheritability) {
     EXPECT_FALSE(Scope::IsExposedScope(0, oldClass, ScopeLevel::Friend));
 }
 
+// A class library whose exposed file holds a public class, a friend class and a private class
+// nested in the first, and an application project beside it (not yet referring to it).
+struct LibraryAndApp {
+    int32_t lib, app, libFile, api, hidden, nested;
+};
+
+LibraryAndApp MakeLibraryAndApp() {
+    LibraryAndApp m{};
+    m.lib = T::Project(u"Lib", VBVersionCode::VB2010, DazavazType::ClassLibrary);
+    m.app = T::Project(u"App", VBVersionCode::VB2010, DazavazType::WindowsExe);
+    m.libFile = T::File(u"Lib/Api.vb", FileKind::CodeFile, {m.lib});
+    Files()[m.libFile].Exposed = true;
+    m.api = T::Module(u"Api", m.libFile, ModuleKind::Class, ScopeLevel::Public);
+    m.hidden = T::Module(u"Hidden", m.libFile, ModuleKind::Class, ScopeLevel::Friend);
+    m.nested = T::Module(u"Nested", m.libFile, ModuleKind::Class, ScopeLevel::Private, m.api);
+    return m;
+}
+
 TEST(ScopeModules, NestedModulesAndReferencedProjects) {
     TableBuilder tables;
-    const int32_t lib = T::Project(u"Lib", VBVersionCode::VB2010, DazavazType::ClassLibrary);
-    const int32_t app = T::Project(u"App", VBVersionCode::VB2010, DazavazType::WindowsExe);
-    const int32_t libFile = T::File(u"Lib/Api.vb", FileKind::CodeFile, {lib});
-    Files()[libFile].Exposed = true;
-    const int32_t api = T::Module(u"Api", libFile, ModuleKind::Class, ScopeLevel::Public);
-    const int32_t hidden = T::Module(u"Hidden", libFile, ModuleKind::Class, ScopeLevel::Friend);
-    const int32_t nested = T::Module(u"Nested", libFile, ModuleKind::Class, ScopeLevel::Private, api);
+    const auto [lib, app, libFile, api, hidden, nested] = MakeLibraryAndApp();
     const int32_t user = T::Module(u"User", T::File(u"App/User.vb", FileKind::CodeFile, {app}),
                                    ModuleKind::Class, ScopeLevel::Public);
 
@@ -131,13 +143,7 @@ TEST(ScopeModules, NestedModulesAndReferencedProjects) {
 // container, is answered from what was kept: each answer is the tables' own.
 TEST(ScopeModules, KeptAnswersOfTheWalkAreThoseOfTheTables) {
     TableBuilder tables;
-    const int32_t lib = T::Project(u"Lib", VBVersionCode::VB2010, DazavazType::ClassLibrary);
-    const int32_t app = T::Project(u"App", VBVersionCode::VB2010, DazavazType::WindowsExe);
-    const int32_t libFile = T::File(u"Lib/Api.vb", FileKind::CodeFile, {lib});
-    Files()[libFile].Exposed = true;
-    const int32_t api = T::Module(u"Api", libFile, ModuleKind::Class, ScopeLevel::Public);
-    const int32_t hidden = T::Module(u"Hidden", libFile, ModuleKind::Class, ScopeLevel::Friend);
-    const int32_t nested = T::Module(u"Nested", libFile, ModuleKind::Class, ScopeLevel::Private, api);
+    const auto [lib, app, libFile, api, hidden, nested] = MakeLibraryAndApp();
     const int32_t open = T::Module(u"Open", libFile, ModuleKind::Class, ScopeLevel::Public, api);
     const int32_t user = T::Module(u"User", T::File(u"App/User.vb", FileKind::CodeFile, {app}),
                                    ModuleKind::Class, ScopeLevel::Public);
