@@ -255,6 +255,26 @@ class MapConstants : public IConstant {
     }
 };
 
+// Texts of one to five pieces drawn from a list by a fixed sequence of numbers from the seed, the
+// same on every run.
+class PieceTexts {
+  public:
+    explicit PieceTexts(uint32_t seed) : seed_(seed) {}
+    template <size_t N>
+    std::u16string Next(const char16_t* const (&pieces)[N]) {
+        std::u16string text;
+        for (uint32_t k = 0, n = 1 + Draw(5); k < n; ++k) text += pieces[Draw(N)];
+        return text;
+    }
+
+  private:
+    uint32_t Draw(uint32_t n) {
+        seed_ = seed_ * 1103515245u + 12345u;
+        return (seed_ >> 16) % n;
+    }
+    uint32_t seed_;
+};
+
 // The hand-written leading-number reader agrees with the literal patterns it reads (for VB.NET
 // the longer of the integer and the real form) over generated texts.
 TEST(ParseNum, LeadingNumberLengthFollowsThePatterns) {
@@ -284,14 +304,9 @@ TEST(ParseNum, LeadingNumberLengthFollowsThePatterns) {
     static const char16_t* const kPieces[] = {
         u"1", u"12", u"7", u"0",  u".",  u"5", u"E", u"e-", u"D+", u"&H", u"&O", u"&", u"FF", u"%", u"!",
         u"#", u"@",  u"^", u"UL", u"us", u"S", u"I", u"L",  u"F",  u"R",  u"D",  u"+", u"-",  u" ", u"x"};
-    uint32_t seed = 12345;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    PieceTexts generated(12345);
     for (int i = 0; i < 20000; ++i) {
-        std::u16string t;
-        for (uint32_t k = 0, n = 1 + next(5); k < n; ++k) t += kPieces[next(std::size(kPieces))];
+        std::u16string t = generated.Next(kPieces);
         for (int32_t version : {3, 6, 7, 8, 10})
             ASSERT_EQ(static_cast<int>(ParseNum::LeadingNumberLength(t, version)), expected(t, version))
                 << ToUtf8(t) << " v" << version;
@@ -305,14 +320,9 @@ TEST(ParseNum, HexLiteralShapeFollowsThePattern) {
     std::vector<std::u16string> texts;
     static const char16_t* const kPieces[] = {u"&H", u"&h", u"&", u"H", u"0", u"9", u"a",  u"F",
                                               u"g",  u"%",  u"^", u"@", u"!", u"#", u"\n", u"x"};
-    uint32_t seed = 4321;
-    auto next = [&seed](uint32_t n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
+    PieceTexts generated(4321);
     for (int i = 0; i < 5000; ++i) {
-        std::u16string t;
-        for (uint32_t k = 0, n = 1 + next(5); k < n; ++k) t += kPieces[next(std::size(kPieces))];
+        std::u16string t = generated.Next(kPieces);
         texts.push_back(t);
     }
     static const std::pair<std::u16string_view, std::u16string_view> kAround[] = {
