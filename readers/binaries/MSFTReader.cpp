@@ -101,21 +101,23 @@ class Reader {
 
     std::u16string Decode(std::string_view bytes) const { return CodePage::Decode(bytes, CodePage::kAnsi); }
 
+    // Offsets come from the file and may stand at the top of their range: the places of fields
+    // are added to them in 64 bits.
     // A name of the name table: hash links, a length byte and the characters.
-    std::u16string Name(int32_t offset) const {
+    std::u16string Name(int64_t offset) const {
         if (offset < 0) return {};
         const ByteView& names = segments_[kNames];
         const uint8_t length = names.U8(offset + 8);
         return Decode(names.Slice(offset + 12, length));
     }
     // A text of the string table: a 16-bit length and the characters.
-    std::u16string String(int32_t offset) const {
+    std::u16string String(int64_t offset) const {
         if (offset < 0) return {};
         const ByteView& strings = segments_[kStrings];
         const uint16_t length = strings.U16(offset);
         return Decode(strings.Slice(offset + 2, length));
     }
-    TypeLibGuid Guid(int32_t offset) const {
+    TypeLibGuid Guid(int64_t offset) const {
         TypeLibGuid guid;
         const std::string_view bytes = segments_[kGuids].Slice(offset, 16);
         std::memcpy(guid.Bytes.data(), bytes.data(), 16);
@@ -185,7 +187,7 @@ class Reader {
 
     // A type: negative codes hold an intrinsic type in their low bits, others are offsets of
     // descriptors (pointer, safe array, C array, named type) that may chain to further ones.
-    TypeDesc Type(int32_t code) const {
+    TypeDesc Type(int64_t code) const {
         TypeDesc desc;
         bool inArray = false;
         for (int depth = 0; depth < kMaxTypeDepth; ++depth) {
@@ -198,7 +200,7 @@ class Reader {
             }
             const ByteView& descs = segments_[kTypeDescs];
             const uint16_t vt = static_cast<uint16_t>(descs.I32(code) & 0xFFF);
-            const int32_t next = descs.I32(code + 4);
+            const int64_t next = descs.I32(code + 4);
             switch (vt) {
                 case VarTypeCode::Ptr:
                     if (!inArray) ++desc.PointerLevel;
@@ -225,7 +227,7 @@ class Reader {
                 }
                 case VarTypeCode::UserDefined:
                     desc.VarType = vt;
-                    desc.Ref = Href(next);
+                    desc.Ref = Href(static_cast<int32_t>(next));
                     return desc;
                 default:
                     desc.VarType = vt;
@@ -237,7 +239,7 @@ class Reader {
 
     // A constant: small non-negative values are packed into the word with their type in bits
     // 26 to 30; others are stored in the custom data segment with their type first.
-    ConstValue Value(int32_t encoded) const {
+    ConstValue Value(int64_t encoded) const {
         ConstValue result;
         uint16_t vt;
         int64_t integer = 0;
@@ -361,7 +363,7 @@ class Reader {
         switch (type.Kind) {
             case TypeKind::CoClass: {
                 const ByteView& refs = segments_[kReferences];
-                int32_t at = dataType1;
+                int64_t at = dataType1;
                 // The chain is as long as the class's interface count; a loop in it ends there.
                 for (uint16_t i = 0; i < implCount && at >= 0; ++i) {
                     Charge(1);

@@ -115,6 +115,26 @@ TEST(TypeLibrary, DamagedBytesGiveAnErrorOrPartialEvents) {
     }
 }
 
+// Offsets just below the largest a word holds, in every word of the header, segment directory
+// and type infos in turn: the reader adds the places of fields to them and must not wrap.
+TEST(TypeLibrary, OffsetsAtTheTopOfTheRangeGiveAnErrorOrPartialEvents) {
+    const std::string bytes = ReadFixture("Widgets.tlb");
+    for (const uint32_t top : {0x7FFFFFFFu, 0x7FFFFFFAu, 0x7FFFFFF4u}) {
+        for (size_t at = 0; at + 4 <= std::min<size_t>(bytes.size(), 0x700); at += 4) {
+            std::string damaged = bytes;
+            for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<char>((top >> (8 * i)) & 0xFF);
+            RecordingOwner owner;
+            LibInfo info(&owner);
+            try {
+                info.Component().LoadData(damaged, u"/fixtures/damaged");
+            } catch (const VBError&) {
+                continue;
+            }
+            info.ProcessLib();
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
