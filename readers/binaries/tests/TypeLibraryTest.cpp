@@ -96,6 +96,20 @@ TEST(TypeLibrary, TruncatedFilesGiveAnErrorOrPartialEvents) {
     }
 }
 
+// A damaged library gives an error when it is loaded, or loads and is walked (the sanitizer build
+// checks every read of both).
+void LoadAndWalk(const std::string& damaged, bool vbRules) {
+    RecordingOwner owner;
+    LibInfo info(&owner);
+    try {
+        info.Component().LoadData(damaged, u"/fixtures/damaged");
+    } catch (const VBError&) {
+        return;
+    }
+    info.SetVBRules(vbRules);
+    info.ProcessLib();
+}
+
 // Damaged offsets and counts inside an otherwise whole library: every single byte of the header,
 // segment directory and type infos set to 0xFF in turn.
 TEST(TypeLibrary, DamagedBytesGiveAnErrorOrPartialEvents) {
@@ -103,15 +117,7 @@ TEST(TypeLibrary, DamagedBytesGiveAnErrorOrPartialEvents) {
     for (size_t at = 0; at < std::min<size_t>(bytes.size(), 0x700); ++at) {
         std::string damaged = bytes;
         damaged[at] = static_cast<char>(0xFF);
-        RecordingOwner owner;
-        LibInfo info(&owner);
-        try {
-            info.Component().LoadData(damaged, u"/fixtures/damaged");
-        } catch (const VBError&) {
-            continue;
-        }
-        info.SetVBRules(at % 2 == 0);
-        info.ProcessLib();
+        LoadAndWalk(damaged, at % 2 == 0);
     }
 }
 
@@ -123,14 +129,7 @@ TEST(TypeLibrary, OffsetsAtTheTopOfTheRangeGiveAnErrorOrPartialEvents) {
         for (size_t at = 0; at + 4 <= std::min<size_t>(bytes.size(), 0x700); at += 4) {
             std::string damaged = bytes;
             for (int i = 0; i < 4; ++i) damaged[at + i] = static_cast<char>((top >> (8 * i)) & 0xFF);
-            RecordingOwner owner;
-            LibInfo info(&owner);
-            try {
-                info.Component().LoadData(damaged, u"/fixtures/damaged");
-            } catch (const VBError&) {
-                continue;
-            }
-            info.ProcessLib();
+            LoadAndWalk(damaged, true);
         }
     }
 }
