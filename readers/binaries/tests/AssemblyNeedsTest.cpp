@@ -84,15 +84,29 @@ TEST(AssemblyNeeds, OwnAssembliesAreReadWhole) {
     EXPECT_FALSE(needs.Take(kOrchard));
 }
 
+// The tests that read Debian's mono reference corlib (skipped where it is not installed), each
+// writing its sources into a folder of its own that goes with the test.
+class AssemblyNeedsWithCorlib : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!std::filesystem::exists(ToUtf8(corlib)))
+            GTEST_SKIP() << "Debian's mono reference assemblies are not installed (" << ToUtf8(corlib) << ")";
+        folder = std::filesystem::path(testing::TempDir()) /
+                 ("assembly-needs-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        if (!folder.empty()) std::filesystem::remove_all(folder);
+    }
+    const std::u16string corlib = u"/usr/lib/mono/4.5/mscorlib.dll";
+    std::filesystem::path folder;
+};
+
 // What the selection started from stays known for the analysis: the files' words in any case,
 // the names Visual Basic writes by keyword; a name beyond ASCII always counts as written. With only
 // a project's own assemblies nothing is chosen, so the files are not read and every name counts.
-TEST(AssemblyNeeds, WrittenNamesAreTheFilesWords) {
-    const std::u16string corlib = u"/usr/lib/mono/4.5/mscorlib.dll";
-    if (!std::filesystem::exists(ToUtf8(corlib)))
-        GTEST_SKIP() << "Debian's mono reference assemblies are not installed (" << ToUtf8(corlib) << ")";
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "assembly-needs-written";
-    std::filesystem::create_directories(folder);
+TEST_F(AssemblyNeedsWithCorlib, WrittenNamesAreTheFilesWords) {
     const std::filesystem::path source = folder / "Module1.vb";
     std::ofstream(source, std::ios::binary) << "Module Module1\r\n    Sub Main()\r\n        f.CLOSE()\r\n"
                                                "    End Sub\r\nEnd Module\r\n";
@@ -111,17 +125,11 @@ TEST(AssemblyNeeds, WrittenNamesAreTheFilesWords) {
         for (const std::u16string_view name : {u"Close", u"Dispose", u"Closed"})
             EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name)) << ": no framework assembly";
     }
-    std::filesystem::remove_all(folder);
 }
 
 // A file that holds the text of one read before adds no word; one of the same size and the same
 // ends that differs within is read for its own.
-TEST(AssemblyNeeds, CopiedTextsAreReadOnce) {
-    const std::u16string corlib = u"/usr/lib/mono/4.5/mscorlib.dll";
-    if (!std::filesystem::exists(ToUtf8(corlib)))
-        GTEST_SKIP() << "Debian's mono reference assemblies are not installed (" << ToUtf8(corlib) << ")";
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "assembly-needs-copies";
-    std::filesystem::create_directories(folder);
+TEST_F(AssemblyNeedsWithCorlib, CopiedTextsAreReadOnce) {
     const std::string ends(300, ' ');
     std::vector<std::u16string> sources;
     for (const char* word : {"Dispose", "Dispose", "Closing", "Dispose"}) {
@@ -133,7 +141,6 @@ TEST(AssemblyNeeds, CopiedTextsAreReadOnce) {
     needs.Select({kOrchard, corlib}, sources, "");
     for (const std::u16string_view name : {u"Dispose", u"Closing", u"x"}) EXPECT_TRUE(needs.Written(name));
     EXPECT_FALSE(needs.Written(u"Close"));
-    std::filesystem::remove_all(folder);
 }
 
 // Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
