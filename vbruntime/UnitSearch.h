@@ -4,6 +4,7 @@
 // tested at a time where the processor allows it. The searches are inline: a scanner calls them
 // once for every mark it meets.
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 #if defined(__SSE2__)
@@ -11,6 +12,27 @@
 #endif
 
 namespace codrovan::UnitSearch {
+
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes in v that is one of the bytes that a, b and c repeat.
+[[gnu::always_inline]] inline unsigned BytesOf3Mask(__m128i v, __m128i a, __m128i b, __m128i c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b)), _mm_cmpeq_epi8(v, c))));
+}
+
+// The first lane at or after i that the masks mark, walking blocks of sixteen lanes; npos when
+// none. maskAt(at) marks the lanes at..at + 15 one bit each; the lanes after the last whole block
+// are tested in the block that ends at n, without its lanes before i: n must be at least 16.
+template <typename MaskAt>
+[[gnu::always_inline]] inline size_t FirstMarkedOf16(size_t i, size_t n, MaskAt maskAt) {
+    for (; i + 16 <= n; i += 16)
+        if (const unsigned bits = maskAt(i); bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
+    if (i >= n) return std::u16string_view::npos;
+    const size_t last = n - 16;
+    const unsigned bits = maskAt(last) & (~0u << (i - last));
+    return bits != 0 ? last + static_cast<size_t>(__builtin_ctz(bits)) : std::u16string_view::npos;
+}
+#endif
 
 // The first index at or after `from` of a unit that is a, b or c (repeat one to seek fewer);
 // npos when none.
@@ -25,19 +47,12 @@ inline size_t FindAnyOf3(std::u16string_view text, size_t from, char16_t a, char
         const __m128i ba = _mm_set1_epi8(static_cast<char>(a));
         const __m128i bb = _mm_set1_epi8(static_cast<char>(b));
         const __m128i bc = _mm_set1_epi8(static_cast<char>(c));
-        auto mask = [&](size_t at) {
-            const __m128i v =
+        return FirstMarkedOf16(i, n, [&](size_t at) {
+            return BytesOf3Mask(
                 _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)),
-                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 8)));
-            return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, ba), _mm_cmpeq_epi8(v, bb)), _mm_cmpeq_epi8(v, bc))));
-        };
-        for (; i + 16 <= n; i += 16)
-            if (const unsigned bits = mask(i); bits != 0) return i + static_cast<size_t>(__builtin_ctz(bits));
-        if (i >= n) return std::u16string_view::npos;
-        const size_t last = n - 16;
-        const unsigned bits = mask(last) & (~0u << (i - last));
-        return bits != 0 ? last + static_cast<size_t>(__builtin_ctz(bits)) : std::u16string_view::npos;
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + 8))),
+                ba, bb, bc);
+        });
     }
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
@@ -274,6 +289,35 @@ inline size_t FindNonPrintableAscii(std::string_view text, size_t from) {
         if (byte < 0x20 || byte >= 0x80) return i;
     }
     return std::string_view::npos;
+}
+
+// The same searches in bytes (the compact texts of Windows-1252 files, whose bytes below 0x80 are
+// the units of their own value), sixteen bytes at a time. Always inline: the commented-out-code
+// detector seeks the marks of every line of a project with it.
+[[gnu::always_inline]] inline size_t FindAnyOf3(std::string_view text, size_t from, char a, char b, char c) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    if (n >= 16) {
+        const __m128i va = _mm_set1_epi8(a);
+        const __m128i vb = _mm_set1_epi8(b);
+        const __m128i vc = _mm_set1_epi8(c);
+        return FirstMarkedOf16(i, n, [&](size_t at) {
+            return BytesOf3Mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), va, vb,
+                                vc);
+        });
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] == a || text[i] == b || text[i] == c) return i;
+    return std::string_view::npos;
+}
+
+inline size_t FindUnit(std::string_view text, size_t from, char c) {
+    if (from >= text.size()) return std::string_view::npos;
+    const void* hit = std::memchr(text.data() + from, c, text.size() - from);
+    return hit != nullptr ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
+                          : std::string_view::npos;
 }
 
 }  // namespace codrovan::UnitSearch

@@ -905,49 +905,6 @@ void CommentOutDetector::Answers::Add(std::u16string_view text, Classification a
 
 namespace {
 
-// The searches of the cut below in a wide text, and in the bytes of a compact one (whose bytes
-// below 0x80 are the units of their own value).
-inline size_t FindIn(std::u16string_view text, size_t from, char16_t c) {
-    return UnitSearch::FindUnit(text, from, c);
-}
-
-inline size_t FindIn(std::string_view text, size_t from, char c) {
-    if (from >= text.size()) return std::string_view::npos;
-    const void* hit = std::memchr(text.data() + from, c, text.size() - from);
-    return hit != nullptr ? static_cast<size_t>(static_cast<const char*>(hit) - text.data())
-                          : std::string_view::npos;
-}
-
-inline size_t FindAnyOf3In(std::u16string_view text, size_t from, char16_t a, char16_t b, char16_t c) {
-    return UnitSearch::FindAnyOf3(text, from, a, b, c);
-}
-
-inline size_t FindAnyOf3In(std::string_view text, size_t from, char a, char b, char c) {
-    const size_t n = text.size();
-    size_t i = from;
-#if defined(__SSE2__)
-    const __m128i va = _mm_set1_epi8(a);
-    const __m128i vb = _mm_set1_epi8(b);
-    const __m128i vc = _mm_set1_epi8(c);
-    const auto hits = [&](size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        return static_cast<unsigned>(_mm_movemask_epi8(
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc))));
-    };
-    for (; i + 16 <= n; i += 16)
-        if (const unsigned mask = hits(i); mask != 0) return i + static_cast<size_t>(std::countr_zero(mask));
-    if (i < n && n >= 16) {
-        // The last bytes: the block that ends with the text, without its lanes before i.
-        const size_t last = n - 16;
-        const unsigned mask = hits(last) & (~0u << (i - last));
-        return mask != 0 ? last + static_cast<size_t>(std::countr_zero(mask)) : std::string_view::npos;
-    }
-#endif
-    for (; i < n; ++i)
-        if (text[i] == a || text[i] == b || text[i] == c) return i;
-    return std::string_view::npos;
-}
-
 // The lines of a text's code part as TextCode::TrimLines gives them (blanks and tabs trimmed, inner
 // tabs made spaces), without their comments and trailing blanks, each that is left handed to
 // keep(line, first, untabbed): first is where its units begin in code; untabbed is set when the
@@ -967,7 +924,7 @@ template <class View, class Keep>
     constexpr size_t kBlanksStep = sizeof(uint64_t) / sizeof(Unit);
     auto blank = [](Unit c) { return c == Unit(' ') || c == Unit('\t'); };
     // Most files hold no tab at all: their lines need no search for one.
-    const bool tabs = FindIn(code, 0, Unit('\t')) != View::npos;
+    const bool tabs = UnitSearch::FindUnit(code, 0, Unit('\t')) != View::npos;
     // A line's code from its start on: its comment and the blanks before it cut off. Inline, as
     // keep is where it is given: left to the compiler, a call for each line cost a tenth of the cut.
     const auto finish = [&](auto line, size_t first, bool copied, bool marks) __attribute__((always_inline)) {
@@ -1014,9 +971,10 @@ template <class View, class Keep>
         while (first < code.size() && blank(code[first])) ++first;
         size_t end = code.size();
         bool marks = false;
-        for (size_t i = FindAnyOf3In(code, first, Unit('\r'), Unit('\''), Unit(':')); i != View::npos;
-             i = marks ? FindIn(code, i + 1, Unit('\r'))
-                       : FindAnyOf3In(code, i + 1, Unit('\r'), Unit('\''), Unit(':'))) {
+        for (size_t i = UnitSearch::FindAnyOf3(code, first, Unit('\r'), Unit('\''), Unit(':'));
+             i != View::npos;
+             i = marks ? UnitSearch::FindUnit(code, i + 1, Unit('\r'))
+                       : UnitSearch::FindAnyOf3(code, i + 1, Unit('\r'), Unit('\''), Unit(':'))) {
             if (code[i] != Unit('\r')) {
                 marks = true;
             } else if (i + 1 < code.size() && code[i + 1] == Unit('\n')) {
@@ -1032,7 +990,7 @@ template <class View, class Keep>
         // is not needed.
         if (first == last || code[first] == Unit('\'')) continue;
         const View line = code.substr(first, last - first);
-        if (tabs && FindIn(line, 0, Unit('\t')) != View::npos) {
+        if (tabs && UnitSearch::FindUnit(line, 0, Unit('\t')) != View::npos) {
             untabbed.resize(line.size());
             for (size_t i = 0; i < line.size(); ++i) {
                 char16_t unit;

@@ -12,8 +12,8 @@ using UnitSearch::FindAnyOf3;
 constexpr size_t npos = std::u16string_view::npos;
 
 // Every position of each of the three units, in texts shorter and longer than the blocks of eight
-// and sixteen, from every start: the first match as a plain loop finds it. Units that share their
-// low byte with a mark (and the widest units) are no match.
+// and sixteen, from every start: the first match as a plain loop finds it, in units and in bytes. Units that
+// share their low byte with a mark (and the widest units) are no match.
 TEST(UnitSearch, FindAnyOf3FindsTheFirstOfThreeUnits) {
     using namespace std::string_view_literals;
     const std::u16string_view fillers[] = {u"a"sv, u"\u0122\uFF27\u013A\u00FF"sv, u"\uFFFF\u8000\u0000"sv};
@@ -33,6 +33,12 @@ TEST(UnitSearch, FindAnyOf3FindsTheFirstOfThreeUnits) {
                             }
                         EXPECT_EQ(FindAnyOf3(text, from, u'"', u'\'', u':'), expected)
                             << length << " " << at << " " << from;
+                        // The bytes of a text of units below 256 the same.
+                        if (filler == u"a"sv) {
+                            const std::string bytes(text.begin(), text.end());
+                            EXPECT_EQ(FindAnyOf3(bytes, from, '"', '\'', ':'), expected)
+                                << "bytes " << length << " " << at << " " << from;
+                        }
                     }
                 }
             }
@@ -99,6 +105,8 @@ TEST(UnitSearch, FindUnitFindsTheFirstMatch) {
                     }
                 EXPECT_EQ(UnitSearch::FindUnit(text, from, u'\r'), expected)
                     << length << " " << at << " " << from;
+                EXPECT_EQ(UnitSearch::FindUnit(std::string(text.begin(), text.end()), from, '\r'), expected)
+                    << "bytes " << length << " " << at << " " << from;
             }
         }
     }
