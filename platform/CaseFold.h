@@ -1,6 +1,7 @@
 #pragma once
 // Letter-case mapping of single UTF-16 units for comparisons without regard to case: ASCII,
 // Latin-1, Latin Extended-A, basic Greek and Cyrillic letters. Other characters map to themselves.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,15 @@ constexpr char16_t Fold(char16_t c) {
     if (c == 0x17F) return u'S';
     if (c == 0x3C2) return 0x3A3;
     return Upper(c);
+}
+
+// A hash of the text's letters lowered (FNV-1a over the units Lower gives), for tables whose keys
+// compare without regard to case; seed is the hash's start.
+constexpr uint64_t kHashLowerStart = 0xCBF29CE484222325ull;
+constexpr uint64_t HashLower(std::u16string_view text, uint64_t seed = kHashLowerStart) {
+    uint64_t hash = seed;
+    for (const char16_t c : text) hash = (hash ^ Lower(c)) * 0x100000001B3ull;
+    return hash;
 }
 
 inline std::u16string LowerText(std::u16string_view text) {

@@ -544,8 +544,7 @@ void ForEachModuleAccessors(
     std::vector<std::array<int32_t, 3>> groups;
     std::vector<const std::u16string*> groupNames;
     for (Accessor& accessor : found) {
-        uint64_t hash = 14695981039346656037ull;
-        for (const char16_t c : *accessor.name) hash = (hash ^ CaseFold::Lower(c)) * 1099511628211ull;
+        const uint64_t hash = CaseFold::HashLower(*accessor.name);
         size_t at = static_cast<size_t>(hash) & (slots - 1);
         while (groupAt[at] >= 0 &&
                !CaseFold::EqualsNoCase(*groupNames[static_cast<size_t>(groupAt[at])], *accessor.name))

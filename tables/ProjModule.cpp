@@ -117,9 +117,7 @@ int32_t FindDazavazByAssemblyName(std::u16string_view name) {
 size_t DazavazIndex::Hash::operator()(std::u16string_view text) const {
     // Every letter: GUIDs made by a tool may differ in their first digits only, and paths of one
     // folder at their ends; keys that shared a hash made each insertion walk all of them.
-    uint64_t hash = 0xCBF29CE484222325ull ^ text.size();
-    for (const char16_t c : text) hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
-    return static_cast<size_t>(hash);
+    return static_cast<size_t>(CaseFold::HashLower(text, CaseFold::kHashLowerStart ^ text.size()));
 }
 
 bool DazavazIndex::Equal::operator()(std::u16string_view a, std::u16string_view b) const {

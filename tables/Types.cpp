@@ -464,9 +464,7 @@ uint64_t TypeNameHash(std::u16string_view name) {
     // nullable marks agree (a name equal to another without regard to case has the same core), so
     // the hash mixes those two.
     const NetTypeNameView view = NormalNetTypeName(name);
-    uint64_t hash = view.nullable ? 0x9E3779B97F4A7C15ull : 0x2545F4914F6CDD1Dull;
-    for (const char16_t c : view.core) hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
-    return hash;
+    return CaseFold::HashLower(view.core, view.nullable ? 0x9E3779B97F4A7C15ull : 0x2545F4914F6CDD1Dull);
 }
 
 std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode version) {

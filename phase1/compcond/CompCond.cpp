@@ -247,9 +247,7 @@ void CompCond::GenerateProblems() {
 }
 
 size_t CompCond::NoCaseHash::operator()(std::u16string_view text) const {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char16_t c : text) hash = (hash ^ CaseFold::Lower(c)) * 0x100000001B3ull;
-    return static_cast<size_t>(hash);
+    return static_cast<size_t>(CaseFold::HashLower(text));
 }
 
 bool CompCond::NoCaseEqual::operator()(std::u16string_view a, std::u16string_view b) const {
