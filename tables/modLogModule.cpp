@@ -1,6 +1,7 @@
 #include "tables/modLogModule.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -44,12 +45,6 @@ FileKind MainFileKind(int32_t logModuleNr) {
 
 bool VersionBetween(VBVersionCode v, VBVersionCode low, VBVersionCode high) {
     return v >= low && v <= high;
-}
-
-std::u16string CutBeforeParen(std::u16string_view name) {
-    size_t paren = name.find(u'(');
-    if (paren != std::u16string_view::npos && paren >= 1) return std::u16string(name.substr(0, paren));
-    return std::u16string(name);
 }
 
 struct ContainingFormSearch {
@@ -312,26 +307,79 @@ int32_t FindImplementsName(int32_t logModuleNr, std::u16string_view name) {
 }
 
 ImplementsPositions::ImplementsPositions(int32_t logModuleNr) {
-    for (const std::u16string& name : Rec(logModuleNr).ImplementsNames) {
-        ++count_;
-        whole_.emplace(CaseFold::LowerText(name), count_);
-        base_.emplace(CaseFold::LowerText(CutBeforeParen(name)), count_);
+    const std::vector<std::u16string>& names = Rec(logModuleNr).ImplementsNames;
+    // Half full at most: the table's room is the power of two above twice the names.
+    size_t room = 16;
+    while (room < 2 * names.size()) room *= 2;
+    whole_.Make(room);
+    base_.Make(room);
+    for (const std::u16string& name : names) Record(name);
+}
+
+void ImplementsPositions::Index::Make(size_t room) {
+    cells.assign(room, Slot{});
+    shift = 64 - std::countr_zero(room);
+}
+
+int32_t ImplementsPositions::Lookup(const Index& index, std::u16string_view name) const {
+    if (index.cells.empty()) return 0;
+    const uint64_t hash = CaseFold::HashLower(name);
+    const size_t mask = index.cells.size() - 1;
+    for (size_t at = index.Home(hash);; at = (at + 1) & mask) {
+        const Slot& slot = index.cells[at];
+        if (slot.position == 0) return 0;
+        if (slot.tag != static_cast<uint32_t>(hash) || slot.length != name.size()) continue;
+        const char16_t* kept = lowered_.data() + slot.at;
+        size_t i = 0;
+        while (i < name.size() && CaseFold::Lower(name[i]) == kept[i]) ++i;
+        if (i == name.size()) return slot.position;
     }
+}
+
+void ImplementsPositions::Insert(Index& index, uint32_t at, uint32_t length, int32_t position) {
+    const std::u16string_view name(lowered_.data() + at, length);
+    if (Lookup(index, name) != 0) return;
+    if (2 * (index.used + 1) > index.cells.size()) {
+        std::vector<Slot> old = std::move(index.cells);
+        index.Make(std::max<size_t>(16, 2 * old.size()));
+        const size_t mask = index.cells.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.position == 0) continue;
+            size_t to =
+                index.Home(CaseFold::HashLower(std::u16string_view(lowered_.data() + slot.at, slot.length)));
+            while (index.cells[to].position != 0) to = (to + 1) & mask;
+            index.cells[to] = slot;
+        }
+    }
+    // The name is lowered already: its hash is that of its units.
+    const uint64_t hash = CaseFold::HashLower(name);
+    const size_t mask = index.cells.size() - 1;
+    size_t to = index.Home(hash);
+    while (index.cells[to].position != 0) to = (to + 1) & mask;
+    index.cells[to] = {static_cast<uint32_t>(hash), at, length, position};
+    ++index.used;
+}
+
+void ImplementsPositions::Record(std::u16string_view name) {
+    ++count_;
+    const auto at = static_cast<uint32_t>(lowered_.size());
+    for (const char16_t c : name) lowered_.push_back(CaseFold::Lower(c));
+    // The name before its generic arguments is the start of the whole one.
+    const size_t paren = name.find(u'(');
+    const size_t base = paren != std::u16string_view::npos && paren >= 1 ? paren : name.size();
+    Insert(whole_, at, static_cast<uint32_t>(name.size()), count_);
+    Insert(base_, at, static_cast<uint32_t>(base), count_);
 }
 
 int32_t ImplementsPositions::Find(std::u16string_view name) const {
     const size_t paren = name.find(u'(');
     const bool generic = paren != std::u16string_view::npos && paren >= 1;
-    const auto& index = generic ? base_ : whole_;
-    const auto it = index.find(CaseFold::LowerText(generic ? name.substr(0, paren) : name));
-    return it == index.end() ? 0 : it->second;
+    return generic ? Lookup(base_, name.substr(0, paren)) : Lookup(whole_, name);
 }
 
 bool ImplementsPositions::Add(std::u16string_view name) {
     if (Find(name) != 0) return false;
-    ++count_;
-    whole_.emplace(CaseFold::LowerText(name), count_);
-    base_.emplace(CaseFold::LowerText(CutBeforeParen(name)), count_);
+    Record(name);
     return true;
 }
 

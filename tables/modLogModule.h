@@ -5,7 +5,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "tables/Tables.h"
@@ -41,8 +40,34 @@ class ImplementsPositions {
     bool Add(std::u16string_view name);
 
   private:
-    std::unordered_map<std::u16string, int32_t> whole_;  // the folded name to its first position
-    std::unordered_map<std::u16string, int32_t> base_;   // the same before its generic arguments
+    // An open table of the names' first positions by the hash of their lowered letters. The
+    // names are kept lowered one after another in one buffer and compared there: a map node and a
+    // string for each name spread a class of many Implements lines over memory, and its index
+    // grew slower than its size did.
+    struct Slot {
+        uint32_t tag = 0;             // the hash's low half, compared before the name
+        uint32_t at = 0, length = 0;  // of the lowered name in lowered_
+        int32_t position = 0;         // 0: an empty slot
+    };
+    struct Index {
+        std::vector<Slot> cells;
+        size_t used = 0;
+        // The slot of a hash: its high bits after a multiply, as the lowered letters' hash mixes
+        // its low bits little (names that differ in a last digit fell into runs of neighbours).
+        size_t Home(uint64_t hash) const {
+            return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> shift);
+        }
+        void Make(size_t room);  // a power of two
+        int shift = 64;
+    };
+    int32_t Lookup(const Index& index, std::u16string_view name) const;
+    // Keeps the first position of a name, as the names' order gives it; the name lowered stands
+    // at `at` in lowered_.
+    void Insert(Index& index, uint32_t at, uint32_t length, int32_t position);
+    void Record(std::u16string_view name);
+    Index whole_;  // the whole name
+    Index base_;   // the name before its generic arguments
+    std::u16string lowered_;
     int32_t count_ = 0;
 };
 void MarkImplementedInterfaces();

@@ -364,13 +364,13 @@ GROWTH = {f.__name__: (f, n) for f, n in ((colon_line, 24000), (date_colons, 240
                                          (partial_classes, 10000), (solution_projects, 1000))}
 # The work of size 4 N over that of size N: four for linear work, sixteen for quadratic.
 GROWTH_LIMIT = 8.0
-# Limits of cases that may grow faster than the default allows. A solution's projects, whose name
-# table made 16.6 and whose search of the project list per project made 6.1, measure 4.2 since
-# phase 1 finds them through indexes. A class of 320,000 Implements lines does 3.99 times the
-# instructions of one of 80,000 (callgrind), but its tables outgrow the processor's caches: its
-# processor time grew 5.9 times on an idle machine and 8.3 times beside a whole test run; quadratic
-# work would still make sixteen.
-GROWTH_LIMITS = {"implements_lines": 10.0}
+# Limits of cases that may grow faster than the default allows (none now). A solution's projects,
+# whose name table made 16.6 and whose search of the project list per project made 6.1, measure
+# 4.2 since phase 1 finds them through indexes. A class of many Implements lines, whose index of
+# names was a map of a node and a string per name, grew 5.9 times on an idle machine and up to 10.4
+# beside a test run as the nodes outgrew the processor's caches; its names kept in one buffer with
+# an open table of their hashes measure 3.9-5.2, and 4.6-4.8 beside thirteen busy processors.
+GROWTH_LIMITS = {}
 GROWTH_RETRIES = 2
 # The least processor time above the start's that a size N must take to be compared, and how far N
 # may grow to reach it. The start is subtracted from both sizes, so its noise counts in the ratio as

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
@@ -335,6 +336,62 @@ TEST_F(LogModuleTest, ImplementsNamesKeepOneEntryPerGenericType) {
     EXPECT_EQ(modLogModule::FindImplementsName(1, u"ilist(of string)"), 1);
     EXPECT_EQ(modLogModule::FindImplementsName(1, u"IList"), 0);
     EXPECT_EQ(modLogModule::FindImplementsName(1, u"idisposable"), 2);
+}
+
+// The index answers as a walk of the names does: the first position of a name equal without
+// regard to case, a generic query by the names before their arguments; over several growths of
+// its table, with letters beyond ASCII and names that differ only in a digit, made whole from a
+// module's names or name by name.
+TEST_F(LogModuleTest, ImplementsPositionsAnswerAsAWalkOfTheNames) {
+    int32_t p = Proj(VBVersionCode::VB2008);
+    Module(File(p, u"/app/A.vb", FileKind::CodeFile), u"A", ModuleKind::Class);
+    modLogModule::BuildLogModules();
+    std::vector<std::u16string> names;
+    for (int i = 0; i < 3000; ++i) {
+        std::u16string name = i % 3 == 0 ? u"I\u0414\u0430\u043D\u043D\u044B\u0435" : u"IMissing";
+        for (const int digit : {i % 10, i / 10 % 10, i / 100}) name += static_cast<char16_t>(u'0' + digit);
+        if (i % 7 == 0) name += u"(Of T)";
+        if (i % 11 == 10) name = names[static_cast<size_t>(i) / 2];  // a name again
+        names.push_back(name);
+    }
+    const auto base = [](std::u16string_view name) {
+        const size_t paren = name.find(u'(');
+        return paren != std::u16string_view::npos && paren >= 1 ? name.substr(0, paren) : name;
+    };
+    const auto walk = [&](const std::vector<std::u16string>& list, std::u16string_view query) {
+        const bool generic = base(query).size() != query.size();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (generic ? CaseFold::EqualsNoCase(base(list[i]), base(query))
+                        : CaseFold::EqualsNoCase(list[i], query))
+                return static_cast<int32_t>(i + 1);
+        return 0;
+    };
+    // Name by name, as the module's names are gathered: a name found already is not added.
+    modLogModule::ImplementsPositions growing(1);
+    std::vector<std::u16string> added;
+    for (const std::u16string& name : names) {
+        const bool fresh = walk(added, name) == 0;
+        ASSERT_EQ(growing.Add(name), fresh);
+        if (fresh) added.push_back(name);
+    }
+    LogModules()[1].ImplementsNames = names;
+    const modLogModule::ImplementsPositions whole(1);
+    std::vector<std::u16string> queries = {u"", u"(Of T)", u"imissing", u"IMISSING123(of x)"};
+    for (const std::u16string& name : names) {
+        std::u16string upper = name;
+        for (char16_t& c : upper) c = CaseFold::Upper(c);
+        queries.push_back(upper);
+        queries.push_back(std::u16string(base(name)) + u"(Of String)");
+        queries.push_back(std::u16string(base(name)) + u"9");
+    }
+    int32_t found = 0;
+    for (const std::u16string& query : queries) {
+        const int32_t expected = walk(names, query);
+        ASSERT_EQ(whole.Find(query), expected) << std::string(query.begin(), query.end());
+        ASSERT_EQ(growing.Find(query), walk(added, query)) << std::string(query.begin(), query.end());
+        found += expected != 0;
+    }
+    EXPECT_GE(found, 6000);  // every name in capitals and with other arguments
 }
 
 TEST_F(LogModuleTest, ContainingForms) {
