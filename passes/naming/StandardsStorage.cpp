@@ -2,6 +2,7 @@
 // and ".std" files, both with the sections "General" (the format version), "Rec" (one value per
 // record: kind;prefixes;suffixes;built-in) and "Misc" (the switches).
 #include <cmath>
+#include <optional>
 
 #include "passes/naming/Namewarden.h"
 #include "passes/naming/Standards.h"
@@ -171,18 +172,30 @@ bool Standards::Load(std::u16string_view name, bool fromFile, bool showWarnings)
     }
     const Profile32INI::KeyValues records = source.All(u"Rec");
     if (records.empty()) SetDefaults(StandardStyle::AllVersions);
+    // A number too large for a Double ("1e999") raises Overflow in Val: its record is damaged, as
+    // one whose kind is outside a Long is, and the others load.
+    const auto number = [](std::u16string_view text) -> std::optional<double> {
+        try {
+            return VBBuiltins::Val(text);
+        } catch (const VBError& error) {
+            if (error.Number() != 6) throw;
+            return std::nullopt;
+        }
+    };
     for (const auto& [key, stored] : records) {
         std::u16string value = stored;
-        const double kind = std::nearbyint(VBBuiltins::Val(Text::PopToken(value, u";")));
+        const std::optional<double> kind = number(Text::PopToken(value, u";"));
         std::u16string prefixes = Text::PopToken(value, u";");
         std::u16string suffixes = Text::PopToken(value, u";");
-        if (!(kind >= INT32_MIN && kind <= INT32_MAX)) {
+        const std::optional<double> builtIn = number(value);
+        const double rounded = kind ? std::nearbyint(*kind) : 0;
+        if (!kind || !builtIn || !(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
             source.failed = true;
             continue;
         }
         const int32_t nr =
-            Add(key, prefixes, suffixes, static_cast<NamingRecordKind>(static_cast<int32_t>(kind)));
-        if (nr > 0) SetBuiltIn(nr, VBBuiltins::Val(value) != 0);
+            Add(key, prefixes, suffixes, static_cast<NamingRecordKind>(static_cast<int32_t>(rounded)));
+        if (nr > 0) SetBuiltIn(nr, *builtIn != 0);
     }
     for (const LevelSwitch& s : kLevels) {
         int16_t level = source.Integer(u"Misc", s.key, static_cast<int16_t>(Switches.*s.member));

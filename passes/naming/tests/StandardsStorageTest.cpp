@@ -161,6 +161,20 @@ TEST_F(StandardsStorageTest, RecordValuesWithFieldsMissingOrOdd) {
     EXPECT_EQ(text, u"Valid: <list>y, x<list>");
 }
 
+// A record whose kind or built-in flag is a number no Double holds is damaged, as one whose kind
+// is outside a Long: it is left out, the load says it failed, and the other records load.
+TEST_F(StandardsStorageTest, RecordsWithNumbersTooLargeAreLeftOut) {
+    dir.Write("large.std",
+              "[General]\r\nVersion=2\r\n[Rec]\r\nGlobal=99999e999999\r\nFlag=1;x;y;1e999\r\n"
+              "Wide=3e9;w;;0\r\nLocal=1;loc;;1\r\n[Misc]\r\nCheckVars=1\r\n");
+    Standards standard;
+    EXPECT_FALSE(standard.Load(dir.U16("large.std"), true, false));
+    EXPECT_EQ(Keys(standard), std::vector<std::u16string>{u"Local"});
+    EXPECT_EQ(standard.Record(1).Prefixes, u"loc");
+    EXPECT_TRUE(standard.Record(1).BuiltIn);
+    EXPECT_EQ(standard.Switches.CheckVars, CheckLevel::TestPrivateOnly);
+}
+
 TEST_F(StandardsStorageTest, ThreeThousandRecordsLoadWhole) {
     std::string text = "[General]\r\nVersion=2\r\n[Rec]\r\n";
     for (int i = 0; i < 3000; ++i) text += "IgnoredName" + std::to_string(i) + "=5;;;0\r\n";
