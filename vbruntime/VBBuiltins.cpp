@@ -628,6 +628,15 @@ int StrComp(std::u16string_view a, std::u16string_view b, CompareMethod compare)
     return a.size() < b.size() ? -1 : 1;
 }
 
+std::optional<double> ValOrNothing(std::u16string_view text) {
+    try {
+        return Val(text);
+    } catch (const VBError& error) {
+        if (error.Number() != 6) throw;
+        return std::nullopt;
+    }
+}
+
 double Val(std::u16string_view text) {
     auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n'; };
     size_t i = 0;

@@ -7,6 +7,7 @@
 // Failures are thrown as codrovan::VBError with the numbers VB users know: 5 invalid procedure
 // call or argument, 6 overflow, 13 type mismatch, 93 invalid pattern string.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,9 @@ int StrComp(std::u16string_view a, std::u16string_view b, CompareMethod compare 
 // hexadecimal and octal: up to 16 bits as an Integer in two's complement, up to 32 bits as a
 // Long; a final "&" reads 32 bits. Raises 6 for an exponent out of range or more than 32 bits.
 double Val(std::u16string_view text);
+// The same, nothing where Val raises Overflow: for numbers read from files, where a number too
+// large is a damaged value of its own field, not a fault of the program.
+std::optional<double> ValOrNothing(std::u16string_view text);
 
 // Number text as Str writes it: a leading blank for values not below 0, no leading zero before
 // the decimal point, 15 significant digits (7 for Single), exponent form (1E+20, 1E-05) for

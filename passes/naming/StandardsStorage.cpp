@@ -172,22 +172,14 @@ bool Standards::Load(std::u16string_view name, bool fromFile, bool showWarnings)
     }
     const Profile32INI::KeyValues records = source.All(u"Rec");
     if (records.empty()) SetDefaults(StandardStyle::AllVersions);
-    // A number too large for a Double ("1e999") raises Overflow in Val: its record is damaged, as
-    // one whose kind is outside a Long is, and the others load.
-    const auto number = [](std::u16string_view text) -> std::optional<double> {
-        try {
-            return VBBuiltins::Val(text);
-        } catch (const VBError& error) {
-            if (error.Number() != 6) throw;
-            return std::nullopt;
-        }
-    };
+    // A number too large for a Double ("1e999") makes its record damaged, as a kind outside a
+    // Long does, and the others load.
     for (const auto& [key, stored] : records) {
         std::u16string value = stored;
-        const std::optional<double> kind = number(Text::PopToken(value, u";"));
+        const std::optional<double> kind = VBBuiltins::ValOrNothing(Text::PopToken(value, u";"));
         std::u16string prefixes = Text::PopToken(value, u";");
         std::u16string suffixes = Text::PopToken(value, u";");
-        const std::optional<double> builtIn = number(value);
+        const std::optional<double> builtIn = VBBuiltins::ValOrNothing(value);
         const double rounded = kind ? std::nearbyint(*kind) : 0;
         if (!kind || !builtIn || !(rounded >= INT32_MIN && rounded <= INT32_MAX)) {
             source.failed = true;

@@ -14,7 +14,6 @@
 #include "platform/ClassesRoot.h"
 #include "platform/Host.h"
 #include "platform/UserYield.h"
-#include "platform/VBError.h"
 #include "readers/projects/FRX.h"
 #include "tables/CtrlMod.h"
 #include "tables/FileModule.h"
@@ -45,12 +44,10 @@ bool IsWord(std::u16string_view line, std::u16string_view word) {
 // The leading number of a value as the language's Val reads it; false when it cannot be read
 // (the field then keeps its value).
 bool NumberOf(std::u16string_view value, double& number) {
-    try {
-        number = VBBuiltins::Val(value);
-        return std::isfinite(number);
-    } catch (const VBError&) {
-        return false;
-    }
+    const std::optional<double> read = VBBuiltins::ValOrNothing(value);
+    if (!read || !std::isfinite(*read)) return false;
+    number = *read;
+    return true;
 }
 
 bool BoolOf(std::u16string_view value, bool& flag) {

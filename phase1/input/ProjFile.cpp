@@ -597,7 +597,8 @@ void ReadBuildSettings(int32_t projNr, std::u16string_view configName) {
     ProjRecord& proj = Projs()[projNr];
     const BuildSettings settings = ReadSettingsOf(proj, configuration, configName);
     if (settings.read) {
-        const double value = VBBuiltins::Val(settings.BaseAddress);
+        // A number too large to read is outside the range as well.
+        const double value = VBBuiltins::ValOrNothing(settings.BaseAddress).value_or(0);
         proj.BaseAddress = value >= -2147483648.0 && value <= 4294967295.0
                                ? static_cast<uint32_t>(static_cast<int64_t>(value))
                                : 0;

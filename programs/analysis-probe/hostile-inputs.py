@@ -289,11 +289,28 @@ def damaged_libraries(w, config):
             r"The library [^\"]*/Zeroed\.dll cannot be read \(not a PE image\)")
 
 
+def huge_numbers(w, config):
+    # A base address no Double holds, in the settings of each configuration: the number is left
+    # unread (0), the project analysed.
+    settings = ("  <PropertyGroup Condition=\" '$(Configuration)|$(Platform)' == '%s|AnyCPU' \">\r\n"
+                "    <BaseAddress>1e999</BaseAddress>\r\n  </PropertyGroup>\r\n")
+    target = net(w, "Module Module1\r\n    Sub Main()\r\n    End Sub\r\nEnd Module\r\n")
+    with open(target, "rb") as project:
+        text = project.read().decode("cp1252")
+    write(target, text.replace("  <ItemGroup>", settings % "Debug" + settings % "Release" + "  <ItemGroup>", 1))
+
+    def analysed(document):
+        if document.get("errors") or document["counts"]["projects"] != 1 or document["counts"]["procedures"] < 1:
+            return "not one project without errors: %s %s" % (document["counts"], document.get("errors"))
+        return None
+    return target, None, analysed
+
+
 CASES = {f.__name__: f for f in (device_module, device_input, device_group, device_list, fifo_module, fifo_input,
                                  fifo_frx, fifo_reg, link_out, long_line, namespaces, long_namespaces, generics,
                                  parens, attributes, search_path, sln_cut, sln_no_end, folder_module, self_module,
                                  self_compile, group_module, outside_modules, input_cap, big_project, folder_limit,
-                                 list_twice, list_loop, nested_frames, damaged_libraries)}
+                                 list_twice, list_loop, nested_frames, damaged_libraries, huge_numbers)}
 
 
 # Inputs whose cost grows with one number: each writer makes the input of size k. The case runs the

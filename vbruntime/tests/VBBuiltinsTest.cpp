@@ -112,6 +112,12 @@ TEST(VBBuiltinsVal, TableOfTexts) {
 TEST(VBBuiltinsVal, OverflowRaisesSix) {
     EXPECT_EQ(ErrorOf([] { VBBuiltins::Val(u"1E400"); }), 6);
     EXPECT_EQ(ErrorOf([] { VBBuiltins::Val(u"&H100000000"); }), 6);
+    // The same numbers read from a file are nothing; the others what Val gives.
+    EXPECT_EQ(VBBuiltins::ValOrNothing(u"1E400"), std::nullopt);
+    EXPECT_EQ(VBBuiltins::ValOrNothing(u"&H100000000"), std::nullopt);
+    EXPECT_EQ(VBBuiltins::ValOrNothing(u" 12.5x"), 12.5);
+    EXPECT_EQ(VBBuiltins::ValOrNothing(u"&HFFFF"), -1.0);
+    EXPECT_EQ(VBBuiltins::ValOrNothing(u"abc"), 0.0);
 }
 
 TEST(VBBuiltinsStr, TableOfNumbers) {
