@@ -47,12 +47,8 @@ std::u16string SelectionSection(int64_t id) {
 
 // The numeric value of a stored text; 0 for a text without a number or one that overflows.
 double NumericValue(std::u16string_view text) {
-    try {
-        const double value = VBBuiltins::Val(text);
-        return std::isfinite(value) ? value : 0;
-    } catch (const VBError&) {
-        return 0;
-    }
+    const double value = VBBuiltins::ValOrNothing(text).value_or(0);
+    return std::isfinite(value) ? value : 0;
 }
 
 // The nearest whole number, halves to even as the conversions of stored texts round.
