@@ -153,9 +153,11 @@ bool MetricLimitsEditor::AcceptsKey(char16_t key) {
     return (key >= u'0' && key <= u'9') || key == u'.' || key == 8;
 }
 
-// Val reads up to the first character that does not continue a number: "1.2.3" is 1.2.
+// Val reads up to the first character that does not continue a number: "1.2.3" is 1.2. A number
+// too large for a Double ("1e999") reads as none, as text that is no number does: the window's
+// slots call the editor directly and catch no error, so Val's Overflow would leave the event loop.
 double MetricLimitsEditor::LimitValue(int field) const {
-    return VBBuiltins::Val(field == 0 ? controls_.Limit0 : controls_.Limit1);
+    return VBBuiltins::ValOrNothing(field == 0 ? controls_.Limit0 : controls_.Limit1).value_or(0);
 }
 
 void MetricLimitsEditor::SetEditMode(int32_t mode) {

@@ -114,6 +114,12 @@ TEST_F(MetricLimitsEditorTest, EditingRules) {
         editor_.SaveClicked();
         EXPECT_EQ(editor_.GetRule(4), (LimitRule{kLines, 1, 1.2, 10}));
         EXPECT_EQ(editor_.CellText(4, 2), u"[ 1.2, 10 ]");
+        // A number too large for a Double reads as none.
+        editor_.EditClicked();
+        editor_.SetLimit(0, u"1e999");
+        editor_.ConditionChosen(1);
+        editor_.SaveClicked();
+        EXPECT_EQ(editor_.GetRule(4), (LimitRule{kLines, 1, 0, 10}));
 
         // Bad ranges and missing metrics are refused while editing goes on.
         editor_.EditClicked();
