@@ -321,9 +321,8 @@ void ImplementsPositions::Index::Make(size_t room) {
     shift = 64 - std::countr_zero(room);
 }
 
-int32_t ImplementsPositions::Lookup(const Index& index, std::u16string_view name) const {
+int32_t ImplementsPositions::Lookup(const Index& index, std::u16string_view name, uint64_t hash) const {
     if (index.cells.empty()) return 0;
-    const uint64_t hash = CaseFold::HashLower(name);
     const size_t mask = index.cells.size() - 1;
     for (size_t at = index.Home(hash);; at = (at + 1) & mask) {
         const Slot& slot = index.cells[at];
@@ -338,7 +337,9 @@ int32_t ImplementsPositions::Lookup(const Index& index, std::u16string_view name
 
 void ImplementsPositions::Insert(Index& index, uint32_t at, uint32_t length, int32_t position) {
     const std::u16string_view name(lowered_.data() + at, length);
-    if (Lookup(index, name) != 0) return;
+    // The name is lowered already: its hash is that of its units.
+    const uint64_t hash = CaseFold::HashLower(name);
+    if (Lookup(index, name, hash) != 0) return;
     if (2 * (index.used + 1) > index.cells.size()) {
         std::vector<Slot> old = std::move(index.cells);
         index.Make(std::max<size_t>(16, 2 * old.size()));
@@ -351,8 +352,6 @@ void ImplementsPositions::Insert(Index& index, uint32_t at, uint32_t length, int
             index.cells[to] = slot;
         }
     }
-    // The name is lowered already: its hash is that of its units.
-    const uint64_t hash = CaseFold::HashLower(name);
     const size_t mask = index.cells.size() - 1;
     size_t to = index.Home(hash);
     while (index.cells[to].position != 0) to = (to + 1) & mask;
@@ -374,7 +373,8 @@ void ImplementsPositions::Record(std::u16string_view name) {
 int32_t ImplementsPositions::Find(std::u16string_view name) const {
     const size_t paren = name.find(u'(');
     const bool generic = paren != std::u16string_view::npos && paren >= 1;
-    return generic ? Lookup(base_, name.substr(0, paren)) : Lookup(whole_, name);
+    const std::u16string_view key = generic ? name.substr(0, paren) : name;
+    return Lookup(generic ? base_ : whole_, key, CaseFold::HashLower(key));
 }
 
 bool ImplementsPositions::Add(std::u16string_view name) {

@@ -60,7 +60,8 @@ class ImplementsPositions {
         void Make(size_t room);  // a power of two
         int shift = 64;
     };
-    int32_t Lookup(const Index& index, std::u16string_view name) const;
+    // The first position of the name, whose HashLower is hash, or 0.
+    int32_t Lookup(const Index& index, std::u16string_view name, uint64_t hash) const;
     // Keeps the first position of a name, as the names' order gives it; the name lowered stands
     // at `at` in lowered_.
     void Insert(Index& index, uint32_t at, uint32_t length, int32_t position);
