@@ -57,8 +57,9 @@ def classic(work, code="    Dim x As Long", extra=""):
     return os.path.join(work, "Hostile.vbp")
 
 
-def net(work, code, items='    <Compile Include="Module1.vb" />\r\n'):
-    write(os.path.join(work, "Hostile.vbproj"), VBPROJ % items)
+def net(work, code, items='    <Compile Include="Module1.vb" />\r\n', settings=""):
+    # settings: property groups of the project's configurations, before its items.
+    write(os.path.join(work, "Hostile.vbproj"), VBPROJ.replace("  <ItemGroup>", settings + "  <ItemGroup>", 1) % items)
     write(os.path.join(work, "Module1.vb"), code)
     return os.path.join(work, "Hostile.vbproj")
 
@@ -294,10 +295,8 @@ def huge_numbers(w, config):
     # unread (0), the project analysed.
     settings = ("  <PropertyGroup Condition=\" '$(Configuration)|$(Platform)' == '%s|AnyCPU' \">\r\n"
                 "    <BaseAddress>1e999</BaseAddress>\r\n  </PropertyGroup>\r\n")
-    target = net(w, "Module Module1\r\n    Sub Main()\r\n    End Sub\r\nEnd Module\r\n")
-    with open(target, "rb") as project:
-        text = project.read().decode("cp1252")
-    write(target, text.replace("  <ItemGroup>", settings % "Debug" + settings % "Release" + "  <ItemGroup>", 1))
+    target = net(w, "Module Module1\r\n    Sub Main()\r\n    End Sub\r\nEnd Module\r\n",
+                 settings=settings % "Debug" + settings % "Release")
 
     def analysed(document):
         if document.get("errors") or document["counts"]["projects"] != 1 or document["counts"]["procedures"] < 1:
