@@ -34,7 +34,8 @@ int StrComp(std::u16string_view a, std::u16string_view b, CompareMethod compare 
 // Long; a final "&" reads 32 bits. Raises 6 for an exponent out of range or more than 32 bits.
 double Val(std::u16string_view text);
 // The same, nothing where Val raises Overflow: for numbers read from files, where a number too
-// large is a damaged value of its own field, not a fault of the program.
+// large is a damaged value of its own field, not a fault of the program, and from fields whose
+// window has no handler for an error.
 std::optional<double> ValOrNothing(std::u16string_view text);
 
 // Number text as Str writes it: a leading blank for values not below 0, no leading zero before
