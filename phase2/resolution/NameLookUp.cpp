@@ -1040,7 +1040,8 @@ void NameLookUp::Sort() {
     dataRef_.assign(1, LookUpDataRefRecord());
     dataNames_.clear();
     dataHashes_.clear();
-    nameSlots_.clear();
+    nameSlots_.assign(1, NameSlot());
+    nameMask_ = 0;
     current_ = 0;
     try {
         CopyIndex copies(copyRequests_);
@@ -1235,13 +1236,13 @@ void NameLookUp::FinishTable() {
     size_t size = 2;
     while (size < names * 2) size *= 2;
     nameSlots_.assign(size, NameSlot());
-    const size_t mask = size - 1;
+    nameMask_ = size - 1;
     for (size_t nr = 1; nr <= names; ++nr) {
         const auto& name = data_[nr];
         const uint32_t hash = dataHashes_[nr - 1];
-        size_t at = hash & mask;
-        while (nameSlots_[at].NameNr != 0) at = (at + 1) & mask;
-        nameSlots_[at] = {hash, static_cast<int32_t>(nr), name.NameStart, name.NameLength};
+        size_t at = hash & nameMask_;
+        while (nameSlots_[at].Key != kFreeSlot) at = (at + 1) & nameMask_;
+        nameSlots_[at] = {SlotKey(hash, name.NameLength), static_cast<int32_t>(nr), name.NameStart};
     }
     std::vector<uint32_t>().swap(dataHashes_);
 }
@@ -1261,61 +1262,62 @@ uint32_t NameLookUp::HashName(std::u16string_view name) {
     return HashLowered(name);
 }
 
-int32_t NameLookUp::FindName(std::u16string_view name, int32_t likely, uint64_t* hashOut) const {
-    const size_t size = name.size();
-    // The name's units, lowered once, serve the comparison with the likely name and the search;
-    // the likely name (a keyword located again) answers before the hash is mixed.
-    auto find = [&](auto hashOf, auto equals) -> int32_t {
-        if (likely != 0) {
-            const LookUpDataRecord& known = data_[static_cast<size_t>(likely)];
-            if (known.NameLength == size && equals(dataNames_.data() + known.NameStart)) return likely;
-        }
-        const uint32_t hash = hashOf();
-        if (hashOut != nullptr) *hashOut = hash | kHashKnown;
-        if (nameSlots_.empty()) return 0;
-        const size_t mask = nameSlots_.size() - 1;
-        for (size_t at = hash & mask; nameSlots_[at].NameNr != 0; at = (at + 1) & mask) {
-            const NameSlot& slot = nameSlots_[at];
-            if (slot.Hash != hash || slot.NameLength != size) continue;
+// Inlined: every probe of every word looked for.
+template <class Equals>
+[[gnu::always_inline]] inline int32_t NameLookUp::ProbeName(uint32_t hash, size_t size, Equals equals) const {
+    const uint64_t key = SlotKey(hash, size);
+    const NameSlot* const slots = nameSlots_.data();
+    for (size_t at = hash & nameMask_;; at = (at + 1) & nameMask_) {
+        const NameSlot& slot = slots[at];
+        if (slot.Key == key) {
             // The lookups that follow read the name's record: fetch it while the text is compared.
             __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
             if (equals(dataNames_.data() + slot.NameStart)) return slot.NameNr;
+        } else if (slot.Key == kFreeSlot) {
+            return 0;
         }
-        return 0;
-    };
-    // Every word of phase 2 is looked for: a name of ordinary length is lowered once and compared
-    // lowered.
-    if (size <= kMaxShort) {
-        const ShortKey key = ShortKeyOf(name.data(), size);
-        return find([&] { return HashOf(key, size); },
-                    [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
     }
+}
+
+// Every word of phase 2 is looked for: a name of ordinary length is lowered once and compared
+// lowered. The names of up to eight units, most words, are found inline in Locate; the longer
+// ones apart, so that the registers the longer ones take are not saved for every word.
+[[gnu::always_inline]] inline int32_t NameLookUp::FindName(std::u16string_view name, uint32_t& hash) const {
+    const size_t size = name.size();
+    if (size > kMaxShort) return FindLongerName(name, hash);
+    const ShortKey key = ShortKeyOf(name.data(), size);
+    hash = HashOf(key, size);
+    return ProbeName(hash, size, [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
+}
+
+[[gnu::noinline]] int32_t NameLookUp::FindLongerName(std::u16string_view name, uint32_t& hash) const {
+    const size_t size = name.size();
     if (size <= kMaxMiddle) {
         const MiddleKey key = MiddleKeyOf(name.data(), size);
-        return find([&] { return HashOf(key, size); },
-                    [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); });
+        hash = HashOf(key, size);
+        return ProbeName(hash, size, [&](const char16_t* stored) { return EqualsMiddle(key, stored, size); });
     }
     if (size <= kMaxQuads * 4) {
         uint64_t quads[kMaxQuads];
         uint64_t* kept = quads;
-        const uint32_t hash = HashLoweredKeeping(name, [&kept](uint64_t quad) { *kept++ = quad; });
-        return find([hash] { return hash; },
-                    [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); });
+        hash = HashLoweredKeeping(name, [&kept](uint64_t quad) { *kept++ = quad; });
+        return ProbeName(hash, size,
+                         [&](const char16_t* stored) { return EqualsQuads(quads, stored, size); });
     }
-    return find([&] { return HashLowered(name); },
-                [&](const char16_t* stored) { return EqualsLowered(name, stored, size); });
+    hash = HashLowered(name);
+    return ProbeName(hash, size, [&](const char16_t* stored) { return EqualsLowered(name, stored, size); });
 }
 
 bool NameLookUp::Locate(std::u16string_view nameToFind) {
     if (!nameToFind.empty() && nameToFind.front() == u'.') nameToFind.remove_prefix(1);
     if (!nameToFind.empty() && nameToFind.back() == u'.') nameToFind.remove_suffix(1);
-    // A word is often located again right after it was (a keyword that is looked up as a name as
-    // well): a text equal to the current name's needs no search, names being unique in the table.
-    // The text and its hash are kept for LocatedHash; the hash stays unknown when the likely
-    // name answered without one.
+    // The text and its hash are kept for LocatedHash. A word located again right after it was
+    // is searched again too: that is too seldom to pay for a comparison with the current name
+    // made for every word.
     located_ = nameToFind;
-    locatedHash_ = 0;
-    current_ = FindName(nameToFind, current_, &locatedHash_);
+    uint32_t hash;
+    current_ = FindName(nameToFind, hash);
+    locatedHash_ = hash | kHashKnown;
     return current_ != 0;
 }
 

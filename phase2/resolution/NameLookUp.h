@@ -144,9 +144,9 @@ class NameLookUp {
     // without regard to case have equal hashes.
     static uint32_t HashName(std::u16string_view name);
     // The hash of text when text is the very text Locate was given last (its dots taken off),
-    // at the same place, and Locate worked the hash out; else False. A caller that keys the word
-    // it located by this hash need not hash the word a second time. Like making the located name
-    // current again, this holds only while that text stands where it stood.
+    // at the same place; else False. A caller that keys the word it located by this hash need
+    // not hash the word a second time. Like making the located name current again, this holds
+    // only while that text stands where it stood.
     bool LocatedHash(std::u16string_view text, uint32_t& hash) const {
         if ((locatedHash_ & kHashKnown) == 0 || text.data() != located_.data() ||
             text.size() != located_.size())
@@ -245,10 +245,13 @@ class NameLookUp {
     void AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies);
     void FinishTable();
     void DeleteRunFiles();
-    // The number of the name (0: none). The name numbered likely (0: none) is compared first and
-    // answers without a search when its text is the name's.
-    // The hash worked out for the search, when one was, goes to *hash with kHashKnown.
-    int32_t FindName(std::u16string_view name, int32_t likely, uint64_t* hash = nullptr) const;
+    // The number of the name (0: none); its hash (HashName) goes to hash.
+    int32_t FindName(std::u16string_view name, uint32_t& hash) const;
+    // FindName for a name too long to be keyed by its ends alone.
+    int32_t FindLongerName(std::u16string_view name, uint32_t& hash) const;
+    // The name of size units and that hash whose stored text equals answers.
+    template <class Equals>
+    int32_t ProbeName(uint32_t hash, size_t size, Equals equals) const;
     // LookUp for a name with entries in the scope.
     bool LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
                      int32_t requiredResultType) const;
@@ -277,16 +280,24 @@ class NameLookUp {
     // table is made: the index of FinishTable reuses them.
     std::vector<uint32_t> dataHashes_;
     // Hash index of the names of data_; a slot holds where the name's text is, so that reading
-    // the text need not wait for the record.
+    // the text need not wait for the record. Its hash and the length of its name are one key,
+    // compared at once; a free slot's key would be a name's of 2^32 - 1 units, more than any
+    // source holds.
+    static constexpr uint64_t kFreeSlot = ~uint64_t{0};
+    static uint64_t SlotKey(uint32_t hash, size_t length) {
+        return hash | static_cast<uint64_t>(length) << 32;
+    }
     struct NameSlot {
-        uint32_t Hash = 0;
-        int32_t NameNr = 0;  // 0: free
+        uint64_t Key = kFreeSlot;
+        int32_t NameNr = 0;
         uint32_t NameStart = 0;
-        uint32_t NameLength = 0;
     };
-    std::vector<NameSlot> nameSlots_;
+    // Never empty, a power of two and never full: a search ends at a free slot without testing
+    // for the end or for a table without names.
+    std::vector<NameSlot> nameSlots_ = std::vector<NameSlot>(1);
+    size_t nameMask_ = 0;
     int32_t current_ = 0;
-    // The text Locate was given last and its hash, with kHashKnown when the search worked it out.
+    // The text Locate was given last and its hash, with kHashKnown once a text was located.
     static constexpr uint64_t kHashKnown = uint64_t{1} << 32;
     std::u16string_view located_;
     uint64_t locatedHash_ = 0;

@@ -65,10 +65,6 @@ bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options = {});
 // The visibility questions (may a project see a file, a module's member) the builds of the
 // current analysis asked: the work that tests bound.
 int64_t VisibilitySteps();
-// Adds the name at every namespace the place lies in (scope 8); False, and nothing added, when it
-// lies in none.
-bool AddToNamespaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,
-                     int32_t refNr);
 // A member declared directly in the physical module with that scope is visible without
 // qualification in the project's code.
 bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope);

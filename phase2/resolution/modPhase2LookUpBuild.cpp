@@ -291,6 +291,21 @@ class Builder {
         table_.AddName(name, locationNr, scope, dataRefType, refNr);
     }
 
+    // Adds the name at every namespace the place lies in (scope 8); False, and nothing added,
+    // when it lies in none. The namespaces read only the modules, files and projects, which the
+    // build leaves as they are, and the members of a module come one after another: the answer
+    // for the place asked last serves them all, where a file many projects hold sorted their list
+    // for each. A file several projects hold stands in each of their root namespaces: the name
+    // is found once for all.
+    bool AddToSpaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,
+                     int32_t refNr) {
+        if (!lastSpaces_.known || lastSpaces_.fileNr != fileNr || lastSpaces_.vbModuleNr != vbModuleNr)
+            lastSpaces_ = {true, fileNr, vbModuleNr, NamespaceModule::GetNamespaces(fileNr, vbModuleNr)};
+        if (!lastSpaces_.spaces) return false;
+        table_.AddNameAt(name, *lastSpaces_.spaces, kNamespaceMember, dataRefType, refNr);
+        return true;
+    }
+
     void AddProjects() {
         for (int32_t c = 1; c <= Projs().Count(); ++c) {
             const ProjRecord& named = Projs()[c];
@@ -328,7 +343,7 @@ class Builder {
         for (int32_t i = 1; i <= Idents().Count(); ++i) {
             const IdentRecord& ident = Idents()[i];
             if (UnnamedIdent(i)) continue;
-            if (!AddToNamespaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
+            if (!AddToSpaces(ident.Name, ident.FileNr, ident.VBModuleNr, kIdent, i)) {
                 for (const int32_t p : VisibleProjects(ident.VBModuleNr, ident.Scope))
                     Add(ident.Name, p, InProject(ident.FileNr, p) ? kProjectOwn : kProjectVisible, kIdent, i);
             }
@@ -407,7 +422,7 @@ class Builder {
                 ref = VBModules().IsValid(main) ? VBModules()[main].Namespace : 0;
             }
             const int32_t parentVB = VBModules().IsValid(main) ? VBModules()[main].Parent : 0;
-            if (!AddToNamespaces(log.Name, fileNr, parentVB, type, ref)) {
+            if (!AddToSpaces(log.Name, fileNr, parentVB, type, ref)) {
                 for (const ProjectReach& reach : Reach(fileNr))
                     if (const int16_t scope = LogModuleScopeIn(l, reach); scope != kNone)
                         Add(log.Name, reach.proj, scope, type, ref);
@@ -427,7 +442,7 @@ class Builder {
                 continue;
             const bool isEvent = proc.IsEvent || proc.CustomEventPart == CustomEventPart::RaiseEvent;
             const int16_t type = isEvent ? kEvent : kProcedure;
-            if (!AddToNamespaces(proc.Name, proc.FileNr, proc.VBModuleNr, type, n) &&
+            if (!AddToSpaces(proc.Name, proc.FileNr, proc.VBModuleNr, type, n) &&
                 !(isEvent && onlyClassic_)) {
                 for (const int32_t p : VisibleProjects(proc.VBModuleNr, proc.Scope))
                     Add(proc.Name, p,
@@ -525,7 +540,7 @@ class Builder {
         std::vector<Deferred> privateRecords;
         for (int32_t s = 1; s <= Structs().Count(); ++s) {
             const StructRecord& rec = Structs()[s];
-            if (!AddToNamespaces(rec.Name, rec.FileNr, rec.VBModuleNr, kStruct, s)) {
+            if (!AddToSpaces(rec.Name, rec.FileNr, rec.VBModuleNr, kStruct, s)) {
                 // A project that neither holds nor sees the record's file can still see its
                 // module's members (a module of another file), and no other project sees it.
                 const std::vector<ProjectReach>& reach = Reach(rec.FileNr);
@@ -685,6 +700,12 @@ class Builder {
     std::vector<int32_t> candidates_;                               // reused by each file's questions
     std::vector<int32_t> reached_;                                  // reused by each late-bound member
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
+    struct PlaceSpaces {
+        bool known = false;
+        int32_t fileNr = 0, vbModuleNr = 0;
+        std::optional<std::vector<int32_t>> spaces;
+    };
+    PlaceSpaces lastSpaces_;  // the namespaces of the place AddToSpaces asked last
 };
 
 bool IsTypeVisibleAt(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel, int32_t depth) {
@@ -712,15 +733,6 @@ bool IsTypeVisibleAt(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLev
 }
 
 }  // namespace
-
-bool AddToNamespaces(std::u16string_view name, int32_t fileNr, int32_t vbModuleNr, int16_t dataRefType,
-                     int32_t refNr) {
-    const std::optional<std::vector<int32_t>> spaces = NamespaceModule::GetNamespaces(fileNr, vbModuleNr);
-    if (!spaces) return false;
-    NameLookUp& table = *GlobalNameLookUp();
-    for (const int32_t space : *spaces) table.AddName(name, space, kNamespaceMember, dataRefType, refNr);
-    return true;
-}
 
 bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {
     if (vbModuleNr != 0) {
