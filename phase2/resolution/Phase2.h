@@ -327,9 +327,10 @@ class Phase2 : public IConstant {
     // record field by global entry number, 5 procedure, 6 logical module, 9 control): with a
     // member access following, the members of its type are pushed as parse contexts; the type
     // context of the word is set. extraParentheses counts groups that belong to the word besides
-    // its own (1 for the target class of a cast).
+    // its own (1 for the target class of a cast). recordNr, when not 0, is the record that a
+    // field of target kind 4 is likely a member of (the record scope that answered it).
     void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
-                            int32_t extraParentheses = 0);
+                            int32_t extraParentheses = 0, int32_t recordNr = 0);
     // The entries of a type reference: a logical module, a record or enum, a generic object type
     // (20 Object or Variant, 21 Form, 22 MDIForm, 23 Control), else the unknown type.
     void PushTypeContext(int32_t typeRefKind, int32_t typeRefNr, bool isParseContext, int32_t number);

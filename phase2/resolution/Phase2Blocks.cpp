@@ -10,6 +10,7 @@
 #include "phase2/semantics/CaseCond.h"
 #include "platform/VBError.h"
 #include "tables/Tables.h"
+#include "tables/language/Eval2.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
@@ -274,7 +275,11 @@ Variant& Phase2Flow::EvaluateCondition(Phase2& walk, int32_t keyword, bool requi
     }
     const std::u16string_view text = Trim(written.substr(0, std::min(end, written.size())));
     if (text.empty()) return condition = Variant();
-    const Variant value = Evaluate(walk, text);
+    // Many conditions begin with a call or an index of the program's own ("If Npcs(i).Dead"),
+    // which no constant is: the evaluator would resolve the arguments only to answer an Error,
+    // and any Error makes the condition its text.
+    const Variant value =
+        Eval2::BeginsWithUnknownCall(text) ? Variant::FromError(20001) : Evaluate(walk, text);
     if (value.IsError()) {
         // Nearly every condition is no constant: its text is the answer.
         condition.AssignString(text);

@@ -72,7 +72,7 @@ LocationKind LocationOf(int32_t contextKind) {
 // Member contexts
 
 void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
-                                int32_t extraParentheses) {
+                                int32_t extraParentheses, int32_t recordNr) {
     int32_t refKind = -1, refNr = 0, parentheses = 0;
     std::u16string_view typeName;  // of a variable or function typed by name only
     // The parentheses of an array or a call that belong to the element: counted only where they
@@ -94,8 +94,19 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         }
         case 4: {
             int32_t structNr = 0, entryNr = 0;
-            if (!StructMod::DecodeEntryNr(number, structNr, entryNr) || !Structs().IsValid(structNr)) break;
-            const auto& entries = Structs()[structNr].Entries;
+            // The records' ranges of entry numbers do not overlap: a number in the range of the
+            // record named is decoded to that record, without the search among all records.
+            // Nearly every field a member access names comes so.
+            const StructTable& structs = Structs();
+            if (recordNr > 0 && structs.IsValid(recordNr) && number > structs[recordNr].EntryBase &&
+                number - structs[recordNr].EntryBase <=
+                    static_cast<int32_t>(structs[recordNr].Entries.size())) {
+                structNr = recordNr;
+                entryNr = number - structs[recordNr].EntryBase;
+            } else if (!StructMod::DecodeEntryNr(number, structNr, entryNr) || !structs.IsValid(structNr)) {
+                break;
+            }
+            const auto& entries = structs[structNr].Entries;
             if (entryNr < 1 || static_cast<size_t>(entryNr) > entries.size()) break;
             const StructEntry& entry = entries[static_cast<size_t>(entryNr - 1)];
             refKind = entry.TypeRefKind;

@@ -431,7 +431,7 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
             awsStruct = entry.Number;
             awsStructEntry = static_cast<int16_t>(ref);
             if (Structs().IsValid(entry.Number) && Structs()[entry.Number].Kind == StructKind::Type)
-                SetWordTypeContext(f, 4, Structs()[entry.Number].EntryBase + ref);
+                SetWordTypeContext(f, 4, Structs()[entry.Number].EntryBase + ref, 0, entry.Number);
             return true;
         }
         case 7:

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -148,11 +149,14 @@ std::u16string OperationText(const std::u16string& opWritten, const Variant& fir
 
 }  // namespace
 
-int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
-    // Asked for every token and every name: the text's lower-case units and its length are packed
-    // into one number, which one switch tells apart (no operator is longer than seven letters,
-    // and every one is ASCII).
-    const int unknown = markUnknown ? -1 : 16;
+namespace {
+
+// The precedence of an operator's spelling in a version; unknown for any other text. Asked for
+// every token and every name: the text's lower-case units and its length are packed into one
+// number, which one switch tells apart (no operator is longer than seven letters, and every one
+// is ASCII). An operator the version lacks has precedence 0, so whether a text is an operator at
+// all does not depend on the version.
+int OperatorPrecedence(std::u16string_view text, int32_t v, int unknown) {
     if (text.empty() || text.size() > 7) return unknown;
     uint64_t key = text.size();
     for (const char16_t unit : text) {
@@ -160,7 +164,6 @@ int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
         if (lowered >= 128) return unknown;
         key = key << 8 | lowered;
     }
-    const int v = version_;
     switch (key) {
         case OperatorKey(u"^"):
             return 15;
@@ -218,6 +221,43 @@ int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
         default:
             return unknown;
     }
+}
+
+// The functions ApplyOperator applies to one argument, in lower case: a call of any other name
+// is an unknown operation, which ApplyOperator answers from this list too.
+constexpr std::u16string_view kFunctionNames[] = {
+    u"abs",  u"sgn",  u"int",  u"cint",  u"clng", u"cstr",  u"cbyte", u"cbool", u"ccur", u"cdate", u"cdbl",
+    u"cdec", u"csng", u"cvar", u"fix",   u"sin",  u"cos",   u"tan",   u"atn",   u"log",  u"sqr",   u"exp",
+    u"chr",  u"chr$", u"chrw", u"chrw$", u"chrb", u"chrb$", u"asc",   u"ascw",  u"ascb"};
+static_assert(std::all_of(std::begin(kFunctionNames), std::end(kFunctionNames),
+                          [](std::u16string_view name) { return name.size() <= 7; }),
+              "BeginsWithUnknownCall takes a longer name for no function's");
+
+}  // namespace
+
+int Eval2::Precedence(std::u16string_view text, bool markUnknown) const {
+    return OperatorPrecedence(text, version_, markUnknown ? -1 : 16);
+}
+
+bool Eval2::BeginsWithUnknownCall(std::u16string_view expression) {
+    // The first token as ReadTokenAt reads a word: a name followed by its argument list is the
+    // operation of a call (no dotted name is joined before a parenthesis), which ApplyOperator
+    // answers with an error unless it knows the function, whatever the arguments gave.
+    const std::u16string_view text = TextView::LTrim(expression, kBlanks);
+    if (text.empty() || !(TextView::IsAsciiLetter(text[0]) || text[0] == u'_')) return false;
+    size_t n = 0;
+    while (n < text.size() && IsWordUnit(text[n])) ++n;
+    const std::u16string_view word = text.substr(0, n);
+    if (word.back() == u'.' || !TextView::LTrim(text.substr(n), kBlanks).starts_with(u'(')) return false;
+    // Operators (Not, Mod...), the words WordConstant reads as values and the functions known
+    // are no longer than seven units; the names of most calls are longer.
+    if (word.size() > 7) return true;
+    if (OperatorPrecedence(word, 0, -1) != -1) return false;
+    for (const std::u16string_view value : {u"false"sv, u"true"sv, u"empty"sv, u"null"sv, u"nothing"sv})
+        if (EqualsLowered(word, value)) return false;
+    for (const std::u16string_view function : kFunctionNames)
+        if (EqualsLowered(word, function)) return false;
+    return true;
 }
 
 bool Eval2::IsOperator(const Variant& token) const {
@@ -847,6 +887,11 @@ Variant Eval2::ApplyOperator(const Variant& opToken, const Variant& first,
             result = Less(a, b, text);
         else if (op == u"<>"sv || op == u"><"sv)
             result = NotEqual(a, b, text);
+        // kFunctionNames is the one door to the functions below: BeginsWithUnknownCall answers
+        // from it, and a function added below without it would never be applied.
+        else if (std::find(std::begin(kFunctionNames), std::end(kFunctionNames), op) ==
+                 std::end(kFunctionNames))
+            return SetUnknownOperationError(opWritten, first, second);
         else if (op == u"abs"sv)
             result = Abs(a);
         else if (op == u"sgn"sv)

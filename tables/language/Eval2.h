@@ -42,6 +42,9 @@ class Eval2 {
     // Operator precedence; a higher number binds tighter. Unknown texts give 16, or -1 with
     // markUnknown.
     int Precedence(std::u16string_view text, bool markUnknown = false) const;
+    // Whether the expression begins with a call of a function the evaluator does not know
+    // ("Total(1) > 0"): Evaluate then answers an Error, whatever the arguments and the rest hold.
+    static bool BeginsWithUnknownCall(std::u16string_view expression);
     // The literal text of a value: "Null", "Empty", a String as it stands, a Date between "#",
     // a number or Boolean as Str writes it without the leading blank.
     std::u16string ValueToLiteral(const Variant& value) const;

@@ -257,6 +257,56 @@ TEST(Eval2, UnknownOperationMessageIsTheLastFailure) {
     EXPECT_EQ(eval.EvaluateS(u"baz(4)", 6), u"Syntax error at operation baz 4");
 }
 
+// A condition that begins with a call of a function the evaluator does not know is an Error
+// whatever its names hold, in every version; the functions it knows, operators and keyword values
+// begin no such call.
+TEST(Eval2, CallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
+    const struct {
+        const char16_t* text;
+        bool unknownCall;
+    } cases[] = {
+        {u"Total(1)", true},
+        {u"  Total (n) > 0", true},
+        {u"npcs(i).Dead = 1", true},
+        {u"Mod1.Total(2) Or True", true},
+        {u"Str$(5)", true},
+        {u"_x(1)", true},
+        {u"Len(\"abc\") = 3", true},
+        {u"Foo() = 0", true},
+        {u"Abs(-1) = 1", false},
+        {u"CInt(2.5) = 2", false},
+        {u"Chr$(65) = \"A\"", false},
+        {u"AscW(\"A\") > 0", false},
+        {u"Sqr(4) = 2", false},
+        {u"CDbl(n) > 0", false},
+        {u"Not (n)", false},
+        {u"Mod(1)", false},
+        {u"True(1)", false},
+        {u".Items(1)", false},
+        {u"(Total(1))", false},
+        {u"Total", false},
+        {u"Total. Count(1)", false},
+        {u"1 + Total(1)", false},
+        {u"n", false},
+    };
+    for (const int32_t version : {6, 7, 10}) {
+        Eval2 eval;
+        // Every name holds a value: only the call itself makes the Error.
+        eval.SetSubstituteHandler(
+            [](std::u16string_view, Variant& value) { value = Variant::FromInteger(5); });
+        for (const auto& c : cases) {
+            SCOPED_TRACE(ToUtf8(c.text) + " in version " + std::to_string(version));
+            EXPECT_EQ(Eval2::BeginsWithUnknownCall(c.text), c.unknownCall);
+            if (c.unknownCall) {
+                EXPECT_TRUE(eval.Evaluate(c.text, version).IsError());
+            }
+        }
+        for (const char16_t* known : {u"Abs(-1) = 1", u"CInt(2.5) = 2", u"Chr$(65) = \"A\"",
+                                      u"AscW(\"A\") > 0", u"Sqr(4) = 2", u"CDbl(n) > 0"})
+            EXPECT_FALSE(eval.Evaluate(known, version).IsError()) << ToUtf8(known);
+    }
+}
+
 // Names reach the handler as one name however the editor wrote them: in brackets, and with
 // blanks kept around the dot of a qualified name; a keyword before a With member stays a keyword.
 TEST(Eval2, NamesReachTheHandlerWhole) {
