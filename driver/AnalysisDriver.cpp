@@ -290,8 +290,8 @@ FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& requ
     else if (prepared.Read && request.HasCode && !request.Net) {
         prepared.Lines = Phase1Original::CutLines(prepared.Text);
         // The comment detector's code lines too, which it otherwise reads at the start of phase 2
-        // on the analysis's thread.
-        prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text);
+        // on the analysis's thread; the text read here is normalised.
+        prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text, true);
     }
     return prepared;
 }

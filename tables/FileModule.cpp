@@ -723,7 +723,8 @@ FileText DecodeAndNormalize(std::string& bytes, const ContentsRequest& request, 
         CodePage::IsWindows1252(ExtFileread::UnmarkedEncoding(request.DefaultCodePage))) {
         encoding = ExtFileread::UnmarkedEncoding(request.DefaultCodePage);
         VBCodeManipulator::NormalizeWindows1252(bytes, request.HasCode, request.Net);
-        FileText text = FileText::OfCompact(bytes);
+        // The text keeps the string itself instead of a copy of its bytes.
+        FileText text = FileText::OfCompact(std::move(bytes));
         std::string().swap(bytes);
         return text;
     }

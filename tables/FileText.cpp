@@ -106,21 +106,34 @@ FileText FileText::OfCompact(std::string_view bytes) {
     return text;
 }
 
+FileText FileText::OfCompact(std::string&& bytes) {
+    // A string short enough to hold its bytes inside itself would take them along when the text
+    // moves, and the compact bytes' place is kept for as long as the text: such a one is copied.
+    // Nor is one whose room is much larger than its bytes (tabs made blanks grew it): the text
+    // is kept for the whole analysis, and its room would be.
+    if (bytes.size() < sizeof(std::string) || bytes.capacity() - bytes.size() > bytes.size() / 16)
+        return OfCompact(std::string_view(bytes));
+    FileText text;
+    text.bytes_ = std::move(bytes);
+    text.compact_ = true;
+    return text;
+}
+
 void FileText::Widen() const {
-    Units<char16_t> wide(narrow_.size());
+    Units<char16_t> wide(size());
     WidenTo(wide.data());
     widened_ = std::move(wide);
 }
 
 std::u16string_view FileText::WideInto(std::u16string& scratch) const {
-    if (!compact_ || wide_.size() == narrow_.size() || !widened_.empty()) return View();
-    if (scratch.size() < narrow_.size()) scratch.resize(narrow_.size());
+    if (!compact_ || wide_.size() == size() || !widened_.empty()) return View();
+    if (scratch.size() < size()) scratch.resize(size());
     WidenTo(scratch.data());
-    return std::u16string_view(scratch.data(), narrow_.size());
+    return std::u16string_view(scratch.data(), size());
 }
 
 void FileText::WidenTo(char16_t* wide) const {
-    file_text::WidenBytes(reinterpret_cast<const unsigned char*>(narrow_.data()), narrow_.size(), wide);
+    file_text::WidenBytes(reinterpret_cast<const unsigned char*>(CompactData()), size(), wide);
 }
 
 bool FileText::SameUnits(const unsigned char* bytes, std::u16string_view units) {

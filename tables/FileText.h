@@ -41,12 +41,15 @@ class FileText {
     FileText& operator=(std::u16string text) { return *this = FileText(std::move(text)); }
     // The text whose compact form the bytes are (see Unit), kept so; widened on first use.
     static FileText OfCompact(std::string_view bytes);
+    // The same, keeping the string itself instead of a copy of its bytes.
+    static FileText OfCompact(std::string&& bytes);
 
-    size_t size() const { return compact_ ? narrow_.size() : wide_.size(); }
+    // A compact text's bytes are held in one of narrow_ and bytes_, the other empty.
+    size_t size() const { return compact_ ? narrow_.size() + bytes_.size() : wide_.size(); }
     bool empty() const { return size() == 0; }
     // The text as UTF-16: widened on the first call after Release.
     std::u16string_view View() const {
-        if (!compact_ || wide_.size() == narrow_.size()) return wide_;
+        if (!compact_ || wide_.size() == size()) return wide_;
         if (widened_.empty()) Widen();
         return widened_.View();
     }
@@ -69,11 +72,14 @@ class FileText {
     // null when the text is kept wide.
     const char* CompactData() const {
         if (!compact_) return nullptr;
+        if (!bytes_.empty()) return bytes_.data();
         return narrow_.empty() ? "" : narrow_.data();
     }
     // The bytes held for the text, the wide copy included.
     size_t HeldBytes() const {
-        return narrow_.size() + (wide_.capacity() + widened_.size()) * sizeof(char16_t);
+        // An empty string's room is inside it: only a string that holds the bytes counts.
+        return narrow_.size() + (bytes_.empty() ? 0 : bytes_.capacity()) +
+               (wide_.capacity() + widened_.size()) * sizeof(char16_t);
     }
 
     // The unit a byte of the compact form stands for.
@@ -119,6 +125,8 @@ class FileText {
     void WidenTo(char16_t* wide) const;
 
     Units<char> narrow_;
+    // The compact bytes as the loader's string held them: taken over, not copied.
+    std::string bytes_;
     // The text itself when it is kept wide, else the wide form a compact text came in (until
     // Release) or empty.
     mutable std::u16string wide_;

@@ -916,15 +916,16 @@ namespace {
 template <class View, class Keep>
 [[gnu::always_inline]] inline void ForEachCodeLine(View code, bool classic, int version,
                                                    std::u16string& untabbed, std::u16string& wide,
-                                                   Keep&& keep) {
+                                                   Keep&& keep, bool normalised = false) {
     using Unit = typename View::value_type;
     constexpr bool kBytes = std::is_same_v<Unit, char>;
     // Four blanks as the bytes of four code units, or eight blank bytes.
     static constexpr uint64_t kBlanks = kBytes ? 0x2020202020202020ull : 0x0020002000200020ull;
     constexpr size_t kBlanksStep = sizeof(uint64_t) / sizeof(Unit);
     auto blank = [](Unit c) { return c == Unit(' ') || c == Unit('\t'); };
-    // Most files hold no tab at all: their lines need no search for one.
-    const bool tabs = UnitSearch::FindUnit(code, 0, Unit('\t')) != View::npos;
+    // Most files hold no tab at all: their lines need no search for one. A normalised text has
+    // its tabs made blanks (VBCodeManipulator), and is not searched for one either.
+    const bool tabs = !normalised && UnitSearch::FindUnit(code, 0, Unit('\t')) != View::npos;
     // A line's code from its start on: its comment and the blanks before it cut off. Inline, as
     // keep is where it is given: left to the compiler, a call for each line cost a tenth of the cut.
     const auto finish = [&](auto line, size_t first, bool copied, bool marks) __attribute__((always_inline)) {
@@ -1035,22 +1036,24 @@ template <class Keep>
 
 }  // namespace
 
-FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text) {
+FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text, bool normalised) {
     FileModule::PreparedCodeLines cut;
     cut.TextSize = text.size();
     std::u16string scratch;
     const std::u16string_view whole = text.WideInto(scratch);
     std::u16string untabbed;
     std::u16string unused;
-    ForEachCodeLine(whole, true, static_cast<int>(VBVersionCode::VBA7), untabbed, unused,
-                    [&](std::u16string_view line, size_t first, bool copied) {
-                        uint32_t size = static_cast<uint32_t>(line.size());
-                        if (copied) {
-                            cut.Untabbed += line;
-                            size |= FileModule::PreparedCodeLines::kUntabbed;
-                        }
-                        cut.Lines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
-                    });
+    ForEachCodeLine(
+        whole, true, static_cast<int>(VBVersionCode::VBA7), untabbed, unused,
+        [&](std::u16string_view line, size_t first, bool copied) {
+            uint32_t size = static_cast<uint32_t>(line.size());
+            if (copied) {
+                cut.Untabbed += line;
+                size |= FileModule::PreparedCodeLines::kUntabbed;
+            }
+            cut.Lines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
+        },
+        normalised);
     // The lines are held from phase 1 to the start of phase 2.
     cut.Lines.shrink_to_fit();
     cut.Untabbed.shrink_to_fit();

@@ -49,7 +49,8 @@ class CommentOutDetector final : public CommentOut {
     // The code lines of a classic text as Initialize keeps them, hashed: a worker of phase 1 cuts
     // them beside the text (touching no table), and Initialize takes them instead of reading the
     // text's lines itself. Lines from the text's start on: Initialize keeps those of the code part.
-    static FileModule::PreparedCodeLines CutCodeLines(const FileText& text);
+    // A text normalised as it was loaded (a prepared file's) holds no tab, which is then not sought.
+    static FileModule::PreparedCodeLines CutCodeLines(const FileText& text, bool normalised = false);
     void InitializeFile(int32_t fileNr) override;
     // Phase 2 is over: the code lines of the project go (a large part of the heap through the
     // steps after it). CommentedOutLines stays; a comment classified after it is an internal fault

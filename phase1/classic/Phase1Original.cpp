@@ -549,12 +549,6 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
         FileModule::PreparedLines cut;
         cut.Version = kCutVersion;
         cut.TextSize = text.size();
-        // No more logical lines than physical ones: room for those, taken once.
-        size_t physical = 1;
-        for (size_t at = UnitSearch::FindUnit(text, 0, u'\n'); at != std::u16string_view::npos;
-             at = UnitSearch::FindUnit(text, at + 1, u'\n'))
-            ++physical;
-        cut.Lines.reserve(physical);
         std::u16string raw, joined;
         std::u16string_view rawText, code;
         int32_t pos = 1;
@@ -605,6 +599,9 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
             }
             line.Facts = facts;
         }
+        // The room grows as the lines come and is trimmed once: counting the physical lines first
+        // to take it once was a pass over the whole text, nearly a fifth of the cut's own work.
+        cut.Lines.shrink_to_fit();
         return cut;
     } catch (...) {
         return std::nullopt;

@@ -97,6 +97,34 @@ TEST(FileTextTest, EveryPlaceInABlockReadsBack) {
     }
 }
 
+// A text made of a loader's string keeps that string's bytes, or a copy of those a short string
+// holds inside itself: either way the compact bytes stay where they are when the text moves, as a
+// reader that views them (the comment detector) relies on, and read back as the units they stand for.
+TEST(FileTextTest, TakenBytesStayWhereTheyAre) {
+    for (const size_t length : {0u, 1u, 15u, 16u, 31u, 32u, 33u, 4000u}) {
+        SCOPED_TRACE(testing::Message() << "length " << length);
+        std::string bytes(length, 'a');
+        for (size_t k = 0; k < length; ++k)
+            bytes[k] = static_cast<char>(k % 3 == 0 ? 0x80 + k % 32 : 'A' + k % 26);
+        const std::string same = bytes;
+        std::u16string units;
+        for (const char b : same) units += FileText::Unit(static_cast<unsigned char>(b));
+        FileText text = FileText::OfCompact(std::move(bytes));
+        ASSERT_NE(text.CompactData(), nullptr);
+        EXPECT_EQ(std::string_view(text.CompactData(), text.size()), same);
+        EXPECT_LT(text.HeldBytes(), 2 * length + 64);
+        const char* at = text.CompactData();
+        const FileText moved = std::move(text);
+        EXPECT_EQ(moved.CompactData(), length > 0 ? at : moved.CompactData());
+        EXPECT_EQ(moved.View(), units);
+        moved.Release();
+        EXPECT_EQ(moved.View(), units);
+        const FileText copy = moved;
+        EXPECT_EQ(std::string_view(copy.CompactData(), copy.size()), same);
+        EXPECT_EQ(copy.View(), units);
+    }
+}
+
 // A reader that keeps nothing gets the units of a released compact text in its own buffer: the
 // text makes no wide copy of its own, and the buffer, reused for a shorter text, holds that text's
 // units. A text kept wide, or one whose copy is at hand, is viewed where it is.
