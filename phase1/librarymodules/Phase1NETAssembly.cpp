@@ -1,5 +1,8 @@
 #include "phase1/librarymodules/Phase1NETAssembly.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "phase1/ANALYSIS2.h"
 #include "platform/CaseFold.h"
 #include "platform/InternalFault.h"
@@ -297,31 +300,36 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         // The declaration's parenthesized list is the text the parameters are parsed from.
         const ProcRecord& made = Procs()[procNr];
         std::u16string& kind = kind_;
+        // Appended at once: appending each unit alone is a call of its own, four for every member.
+        const char16_t fields[] = {
+            u'|', static_cast<char16_t>(u'A' + static_cast<int>(made.PropertyKind)),
+            static_cast<char16_t>(u'A' + static_cast<int>(made.CustomEventPart)),
+            static_cast<char16_t>(u'A' + (made.IsEvent ? 1 : 0) + (made.IsOperator ? 2 : 0) +
+                                  (made.IsFunction ? 4 : 0) + (made.IsDeclare ? 8 : 0) +
+                                  (made.IsDllExport ? 16 : 0) + (made.IsDeclarations ? 32 : 0))};
         kind = made.Modifiers;
-        kind += u'|';
-        kind += static_cast<char16_t>(u'A' + static_cast<int>(made.PropertyKind));
-        kind += static_cast<char16_t>(u'A' + static_cast<int>(made.CustomEventPart));
-        kind += static_cast<char16_t>(u'A' + (made.IsEvent ? 1 : 0) + (made.IsOperator ? 2 : 0) +
-                                      (made.IsFunction ? 4 : 0) + (made.IsDeclare ? 8 : 0) +
-                                      (made.IsDllExport ? 16 : 0) + (made.IsDeclarations ? 32 : 0));
+        kind.append(fields, std::size(fields));
         auto& declarationKeywords = texts_->declarationKeywords;
         auto keywords = declarationKeywords.find(kind);
         if (keywords == declarationKeywords.end())
             keywords = declarationKeywords.emplace(kind, ProcModule::GetDeclarationKeywords(procNr)).first;
+        // "keywords name(parameters) As type", its parts copied into their places in one resize:
+        // appending each part is a call of its own, eight for every member.
         std::u16string& declaration = declaration_;
-        declaration.clear();
-        declaration.reserve(keywords->second.size() + name.size() + member.Parameters.size() + 3 +
-                            (info.returnsValue ? member.ReturnType.size() + 4 : 0));
-        declaration += keywords->second;
-        declaration += u' ';
-        declaration += name;
-        const size_t listStart = declaration.size();
-        declaration += u'(';
-        declaration += member.Parameters;
-        declaration += u')';
+        const std::u16string_view keywordText = keywords->second;
+        declaration.resize(keywordText.size() + name.size() + member.Parameters.size() + 3 +
+                           (info.returnsValue ? member.ReturnType.size() + 4 : 0));
+        char16_t* out = std::copy(keywordText.begin(), keywordText.end(), declaration.data());
+        *out++ = u' ';
+        out = std::copy(name.begin(), name.end(), out);
+        const size_t listStart = static_cast<size_t>(out - declaration.data());
+        *out++ = u'(';
+        out = std::copy(member.Parameters.begin(), member.Parameters.end(), out);
+        *out++ = u')';
         if (info.returnsValue) {
-            declaration += u" As ";
-            declaration += member.ReturnType;
+            static constexpr std::u16string_view kAs = u" As ";
+            out = std::copy(kAs.begin(), kAs.end(), out);
+            std::copy(member.ReturnType.begin(), member.ReturnType.end(), out);
         }
         if (!member.Parameters.empty()) {
             texts_->parameterLists.AddTo(

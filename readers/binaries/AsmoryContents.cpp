@@ -1089,20 +1089,21 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     const auto fold = [](char c) { return kFolded[static_cast<unsigned char>(c)]; };
     // A source file writes most of its words many times: a word met earlier in the text is in the
     // names already. The place of the word met last of each key answers most words without
-    // lowering and hashing them for the set; a short text goes without. A word of up to eight
-    // bytes is keyed by its bytes as written, read as one masked word; a longer one by its hash
-    // in the names.
+    // lowering and hashing them for the set; a short text goes without. A word is keyed by its
+    // bytes as written: one of up to eight bytes read as one masked word, a longer one by its
+    // first and last eight bytes and its length, which are the whole of a word of up to sixteen.
+    // A word met in other letters is looked up in the names again.
     constexpr size_t kRecent = 4096, kRecentFrom = 256;
     constexpr bool kWordAtOnce = std::endian::native == std::endian::little;
     struct Place {
-        uint64_t bytes = 0;  // of a word of up to eight bytes
+        uint64_t bytes = 0;  // of a word of up to eight bytes, else its first eight
+        uint64_t last = 0;   // the last eight bytes of a longer word
         uint32_t start = 0, length = 0;
     };
     // As many places as the text may hold words, up to kRecent: every text is read with a table
     // of its own.
     std::vector<Place> recent(text.size() >= kRecentFrom ? std::min(kRecent, std::bit_ceil(text.size() / 8))
                                                          : 0);
-    const size_t recentMask = recent.empty() ? 0 : recent.size() - 1;
     const int recentShift = recent.empty() ? 0 : 64 - std::countr_zero(recent.size());
     std::string word;
     const size_t size = text.size();
@@ -1116,45 +1117,35 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
             while (k < length && fold(text[start + k]) == kInherits[k]) ++k;
             if (k == length) AddInherited(text.substr(start + length), *bases, fold);
         }
-        bool hashed = false;
-        uint32_t hash = NameSet::kHashStart;
         if (!recent.empty() && start + length <= UINT32_MAX) {
             if (kWordAtOnce && length <= 8 && start + 8 <= size) {
-                // Written as before in the same bytes (a word met in other letters is looked up
-                // in the names again).
+                // Written as before in the same bytes.
                 uint64_t key;
                 std::memcpy(&key, bytes + start, 8);
                 key &= ~0ull >> (64 - 8 * length);
                 Place& place = recent[(key * 0x9E3779B97F4A7C15ull) >> recentShift];
                 if (place.length == length && place.bytes == key) return;
-                place = {key, 0, static_cast<uint32_t>(length)};
+                place = {key, 0, 0, static_cast<uint32_t>(length)};
             } else if (length > 8) {
-                for (size_t k = 0; k < length; ++k) hash = NameSet::HashStep(hash, fold(bytes[start + k]));
-                hashed = true;
-                Place& place = recent[hash & recentMask];
-                if (place.length == length) {
-                    // Most often in the same letters.
-                    const char* const before = bytes + place.start;
-                    bool same = std::memcmp(before, bytes + start, length) == 0;
-                    if (!same) {
-                        size_t k = 0;
-                        while (k < length && fold(before[k]) == fold(bytes[start + k])) ++k;
-                        same = k == length;
-                    }
-                    if (same) return;
-                }
-                place = {0, static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+                uint64_t first, last;
+                std::memcpy(&first, bytes + start, 8);
+                std::memcpy(&last, bytes + start + length - 8, 8);
+                Place& place =
+                    recent[((first ^ (last * 0xC2B2AE3D27D4EB4Full) ^ length) * 0x9E3779B97F4A7C15ull) >>
+                           recentShift];
+                if (place.length == length && place.bytes == first && place.last == last &&
+                    (length <= 16 ||
+                     std::memcmp(bytes + place.start + 8, bytes + start + 8, length - 16) == 0))
+                    return;
+                place = {first, last, static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
             }
         }
         word.resize(length);
-        if (hashed) {
-            for (size_t k = 0; k < length; ++k) word[k] = fold(bytes[start + k]);
-        } else {
-            for (size_t k = 0; k < length; ++k) {
-                const char c = fold(bytes[start + k]);
-                word[k] = c;
-                hash = NameSet::HashStep(hash, c);
-            }
+        uint32_t hash = NameSet::kHashStart;
+        for (size_t k = 0; k < length; ++k) {
+            const char c = fold(bytes[start + k]);
+            word[k] = c;
+            hash = NameSet::HashStep(hash, c);
         }
         names.Insert(word, hash);
     };

@@ -293,6 +293,31 @@ TEST(AssemblyNeeds, NamesOfALongTextAreThoseOfAShortOne) {
     }
 }
 
+// Long words that a long text writes one after the other, alike in their first and last eight
+// bytes and their length and different in between, are each a name of their own.
+TEST(AssemblyNeeds, LongWordsAlikeAtTheirEndsAreNamesOfTheirOwn) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"Abcdefgh1Ijklmnop", "Abcdefgh2Ijklmnop"},
+        {"Abcdefgh_Middle1_Ijklmnop", "Abcdefgh_Middle2_Ijklmnop", "Abcdefgh_MIDDLE1_Ijklmnop"},
+        {"Abcdefgh" + std::string(40, 'x') + "Ijklmnop", "Abcdefgh" + std::string(39, 'x') + "yIjklmnop"},
+    };
+    for (const std::vector<std::string>& words : cases) {
+        std::string text;
+        AsmoryContents::NameSet expected;
+        for (int i = 0; i < 200; ++i)
+            for (const std::string& word : words) text += word + " ";
+        for (const std::string& word : words) {
+            std::string lowered = word;
+            for (char& c : lowered)
+                if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            expected.insert(lowered);
+        }
+        AsmoryContents::NameSet names;
+        AsmoryContents::AddNames(text, names);
+        EXPECT_EQ(names, expected) << words.front();
+    }
+}
+
 // The set holds each name once however many there are (its table grows many times on the way),
 // and two sets of the same names are equal whatever order they came in.
 TEST(AssemblyNeeds, NameSetHoldsEachNameOnce) {
