@@ -312,7 +312,10 @@ TEST(DazavazTest, TheStopButtonStopsARunningAnalysis) {
     StartupState::Current().Reset();
     InstallAnalysisServices();
     testing::ScratchDir dir;
-    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), 100000), 0);
+    // Large enough that the window's events run many times in the walk of its files: a Release
+    // build analysed 100,000 lines so fast that the second status came only with the end, after
+    // the last point that asks for a stop.
+    ASSERT_EQ(testing::GenerateLargeProject(dir.Native("big"), 300000), 0);
     WindowServices services;
     ASSERT_EQ(Init::Main({}, services, TestEnvironment()), Init::StartOutcome::Running);
     codrovan::Dazavaz& main = services.window;
