@@ -144,6 +144,16 @@ struct ShortKey {
     return first == key.first && last == key.last;
 }
 
+// A short name's comparison as the search of an inline function takes it: a type of this file
+// (a lambda there would be a type of the table's, holding one of this file's).
+struct ShortEquals {
+    ShortKey key;
+    size_t size;
+    [[gnu::always_inline]] bool operator()(const char16_t* stored) const {
+        return EqualsShort(key, stored, size);
+    }
+};
+
 // A name of nine to sixteen units likewise, by four windows: its first eight and its last eight
 // units, overlapping below sixteen.
 constexpr size_t kMaxMiddle = 16;
@@ -1287,7 +1297,7 @@ template <class Equals>
     if (size > kMaxShort) return FindLongerName(name, hash);
     const ShortKey key = ShortKeyOf(name.data(), size);
     hash = HashOf(key, size);
-    return ProbeName(hash, size, [&](const char16_t* stored) { return EqualsShort(key, stored, size); });
+    return ProbeName(hash, size, ShortEquals{key, size});
 }
 
 [[gnu::noinline]] int32_t NameLookUp::FindLongerName(std::u16string_view name, uint32_t& hash) const {
