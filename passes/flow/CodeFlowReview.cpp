@@ -16,6 +16,7 @@
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "tables/XRefTable.h"
+#include "tables/language/Eval2.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/rules/RuleNumbers.h"
 
@@ -136,10 +137,15 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     if (!resolver || !resolver->MoveTo(kProcedureLocation, procNr_, 0, true))
         resolver = EvalWithPhase2::MakeResolver(kProcedureLocation, procNr_, 0, true);
     EvalWithPhase2 evaluator;
-    evaluator.Init(resolver.get(), static_cast<int32_t>(FileModule::GetVBVersion(fileNr)));
+    const auto version = static_cast<int32_t>(FileModule::GetVBVersion(fileNr));
+    evaluator.Init(resolver.get(), version);
     for (size_t k = 0; k < candidates.size(); ++k) {
         Candidate& candidate = candidates[k];
-        if (candidate.first == k) {
+        // A condition that begins with a call of the program's own, or negates one ("Npcs(i).Dead",
+        // "Not Found(x)"), is an Error whatever its arguments resolve to, and only a Boolean is a
+        // finding: its arguments are not resolved for nothing.
+        if (candidate.first == k && !Eval2::BeginsWithUnknownCall(candidate.text) &&
+            !Eval2::NegatesUnknownCall(candidate.text, version)) {
             try {
                 const Variant value = evaluator.Evaluate(candidate.text);
                 if (value.Type() == VariantType::Boolean) candidate.outcome = value.BooleanValue() ? 1 : 0;

@@ -260,6 +260,29 @@ bool Eval2::BeginsWithUnknownCall(std::u16string_view expression) {
     return true;
 }
 
+bool Eval2::NegatesUnknownCall(std::u16string_view expression, int32_t version) {
+    // The reader takes Not as the operator of the call's value, which is an Error whatever the
+    // arguments gave, and the negation of an Error is that Error. Only a following operator that
+    // binds tighter than Not takes the call's value first, written out as text and read again;
+    // that case is left to the evaluation.
+    std::u16string_view text = TextView::LTrim(expression, kBlanks);
+    if (text.size() < 4 || !EqualsLowered(text.substr(0, 3), u"not"sv) ||
+        (text[3] != u' ' && text[3] != u'\t'))
+        return false;
+    text = TextView::LTrim(text.substr(3), kBlanks);
+    if (!BeginsWithUnknownCall(text)) return false;
+    size_t n = 0;
+    while (n < text.size() && IsWordUnit(text[n])) ++n;
+    text = TextView::LTrim(text.substr(n), kBlanks);
+    CodeScan::PopParenthesized(text);
+    text = TextView::LTrim(text, kBlanks);
+    if (text.empty()) return true;
+    if (!TextView::IsAsciiLetter(text[0])) return false;
+    n = 0;
+    while (n < text.size() && IsWordUnit(text[n])) ++n;
+    return OperatorPrecedence(text.substr(0, n), version, 16) <= OperatorPrecedence(u"not"sv, version, 16);
+}
+
 bool Eval2::IsOperator(const Variant& token) const {
     return token.IsString() && Precedence(token.StringValue(), true) != -1;
 }

@@ -45,6 +45,9 @@ class Eval2 {
     // Whether the expression begins with a call of a function the evaluator does not know
     // ("Total(1) > 0"): Evaluate then answers an Error, whatever the arguments and the rest hold.
     static bool BeginsWithUnknownCall(std::u16string_view expression);
+    // Whether the expression is Not before such a call, followed by nothing or by an operator word
+    // that binds no tighter than Not ("Not Found(x) And y"): Evaluate answers an Error as well.
+    static bool NegatesUnknownCall(std::u16string_view expression, int32_t version);
     // The literal text of a value: "Null", "Empty", a String as it stands, a Date between "#",
     // a number or Boolean as Str writes it without the leading blank.
     std::u16string ValueToLiteral(const Variant& value) const;

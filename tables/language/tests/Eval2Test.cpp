@@ -307,6 +307,48 @@ TEST(Eval2, CallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
     }
 }
 
+// Not before such a call is an Error as well when nothing binds tighter than Not after the
+// argument list; an operator that does is read with the call's value first, which is left to the
+// evaluation.
+TEST(Eval2, NegatedCallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
+    const struct {
+        const char16_t* text;
+        bool negated;
+    } cases[] = {
+        {u"Not Total(1)", true},
+        {u"  not\tTotal (n, m)  ", true},
+        {u"Not npcs.Dead(i) And n > 0", true},
+        {u"Not npcs(i).Dead And n > 0", false},
+        {u"Not Found(x) Or True", true},
+        {u"Not Found(x) Xor n = 1", true},
+        {u"Not Found((x)) AndAlso n", true},
+        {u"Not Total(1) = 5", false},
+        {u"Not Total(1) + 1", false},
+        {u"Not Total(1) & n", false},
+        {u"Not Total(1).Dead", false},
+        {u"Not Total(1) Android", false},
+        {u"Not Total(1) Mod 2", false},
+        {u"Not (Total(1))", false},
+        {u"Not Abs(1)", false},
+        {u"Not n", false},
+        {u"NotTotal(1)", false},
+        {u"Total(1)", false},
+        {u"Not", false},
+    };
+    for (const int32_t version : {6, 7, 10}) {
+        Eval2 eval;
+        eval.SetSubstituteHandler(
+            [](std::u16string_view, Variant& value) { value = Variant::FromInteger(5); });
+        for (const auto& c : cases) {
+            SCOPED_TRACE(ToUtf8(c.text) + " in version " + std::to_string(version));
+            EXPECT_EQ(Eval2::NegatesUnknownCall(c.text, version), c.negated);
+            if (c.negated) {
+                EXPECT_TRUE(eval.Evaluate(c.text, version).IsError());
+            }
+        }
+    }
+}
+
 // Names reach the handler as one name however the editor wrote them: in brackets, and with
 // blanks kept around the dot of a qualified name; a keyword before a With member stays a keyword.
 TEST(Eval2, NamesReachTheHandlerWhole) {
