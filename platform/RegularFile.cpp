@@ -38,20 +38,28 @@ int Open(const std::string& native, struct stat& st) {
 
 namespace {
 
-// Reads `count` bytes of an open file into `out` and closes it; 0 or the errno value of the failure.
-int ReadAndClose(int fd, std::string& out, size_t count) {
-    // Read to the size the file had when opened: a file that grows meanwhile is cut there.
-    out.resize(count);
-    size_t got = 0;
+// Reads up to `count` bytes of an open file to `to` and closes it; the bytes read go to `got`.
+// 0 or the errno value of the failure.
+int ReadAndClose(int fd, char* to, size_t count, size_t& got) {
+    got = 0;
     int error = 0;
-    while (got < out.size()) {
-        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    while (got < count) {
+        const ssize_t n = ::read(fd, to + got, count - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) error = errno;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
     ::close(fd);
+    return error;
+}
+
+// Reads `count` bytes of an open file into `out` and closes it; 0 or the errno value of the failure.
+int ReadAndClose(int fd, std::string& out, size_t count) {
+    // Read to the size the file had when opened: a file that grows meanwhile is cut there.
+    out.resize(count);
+    size_t got = 0;
+    const int error = ReadAndClose(fd, out.data(), count, got);
     out.resize(got);
     return error;
 }
@@ -71,8 +79,8 @@ int Read(const std::string& native, std::string& out, int64_t maxBytes) {
     return ReadAndClose(fd, out, static_cast<size_t>(std::min<int64_t>(st.st_size, limit)));
 }
 
-int ReadWhole(const std::string& native, std::string& out, int64_t limit, int64_t& size) {
-    out.clear();
+int ReadWhole(const std::string& native, Bytes& out, int64_t limit, int64_t& size) {
+    out = {};
     size = -1;
     struct stat st;
     const int fd = Open(native, st);
@@ -82,7 +90,10 @@ int ReadWhole(const std::string& native, std::string& out, int64_t limit, int64_
         ::close(fd);
         return EFBIG;
     }
-    return ReadAndClose(fd, out, static_cast<size_t>(size));
+    // Read to the size the file had when opened: a file that grows meanwhile is cut there.
+    const auto count = static_cast<size_t>(size);
+    out.Data = std::make_unique_for_overwrite<char[]>(count);
+    return ReadAndClose(fd, out.Data.get(), count, out.Size);
 }
 
 bool IsRegular(const std::string& native) {

@@ -4,8 +4,11 @@
 // files opens through here and takes regular files only, up to a size no real input reaches.
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace codrovan::RegularFile {
 
@@ -23,12 +26,20 @@ int Open(const std::string& native, struct stat& st);
 // value of the failure; EFBIG when the file is bigger than kMaxBytes and maxBytes is 0.
 int Read(const std::string& native, std::string& out, int64_t maxBytes = 0);
 
+// The bytes of a file, read into room that is not filled first: a string sized to the file is
+// zeroed and then written again by the read, a pass over every byte of every source.
+struct Bytes {
+    std::unique_ptr<char[]> Data;
+    size_t Size = 0;
+    std::string_view View() const { return {Data.get(), Size}; }
+};
+
 // Reads the whole of a regular file into `out` when it holds at most `limit` bytes (and at most
 // kMaxBytes), telling the size from the opened file: a caller that refuses large files then needs
 // no look-up of the path for its size. `size` receives the size the file had when opened, -1
 // when it could not be opened. Returns 0 or the errno value of the failure; EFBIG, with nothing
 // read, when the file is larger than the limit.
-int ReadWhole(const std::string& native, std::string& out, int64_t limit, int64_t& size);
+int ReadWhole(const std::string& native, Bytes& out, int64_t limit, int64_t& size);
 
 // Whether the native path names a regular file (following symbolic links).
 bool IsRegular(const std::string& native);

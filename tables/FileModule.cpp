@@ -15,6 +15,7 @@
 #include "platform/CodePage.h"
 #include "platform/Host.h"
 #include "platform/PathResolve.h"
+#include "platform/RegularFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -715,22 +716,28 @@ OfferedContents& Offer() {
 }
 
 // The text of a file's bytes, as every load makes it; the bytes are let go on the way.
-FileText DecodeAndNormalize(std::string& bytes, const ContentsRequest& request, int& encoding) {
+FileText DecodeAndNormalize(RegularFile::Bytes& bytes, const ContentsRequest& request, int& encoding) {
+    const std::string_view view = bytes.View();
     // Nearly every source is Windows-1252 without a byte-order mark: its bytes are the text's
     // compact form already, so they are normalised as they stand instead of being widened,
     // normalised and narrowed again.
-    if (ExtFileread::DetectBytesEncoding(bytes) == 0 &&
+    if (ExtFileread::DetectBytesEncoding(view) == 0 &&
         CodePage::IsWindows1252(ExtFileread::UnmarkedEncoding(request.DefaultCodePage))) {
         encoding = ExtFileread::UnmarkedEncoding(request.DefaultCodePage);
-        VBCodeManipulator::NormalizeWindows1252(bytes, request.HasCode, request.Net);
-        // The text keeps the string itself instead of a copy of its bytes.
-        FileText text = FileText::OfCompact(std::move(bytes));
-        std::string().swap(bytes);
+        std::string normalized;
+        if (VBCodeManipulator::NormalizeWindows1252(view, request.HasCode, request.Net, normalized)) {
+            bytes = {};
+            return FileText::OfCompact(std::move(normalized));
+        }
+        // The text keeps the room the bytes were read into instead of a copy of them.
+        const size_t size = bytes.Size;
+        FileText text = FileText::OfCompact(std::move(bytes.Data), size);
+        bytes = {};
         return text;
     }
-    std::u16string text = ExtFileread::DecodeText(bytes, request.DefaultCodePage, encoding);
+    std::u16string text = ExtFileread::DecodeText(view, request.DefaultCodePage, encoding);
     // The bytes go before the text is normalised: both at once held three times the file.
-    std::string().swap(bytes);
+    bytes = {};
     VBCodeManipulator::NormalizeText(text, request.HasCode, request.Net);
     return text;
 }
@@ -757,13 +764,13 @@ PreparedContents PrepareContents(const ContentsRequest& request) {
     PreparedContents prepared;
     prepared.Request = request;
     if (!IsRegularFile(request.Path)) return prepared;
-    std::string bytes;
+    RegularFile::Bytes bytes;
     int64_t size = -1;
     if (ExtFileread::ReadWholeFile(request.Path, FileTable::kMaxContentBytes, bytes, size) != 0)
         return prepared;
     prepared.Size = size;
-    prepared.ByteCount = static_cast<int64_t>(bytes.size());
-    prepared.Head = bytes.substr(0, PreparedContents::kHeadBytes);
+    prepared.ByteCount = static_cast<int64_t>(bytes.Size);
+    prepared.Head = bytes.View().substr(0, PreparedContents::kHeadBytes);
     prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding);
     prepared.Read = true;
     return prepared;
@@ -876,7 +883,7 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
     // opened file tells its size; a file that cannot be opened is asked its size by its path, so
     // that one past the cap is said so before the reason it cannot be read.
     const int64_t room = FileTable::kMaxContentBytes - files.ContentBytes;
-    std::string bytes;
+    RegularFile::Bytes bytes;
     int64_t size = -1;
     if (const int error = ExtFileread::ReadWholeFile(rec.Path, room, bytes, size); error != 0) {
         if (size < 0) {
@@ -887,7 +894,7 @@ bool LoadFileContents(int32_t fileNr, std::u16string* failure) {
         if (failure) *failure = size > room ? CapFailure() : FromUtf8(std::strerror(error));
         return false;
     }
-    files.ContentBytes += static_cast<int64_t>(bytes.size());
+    files.ContentBytes += static_cast<int64_t>(bytes.Size);
     int encoding = 0;
     rec.Contents = DecodeAndNormalize(bytes, ContentsRequestOf(fileNr), encoding);
     rec.CodePage = encoding;

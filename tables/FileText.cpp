@@ -119,6 +119,13 @@ FileText FileText::OfCompact(std::string&& bytes) {
     return text;
 }
 
+FileText FileText::OfCompact(std::unique_ptr<char[]> bytes, size_t size) {
+    FileText text;
+    text.narrow_ = Units<char>(std::move(bytes), size);
+    text.compact_ = true;
+    return text;
+}
+
 void FileText::Widen() const {
     Units<char16_t> wide(size());
     WidenTo(wide.data());

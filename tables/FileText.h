@@ -43,6 +43,8 @@ class FileText {
     static FileText OfCompact(std::string_view bytes);
     // The same, keeping the string itself instead of a copy of its bytes.
     static FileText OfCompact(std::string&& bytes);
+    // The same, keeping the room the loader read the bytes into (its first `size` bytes).
+    static FileText OfCompact(std::unique_ptr<char[]> bytes, size_t size);
 
     // A compact text's bytes are held in one of narrow_ and bytes_, the other empty.
     size_t size() const { return compact_ ? narrow_.size() + bytes_.size() : wide_.size(); }
@@ -99,6 +101,7 @@ class FileText {
         Units() = default;
         explicit Units(size_t size)
             : data_(size > 0 ? std::make_unique_for_overwrite<T[]>(size) : nullptr), size_(size) {}
+        Units(std::unique_ptr<T[]> data, size_t size) : data_(std::move(data)), size_(data_ ? size : 0) {}
         Units(const Units& other) : Units(other.size_) { std::copy_n(other.data_.get(), size_, data_.get()); }
         Units(Units&& other) noexcept : data_(std::move(other.data_)), size_(std::exchange(other.size_, 0)) {}
         Units& operator=(const Units& other) {

@@ -42,7 +42,7 @@ int ReadFileByteString(std::u16string_view filename, int64_t maxBytes, std::stri
     return ReadNative(Filename::ToNativePath(filename), maxBytes, bytes);
 }
 
-int ReadWholeFile(std::u16string_view filename, int64_t limit, std::string& bytes, int64_t& size) {
+int ReadWholeFile(std::u16string_view filename, int64_t limit, RegularFile::Bytes& bytes, int64_t& size) {
     return RegularFile::ReadWhole(Filename::ToNativePath(filename), bytes, limit, size);
 }
 

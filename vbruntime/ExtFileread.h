@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/RegularFile.h"
+
 namespace codrovan::ExtFileread {
 
 // Code page told by the byte-order mark at the start of the bytes: FF FE 00 00 12000,
@@ -22,8 +24,8 @@ std::string ReadFileByteString(std::u16string_view filename, int64_t maxBytes = 
 int ReadFileByteString(std::u16string_view filename, int64_t maxBytes, std::string& bytes);
 // The whole file when it holds at most `limit` bytes, its size told by the opened file (-1 in
 // `size` when it could not be opened): 0, EFBIG for a larger file (nothing read), or the errno
-// value of the failure.
-int ReadWholeFile(std::u16string_view filename, int64_t limit, std::string& bytes, int64_t& size);
+// value of the failure. The bytes' room is not filled before the read.
+int ReadWholeFile(std::u16string_view filename, int64_t limit, RegularFile::Bytes& bytes, int64_t& size);
 
 // Decodes file bytes by their byte-order mark (which is removed), else by `defaultCodePage`
 // (0 and 20127 stand for the system ANSI code page; 1200/1201/12000/12001/65001 decode as that

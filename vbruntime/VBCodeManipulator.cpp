@@ -84,11 +84,14 @@ inline std::size_t CopyPrintable(const char* from, char* w) {
 }
 #endif
 
+// The normalised text into out when it differs from text; false, with out untouched, when
+// normalising changes nothing.
 template <typename Unit>
-void Normalize(std::basic_string<Unit>& text, bool replaceSpaces, bool replaceNoBreakSpace) {
+bool NormalizeInto(std::basic_string_view<Unit> text, bool replaceSpaces, bool replaceNoBreakSpace,
+                   std::basic_string<Unit>& out) {
     const std::size_t n = text.size();
-    std::size_t i = FirstChange(std::basic_string_view<Unit>(text), replaceSpaces, replaceNoBreakSpace);
-    if (i == n) return;
+    std::size_t i = FirstChange(text, replaceSpaces, replaceNoBreakSpace);
+    if (i == n) return false;
     const Unit* const from = text.data();
     // The result is written through a pointer into a block on the stack that is appended whole
     // when full: files checked out with LF line breaks change on every line, and an append per
@@ -98,7 +101,7 @@ void Normalize(std::basic_string<Unit>& text, bool replaceSpaces, bool replaceNo
     constexpr std::size_t kBlock = 1024;
     constexpr std::size_t kSlack = 32;
     alignas(16) Unit block[kBlock + kSlack];
-    std::basic_string<Unit> out;
+    out.clear();
     out.reserve(n + n / 16);
     out.append(from, i);
     Unit* const blockEnd = block + kBlock;
@@ -147,7 +150,14 @@ void Normalize(std::basic_string<Unit>& text, bool replaceSpaces, bool replaceNo
     // The text is kept for the whole analysis: a file with LF line breaks outgrew the room above
     // and doubled it, which left up to half the block unused for as long as the text lives.
     if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
-    text = std::move(out);
+    return true;
+}
+
+template <typename Unit>
+void Normalize(std::basic_string<Unit>& text, bool replaceSpaces, bool replaceNoBreakSpace) {
+    std::basic_string<Unit> out;
+    if (NormalizeInto(std::basic_string_view<Unit>(text), replaceSpaces, replaceNoBreakSpace, out))
+        text = std::move(out);
 }
 
 }  // namespace
@@ -158,6 +168,11 @@ void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreak
 
 void NormalizeWindows1252(std::string& text, bool replaceSpaces, bool replaceNoBreakSpace) {
     Normalize(text, replaceSpaces, replaceNoBreakSpace);
+}
+
+bool NormalizeWindows1252(std::string_view text, bool replaceSpaces, bool replaceNoBreakSpace,
+                          std::string& out) {
+    return NormalizeInto(text, replaceSpaces, replaceNoBreakSpace, out);
 }
 
 }  // namespace codrovan::VBCodeManipulator

@@ -1,6 +1,7 @@
 #include "phase1/vbnet/Phase1Net.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <new>
 
@@ -228,7 +229,11 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
             size_t at = std::min(start, text.size());
             while (at < text.size() && text[at] == u' ') ++at;
             line.Size = static_cast<uint32_t>(raw.size());
-            if (text.substr(at, raw.size()) == raw) {
+            // The units are compared as bytes: equal units are equal bytes, and the comparison of
+            // the units' traits goes one unit at a time.
+            if (const std::u16string_view piece = text.substr(at, raw.size());
+                piece.size() == raw.size() &&
+                std::memcmp(piece.data(), raw.data(), raw.size() * sizeof(char16_t)) == 0) {
                 line.From = static_cast<uint32_t>(at);
             } else {
                 line.From = static_cast<uint32_t>(cut.Joined.size());

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include "platform/RegularFile.h"
@@ -76,11 +77,13 @@ TEST(RegularFile, ReadWholeRefusesAFileLargerThanItsLimit) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path + " " + std::to_string(c.limit));
-        std::string bytes = "left over";
+        RegularFile::Bytes bytes;
+        bytes.Data = std::make_unique<char[]>(9);
+        bytes.Size = 9;
         int64_t size = 77;
         EXPECT_EQ(RegularFile::ReadWhole(c.path, bytes, c.limit, size), c.error);
         EXPECT_EQ(size, c.size);
-        EXPECT_EQ(bytes, c.bytes);
+        EXPECT_EQ(bytes.View(), c.bytes);
     }
     ::unlink(scratch.Native("Pipe.bas").c_str());
 }
