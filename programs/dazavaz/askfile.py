@@ -59,10 +59,14 @@ def run(input_file, caption, answer, shot_name):
     answer(driver, question)
     # The answer's file dialog and the question close through the program's events, which a
     # sanitizer build on a busy machine may run late.
+    # A search once missed the question while the file dialog over it closed, and the next found
+    # it again (a CI run): gone means not found in two searches half a second apart.
     end = time.time() + 60
-    while time.time() < end and driver.xdotool("search", "--name", f"^{caption}$"):
+    gone = 0
+    while time.time() < end and gone < 2:
+        gone = 0 if driver.xdotool("search", "--name", f"^{caption}$") else gone + 1
         time.sleep(0.5)
-    assert not driver.xdotool("search", "--name", f"^{caption}$"), f"the question {caption!r} stayed"
+    assert gone == 2, f"the question {caption!r} stayed"
     # The file selection: Analyze, its default button.
     time.sleep(4)
     driver.xdotool("key", "Return")
