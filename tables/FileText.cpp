@@ -109,9 +109,9 @@ FileText FileText::OfCompact(std::string_view bytes) {
 FileText FileText::OfCompact(std::string&& bytes) {
     // A string short enough to hold its bytes inside itself would take them along when the text
     // moves, and the compact bytes' place is kept for as long as the text: such a one is copied.
-    // Nor is one whose room is much larger than its bytes (tabs made blanks grew it): the text
-    // is kept for the whole analysis, and its room would be.
-    if (bytes.size() < sizeof(std::string) || bytes.capacity() - bytes.size() > bytes.size() / 16)
+    // Nor is one with room to spare (normalising reserves a sixteenth more, and line ends made CR
+    // LF take some of it): the text is kept for the whole analysis, and its room would be.
+    if (bytes.size() < sizeof(std::string) || bytes.capacity() - bytes.size() > bytes.size() / 256)
         return OfCompact(std::string_view(bytes));
     FileText text;
     text.bytes_ = std::move(bytes);
