@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 
 #include "platform/Utf.h"
@@ -257,50 +258,68 @@ TEST(Eval2, UnknownOperationMessageIsTheLastFailure) {
     EXPECT_EQ(eval.EvaluateS(u"baz(4)", 6), u"Syntax error at operation baz 4");
 }
 
+// A text and whether a shortcut of the evaluator answers it.
+struct ShortcutCase {
+    const char16_t* text;
+    bool answered;
+};
+
+// An evaluator in which every name holds a value: only an unknown call can make an Error.
+Eval2 EveryNameHoldsAValue() {
+    Eval2 eval;
+    eval.SetSubstituteHandler([](std::u16string_view, Variant& value) { value = Variant::FromInteger(5); });
+    return eval;
+}
+
+// In each version, the shortcut's answer for each case, and for those it answers, that the
+// evaluation is an Error as the shortcut says.
+template <class Shortcut>
+void ExpectShortcutAnswers(std::initializer_list<ShortcutCase> cases, Shortcut shortcut) {
+    for (const int32_t version : {6, 7, 10}) {
+        Eval2 eval = EveryNameHoldsAValue();
+        for (const ShortcutCase& c : cases) {
+            SCOPED_TRACE(ToUtf8(c.text) + " in version " + std::to_string(version));
+            EXPECT_EQ(shortcut(c.text, version), c.answered);
+            if (c.answered) {
+                EXPECT_TRUE(eval.Evaluate(c.text, version).IsError());
+            }
+        }
+    }
+}
+
 // A condition that begins with a call of a function the evaluator does not know is an Error
 // whatever its names hold, in every version; the functions it knows, operators and keyword values
 // begin no such call.
 TEST(Eval2, CallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
-    const struct {
-        const char16_t* text;
-        bool unknownCall;
-    } cases[] = {
-        {u"Total(1)", true},
-        {u"  Total (n) > 0", true},
-        {u"npcs(i).Dead = 1", true},
-        {u"Mod1.Total(2) Or True", true},
-        {u"Str$(5)", true},
-        {u"_x(1)", true},
-        {u"Len(\"abc\") = 3", true},
-        {u"Foo() = 0", true},
-        {u"Abs(-1) = 1", false},
-        {u"CInt(2.5) = 2", false},
-        {u"Chr$(65) = \"A\"", false},
-        {u"AscW(\"A\") > 0", false},
-        {u"Sqr(4) = 2", false},
-        {u"CDbl(n) > 0", false},
-        {u"Not (n)", false},
-        {u"Mod(1)", false},
-        {u"True(1)", false},
-        {u".Items(1)", false},
-        {u"(Total(1))", false},
-        {u"Total", false},
-        {u"Total. Count(1)", false},
-        {u"1 + Total(1)", false},
-        {u"n", false},
-    };
+    ExpectShortcutAnswers(
+        {
+            {u"Total(1)", true},
+            {u"  Total (n) > 0", true},
+            {u"npcs(i).Dead = 1", true},
+            {u"Mod1.Total(2) Or True", true},
+            {u"Str$(5)", true},
+            {u"_x(1)", true},
+            {u"Len(\"abc\") = 3", true},
+            {u"Foo() = 0", true},
+            {u"Abs(-1) = 1", false},
+            {u"CInt(2.5) = 2", false},
+            {u"Chr$(65) = \"A\"", false},
+            {u"AscW(\"A\") > 0", false},
+            {u"Sqr(4) = 2", false},
+            {u"CDbl(n) > 0", false},
+            {u"Not (n)", false},
+            {u"Mod(1)", false},
+            {u"True(1)", false},
+            {u".Items(1)", false},
+            {u"(Total(1))", false},
+            {u"Total", false},
+            {u"Total. Count(1)", false},
+            {u"1 + Total(1)", false},
+            {u"n", false},
+        },
+        [](std::u16string_view text, int32_t) { return Eval2::BeginsWithUnknownCall(text); });
     for (const int32_t version : {6, 7, 10}) {
-        Eval2 eval;
-        // Every name holds a value: only the call itself makes the Error.
-        eval.SetSubstituteHandler(
-            [](std::u16string_view, Variant& value) { value = Variant::FromInteger(5); });
-        for (const auto& c : cases) {
-            SCOPED_TRACE(ToUtf8(c.text) + " in version " + std::to_string(version));
-            EXPECT_EQ(Eval2::BeginsWithUnknownCall(c.text), c.unknownCall);
-            if (c.unknownCall) {
-                EXPECT_TRUE(eval.Evaluate(c.text, version).IsError());
-            }
-        }
+        Eval2 eval = EveryNameHoldsAValue();
         for (const char16_t* known : {u"Abs(-1) = 1", u"CInt(2.5) = 2", u"Chr$(65) = \"A\"",
                                       u"AscW(\"A\") > 0", u"Sqr(4) = 2", u"CDbl(n) > 0"})
             EXPECT_FALSE(eval.Evaluate(known, version).IsError()) << ToUtf8(known);
@@ -311,42 +330,29 @@ TEST(Eval2, CallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
 // argument list; an operator that does is read with the call's value first, which is left to the
 // evaluation.
 TEST(Eval2, NegatedCallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
-    const struct {
-        const char16_t* text;
-        bool negated;
-    } cases[] = {
-        {u"Not Total(1)", true},
-        {u"  not\tTotal (n, m)  ", true},
-        {u"Not npcs.Dead(i) And n > 0", true},
-        {u"Not npcs(i).Dead And n > 0", false},
-        {u"Not Found(x) Or True", true},
-        {u"Not Found(x) Xor n = 1", true},
-        {u"Not Found((x)) AndAlso n", true},
-        {u"Not Total(1) = 5", false},
-        {u"Not Total(1) + 1", false},
-        {u"Not Total(1) & n", false},
-        {u"Not Total(1).Dead", false},
-        {u"Not Total(1) Android", false},
-        {u"Not Total(1) Mod 2", false},
-        {u"Not (Total(1))", false},
-        {u"Not Abs(1)", false},
-        {u"Not n", false},
-        {u"NotTotal(1)", false},
-        {u"Total(1)", false},
-        {u"Not", false},
-    };
-    for (const int32_t version : {6, 7, 10}) {
-        Eval2 eval;
-        eval.SetSubstituteHandler(
-            [](std::u16string_view, Variant& value) { value = Variant::FromInteger(5); });
-        for (const auto& c : cases) {
-            SCOPED_TRACE(ToUtf8(c.text) + " in version " + std::to_string(version));
-            EXPECT_EQ(Eval2::NegatesUnknownCall(c.text, version), c.negated);
-            if (c.negated) {
-                EXPECT_TRUE(eval.Evaluate(c.text, version).IsError());
-            }
-        }
-    }
+    ExpectShortcutAnswers(
+        {
+            {u"Not Total(1)", true},
+            {u"  not\tTotal (n, m)  ", true},
+            {u"Not npcs.Dead(i) And n > 0", true},
+            {u"Not npcs(i).Dead And n > 0", false},
+            {u"Not Found(x) Or True", true},
+            {u"Not Found(x) Xor n = 1", true},
+            {u"Not Found((x)) AndAlso n", true},
+            {u"Not Total(1) = 5", false},
+            {u"Not Total(1) + 1", false},
+            {u"Not Total(1) & n", false},
+            {u"Not Total(1).Dead", false},
+            {u"Not Total(1) Android", false},
+            {u"Not Total(1) Mod 2", false},
+            {u"Not (Total(1))", false},
+            {u"Not Abs(1)", false},
+            {u"Not n", false},
+            {u"NotTotal(1)", false},
+            {u"Total(1)", false},
+            {u"Not", false},
+        },
+        [](std::u16string_view text, int32_t version) { return Eval2::NegatesUnknownCall(text, version); });
 }
 
 // Names reach the handler as one name however the editor wrote them: in brackets, and with
