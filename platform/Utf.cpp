@@ -35,8 +35,13 @@ std::string ToUtf8(std::u16string_view text) {
 std::u16string FromUtf8(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());
-    size_t i = 0;
+    // As in ToUtf8: the leading ASCII run (an assembly's names, nearly every one) goes over byte
+    // for unit, and only what follows it is decoded sequence by sequence.
     const size_t n = bytes.size();
+    size_t i = 0;
+    while (i < n && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    out.resize(i);
+    for (size_t k = 0; k < i; ++k) out[k] = static_cast<char16_t>(bytes[k]);
     while (i < n) {
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         char32_t c;

@@ -147,7 +147,7 @@ class In {
     }
     // A text's units where they stand, bounded as Text bounds them: every text of every record
     // read comes here, so its length is checked against the bytes left once.
-    std::string_view Units() {
+    [[gnu::always_inline]] std::string_view Units() {
         const uint64_t size = 2ull * U32();
         if (size > bytes_.size() - position_) Fail();
         const size_t at = position_;
@@ -240,36 +240,50 @@ class In {
         type.NestedTypes.reserve(count);
         for (uint32_t n = count; n > 0; --n) Type(depth + 1, type.NestedTypes.emplace_back(), choice, name);
         count = Count(36);
+        // A type that keeps not all its members keeps few: those kept are read as views first and
+        // made in room reserved for them alone, not moved each time the room grows.
+        std::vector<MemberUnits> kept;
         if (keeps.all) type.Members.reserve(count);
         for (uint32_t n = count; n > 0; --n) {
-            const std::string_view documentation = Units();
-            const int32_t flags = I32();
-            const std::string_view implements = Units();
-            const std::string_view memberName = Units();
-            const std::string_view parameters = Units();
-            const std::string_view returnType = Units();
-            const ScopeLevel scope = Scope();
-            const auto kind =
+            MemberUnits member;
+            member.documentation = Units();
+            member.flags = I32();
+            member.implements = Units();
+            member.name = Units();
+            member.parameters = Units();
+            member.returnType = Units();
+            member.scope = Scope();
+            member.kind =
                 static_cast<AsmoryMemberKind>(Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator)));
-            const std::string_view generics = Units();
-            if (!keeps.all) {
-                if (kind == AsmoryMemberKind::Constructor) {
-                    if (!keeps.constructors) continue;
-                } else if (!choice->KeepsMemberUnits(kind, flags, memberName, name)) {
-                    continue;
-                }
-            }
-            AsmoryMember& member = type.Members.emplace_back();
-            Assign(documentation, member.Documentation);
-            member.Flags = flags;
-            Assign(implements, member.Implements);
-            Assign(memberName, member.Name);
-            Assign(parameters, member.Parameters);
-            Assign(returnType, member.ReturnType);
-            member.Scope = scope;
-            member.Kind = kind;
-            Assign(generics, member.GenericParameters);
+            member.generics = Units();
+            if (keeps.all)
+                Make(member, type.Members.emplace_back());
+            else if (member.kind == AsmoryMemberKind::Constructor
+                         ? keeps.constructors
+                         : choice->KeepsMemberUnits(member.kind, member.flags, member.name, name))
+                kept.push_back(member);
         }
+        if (keeps.all) return;
+        type.Members.reserve(kept.size());
+        for (const MemberUnits& member : kept) Make(member, type.Members.emplace_back());
+    }
+    // A member of a record as it stands there.
+    struct MemberUnits {
+        std::string_view documentation, implements, name, parameters, returnType, generics;
+        int32_t flags = 0;
+        ScopeLevel scope = ScopeLevel::None;
+        AsmoryMemberKind kind = AsmoryMemberKind::Sub;
+    };
+    static void Make(const MemberUnits& units, AsmoryMember& member) {
+        Assign(units.documentation, member.Documentation);
+        member.Flags = units.flags;
+        Assign(units.implements, member.Implements);
+        Assign(units.name, member.Name);
+        Assign(units.parameters, member.Parameters);
+        Assign(units.returnType, member.ReturnType);
+        member.Scope = units.scope;
+        member.Kind = units.kind;
+        Assign(units.generics, member.GenericParameters);
     }
     // The same record read as an outline: what Type reads and checks, with only views kept.
     void Outline(uint32_t depth, TypeOutline& outline) {

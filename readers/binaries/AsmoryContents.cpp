@@ -860,16 +860,29 @@ bool Builder::ReadType(uint32_t type, bool nested, std::vector<AsmoryType>& type
     ReadProperties(type, result, context, isInterface, sealed);
     ReadEvents(type, result, context, isInterface, sealed);
     // Overloaded names: several methods or properties of one name (Visual Basic ignores case).
-    std::unordered_map<std::u16string, int> counts;
-    for (const AsmoryMember& member : result.Members)
+    // The names are sorted by their hashes, each name hashed once rather than lowered into a text
+    // per look-up; the names of one hash are compared.
+    std::vector<std::pair<uint64_t, uint32_t>> byName;  // the hash of a name, its member
+    for (size_t i = 0; i < result.Members.size(); ++i) {
+        const AsmoryMember& member = result.Members[i];
         if (member.Kind == AsmoryMemberKind::Sub || member.Kind == AsmoryMemberKind::Function ||
             member.Kind == AsmoryMemberKind::Property)
-            ++counts[CaseFold::LowerText(member.Name)];
-    for (AsmoryMember& member : result.Members)
-        if ((member.Kind == AsmoryMemberKind::Sub || member.Kind == AsmoryMemberKind::Function ||
-             member.Kind == AsmoryMemberKind::Property) &&
-            counts[CaseFold::LowerText(member.Name)] > 1)
-            member.Flags |= AsmoryMemberFlags::Overloads;
+            byName.emplace_back(CaseFold::HashLower(member.Name), static_cast<uint32_t>(i));
+    }
+    std::sort(byName.begin(), byName.end());
+    for (size_t from = 0; from < byName.size();) {
+        size_t to = from + 1;
+        while (to < byName.size() && byName[to].first == byName[from].first) ++to;
+        for (size_t i = from; to - from > 1 && i < to; ++i) {
+            AsmoryMember& member = result.Members[byName[i].second];
+            for (size_t j = from; j < to; ++j)
+                if (j != i && CaseFold::EqualsNoCase(member.Name, result.Members[byName[j].second].Name)) {
+                    member.Flags |= AsmoryMemberFlags::Overloads;
+                    break;
+                }
+        }
+        from = to;
+    }
     for (const uint32_t inner : nested_[type]) ReadType(inner, true, result.NestedTypes, result.Enums);
     types.push_back(std::move(result));
     return true;
@@ -1075,7 +1088,7 @@ void AddNames(std::string_view text, NameSet& names) {
     AddNames(text, names, nullptr);
 }
 
-void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
+void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* shared) {
     // The byte as it stands in a lower-cased name; 0 for a byte no name holds.
     static const auto kFolded = [] {
         std::array<char, 256> folded{};
@@ -1089,21 +1102,34 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
     const auto fold = [](char c) { return kFolded[static_cast<unsigned char>(c)]; };
     // A source file writes most of its words many times: a word met earlier in the text is in the
     // names already. The place of the word met last of each key answers most words without
-    // lowering and hashing them for the set; a short text goes without. A word is keyed by its
-    // bytes as written: one of up to eight bytes read as one masked word, a longer one by its
-    // first and last eight bytes and its length, which are the whole of a word of up to sixteen.
-    // A word met in other letters is looked up in the names again.
-    constexpr size_t kRecent = 4096, kRecentFrom = 256;
+    // lowering and hashing them for the set. A word is keyed by its bytes as written: one of up to
+    // eight bytes read as one masked word, a longer one by its first and last eight bytes and its
+    // length, which are the whole of a word of up to sixteen; a longer word is compared with the
+    // one met in the same text. A word met in other letters is looked up in the names again.
+    constexpr size_t kRecentWords = 4096, kRecentFrom = 256;
     constexpr bool kWordAtOnce = std::endian::native == std::endian::little;
-    struct Place {
-        uint64_t bytes = 0;  // of a word of up to eight bytes, else its first eight
-        uint64_t last = 0;   // the last eight bytes of a longer word
-        uint32_t start = 0, length = 0;
-    };
-    // As many places as the text may hold words, up to kRecent: every text is read with a table
-    // of its own.
-    std::vector<Place> recent(text.size() >= kRecentFrom ? std::min(kRecent, std::bit_ceil(text.size() / 8))
-                                                         : 0);
+    using Place = RecentWords::Place;
+    // As many places as the text may hold words, up to kRecentWords; a short text goes without
+    // places of its own. The places of the texts read before into the same names serve as they
+    // are, and begin anew where the text wants more.
+    const size_t wanted =
+        text.size() >= kRecentFrom ? std::min(kRecentWords, std::bit_ceil(text.size() / 8)) : 0;
+    std::vector<Place> own;
+    std::span<Place> recent;
+    uint32_t textNumber = 0;
+    if (shared) {
+        if (shared->names_ != &names || names.size() < shared->count_ || shared->places_.size() < wanted ||
+            ++shared->text_ == 0) {
+            shared->places_.assign(std::max(wanted, shared->places_.size()), Place{});
+            shared->names_ = &names;
+            shared->text_ = 1;
+        }
+        textNumber = shared->text_;
+        recent = shared->places_;
+    } else {
+        own.resize(wanted);
+        recent = own;
+    }
     const int recentShift = recent.empty() ? 0 : 64 - std::countr_zero(recent.size());
     std::string word;
     const size_t size = text.size();
@@ -1125,7 +1151,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
                 key &= ~0ull >> (64 - 8 * length);
                 Place& place = recent[(key * 0x9E3779B97F4A7C15ull) >> recentShift];
                 if (place.length == length && place.bytes == key) return;
-                place = {key, 0, 0, static_cast<uint32_t>(length)};
+                place = {key, 0, 0, static_cast<uint32_t>(length), 0};
             } else if (length > 8) {
                 uint64_t first, last;
                 std::memcpy(&first, bytes + start, 8);
@@ -1135,9 +1161,11 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
                            recentShift];
                 if (place.length == length && place.bytes == first && place.last == last &&
                     (length <= 16 ||
-                     std::memcmp(bytes + place.start + 8, bytes + start + 8, length - 16) == 0))
+                     (place.text == textNumber &&
+                      std::memcmp(bytes + place.start + 8, bytes + start + 8, length - 16) == 0)))
                     return;
-                place = {first, last, static_cast<uint32_t>(start), static_cast<uint32_t>(length)};
+                place = {first, last, static_cast<uint32_t>(start), static_cast<uint32_t>(length),
+                         textNumber};
             }
         }
         word.resize(length);
@@ -1179,6 +1207,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases) {
         }
     }
     if (within) take(started, size - started);
+    if (shared) shared->count_ = names.size();
 }
 
 namespace {
@@ -1328,7 +1357,7 @@ void AppendText(std::u16string_view text, std::string& out) {
 // words are then added, the texts read as one text of lines, as no word runs from one line into
 // the next.
 void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std::string& joined,
-                  std::vector<std::u16string_view>& texts, AddedTexts* added) {
+                  std::vector<std::u16string_view>& texts, AddedTexts* added, RecentWords* recent) {
     texts.assign({type.BaseType, type.Implements});
     for (const AsmoryField& field : type.Fields) {
         const uint32_t hash = LowerName(field.Name, name);
@@ -1351,14 +1380,15 @@ void AddTypeNames(const AsmoryType& type, NameSet& names, std::string& name, std
         AppendText(text, joined);
         joined += '\n';
     }
-    if (!joined.empty()) AddNames(joined, names);
-    for (const AsmoryType& nested : type.NestedTypes) AddTypeNames(nested, names, name, joined, texts, added);
+    if (!joined.empty()) AddNames(joined, names, nullptr, recent);
+    for (const AsmoryType& nested : type.NestedTypes)
+        AddTypeNames(nested, names, name, joined, texts, added, recent);
 }
 
 void AddTypeNames(const AsmoryType& type, NameSet& names) {
     std::string name, joined;
     std::vector<std::u16string_view> texts;
-    AddTypeNames(type, names, name, joined, texts, nullptr);
+    AddTypeNames(type, names, name, joined, texts, nullptr, nullptr);
 }
 
 // The same of a type's record read as an outline (AsmoryCache::TypeOutline), in the same order.
@@ -1370,6 +1400,8 @@ struct OutlineBuffers {
     std::u16string units;
     std::vector<std::string_view> texts;
     AddedTexts added;
+    // The types' texts name the same few types again and again.
+    RecentWords recent;
 };
 
 // AppendText of a record's text where it stands (UTF-16, little-endian): its units narrowed where
@@ -1411,7 +1443,7 @@ void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, Outli
             AppendUnits(text, b.joined, b.units);
             b.joined += '\n';
         }
-    if (!b.joined.empty()) AddNames(b.joined, names);
+    if (!b.joined.empty()) AddNames(b.joined, names, nullptr, &b.recent);
     for (const AsmoryCache::TypeOutline& nested : type.nested) AddOutlineNames(nested, names, b);
 }
 
@@ -1448,7 +1480,8 @@ void AddDeclaredNames(const std::vector<AsmoryType>& types, NameSet& names) {
     std::string name, joined;
     std::vector<std::u16string_view> texts;
     AddedTexts added;
-    for (const AsmoryType& type : types) AddTypeNames(type, names, name, joined, texts, &added);
+    RecentWords recent;
+    for (const AsmoryType& type : types) AddTypeNames(type, names, name, joined, texts, &added, &recent);
 }
 
 namespace {

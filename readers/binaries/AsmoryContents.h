@@ -87,10 +87,31 @@ class NameSet {
     uint32_t shift_ = 32;
 };
 
+// The words that the reading of texts into one NameSet met last, by their bytes as written: a
+// word met in an earlier text is in the names already, as the names only grow, so that a word the
+// texts share is lowered and looked up in the names once, not once a text. It keeps the set it
+// serves and how many names that held, and begins anew when given another or one that holds fewer
+// (emptied, or made in its place).
+class RecentWords {
+  private:
+    friend void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent);
+    struct Place {
+        uint64_t bytes = 0;  // of a word of up to eight bytes, else its first eight
+        uint64_t last = 0;   // the last eight bytes of a longer word
+        uint32_t start = 0, length = 0;
+        uint32_t text = 0;  // the text a word of more than sixteen bytes was met in, by number
+    };
+    std::vector<Place> places_;
+    const NameSet* names_ = nullptr;
+    size_t count_ = 0;  // of the names after the text before
+    uint32_t text_ = 0;
+};
+
 // Adds the names of a text (the words of letters, digits, "_" and every byte beyond ASCII).
 void AddNames(std::string_view text, NameSet& names);
-// The same, adding to `bases` the type that each Inherits statement names (its last dotted word).
-void AddNames(std::string_view text, NameSet& names, NameSet* bases);
+// The same, adding to `bases` the type that each Inherits statement names (its last dotted word);
+// with `recent`, the words met last in the texts read before into the same names are passed over.
+void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent = nullptr);
 // Adds the base type of each type whose name the bases hold; true when it added one. A framework
 // type that a project's class stands on keeps every member (see NeededTypes::Take), as a class's
 // metrics count what it inherits.

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/RegularFile.h"
 #include "platform/VBError.h"
 #include "readers/binaries/AsmoryCache.h"
 #include "readers/binaries/AsmoryContents.h"
 #include "readers/binaries/AssemblyStore.h"
 #include "readers/binaries/CliMetadata.h"
 #include "readers/binaries/MappedFile.h"
-#include "vbruntime/ExtFileread.h"
+#include "vbruntime/Filename.h"
 
 namespace codrovan {
 
@@ -85,28 +86,37 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     AsmoryContents::NameSet bases;
     // A text that another file holds as well (projects of one folder that each carry a copy of the
     // same file) adds no word the first did: it is read for its words once. A text is known by its
-    // size and the bytes at its ends, and compared whole with each read one known so.
-    std::unordered_multimap<uint64_t, size_t> readTexts;
-    std::string bytes, other;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        if (ExtFileread::ReadFileByteString(sources[i], 0, bytes) != 0) continue;
+    // size and the bytes at its ends, and compared whole with each read one known so (read again
+    // by the native path it was read by). The bytes are read into room not filled first: each
+    // source is read here before phase 1 reads it, and filling the room would be a pass more over
+    // every byte.
+    std::unordered_multimap<uint64_t, std::string> readTexts;
+    RegularFile::Bytes bytes, other;
+    int64_t size = 0;
+    // The words met last in the texts read before, as the names below only grow.
+    AsmoryContents::RecentWords recent;
+    for (const std::u16string& source : sources) {
+        std::string native = Filename::ToNativePath(source);
+        if (RegularFile::ReadWhole(native, bytes, RegularFile::kMaxBytes, size) != 0) continue;
+        const std::string_view text = bytes.View();
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-        uint64_t key = bytes.size() * kMix;
-        if (bytes.size() >= 32) {
+        uint64_t key = text.size() * kMix;
+        if (text.size() >= 32) {
             uint64_t words[4];
-            std::memcpy(words, bytes.data(), 16);
-            std::memcpy(words + 2, bytes.data() + bytes.size() - 16, 16);
+            std::memcpy(words, text.data(), 16);
+            std::memcpy(words + 2, text.data() + text.size() - 16, 16);
             for (const uint64_t word : words) key = (key ^ word) * kMix;
         } else {
-            for (const char c : bytes) key = (key ^ static_cast<unsigned char>(c)) * kMix;
+            for (const char c : text) key = (key ^ static_cast<unsigned char>(c)) * kMix;
         }
         const auto [first, last] = readTexts.equal_range(key);
         const bool again = std::any_of(first, last, [&](const auto& read) {
-            return ExtFileread::ReadFileByteString(sources[read.second], 0, other) == 0 && other == bytes;
+            return RegularFile::ReadWhole(read.second, other, RegularFile::kMaxBytes, size) == 0 &&
+                   other.View() == text;
         });
         if (again) continue;
-        readTexts.emplace(key, i);
-        AsmoryContents::AddNames(bytes, names, &bases);
+        readTexts.emplace(key, std::move(native));
+        AsmoryContents::AddNames(text, names, &bases, &recent);
     }
     std::vector<const AsmoryAssembly*> owned;
     // What a project's own assembly declares leads on from the members the words name. Read here,

@@ -318,6 +318,45 @@ TEST(AssemblyNeeds, LongWordsAlikeAtTheirEndsAreNamesOfTheirOwn) {
     }
 }
 
+// The words met in the texts read before answer a text's words only for the same names, and a
+// long word only in the text it was met in: read with one table of the words met last, texts give
+// the names each gives read alone, whatever they read before.
+TEST(AssemblyNeeds, NamesOfTextsReadOneAfterTheOtherAreThoseOfEachAlone) {
+    const std::string filler(300, ' ');
+    const std::string x = "Abcdefgh" + std::string(40, 'x') + "Ijklmnop";
+    const std::string y = "Abcdefgh" + std::string(39, 'x') + "yIjklmnop";  // alike at its ends
+    std::string many;
+    for (int i = 0; i < 3000; ++i) many += "Word" + std::to_string(i) + " ";
+    struct Read {
+        std::string text;
+        int set;               // which of two sets it is read into
+        bool emptied = false;  // the set emptied first
+    };
+    const std::vector<std::vector<Read>> cases = {
+        // A long word where another text held one alike at its ends, in the same bytes.
+        {{"Dim " + x + filler, 0}, {"Dim " + y + filler, 0}},
+        // The same text into another set, and back; into a set emptied.
+        {{"Dim Apple As Fruit" + filler, 0}, {"Dim Apple As Fruit" + filler, 1}, {"Pear" + filler, 0}},
+        {{"Dim Apple As Fruit" + filler, 0}, {"Dim Apple" + filler, 0, true}},
+        // A short text, then ones that want more places than those there are.
+        {{"Dim a", 0}, {"Dim b As Fruit" + filler, 0}, {many, 0}, {"Dim a" + filler + "Word7", 0}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c) {
+        AsmoryContents::NameSet alone[2], together[2];
+        AsmoryContents::RecentWords recent;
+        for (const Read& read : cases[c]) {
+            if (read.emptied) {
+                alone[read.set].clear();
+                together[read.set].clear();
+            }
+            AsmoryContents::AddNames(read.text, alone[read.set]);
+            AsmoryContents::AddNames(read.text, together[read.set], nullptr, &recent);
+            EXPECT_EQ(together[0], alone[0]) << "case " << c;
+            EXPECT_EQ(together[1], alone[1]) << "case " << c;
+        }
+    }
+}
+
 // The set holds each name once however many there are (its table grows many times on the way),
 // and two sets of the same names are equal whatever order they came in.
 TEST(AssemblyNeeds, NameSetHoldsEachNameOnce) {
