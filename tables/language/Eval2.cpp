@@ -243,7 +243,16 @@ bool Eval2::BeginsWithUnknownCall(std::u16string_view expression) {
     // The first token as ReadTokenAt reads a word: a name followed by its argument list is the
     // operation of a call (no dotted name is joined before a parenthesis), which ApplyOperator
     // answers with an error unless it knows the function, whatever the arguments gave.
-    const std::u16string_view text = TextView::LTrim(expression, kBlanks);
+    std::u16string_view text = TextView::LTrim(expression, kBlanks);
+    // A group first is the first token, the value of its text read as an expression of its own,
+    // as ReadTokenAt reads it: a group that begins with such a call is an Error, and so is the
+    // expression it begins ("(Total(1) <> 0) And n"), as a group is cut where ReadTokenAt cuts it.
+    while (!text.empty() && text[0] == u'(') {
+        std::u16string_view rest = text;
+        const std::u16string_view group = CodeScan::PopParenthesized(rest);
+        if (group.size() < 2 || group.front() != u'(' || group.back() != u')') return false;
+        text = TextView::Trim(group.substr(1, group.size() - 2), kBlanks);
+    }
     if (text.empty() || !(TextView::IsAsciiLetter(text[0]) || text[0] == u'_')) return false;
     size_t n = 0;
     while (n < text.size() && IsWordUnit(text[n])) ++n;
@@ -270,7 +279,8 @@ bool Eval2::NegatesUnknownCall(std::u16string_view expression, int32_t version) 
         (text[3] != u' ' && text[3] != u'\t'))
         return false;
     text = TextView::LTrim(text.substr(3), kBlanks);
-    if (!BeginsWithUnknownCall(text)) return false;
+    // Only a call by its name is read here; a group after Not is left to the evaluation.
+    if (text.starts_with(u'(') || !BeginsWithUnknownCall(text)) return false;
     size_t n = 0;
     while (n < text.size() && IsWordUnit(text[n])) ++n;
     text = TextView::LTrim(text.substr(n), kBlanks);

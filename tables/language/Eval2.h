@@ -43,7 +43,8 @@ class Eval2 {
     // markUnknown.
     int Precedence(std::u16string_view text, bool markUnknown = false) const;
     // Whether the expression begins with a call of a function the evaluator does not know
-    // ("Total(1) > 0"): Evaluate then answers an Error, whatever the arguments and the rest hold.
+    // ("Total(1) > 0"), or with groups the innermost of which begins with one ("(Total(1) > 0) Or
+    // n"): Evaluate then answers an Error, whatever the arguments and the rest hold.
     static bool BeginsWithUnknownCall(std::u16string_view expression);
     // Whether the expression is Not before such a call, followed by nothing or by an operator word
     // that binds no tighter than Not ("Not Found(x) And y"): Evaluate answers an Error as well.

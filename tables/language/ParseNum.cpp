@@ -112,6 +112,23 @@ bool IsClassicHexShape(std::u16string_view t, int32_t version) {
     return true;
 }
 
+// The text is what "[+-]?[0-9]*\.?[0-9]+" matches: a sign or none, digits with at most one point,
+// and a digit last.
+bool IsPlainDecimal(std::u16string_view t) {
+    if (!t.empty() && (t[0] == u'+' || t[0] == u'-')) t.remove_prefix(1);
+    if (t.empty() || !TextView::IsDigit(t.back())) return false;
+    bool point = false;
+    for (const char16_t c : t) {
+        if (c == u'.') {
+            if (point) return false;
+            point = true;
+        } else if (!TextView::IsDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Tabs count as blanks: not every literal comes through the source reader, which expands them.
 constexpr TextView::Blanks kBlanks = TextView::Blanks::SpaceTab;
 
@@ -161,6 +178,24 @@ Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
     if (IsWordLowerAscii(t, u"false")) return Variant::FromBoolean(false);
     if (IsWordLowerAscii(t, u"true")) return Variant::FromBoolean(true);
     if (IsNet(version)) {
+        // Digits with a point or without and no type character or exponent ("1000.0", the
+        // literal most often parsed): no hex or octal pattern matches them and the number pattern
+        // does, with no suffix to turn into a classic one, so Val reads them as the patterns'
+        // answer would.
+        if (IsPlainDecimal(t)) return Variant::FromDouble(VBBuiltins::Val(t));
+        // A text that begins with neither "&", a sign, a point, a digit nor the "#" of a date (a
+        // name, a string, an expression: most constants' values) matches no pattern.
+        if (t.empty() || !(t[0] == u'&' || t[0] == u'+' || t[0] == u'-' || t[0] == u'.' ||
+                           TextView::IsDigit(t[0]) || t[0] == u'#'))
+            return Variant::FromString(t);
+        // "&H" and up to seven hex digits: the hex pattern matches, a last "C", "D" or "F" is a
+        // digit however the suffix is read, and the value is less than 2^31, a Long.
+        if (t.size() >= 3 && t.size() <= 9 && t[0] == u'&' && (t[1] == u'H' || t[1] == u'h') &&
+            std::all_of(t.begin() + 2, t.end(), TextView::IsHexDigit)) {
+            int32_t value = 0;
+            for (size_t i = 2; i < t.size(); ++i) value = value * 16 + TextView::HexDigitValue(t[i]);
+            return Variant::FromLong(value);
+        }
         if (MatchPlain(t, kNetHex)) return NetHexOrOctal(t, version, true);
         if (MatchPlain(t, kNetOctal)) return NetHexOrOctal(t, version, false);
         if (MatchPlain(t, kNetNumber)) {

@@ -311,7 +311,14 @@ TEST(Eval2, CallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
             {u"Mod(1)", false},
             {u"True(1)", false},
             {u".Items(1)", false},
-            {u"(Total(1))", false},
+            {u"(Total(1))", true},
+            {u"( (npcs(i).Dead = 1) ) And n", true},
+            {u"(Not Total(1))", false},
+            {u"(Abs(-1) = 1)", false},
+            {u"(n) + Total(1)", false},
+            {u"(Total(1)", true},
+            {u"(Total", false},
+            {u"()", false},
             {u"Total", false},
             {u"Total. Count(1)", false},
             {u"1 + Total(1)", false},
@@ -321,7 +328,7 @@ TEST(Eval2, CallsOfUnknownFunctionsAreErrorsWhateverTheArguments) {
     for (const int32_t version : {6, 7, 10}) {
         Eval2 eval = EveryNameHoldsAValue();
         for (const char16_t* known : {u"Abs(-1) = 1", u"CInt(2.5) = 2", u"Chr$(65) = \"A\"",
-                                      u"AscW(\"A\") > 0", u"Sqr(4) = 2", u"CDbl(n) > 0"})
+                                      u"AscW(\"A\") > 0", u"Sqr(4) = 2", u"CDbl(n) > 0", u"((Abs(-1)) = 1)"})
             EXPECT_FALSE(eval.Evaluate(known, version).IsError()) << ToUtf8(known);
     }
 }
