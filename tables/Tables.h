@@ -996,6 +996,16 @@ class Table {
         Appended(Count());
         return Count();
     }
+    // Appends a record made in place and filled there before the table's hook sees it, and returns
+    // its number: a large record built apart and passed in is moved twice on its way.
+    template <class Fill>
+    int32_t AppendFilled(Fill&& fill) {
+        Record& record = Room().emplace_back();
+        ++size_;
+        fill(record);
+        Appended(Count());
+        return Count();
+    }
     // Removes the last entries so that Count() becomes count.
     void Truncate(int32_t count) {
         if (count < 0 || count >= Count()) return;

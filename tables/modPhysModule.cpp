@@ -20,20 +20,22 @@ const std::vector<int32_t>& ModulesOf(int32_t fileNr) {
 int32_t AddVBModule(std::u16string_view name, int32_t fileNr, int32_t parentNr, ModuleKind kind,
                     ScopeLevel declaredScope, ScopeLevel defaultScope, std::u16string_view guid,
                     std::u16string_view description) {
-    VBModuleRecord rec;
-    rec.Name = std::u16string(name);
-    rec.File = fileNr;
-    rec.Kind = kind;
-    rec.DeclaredScope = declaredScope;
-    rec.DefaultScope = defaultScope;
-    rec.Parent = parentNr;
-    rec.Guid = std::u16string(guid);
-    rec.Description = std::u16string(description);
-    if (kind == ModuleKind::COMTypeLibrary || kind == ModuleKind::Dll || kind == ModuleKind::NetAssembly)
-        rec.IsLibrary = true;
-    else
-        rec.IsLibrary = Files().IsValid(fileNr) && Files()[fileNr].IsBinary;
-    int32_t nr = VBModules().Append(std::move(rec));
+    // Filled where it stays: every module, namespace and library type passes here, and the record
+    // is large.
+    const int32_t nr = VBModules().AppendFilled([&](VBModuleRecord& rec) {
+        rec.Name = name;
+        rec.File = fileNr;
+        rec.Kind = kind;
+        rec.DeclaredScope = declaredScope;
+        rec.DefaultScope = defaultScope;
+        rec.Parent = parentNr;
+        rec.Guid = guid;
+        rec.Description = description;
+        if (kind == ModuleKind::COMTypeLibrary || kind == ModuleKind::Dll || kind == ModuleKind::NetAssembly)
+            rec.IsLibrary = true;
+        else
+            rec.IsLibrary = Files().IsValid(fileNr) && Files()[fileNr].IsBinary;
+    });
     if (kind == ModuleKind::Namespace) {
         VBModules()[nr].Namespace = DatabaseServices::NamespaceRegistry().RegisterNamespaceModule(nr);
     }

@@ -248,7 +248,17 @@ void Phase1NETAssembly::ReadField(const AsmoryField& field) {
 void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     if (container_ == 0) return;
     const MemberKindInfo info = KindInfo(member.Kind);
-    std::u16string letters = member.Scope == ScopeLevel::Public ? u"" : Types::GetScopeCodes(member.Scope);
+    // The names compared are views of a known length: every member is compared with both.
+    using namespace std::string_view_literals;
+    std::u16string_view name = member.Name;
+    uint32_t conversion = 0;
+    if (name == u"Widening CType"sv) {
+        conversion = 1;
+        name = u"CType";
+    } else if (name == u"Narrowing CType"sv) {
+        conversion = 2;
+        name = u"CType";
+    }
     static constexpr std::pair<int32_t, char16_t> kFlagLetters[] = {
         {AsmoryMemberFlags::Shared, ModifierLetters::Shared},
         {AsmoryMemberFlags::Shadows, ModifierLetters::Shadows},
@@ -261,18 +271,28 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         {AsmoryMemberFlags::ReadOnly, ModifierLetters::ReadOnly},
         {AsmoryMemberFlags::WriteOnly, ModifierLetters::WriteOnly},
     };
-    for (const auto& [bit, letter] : kFlagLetters)
-        if (member.Flags & bit) letters += letter;
-    // The names compared are views of a known length: every member is compared with both.
-    using namespace std::string_view_literals;
-    std::u16string_view name = member.Name;
-    if (name == u"Widening CType"sv) {
-        letters += u'>';
-        name = u"CType";
-    } else if (name == u"Narrowing CType"sv) {
-        letters += u'<';
-        name = u"CType";
+    static constexpr int32_t kLetterFlags = [] {
+        int32_t all = 0;
+        for (const auto& flag : kFlagLetters) all |= flag.first;
+        return all;
+    }();
+    // The letters and the keywords are those of the scope, the flags that have letters, the
+    // conversion and the kind: made once for each such declaration kind, not for every member.
+    const uint32_t kindKey = static_cast<uint32_t>(member.Kind) | static_cast<uint32_t>(member.Scope) << 8 |
+                             conversion << 16 | static_cast<uint32_t>(member.Flags & kLetterFlags) << 18;
+    const auto [known, isNewKind] = texts_->declarationKinds.try_emplace(kindKey);
+    Phase1NETAssemblyTexts::DeclarationKind& declarationKind = known->second;
+    if (isNewKind) {
+        std::u16string& letters = declarationKind.letters;
+        if (member.Scope != ScopeLevel::Public) letters = Types::GetScopeCodes(member.Scope);
+        for (const auto& [bit, letter] : kFlagLetters)
+            if (member.Flags & bit) letters += letter;
+        if (conversion == 1)
+            letters += u'>';
+        else if (conversion == 2)
+            letters += u'<';
     }
+    const std::u16string_view letters = declarationKind.letters;
     const bool isEvent = member.Kind == AsmoryMemberKind::Event;
     // Only the result's type: the parameters are added from the list read once below, so the
     // header has no list for AddProcedure to parse (and find empty) first. Every member read
@@ -297,26 +317,14 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         if (member.Kind == AsmoryMemberKind::Constructor)
             proc.Role = (member.Flags & AsmoryMemberFlags::Shared) ? ProcRole::SharedConstructor
                                                                    : ProcRole::Constructor;
-        // The declaration's parenthesized list is the text the parameters are parsed from.
-        const ProcRecord& made = Procs()[procNr];
-        std::u16string& kind = kind_;
-        // Appended at once: appending each unit alone is a call of its own, four for every member.
-        const char16_t fields[] = {
-            u'|', static_cast<char16_t>(u'A' + static_cast<int>(made.PropertyKind)),
-            static_cast<char16_t>(u'A' + static_cast<int>(made.CustomEventPart)),
-            static_cast<char16_t>(u'A' + (made.IsEvent ? 1 : 0) + (made.IsOperator ? 2 : 0) +
-                                  (made.IsFunction ? 4 : 0) + (made.IsDeclare ? 8 : 0) +
-                                  (made.IsDllExport ? 16 : 0) + (made.IsDeclarations ? 32 : 0))};
-        kind = made.Modifiers;
-        kind.append(fields, std::size(fields));
-        auto& declarationKeywords = texts_->declarationKeywords;
-        auto keywords = declarationKeywords.find(kind);
-        if (keywords == declarationKeywords.end())
-            keywords = declarationKeywords.emplace(kind, ProcModule::GetDeclarationKeywords(procNr)).first;
+        if (!declarationKind.keywordsMade) {
+            declarationKind.keywords = ProcModule::GetDeclarationKeywords(procNr);
+            declarationKind.keywordsMade = true;
+        }
         // "keywords name(parameters) As type", its parts copied into their places in one resize:
         // appending each part is a call of its own, eight for every member.
         std::u16string& declaration = declaration_;
-        const std::u16string_view keywordText = keywords->second;
+        const std::u16string_view keywordText = declarationKind.keywords;
         declaration.resize(keywordText.size() + name.size() + member.Parameters.size() + 3 +
                            (info.returnsValue ? member.ReturnType.size() + 4 : 0));
         char16_t* out = std::copy(keywordText.begin(), keywordText.end(), declaration.data());

@@ -19,12 +19,17 @@
 namespace codrovan {
 
 // What every member asks again of texts that many members share: the parameters of each
-// parameter list read, and the keywords of each kind of declaration (by the procedure's modifier
-// letters and kind). Neither depends on the assembly (a list is read again for another version),
-// so the assemblies of one analysis, whose members repeat each other's lists, share them.
+// parameter list read, and the modifier letters and keywords of each kind of declaration (by the
+// member's kind, scope, flags and conversion, of which the letters and the procedure's kind are
+// made). Neither depends on the assembly (a list is read again for another version), so the
+// assemblies of one analysis, whose members repeat each other's lists, share them.
 struct Phase1NETAssemblyTexts {
+    struct DeclarationKind {
+        std::u16string letters, keywords;
+        bool keywordsMade = false;
+    };
     LocalIdentMod::ParameterLists parameterLists;
-    std::unordered_map<std::u16string, std::u16string> declarationKeywords;
+    std::unordered_map<uint32_t, DeclarationKind> declarationKinds;
 };
 
 struct Phase1NETAssemblyServices : LibraryPhase1Services {
@@ -74,9 +79,9 @@ class Phase1NETAssembly : public Phase1 {
     // The shared texts read, or this reader's own when none are given.
     Phase1NETAssemblyTexts ownTexts_;
     Phase1NETAssemblyTexts* texts_ = &ownTexts_;
-    // The buffers of the member in hand: its header for AddProcedure, its kind's key and its
-    // declaration (the procedure keeps a compact copy of it).
-    std::u16string header_, kind_, declaration_;
+    // The buffers of the member in hand: its header for AddProcedure and its declaration (the
+    // procedure keeps a compact copy of it).
+    std::u16string header_, declaration_;
 };
 
 }  // namespace codrovan

@@ -253,7 +253,7 @@ TEST_F(Phase1NETAssemblyTest, AssembliesShareTheTextsRead) {
         return Procs().Count();
     };
     const int32_t procs[] = {read(fileNr, u"Shop.A"), read(second, u"Shop.B"), read(classic, u"Shop.C")};
-    EXPECT_EQ(texts.declarationKeywords.size(), 1u);
+    EXPECT_EQ(texts.declarationKinds.size(), 1u);
     std::vector<PassingMode> firstPassing;
     for (const int32_t nr : procs) {
         const ProcRecord& proc = Procs()[nr];
@@ -266,6 +266,66 @@ TEST_F(Phase1NETAssemblyTest, AssembliesShareTheTextsRead) {
     EXPECT_EQ(firstPassing,
               (std::vector<PassingMode>{PassingMode::ByValByDefault, PassingMode::ByValByDefault,
                                         PassingMode::ByRefByDefault}));
+}
+
+// The letters and keywords kept for a kind of declaration are each member's own: read after
+// members of other kinds, scopes, flags and conversions, a member has the modifiers and the
+// declaration it has when read alone.
+TEST_F(Phase1NETAssemblyTest, DeclarationKindsKeepTheirOwnTexts) {
+    using Kind = AsmoryMemberKind;
+    namespace F = AsmoryMemberFlags;
+    struct Case {
+        Kind kind;
+        ScopeLevel scope;
+        int32_t flags;
+        std::u16string name;
+    };
+    const Case cases[] = {
+        {Kind::Sub, ScopeLevel::Public, 0, u"Run"},
+        {Kind::Sub, ScopeLevel::Protected, F::Overridable, u"Run"},
+        {Kind::Sub, ScopeLevel::Private, F::Shadows, u"Hide"},
+        {Kind::Sub, ScopeLevel::Public, F::Extension, u"Weigh"},
+        {Kind::Function, ScopeLevel::Public, F::Shared, u"Count"},
+        {Kind::Function, ScopeLevel::Public, F::Shared | F::Overloads, u"Count"},
+        {Kind::Function, ScopeLevel::Friend, F::MustOverride, u"Make"},
+        {Kind::Function, ScopeLevel::ProtectedFriend, F::Overrides | F::NotOverridable, u"ToString"},
+        {Kind::Property, ScopeLevel::Public, F::ReadOnly | F::Default, u"Item"},
+        {Kind::Property, ScopeLevel::Public, F::WriteOnly, u"Item"},
+        {Kind::PropertyGet, ScopeLevel::Public, 0, u"Size"},
+        {Kind::PropertySet, ScopeLevel::Public, 0, u"Size"},
+        {Kind::Event, ScopeLevel::Public, 0, u"Changed"},
+        {Kind::Constructor, ScopeLevel::Public, 0, u"New"},
+        {Kind::Constructor, ScopeLevel::Public, F::Shared, u"New"},
+        {Kind::Operator, ScopeLevel::Public, F::Shared, u"Widening CType"},
+        {Kind::Operator, ScopeLevel::Public, F::Shared, u"Narrowing CType"},
+        {Kind::Operator, ScopeLevel::Public, F::Shared, u"+"},
+    };
+    auto contentsOf = [](std::vector<AsmoryMember> members) {
+        AsmoryType type = Type(u"Shop.Mixed");
+        type.Members = std::move(members);
+        AsmoryAssembly::Contents contents;
+        contents.Types = {type};
+        return contents;
+    };
+    std::vector<AsmoryMember> members;
+    for (const Case& c : cases) {
+        AsmoryMember& member = members.emplace_back();
+        member.Kind = c.kind;
+        member.Scope = c.scope;
+        member.Flags = c.flags;
+        member.Name = c.name;
+        member.Parameters = u"ByVal value As Integer";
+        member.ReturnType = u"Long";
+    }
+    ASSERT_TRUE(Read(contentsOf(members)));
+    ASSERT_EQ(Procs().Count(), static_cast<int32_t>(members.size()));
+    for (size_t k = 0; k < members.size(); ++k) {
+        const int32_t together = static_cast<int32_t>(k) + 1;
+        ASSERT_TRUE(Read(contentsOf({members[k]})));
+        const ProcRecord& alone = Procs()[Procs().Count()];
+        EXPECT_EQ(Procs()[together].Modifiers, alone.Modifiers) << ToUtf8(members[k].Name);
+        EXPECT_EQ(Procs()[together].DeclareText(), alone.DeclareText()) << ToUtf8(members[k].Name);
+    }
 }
 
 // An assembly whose contents cannot be opened leaves its module and the file's version data.
