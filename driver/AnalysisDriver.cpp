@@ -28,6 +28,7 @@
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/VBARoutines.h"
 #include "phase2/resolution/modPhase2LookUp.h"
+#include "phase2/semantics/MemberFind.h"
 #include "phase2/semantics/Overloads.h"
 #include "phase2/semantics/ParamPassing.h"
 #include "phase2/semantics/TentativeLocals.h"
@@ -854,6 +855,10 @@ void FinishAnalysis(QuilGauge* gauge, int32_t gaugeStep) {
     add();
     ShowEndStep(7, 0);
     MetricsFunc::CalcFanInOut();
+    // The class metrics and the class checks ask the same members of the same classes: one index
+    // of the modules' members serves both (their own scopes nest in this one), as nothing from
+    // here on changes a module's lists.
+    const MemberFind::MemberIndexScope members;
     // Module kinds, line and statement sums and the class hierarchy, which the checks read.
     MetricsMTX::FinishAnalysisMetrics();
     add();

@@ -419,6 +419,7 @@ void CountInheritedMembers() {
         log.MethodCount = log.NonPrivateMethodCount = log.InheritedMethodCount = log.InheritedVariableCount =
             0;
     DescendantCache descendants;
+    std::vector<char> inherited;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const ProcRecord& proc = Procs()[p];
         if (!IsCountedMethod(p) || proc.LogModuleNr <= 0 || !LogModules().IsValid(proc.LogModuleNr)) continue;
@@ -428,9 +429,9 @@ void CountInheritedMembers() {
         ++log.NonPrivateMethodCount;
         // Most members are of library types no class of the project derives from.
         if (const std::vector<int32_t>& heirs = descendants.Of(proc.LogModuleNr); !heirs.empty()) {
-            const MemberFind::InheritedMember method(MemberFind::kProcedure, p);
-            for (int32_t d : heirs)
-                if (method.IsInheritedBy(d)) ++LogModules()[d].InheritedMethodCount;
+            MemberFind::InheritedMember(MemberFind::kProcedure, p).IsInheritedByEach(heirs, inherited);
+            for (size_t k = 0; k < heirs.size(); ++k)
+                if (inherited[k]) ++LogModules()[heirs[k]].InheritedMethodCount;
         }
         TheHost().Yield().ToUser();
     }
@@ -441,10 +442,10 @@ void CountInheritedMembers() {
         if (log <= 0 || !LogModules().IsValid(log)) continue;
         const std::vector<int32_t>& heirs = descendants.Of(log);
         if (heirs.empty()) continue;
-        const MemberFind::InheritedMember variable(MemberFind::kModuleVariable, v);
-        for (int32_t d : heirs) {
-            if (!variable.IsInheritedBy(d)) continue;
-            ++LogModules()[d].InheritedVariableCount;
+        MemberFind::InheritedMember(MemberFind::kModuleVariable, v).IsInheritedByEach(heirs, inherited);
+        for (size_t k = 0; k < heirs.size(); ++k) {
+            if (!inherited[k]) continue;
+            ++LogModules()[heirs[k]].InheritedVariableCount;
             TheHost().Yield().ToUser();
         }
     }

@@ -98,6 +98,9 @@ struct MemberIndex {
     // By module: 1 where its chain of base classes ends without meeting base interfaces or coming
     // back to a module, 2 where not, 0 not yet walked.
     std::vector<char> plainChains;
+    // By module: 1 where it may share the answers of its siblings (no base interfaces, the logical
+    // module of its own main module, a plain chain of base classes), 2 where not, 0 not yet asked.
+    std::vector<char> sharers;
     // By base class and member: whether a class deriving from that base, declaring nothing of the
     // member's name itself, inherits the member; kept where the test asked no accessibility that
     // depends on the class.
@@ -483,11 +486,83 @@ InheritedMember::InheritedMember(int32_t kind, int32_t memberNr) : kind_(kind), 
     inheritable_ = true;
 }
 
-bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
-    if (!inheritable_ || !LogModules().IsValid(logModuleNr)) return false;
+namespace {
+
+// The answer a list of modules asked last shared with its siblings: most modules of a list derive
+// from the same base, and the answer is then the one the index keeps, without a look-up in it.
+struct SiblingMemo {
+    uint64_t key = 0;
+    bool held = false;
+    bool answer = false;
+};
+
+// The record of a module that may inherit a member at all, else null: a variable is inherited
+// from a base class only; a procedure from a base interface too.
+const LogModuleRecord* MayInherit(int32_t kind, int32_t logModuleNr) {
+    if (!LogModules().IsValid(logModuleNr)) return nullptr;
     const LogModuleRecord& rec = LogModules()[logModuleNr];
-    // A variable is inherited from a base class only; a procedure from a base interface too.
-    if (rec.BaseModule == 0 && (kind_ != kProcedure || rec.InheritedInterfaces.empty())) return false;
+    return rec.BaseModule != 0 || (kind == kProcedure && !rec.InheritedInterfaces.empty()) ? &rec : nullptr;
+}
+
+// Whether the module may share its siblings' answers, asked once per module while a scope lives:
+// the class metrics ask it for every member of each of its bases.
+bool IsSharer(MemberIndex& index, int32_t logModuleNr, const LogModuleRecord& rec) {
+    const auto at = static_cast<size_t>(logModuleNr);
+    if (at >= index.sharers.size())
+        index.sharers.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1), 0);
+    if (index.sharers[at] == 0)
+        index.sharers[at] = rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
+                                    VBModules()[rec.MainVBModule].LogModule == logModuleNr &&
+                                    HasPlainChain(index, rec.BaseModule)
+                                ? 1
+                                : 2;
+    return index.sharers[at] == 1;
+}
+
+// What InheritedMember::IsInheritedBy answers for a module MayInherit lets through.
+bool InheritedByModule(MemberIndex& index, const Name& name, int32_t kind, int32_t memberNr, int32_t owner,
+                       int32_t logModuleNr, const LogModuleRecord& rec, SiblingMemo& memo) {
+    // A class declaring nothing of the name itself, without base interfaces, on a plain chain of
+    // base classes: the test meets nothing of the class but its accessibility, so the siblings
+    // of a framework base share its answer unless they were asked what they may see. Whether the
+    // member's module is a base of the class is then whether it lies on the base's chain, the same
+    // for each sibling but the member's own module.
+    if (index.scopes != 0 && IsSharer(index, logModuleNr, rec) && IndexMembers(index, logModuleNr)) {
+        const OwnMembers own = OwnOf(index, logModuleNr, name);
+        if (own.proc == 0 && own.variable == 0 && own.nested == 0 && own.strukt == 0) {
+            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.BaseModule)) << 33) |
+                                 (static_cast<uint64_t>(static_cast<uint32_t>(memberNr)) << 1) |
+                                 (kind == kProcedure ? 1U : 0U);
+            const bool shared = owner != logModuleNr;
+            if (shared && memo.held && memo.key == key) return memo.answer;
+            if (const auto found = index.siblingAnswers.find(key);
+                shared && found != index.siblingAnswers.end()) {
+                memo = {key, true, found->second};
+                return found->second;
+            }
+            if (!modLogModule::InheritsFrom(owner, logModuleNr)) return false;
+            AccessTrack track{rec.MainVBModule, rec.BaseModule, false};
+            bool answer = false;
+            {
+                const Tracking tracking(track);
+                Passed passed;
+                answer = InheritedMemberTest(logModuleNr, name, memberNr, kind, passed);
+            }
+            if (shared && !track.asked) {
+                index.siblingAnswers.emplace(key, answer);
+                memo = {key, true, answer};
+            }
+            return answer;
+        }
+    }
+    if (!modLogModule::InheritsFrom(owner, logModuleNr)) return false;
+    Passed passed;
+    return InheritedMemberTest(logModuleNr, name, memberNr, kind, passed);
+}
+
+}  // namespace
+
+int32_t InheritedMember::Numbered() const {
     // Lowered on the first module that may inherit it: most members have no descendant to ask.
     if (!named_) {
         lowerName_ = TextView::Lower(kind_ == kProcedure ? std::u16string_view(Procs()[memberNr_].Name)
@@ -502,39 +577,36 @@ bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
         number_ = NameNumber(index, lowerName_);
         numberedIn_ = index.opened;
     }
-    const Name name{lowerName_, number_};
-    // A class declaring nothing of the name itself, without base interfaces, on a plain chain of
-    // base classes: the test meets nothing of the class but its accessibility, so the siblings
-    // of a framework base share its answer unless they were asked what they may see. Whether the
-    // member's module is a base of the class is then whether it lies on the base's chain, the same
-    // for each sibling but the member's own module.
-    if (index.scopes != 0 && rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
-        VBModules()[rec.MainVBModule].LogModule == logModuleNr && IndexMembers(index, logModuleNr) &&
-        HasPlainChain(index, rec.BaseModule)) {
-        const OwnMembers own = OwnOf(index, logModuleNr, name);
-        if (own.proc == 0 && own.variable == 0 && own.nested == 0 && own.strukt == 0) {
-            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.BaseModule)) << 33) |
-                                 (static_cast<uint64_t>(static_cast<uint32_t>(memberNr_)) << 1) |
-                                 (kind_ == kProcedure ? 1U : 0U);
-            const bool shared = owner_ != logModuleNr;
-            if (const auto found = index.siblingAnswers.find(key);
-                shared && found != index.siblingAnswers.end())
-                return found->second;
-            if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
-            AccessTrack track{rec.MainVBModule, rec.BaseModule, false};
-            bool answer = false;
-            {
-                const Tracking tracking(track);
-                Passed passed;
-                answer = InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
-            }
-            if (shared && !track.asked) index.siblingAnswers.emplace(key, answer);
-            return answer;
+    return number_;
+}
+
+bool InheritedMember::IsInheritedBy(int32_t logModuleNr) const {
+    const LogModuleRecord* rec = inheritable_ ? MayInherit(kind_, logModuleNr) : nullptr;
+    if (!rec) return false;
+    const int32_t number = Numbered();
+    const Name name{lowerName_, number};
+    SiblingMemo memo;
+    return InheritedByModule(TheMemberIndex(), name, kind_, memberNr_, owner_, logModuleNr, *rec, memo);
+}
+
+void InheritedMember::IsInheritedByEach(std::span<const int32_t> logModuleNrs,
+                                        std::vector<char>& answers) const {
+    answers.assign(logModuleNrs.size(), 0);
+    if (!inheritable_) return;
+    MemberIndex* index = nullptr;
+    Name name;
+    SiblingMemo memo;
+    for (size_t k = 0; k < logModuleNrs.size(); ++k) {
+        const int32_t logModuleNr = logModuleNrs[k];
+        const LogModuleRecord* rec = MayInherit(kind_, logModuleNr);
+        if (!rec) continue;
+        if (!index) {
+            name.number = Numbered();
+            name.text = lowerName_;
+            index = &TheMemberIndex();
         }
+        answers[k] = InheritedByModule(*index, name, kind_, memberNr_, owner_, logModuleNr, *rec, memo);
     }
-    if (!modLogModule::InheritsFrom(owner_, logModuleNr)) return false;
-    Passed passed;
-    return InheritedMemberTest(logModuleNr, name, memberNr_, kind_, passed);
 }
 
 bool IsInheritedMemberTest(int32_t logModuleNr, std::u16string_view lowerName, int32_t memberNr,
@@ -557,6 +629,7 @@ MemberIndexScope::~MemberIndexScope() {
     index.chains = {};
     index.candidates = {};
     index.plainChains = {};
+    index.sharers = {};
     index.siblingAnswers = {};
 }
 

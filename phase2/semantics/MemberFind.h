@@ -7,8 +7,10 @@
 // Erroneous code can make Inherits lists cyclic (A inherits B, B inherits A): every walk over
 // base modules carries the set of modules it has passed and never enters one twice.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace codrovan::MemberFind {
 
@@ -42,6 +44,11 @@ class InheritedMember {
     InheritedMember(int32_t kind, int32_t memberNr);
     // What IsInheritedMember, or IsInheritedVariable, answers for the module.
     bool IsInheritedBy(int32_t logModuleNr) const;
+    // What IsInheritedBy answers for each of the modules, in their order (1 inherited, 0 not): the
+    // name and the index are taken once for the list, and an answer the siblings of one base share
+    // is taken from the module before where it is the same (the class metrics ask each public
+    // member of a framework base of every class of the project deriving from it).
+    void IsInheritedByEach(std::span<const int32_t> logModuleNrs, std::vector<char>& answers) const;
 
   private:
     int32_t kind_;
@@ -54,6 +61,8 @@ class InheritedMember {
     mutable std::u16string lowerName_;
     mutable int32_t number_ = 0;
     mutable int64_t numberedIn_ = -1;
+    // The number of the name, lowered first where it was not, in the index open now (0 for none).
+    int32_t Numbered() const;
 };
 // Looking the name up from the module finds the member (kind 1 variable, 5 procedure) and no
 // other member hides it.

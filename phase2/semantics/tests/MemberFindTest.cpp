@@ -109,6 +109,28 @@ Answers AskEverything(const std::vector<std::u16string>& names) {
     return answers;
 }
 
+// Whether each procedure and each variable is inherited by each module, asked one module at a time
+// or of all the modules at once, in the same order.
+std::vector<int32_t> AskInherited(bool ofAllAtOnce) {
+    std::vector<int32_t> modules;
+    for (int32_t m = 1; m <= LogModules().Count(); ++m) modules.push_back(m);
+    std::vector<MemberFind::InheritedMember> members;
+    for (int32_t p = 1; p <= Procs().Count(); ++p) members.emplace_back(MemberFind::kProcedure, p);
+    for (int32_t v = 1; v <= Idents().Count(); ++v) members.emplace_back(MemberFind::kModuleVariable, v);
+    std::vector<std::vector<char>> each(members.size());
+    for (size_t k = 0; k < members.size(); ++k) {
+        if (ofAllAtOnce) {
+            members[k].IsInheritedByEach(modules, each[k]);
+        } else {
+            for (const int32_t m : modules) each[k].push_back(members[k].IsInheritedBy(m));
+        }
+    }
+    std::vector<int32_t> answers;
+    for (size_t m = 0; m < modules.size(); ++m)
+        for (size_t k = 0; k < members.size(); ++k) answers.push_back(each[k][m]);
+    return answers;
+}
+
 // A family of classes with names met twice in one module in other cases, letters beyond ASCII,
 // hidden, shadowed and private members, overloads and overrides, a removed procedure in a list, a
 // constant, a constructor, and nested modules and types of one name.
@@ -176,10 +198,26 @@ TEST_F(MemberFindTest, OneMemberAskedOfManyModulesAnswersAsEachQuestion) {
                 answers.push_back(member.IsInheritedBy(m));
         return answers;
     };
+    // The same questions asked of the whole list of modules at once, in the order of ask.
+    auto askEach = [&] {
+        std::vector<int32_t> modules;
+        for (int32_t m = 0; m <= LogModules().Count() + 1; ++m) modules.push_back(m);
+        std::vector<std::vector<char>> each(members.size());
+        for (size_t k = 0; k < members.size(); ++k) members[k].IsInheritedByEach(modules, each[k]);
+        std::vector<int32_t> answers;
+        for (size_t m = 0; m < modules.size(); ++m)
+            for (size_t k = 0; k < members.size(); ++k) answers.push_back(each[k][m]);
+        return answers;
+    };
     EXPECT_TRUE(std::find(alone.begin(), alone.end(), 1) != alone.end());
     {
         const MemberFind::MemberIndexScope index;
         EXPECT_EQ(ask(), alone);
+        EXPECT_EQ(askEach(), alone);
+    }
+    {
+        const MemberFind::MemberIndexScope index;
+        EXPECT_EQ(askEach(), alone);
     }
     {
         // Another name first, so that a number kept from the first index would name another.
@@ -189,6 +227,7 @@ TEST_F(MemberFindTest, OneMemberAskedOfManyModulesAnswersAsEachQuestion) {
         EXPECT_EQ(ask(), alone);
     }
     EXPECT_EQ(ask(), alone);
+    EXPECT_EQ(askEach(), alone);
 }
 
 // Classes deriving from one base share the answers that cannot differ between them: not those of
@@ -218,8 +257,45 @@ TEST_F(MemberFindTest, SiblingsShareOnlyTheAnswersThatCannotDiffer) {
             T::Inherits(base, oval);
         }
         const Answers walked = AskEverything(names);
+        const std::vector<int32_t> inherited = AskInherited(false);
+        {
+            // The siblings asked in one list, before any single question filled the index.
+            const MemberFind::MemberIndexScope index;
+            EXPECT_EQ(AskInherited(true), inherited);
+        }
         const MemberFind::MemberIndexScope index;
         EXPECT_EQ(AskEverything(names), walked);
+        EXPECT_EQ(AskInherited(true), inherited);
+    }
+}
+
+// A list of modules shares an answer only between siblings of one base: a class whose base hides
+// the member, asked after a sibling that inherits it, and a class that declares the name itself.
+TEST_F(MemberFindTest, ModulesAskedInOneListAnswerAsEachAlone) {
+    const int32_t plain = T::Module(u"Plain", file, ModuleKind::Class, ScopeLevel::Public);
+    const int32_t hider = T::Module(u"Hider", file, ModuleKind::Class, ScopeLevel::Public);
+    const int32_t below = T::Module(u"Below", file, ModuleKind::Class, ScopeLevel::Public);
+    const int32_t other = T::Module(u"Other", file, ModuleKind::Class, ScopeLevel::Public);
+    T::Inherits(plain, base);
+    T::Inherits(hider, base);
+    T::Inherits(below, hider);
+    T::Inherits(other, base);
+    const int32_t paint = T::Proc(u"Paint", base, ScopeLevel::Public);
+    T::Proc(u"Paint", hider, ScopeLevel::Public);
+    const std::vector<int32_t> modules = {
+        T::Log(plain), T::Log(hider), T::Log(below), T::Log(derived), T::Log(other), T::Log(base), 0,
+        T::Log(below)};
+    const std::vector<char> expected = {1, 0, 0, 1, 1, 0, 0, 0};
+    const MemberFind::InheritedMember member(MemberFind::kProcedure, paint);
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed);
+        std::optional<MemberFind::MemberIndexScope> index;
+        if (indexed) index.emplace();
+        std::vector<char> each, alone;
+        member.IsInheritedByEach(modules, each);
+        for (const int32_t m : modules) alone.push_back(member.IsInheritedBy(m));
+        EXPECT_EQ(each, expected);
+        EXPECT_EQ(alone, expected);
     }
 }
 
