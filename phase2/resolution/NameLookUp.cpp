@@ -29,6 +29,9 @@ namespace {
 // Long loops over records let the user interface run this often.
 constexpr int32_t kYieldEvery = 128;
 
+// The entries a name of the batch has on average from which CombineRawData_Placed makes the table.
+constexpr int32_t kPlacedEntriesPerName = 8;
+
 uint32_t Mix(uint32_t h) {
     h ^= h >> 16;
     h *= 0x85EBCA6Bu;
@@ -531,6 +534,32 @@ bool TableOrderLess(const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) 
     return a.Scope >= 2 && a.LocationNr < b.LocationNr;
 }
 
+// Puts the entries of one scope of a name in order of location, keeping the added order among
+// those of one location, as a stable sort does; scratch and counts are room it may use.
+void StableSortByLocation(LookUpDataRefRecord* from, LookUpDataRefRecord* to,
+                          std::vector<LookUpDataRefRecord>& scratch, std::vector<uint32_t>& counts) {
+    const auto byLocation = [](const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) {
+        return a.LocationNr < b.LocationNr;
+    };
+    if (std::is_sorted(from, to, byLocation)) return;
+    // The late-bound names of one member name come a run of projects per member: their
+    // locations are few and close together, and a count of them places the entries in one
+    // pass, in the order a stable sort gives.
+    const auto [low, high] = std::minmax_element(from, to, byLocation);
+    const int64_t span = int64_t{high->LocationNr} - low->LocationNr + 1;
+    if (span > (to - from) * 2) {
+        std::stable_sort(from, to, byLocation);
+        return;
+    }
+    const int32_t base = low->LocationNr;
+    counts.assign(static_cast<size_t>(span) + 1, 0);
+    for (const LookUpDataRefRecord* e = from; e < to; ++e)
+        ++counts[static_cast<size_t>(e->LocationNr - base) + 1];
+    for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    scratch.assign(from, to);
+    for (const LookUpDataRefRecord& e : scratch) from[counts[static_cast<size_t>(e.LocationNr - base)]++] = e;
+}
+
 // Puts the entries of one name in table order, keeping the added order among equal ones, as a
 // stable sort does. Most names of many entries are in that order already, or need only their
 // scopes brought together: the entries are placed by a count of their scopes, and only a scope
@@ -555,32 +584,9 @@ void StableSortTableOrder(LookUpDataRefRecord* first, LookUpDataRefRecord* last,
     scratch.assign(first, last);
     std::array<size_t, kScopes + 1> next = start;
     for (const LookUpDataRefRecord& e : scratch) first[next[static_cast<size_t>(e.Scope)]++] = e;
-    const auto byLocation = [](const LookUpDataRefRecord& a, const LookUpDataRefRecord& b) {
-        return a.LocationNr < b.LocationNr;
-    };
     std::vector<uint32_t> counts;
-    for (size_t s = 2; s < kScopes; ++s) {
-        LookUpDataRefRecord* const from = first + start[s];
-        LookUpDataRefRecord* const to = first + start[s + 1];
-        if (std::is_sorted(from, to, byLocation)) continue;
-        // The late-bound names of one member name come a run of projects per member: their
-        // locations are few and close together, and a count of them places the entries in one
-        // pass, in the order a stable sort gives.
-        const auto [low, high] = std::minmax_element(from, to, byLocation);
-        const int64_t span = int64_t{high->LocationNr} - low->LocationNr + 1;
-        if (span > (to - from) * 2) {
-            std::stable_sort(from, to, byLocation);
-            continue;
-        }
-        const int32_t base = low->LocationNr;
-        counts.assign(static_cast<size_t>(span) + 1, 0);
-        for (const LookUpDataRefRecord* e = from; e < to; ++e)
-            ++counts[static_cast<size_t>(e->LocationNr - base) + 1];
-        for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
-        scratch.assign(from, to);
-        for (const LookUpDataRefRecord& e : scratch)
-            from[counts[static_cast<size_t>(e.LocationNr - base)]++] = e;
-    }
+    for (size_t s = 2; s < kScopes; ++s)
+        StableSortByLocation(first + start[s], first + start[s + 1], scratch, counts);
 }
 
 uint64_t SourceKey(int32_t location, int32_t scope) {
@@ -632,6 +638,10 @@ class NameLookUp::CopyIndex {
     bool MayCopy(const LookUpDataRefRecord& entry) const {
         return !sources_.empty() && MaySource(entry.LocationNr, entry.Scope);
     }
+
+    // The scopes some request copies from, a bit each: an entry of none of them has no copies. A
+    // loop over many entries tests its bit without reading the index again for each.
+    uint32_t SourceScopes() const { return sources_.empty() ? 0 : sourceScopes_; }
 
     // How many copies the requests make of one entry at a location and scope.
     int64_t CopiesOf(int32_t location, int32_t scope) const { return CopiesAfter(location, scope, -1); }
@@ -834,12 +844,16 @@ void NameLookUp::BatchNames::Clear() {
     last = -1;
 }
 
+std::vector<uint32_t> NameLookUp::SortedBatchNames() const {
+    return SortNames(rawNames_.Count(),
+                     [this](uint32_t nr) { return rawNames_.Name(static_cast<int32_t>(nr)); });
+}
+
 std::vector<uint32_t> NameLookUp::SortRaw() const {
     // The distinct names are sorted once; the entries then fall into place by a counting sort on
     // the rank of their name. The raw array is in SeqNr order, and the counting sort keeps it.
     const int32_t names = rawNames_.Count();
-    const std::vector<uint32_t> sorted =
-        SortNames(names, [this](uint32_t nr) { return rawNames_.Name(static_cast<int32_t>(nr)); });
+    const std::vector<uint32_t> sorted = SortedBatchNames();
     std::vector<uint32_t> rank(static_cast<size_t>(names));
     for (size_t i = 0; i < sorted.size(); ++i) rank[sorted[i]] = static_cast<uint32_t>(i);
 
@@ -906,7 +920,7 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
                            int16_t dataRefType, int32_t refNr) {
     CheckScope(scope, "NameLookUp.AddName");
     int32_t nameNr = -1;
-    for (const int32_t locationNr : locations) {
+    for (size_t at = 0; at < locations.size();) {
         // A run written out clears the names of the batch: the name is found again after it.
         if (rawInUse_ >= rawAllocated_) {
             if (rawAllocated_ > maxRawInMemory_ / 2) {
@@ -923,9 +937,16 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
                 throw VBError(7, "NameLookUp.AddName", "Out of memory");
             }
         }
-        ++seqNr_;
-        raw_.push_back({nameNr, seqNr_, {locationNr, scope, dataRefType, refNr}});
-        ++rawInUse_;
+        // The room left takes the next locations without a test for each: a late-bound name is
+        // added at most of the projects.
+        const size_t count = std::min(locations.size() - at, static_cast<size_t>(rawAllocated_ - rawInUse_));
+        for (size_t i = 0; i < count; ++i)
+            raw_.push_back({nameNr,
+                            seqNr_ + 1 + static_cast<int32_t>(i),
+                            {locations[at + i], scope, dataRefType, refNr}});
+        seqNr_ += static_cast<int32_t>(count);
+        rawInUse_ += static_cast<int32_t>(count);
+        at += count;
     }
     if (!locations.empty()) TheHost().Yield().ToUser();
 }
@@ -1055,7 +1076,14 @@ void NameLookUp::Sort() {
     current_ = 0;
     try {
         CopyIndex copies(copyRequests_);
-        if (runFiles_.empty()) {
+        // The late-bound names of many projects give most names many entries, all of which the
+        // sorting of each name moves: such a table is placed in order at once. In one of few entries
+        // a name, gathering them by name and sorting each name costs less.
+        const bool placed =
+            runFiles_.empty() && rawInUse_ >= int64_t{kPlacedEntriesPerName} * rawNames_.Count();
+        if (placed) {
+            CombineRawData_Placed(copies);
+        } else if (runFiles_.empty()) {
             CombineRawData_Memory(copies);
         } else {
             Raw_Save();
@@ -1070,7 +1098,7 @@ void NameLookUp::Sort() {
             CombineRawData_TempFile(copies);
         }
         TheHost().Yield().ToUser();
-        FinishTable();
+        FinishTable(placed);
     } catch (const std::bad_alloc&) {
         throw VBError(7, "NameLookUp.Sort", "Out of memory");
     }
@@ -1124,13 +1152,108 @@ void NameLookUp::AppendKept(const KeptEntries& kept, int32_t from, int32_t to) {
     }
 }
 
-// Inline: every entry of a table made in memory is appended here, nearly all without copies.
+// Inline: every entry of a table of few entries a name made in memory is appended here, nearly all
+// without copies.
 inline void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies) {
     auto& name = data_.back();
     dataRef_.push_back(target);
     if (name.First == 0) name.First = static_cast<int32_t>(dataRef_.size()) - 1;
     if (copies.MayCopy(target)) copies.AppendCopies(target, dataRef_);
     name.Last = static_cast<int32_t>(dataRef_.size()) - 1;
+}
+
+// The entries in memory of a table of many entries a name are placed in table order at once, in
+// the table's own array, not gathered by name and then sorted name by name: a first walk of the
+// sequence the table is made of (each raw entry in SeqNr order, followed by its copies) counts the
+// entries of each name and scope in the name's record, and a second puts each entry at the next
+// place of its name and scope. Each scope held by location (2 to 9) is then ordered by location
+// where it is not: entries of one name, scope and location keep their order in the sequence, as
+// the stable sort of FinishTable keeps it. Beside the table and the raw entries this takes a
+// number a name and the room of a name's largest scope, less than the order of SortRaw.
+void NameLookUp::CombineRawData_Placed(CopyIndex& copies) {
+    const int32_t names = rawNames_.Count();
+    const std::vector<uint32_t> sorted = SortedBatchNames();
+    // The record of each name of the batch: 1 on, in table order.
+    std::vector<uint32_t> recordOf(static_cast<size_t>(names));
+    for (size_t r = 0; r < sorted.size(); ++r) recordOf[sorted[r]] = static_cast<uint32_t>(r) + 1;
+    TheHost().Yield().ToUser();
+    // Until the entries are placed, LastOfScope counts them, then marks where the next one goes.
+    data_.resize(static_cast<size_t>(names) + 1);
+    // The copies are counted before they are made, so that too many end the table before they
+    // take the memory.
+    int64_t entries = 0;
+    std::vector<LookUpDataRefRecord> copied;
+    const uint32_t sourceScopes = copies.SourceScopes();
+    const auto walk = [&](auto visit) {
+        entries = rawInUse_;
+        for (int32_t from = 0; from < rawInUse_; from += kYieldEvery) {
+            for (int32_t i = from, to = std::min(rawInUse_, from + kYieldEvery); i < to; ++i) {
+                const LookUpRawRecord& entry = raw_[static_cast<size_t>(i)];
+                LookUpDataRecord& name = data_[recordOf[static_cast<size_t>(entry.NameNr)]];
+                visit(name, entry.Target);
+                if ((sourceScopes >> entry.Target.Scope & 1U) != 0 && copies.MayCopy(entry.Target))
+                    [[unlikely]] {
+                    entries += copies.CopiesOf(entry.Target.LocationNr, entry.Target.Scope);
+                    if (entries >= INT32_MAX) throw std::bad_alloc();
+                    copied.clear();
+                    copies.AppendCopies(entry.Target, copied);
+                    for (const LookUpDataRefRecord& copy : copied) visit(name, copy);
+                }
+            }
+            TheHost().Yield().ToUser();
+        }
+    };
+    walk([](LookUpDataRecord& name, const LookUpDataRefRecord& target) { ++name.LastOfScope[target.Scope]; });
+    int32_t next = 1;
+    for (size_t nr = 1; nr < data_.size(); ++nr) {
+        LookUpDataRecord& name = data_[nr];
+        name.First = next;
+        for (int32_t scope = 0; scope < kScopeCount; ++scope) {
+            const int32_t count = name.LastOfScope[scope];
+            name.FirstOfScope[scope] = count == 0 ? 0 : next;
+            name.LastOfScope[scope] = next;
+            next += count;
+        }
+        name.Last = next - 1;
+    }
+    dataRef_.resize(static_cast<size_t>(next));
+    walk([this](LookUpDataRecord& name, const LookUpDataRefRecord& target) {
+        dataRef_[static_cast<size_t>(name.LastOfScope[target.Scope]++)] = target;
+    });
+    std::vector<LookUpDataRefRecord> scratch;
+    std::vector<uint32_t> counts;
+    for (size_t nr = 1; nr < data_.size(); ++nr) {
+        LookUpDataRecord& name = data_[nr];
+        for (int32_t scope = 0; scope < kScopeCount; ++scope) {
+            if (name.FirstOfScope[scope] == 0) {
+                name.LastOfScope[scope] = 0;
+                continue;
+            }
+            const int32_t last = --name.LastOfScope[scope];
+            if (scope >= 2)
+                StableSortByLocation(dataRef_.data() + name.FirstOfScope[scope], dataRef_.data() + last + 1,
+                                     scratch, counts);
+        }
+        if (nr % kYieldEvery == 0) TheHost().Yield().ToUser();
+    }
+    // A name of the batch that no entry has (a name the kept table had) is no name of the table:
+    // the records of the others move down over it.
+    dataHashes_.reserve(static_cast<size_t>(names));
+    dataNames_.reserve(rawNames_.starts.back());
+    size_t kept = 1;
+    for (size_t r = 0; r < sorted.size(); ++r) {
+        LookUpDataRecord& name = data_[r + 1];
+        if (name.Last < name.First) continue;
+        const uint32_t nr = sorted[r];
+        const std::u16string_view text = rawNames_.Name(static_cast<int32_t>(nr));
+        name.NameStart = static_cast<uint32_t>(dataNames_.size());
+        name.NameLength = static_cast<uint32_t>(text.size());
+        dataNames_.insert(dataNames_.end(), text.begin(), text.end());
+        dataHashes_.push_back(rawNames_.hashes[nr]);
+        if (kept != r + 1) data_[kept] = name;
+        ++kept;
+    }
+    data_.resize(kept);
 }
 
 void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {
@@ -1223,10 +1346,10 @@ void NameLookUp::OpenName(std::u16string_view name, uint32_t hash) {
     dataHashes_.push_back(hash);
 }
 
-void NameLookUp::FinishTable() {
+void NameLookUp::FinishTable(bool placed) {
     int32_t done = 0;
     std::vector<LookUpDataRefRecord> scratch;
-    for (size_t nr = 1; nr < data_.size(); ++nr) {
+    for (size_t nr = 1; !placed && nr < data_.size(); ++nr) {
         auto& name = data_[nr];
         LookUpDataRefRecord* first = dataRef_.data() + name.First;
         StableSortTableOrder(first, dataRef_.data() + name.Last + 1, scratch);

@@ -234,16 +234,23 @@ class NameLookUp {
     void ReleaseRaw();
     // The indices of the raw entries in memory in table order: by name, then by SeqNr.
     std::vector<uint32_t> SortRaw() const;
+    // The numbers of the names of the batch in table order.
+    std::vector<uint32_t> SortedBatchNames() const;
     void Raw_Save();
     // Merges runs runA and runB (numbers in the list of runs) into a new run at its end.
     void Raw_Merge(size_t runA, size_t runB);
     void CombineRawData_Memory(CopyIndex& copies);
+    // CombineRawData_Memory with the entries in table order and the scopes of each name set, as
+    // FinishTable puts and sets them.
+    void CombineRawData_Placed(CopyIndex& copies);
     void CombineRawData_TempFile(CopyIndex& copies);
     // Opens the next name of the table; hash is the one HashName gives for it.
     void OpenName(std::u16string_view name, uint32_t hash);
     // Appends an entry and its copies to the current name.
     void AddEntry(const LookUpDataRefRecord& target, CopyIndex& copies);
-    void FinishTable();
+    // Puts the entries of each name in table order and sets where its scopes begin and end, unless
+    // CombineRawData_Placed did both (placed); then makes the index of the names.
+    void FinishTable(bool placed);
     void DeleteRunFiles();
     // The number of the name (0: none); its hash (HashName) goes to hash.
     int32_t FindName(std::u16string_view name, uint32_t& hash) const;

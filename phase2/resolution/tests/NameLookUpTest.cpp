@@ -541,6 +541,90 @@ TEST(NameLookUp, CopiesAsEveryRequestAppliedInTurn) {
     }
 }
 
+// A table of many entries a name is placed in table order at once, one of few entries a name and
+// one merged from runs on disk are sorted name by name: a generated table of many entries a name,
+// with copies into the scope of their source and into another, in which entries at one scope and
+// location come from raw entries and copies alike, stands in memory as it stands from runs; with
+// locations close together (counted) and with one far beyond the others (compared).
+TEST(NameLookUp, TableOfManyEntriesANameStandsAsSortedNameByName) {
+    for (const bool farLocation : {false, true}) {
+        SCOPED_TRACE(farLocation ? "a far location" : "close locations");
+        uint32_t seed = 4242;
+        auto next = [&seed](uint32_t below) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % below;
+        };
+        std::vector<Entry> entries;
+        for (int32_t i = 0; i < 900; ++i) {
+            const int16_t scopes[] = {6, 6, 6, 8, 2, 3, 0};
+            entries.push_back({u"n" + FromUtf8(std::to_string(next(9))), static_cast<int32_t>(next(16)) - 2,
+                               scopes[next(7)], static_cast<int16_t>(int16_t{1} << next(5)), i + 1});
+        }
+        if (farLocation) entries.push_back({u"n1", 3000000, 6, 1, 1000});
+        std::vector<LookUpCopyRecord> requests;
+        for (int32_t r = 0; r < 12; ++r)
+            requests.push_back(
+                {static_cast<int32_t>(next(6)), 6, static_cast<int32_t>(next(14)), next(2) == 0 ? 6 : 8});
+        NameLookUp inMemory, fromRuns;
+        Fill(inMemory, entries, false);
+        Fill(fromRuns, entries, true);
+        for (NameLookUp* table : {&inMemory, &fromRuns}) {
+            for (const LookUpCopyRecord& r : requests)
+                table->CopyNames(r.SourceLoc, r.SourceScope, r.DestLoc, r.DestScope);
+            table->Sort();
+        }
+        ASSERT_GT(inMemory.DataRefCount(), static_cast<int32_t>(entries.size()) + 100);
+        EXPECT_TRUE(Access::Entries(inMemory) == Access::Entries(fromRuns));
+        // Where each scope of a name begins and ends is set as FinishTable sets it.
+        for (int32_t n = 0; n < 9; ++n) {
+            const std::u16string name = u"n" + FromUtf8(std::to_string(n));
+            ASSERT_TRUE(inMemory.Locate(name));
+            ASSERT_TRUE(fromRuns.Locate(name));
+            for (int32_t scope = 0; scope < NameLookUp::kScopeCount; ++scope) {
+                EXPECT_EQ(inMemory.HasEntries(scope), fromRuns.HasEntries(scope)) << n << " " << scope;
+                for (int32_t location = -2; location < 16; ++location)
+                    EXPECT_EQ(All(inMemory, scope, location, -1), All(fromRuns, scope, location, -1))
+                        << n << " " << scope << " " << location;
+            }
+        }
+    }
+}
+
+// A table of many entries a name filled again from a kept one (InitFrom) holds the kept names
+// whether or not they have entries again: those without are no names of the table, as when the
+// entries are sorted name by name.
+TEST(NameLookUp, NamesOfAKeptTableWithoutEntriesAreNoNamesOfAPlacedTable) {
+    std::vector<Entry> first;
+    for (int32_t i = 0; i < 12; ++i)
+        first.push_back({u"k" + FromUtf8(std::to_string(i)), i % 3, 6, 1, i + 1});
+    NameLookUp keeping;
+    Fill(keeping, first, false);
+    keeping.KeepEntries();
+    keeping.Sort();
+    const std::unique_ptr<NameLookUp::KeptEntries> kept = keeping.TakeKept();
+    ASSERT_TRUE(kept);
+    // The kept entries of k4 to k11 are entered again; many entries of k5 and a new name follow.
+    std::vector<Entry> again(first.begin() + 4, first.end());
+    for (int32_t i = 0; i < 300; ++i)
+        again.push_back(
+            {i % 2 == 0 ? u"k5" : u"new", 40 - i % 37, static_cast<int16_t>(i % 3 == 0 ? 2 : 8), 2, i});
+    NameLookUp placed, fromRuns;
+    placed.InitFrom(*kept, 4);
+    placed.AppendKept(*kept, 4, kept->Count());
+    for (size_t i = first.size() - 4; i < again.size(); ++i)
+        placed.AddName(again[i].name, again[i].location, again[i].scope, again[i].type, again[i].ref);
+    Fill(fromRuns, again, true);
+    placed.Sort();
+    fromRuns.Sort();
+    EXPECT_EQ(Access::Names(placed), Access::Names(fromRuns));
+    EXPECT_TRUE(Access::Entries(placed) == Access::Entries(fromRuns));
+    for (const char16_t* name : {u"k0", u"k3"}) EXPECT_FALSE(placed.Locate(name));
+    ASSERT_TRUE(placed.Locate(u"k5"));
+    ASSERT_TRUE(fromRuns.Locate(u"k5"));
+    for (int32_t location = 0; location < 42; ++location)
+        EXPECT_EQ(All(placed, 8, location, -1), All(fromRuns, 8, location, -1)) << location;
+}
+
 std::string Prefix(const std::string& path) {
     return std::filesystem::path(path).filename().string().substr(0, 10);
 }
