@@ -7,6 +7,7 @@
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <tuple>
@@ -81,8 +82,11 @@ std::u16string CurrentErrorText(std::string_view where) {
 // namespace, the version, whether a data type is required and the name; false for any other.
 bool RootedInNamespace(int32_t placeType, int32_t placeNr, std::u16string_view name, int32_t version,
                        bool requireDataType, std::u16string& key) {
-    if ((placeType != 2 && placeType != -2) || !VBModules().IsValid(placeNr)) return false;
-    if (!name.starts_with(u"system.") && !name.starts_with(u"microsoft.")) return false;
+    // Asked for every name not answered without a place: the name is tried before the tables,
+    // with views of a known length (a plain literal has its length counted at each call).
+    if (placeType != 2 && placeType != -2) return false;
+    if (!name.starts_with(u"system."sv) && !name.starts_with(u"microsoft."sv)) return false;
+    if (!VBModules().IsValid(placeNr)) return false;
     const VBModuleRecord& module = VBModules()[placeNr];
     if (!module.IsLibrary || !module.TypeParams.empty() || !VBModules().IsValid(module.Parent)) return false;
     const ModuleKind parent = VBModules()[module.Parent].Kind;
@@ -118,13 +122,14 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
         ParseContext_Reset(true);
         Flags.TypeNameExpected = true;
         bool resolved = false;
-        // Every declared type comes here: the word's buffer is kept across the loop.
-        std::u16string word, joined;
+        // Every declared type comes here: the word views the lowered text (or joined), which no
+        // look-up of a type name writes, so it is not copied.
+        std::u16string joined;
         while (true) {
             int32_t start = 0;
-            word.assign(
-                VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined));
-            if (word.empty() || word == u"with") break;
+            const std::u16string_view word =
+                VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined);
+            if (word.empty() || word == u"with"sv) break;
             Flags.TypeNameExpected = true;
             if (!LookUpWordNoRef(word)) {
                 resolved = false;
@@ -133,7 +138,7 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
             resolved = true;
             // Generic arguments, array bounds and the arguments of As New belong to the type, not
             // to a member chain: "Box(Of String)()" is a Box.
-            while (TextView::LTrim(LineText).starts_with(u"("))
+            while (TextView::LTrim(LineText).starts_with(u'('))
                 LineText = VBParseShared::SkipLeadingParentheses(TextView::LTrim(LineText));
         }
         if (resolved) {
@@ -318,14 +323,22 @@ void Phase2::SetTypeRefs() {
         int32_t type = -1, nr = 0, version = 0;
         bool requireDataType = false;
     } place;
-    // Both are asked with the name in hand, which is copied only when it is new.
+    // Both are asked with the name in hand, which is copied only when it is new. Keys are compared
+    // as bytes: the traits compare 16-bit units one by one, and every name found is compared.
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
     };
-    std::unordered_map<std::u16string, Resolved, NameHash, std::equal_to<>> resolvedHere;
+    struct SameUnits {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const {
+            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        }
+    };
+    using ResolvedNames = std::unordered_map<std::u16string, Resolved, NameHash, SameUnits>;
+    ResolvedNames resolvedHere;
     // The framework's names as the library's types write them, by namespace (RootedInNamespace).
-    std::unordered_map<std::u16string, Resolved, NameHash, std::equal_to<>> rootedInNamespace;
+    ResolvedNames rootedInNamespace;
     std::u16string rootedKey;
     // placeType and placeNr name the place whose answers are shared: the location itself, or the
     // module of a library member whose own scope cannot take the name (see sharesModulePlace).
@@ -347,7 +360,7 @@ void Phase2::SetTypeRefs() {
             if (found != map.end()) return std::pair{found, false};
             return std::pair{map.emplace(std::u16string(key), Resolved{}).first, true};
         };
-        std::unordered_map<std::u16string, Resolved, NameHash, std::equal_to<>>::iterator it;
+        ResolvedNames::iterator it;
         bool isNew;
         if (RootedInNamespace(placeType, placeNr, name, version, requireDataType, rootedKey)) {
             std::tie(it, isNew) = seek(rootedInNamespace, rootedKey);
