@@ -1,7 +1,6 @@
 #pragma once
 // The procedure-level identifier table (LocalIdent): parameters and locals.
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 
 #include "tables/Declarator.h"
 #include "tables/Tables.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan::LocalIdentMod {
 
@@ -65,15 +65,9 @@ class ParameterLists {
     void AddTo(const std::u16string& key, std::u16string_view list, VBVersionCode version, int32_t procNr);
 
   private:
-    // Keys compared as bytes: the traits compare 16-bit units one by one in a loop of their own,
-    // and every member's list is compared with the one its hash finds.
-    struct SameUnits {
-        bool operator()(const std::u16string& a, const std::u16string& b) const {
-            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-        }
-    };
+    // Keys compared as bytes: every member's list is compared with the one its hash finds.
     std::unordered_map<std::u16string, std::pair<VBVersionCode, std::vector<ParsedParameter>>,
-                       std::hash<std::u16string>, SameUnits>
+                       std::hash<std::u16string>, TextView::EqualUnits>
         lists_;
 };
 // Parses a Dim, Const, Static or ReDim (not ReDim Preserve) statement inside a procedure and adds

@@ -1,7 +1,6 @@
 #include "tables/ProjModule.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "platform/CaseFold.h"
@@ -131,9 +130,7 @@ DazavazIndex::DazavazIndex() {
 void DazavazIndex::Refresh() {
     const ProjTable& table = Projs();
     // Compared as bytes: each pass compares every project's keys, long paths among them.
-    auto equal = [](const std::u16string& a, const std::u16string& b) {
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-    };
+    const auto equal = TextView::SameUnits;
     bool same = indexed_.size() <= static_cast<size_t>(table.Count());
     for (size_t i = 0; same && i < indexed_.size(); ++i) {
         const ProjRecord& record = table[static_cast<int32_t>(i) + 1];

@@ -19,6 +19,7 @@
 // only (), and in a type text "[...]" is a bracketed name whose brackets do not count.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,19 @@ inline int CompareNoCase(std::u16string_view a, std::u16string_view b) {
 inline bool LessNoCase(std::u16string_view a, std::u16string_view b) {
     return CompareNoCase(a, b) < 0;
 }
+
+// Whether two texts hold the same units, compared as bytes: the character traits compare 16-bit
+// units one by one in a loop of their own, where a look-up or a pass compares many texts, most of
+// them alike in length.
+inline bool SameUnits(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+// SameUnits as the key comparison of a hash table (transparent, for views of the keys).
+struct EqualUnits {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return SameUnits(a, b); }
+};
 
 // ---------------------------------------------------------------- numbers
 

@@ -1,7 +1,6 @@
 // The review of a finished graph: the steps in their order, the run-time conditions and the dead
 // labels. The reachability and data-flow passes live in CFReview and CFReviewAssignments.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +18,7 @@
 #include "tables/language/Eval2.h"
 #include "tables/language/EvalWithPhase2.h"
 #include "tables/rules/RuleNumbers.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan {
 
@@ -38,12 +38,6 @@ struct Candidate {
 struct ReviewResolver {
     std::unique_ptr<IConstant> resolver;
 };
-
-// Texts of one procedure are mostly alike when of one length (a test repeated): compared as
-// bytes, not unit by unit as the character traits do.
-bool SameText(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-}
 
 }  // namespace
 
@@ -117,7 +111,7 @@ bool CodeFlow::EvaluateRunTimeConditions(ProblemStore& problems, const std::vect
     if (candidates.size() <= kComparedDirectly) {
         for (size_t k = 1; k < candidates.size(); ++k)
             for (size_t j = 0; j < k; ++j)
-                if (candidates[j].first == j && SameText(candidates[j].text, candidates[k].text)) {
+                if (candidates[j].first == j && TextView::SameUnits(candidates[j].text, candidates[k].text)) {
                     candidates[k].first = j;
                     break;
                 }

@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -159,10 +158,7 @@ int32_t LookUpEntry(const ProjModule::DazavazIndex& index, std::u16string_view e
 // resolved last; the bytes of a name are compared at once, where the text's own comparison goes
 // unit by unit.
 bool SameNames(const std::vector<std::u16string>& a, const std::vector<std::u16string>& b) {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(), [](const std::u16string& x, const std::u16string& y) {
-            return x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size() * sizeof(char16_t)) == 0;
-        });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), TextView::EqualUnits{});
 }
 
 void ResolveReferences(int32_t projNr, const ProjModule::DazavazIndex& index, ResolvedEntries& kept,

@@ -7,7 +7,6 @@
 // references recorded). A failing name is kept and reported once per pass: a pass over every
 // identifier of a large project must not stop at a message per name.
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <new>
 #include <tuple>
@@ -329,13 +328,7 @@ void Phase2::SetTypeRefs() {
         using is_transparent = void;
         size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
     };
-    struct SameUnits {
-        using is_transparent = void;
-        bool operator()(std::u16string_view a, std::u16string_view b) const {
-            return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
-        }
-    };
-    using ResolvedNames = std::unordered_map<std::u16string, Resolved, NameHash, SameUnits>;
+    using ResolvedNames = std::unordered_map<std::u16string, Resolved, NameHash, TextView::EqualUnits>;
     ResolvedNames resolvedHere;
     // The framework's names as the library's types write them, by namespace (RootedInNamespace).
     ResolvedNames rootedInNamespace;
