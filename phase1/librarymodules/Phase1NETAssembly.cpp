@@ -278,6 +278,9 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
     }();
     // The letters and the keywords are those of the scope, the flags that have letters, the
     // conversion and the kind: made once for each such declaration kind, not for every member.
+    // Each part keeps bits of its own in the key, so that no two kinds share one.
+    static_assert(static_cast<uint32_t>(AsmoryMemberKind::Operator) < (1u << 8));
+    static_assert(static_cast<uint32_t>(kLetterFlags) < (1u << 14));
     const uint32_t kindKey = static_cast<uint32_t>(member.Kind) | static_cast<uint32_t>(member.Scope) << 8 |
                              conversion << 16 | static_cast<uint32_t>(member.Flags & kLetterFlags) << 18;
     const auto [known, isNewKind] = texts_->declarationKinds.try_emplace(kindKey);

@@ -245,17 +245,7 @@ class In {
         std::vector<MemberUnits> kept;
         if (keeps.all) type.Members.reserve(count);
         for (uint32_t n = count; n > 0; --n) {
-            MemberUnits member;
-            member.documentation = Units();
-            member.flags = I32();
-            member.implements = Units();
-            member.name = Units();
-            member.parameters = Units();
-            member.returnType = Units();
-            member.scope = Scope();
-            member.kind =
-                static_cast<AsmoryMemberKind>(Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator)));
-            member.generics = Units();
+            const MemberUnits member = Member();
             if (keeps.all)
                 Make(member, type.Members.emplace_back());
             else if (member.kind == AsmoryMemberKind::Constructor
@@ -274,6 +264,20 @@ class In {
         ScopeLevel scope = ScopeLevel::None;
         AsmoryMemberKind kind = AsmoryMemberKind::Sub;
     };
+    // A member of a record read and checked, as Type and Outline both read it.
+    MemberUnits Member() {
+        MemberUnits member;
+        member.documentation = Units();
+        member.flags = I32();
+        member.implements = Units();
+        member.name = Units();
+        member.parameters = Units();
+        member.returnType = Units();
+        member.scope = Scope();
+        member.kind = static_cast<AsmoryMemberKind>(Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator)));
+        member.generics = Units();
+        return member;
+    }
     static void Make(const MemberUnits& units, AsmoryMember& member) {
         Assign(units.documentation, member.Documentation);
         member.Flags = units.flags;
@@ -320,16 +324,11 @@ class In {
         for (uint32_t n = Count(48); n > 0; --n) Outline(depth + 1, outline.nested.emplace_back());
         outline.members.clear();
         for (uint32_t n = Count(36); n > 0; --n) {
+            const MemberUnits read = Member();
             TypeOutline::Member& member = outline.members.emplace_back();
-            Units();
-            I32();
-            Units();
-            member.name = Units();
-            member.parameters = Units();
-            member.returnType = Units();
-            Scope();
-            Ranged(static_cast<int32_t>(AsmoryMemberKind::Operator));
-            Units();
+            member.name = read.name;
+            member.parameters = read.parameters;
+            member.returnType = read.returnType;
         }
     }
     [[noreturn]] static void Fail() { throw VBError(5, "AsmoryCache", "Damaged cache file"); }

@@ -10,7 +10,7 @@
 #include "readers/binaries/AssemblyStore.h"
 #include "readers/binaries/CliMetadata.h"
 #include "readers/binaries/MappedFile.h"
-#include "vbruntime/Filename.h"
+#include "vbruntime/ExtFileread.h"
 
 namespace codrovan {
 
@@ -86,18 +86,16 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     AsmoryContents::NameSet bases;
     // A text that another file holds as well (projects of one folder that each carry a copy of the
     // same file) adds no word the first did: it is read for its words once. A text is known by its
-    // size and the bytes at its ends, and compared whole with each read one known so (read again
-    // by the native path it was read by). The bytes are read into room not filled first: each
-    // source is read here before phase 1 reads it, and filling the room would be a pass more over
-    // every byte.
-    std::unordered_multimap<uint64_t, std::string> readTexts;
+    // size and the bytes at its ends, and compared whole with each read one known so. The bytes
+    // are read into room not filled first: each source is read here before phase 1 reads it, and
+    // filling the room would be a pass more over every byte.
+    std::unordered_multimap<uint64_t, size_t> readTexts;
     RegularFile::Bytes bytes, other;
     int64_t size = 0;
     // The words met last in the texts read before, as the names below only grow.
     AsmoryContents::RecentWords recent;
-    for (const std::u16string& source : sources) {
-        std::string native = Filename::ToNativePath(source);
-        if (RegularFile::ReadWhole(native, bytes, RegularFile::kMaxBytes, size) != 0) continue;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (ExtFileread::ReadWholeFile(sources[i], RegularFile::kMaxBytes, bytes, size) != 0) continue;
         const std::string_view text = bytes.View();
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
         uint64_t key = text.size() * kMix;
@@ -111,11 +109,12 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         }
         const auto [first, last] = readTexts.equal_range(key);
         const bool again = std::any_of(first, last, [&](const auto& read) {
-            return RegularFile::ReadWhole(read.second, other, RegularFile::kMaxBytes, size) == 0 &&
+            return ExtFileread::ReadWholeFile(sources[read.second], RegularFile::kMaxBytes, other, size) ==
+                       0 &&
                    other.View() == text;
         });
         if (again) continue;
-        readTexts.emplace(key, std::move(native));
+        readTexts.emplace(key, i);
         AsmoryContents::AddNames(text, names, &bases, &recent);
     }
     std::vector<const AsmoryAssembly*> owned;
