@@ -58,10 +58,23 @@ std::size_t DocTypeEnd(std::u16string_view text, std::size_t start) {
 }
 
 void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
-    // A repeated name replaces the earlier value; found through an index, since a scan of the
+    // A repeated name replaces the earlier value. A tag has few attributes, and the earlier ones
+    // are scanned; from kIndexFrom on they are found through an index, since a scan of the
     // attributes for every attribute made a tag with thousands of them take the square of its size.
+    constexpr std::size_t kIndexFrom = 16;
     std::unordered_map<std::u16string, std::size_t> index;
-    for (std::size_t k = 0; k < attributes.items.size(); ++k) index.emplace(attributes.items[k].first, k);
+    auto find = [&](const std::u16string& name) -> std::size_t {
+        if (attributes.items.size() >= kIndexFrom) {
+            if (index.empty())
+                for (std::size_t k = 0; k < attributes.items.size(); ++k)
+                    index.emplace(attributes.items[k].first, k);
+            const auto found = index.find(name);
+            return found == index.end() ? std::u16string::npos : found->second;
+        }
+        for (std::size_t k = 0; k < attributes.items.size(); ++k)
+            if (attributes.items[k].first == name) return k;
+        return std::u16string::npos;
+    };
     std::size_t i = 0;
     while (i < body.size()) {
         while (i < body.size() && (TextView::IsBlankOrBreak(body[i]) || body[i] == u'/' || body[i] == u'?'))
@@ -94,10 +107,10 @@ void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
             }
             i = j;
         }
-        if (const auto found = index.find(name); found != index.end()) {
-            attributes.items[found->second].second = std::move(value);
+        if (const std::size_t found = find(name); found != std::u16string::npos) {
+            attributes.items[found].second = std::move(value);
         } else {
-            index.emplace(name, attributes.items.size());
+            if (!index.empty()) index.emplace(name, attributes.items.size());
             attributes.items.emplace_back(std::move(name), std::move(value));
         }
     }

@@ -1,5 +1,6 @@
 #include "readers/projects/MSBuildProperties.h"
 
+#include "platform/CaseFold.h"
 #include "readers/projects/XMLReader.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/TextView.h"
@@ -48,13 +49,27 @@ std::u16string MSBuildProperties::GetDefaultConfig() const {
     return Value(u"Configuration") + u"|" + Value(u"Platform");
 }
 
+size_t MSBuildProperties::NoCaseHash::operator()(std::u16string_view name) const {
+    return static_cast<size_t>(CaseFold::HashLower(name));
+}
+
+bool MSBuildProperties::NoCaseEqual::operator()(std::u16string_view a, std::u16string_view b) const {
+    return CaseFold::EqualsNoCase(a, b);
+}
+
 std::u16string MSBuildProperties::Value(std::u16string_view name) const {
-    auto it = properties_.find(Lower(name));
+    auto it = properties_.find(name);
     return it == properties_.end() ? std::u16string() : it->second;
 }
 
 void MSBuildProperties::SetValue(std::u16string_view name, std::u16string_view value) {
-    properties_[Lower(name)] = std::u16string(value);
+    Set(name, std::u16string(value));
+}
+
+void MSBuildProperties::Set(std::u16string_view name, std::u16string value) {
+    // Most properties are set once: the insertion alone hashes the key, with no look-up before it.
+    auto [it, made] = properties_.try_emplace(Lower(name), std::move(value));
+    if (!made) it->second = std::move(value);
 }
 
 bool MSBuildProperties::Initialize(std::u16string_view projFilename, std::u16string_view configName) {
@@ -109,7 +124,9 @@ void MSBuildProperties::ParseProperty9(const xmlNodePtr& element) {
     if (element->Attributes().Exists(u"Condition") &&
         !ConditionHolds(element->Attributes().Value(u"Condition")))
         return;
-    SetValue(element->Name(), Expand(element->Text()));
+    // A value without a reference is its text as it is.
+    std::u16string text = element->Text();
+    Set(element->Name(), text.find(u"$(") == std::u16string::npos ? std::move(text) : Expand(text));
 }
 
 bool MSBuildProperties::ConditionHolds(std::u16string_view condition) const {
@@ -137,7 +154,9 @@ std::u16string MSBuildProperties::Expand(std::u16string_view text) const {
         if (close == std::u16string_view::npos || close == open + 2) break;
         out.append(text.substr(from, open - from));
         // The inserted value is not searched again.
-        out += Value(text.substr(open + 2, close - open - 2));
+        if (const auto it = properties_.find(text.substr(open + 2, close - open - 2));
+            it != properties_.end())
+            out += it->second;
         from = close + 1;
     }
     out.append(text.substr(from));

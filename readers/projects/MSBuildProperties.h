@@ -37,7 +37,19 @@ class MSBuildProperties {
     bool ConditionHolds(std::u16string_view condition) const;
 
   private:
-    std::unordered_map<std::u16string, std::u16string> properties_;  // key: lower-case name
+    void Set(std::u16string_view name, std::u16string value);
+
+    // Keyed by the lower-case name and looked up in any case without a lowered copy of the name:
+    // a project's evaluation asks for a value at every reference and sets one at every property.
+    struct NoCaseHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view name) const;
+    };
+    struct NoCaseEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const;
+    };
+    std::unordered_map<std::u16string, std::u16string, NoCaseHash, NoCaseEqual> properties_;
     std::vector<std::u16string> configNames_;
     std::shared_ptr<codrovan::XMLDocument> document_;
 };

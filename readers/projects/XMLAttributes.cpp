@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/CaseFold.h"
 #include "platform/VBError.h"
 #include "readers/projects/XMLSupport.h"
 #include "vbruntime/TextView.h"
@@ -17,13 +18,13 @@ std::u16string Key(std::u16string_view name) {
 
 }  // namespace
 
-const XMLAttributes::Entry* XMLAttributes::FindKey(std::u16string_view key) const {
+const XMLAttributes::Entry* XMLAttributes::Find(std::u16string_view name) const {
     if (!index_.empty()) {
-        const auto found = index_.find(std::u16string(key));
+        const auto found = index_.find(Key(name));
         return found == index_.end() ? nullptr : &entries_[found->second];
     }
     for (const Entry& entry : entries_)
-        if (entry.key == key) return &entry;
+        if (CaseFold::EqualsNoCase(entry.name, name)) return &entry;
     return nullptr;
 }
 
@@ -33,18 +34,23 @@ void XMLAttributes::Change(std::u16string_view name, std::u16string_view newValu
 }
 
 void XMLAttributes::Delete(std::u16string_view name) {
-    const std::u16string key = Key(name);
-    entries_.erase(
-        std::remove_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == key; }),
-        entries_.end());
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return CaseFold::EqualsNoCase(e.name, name); }),
+                   entries_.end());
     Reindex();
     Changed = true;
+}
+
+void XMLAttributes::Clear() {
+    std::vector<Entry>().swap(entries_);
+    if (!index_.empty()) index_ = {};
+    Changed = false;
 }
 
 void XMLAttributes::Reindex() {
     index_.clear();
     if (entries_.size() < kIndexFrom) return;
-    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].key, i);
+    for (size_t i = 0; i < entries_.size(); ++i) index_.emplace(Key(entries_[i].name), i);
 }
 
 std::u16string XMLAttributes::Serialized() const {
@@ -63,29 +69,28 @@ std::u16string XMLAttributes::Serialized() const {
 }
 
 std::u16string XMLAttributes::Value(std::u16string_view name) const {
-    const Entry* entry = FindKey(Key(name));
+    const Entry* entry = Find(name);
     return entry ? XMLSupport::DecodeEntities(entry->value) : std::u16string();
 }
 
 bool XMLAttributes::Exists(std::u16string_view name) const {
-    return FindKey(Key(name)) != nullptr;
+    return Find(name) != nullptr;
 }
 
 void XMLAttributes::SetValue(std::u16string_view name, std::u16string_view newValue) {
-    std::u16string key = Key(name);
     // One entry per key: the entry of the key is the one of the same name, if any.
-    if (const Entry* found = FindKey(key)) {
+    if (const Entry* found = Find(name)) {
         if (found->name != name)
             throw VBError(457, "XMLAttributes.Value",
                           "This key is already associated with an element of this collection");
         entries_[static_cast<size_t>(found - entries_.data())].value = std::u16string(newValue);
         return;
     }
-    entries_.push_back({std::u16string(name), std::move(key), std::u16string(newValue)});
+    entries_.push_back({std::u16string(name), std::u16string(newValue)});
     if (entries_.size() == kIndexFrom)
         Reindex();
     else if (entries_.size() > kIndexFrom)
-        index_.emplace(entries_.back().key, entries_.size() - 1);
+        index_.emplace(Key(name), entries_.size() - 1);
 }
 
 }  // namespace codrovan

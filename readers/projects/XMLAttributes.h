@@ -27,6 +27,10 @@ class XMLAttributes {
     void SetValue(std::u16string_view name, std::u16string_view newValue);
 
     bool Exists(std::u16string_view name) const;
+    // Empties the set as a new one is, and gives its room back.
+    void Clear();
+    // Room for this many entries, for a set filled at once.
+    void Reserve(size_t count) { entries_.reserve(count); }
     long Count() const { return static_cast<long>(entries_.size()); }
 
     bool Changed = false;
@@ -35,12 +39,14 @@ class XMLAttributes {
     // A tag has few attributes: a short list searched in order beats a hash table. A damaged
     // file may give one tag thousands, so past kIndexFrom entries the keys are indexed.
     static constexpr size_t kIndexFrom = 16;
+    // The lower-case key of a name is made only for the index: a short list compares the names
+    // without regard to case (lowered unit by unit, as the key is), so that a look-up or a set
+    // from the parser makes no text of its own.
     struct Entry {
         std::u16string name;
-        std::u16string key;  // lower-case name
         std::u16string value;
     };
-    const Entry* FindKey(std::u16string_view key) const;
+    const Entry* Find(std::u16string_view name) const;
     void Reindex();
 
     std::vector<Entry> entries_;

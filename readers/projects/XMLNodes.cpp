@@ -37,9 +37,9 @@ bool WholeNumber(std::u16string_view text, long& value) {
 
 }  // namespace
 
-xmlNodePtr XMLNodes::Add(xmlNodePtr newNode) {
-    items_.push_back(newNode);
-    return newNode;
+const xmlNodePtr& XMLNodes::Add(xmlNodePtr newNode) {
+    items_.push_back(std::move(newNode));
+    return items_.back();
 }
 
 xmlNodePtr XMLNodes::Item(long index) const {

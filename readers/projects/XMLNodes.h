@@ -12,8 +12,8 @@ using xmlNodePtr = std::shared_ptr<xmlNode>;
 
 class XMLNodes {
   public:
-    // Appends a node and returns it.
-    xmlNodePtr Add(xmlNodePtr newNode);
+    // Appends a node and returns it (the reference holds until the list changes).
+    const xmlNodePtr& Add(xmlNodePtr newNode);
     xmlNodePtr First() const { return items_.empty() ? nullptr : items_.front(); }
     xmlNodePtr Last() const { return items_.empty() ? nullptr : items_.back(); }
     // Evaluates a slash path with this list as the starting set.
@@ -29,6 +29,8 @@ class XMLNodes {
     auto end() const { return items_.end(); }
     bool empty() const { return items_.empty(); }
     void clear() { items_.clear(); }
+    // The nodes, taken out of the list, which is left empty.
+    std::vector<xmlNodePtr> Take() { return std::move(items_); }
 
     // The children of every node of the list, in order, without duplicates.
     XMLNodes ChildNodes() const;

@@ -42,6 +42,7 @@ std::u16string NormalizeLineBreaks(std::u16string_view text) {
 // refused by the set (error 457).
 XMLAttributes ToAttributes(const XMLTagAttributes& tagAttributes) {
     XMLAttributes attributes;
+    attributes.Reserve(tagAttributes.items.size());
     for (const auto& [name, value] : tagAttributes.items) attributes.SetValue(name, value);
     return attributes;
 }
@@ -143,7 +144,7 @@ void XMLReader::DocType(std::u16string_view contents, std::int32_t codePos, std:
     node->Init(u"", document_, XMLNodeType::DocumentType, current_);
     node->openTagStartPos = codePos;
     node->openTagEndPos = codePos + static_cast<long>(contents.size()) - 1;
-    document_->Nodes.Add(node);
+    document_->Nodes.Add(std::move(node));
 }
 
 void XMLReader::Text(std::u16string_view text, std::int32_t codePos, std::int32_t lineNr) {
@@ -163,22 +164,23 @@ void XMLReader::Text(std::u16string_view text, std::int32_t codePos, std::int32_
     node->Init(u"", document_, XMLNodeType::Text, current_);
     node->openTagStartPos = codePos;
     node->openTagEndPos = codePos + static_cast<long>(text.size()) - 1;
-    current_->Children().Add(node);
+    current_->Children().Add(std::move(node));
 }
 
 void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagContents, XMLTagType tagType,
                       std::int32_t tagStartPos, std::int32_t tagEndPos, std::int32_t lineNr,
                       const XMLTagAttributes& tagAttributes) {
     if (stop_) return;
-    const std::u16string name(tagName);
     switch (tagType) {
         case XMLTagType::Declaration:
             return;
         case XMLTagType::EndTag:
             if (!current_) {
-                SetError(u"Extra closing tag (" + name + u") found", lineNr);
-            } else if (current_->Name() != name) {
-                SetError(u"Expecting closing tag for " + current_->Name() + u", found " + name, lineNr);
+                SetError(u"Extra closing tag (" + std::u16string(tagName) + u") found", lineNr);
+            } else if (current_->Name() != tagName) {
+                SetError(
+                    u"Expecting closing tag for " + current_->Name() + u", found " + std::u16string(tagName),
+                    lineNr);
             } else {
                 current_->Closed = true;
                 current_->innerXMLEndPos = tagStartPos - 1;
@@ -188,16 +190,17 @@ void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagConten
             return;
         case XMLTagType::ProcessingInstruction: {
             if (current_) {
-                SetError(u"Processing instruction (<?" + name + u"?>) not expected", lineNr);
+                SetError(u"Processing instruction (<?" + std::u16string(tagName) + u"?>) not expected",
+                         lineNr);
                 return;
             }
             auto node = std::make_shared<xmlNode>();
-            node->Init(name, document_, XMLNodeType::ProcessingInstruction, nullptr);
+            node->Init(tagName, document_, XMLNodeType::ProcessingInstruction, nullptr);
             node->openTagStartPos = tagStartPos;
             node->openTagEndPos = tagEndPos;
             node->innerXMLStartPos = 0;
             node->SetAttributes(ToAttributes(tagAttributes));
-            document_->Nodes.Add(node);
+            document_->Nodes.Add(std::move(node));
             return;
         }
         case XMLTagType::StartTag:
@@ -205,11 +208,11 @@ void XMLReader::TagEx(std::u16string_view tagName, std::u16string_view tagConten
             break;
     }
     if (!current_ && document_->Root) {
-        SetError(u"Tag not expected (" + name + u")", lineNr);
+        SetError(u"Tag not expected (" + std::u16string(tagName) + u")", lineNr);
         return;
     }
     auto node = std::make_shared<xmlNode>();
-    node->Init(name, document_, XMLNodeType::Element, current_);
+    node->Init(tagName, document_, XMLNodeType::Element, current_);
     node->openTagStartPos = tagStartPos;
     node->openTagEndPos = tagEndPos;
     node->innerXMLStartPos = tagEndPos + 1;

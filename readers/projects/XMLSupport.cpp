@@ -108,6 +108,8 @@ std::u16string DecodeEntities(std::u16string_view text) {
 }
 
 std::u16string DecodeText(std::u16string_view text) {
+    // Most texts hold no CDATA section: their entities decoded are the answer.
+    if (text.find(u"<![CDATA[") == std::u16string_view::npos) return DecodeEntities(text);
     std::u16string out;
     while (true) {
         size_t open = text.find(u"<![CDATA[");

@@ -8,7 +8,8 @@
 namespace codrovan {
 
 xmlNode::~xmlNode() {
-    Delete();
+    // Only a subtree needs taking apart (without recursion); a leaf's fields go with it.
+    if (!children_.empty()) Delete();
 }
 
 bool xmlNode::Changed(bool recursive) const {
@@ -28,18 +29,16 @@ bool xmlNode::Changed(bool recursive) const {
 void xmlNode::Delete() {
     parent_.reset();
     document_.reset();
-    attributes_ = XMLAttributes();
+    attributes_.Clear();
     // Taken apart without recursion, so that deeply nested input cannot exhaust the stack.
-    std::vector<xmlNodePtr> pending(children_.begin(), children_.end());
-    children_.clear();
+    std::vector<xmlNodePtr> pending = children_.Take();
     while (!pending.empty()) {
         xmlNodePtr node = std::move(pending.back());
         pending.pop_back();
-        for (const auto& child : node->children_) pending.push_back(child);
-        node->children_.clear();
+        for (xmlNodePtr& child : node->children_.Take()) pending.push_back(std::move(child));
         node->parent_.reset();
         node->document_.reset();
-        node->attributes_ = XMLAttributes();
+        node->attributes_.Clear();
     }
 }
 
@@ -66,13 +65,22 @@ void xmlNode::Init(std::u16string_view name, const std::shared_ptr<XMLDocument>&
     parent_ = parent;
 }
 
+namespace {
+
+// The text between two 1-based positions of a document's text, cut to its end.
+std::u16string_view SliceOf(const std::u16string& xml, long from, long to) {
+    if (from < 1 || to < from || static_cast<size_t>(from) > xml.size()) return {};
+    size_t last = std::min(static_cast<size_t>(to), xml.size());
+    return std::u16string_view(xml).substr(static_cast<size_t>(from) - 1,
+                                           last - static_cast<size_t>(from) + 1);
+}
+
+}  // namespace
+
 std::u16string xmlNode::Slice(long from, long to) const {
     auto document = document_.lock();
-    if (!document || from < 1 || to < from) return {};
-    const std::u16string& xml = document->XML;
-    if (static_cast<size_t>(from) > xml.size()) return {};
-    size_t last = std::min(static_cast<size_t>(to), xml.size());
-    return xml.substr(static_cast<size_t>(from) - 1, last - static_cast<size_t>(from) + 1);
+    if (!document) return {};
+    return std::u16string(SliceOf(document->XML, from, to));
 }
 
 std::u16string xmlNode::innerXML() const {
@@ -100,6 +108,18 @@ std::u16string xmlNode::outerXML() const {
 }
 
 std::u16string xmlNode::Text() const {
+    // A leaf, or an element of one leaf (a property, an item's metadata), is that leaf's text,
+    // read without a copy of the slice.
+    const xmlNode* leaf = children_.empty() ? this : nullptr;
+    if (children_.Count() == 1 && (*children_.begin())->children_.empty()) leaf = children_.begin()->get();
+    if (leaf != nullptr) {
+        if (leaf->openTagStartPos == 0 || leaf->openTagEndPos < leaf->openTagStartPos) return {};
+        if (leaf->nodeType_ == XMLNodeType::Element) return {};
+        auto document = leaf->document_.lock();
+        if (!document) return {};
+        const std::u16string_view slice = SliceOf(document->XML, leaf->openTagStartPos, leaf->openTagEndPos);
+        return leaf->nodeType_ == XMLNodeType::Text ? XMLSupport::DecodeText(slice) : std::u16string(slice);
+    }
     std::u16string out;
     // Depth first, in document order; a node with children contributes only theirs.
     std::vector<const xmlNode*> pending{this};

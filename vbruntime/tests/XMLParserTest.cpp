@@ -155,6 +155,32 @@ TEST(XMLParser, AttributeValuesAreDecoded) {
     EXPECT_EQ(probe.values[2], u"");  // an end tag has no attributes
 }
 
+TEST(XMLParser, ARepeatedAttributeReplacesItsValueHoweverManyTheTagHas) {
+    // Below and past the count from which the earlier names are found through an index.
+    for (const int count : {1, 2, 15, 16, 17, 40}) {
+        std::u16string tag = u"<a";
+        for (int round = 0; round < 2; ++round)
+            for (int k = 0; k < count; ++k)
+                tag += u" n" + FromUtf8(std::to_string(k)) + u"='" + (round == 0 ? u"f" : u"s") +
+                       FromUtf8(std::to_string(k)) + u"'";
+        tag += u"/>";
+        struct Probe : XMLParserEvents {
+            std::vector<std::pair<std::u16string, std::u16string>> items;
+            void TagEx(std::u16string_view, std::u16string_view, XMLTagType, std::int32_t, std::int32_t,
+                       std::int32_t, const XMLTagAttributes& attributes) override {
+                items = attributes.items;
+            }
+        } probe;
+        XMLParser parser(probe);
+        parser.Parse(tag, XMLParser::XML);
+        ASSERT_EQ(probe.items.size(), static_cast<size_t>(count)) << count;
+        for (int k = 0; k < count; ++k) {
+            EXPECT_EQ(probe.items[k].first, u"n" + FromUtf8(std::to_string(k))) << count;
+            EXPECT_EQ(probe.items[k].second, u"s" + FromUtf8(std::to_string(k))) << count;
+        }
+    }
+}
+
 TEST(XMLParser, DocTypeWithInternalSubsetInXmlMode) {
     Recorder r;
     Parse(u"<?xml version=\"1.0\"?>\r\n<!DOCTYPE root [\r\n  <!ENTITY e \"x>y\">\r\n]>\r\n<root>&e;</root>",

@@ -99,4 +99,32 @@ TEST(XMLAttributes, NamesMatchWithoutCaseButOrderAndPresenceAreExact) {
     }
 }
 
+TEST(XMLAttributes, NamesMatchWithoutCaseAtAnyCount) {
+    // Below and past the count from which the names are found through an index.
+    for (const int count : {2, 15, 16, 17, 40}) {
+        XMLAttributes attributes;
+        auto name = [](int k) {
+            return u"Name" + std::u16string(1, static_cast<char16_t>(u'A' + k % 26)) +
+                   std::u16string(static_cast<size_t>(k / 26), u'x');
+        };
+        for (int k = 0; k < count; ++k) attributes.SetValue(name(k), name(k) + u"=v");
+        ASSERT_EQ(attributes.Count(), count);
+        for (int k = 0; k < count; ++k) {
+            std::u16string other = name(k);
+            for (char16_t& c : other) c = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+            EXPECT_TRUE(attributes.Exists(other)) << count;
+            EXPECT_EQ(attributes.Value(other), name(k) + u"=v") << count;
+            EXPECT_THROW(attributes.SetValue(other, u"w"), VBError) << count;
+        }
+        EXPECT_FALSE(attributes.Exists(u"NameZz")) << count;
+        attributes.Delete(u"NAMEB");
+        EXPECT_EQ(attributes.Count(), count - 1) << count;
+        EXPECT_FALSE(attributes.Exists(u"NameB")) << count;
+        EXPECT_EQ(attributes.Value(u"namea"), u"NameA=v") << count;
+        attributes.Clear();
+        EXPECT_EQ(attributes.Count(), 0) << count;
+        EXPECT_FALSE(attributes.Exists(u"NameA")) << count;
+    }
+}
+
 }  // namespace codrovan
