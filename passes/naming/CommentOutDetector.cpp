@@ -150,6 +150,12 @@ constexpr std::u16string_view kStartChars = u"!\"$%&'()*+,-/0123456789:;=>?@[]\\
 constexpr std::u16string_view kEndChars = u"(*+,-./;<=[\\^`{}|~";
 // A piece holding one of these is no plain word.
 constexpr std::u16string_view kWordBreakers = u"-\"!#$%&()*+,./:;<=>?@[\\^_`{}";
+// The breakers as a table: every piece of every comment is tested against all of them.
+constexpr std::array<bool, 128> kBreakers = [] {
+    std::array<bool, 128> table{};
+    for (char16_t c : kWordBreakers) table[c] = true;
+    return table;
+}();
 
 constexpr int32_t kPlainWordRun = 4;
 // A call without parentheses is told by its words: the name and at least three arguments.
@@ -573,6 +579,35 @@ bool IsPlainCallStatement(std::span<const std::u16string_view> words) {
            IsExpressionList(words.subspan(1), true);
 }
 
+// Whether kPlainWordRun plain words stand in a row (see HasPlainWords) among the words of a VB.NET
+// text before its first quote, apostrophe, "rem", "<", "@" or unit outside ASCII: no string, XML
+// literal or comment begins before those, so the code splitter cuts the text at each blank before
+// them, and HasPlainWords of its words says yes without the split. The split of a text that may
+// hold XML asks the literals' rules at every blank after a "<": documentation lines of prose
+// with tags in it are the slowest comments to split, and documentation is mostly prose.
+bool HasPlainWordsBeforeMarks(std::u16string_view text) {
+    int32_t run = 0;
+    bool breaks = false;  // the word so far holds a breaker
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u' ') {
+            // An "@" just after the blank may open an XML axis property around it.
+            if (i + 1 < text.size() && text[i + 1] == u'@') return false;
+            run = breaks ? 0 : run + 1;
+            if (run >= kPlainWordRun) return true;
+            breaks = false;
+        } else if (c >= 128 || c == u'"' || c == u'\'' || c == u'<' || c == u'@' ||
+                   ((c | 0x20) == u'r' && i + 2 < text.size() && (text[i + 1] | 0x20) == u'e' &&
+                    (text[i + 2] | 0x20) == u'm')) {
+            return false;
+        } else if (kBreakers[c]) {
+            breaks = true;
+        }
+    }
+    // The last word, up to the end: the text holds no mark at all.
+    return !breaks && run + 1 >= kPlainWordRun;
+}
+
 // The text of a comment without its Rem, its apostrophes and the blanks about them.
 std::u16string_view CommentBody(std::u16string_view text) {
     text = Trim(text);
@@ -885,21 +920,22 @@ size_t CommentOutDetector::Answers::Place(std::u16string_view text, uint32_t has
     }
 }
 
-const CommentOutDetector::Classification* CommentOutDetector::Answers::Find(std::u16string_view text) const {
+CommentOutDetector::Answers::Slot* CommentOutDetector::Answers::Find(std::u16string_view text,
+                                                                     uint32_t hash) {
     if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[Place(text, LineSet::Hash(text))];
-    return slot.text != nullptr ? &slot.answer : nullptr;
+    Slot& slot = slots_[Place(text, hash)];
+    return slot.text != nullptr ? &slot : nullptr;
 }
 
-void CommentOutDetector::Answers::Add(std::u16string_view text, Classification answer) {
+void CommentOutDetector::Answers::Add(std::u16string_view text, uint32_t hash, int8_t answer,
+                                      ExampleFacts facts) {
     if (used_ >= kMost || text.size() > UINT16_MAX) return;
-    const uint32_t hash = LineSet::Hash(text);
     if (!MetBefore(hash)) return;
     if ((used_ + 1) * 4 > slots_.size() * 3) GrowSlots(slots_);
     Slot& slot = slots_[Place(text, hash)];
     if (slot.text != nullptr) return;
     // The arena's copy is never null, an empty text's included: the pointer marks the slot used.
-    slot = Slot{texts_.Keep(text).data(), hash, static_cast<uint16_t>(text.size()), answer};
+    slot = Slot{texts_.Keep(text).data(), hash, static_cast<uint16_t>(text.size()), answer, facts};
     ++used_;
 }
 
@@ -1200,16 +1236,51 @@ std::u16string_view CommentOutDetector::CodeOf(std::u16string_view text) {
     return text;
 }
 
+bool CommentOutDetector::KeepsAnswerOf(std::u16string_view text) const {
+    // A long comment is seldom met twice: it is not kept.
+    constexpr size_t kLongestKept = 256;
+    return classifiedVersion_ && placeholders_.empty() && text.size() <= kLongestKept;
+}
+
 CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_view text) const {
     // Without the code lines a comment that repeats one would read as no code.
     if (released_) throw InternalFault("CommentOutDetector.Classify", "the code lines were released");
-    // A long comment is seldom met twice: it is not kept.
-    constexpr size_t kLongestKept = 256;
-    if (!classifiedVersion_ || !placeholders_.empty() || text.size() > kLongestKept)
-        return ClassifyAnew(text);
-    if (const Classification* kept = classified_.Find(text)) return *kept;
+    if (!KeepsAnswerOf(text)) return ClassifyAnew(text);
+    const uint32_t hash = LineSet::Hash(text);
+    Answers::Slot* kept = classified_.Find(text, hash);
+    if (kept != nullptr && kept->answer != Answers::kNoAnswer)
+        return static_cast<Classification>(kept->answer);
     const Classification answer = ClassifyAnew(text);
-    classified_.Add(text, answer);
+    if (kept != nullptr)
+        kept->answer = static_cast<int8_t>(answer);
+    else
+        classified_.Add(text, hash, static_cast<int8_t>(answer), Answers::kNoFacts);
+    return answer;
+}
+
+std::optional<CommentOutDetector::Classification> CommentOutDetector::ClassifyCommentLine(
+    std::u16string_view text, int32_t firstLine, int32_t lastLine) {
+    // After the code lines went, Classify says so (a line of an example is not classified).
+    if (released_ || !KeepsAnswerOf(text)) {
+        if (InExample(ExampleFactsOf(text), firstLine, lastLine)) return std::nullopt;
+        return Classify(text);
+    }
+    const uint32_t hash = LineSet::Hash(text);
+    Answers::Slot* kept = classified_.Find(text, hash);
+    const ExampleFacts facts =
+        kept != nullptr && kept->facts != Answers::kNoFacts ? kept->facts : ExampleFactsOf(text);
+    if (kept != nullptr) kept->facts = facts;
+    if (InExample(facts, firstLine, lastLine)) {
+        if (kept == nullptr) classified_.Add(text, hash, Answers::kNoAnswer, facts);
+        return std::nullopt;
+    }
+    if (kept != nullptr && kept->answer != Answers::kNoAnswer)
+        return static_cast<Classification>(kept->answer);
+    const Classification answer = ClassifyAnew(text);
+    if (kept != nullptr)
+        kept->answer = static_cast<int8_t>(answer);
+    else
+        classified_.Add(text, hash, static_cast<int8_t>(answer), facts);
     return answer;
 }
 
@@ -1245,6 +1316,10 @@ CommentOutDetector::Classification CommentOutDetector::ClassifyAnew(std::u16stri
             if (text.starts_with(kCodeBeginnings[std::countr_zero(rest)])) return Classification::Code;
     for (const StarPattern& pattern : kCodeStarPatterns)
         if (StarLike(text, units, pattern)) return Classification::Code;
+    // VB.NET prose is told before its split (a classic text's split costs little more than the
+    // walk that would spare it).
+    if (version_ > VBVersionCode::VBA7 && HasPlainWordsBeforeMarks(text))
+        return Classification::ClearlyNotCode;
     // The words of the comment, split once for both tests that read them; fewer words than either
     // reads say no to both.
     std::vector<std::u16string_view>& words = words_;
@@ -1309,15 +1384,9 @@ bool CommentOutDetector::HasPlainWords(std::u16string_view text) const {
 }
 
 bool CommentOutDetector::HasPlainWords(const std::vector<std::u16string_view>& pieces) {
-    // The breakers as a table: every piece of every comment is tested against all of them.
-    static const std::array<bool, 128> breakers = [] {
-        std::array<bool, 128> table{};
-        for (char16_t c : kWordBreakers) table[c] = true;
-        return table;
-    }();
     auto breaks = [&](std::u16string_view piece) {
         for (char16_t c : piece)
-            if (c < breakers.size() && breakers[c]) return true;
+            if (c < kBreakers.size() && kBreakers[c]) return true;
         return false;
     };
     int32_t run = 0;
@@ -1357,12 +1426,18 @@ void CommentOutDetector::CheckComment(std::u16string_view fullComment, int32_t, 
                                       int32_t lastLine, bool isTrailing) {
     // A code line, a blank line or nothing at all between two comments ends a run.
     if (isTrailing || (state_ == RunState::InRun && firstLine > runLast_ + 1)) CloseRun(false);
-    if (!isTrailing && InExample(fullComment, firstLine, lastLine)) return;
-    Classification classification = Classify(fullComment);
-    // A comment after code mostly annotates it (the value of a constant as AscW("*"), the
-    // condition an End If closes, a formula): only a whole statement there was code.
-    if (isTrailing && classification == Classification::Code && !IsWholeStatement(CodeOf(fullComment)))
-        classification = Classification::NotCode;
+    Classification classification;
+    if (!isTrailing) {
+        const std::optional<Classification> answer = ClassifyCommentLine(fullComment, firstLine, lastLine);
+        if (!answer) return;
+        classification = *answer;
+    } else {
+        classification = Classify(fullComment);
+        // A comment after code mostly annotates it (the value of a constant as AscW("*"), the
+        // condition an End If closes, a formula): only a whole statement there was code.
+        if (classification == Classification::Code && !IsWholeStatement(CodeOf(fullComment)))
+            classification = Classification::NotCode;
+    }
     switch (classification) {
         case Classification::Empty:
             if (state_ == RunState::InRun) runLast_ = lastLine;
@@ -1448,25 +1523,50 @@ void CommentOutDetector::FindPlaceholders() {
     }
 }
 
-bool CommentOutDetector::InExample(std::u16string_view fullComment, int32_t firstLine, int32_t lastLine) {
+namespace {
+
+// The example facts of a comment line (CommentOutDetector::ExampleFacts).
+enum : uint8_t {
+    kFence = 1,           // opens or closes a code fence or a <pre> block
+    kClosedFence = 2,     // a fence closed on its own line
+    kExampleHeading = 4,  // "@example", "Example:"
+    kListHeading = 8,     // a heading over lines indented further
+    kIndentedOrEmpty = 16,
+    kTag = 32,  // "@param"
+};
+
+}  // namespace
+
+CommentOutDetector::ExampleFacts CommentOutDetector::ExampleFactsOf(std::u16string_view fullComment) {
+    const std::u16string_view body = CommentBody(fullComment);
+    ExampleFacts facts = 0;
+    if (IsFence(body)) facts |= IsClosedFence(body) ? kFence | kClosedFence : kFence;
+    if (IsExampleHeading(body)) facts |= kExampleHeading;
+    // A heading ("Public API:", or one underlined) over lines indented further: what it shows.
+    if ((body.size() > 1 && body.back() == u':' && HasUnit(body, u' ')) || IsRuler(body))
+        facts |= kListHeading;
+    if (body.empty() || IsIndented(fullComment)) facts |= kIndentedOrEmpty;
+    if (body.starts_with(u'@')) facts |= kTag;
+    return facts;
+}
+
+bool CommentOutDetector::InExample(ExampleFacts facts, int32_t firstLine, int32_t lastLine) {
     // A code line or a blank line ends an example.
     if (example_ != Example::None && firstLine > exampleLast_ + 1) example_ = Example::None;
-    const std::u16string_view body = CommentBody(fullComment);
     bool inside = true;
     if (example_ == Example::Fenced) {
-        if (IsFence(body)) example_ = Example::None;  // the closing fence
-    } else if (IsFence(body)) {
-        if (!IsClosedFence(body)) example_ = Example::Fenced;
-    } else if (IsExampleHeading(body)) {
+        if ((facts & kFence) != 0) example_ = Example::None;  // the closing fence
+    } else if ((facts & kFence) != 0) {
+        if ((facts & kClosedFence) == 0) example_ = Example::Fenced;
+    } else if ((facts & kExampleHeading) != 0) {
         example_ = Example::Tagged;
-    } else if ((body.size() > 1 && body.back() == u':' && HasUnit(body, u' ')) || IsRuler(body)) {
-        // A heading ("Public API:", or one underlined) over lines indented further: what it shows.
+    } else if ((facts & kListHeading) != 0) {
         example_ = Example::Indented;
         inside = false;
     } else if (example_ == Example::Indented) {
-        inside = body.empty() || IsIndented(fullComment);
+        inside = (facts & kIndentedOrEmpty) != 0;
         if (!inside) example_ = Example::None;
-    } else if (example_ != Example::Tagged || body.starts_with(u'@')) {
+    } else if (example_ != Example::Tagged || (facts & kTag) != 0) {
         // Another tag ends a tagged example.
         example_ = Example::None;
         inside = false;

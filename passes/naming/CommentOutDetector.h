@@ -123,11 +123,21 @@ class CommentOutDetector final : public CommentOut {
     bool LooksLikeCallWithParentheses(std::u16string_view text) const;
     static bool LooksLikeCallWithoutParentheses(const std::vector<std::u16string_view>& pieces);
     void CloseRun(bool singleLine);
+    // What a comment line's text alone says of the usage examples of documentation (see
+    // InExample), as bits: what the lines before it make of them is InExample's.
+    using ExampleFacts = uint8_t;
+    static ExampleFacts ExampleFactsOf(std::u16string_view fullComment);
     // Whether the comment line belongs to a usage example of documentation, which shows code on
     // purpose: the lines after an "@example" tag or an "Example:" heading up to the next tag,
     // those of a code fence or <pre> block, and those indented under a heading that ends with a
     // colon, each within one block of comment lines.
-    bool InExample(std::u16string_view fullComment, int32_t firstLine, int32_t lastLine);
+    bool InExample(ExampleFacts facts, int32_t firstLine, int32_t lastLine);
+    // A comment line's answer, or none where it belongs to an example. Its example facts are kept
+    // with its answer: one look-up serves both for a line met before.
+    std::optional<Classification> ClassifyCommentLine(std::u16string_view fullComment, int32_t firstLine,
+                                                      int32_t lastLine);
+    // Whether the answers and facts of the text are kept (see classified_).
+    bool KeepsAnswerOf(std::u16string_view fullComment) const;
     // Whether the code of a comment after code is a statement of its own: an assignment, a Call,
     // a statement of the code beginnings.
     bool IsWholeStatement(std::u16string_view text) const;
@@ -154,17 +164,32 @@ class CommentOutDetector final : public CommentOut {
     std::vector<std::u16string> placeholders_;
     // The answers of Classify for the comment texts met so far in files of one version, without
     // placeholders: documentation repeats its lines from file to file ("''' <summary>"), and an
-    // answer depends on nothing else that changes while the code lines are kept.
+    // answer depends on nothing else that changes while the code lines are kept. A comment line's
+    // example facts, which depend on its text alone, are kept with its answer.
     class Answers {
       public:
+        // A comment line that shows an example is not classified, and a comment after code is
+        // not asked for its facts: each may be missing from a text kept.
+        static constexpr int8_t kNoAnswer = -1;
+        static constexpr ExampleFacts kNoFacts = 0xFF;
+        // 16 bytes: a text kept is a short comment (Classify keeps none longer), its length a
+        // 16-bit number.
+        struct Slot {
+            const char16_t* text = nullptr;
+            uint32_t hash = 0;
+            uint16_t length = 0;
+            int8_t answer = kNoAnswer;  // a Classification
+            ExampleFacts facts = kNoFacts;
+        };
+        static_assert(sizeof(Slot) == 16);
         void Clear();
-        // The answer kept for the text, or null.
-        const Classification* Find(std::u16string_view text) const;
-        // Keeps a copy of the text with its answer from the second time it is met on: most
-        // comments are met once, and their copies took nearly all of the answers' memory. At
+        // What is kept for the text of the hash (LineSet::Hash), or null.
+        Slot* Find(std::u16string_view text, uint32_t hash);
+        // Keeps a copy of the text with what is known of it from the second time it is met on:
+        // most comments are met once, and their copies took nearly all of the answers' memory. At
         // most kMost texts, so that a project of ever new comments does not keep them all, and
         // none of more than 65,535 units.
-        void Add(std::u16string_view text, Classification answer);
+        void Add(std::u16string_view text, uint32_t hash, int8_t answer, ExampleFacts facts);
 
       private:
         static constexpr size_t kMost = size_t{1} << 15;
@@ -172,14 +197,6 @@ class CommentOutDetector final : public CommentOut {
         // have been: it is then kept at once); notes the hash otherwise. Once kMost hashes are
         // noted, every text is kept when first met.
         bool MetBefore(uint32_t hash);
-        // 16 bytes: a text kept is a short comment (Classify keeps none longer), its length a
-        // 16-bit number.
-        struct Slot {
-            const char16_t* text = nullptr;
-            uint32_t hash = 0;
-            uint16_t length = 0;
-            Classification answer = Classification::NotCode;
-        };
         size_t Place(std::u16string_view text, uint32_t hash) const;
         TextArena texts_{16384};
         std::vector<Slot> slots_;  // a power of two in size, at most three quarters used

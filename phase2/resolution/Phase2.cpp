@@ -18,6 +18,7 @@
 #include "phase1/text/ViewText.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/semantics/Overloads.h"
+#include "platform/CaseFold.h"
 #include "platform/Host.h"
 #include "platform/QuilGauge.h"
 #include "platform/UserYield.h"
@@ -72,10 +73,19 @@ constexpr std::u16string_view kAttribute = u"attribute ", kRem = u"rem", kUpgrad
 // Kinds of a line for the line counters.
 enum LineCount : int { kCodeLine, kCommentLine, kBlankLine, kTrailingCommentLine };
 
-// The ASCII punctuation and blank of the descriptive-comment pattern.
+// The ASCII punctuation and blank of the descriptive-comment pattern, as the bits of units 0-63
+// and 64-127: every comment is walked up to its first three letters in a row.
+constexpr std::array<uint64_t, 2> kBlankOrPunctuation = [] {
+    std::array<uint64_t, 2> bits{};
+    for (char16_t c = 0; c < 128; ++c)
+        if ((c >= u' ' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
+            (c >= u'{' && c <= u'~'))
+            bits[c / 64] |= uint64_t{1} << (c % 64);
+    return bits;
+}();
+
 bool IsBlankOrPunctuation(char16_t c) {
-    return (c >= u' ' && c <= u'/') || (c >= u':' && c <= u'@') || (c >= u'[' && c <= u'`') ||
-           (c >= u'{' && c <= u'~');
+    return c < 128 && (kBlankOrPunctuation[c / 64] >> (c % 64) & 1u) != 0;
 }
 
 // A line that ends a procedure (read in code that conditional compilation leaves out, where no
@@ -623,12 +633,18 @@ bool Phase2::HandleTrailingComment() {
 bool Phase2::IsDescriptive(std::u16string_view text, bool wholeLine) const {
     if (!wholeLine) text = LTrim(text.substr(1));
     if (TextView::StartsWithNoCase(text, kRem)) text = text.substr(3);
-    // Three characters in a row that are neither blanks nor ASCII punctuation.
-    int run = 0;
+    // Three characters in a row that are neither blanks nor ASCII punctuation. A character that is
+    // one rules out every three in a row that hold it: the walk steps past them, and reads a
+    // third of a ruler's dashes or of the apostrophes and blank that open a comment.
     bool found = false;
-    for (const char16_t c : text) {
-        run = IsBlankOrPunctuation(c) ? 0 : run + 1;
-        if (run == 3) {
+    for (size_t i = 2; i < text.size();) {
+        if (IsBlankOrPunctuation(text[i])) {
+            i += 3;
+        } else if (IsBlankOrPunctuation(text[i - 1])) {
+            i += 2;
+        } else if (IsBlankOrPunctuation(text[i - 2])) {
+            i += 1;
+        } else {
             found = true;
             break;
         }
@@ -637,7 +653,9 @@ bool Phase2::IsDescriptive(std::u16string_view text, bool wholeLine) const {
     if (!text.empty() && text[0] == u' ') text = text.substr(1);
     if (!text.empty() && text[0] == u'\'') text = LTrim(text.substr(1));
     if (text.empty() || text[0] == u'$') return false;
-    if (TextView::StartsWithNoCase(text, kUpgrade)) return VBVersion <= 7;
+    // The first letter first: few comments open with a u.
+    if (CaseFold::Lower(text[0]) == kUpgrade[0] && TextView::StartsWithNoCase(text, kUpgrade))
+        return VBVersion <= 7;
     text = RTrim(text);
     return text.find_first_not_of(text[0]) != std::u16string_view::npos;
 }

@@ -160,6 +160,29 @@ TEST_F(CommentOutTest, LanguageVersionsDecide) {
     }
 }
 
+TEST_F(CommentOutTest, PlainWordsAreCountedOutsideStringsAndBeforeComments) {
+    // Four plain words in a row make prose; words in a string or after a Rem are none of them,
+    // in a text that may hold XML too.
+    codrovan::testing::CaseContext caseContext;
+    struct Case {
+        std::u16string_view comment;
+        Classification expected;
+    };
+    const std::vector<Case> cases = {
+        {u"' see the list of <c>items</c> we keep", Classification::ClearlyNotCode},
+        {u"' the network key, as a <c>string</c>", Classification::ClearlyNotCode},
+        {u"' the rem value is here <b>", Classification::NotCode},
+        {u"' x \"a b c d e f\" y <b>", Classification::NotCode},
+        {u"' the rem value is here now", Classification::NotCode},
+        {u"' x \"a b c d e f\" y", Classification::NotCode},
+    };
+    for (const Case& c : cases) {
+        caseContext.Next();
+        Open(VBVersionCode::VB2010, u"");
+        EXPECT_EQ(detector.Classify(c.comment), c.expected) << ToUtf8(c.comment);
+    }
+}
+
 TEST_F(CommentOutTest, AnswersMetBeforeFollowEachFilesVersionAndPlaceholders) {
     // One analysis: the files take turns, so that an answer kept from one file would be given to
     // a comment of another whose version or placeholders decide otherwise. A text's answer is
@@ -490,6 +513,24 @@ TEST_F(CommentOutTest, ExamplesTrailingNotesAndPlaceholders) {
     std::vector<std::pair<int32_t, int32_t>> runs;
     for (const auto& run : Runs()) runs.emplace_back(run.lineNr, run.lastLineNr);
     const std::vector<std::pair<int32_t, int32_t>> expected = {{23, 23}, {32, 32}, {50, 50}, {60, 61}};
+    EXPECT_EQ(runs, expected);
+}
+
+TEST_F(CommentOutTest, WhatAKeptTextLacksIsSoughtWhenAsked) {
+    // A text kept from lines of examples has no answer yet, one kept from comments after code no
+    // example facts: neither is taken from the other's record.
+    Open(VBVersionCode::VB6, u"");
+    FeedLines(1, {u"' Example:", u"'x = 1"});
+    FeedLines(4, {u"' Example:", u"'x = 1"});
+    FeedLines(7, {u"'x = 1"});
+    detector.CheckComment(u"' x = 2", 0, 9, 9, true);
+    detector.CheckComment(u"' x = 2", 0, 11, 11, true);
+    FeedLines(13, {u"' x = 2"});
+    FeedLines(15, {u"' Example:", u"' x = 2"});
+    detector.EndFile();
+    std::vector<std::pair<int32_t, int32_t>> runs;
+    for (const auto& run : Runs()) runs.emplace_back(run.lineNr, run.lastLineNr);
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{7, 7}, {9, 9}, {11, 11}, {13, 13}};
     EXPECT_EQ(runs, expected);
 }
 
