@@ -5,8 +5,11 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "platform/FileSave.h"
+#include "platform/InternalFault.h"
 #include "platform/VBError.h"
 #include "readers/binaries/AsmoryContents.h"
 #include "readers/binaries/MappedFile.h"
@@ -201,8 +204,11 @@ class In {
         }
     }
     // A type's record; with a choice, only the fields and members it keeps are made (`name` is
-    // the buffer the choice may decode a name into). Every byte is read and checked either way.
-    void Type(uint32_t depth, AsmoryType& type, const MemberChoice* choice, std::u16string& name) {
+    // the buffer the choice may decode a name into). Every byte is read and checked, here or, for
+    // the members of a record outlined before (`outline`, its outline), when it was outlined: they
+    // are taken from the outline rather than read again.
+    void Type(uint32_t depth, AsmoryType& type, const MemberChoice* choice, std::u16string& name,
+              const TypeOutline* outline) {
         // The reader nests types no deeper than this; a deeper record is no record of ours.
         if (depth > AsmoryContents::kMaxNesting) Fail();
         Text(type.Documentation);
@@ -237,36 +243,45 @@ class In {
             Assign(value, field.Value);
         }
         count = Count(48);
+        // The same bytes outlined give as many nested types and the members' end after the place
+        // read: another outline is the program's fault, not a damaged record.
+        if (outline && (outline->nested.size() != count || outline->membersEnd > bytes_.size()))
+            throw InternalFault("AsmoryCache.Type", "an outline does not match its record");
         type.NestedTypes.reserve(count);
-        for (uint32_t n = count; n > 0; --n) Type(depth + 1, type.NestedTypes.emplace_back(), choice, name);
-        count = Count(36);
-        // A type that keeps not all its members keeps few: those kept are read as views first and
-        // made in room reserved for them alone, not moved each time the room grows.
-        std::vector<MemberUnits> kept;
-        if (keeps.all) type.Members.reserve(count);
-        for (uint32_t n = count; n > 0; --n) {
-            const MemberUnits member = Member();
-            if (keeps.all)
-                Make(member, type.Members.emplace_back());
-            else if (member.kind == AsmoryMemberKind::Constructor
-                         ? keeps.constructors
-                         : choice->KeepsMemberUnits(member.kind, member.flags, member.name, name))
-                kept.push_back(member);
+        for (uint32_t n = 0; n < count; ++n)
+            Type(depth + 1, type.NestedTypes.emplace_back(), choice, name,
+                 outline ? &outline->nested[n] : nullptr);
+        if (outline) {
+            position_ = outline->membersEnd;
+            KeepMembers(outline->members, keeps, choice, type, name);
+            return;
         }
-        if (keeps.all) return;
-        type.Members.reserve(kept.size());
-        for (const MemberUnits& member : kept) Make(member, type.Members.emplace_back());
+        count = Count(36);
+        std::vector<TypeOutline::Member> members;
+        members.reserve(count);
+        for (uint32_t n = count; n > 0; --n) members.push_back(Member());
+        KeepMembers(members, keeps, choice, type, name);
     }
-    // A member of a record as it stands there.
-    struct MemberUnits {
-        std::string_view documentation, implements, name, parameters, returnType, generics;
-        int32_t flags = 0;
-        ScopeLevel scope = ScopeLevel::None;
-        AsmoryMemberKind kind = AsmoryMemberKind::Sub;
-    };
+    // A type that keeps not all its members keeps few: those kept are found first and made in room
+    // reserved for them alone, not moved each time the room grows.
+    static void KeepMembers(std::span<const TypeOutline::Member> members, const MemberChoice::OfType& keeps,
+                            const MemberChoice* choice, AsmoryType& type, std::u16string& name) {
+        if (keeps.all) {
+            type.Members.reserve(members.size());
+            for (const TypeOutline::Member& member : members) Make(member, type.Members.emplace_back());
+            return;
+        }
+        std::vector<const TypeOutline::Member*> kept;
+        for (const TypeOutline::Member& member : members)
+            if (member.kind == AsmoryMemberKind::Constructor ? keeps.constructors
+                                                             : choice->KeepsMemberUnits(member, name))
+                kept.push_back(&member);
+        type.Members.reserve(kept.size());
+        for (const TypeOutline::Member* member : kept) Make(*member, type.Members.emplace_back());
+    }
     // A member of a record read and checked, as Type and Outline both read it.
-    MemberUnits Member() {
-        MemberUnits member;
+    TypeOutline::Member Member() {
+        TypeOutline::Member member;
         member.documentation = Units();
         member.flags = I32();
         member.implements = Units();
@@ -278,7 +293,7 @@ class In {
         member.generics = Units();
         return member;
     }
-    static void Make(const MemberUnits& units, AsmoryMember& member) {
+    static void Make(const TypeOutline::Member& units, AsmoryMember& member) {
         Assign(units.documentation, member.Documentation);
         member.Flags = units.flags;
         Assign(units.implements, member.Implements);
@@ -323,13 +338,10 @@ class In {
         outline.nested.clear();
         for (uint32_t n = Count(48); n > 0; --n) Outline(depth + 1, outline.nested.emplace_back());
         outline.members.clear();
-        for (uint32_t n = Count(36); n > 0; --n) {
-            const MemberUnits read = Member();
-            TypeOutline::Member& member = outline.members.emplace_back();
-            member.name = read.name;
-            member.parameters = read.parameters;
-            member.returnType = read.returnType;
-        }
+        const uint32_t count = Count(36);
+        outline.members.reserve(count);
+        for (uint32_t n = count; n > 0; --n) outline.members.push_back(Member());
+        outline.membersEnd = position_;
     }
     [[noreturn]] static void Fail() { throw VBError(5, "AsmoryCache", "Damaged cache file"); }
 
@@ -502,7 +514,7 @@ bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
     try {
         In in(record);
         std::u16string name;
-        in.Type(0, type, nullptr, name);
+        in.Type(0, type, nullptr, name, nullptr);
         return in.AtEnd();
     } catch (const VBError&) {
         return false;
@@ -521,14 +533,15 @@ bool Tables::ReadOutline(const Candidate& candidate, TypeOutline& outline) const
     }
 }
 
-bool Tables::ReadOutlined(const Candidate& candidate, AsmoryType& type, const MemberChoice& choice) const {
+bool Tables::ReadOutlined(const Candidate& candidate, const TypeOutline& outline, AsmoryType& type,
+                          const MemberChoice& choice) const {
     // Its checksum was checked with its outline: the bytes are mapped or held unchanged since.
     if (candidate.kind != EntryKind::Type) return false;
     type = AsmoryType();
     try {
         In in(Record(candidate));
         std::u16string name;
-        in.Type(0, type, &choice, name);
+        in.Type(0, type, &choice, name, &outline);
         return in.AtEnd();
     } catch (const VBError&) {
         return false;
@@ -544,9 +557,8 @@ bool MemberChoice::KeepsFieldUnits(std::string_view units, std::u16string& buffe
     return KeepsField(Decode(units, buffer));
 }
 
-bool MemberChoice::KeepsMemberUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units,
-                                    std::u16string& buffer) const {
-    return KeepsMember(kind, flags, Decode(units, buffer));
+bool MemberChoice::KeepsMemberUnits(const TypeOutline::Member& member, std::u16string& buffer) const {
+    return KeepsMember(member.kind, member.flags, Decode(member.name, buffer));
 }
 
 bool Tables::ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const {

@@ -90,6 +90,31 @@ class Writer {
     std::string records_;
 };
 
+// What the choosing of types reads of a type's record before it knows which members it keeps:
+// views of the record's texts (UTF-16, little-endian), the type's nested types as well. Its members
+// are kept whole, so that the reading of the record with a choice (Tables::ReadOutlined) takes
+// them from the outline rather than reading them again.
+struct TypeOutline {
+    std::string_view baseType, implements, fullName;
+    struct Field {
+        std::string_view name, typeName;
+    };
+    struct Member {
+        std::string_view documentation, implements, name, parameters, returnType, generics;
+        int32_t flags = 0;
+        ScopeLevel scope = ScopeLevel::None;
+        AsmoryMemberKind kind = AsmoryMemberKind::Sub;
+        // Room for the choosing's hash of the name, made as it reads the outline (`hashed` once made).
+        uint32_t nameHash = 0;
+        bool hashed = false;
+    };
+    std::vector<Field> fields;
+    std::vector<Member> members;
+    std::vector<TypeOutline> nested;
+    // Where the record's members end (this type's, after its nested types).
+    size_t membersEnd = 0;
+};
+
 // Which fields and members of a type a reading makes: the others are passed over in the record,
 // not made to be dropped after.
 class MemberChoice {
@@ -103,29 +128,14 @@ class MemberChoice {
     // Of a type that keeps not all: a field by its name, a member other than a constructor.
     virtual bool KeepsField(std::u16string_view name) const = 0;
     virtual bool KeepsMember(AsmoryMemberKind kind, int32_t flags, std::u16string_view name) const = 0;
-    // The same asked of a name where it stands in the record (UTF-16, little-endian): decoded into
-    // the buffer and asked as above, unless the choice reads the units itself.
+    // The same asked of a field's name and of a member where they stand in the record (UTF-16,
+    // little-endian): the name decoded into the buffer and asked as above, unless the choice reads
+    // the units itself.
     virtual bool KeepsFieldUnits(std::string_view units, std::u16string& buffer) const;
-    virtual bool KeepsMemberUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units,
-                                  std::u16string& buffer) const;
+    virtual bool KeepsMemberUnits(const TypeOutline::Member& member, std::u16string& buffer) const;
 
   protected:
     ~MemberChoice() = default;
-};
-
-// What the choosing of types reads of a type's record before it knows which members it keeps:
-// views of the record's texts (UTF-16, little-endian), the type's nested types as well.
-struct TypeOutline {
-    std::string_view baseType, implements, fullName;
-    struct Field {
-        std::string_view name, typeName;
-    };
-    struct Member {
-        std::string_view name, parameters, returnType;
-    };
-    std::vector<Field> fields;
-    std::vector<Member> members;
-    std::vector<TypeOutline> nested;
 };
 
 // A text of a record as an outline holds it, decoded into the buffer.
@@ -153,8 +163,10 @@ class Tables {
     bool ReadType(const Candidate& candidate, AsmoryType& type) const;
     // The outline of a type's record, checked as ReadType checks it: false when ReadType would be.
     bool ReadOutline(const Candidate& candidate, TypeOutline& outline) const;
-    // A record that ReadOutline passed, read with the fields and members the choice keeps.
-    bool ReadOutlined(const Candidate& candidate, AsmoryType& type, const MemberChoice& choice) const;
+    // A record that ReadOutline passed into the outline, read with the fields and members the
+    // choice keeps (the outline's views are of the tables' bytes: it is used while they stay).
+    bool ReadOutlined(const Candidate& candidate, const TypeOutline& outline, AsmoryType& type,
+                      const MemberChoice& choice) const;
     bool ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const;
 
   private:

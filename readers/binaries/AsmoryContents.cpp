@@ -81,13 +81,19 @@ bool IsNameChar(char16_t c) {
            c >= 0x80;
 }
 
-// A parameter name that the parameter parser reads back as one name.
-std::u16string ParameterName(std::string_view stored, size_t position) {
-    std::u16string name = FromUtf8(stored);
-    for (char16_t& c : name)
-        if (!IsNameChar(c)) c = u'_';
-    if (name.empty()) name = u"arg" + Decimal(position, false);
-    return name;
+// Appends a parameter name that the parameter parser reads back as one name. Every parameter of
+// every method read comes here: a name in ASCII, as nearly all are, is widened where it goes
+// rather than decoded into a string of its own first.
+void AppendParameterName(std::u16string& text, std::string_view stored, size_t position) {
+    const size_t at = text.size();
+    if (std::all_of(stored.begin(), stored.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        text.append(stored.begin(), stored.end());
+    else
+        text += FromUtf8(stored);
+    for (size_t i = at; i < text.size(); ++i)
+        if (!IsNameChar(text[i])) text[i] = u'_';
+    if (text.size() == at) text.append(u"arg").append(Decimal(position, false));
 }
 
 std::u16string QuotedString(std::u16string_view text) {
@@ -593,7 +599,17 @@ std::u16string Builder::Implements(uint32_t method, size_t strip) const {
 
 std::u16string Builder::Parameters(uint32_t method, const CliMethodSignature& signature, size_t count) {
     count = std::min(count, signature.Parameters.size());
-    std::vector<uint32_t> rows(count + 1, 0);  // Param row by sequence; 0 is the return value
+    // Param row by sequence; 0 is the return value. On the stack for the short lists nearly every
+    // method has.
+    constexpr size_t kHeld = 16;
+    uint32_t held[kHeld];
+    std::vector<uint32_t> more;
+    uint32_t* rows = held;
+    if (count >= kHeld) {
+        more.resize(count + 1);
+        rows = more.data();
+    }
+    std::fill_n(rows, count + 1, 0u);
     for (uint32_t p = paramRanges_[method].first; p < paramRanges_[method].second; ++p) {
         const uint32_t param = md_.ListRow(CliTable::Param, p);
         const uint32_t sequence = md_.Column(CliTable::Param, param, CliColumn::ParamSequence);
@@ -610,8 +626,8 @@ std::u16string Builder::Parameters(uint32_t method, const CliMethodSignature& si
         if (optional) text += u"Optional ";
         text += type.ByRef ? u"ByRef " : u"ByVal ";
         if (param != 0 && (Attributes({CliTable::Param, param}) & kParamArray)) text += u"ParamArray ";
-        text += ParameterName(md_.StringColumn(CliTable::Param, param, CliColumn::ParamName), i);
-        text += u" As " + type.Type;
+        AppendParameterName(text, md_.StringColumn(CliTable::Param, param, CliColumn::ParamName), i);
+        text.append(u" As ").append(type.Type);
         if (optional) {
             const auto constant = (flags & kParamHasDefault) ? constants_.find(Key({CliTable::Param, param}))
                                                              : constants_.end();
@@ -692,6 +708,7 @@ void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContex
     for (uint32_t p = methodRanges_[type].first; p < methodRanges_[type].second; ++p) {
         const uint32_t method = md_.ListRow(CliTable::MethodDef, p);
         if (method == 0 || isAccessor_[method]) continue;
+        const size_t before = out.Members.size();
         try {
             const uint16_t flags =
                 static_cast<uint16_t>(md_.Column(CliTable::MethodDef, method, CliColumn::MethodFlags));
@@ -700,12 +717,13 @@ void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContex
             const ScopeLevel scope = MemberScope(flags);
             const bool sharedConstructor = name == ".cctor";
             if ((!IsVisible(scope) && !sharedConstructor) || IsGeneratedName(name)) continue;
-            AsmoryMember member;
+            AsmoryMember& member = out.Members.emplace_back();
             member.Scope = scope;
             member.Flags = MethodFlags(flags, inInterface, sealed);
             const CliRow row{CliTable::MethodDef, method};
             const CliGenericContext context{typeContext.TypeParameters, &GenericsOf(row)};
-            const CliMethodSignature signature = names_.MethodSignature(
+            // Not kept: its result's type moves into the member, its parameters are read from it.
+            CliMethodSignature signature = names_.MethodSignature(
                 md_.BlobColumn(CliTable::MethodDef, method, CliColumn::MethodSignature), context);
             const char16_t* operatorName =
                 (flags & kMethodSpecialName) && (flags & kMethodStatic) ? OperatorName(name) : nullptr;
@@ -719,13 +737,13 @@ void Builder::ReadMethods(uint32_t type, AsmoryType& out, const CliGenericContex
                 member.Kind = signature.ReturnsVoid ? AsmoryMemberKind::Sub : AsmoryMemberKind::Function;
                 member.Name = FromUtf8(name);
             }
-            if (!signature.ReturnsVoid) member.ReturnType = signature.ReturnType;
+            if (!signature.ReturnsVoid) member.ReturnType = std::move(signature.ReturnType);
             member.Parameters = Parameters(method, signature, signature.Parameters.size());
             member.GenericParameters = GenericText(row, 0);
             member.Implements = Implements(method, 0);
             if (Attributes(row) & kExtension) member.Flags |= AsmoryMemberFlags::Extension;
-            out.Members.push_back(std::move(member));
         } catch (const VBError&) {
+            out.Members.resize(before);
         }
     }
 }
@@ -736,6 +754,7 @@ void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericCon
     for (uint32_t p = propertyRanges_[type].first; p < propertyRanges_[type].second; ++p) {
         const uint32_t property = md_.ListRow(CliTable::Property, p);
         if (property == 0) continue;
+        const size_t before = out.Members.size();
         try {
             const std::string_view name =
                 md_.StringColumn(CliTable::Property, property, CliColumn::PropertyName);
@@ -753,7 +772,7 @@ void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericCon
             const std::optional<uint16_t> setter = visibleFlags(accessors.setter);
             if (!getter && !setter) continue;
             const uint16_t flags = getter ? *getter : *setter;
-            AsmoryMember member;
+            AsmoryMember& member = out.Members.emplace_back();
             member.Kind = AsmoryMemberKind::Property;
             member.Name = FromUtf8(name);
             member.Scope = std::max(getter ? MemberScope(*getter) : ScopeLevel::None,
@@ -761,9 +780,9 @@ void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericCon
             member.Flags = MethodFlags(flags, inInterface, sealed);
             if (!setter) member.Flags |= AsmoryMemberFlags::ReadOnly;
             if (!getter) member.Flags |= AsmoryMemberFlags::WriteOnly;
-            const CliMethodSignature signature = names_.PropertySignature(
+            CliMethodSignature signature = names_.PropertySignature(
                 md_.BlobColumn(CliTable::Property, property, CliColumn::PropertySignature), context);
-            member.ReturnType = signature.ReturnType;
+            member.ReturnType = std::move(signature.ReturnType);
             // The index parameters take their names from an accessor.
             const uint32_t named = getter ? accessors.getter : accessors.setter;
             if (!signature.Parameters.empty()) {
@@ -772,8 +791,8 @@ void Builder::ReadProperties(uint32_t type, AsmoryType& out, const CliGenericCon
                     member.Flags |= AsmoryMemberFlags::Default;
             }
             member.Implements = Implements(named, 4);
-            out.Members.push_back(std::move(member));
         } catch (const VBError&) {
+            out.Members.resize(before);
         }
     }
 }
@@ -784,6 +803,7 @@ void Builder::ReadEvents(uint32_t type, AsmoryType& out, const CliGenericContext
     for (uint32_t p = eventRanges_[type].first; p < eventRanges_[type].second; ++p) {
         const uint32_t event = md_.ListRow(CliTable::Event, p);
         if (event == 0) continue;
+        const size_t before = out.Members.size();
         try {
             const std::string_view name = md_.StringColumn(CliTable::Event, event, CliColumn::EventName);
             const auto found = accessors_.find(Key({CliTable::Event, event}));
@@ -792,15 +812,15 @@ void Builder::ReadEvents(uint32_t type, AsmoryType& out, const CliGenericContext
             const auto flags =
                 static_cast<uint16_t>(md_.Column(CliTable::MethodDef, adder, CliColumn::MethodFlags));
             if (!IsVisible(MemberScope(flags))) continue;
-            AsmoryMember member;
+            AsmoryMember& member = out.Members.emplace_back();
             member.Kind = AsmoryMemberKind::Event;
             member.Name = FromUtf8(name);
             member.Scope = MemberScope(flags);
             member.Flags = MethodFlags(flags, inInterface, sealed);
             member.Parameters = DelegateParameters(md_.Coded(CliTable::Event, event, CliColumn::EventType));
             member.Implements = Implements(adder, 4);
-            out.Members.push_back(std::move(member));
         } catch (const VBError&) {
+            out.Members.resize(before);
         }
     }
 }
@@ -856,6 +876,12 @@ bool Builder::ReadType(uint32_t type, bool nested, std::vector<AsmoryType>& type
     }
     const bool sealed = (flags & 0x100) != 0;
     ReadFields(type, result, context);
+    // The members are made where they stay, in room for every method, property and event the
+    // type lists (accessors and hidden ones are among them): moved as the room grew, each moved
+    // its seven texts.
+    result.Members.reserve((methodRanges_[type].second - methodRanges_[type].first) +
+                           (propertyRanges_[type].second - propertyRanges_[type].first) +
+                           (eventRanges_[type].second - eventRanges_[type].first));
     ReadMethods(type, result, context, isInterface, sealed);
     ReadProperties(type, result, context, isInterface, sealed);
     ReadEvents(type, result, context, isInterface, sealed);
@@ -1272,7 +1298,9 @@ uint32_t LowerUnits(std::string_view units, std::string& out, std::u16string& bu
 
 // What the analysis looks up of a type without a text writing the name: the members that For Each,
 // Using, a collection initializer, Await and a delegate's call stand on, and what a conversion asks.
-bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, std::string_view name) {
+// The name is of `length` bytes as the names hold it, its byte k given by `at(k)`.
+template <class At>
+bool ReachedUnwrittenAt(AsmoryMemberKind kind, int32_t flags, size_t length, const At& at) {
     static constexpr std::array<std::string_view, 13> kImplicit = {
         "getenumerator", "current",     "movenext",    "dispose", "invoke", "add",     "getawaiter",
         "getresult",     "iscompleted", "oncompleted", "item",    "value",  "hasvalue"};
@@ -1284,10 +1312,30 @@ bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, std::string_view nam
     }();
     if (kind == AsmoryMemberKind::Operator) return true;
     if ((flags & (AsmoryMemberFlags::Default | AsmoryMemberFlags::MustOverride)) != 0) return true;
-    if (name.size() >= kByLength.size()) return false;
-    for (uint32_t bits = kByLength[name.size()]; bits != 0; bits &= bits - 1)
-        if (kImplicit[std::countr_zero(bits)] == name) return true;
+    if (length >= kByLength.size()) return false;
+    for (uint32_t bits = kByLength[length]; bits != 0; bits &= bits - 1) {
+        const std::string_view implicit = kImplicit[std::countr_zero(bits)];
+        size_t k = 0;
+        while (k < length && at(k) == implicit[k]) ++k;
+        if (k == length) return true;
+    }
     return false;
+}
+
+bool ReachedUnwritten(AsmoryMemberKind kind, int32_t flags, std::string_view name) {
+    return ReachedUnwrittenAt(kind, flags, name.size(), [name](size_t k) { return name[k]; });
+}
+
+// The same of a name where it stands in a record (UTF-16, little-endian), as LowerUnits lowers it:
+// the names sought are in ASCII, which a unit beyond it (0 here) never matches, and a name with one
+// has no ASCII form of as many bytes as units.
+bool ReachedUnwrittenUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units) {
+    const auto* p = reinterpret_cast<const unsigned char*>(units.data());
+    return ReachedUnwrittenAt(kind, flags, units.size() / 2, [p](size_t k) {
+        const unsigned char low = p[2 * k];
+        if (p[2 * k + 1] != 0 || low >= 0x80) return '\0';
+        return static_cast<char>(low >= 'A' && low <= 'Z' ? low + ('a' - 'A') : low);
+    });
 }
 
 // The texts added, by their contents: a flat table (open addressing, linear probing), as a few
@@ -1423,14 +1471,17 @@ void AppendUnits(std::string_view units, std::string& out, std::u16string& buffe
     }
 }
 
-void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, OutlineBuffers& b) {
+void AddOutlineNames(AsmoryCache::TypeOutline& type, NameSet& names, OutlineBuffers& b) {
     b.texts.assign({type.baseType, type.implements});
     for (const AsmoryCache::TypeOutline::Field& field : type.fields) {
         const uint32_t hash = LowerUnits(field.name, b.name, b.units);
         if (names.Contains(b.name, hash)) b.texts.push_back(field.typeName);
     }
-    for (const AsmoryCache::TypeOutline::Member& member : type.members) {
+    // Each member's hash stays with it: the members kept are chosen by the same names' hashes.
+    for (AsmoryCache::TypeOutline::Member& member : type.members) {
         const uint32_t hash = LowerUnits(member.name, b.name, b.units);
+        member.nameHash = hash;
+        member.hashed = true;
         if (!names.Contains(b.name, hash)) continue;
         b.texts.push_back(member.returnType);
         b.texts.push_back(member.parameters);
@@ -1444,7 +1495,7 @@ void AddOutlineNames(const AsmoryCache::TypeOutline& type, NameSet& names, Outli
             b.joined += '\n';
         }
     if (!b.joined.empty()) AddNames(b.joined, names, nullptr, &b.recent);
-    for (const AsmoryCache::TypeOutline& nested : type.nested) AddOutlineNames(nested, names, b);
+    for (AsmoryCache::TypeOutline& nested : type.nested) AddOutlineNames(nested, names, b);
 }
 
 // A type's own name as the bases hold it: the last dotted part of its name, without the generic
@@ -1604,10 +1655,15 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
         const uint32_t hash = LowerUnits(units, name_, buffer);
         return written_.Contains(name_, hash);
     }
-    bool KeepsMemberUnits(AsmoryMemberKind kind, int32_t flags, std::string_view units,
+    // A member of an outline read for the names carries its name's hash: nearly every name is
+    // not written, which the table of bits answers by the hash, and the names an unwritten member
+    // is reached by are compared where they stand. Only the others are lowered.
+    bool KeepsMemberUnits(const AsmoryCache::TypeOutline::Member& member,
                           std::u16string& buffer) const override {
-        const uint32_t hash = LowerUnits(units, name_, buffer);
-        return written_.Contains(name_, hash) || ReachedUnwritten(kind, flags, name_);
+        if (member.hashed && !written_.MayContain(member.nameHash))
+            return ReachedUnwrittenUnits(member.kind, member.flags, member.name);
+        const uint32_t hash = LowerUnits(member.name, name_, buffer);
+        return written_.Contains(name_, hash) || ReachedUnwritten(member.kind, member.flags, name_);
     }
 
   private:
@@ -1636,10 +1692,13 @@ struct NeededTypes::State {
         const AsmoryCache::Tables* tables;
         size_t at;
         std::u16string fullName, baseType;
+        // Its outline, whose members the making takes rather than reading the record's again.
+        AsmoryCache::TypeOutline outline;
     };
     std::vector<Outlined> outlined;
     // Tables that new ones took the place of, kept for the records outlined there.
     std::vector<std::unique_ptr<AsmoryCache::Tables>> retired;
+    // The outline being read, moved to its type's place among the outlined once read.
     AsmoryCache::TypeOutline outline;
     OutlineBuffers buffers;
     std::string cacheFile;
@@ -1719,6 +1778,7 @@ bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
         read.at = at;
         AsmoryCache::Decode(outline.fullName, read.fullName);
         AsmoryCache::Decode(outline.baseType, read.baseType);
+        read.outline = std::move(outline);
     } else if (candidate.kind == AsmoryCache::EntryKind::Enum) {
         AsmoryEnum readEnum;
         if (!tables->ReadEnum(candidate, readEnum)) return false;
@@ -1739,7 +1799,7 @@ void NeededTypes::State::MakeOutlined(const AsmoryCache::MemberChoice& choice) {
         const Outlined& read = outlined[i];
         AsmoryType& type = contents.Types.emplace_back();
         // Its record passed its check when it was outlined, from bytes that stay as they were.
-        if (!read.tables->ReadOutlined(read.tables->Candidates()[read.at], type, choice))
+        if (!read.tables->ReadOutlined(read.tables->Candidates()[read.at], read.outline, type, choice))
             throw InternalFault("AsmoryContents.MakeOutlined", "an outlined record does not read");
     }
     outlined.clear();

@@ -52,9 +52,12 @@ class NameSet {
     // Most names asked are not held (a type's members, the framework's types): one bit of the
     // hash's in a table of bits four times the slots' count answers most of them before the slots.
     bool Contains(std::string_view name, uint32_t hash) const {
+        return MayContain(hash) && Holds(name, hash);
+    }
+    // False when the set holds no name of the hash, as the table of bits alone answers it.
+    bool MayContain(uint32_t hash) const {
         const uint32_t bit = FilterBit(hash);
-        if (filter_.empty() || (filter_[bit >> 6] & (1ull << (bit & 63))) == 0) return false;
-        return Holds(name, hash);
+        return !filter_.empty() && (filter_[bit >> 6] & (1ull << (bit & 63))) != 0;
     }
     // True when the name was not held before.
     bool insert(std::string_view name) { return Insert(name, Hash(name)); }

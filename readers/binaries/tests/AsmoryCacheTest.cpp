@@ -252,7 +252,8 @@ TEST(AsmoryCacheFormat, OutlinedRecordsMakeOnlyWhatIsChosen) {
         }
     } choice;
     AsmoryType tree;
-    ASSERT_TRUE(tables->ReadOutlined(tables->Candidates()[0], tree, choice));
+    ASSERT_TRUE(tables->ReadOutline(tables->Candidates()[0], outline));
+    ASSERT_TRUE(tables->ReadOutlined(tables->Candidates()[0], outline, tree, choice));
     ASSERT_EQ(tree.Fields.size(), 1u);
     EXPECT_EQ(tree.Fields[0].Value, u"\"oak\"");
     ASSERT_EQ(tree.Members.size(), 1u) << "no constructor, no Item";
