@@ -209,7 +209,8 @@ void CheckModuleVariable(const IdentSite& add, int32_t version) {
         }
         return;
     }
-    if (ArrayTypes::IsMultiDimArrayIdent(ArrayOf(rec))) add(Rules::MultiDimensionalArray);
+    // Only an array can be multi-dimensional: the texts ArrayOf copies are not made for the others.
+    if (rec.IsArray && ArrayTypes::IsMultiDimArrayIdent(ArrayOf(rec))) add(Rules::MultiDimensionalArray);
     const bool inStructure =
         VBModules().IsValid(rec.VBModuleNr) && VBModules()[rec.VBModuleNr].Kind == ModuleKind::Structure;
     // A Structure's instance fields cannot have initializers.
@@ -352,7 +353,7 @@ void CheckLocalVariable(const LocalSite& add, int32_t version) {
                 Procs().IsValid(rec.ProcNr) ? Procs()[rec.ProcNr].VBModuleNr : 0);
         return;
     }
-    if (ArrayTypes::IsMultiDimArrayIdent(ArrayOf(rec))) add(Rules::MultiDimensionalArray);
+    if (rec.IsArray && ArrayTypes::IsMultiDimArrayIdent(ArrayOf(rec))) add(Rules::MultiDimensionalArray);
     if (!parameter && IdentMod::IsUninitialized(rec)) add(Rules::LocalInitializerMissing);
     if (LocalIdentMod::IsTentativeForVariable(add.localNr)) add(Rules::ImplicitVariable);
 }
