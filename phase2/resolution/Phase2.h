@@ -105,30 +105,32 @@ struct ScopeEntry {
 // the const index; every write goes through Edit or EditAll, which note the lowest entry written
 // since the stack was last marked: a verdict the walk drew from entries 1 to n at a mark holds
 // while no entry up to n was written and the walk's count of scopes is n again. The scopes pushed
-// and taken off above it (an argument list's, a With block's) leave it standing.
+// and taken off above it (an argument list's, a With block's) leave it standing. Each kind of
+// verdict has a mark of its own, as each is drawn again at other times.
 class ScopeStack {
   public:
+    enum Verdict : size_t { kReservedWords, kSearch, kVerdicts };
     explicit ScopeStack(size_t size) : entries_(size) {}
     const ScopeEntry& operator[](size_t index) const { return entries_[index]; }
     size_t size() const { return entries_.size(); }
     const std::vector<ScopeEntry>& All() const { return entries_; }
     ScopeEntry& Edit(size_t index) {
-        lowestWritten_ = std::min(lowestWritten_, index);
+        for (size_t& lowest : lowestWritten_) lowest = std::min(lowest, index);
         return entries_[index];
     }
     std::vector<ScopeEntry>& EditAll() {
-        lowestWritten_ = 0;
+        lowestWritten_.fill(0);
         return entries_;
     }
-    // Whether entries 1 to count were not written since the mark.
-    bool UnwrittenUpTo(int32_t count) const {
-        return count >= 0 && lowestWritten_ > static_cast<size_t>(count);
+    // Whether entries 1 to count were not written since the verdict's mark.
+    bool UnwrittenUpTo(Verdict verdict, int32_t count) const {
+        return count >= 0 && lowestWritten_[verdict] > static_cast<size_t>(count);
     }
-    void Mark() const { lowestWritten_ = SIZE_MAX; }
+    void Mark(Verdict verdict) const { lowestWritten_[verdict] = SIZE_MAX; }
 
   private:
     std::vector<ScopeEntry> entries_;
-    mutable size_t lowestWritten_ = 0;
+    mutable std::array<size_t, kVerdicts> lowestWritten_{};
 };
 
 // Where a module or procedure begins or ends in the file's lines.
@@ -796,6 +798,9 @@ class Phase2 : public IConstant {
         std::vector<ScopeEntry> Entries;  // the scopes from 1 to the count
     };
     LocationSetUp constantLocation_;
+    // SetLocation's pushes, made for a place that the walk's store of places does not hold.
+    void SetScopesOfLocation(int32_t locationType, int32_t locationNr);
+    struct WalkLocations;
     // ResetLocation and SetLocation, from the copy when the place is the one set up last.
     void MoveToConstantLocation(int32_t locationType, int32_t locationNr);
     // The lower-case name a constant request looks up; its room is kept between requests.
@@ -807,6 +812,17 @@ class Phase2 : public IConstant {
     static bool IsMemberlessValue(int32_t identNr);
     int32_t StandardModuleNamed(int32_t scope, int32_t location);
     bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic);
+    // One scope of the search of the scopes; True when it answers. The namespace members are
+    // those of the name made current (NamespaceMembersOfName), read once for the namespaces
+    // passed until a scope is asked.
+    template <class NamespaceMembers>
+    bool SearchScope(const ScopeEntry& at, std::u16string_view word, bool followedByMember, bool dotted,
+                     const NameLookUp& names, NamespaceMembers& namespaceMembers);
+    // Whether the steps of the scopes are drawn (SearchSteps), drawing them for the second word
+    // that meets the same scopes.
+    bool SearchStepsDrawn();
+    // SearchScopes of a word without a dot over the steps drawn.
+    bool SearchScopeSteps(std::u16string_view word, bool followedByMember, const NameLookUp& names);
     // The innermost parse context, else the innermost scope (a copy: the lookup may push).
     ScopeEntry InnermostContext() const {
         if (ParseContextCount > 0) return ParseContexts[static_cast<size_t>(ParseContextCount)];
@@ -875,6 +891,30 @@ class Phase2 : public IConstant {
     };
     mutable ReservedWordScopes reservedWordScopes_;
     const ReservedWordScopes& DrawReservedWordScopes() const;
+    // How SearchScopes walks the entries up to the count at a mark of the stack for a word
+    // without a dot, top down: each step one scope that is asked, or a run of scopes that answer
+    // from one part of the lookup table alone, passed over at once when the name made current
+    // has no entry there between the lowest and the highest location of the run. The namespaces
+    // of the Imports of the project and the file, and the modules of a class's chain of bases,
+    // lie under every word of a file, and most words have no entry in the namespaces, nor in most
+    // of the modules.
+    struct SearchSteps {
+        // A step's Table: the scope is asked (no run), or none of the run's scopes is searched
+        // for a word without a dot (With scopes).
+        static constexpr int8_t kAsked = -1, kNotSearched = -2;
+        // A stack of fewer scopes is searched one by one.
+        static constexpr int32_t kFewestScopes = 8;
+        struct Step {
+            int32_t From = 0, To = 0;  // the scopes From down to To
+            int32_t Low = 0, High = 0;
+            int8_t Table = kAsked;
+        };
+        int32_t Count = -1;  // the entries 1 to Count at the mark; -1: none marked yet
+        bool Drawn = false;  // the steps were drawn from them
+        std::vector<Step> Steps;
+    };
+    SearchSteps searchSteps_;
+    void DrawSearchSteps();
     const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;
     // The index of the procedure: the one made last, nearly always, else made anew.
     const LocalNameIndex& CurrentLocalNames(const ProcRecord& proc, int32_t procNr) const;

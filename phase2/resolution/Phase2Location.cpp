@@ -11,6 +11,8 @@
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/Phase2Keywords.h"
+#include "phase2/semantics/Overloads.h"
+#include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
 #include "vbruntime/TextView.h"
@@ -39,7 +41,84 @@ void Phase2::ResetLocation() {
     ContextNr = FileNr = ProcNr = VBModuleNr = 0;
 }
 
+// The places SetLocation set up from an empty stack, kept for the walk of the files: the overload
+// choice types the arguments of each call through a resolver of its own, which sets the place of
+// the call up anew, and the project, Imports, namespace and module scopes of a place cost more to
+// push than the look-ups made there. The walk changes no file's Imports, no project's root
+// namespace, no namespace's parent and no module's container, base, interfaces or namespace (they
+// are set between the phases), as it changes no type for the overload choice's kept answers,
+// whose scope is the store's: a new scope, or a table that grew, starts it again. A slot holds
+// the last place set up of those that share it. Only a place whose set-up depends on nothing but
+// the place is kept: a file that is no file leaves the project set before in place.
+struct Phase2::WalkLocations {
+    static constexpr size_t kSlots = 256;
+    struct Slot {
+        int32_t Type = -1, Nr = 0;
+        int32_t ContextKind = 0, ContextNr = 0, FileNr = 0, VBModuleNr = 0, ProcNr = 0, ProjNr = 0;
+        int32_t VBVersion = 0;
+        std::vector<ScopeEntry> Entries;  // the scopes from 1 to the count
+    };
+    uint64_t serial = 0;
+    int32_t files = -1, projs = -1, namespaces = -1, logModules = -1, vbModules = -1, procs = -1;
+    std::vector<Slot> slots;
+
+    // The slot of the place in the store of the walk's scope, or null when none lives.
+    static Slot* SlotOf(int32_t locationType, int32_t locationNr) {
+        const uint64_t live = Overloads::KeptAnswersSerial();
+        if (live == 0) return nullptr;
+        WalkLocations& kept = AnalysisContext::Current().Part<WalkLocations>();
+        if (kept.serial != live || kept.files != Files().Count() || kept.projs != Projs().Count() ||
+            kept.namespaces != Namespaces().Count() || kept.logModules != LogModules().Count() ||
+            kept.vbModules != VBModules().Count() || kept.procs != Procs().Count()) {
+            kept.serial = live;
+            kept.files = Files().Count();
+            kept.projs = Projs().Count();
+            kept.namespaces = Namespaces().Count();
+            kept.logModules = LogModules().Count();
+            kept.vbModules = VBModules().Count();
+            kept.procs = Procs().Count();
+            kept.slots.assign(kSlots, Slot{});
+        }
+        const uint32_t hash =
+            (static_cast<uint32_t>(locationNr) * 2654435761u) ^ static_cast<uint32_t>(locationType);
+        return &kept.slots[(hash * 2654435761u) >> 24];
+    }
+};
+
 void Phase2::SetLocation(int32_t locationType, int32_t locationNr) {
+    WalkLocations::Slot* kept = ScopeCount == 0 && locationType >= 0 && locationType <= 3
+                                    ? WalkLocations::SlotOf(locationType, locationNr)
+                                    : nullptr;
+    if (kept != nullptr && kept->Type == locationType && kept->Nr == locationNr) {
+        ContextKind = kept->ContextKind;
+        ContextNr = kept->ContextNr;
+        FileNr = kept->FileNr;
+        VBModuleNr = kept->VBModuleNr;
+        ProcNr = kept->ProcNr;
+        ProjNr = kept->ProjNr;
+        VBVersion = kept->VBVersion;
+        const size_t count = kept->Entries.size();
+        std::vector<ScopeEntry>& scopes = Scopes.EditAll();
+        if (scopes.size() < count + 1) scopes.resize(count + 1);
+        std::copy(kept->Entries.begin(), kept->Entries.end(), scopes.begin() + 1);
+        ScopeCount = static_cast<int32_t>(count);
+        return;
+    }
+    SetScopesOfLocation(locationType, locationNr);
+    if (kept == nullptr || (locationType > 0 && !Files().IsValid(FileNr))) return;
+    kept->Type = locationType;
+    kept->Nr = locationNr;
+    kept->ContextKind = ContextKind;
+    kept->ContextNr = ContextNr;
+    kept->FileNr = FileNr;
+    kept->VBModuleNr = VBModuleNr;
+    kept->ProcNr = ProcNr;
+    kept->ProjNr = ProjNr;
+    kept->VBVersion = VBVersion;
+    kept->Entries.assign(Scopes.All().begin() + 1, Scopes.All().begin() + 1 + ScopeCount);
+}
+
+void Phase2::SetScopesOfLocation(int32_t locationType, int32_t locationNr) {
     const int32_t nr = std::abs(locationNr);
     ContextKind = locationType;
     ContextNr = nr;

@@ -254,7 +254,7 @@ bool Phase2::ReservedWordAnswersNothing(std::u16string_view word) {
 
 const Phase2::ReservedWordScopes& Phase2::DrawReservedWordScopes() const {
     ReservedWordScopes& walk = reservedWordScopes_;
-    Scopes.Mark();
+    Scopes.Mark(ScopeStack::kReservedWords);
     walk.Count = ScopeCount;
     walk.EndsAtAnsweringScope = false;
     walk.Checks.clear();
@@ -294,7 +294,9 @@ bool Phase2::NoScopeAnswers(std::u16string_view word) const {
         return false;
     const ReservedWordScopes& drawn = reservedWordScopes_;
     const ReservedWordScopes& walk =
-        drawn.Count == ScopeCount && Scopes.UnwrittenUpTo(drawn.Count) ? drawn : DrawReservedWordScopes();
+        drawn.Count == ScopeCount && Scopes.UnwrittenUpTo(ScopeStack::kReservedWords, drawn.Count)
+            ? drawn
+            : DrawReservedWordScopes();
     for (const int32_t check : walk.Checks) {
         if (check == ReservedWordScopes::kNamedArguments) {
             if (LTrim(LineText).starts_with(u':')) return false;
@@ -311,6 +313,48 @@ bool Phase2::NoScopeAnswers(std::u16string_view word) const {
         if (EqualsNoCase(proc.Name, word)) return false;
     }
     return !walk.EndsAtAnsweringScope;
+}
+
+// A scope that cannot answer is passed over, and answers as LookUpInScope does: not found, with no
+// answer type.
+template <class NamespaceMembers>
+[[gnu::always_inline]] inline bool Phase2::SearchScope(const ScopeEntry& at, std::u16string_view word,
+                                                       bool followedByMember, bool dotted,
+                                                       const NameLookUp& names,
+                                                       NamespaceMembers& namespaceMembers) {
+    if (at.ScopeType == 11 && !dotted && !at.IsWith) {
+        if (namespaceMembers.NoneAt(at.Number)) {
+            awsType = WordMeaning::kNone;
+            return false;
+        }
+        const ScopeEntry entry = at;
+        if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+        namespaceMembers.Forget();
+        return false;
+    }
+    if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
+        awsType = WordMeaning::kNone;
+        return false;
+    }
+    namespaceMembers.Forget();
+    if (at.ScopeType == 3) return LookUpInProcScope(word, at.Number, followedByMember, dotted);
+    const ScopeEntry entry = at;
+    return LookUpInScope(word, entry, followedByMember, dotted);
+}
+
+// The steps are drawn for the second word that meets the same scopes: a location set up for one
+// resolution (a constant, an expression's type) searches its scopes once or twice. The scopes
+// pushed since they were drawn (an argument list's, a With block's) are searched one by one.
+[[gnu::always_inline]] inline bool Phase2::SearchStepsDrawn() {
+    SearchSteps& walk = searchSteps_;
+    if (walk.Count > ScopeCount || !Scopes.UnwrittenUpTo(ScopeStack::kSearch, walk.Count)) {
+        Scopes.Mark(ScopeStack::kSearch);
+        walk.Count = ScopeCount;
+        walk.Drawn = false;
+        return false;
+    }
+    if (!walk.Drawn) DrawSearchSteps();
+    return true;
 }
 
 // The member chain's contexts are taken off the stack before they are searched: the context the
@@ -356,6 +400,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         return false;
     }
     if (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20) generic = ScopeCount;
+    // A few scopes (those of classic code) are searched one by one, as no run among them would
+    // save more than the steps cost; so are a dotted word's.
+    if (ScopeCount >= SearchSteps::kFewestScopes && !dotted && SearchStepsDrawn())
+        return SearchScopeSteps(word, followedByMember, names);
     NamespaceMembersOfName namespaceMembers(names);
     for (int32_t i = ScopeCount; i >= 1; --i) {
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
@@ -382,6 +430,68 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
         if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
     }
     return false;
+}
+
+[[gnu::noinline]] bool Phase2::SearchScopeSteps(std::u16string_view word, bool followedByMember,
+                                                const NameLookUp& names) {
+    NamespaceMembersOfName namespaceMembers(names);
+    const SearchSteps& walk = searchSteps_;
+    for (int32_t i = ScopeCount; i > walk.Count; --i)
+        if (SearchScope(Scopes[static_cast<size_t>(i)], word, followedByMember, false, names,
+                        namespaceMembers))
+            return true;
+    for (const SearchSteps::Step& step : walk.Steps) {
+        // A run passed over answers as each of its scopes would: the name made current is the
+        // same for all of them, as none is asked.
+        if (step.Table != SearchSteps::kAsked) {
+            int32_t first = 0, last = 0;
+            if (step.Table == SearchSteps::kNotSearched ||
+                (step.Table <= kDazavazOwn ? !names.HasEntries(step.Table)
+                                           : !names.EntryLocations(step.Table, first, last) ||
+                                                 last < step.Low || first > step.High)) {
+                awsType = WordMeaning::kNone;
+                continue;
+            }
+        }
+        for (int32_t i = step.From; i >= step.To; --i)
+            if (SearchScope(Scopes[static_cast<size_t>(i)], word, followedByMember, false, names,
+                            namespaceMembers))
+                return true;
+    }
+    return false;
+}
+
+void Phase2::DrawSearchSteps() {
+    SearchSteps& walk = searchSteps_;
+    walk.Drawn = true;
+    walk.Steps.clear();
+    for (int32_t i = walk.Count; i >= 1; --i) {
+        const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
+        const int32_t type = at.ScopeType;
+        // The part of the table that MayAnswer reads for the scope (the namespace members for a
+        // namespace, as NamespaceMembersOfName reads them).
+        int8_t table = SearchSteps::kAsked;
+        if (at.IsWith)
+            table = SearchSteps::kNotSearched;
+        else if (type >= 0 && type < static_cast<int32_t>(std::size(kTableScopeOf)))
+            table = kTableScopeOf[type];
+        SearchSteps::Step* run = walk.Steps.empty() ? nullptr : &walk.Steps.back();
+        if (table != SearchSteps::kAsked && run != nullptr && run->Table != SearchSteps::kAsked &&
+            (table == run->Table || table == SearchSteps::kNotSearched ||
+             run->Table == SearchSteps::kNotSearched)) {
+            run->To = i;
+            if (table == SearchSteps::kNotSearched) continue;
+            if (run->Table == SearchSteps::kNotSearched) {
+                run->Table = table;
+                run->Low = run->High = at.Number;
+            } else {
+                run->Low = std::min(run->Low, at.Number);
+                run->High = std::max(run->High, at.Number);
+            }
+            continue;
+        }
+        walk.Steps.push_back({i, i, at.Number, at.Number, table});
+    }
 }
 
 int32_t Phase2::GetRequiredResultTypes() const {
