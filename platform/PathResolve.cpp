@@ -271,11 +271,65 @@ namespace {
 
 std::string LookUpCaseOf(const std::string& nativePath, bool* existsAsWritten);
 
+// Whether a path is a native absolute one that its resolution gives back as written: a plain
+// name after each "/" (not empty, "." or "..") and no "\\", which would separate names too. One
+// pass: the stages ask so about every file by the path the resolution gave it.
+bool ResolvesToItself(std::u16string_view path) {
+    if (path.size() < 2 || path[0] != u'/') return false;
+    size_t start = 1;  // where the current name begins
+    for (size_t i = 1; i <= path.size(); ++i) {
+        const char16_t c = i < path.size() ? path[i] : u'/';
+        if (c == u'\\') return false;
+        if (c != u'/') continue;
+        const size_t length = i - start;
+        if (length == 0 || (path[start] == u'.' && (length == 1 || (length == 2 && path[start + 1] == u'.'))))
+            return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+// The case look-up of a resolved native path, giving back the path as found; `kept` (where
+// given) gets its native spelling when the look-up kept the path as it was. `askedAsGiven`: the
+// caller has sought the kept native form of this very path and keeps the form itself.
+std::u16string KeepingNative(std::u16string result, std::string* kept, bool* existsAsWritten,
+                             bool askedAsGiven) {
+    // A project's files are resolved against its folder, then asked about by their resolved
+    // path, and the projects of a solution name one shared file each from its own folder: the
+    // result is a plain native path, which is its own native form, so a form kept for it is the
+    // answer of the case look-up (a kept form exists as written while the cache keeps it). A path
+    // with a NUL, which names no file, is not kept: ToNative answers a kept path without a search
+    // for one.
+    LookUpCache* cache = askedAsGiven ? nullptr : gLookUpCache.load();
+    std::string native;
+    if (cache != nullptr && cache->KeptNativeForm(result, native)) {
+        if (existsAsWritten != nullptr) *existsAsWritten = true;
+        if (kept != nullptr) *kept = std::move(native);
+        return result;
+    }
+    native = ToUtf8(result);
+    bool asWritten = false;
+    std::string found = LookUpCaseOf(native, &asWritten);
+    if (existsAsWritten != nullptr) *existsAsWritten = asWritten;
+    if (found != native) return FromUtf8(found);
+    if (cache != nullptr && asWritten && result.find(u'\0') == std::u16string::npos)
+        cache->KeepNativeForm(result, kept != nullptr ? std::string(native) : std::move(native));
+    if (kept != nullptr) *kept = std::move(native);
+    return result;
+}
+
 // Resolve, also giving the native spelling of its result where the case look-up made it and
 // kept it (nothing where there was no look-up or it changed the path): the caller that needs the
-// native path then has it without converting the result again.
+// native path then has it without converting the result again. `askedAsGiven`: the caller has
+// sought the kept native form of `path` as given, and keeps the form itself.
 std::u16string ResolveKeepingNative(std::u16string_view baseFolder, std::u16string_view path, bool lookUpCase,
-                                    std::string* kept, bool* existsAsWritten = nullptr) {
+                                    std::string* kept, bool* existsAsWritten = nullptr,
+                                    bool askedAsGiven = false) {
+    // The stages ask about the files by the paths the resolution gave them: such a path needs no
+    // folding.
+    if (ResolvesToItself(path))
+        return lookUpCase ? KeepingNative(std::u16string(path), kept, existsAsWritten, askedAsGiven)
+                          : std::u16string(path);
     AbsPath abs = MakeAbsolute(baseFolder, path);
     if (abs.kind != AbsKind::Native) {
         std::optional<std::u16string> mapped = MappedFolder(abs.prefix);
@@ -287,11 +341,7 @@ std::u16string ResolveKeepingNative(std::u16string_view baseFolder, std::u16stri
     }
     std::u16string result = abs.comps.empty() ? std::u16string(u"/") : abs.comps.TakeText();
     if (!lookUpCase) return result;
-    std::string native = ToUtf8(result);
-    std::string found = LookUpCaseOf(native, existsAsWritten);
-    if (found != native) return FromUtf8(found);
-    if (kept != nullptr) *kept = std::move(native);
-    return result;
+    return KeepingNative(std::move(result), kept, existsAsWritten, false);
 }
 
 }  // namespace
@@ -307,16 +357,19 @@ std::optional<std::string> ToNative(std::u16string_view path) {
 
 std::optional<std::string> ToNative(std::u16string_view path, bool& missing) {
     missing = false;
-    // No file system allows a NUL in a name, and the system calls would cut the path short there
-    // and name another file: a list line "\0" would name the list's own folder.
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
+    if (path.empty()) return std::nullopt;
     // Only a native absolute path is kept: a relative one depends on the current folder, a drive
-    // or share path on the mappings.
+    // or share path on the mappings. No kept path holds a NUL, so a kept one is answered before
+    // the search for one.
     LookUpCache* cache = path[0] == u'/' ? gLookUpCache.load() : nullptr;
     std::string native;
     if (cache != nullptr && cache->KeptNativeForm(path, native)) return native;
+    // No file system allows a NUL in a name, and the system calls would cut the path short there
+    // and name another file: a list line "\0" would name the list's own folder.
+    if (path.find(u'\0') != std::u16string_view::npos) return std::nullopt;
     bool existsAsWritten = false;
-    std::u16string resolved = ResolveKeepingNative(u"", path, true, &native, &existsAsWritten);
+    std::u16string resolved =
+        ResolveKeepingNative(u"", path, true, &native, &existsAsWritten, cache != nullptr);
     if (resolved.empty() || resolved[0] != u'/') return std::nullopt;
     if (!native.empty()) {
         // A name spelled otherwise on disk, or missing, is resolved again next time: a file
@@ -566,6 +619,11 @@ void LookUpCache::MadeNativeForm(std::u16string_view path, const std::string& na
     if (keep) nativeForms_.try_emplace(std::u16string(path), native);
 }
 
+void LookUpCache::KeepNativeForm(std::u16string_view path, std::string native) {
+    std::lock_guard lock(mutex_);
+    nativeForms_.try_emplace(std::u16string(path), std::move(native));
+}
+
 int64_t LookUpCache::NativeFormsMade() const {
     std::lock_guard lock(mutex_);
     return nativeFormsMade_;
@@ -605,7 +663,7 @@ void LookUpCache::KeepFolderNames(const std::string& folder, std::vector<std::st
 }
 
 void LookUpCache::KeepFoundFiles(const std::string& folder, const std::vector<std::string>& names) {
-    if (!PlainComponents(folder) || !IsAscii(folder)) return;
+    if (!PlainComponents(folder) || !IsAscii(folder) || folder.find('\0') != std::string::npos) return;
     std::lock_guard lock(mutex_);
     for (const std::string& name : names) {
         if (name.empty() || name == "." || name == ".." || !IsAscii(name) ||

@@ -107,18 +107,23 @@ class LookUpCache {
     int64_t FolderReads() const;
 
     // The native form ToNative gave a native absolute path (as written, "/..." ) whose result
-    // exists as written: the stages ask for the native form of each file many times, and while
-    // the cache keeps the file's answer the form cannot change. False when none is kept.
+    // exists as written, or that a resolution or a walk found as written: the stages ask for the
+    // native form of each file many times, and while the cache keeps the file's answer the form
+    // cannot change. False when none is kept.
     bool KeptNativeForm(std::u16string_view path, std::string& native);
     // Notes a native form ToNative worked out for a native absolute path, kept when `keep`.
     void MadeNativeForm(std::u16string_view path, const std::string& native, bool keep);
+    // Keeps the native form of a plain native path (absolute, without empty, "." or ".."
+    // components, without a NUL) that the case look-up just found as written: the path's own
+    // UTF-8 spelling. A form already kept stays.
+    void KeepNativeForm(std::u16string_view path, std::string native);
     // How many native forms of native absolute paths ToNative worked out while the cache was
     // installed (the ones it answered from the cache not counted).
     int64_t NativeFormsMade() const;
     // Keeps the native forms of the regular files a walk of the analysis just found in a folder:
     // the folder and a name as the folder lists it exist as written, so that path is its own
     // native form, the one ToNative would work out. Only plain paths are kept (absolute, without
-    // empty, "." or ".." components, in ASCII); a form already kept stays.
+    // empty, "." or ".." components, in ASCII, without a NUL); a form already kept stays.
     void KeepFoundFiles(const std::string& folder, const std::vector<std::string>& names);
 
   private:

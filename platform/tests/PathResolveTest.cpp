@@ -328,13 +328,56 @@ TEST_F(PathResolveTest, AFileIsWorkedOutOncePerAnalysis) {
     EXPECT_EQ(run(16), (std::pair<int64_t, int64_t>(16, 32)));
 }
 
+// A project's file is resolved against the project's folder, then asked about by the path the
+// resolution gave it: a file found as written is not worked out again, one spelled otherwise on
+// disk or missing is, and every answer is the one without a cache.
+TEST_F(PathResolveTest, AResolvedPathIsNotWorkedOutAgain) {
+    dir.Write("Proj/Module1.vb", "x");
+    dir.Write("Shared/Common.vb", "x");
+    const struct Case {
+        std::u16string path;
+        int64_t made;
+        bool missing;
+    } cases[] = {
+        {u"Module1.vb", 0, false},
+        {u"..\\Shared\\Common.vb", 0, false},
+        {u"Sub\\..\\Module1.vb", 0, false},
+        {u"..\\shared\\COMMON.vb", 1, false},  // the disk's spelling, looked up without case
+        {u"Missing.vb", 1, true},
+    };
+    const std::u16string base = dir.U16("Proj");
+    for (const Case& c : cases) {
+        bool missingWithout = !c.missing;
+        const std::optional<std::string> without =
+            PathResolve::ToNative(Resolve(base, c.path), missingWithout);
+        PathResolve::LookUpCache cache;
+        const PathResolve::CachedLookUps installed(cache);
+        const std::u16string resolved = Resolve(base, c.path);
+        bool missing = !c.missing;
+        EXPECT_EQ(PathResolve::ToNative(resolved, missing), without) << ToUtf8(c.path);
+        EXPECT_EQ(missing, c.missing) << ToUtf8(c.path);
+        EXPECT_EQ(missingWithout, c.missing) << ToUtf8(c.path);
+        EXPECT_EQ(cache.NativeFormsMade(), c.made) << ToUtf8(c.path);
+    }
+}
+
 TEST_F(PathResolveTest, APathWithANulNamesNoFile) {
     // The system calls would stop at the NUL and name the folder in front of it.
     dir.Write("Sub/File.txt", "x");
-    for (const std::u16string& path : {dir.U16("Sub/") + u'\0', dir.U16("Sub/") + u'\0' + u"/File.txt",
-                                       dir.U16("Sub/File.txt") + u'\0' + u"x"})
+    const std::u16string paths[] = {dir.U16("Sub/") + u'\0', dir.U16("Sub/") + u'\0' + u"/File.txt",
+                                    dir.U16("Sub/File.txt") + u'\0' + u"x"};
+    for (const std::u16string& path : paths)
         EXPECT_FALSE(PathResolve::ToNative(path).has_value()) << ToUtf8(path);
     EXPECT_TRUE(PathResolve::ToNative(dir.U16("Sub/File.txt")).has_value());
+    // Nor with a cache whose resolutions and walk met the path first.
+    PathResolve::LookUpCache cache;
+    const PathResolve::CachedLookUps installed(cache);
+    PathResolve::KeepFoundFiles(dir.Native("Sub") + '\0', {"File.txt"});
+    for (const std::u16string& path : paths) {
+        Resolve(u"", path);
+        EXPECT_FALSE(PathResolve::ToNative(path).has_value()) << ToUtf8(path);
+    }
+    EXPECT_FALSE(PathResolve::ToNative(dir.U16("Sub") + u'\0' + u"/File.txt").has_value());
 }
 
 TEST_F(PathResolveTest, DriveMappingsMapPrefixes) {
