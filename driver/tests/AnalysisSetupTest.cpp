@@ -33,6 +33,7 @@
 #include "tables/ViewServices.h"
 #include "tables/XRefTable.h"
 #include "tables/language/EvalWithPhase2.h"
+#include "testsupport/ScratchDir.h"
 #include "testsupport/ScriptedPrompts.h"
 
 namespace codrovan {
@@ -100,6 +101,63 @@ TEST_F(AnalysisSetupTest, ReleaseConfigurationReachesTheProject) {
         ASSERT_NE(nr, 0) << ToUtf8(generated);
         EXPECT_EQ(Files()[nr].Kind, FileKind::CodeFileGenerated);
         EXPECT_TRUE(Files()[nr].Selected && Files()[nr].IsGenerated);
+    }
+}
+
+// The build settings are those of the chosen configuration. The evaluation the reading made for
+// the default configuration serves only where the chosen one cannot come out otherwise: a value
+// or a condition that reads Configuration or Platform before the project sets it sees the chosen
+// configuration's name in the one and nothing in the other.
+TEST_F(AnalysisSetupTest, BuildSettingsAreThoseOfTheChosenConfiguration) {
+    const std::string guards =
+        "    <Configuration Condition=\" '$(Configuration)' == '' \">Debug</Configuration>\r\n"
+        "    <Platform Condition=\" '$(Platform)' == '' \">AnyCPU</Platform>\r\n";
+    const std::string output = "    <OutputPath>bin\\$(Configuration)$(Platform)\\</OutputPath>\r\n";
+    struct Case {
+        const char* why;
+        std::string head;  // the project's first property group
+        std::u16string config;
+        std::u16string folder;  // of the program, below the project's
+        int optimization;
+    };
+    const Case cases[] = {
+        {"the default configuration", guards + output, u"Debug|AnyCPU", u"bin/DebugAnyCPU/", 0},
+        {"another configuration", guards + output, u"Release|AnyCPU", u"bin/ReleaseAnyCPU/", 16},
+        {"another platform", guards + output, u"Debug|x86", u"bin/Debugx86/", 0},
+        {"a value read before the defaults", output + guards, u"Debug|AnyCPU", u"bin/DebugAnyCPU/", 0},
+        {"the platform read before its default",
+         "    <Configuration Condition=\" '$(Configuration)' == '' \">Debug</Configuration>\r\n" + output +
+             "    <Platform Condition=\" '$(Platform)' == '' \">AnyCPU</Platform>\r\n",
+         u"Debug|AnyCPU", u"bin/DebugAnyCPU/", 0},
+        {"defaults the project sets in every configuration",
+         "    <Configuration Condition=\" '$(Configuration)' != 'None' \">Debug</Configuration>\r\n"
+         "    <Platform>AnyCPU</Platform>\r\n" +
+             output,
+         u"Release|x86", u"bin/DebugAnyCPU/", 0},
+        {"defaults in a group that does not hold",
+         "  </PropertyGroup>\r\n  <PropertyGroup Condition=\" '$(Unset)' == 'set' \">\r\n" + guards +
+             "  </PropertyGroup>\r\n  <PropertyGroup>\r\n" + output,
+         u"Debug|AnyCPU", u"bin/DebugAnyCPU/", 0},
+        {"a configuration without a platform", guards + output, u"Release", u"bin/DebugAnyCPU/", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        SetUp();
+        ::codrovan::testing::ScratchDir dir;
+        std::ofstream(dir.Path() + "/Chosen.vbproj", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
+               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+            << c.head
+            << "    <OutputType>Exe</OutputType>\r\n    <AssemblyName>Chosen</AssemblyName>\r\n"
+               "  </PropertyGroup>\r\n"
+               "  <PropertyGroup Condition=\" '$(Configuration)|$(Platform)' == 'Release|AnyCPU' \">\r\n"
+               "    <Optimize>true</Optimize>\r\n  </PropertyGroup>\r\n"
+               "  <ItemGroup>\r\n    <Compile Include=\"Module1.vb\" />\r\n  </ItemGroup>\r\n</Project>\r\n";
+        std::ofstream(dir.Path() + "/Module1.vb", std::ios::binary) << "Module Module1\r\nEnd Module\r\n";
+        Open(dir.U16Path() + u"/Chosen.vbproj");
+        ProjFile::ReadBuildSettings(1, c.config);
+        EXPECT_EQ(Projs()[1].EXEName, dir.U16Path() + u"/" + c.folder + u"Chosen.exe");
+        EXPECT_EQ(Projs()[1].Optimization, c.optimization);
     }
 }
 

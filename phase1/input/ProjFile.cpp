@@ -480,6 +480,79 @@ struct BuildSettings {
     std::u16string BaseAddress, Optimize, DefineDebug, DefineTrace, DefineConstants, OutputPath, MyType;
 };
 
+// Whether a project's evaluation for its default configuration, which its reading kept, gives
+// what the evaluation for configName ("Configuration|Platform", both set before the first
+// property) would give. The two differ only in Configuration and Platform, until one is set to
+// the same value in both; so the default's serves where no condition or value reads either before
+// then. The default configuration's own lines, <Configuration Condition=" '$(Configuration)' ==
+// '' ">Debug</Configuration> in a group without a condition, set it in the one evaluation to what
+// the other starts with, as the chosen configuration is nearly always the default.
+bool DefaultEvaluationServes(XMLDocument& document, std::u16string_view configName) {
+    const size_t bar = configName.find(u'|');
+    // Without both parts the chosen evaluation sets neither.
+    if (bar == std::u16string_view::npos) return true;
+    struct Key {
+        std::u16string_view name, value;
+        bool settled = false;
+    };
+    Key keys[] = {{u"Configuration", configName.substr(0, bar)}, {u"Platform", configName.substr(bar + 1)}};
+    // The key each reference of a text names, found as MSBuildProperties::Expand finds them; false
+    // when `read` says so for one.
+    auto eachRead = [&](std::u16string_view text, const auto& read) {
+        size_t from = 0;
+        while (true) {
+            const size_t open = text.find(u"$(", from);
+            if (open == std::u16string_view::npos) return true;
+            const size_t close = text.find(u')', open + 2);
+            if (close == std::u16string_view::npos || close == open + 2) return true;
+            const std::u16string_view name = text.substr(open + 2, close - open - 2);
+            Key* key = nullptr;
+            for (Key& k : keys)
+                if (CaseFold::EqualsNoCase(name, k.name)) key = &k;
+            if (!read(key)) return false;
+            from = close + 1;
+        }
+    };
+    auto readsNoUnsettled = [&](std::u16string_view text) {
+        return eachRead(text, [](const Key* key) { return key == nullptr || key->settled; });
+    };
+    for (const auto& group : document.GetNodes(u"/Project/PropertyGroup")) {
+        const std::u16string condition = group->Attributes().Value(u"Condition");
+        if (!readsNoUnsettled(condition)) return false;
+        for (const auto& child : group->Children()) {
+            if (keys[0].settled && keys[1].settled) return true;
+            if (child->NodeType() != XMLNodeType::Element) continue;
+            const XMLAttributes& attributes = child->Attributes();
+            const bool conditional = attributes.Exists(u"Condition");
+            const std::u16string own = conditional ? attributes.Value(u"Condition") : std::u16string();
+            const std::u16string text = child->Text();
+            if (!readsNoUnsettled(text)) return false;
+            Key* named = nullptr;
+            for (Key& k : keys)
+                if (CaseFold::EqualsNoCase(child->Name(), k.name)) named = &k;
+            if (readsNoUnsettled(own)) {
+                // Evaluated alike in both; a key set for certain is the same in both from here.
+                if (named != nullptr && condition.empty() && !conditional) named->settled = true;
+                continue;
+            }
+            // A condition that reads the key it sets, and nothing else: its outcome in each
+            // evaluation follows from the key's value there.
+            if (named == nullptr || !condition.empty() || text.find(u"$(") != std::u16string::npos ||
+                !eachRead(own, [named](const Key* key) { return key == named; }))
+                return false;
+            MSBuildProperties alone;
+            const bool inDefault = alone.ConditionHolds(own);
+            alone.SetValue(named->name, named->value);
+            const bool inChosen = alone.ConditionHolds(own);
+            if (inDefault && (inChosen || text == named->value))
+                named->settled = true;
+            else if (inDefault || inChosen)
+                return false;
+        }
+    }
+    return true;
+}
+
 BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configuration,
                              std::u16string_view configName) {
     BuildSettings settings;
@@ -504,25 +577,34 @@ BuildSettings ReadSettingsOf(const ProjRecord& proj, std::u16string_view configu
             }
             document->Delete();
         } else if (proj.VBVersion >= VBVersionCode::VB2005) {
-            MSBuildProperties properties;
+            MSBuildProperties evaluated;
+            const MSBuildProperties* properties = &evaluated;
             // The project file was read and parsed while the input opened: unchanged, that parse
-            // serves.
+            // serves, and so does the reading's evaluation where the configuration leaves it alike.
             auto& readings = AnalysisContext::Current().Part<ProjectFileReadings>();
             if (auto document = readings.ParseForSettings(proj.ProjFilename)) {
-                properties.Initialize(proj.ProjFilename, configName, std::move(document));
+                const auto reading = readings.Find(proj.ProjFilename);
+                const MSBuildProperties* kept =
+                    reading && reading->parsed ? reading->parsed->properties.get() : nullptr;
+                if (kept && kept->XMLDocument() == document &&
+                    kept->Value(u"MSBuildProjectFullPath") == proj.ProjFilename &&
+                    DefaultEvaluationServes(*document, configName))
+                    properties = kept;
+                else
+                    evaluated.Initialize(proj.ProjFilename, configName, std::move(document));
             } else {
                 readings.Count(proj.ProjFilename, 1, 1);
-                properties.Initialize(proj.ProjFilename, configName);
+                evaluated.Initialize(proj.ProjFilename, configName);
             }
             settings.read = true;
-            settings.BaseAddress = properties.Value(u"BaseAddress");
-            settings.Optimize = properties.Value(u"Optimize");
-            settings.DefineDebug = properties.Value(u"DefineDebug");
-            settings.DefineTrace = properties.Value(u"DefineTrace");
+            settings.BaseAddress = properties->Value(u"BaseAddress");
+            settings.Optimize = properties->Value(u"Optimize");
+            settings.DefineDebug = properties->Value(u"DefineDebug");
+            settings.DefineTrace = properties->Value(u"DefineTrace");
             settings.DefineConstants = std::u16string(
-                TextView::Trim(properties.Value(u"DefineConstants"), TextView::Blanks::SpaceTab));
-            settings.OutputPath = properties.Value(u"OutputPath");
-            settings.MyType = properties.Value(u"MyType");
+                TextView::Trim(properties->Value(u"DefineConstants"), TextView::Blanks::SpaceTab));
+            settings.OutputPath = properties->Value(u"OutputPath");
+            settings.MyType = properties->Value(u"MyType");
         }
     } catch (const VBError&) {
         return BuildSettings();
@@ -671,15 +753,23 @@ void ReadBuildSettings(int32_t projNr, std::u16string_view configName) {
 
 void AddWPFItems(int32_t projNr, std::u16string_view configName) {
     if (!Projs().IsValid(projNr)) return;
-    const size_t bar = configName.find(u'|');
-    const std::u16string configuration(configName.substr(0, bar));
-    const std::u16string platform(bar == std::u16string_view::npos ? u"" : configName.substr(bar + 1));
-    const std::u16string lowerPlatform = CaseFold::LowerText(platform);
     const std::u16string projFolder = Filename::GetDirectory(Projs()[projNr].ProjFilename);
-    const std::u16string intermediate =
-        Filename::GetAbsolutePath(projFolder, lowerPlatform == u"x86" || lowerPlatform == u"x64"
-                                                  ? u"obj/" + platform + u"/" + configuration
-                                                  : u"obj/" + configuration);
+    // The intermediate folder is worked out at the first page: most projects have none.
+    std::optional<std::u16string> intermediate;
+    auto intermediateFolder = [&]() -> const std::u16string& {
+        if (!intermediate) {
+            const size_t bar = configName.find(u'|');
+            const std::u16string configuration(configName.substr(0, bar));
+            const std::u16string platform(bar == std::u16string_view::npos ? u""
+                                                                           : configName.substr(bar + 1));
+            const std::u16string lowerPlatform = CaseFold::LowerText(platform);
+            intermediate =
+                Filename::GetAbsolutePath(projFolder, lowerPlatform == u"x86" || lowerPlatform == u"x64"
+                                                          ? u"obj/" + platform + u"/" + configuration
+                                                          : u"obj/" + configuration);
+        }
+        return *intermediate;
+    };
     // The list grows while generated files join the project.
     const std::vector<int32_t> members = Projs()[projNr].FileNrs;
     for (const int32_t xamlNr : members) {
@@ -700,13 +790,13 @@ void AddWPFItems(int32_t projNr, std::u16string_view configName) {
             rootName != u"UserControl" && rootName != u"Application")
             continue;
         const std::u16string generatedName = Filename::GetBaseName(xamlPath) + u".g.vb";
-        std::u16string generated = Filename::GetAbsolutePath(intermediate, generatedName);
+        std::u16string generated = Filename::GetAbsolutePath(intermediateFolder(), generatedName);
         if (!Filename::FileExists(generated)) {
             // The build mirrors the page's subfolder below the intermediate folder.
             const std::u16string relative = Filename::GetRelativePath(projFolder, xamlPath);
             const std::u16string subfolder = Filename::GetDirectory(relative);
             if (!subfolder.empty() && !subfolder.starts_with(u"..") && !Filename::IsAbsolutePath(subfolder))
-                generated = Filename::GetAbsolutePath(intermediate, subfolder + u"/" + generatedName);
+                generated = Filename::GetAbsolutePath(intermediateFolder(), subfolder + u"/" + generatedName);
         }
         const int32_t codeBehind = FileModule::FindDependentUponFile(xamlNr);
         const bool analysed = Files().IsValid(codeBehind) && Files()[codeBehind].Selected;
