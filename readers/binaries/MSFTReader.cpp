@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "platform/CodePage.h"
@@ -41,7 +42,18 @@ class Reader {
         : file_(bytes),
           lib_(library),
           budget_(std::max<int64_t>(4096, static_cast<int64_t>(bytes.size()) / 2)),
-          roomBudget_(budget_) {}
+          roomBudget_(budget_) {
+        // A single-byte page gives each byte its unit whatever stands beside it: the units of
+        // all 256 are taken once, and the library's tens of thousands of names and texts are
+        // made of them, each at its length, instead of each asking the code page anew.
+        if (CodePage::IsSingleByte(CodePage::kAnsi)) {
+            std::string every(256, '\0');
+            for (int b = 0; b < 256; ++b) every[static_cast<size_t>(b)] = static_cast<char>(b);
+            const std::u16string units = CodePage::Decode(every, CodePage::kAnsi);
+            singleByte_ = units.size() == 256;
+            if (singleByte_) std::copy(units.begin(), units.end(), units_);
+        }
+    }
 
     void Run() {
         if (!file_.Contains(0, kHeaderSize) || file_.U32(0) != kMagic) BadFormat("no MSFT header");
@@ -99,7 +111,15 @@ class Reader {
         if (budget_ < 0) throw VBError(7, "TypeLibrary.Read", "Out of memory");
     }
 
-    std::u16string Decode(std::string_view bytes) const { return CodePage::Decode(bytes, CodePage::kAnsi); }
+    std::u16string Decode(std::string_view bytes) const {
+        if (!singleByte_) return CodePage::Decode(bytes, CodePage::kAnsi);
+        std::u16string text(bytes.size(), u'\0');
+        const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+        char16_t* out = text.data();
+        const size_t size = bytes.size();
+        for (size_t i = 0; i < size; ++i) out[i] = units_[in[i]];
+        return text;
+    }
 
     // Offsets come from the file and may stand at the top of their range: the places of fields
     // are added to them in 64 bits.
@@ -526,6 +546,8 @@ class Reader {
     std::unordered_map<int32_t, int32_t> typeIndexByOffset_;
     mutable int64_t budget_;
     int64_t roomBudget_;
+    bool singleByte_ = false;
+    char16_t units_[256] = {};
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/CodePage.h"
 #include "readers/binaries/LibInfo.h"
 #include "readers/binaries/PEImage.h"
 #include "readers/binaries/TypeLibrary.h"
@@ -204,6 +205,47 @@ TEST(TypeLibrary, UnreadableMemberRecordsAreLeftOut) {
     for (const TypeInfo& type : library.Types) {
         ASSERT_EQ(type.Funcs.size(), functions / 2);
         for (uint32_t k = 0; k < functions / 2; ++k) EXPECT_EQ(type.Funcs[k].MemberId, 100 + 2 * k);
+    }
+}
+
+// A type's name is decoded in the ANSI code page wherever its bytes above ASCII stand: in the
+// first eight bytes, after them, or as the two bytes of one character of a multi-byte page.
+TEST(TypeLibrary, NamesAreDecodedInTheAnsiCodePage) {
+    struct Case {
+        int codePage;
+        std::string name;
+        std::vector<std::pair<size_t, char>> bytes;  // placed into the name
+    };
+    const std::vector<Case> cases = {
+        {1252, "WidgetConstants", {{6, '\x80'}}},
+        {1252, "WidgetConstants", {{12, '\x9C'}}},
+        {1252, "_WidgetInternals", {{14, '\x8A'}}},
+        {1252, "_WidgetInternals", {{0, '\x80'}, {9, '\x9F'}, {15, '\xFF'}}},
+        {1251, "WidgetConstants", {{5, '\xE9'}}},
+        {1251, "_WidgetInternals", {{8, '\xC4'}, {10, '\xE9'}}},
+        {932, "WidgetConstants", {{3, '\x82'}, {4, '\xA0'}}},
+        {932, "_WidgetInternals", {{9, '\x82'}, {10, '\xA0'}}},
+    };
+    const int before = CodePage::SystemAnsiCodePage();
+    for (const Case& c : cases) {
+        std::string bytes = ReadFixture("Widgets.tlb");
+        // The name table's entry: its length four bytes before the characters.
+        size_t at = bytes.find(c.name);
+        while (at != std::string::npos && (at < 4 || static_cast<uint8_t>(bytes[at - 4]) != c.name.size()))
+            at = bytes.find(c.name, at + 1);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        std::string name = c.name;
+        for (const auto& [place, byte] : c.bytes) name[place] = byte;
+        bytes.replace(at, name.size(), name);
+        CodePage::SetSystemAnsiCodePage(c.codePage);
+        const bool set = CodePage::SystemAnsiCodePage() == c.codePage;
+        const std::u16string expected = CodePage::Decode(name, c.codePage);
+        const TypeLibrary library = TypeLibrary::Read(bytes);
+        CodePage::SetSystemAnsiCodePage(before);
+        ASSERT_TRUE(set) << c.codePage;
+        bool found = false;
+        for (const TypeInfo& type : library.Types) found = found || type.Name == expected;
+        EXPECT_TRUE(found) << c.codePage << " " << c.name << " " << ToUtf8(expected);
     }
 }
 
