@@ -1248,14 +1248,7 @@ CommentOutDetector::Classification CommentOutDetector::Classify(std::u16string_v
     if (!KeepsAnswerOf(text)) return ClassifyAnew(text);
     const uint32_t hash = LineSet::Hash(text);
     Answers::Slot* kept = classified_.Find(text, hash);
-    if (kept != nullptr && kept->answer != Answers::kNoAnswer)
-        return static_cast<Classification>(kept->answer);
-    const Classification answer = ClassifyAnew(text);
-    if (kept != nullptr)
-        kept->answer = static_cast<int8_t>(answer);
-    else
-        classified_.Add(text, hash, static_cast<int8_t>(answer), Answers::kNoFacts);
-    return answer;
+    return KeptAnswer(text, hash, kept, Answers::kNoFacts);
 }
 
 std::optional<CommentOutDetector::Classification> CommentOutDetector::ClassifyCommentLine(
@@ -1274,6 +1267,12 @@ std::optional<CommentOutDetector::Classification> CommentOutDetector::ClassifyCo
         if (kept == nullptr) classified_.Add(text, hash, Answers::kNoAnswer, facts);
         return std::nullopt;
     }
+    return KeptAnswer(text, hash, kept, facts);
+}
+
+CommentOutDetector::Classification CommentOutDetector::KeptAnswer(std::u16string_view text, uint32_t hash,
+                                                                  Answers::Slot* kept,
+                                                                  ExampleFacts facts) const {
     if (kept != nullptr && kept->answer != Answers::kNoAnswer)
         return static_cast<Classification>(kept->answer);
     const Classification answer = ClassifyAnew(text);

@@ -207,6 +207,10 @@ class CommentOutDetector final : public CommentOut {
         size_t metUsed_ = 0;
     };
     mutable Answers classified_;
+    // The answer the text's slot holds, else the text classified and its answer kept (in the slot,
+    // or in a new one with the facts given).
+    Classification KeptAnswer(std::u16string_view text, uint32_t hash, Answers::Slot* kept,
+                              ExampleFacts facts) const;
     // The version of the files whose answers classified_ holds; none before the first file.
     std::optional<VBVersionCode> classifiedVersion_;
     int32_t runFirst_ = 0;
