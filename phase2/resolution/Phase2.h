@@ -785,10 +785,11 @@ class Phase2 : public IConstant {
     };
     ResolverLocation resolverLocation_;
     bool nonConstants_ = false;
-    // What SetLocation made of the place a constant request was last answered at. The requests of
-    // one expression come by the name at one place, and pushing the project, import, namespace
-    // and module scopes anew for each cost more than the look-up; the place is set up again
-    // from this copy. The tables those scopes come from do not change while a resolver lives.
+    // What SetLocation made of a place (here: the place a constant request was last answered at;
+    // the walk's store of places keeps them too). The requests of one expression come by the name
+    // at one place, and pushing the project, import, namespace and module scopes anew for each
+    // cost more than the look-up; the place is set up again from this copy. The tables those
+    // scopes come from do not change while a resolver lives.
     struct LocationSetUp {
         bool Valid = false;
         int32_t Type = 0, Nr = 0;
@@ -798,6 +799,10 @@ class Phase2 : public IConstant {
         std::vector<ScopeEntry> Entries;  // the scopes from 1 to the count
     };
     LocationSetUp constantLocation_;
+    // The place a set-up was made of, set up again from it: the context and its scopes.
+    void TakeLocation(const LocationSetUp& saved);
+    // Keeps the place set up now (LogModule aside) as the set-up of the location.
+    void KeepLocation(LocationSetUp& saved, int32_t locationType, int32_t locationNr) const;
     // SetLocation's pushes, made for a place that the walk's store of places does not hold.
     void SetScopesOfLocation(int32_t locationType, int32_t locationNr);
     struct WalkLocations;

@@ -306,17 +306,7 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
     ResetLocation();
     LocationSetUp& saved = constantLocation_;
     if (saved.Valid && saved.Type == locationType && saved.Nr == locationNr) {
-        ContextKind = saved.ContextKind;
-        ContextNr = saved.ContextNr;
-        FileNr = saved.FileNr;
-        VBModuleNr = saved.VBModuleNr;
-        ProcNr = saved.ProcNr;
-        ProjNr = saved.ProjNr;
-        VBVersion = saved.VBVersion;
-        const size_t count = saved.Entries.size();
-        if (Scopes.size() < count + 1) Scopes.EditAll().resize(count + 1);
-        std::copy(saved.Entries.begin(), saved.Entries.end(), Scopes.EditAll().begin() + 1);
-        ScopeCount = static_cast<int32_t>(count);
+        TakeLocation(saved);
         return;
     }
     // Another procedure of the file, module and logical module set up last has the same scopes
@@ -358,16 +348,7 @@ void Phase2::MoveToConstantLocation(int32_t locationType, int32_t locationNr) {
                           ? (Procs()[ProcNr].LogModuleNr != 0 ? Procs()[ProcNr].LogModuleNr
                                                               : VBModules()[VBModuleNr].LogModule)
                           : 0;
-    saved.Type = locationType;
-    saved.Nr = locationNr;
-    saved.ContextKind = ContextKind;
-    saved.ContextNr = ContextNr;
-    saved.FileNr = FileNr;
-    saved.VBModuleNr = VBModuleNr;
-    saved.ProcNr = ProcNr;
-    saved.ProjNr = ProjNr;
-    saved.VBVersion = VBVersion;
-    saved.Entries.assign(Scopes.All().begin() + 1, Scopes.All().begin() + 1 + ScopeCount);
+    KeepLocation(saved, locationType, locationNr);
     saved.Valid = true;
 }
 

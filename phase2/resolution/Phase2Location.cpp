@@ -52,12 +52,7 @@ void Phase2::ResetLocation() {
 // the place is kept: a file that is no file leaves the project set before in place.
 struct Phase2::WalkLocations {
     static constexpr size_t kSlots = 256;
-    struct Slot {
-        int32_t Type = -1, Nr = 0;
-        int32_t ContextKind = 0, ContextNr = 0, FileNr = 0, VBModuleNr = 0, ProcNr = 0, ProjNr = 0;
-        int32_t VBVersion = 0;
-        std::vector<ScopeEntry> Entries;  // the scopes from 1 to the count
-    };
+    using Slot = LocationSetUp;
     uint64_t serial = 0;
     int32_t files = -1, projs = -1, namespaces = -1, logModules = -1, vbModules = -1, procs = -1;
     std::vector<Slot> slots;
@@ -89,33 +84,42 @@ void Phase2::SetLocation(int32_t locationType, int32_t locationNr) {
     WalkLocations::Slot* kept = ScopeCount == 0 && locationType >= 0 && locationType <= 3
                                     ? WalkLocations::SlotOf(locationType, locationNr)
                                     : nullptr;
-    if (kept != nullptr && kept->Type == locationType && kept->Nr == locationNr) {
-        ContextKind = kept->ContextKind;
-        ContextNr = kept->ContextNr;
-        FileNr = kept->FileNr;
-        VBModuleNr = kept->VBModuleNr;
-        ProcNr = kept->ProcNr;
-        ProjNr = kept->ProjNr;
-        VBVersion = kept->VBVersion;
-        const size_t count = kept->Entries.size();
-        std::vector<ScopeEntry>& scopes = Scopes.EditAll();
-        if (scopes.size() < count + 1) scopes.resize(count + 1);
-        std::copy(kept->Entries.begin(), kept->Entries.end(), scopes.begin() + 1);
-        ScopeCount = static_cast<int32_t>(count);
+    if (kept != nullptr && kept->Valid && kept->Type == locationType && kept->Nr == locationNr) {
+        TakeLocation(*kept);
         return;
     }
     SetScopesOfLocation(locationType, locationNr);
     if (kept == nullptr || (locationType > 0 && !Files().IsValid(FileNr))) return;
-    kept->Type = locationType;
-    kept->Nr = locationNr;
-    kept->ContextKind = ContextKind;
-    kept->ContextNr = ContextNr;
-    kept->FileNr = FileNr;
-    kept->VBModuleNr = VBModuleNr;
-    kept->ProcNr = ProcNr;
-    kept->ProjNr = ProjNr;
-    kept->VBVersion = VBVersion;
-    kept->Entries.assign(Scopes.All().begin() + 1, Scopes.All().begin() + 1 + ScopeCount);
+    KeepLocation(*kept, locationType, locationNr);
+}
+
+void Phase2::TakeLocation(const LocationSetUp& saved) {
+    ContextKind = saved.ContextKind;
+    ContextNr = saved.ContextNr;
+    FileNr = saved.FileNr;
+    VBModuleNr = saved.VBModuleNr;
+    ProcNr = saved.ProcNr;
+    ProjNr = saved.ProjNr;
+    VBVersion = saved.VBVersion;
+    const size_t count = saved.Entries.size();
+    std::vector<ScopeEntry>& scopes = Scopes.EditAll();
+    if (scopes.size() < count + 1) scopes.resize(count + 1);
+    std::copy(saved.Entries.begin(), saved.Entries.end(), scopes.begin() + 1);
+    ScopeCount = static_cast<int32_t>(count);
+}
+
+void Phase2::KeepLocation(LocationSetUp& saved, int32_t locationType, int32_t locationNr) const {
+    saved.Valid = true;
+    saved.Type = locationType;
+    saved.Nr = locationNr;
+    saved.ContextKind = ContextKind;
+    saved.ContextNr = ContextNr;
+    saved.FileNr = FileNr;
+    saved.VBModuleNr = VBModuleNr;
+    saved.ProcNr = ProcNr;
+    saved.ProjNr = ProjNr;
+    saved.VBVersion = VBVersion;
+    saved.Entries.assign(Scopes.All().begin() + 1, Scopes.All().begin() + 1 + ScopeCount);
 }
 
 void Phase2::SetScopesOfLocation(int32_t locationType, int32_t locationNr) {

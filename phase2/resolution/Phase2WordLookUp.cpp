@@ -405,30 +405,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
     if (ScopeCount >= SearchSteps::kFewestScopes && !dotted && SearchStepsDrawn())
         return SearchScopeSteps(word, followedByMember, names);
     NamespaceMembersOfName namespaceMembers(names);
-    for (int32_t i = ScopeCount; i >= 1; --i) {
-        const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
-        if (at.ScopeType == 11 && !dotted && !at.IsWith) {
-            if (namespaceMembers.NoneAt(at.Number)) {
-                awsType = WordMeaning::kNone;
-                continue;
-            }
-            const ScopeEntry entry = at;
-            if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
-            namespaceMembers.Forget();
-            continue;
-        }
-        if (!Searches(at, dotted) || !MayAnswer(names, word, at)) {
-            awsType = WordMeaning::kNone;
-            continue;
-        }
-        namespaceMembers.Forget();
-        if (at.ScopeType == 3) {
-            if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
-            continue;
-        }
-        const ScopeEntry entry = at;
-        if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
-    }
+    for (int32_t i = ScopeCount; i >= 1; --i)
+        if (SearchScope(Scopes[static_cast<size_t>(i)], word, followedByMember, dotted, names,
+                        namespaceMembers))
+            return true;
     return false;
 }
 
