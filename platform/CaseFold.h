@@ -72,6 +72,17 @@ inline bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
     return true;
 }
 
+// HashLower and EqualsNoCase as the hash and the key comparison of a hash table keyed without
+// regard to case (transparent: a view of a key is looked up without a string of its own).
+struct HashLowerKey {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view text) const { return static_cast<size_t>(HashLower(text)); }
+};
+struct EqualsNoCaseKey {
+    using is_transparent = void;
+    bool operator()(std::u16string_view a, std::u16string_view b) const { return EqualsNoCase(a, b); }
+};
+
 inline bool StartsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }

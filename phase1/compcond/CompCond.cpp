@@ -246,14 +246,6 @@ void CompCond::GenerateProblems() {
     }
 }
 
-size_t CompCond::NoCaseHash::operator()(std::u16string_view text) const {
-    return static_cast<size_t>(CaseFold::HashLower(text));
-}
-
-bool CompCond::NoCaseEqual::operator()(std::u16string_view a, std::u16string_view b) const {
-    return TextView::EqualsNoCase(a, b);
-}
-
 int32_t CompCond::FindConstant(std::u16string_view name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return 0;

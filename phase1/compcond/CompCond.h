@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "tables/language/IConstant.h"
 #include "tables/language/Variant.h"
 #include "tables/rules/ProblemStore.h"
@@ -161,16 +162,10 @@ class CompCond : public IConstant {
     CommentDirectives* directives_;
 
     std::vector<CompilerConstantRecord> constants_;
-    struct NoCaseHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view text) const;
-    };
-    struct NoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::u16string_view a, std::u16string_view b) const;
-    };
     // Keyed by the lower-cased name; looked up in any case.
-    std::unordered_map<std::u16string, std::vector<int32_t>, NoCaseHash, NoCaseEqual> byName_;
+    std::unordered_map<std::u16string, std::vector<int32_t>, CaseFold::HashLowerKey,
+                       CaseFold::EqualsNoCaseKey>
+        byName_;
     std::vector<ConditionBlock> blocks_;
     DirectiveStatistics statistics_;
     int16_t currentFile_ = 0;

@@ -1,6 +1,5 @@
 #include "readers/projects/MSBuildProperties.h"
 
-#include "platform/CaseFold.h"
 #include "readers/projects/XMLReader.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/TextView.h"
@@ -47,14 +46,6 @@ void MSBuildProperties::GetConfigs(short& configs, std::vector<std::u16string>& 
 
 std::u16string MSBuildProperties::GetDefaultConfig() const {
     return Value(u"Configuration") + u"|" + Value(u"Platform");
-}
-
-size_t MSBuildProperties::NoCaseHash::operator()(std::u16string_view name) const {
-    return static_cast<size_t>(CaseFold::HashLower(name));
-}
-
-bool MSBuildProperties::NoCaseEqual::operator()(std::u16string_view a, std::u16string_view b) const {
-    return CaseFold::EqualsNoCase(a, b);
 }
 
 std::u16string MSBuildProperties::Value(std::u16string_view name) const {

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CaseFold.h"
 #include "readers/projects/XMLDocument.h"
 
 namespace codrovan {
@@ -41,15 +42,8 @@ class MSBuildProperties {
 
     // Keyed by the lower-case name and looked up in any case without a lowered copy of the name:
     // a project's evaluation asks for a value at every reference and sets one at every property.
-    struct NoCaseHash {
-        using is_transparent = void;
-        size_t operator()(std::u16string_view name) const;
-    };
-    struct NoCaseEqual {
-        using is_transparent = void;
-        bool operator()(std::u16string_view a, std::u16string_view b) const;
-    };
-    std::unordered_map<std::u16string, std::u16string, NoCaseHash, NoCaseEqual> properties_;
+    std::unordered_map<std::u16string, std::u16string, CaseFold::HashLowerKey, CaseFold::EqualsNoCaseKey>
+        properties_;
     std::vector<std::u16string> configNames_;
     std::shared_ptr<codrovan::XMLDocument> document_;
 };
