@@ -361,11 +361,14 @@ std::u16string_view CodePart(const FileRecord& file) {
 }
 
 // Whether a VB.NET line may hold a Rem comment: the comment search answers one only where the
-// letters r, e and m stand in a row, in either case.
-bool MayHoldRem(std::u16string_view line) {
-    for (size_t i = UnitSearch::FindAnyOf3(line, 2, u'm', u'M', u'M'); i != std::u16string_view::npos;
-         i = UnitSearch::FindAnyOf3(line, i + 1, u'm', u'M', u'M'))
-        if ((line[i - 2] | 0x20) == u'r' && (line[i - 1] | 0x20) == u'e') return true;
+// letters r, e and m stand in a row, in either case. The line may be the bytes of a compact text,
+// whose letters are the bytes of their own value.
+template <class View>
+bool MayHoldRem(View line) {
+    using Unit = typename View::value_type;
+    for (size_t i = UnitSearch::FindAnyOf3(line, 2, Unit('m'), Unit('M'), Unit('M')); i != View::npos;
+         i = UnitSearch::FindAnyOf3(line, i + 1, Unit('m'), Unit('M'), Unit('M')))
+        if ((line[i - 2] | 0x20) == 'r' && (line[i - 1] | 0x20) == 'e') return true;
     return false;
 }
 
@@ -945,10 +948,10 @@ namespace {
 // tabs made spaces), without their comments and trailing blanks, each that is left handed to
 // keep(line, first, untabbed): first is where its units begin in code; untabbed is set when the
 // line held a tab, whose units are then a copy in the scratch untabbed instead of a view into code.
-// The code may be the bytes of a compact classic text (see FileText::Unit), read as they stand
-// instead of widened: its lines are handed on as views of its bytes, except those that held a
-// tab, whose copies are wide as for a wide text; wide is the scratch a line's units are widened
-// into for the search of its comment.
+// The code may be the bytes of a compact text (see FileText::Unit), read as they stand instead of
+// widened: its lines are handed on as views of its bytes, except those that held a tab, whose
+// copies are wide as for a wide text; wide is the scratch a line's units are widened into for the
+// search of its comment.
 template <class View, class Keep>
 [[gnu::always_inline]] inline void ForEachCodeLine(View code, bool classic, int version,
                                                    std::u16string& untabbed, std::u16string& wide,
@@ -974,8 +977,8 @@ template <class View, class Keep>
         // A VB.NET comment starts at an apostrophe or a Rem: a line with neither keeps its
         // code as it is.
         if constexpr (std::is_same_v<decltype(line), std::string_view>) {
-            // Only classic texts are read as bytes; the comment is sought in the line's units.
-            if (marks || !plainLead) {
+            // The comment is sought in the line's units.
+            if (marks || (classic ? !plainLead : MayHoldRem(line))) {
                 wide.resize(line.size());
                 file_text::WidenBytes(reinterpret_cast<const unsigned char*>(line.data()), line.size(),
                                       wide.data());
@@ -1140,13 +1143,12 @@ void CommentOutDetector::Initialize() {
                 continue;
             }
         }
-        // The lines of any other compact classic text are cut from its bytes, which are then not
-        // widened at all: each line is kept by its bytes as above, one that held a tab by a wide
-        // copy.
-        if (compact && viewable && classic) {
+        // The lines of any other compact text are cut from its bytes, which are then not widened
+        // at all: each line is kept by its bytes as above, one that held a tab by a wide copy.
+        if (compact && viewable) {
             const std::string_view bytes(compact, size);
             ForEachCodeLine(
-                codeStart < size ? bytes.substr(codeStart) : std::string_view(), true,
+                codeStart < size ? bytes.substr(codeStart) : std::string_view(), classic,
                 static_cast<int>(file.VBVersion), untabbed,
                 wideLine, [&](auto line, size_t, bool) __attribute__((always_inline)) {
                     if constexpr (std::is_same_v<decltype(line), std::string_view>)
