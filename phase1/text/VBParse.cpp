@@ -523,13 +523,17 @@ int32_t ParseArgumentList(std::u16string_view text, std::vector<std::u16string_v
 }
 
 int32_t CountArguments(std::u16string_view text, int) {
+    const std::optional<std::u16string_view> list = ArgumentListText(text);
+    return list ? CountListArguments(*list) : 0;
+}
+
+int32_t CountListArguments(std::u16string_view list) {
     // Asked for the number alone at each overloaded call: the commas are counted as SplitAtCommas
     // splits at them, without the parts.
-    const std::optional<std::u16string_view> list = ArgumentListText(text);
-    if (!list || IsBlankText(*list)) return 0;
+    if (IsBlankText(list)) return 0;
     int32_t count = 1;
-    for (size_t at = FindTopLevel(*list, u',', 0, kListBrackets); at != npos;
-         at = FindTopLevel(*list, u',', at + 1, kListBrackets))
+    for (size_t at = FindTopLevel(list, u',', 0, kListBrackets); at != npos;
+         at = FindTopLevel(list, u',', at + 1, kListBrackets))
         ++count;
     return count;
 }

@@ -138,6 +138,8 @@ int32_t ParseArgumentList(std::u16string_view text, std::vector<std::u16string_v
                           int vbVersion);
 // The count ParseArgumentList gives, without the arguments.
 int32_t CountArguments(std::u16string_view text, int vbVersion);
+// The count SplitAtCommas gives for an argument list already taken out of its parentheses.
+int32_t CountListArguments(std::u16string_view list);
 void SplitNamedArgument(std::u16string_view argument, std::u16string_view& name, std::u16string_view& value);
 int32_t FindSeparatorNotOperator(int32_t start, std::u16string_view text, std::u16string_view separator,
                                  std::u16string_view op);

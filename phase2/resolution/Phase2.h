@@ -989,11 +989,10 @@ class Phase2 : public IConstant {
         int32_t version = -1;
         bool assignmentStart = false;
         bool valid = false;
-        bool noHead = false;                         // nothing after the word, or a statement separator
-        bool headParenthesized = false;              // the call head begins with a parenthesis
-        size_t headStart = 0, headSize = 0;          // where the call head lies in the text
-        int32_t count = kNotCounted;                 // the count when no argument list is admitted missing
-        std::vector<std::u16string_view> arguments;  // room for the split, kept between calls
+        bool noHead = false;                 // nothing after the word, or a statement separator
+        bool headParenthesized = false;      // the call head begins with a parenthesis
+        size_t headStart = 0, headSize = 0;  // where the call head lies in the text
+        int32_t count = kNotCounted;         // the count when no argument list is admitted missing
     };
     mutable CallArgumentMemo callArguments_;
     // The open object initializers, innermost last: the scope count before their With scopes and

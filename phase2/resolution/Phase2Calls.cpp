@@ -498,14 +498,12 @@ int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
     if (memo.noHead) return 0;
     if (allowNoArguments && !memo.headParenthesized) return 0;
     if (memo.count == CallArgumentMemo::kNotCounted) {
-        std::vector<std::u16string_view>& arguments = memo.arguments;
-        arguments.clear();
-        if (!ArgumentsOfHead(LineText.substr(memo.headStart, memo.headSize), arguments))
+        // The count ArgumentsOfHead's split gives (no part of a split is blank), without the parts.
+        const std::u16string_view head = LineText.substr(memo.headStart, memo.headSize);
+        if (!head.starts_with(u"(") && !IsCallStatementContext())
             memo.count = -1;
-        else if (arguments.size() == 1 && TextView::Trim(arguments[0]).empty())
-            memo.count = 0;
         else
-            memo.count = static_cast<int32_t>(arguments.size());
+            memo.count = head.starts_with(u".") ? 0 : VBParse::CountArguments(head, VBVersion);
     }
     return memo.count;
 }

@@ -454,15 +454,16 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     std::vector<int32_t> result;
     if (!Procs().IsValid(procNr)) return result;
     const ProcRecord& proc = Procs()[procNr];
-    const std::u16string name = TextView::Lower(proc.Name);
     const std::u16string_view rest = LTrim(LineText);
-    const int32_t count = rest.starts_with(u"(") ? VBParse::CountArguments(rest, VBVersion) : 0;
+    int32_t count = 0;
     std::u16string_view argumentList;
     if (rest.starts_with(u"(")) {
         std::u16string_view copy = rest;
         // The overload choice splits the arguments itself (from a copy of its own): it takes them
-        // without the parentheses.
+        // without the parentheses, and they are counted in that part (as CountArguments would
+        // take it out of the same text again).
         argumentList = VBParseShared::GetParenthesizedPart(copy, true);
+        count = VBParse::CountListArguments(argumentList);
     }
     const int32_t version = VBVersion;
     const LocationKind location = LocationOf(ContextKind);
@@ -481,6 +482,7 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
             Overloads::ConstructorsOf(proc.LogModuleNr, mode == 2 ? 0 : count, VBModuleNr);
         return select(ctors, false);
     }
+    const std::u16string name = TextView::Lower(proc.Name);
     if (Flags.InImplementsClause) {
         ProcInfos infos;
         for (const int32_t p :
