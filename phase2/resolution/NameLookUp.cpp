@@ -844,16 +844,47 @@ void NameLookUp::BatchNames::Clear() {
     last = -1;
 }
 
-std::vector<uint32_t> NameLookUp::SortedBatchNames() const {
-    return SortNames(rawNames_.Count(),
-                     [this](uint32_t nr) { return rawNames_.Name(static_cast<int32_t>(nr)); });
+const std::vector<uint32_t>& NameLookUp::SortedBatchNames() {
+    const auto known = static_cast<uint32_t>(batchOrder_.size());
+    // The names from number from on, numbered from 0 (one type for both sorts below, so that
+    // the sort is made once).
+    const auto sortFrom = [this](uint32_t from) {
+        return SortNames(rawNames_.Count() - static_cast<int32_t>(from), [this, from](uint32_t nr) {
+            return rawNames_.Name(static_cast<int32_t>(from + nr));
+        });
+    };
+    if (known == 0) {
+        batchOrder_ = sortFrom(0);
+        return batchOrder_;
+    }
+    // The names of a kept table are in order already: only the names added after them are
+    // sorted, and the two orders merged. The names are distinct, so the merged order is the one
+    // a sort of all of them gives.
+    const std::vector<uint32_t> added = sortFrom(known);
+    const auto nameOf = [this](uint32_t nr) { return rawNames_.Name(static_cast<int32_t>(nr)); };
+    std::vector<uint32_t> merged;
+    merged.reserve(known + added.size());
+    size_t a = 0, b = 0;
+    while (a < known && b < added.size()) {
+        const uint32_t next = known + added[b];
+        if (CompareNames(nameOf(next), nameOf(batchOrder_[a])) < 0) {
+            merged.push_back(next);
+            ++b;
+        } else {
+            merged.push_back(batchOrder_[a++]);
+        }
+    }
+    merged.insert(merged.end(), batchOrder_.begin() + static_cast<std::ptrdiff_t>(a), batchOrder_.end());
+    for (; b < added.size(); ++b) merged.push_back(known + added[b]);
+    batchOrder_.swap(merged);
+    return batchOrder_;
 }
 
-std::vector<uint32_t> NameLookUp::SortRaw() const {
+std::vector<uint32_t> NameLookUp::SortRaw() {
     // The distinct names are sorted once; the entries then fall into place by a counting sort on
     // the rank of their name. The raw array is in SeqNr order, and the counting sort keeps it.
     const int32_t names = rawNames_.Count();
-    const std::vector<uint32_t> sorted = SortedBatchNames();
+    const std::vector<uint32_t>& sorted = SortedBatchNames();
     std::vector<uint32_t> rank(static_cast<size_t>(names));
     for (size_t i = 0; i < sorted.size(); ++i) rank[sorted[i]] = static_cast<uint32_t>(i);
 
@@ -956,6 +987,7 @@ void NameLookUp::Init(int32_t size) {
     raw_.clear();
     rawNames_.Clear();
     namesOfKept_ = false;
+    batchOrder_.clear();
     rawInUse_ = 0;
     rawAllocated_ = 0;
     copyRequests_.clear();
@@ -980,6 +1012,7 @@ void NameLookUp::GrowRaw(int32_t newAllocation, const char* source) {
 void NameLookUp::ReleaseRaw() {
     std::vector<LookUpRawRecord>().swap(raw_);
     rawNames_ = BatchNames();
+    std::vector<uint32_t>().swap(batchOrder_);
     rawInUse_ = 0;
     rawAllocated_ = 0;
 }
@@ -1016,6 +1049,7 @@ void NameLookUp::Raw_Save() {
     raw_.clear();
     rawNames_.Clear();
     namesOfKept_ = false;
+    batchOrder_.clear();
     rawInUse_ = 0;
 }
 
@@ -1110,6 +1144,7 @@ void NameLookUp::Sort() {
         kept_->names_ = std::move(rawNames_);
         // The units beyond the last name were never set: a later filling copies the names, not them.
         kept_->names_.units.resize(kept_->names_.starts.back());
+        kept_->order_ = std::move(batchOrder_);
         kept_->copyRequests_ = copyRequests_;
     }
     ReleaseRaw();
@@ -1124,6 +1159,7 @@ void NameLookUp::InitFrom(const KeptEntries& kept, int32_t size) {
     Init(size);
     rawNames_ = kept.names_;
     namesOfKept_ = true;
+    batchOrder_ = kept.order_;
     copyRequests_ = kept.copyRequests_;
 }
 
@@ -1172,7 +1208,7 @@ inline void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& c
 // number a name and the room of a name's largest scope, less than the order of SortRaw.
 void NameLookUp::CombineRawData_Placed(CopyIndex& copies) {
     const int32_t names = rawNames_.Count();
-    const std::vector<uint32_t> sorted = SortedBatchNames();
+    const std::vector<uint32_t>& sorted = SortedBatchNames();
     // The record of each name of the batch: 1 on, in table order.
     std::vector<uint32_t> recordOf(static_cast<size_t>(names));
     for (size_t r = 0; r < sorted.size(); ++r) recordOf[sorted[r]] = static_cast<uint32_t>(r) + 1;

@@ -233,9 +233,9 @@ class NameLookUp {
     void GrowRaw(int32_t newAllocation, const char* source);
     void ReleaseRaw();
     // The indices of the raw entries in memory in table order: by name, then by SeqNr.
-    std::vector<uint32_t> SortRaw() const;
-    // The numbers of the names of the batch in table order.
-    std::vector<uint32_t> SortedBatchNames() const;
+    std::vector<uint32_t> SortRaw();
+    // The numbers of the names of the batch in table order, kept in batchOrder_ too.
+    const std::vector<uint32_t>& SortedBatchNames();
     void Raw_Save();
     // Merges runs runA and runB (numbers in the list of runs) into a new run at its end.
     void Raw_Merge(size_t runA, size_t runB);
@@ -314,6 +314,10 @@ class NameLookUp {
     std::unique_ptr<KeptEntries> kept_;
     // The names of the raw entries are the kept table's (InitFrom), until a run is written.
     bool namesOfKept_ = false;
+    // The table order of the first names of the batch: of the kept table's names (InitFrom), so
+    // that a filling that enters them again sorts only the names it adds; of all of them once
+    // SortedBatchNames made it.
+    std::vector<uint32_t> batchOrder_;
 
     // The raw entries held in memory before a run is written, and the allocation from which
     // growing the raw array fails: tests lower them to reach runs and failures with few names.
@@ -329,6 +333,7 @@ class NameLookUp::KeptEntries {
     friend class NameLookUp;
     std::vector<LookUpRawRecord> raw_;
     BatchNames names_;
+    std::vector<uint32_t> order_;  // the table order of names_
     std::vector<LookUpCopyRecord> copyRequests_;
 };
 

@@ -625,6 +625,45 @@ TEST(NameLookUp, NamesOfAKeptTableWithoutEntriesAreNoNamesOfAPlacedTable) {
         EXPECT_EQ(All(placed, 8, location, -1), All(fromRuns, 8, location, -1)) << location;
 }
 
+// A table filled again from a kept one sorts only the names it adds and merges them with the
+// kept names' order: added names that fall before, between and after the kept ones, or equal one
+// but for case, give the order of a table filled afresh, whether its entries are sorted name by
+// name, placed at once, or written to runs after the kept names were taken over.
+TEST(NameLookUp, NamesAddedToAKeptTableSortAmongTheKeptNames) {
+    std::vector<Entry> first;
+    for (const char16_t* name : {u"delta", u"bravo", u"hotel", u"foxtrot", u"b"})
+        first.push_back({name, 1, 6, 1, static_cast<int32_t>(first.size()) + 1});
+    const std::vector<const char16_t*> added = {u"zulu", u"alpha", u"Delta", u"charlie",
+                                                u"golf", u"",      u"bravo2"};
+    struct Case {
+        int32_t entriesPerName;
+        bool spill;
+    };
+    for (const Case c : {Case{1, false}, Case{12, false}, Case{1, true}}) {
+        NameLookUp keeping;
+        Fill(keeping, first, false);
+        keeping.KeepEntries();
+        keeping.Sort();
+        const std::unique_ptr<NameLookUp::KeptEntries> kept = keeping.TakeKept();
+        ASSERT_TRUE(kept);
+        std::vector<Entry> again = first;
+        for (int32_t i = 0; i < c.entriesPerName; ++i)
+            for (const char16_t* name : added) again.push_back({name, i, 8, 2, i});
+        NameLookUp refilled, afresh;
+        if (c.spill) Access::SetMaxRawInMemory(refilled, 8);
+        refilled.InitFrom(*kept, 4);
+        refilled.AppendKept(*kept, 0, kept->Count());
+        for (size_t i = first.size(); i < again.size(); ++i)
+            refilled.AddName(again[i].name, again[i].location, again[i].scope, again[i].type, again[i].ref);
+        Fill(afresh, again, false);
+        refilled.Sort();
+        afresh.Sort();
+        EXPECT_EQ(Access::Names(refilled), Access::Names(afresh)) << c.entriesPerName << " " << c.spill;
+        EXPECT_TRUE(Access::Entries(refilled) == Access::Entries(afresh))
+            << c.entriesPerName << " " << c.spill;
+    }
+}
+
 std::string Prefix(const std::string& path) {
     return std::filesystem::path(path).filename().string().substr(0, 10);
 }
