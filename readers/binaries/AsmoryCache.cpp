@@ -29,6 +29,16 @@ uint64_t TablesChecksum(std::string_view bytes) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
     const char* p = bytes.data();
     size_t i = 0;
+    // Every record read is checked: four words a step, so that the loop's own count and test are
+    // paid once for thirty-two bytes (the same words in the same order, so the same checksum).
+    for (; i + 32 <= bytes.size(); i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p + i, 32);
+        for (const uint64_t word : words) {
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+    }
     for (; i + 8 <= bytes.size(); i += 8) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);

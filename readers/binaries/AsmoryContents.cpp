@@ -1160,16 +1160,32 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     std::string word;
     const size_t size = text.size();
     const char* const bytes = text.data();
+    // What is rare among the words stays out of the loop (an Inherits statement; a word lowered
+    // and hashed for the set, met anew), so that fewer of the loop's values are reloaded for every
+    // word.
+    const auto inherits = [&] [[gnu::noinline]] (size_t start) {
+        static constexpr std::string_view kInherits = "inherits";
+        size_t k = 0;
+        while (k < kInherits.size() && fold(text[start + k]) == kInherits[k]) ++k;
+        if (k == kInherits.size()) AddInherited(text.substr(start + kInherits.size()), *bases, fold);
+    };
+    const auto insert = [&] [[gnu::noinline]] (size_t start, size_t length) {
+        word.resize(length);
+        uint32_t hash = NameSet::kHashStart;
+        for (size_t k = 0; k < length; ++k) {
+            const char c = fold(bytes[start + k]);
+            word[k] = c;
+            hash = NameSet::HashStep(hash, c);
+        }
+        names.Insert(word, hash);
+    };
+    // The places keep a word's start and length in 32 bits: a text no longer than that uses them.
+    const bool placed = !recent.empty() && size <= UINT32_MAX;
     // Each word as its bounds come: where a name's bytes start and where they end.
     const auto take = [&] [[gnu::always_inline]] (size_t start, size_t length) {
         if (text[start] >= '0' && text[start] <= '9') return;
-        if (bases && length == 8) {
-            static constexpr std::string_view kInherits = "inherits";
-            size_t k = 0;
-            while (k < length && fold(text[start + k]) == kInherits[k]) ++k;
-            if (k == length) AddInherited(text.substr(start + length), *bases, fold);
-        }
-        if (!recent.empty() && start + length <= UINT32_MAX) {
+        if (bases && length == 8) inherits(start);
+        if (placed) {
             if (kWordAtOnce && length <= 8 && start + 8 <= size) {
                 // Written as before in the same bytes.
                 uint64_t key;
@@ -1194,14 +1210,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
                          textNumber};
             }
         }
-        word.resize(length);
-        uint32_t hash = NameSet::kHashStart;
-        for (size_t k = 0; k < length; ++k) {
-            const char c = fold(bytes[start + k]);
-            word[k] = c;
-            hash = NameSet::HashStep(hash, c);
-        }
-        names.Insert(word, hash);
+        insert(start, length);
     };
     // The words' bounds are found in the bits of a block of sixty-four bytes at a time, not byte
     // by byte: a word starts at a name's byte after another byte, and ends at the first byte
@@ -1759,12 +1768,14 @@ void NeededTypes::State::HashCandidates() {
 }
 
 bool NeededTypes::State::Wanted(size_t at, const NameSet& names) const {
+    // Asked of every candidate waiting in every round, and nearly every one waits on: the names'
+    // table of bits answers for its hashes before a name is compared.
     const AsmoryCache::Candidate& candidate = tables->Candidates()[at];
     const uint32_t* hash = hashes.data() + hashFrom[at];
-    if (names.Contains(candidate.name, hash[0])) return true;
-    const std::span<const std::string_view> members = tables->Members(candidate);
-    for (size_t i = 0; i < members.size(); ++i)
-        if (names.Contains(members[i], hash[i + 1])) return true;
+    if (names.MayContain(hash[0]) && names.Contains(candidate.name, hash[0])) return true;
+    for (uint32_t i = 0; i < candidate.memberCount; ++i)
+        if (names.MayContain(hash[i + 1]) && names.Contains(tables->Members(candidate)[i], hash[i + 1]))
+            return true;
     return false;
 }
 
