@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,13 +42,11 @@ class Passed {
     std::vector<int32_t> far_;
 };
 
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>{}(name); }
-};
-// Lower-case names by number, so that a walk over a chain of modules lowers and hashes its name
-// once and asks each module's index by number.
-using NameNumbers = std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>>;
+// Names by number without regard to case, so that a walk over a chain of modules hashes its name
+// once and asks each module's index by number. A name is hashed and compared as it is spelled,
+// without a lowered copy: indexing a module numbers every member name it declares.
+using NameNumbers =
+    std::unordered_map<std::u16string, int32_t, CaseFold::HashLowerKey, CaseFold::EqualsNoCaseKey>;
 
 // A module's own procedure (the first of a lower-case name), variable (the last), nested module and
 // type (the first) of one name, while a MemberIndexScope lives.
@@ -112,23 +109,11 @@ MemberIndex& TheMemberIndex() {
     return AnalysisContext::Current().Part<MemberIndex>();
 }
 
-// The name's lower case in the buffer, or the name itself when it has no capitals.
-std::u16string_view LowerKey(std::u16string_view name, std::u16string& buffer) {
-    for (const char16_t c : name)
-        if (CaseFold::Lower(c) != c) {
-            buffer = CaseFold::LowerText(name);
-            return buffer;
-        }
-    return name;
-}
-
-// The number of the name's lower case, given on first sight; the same for every case of a name.
+// The number of the name, given on first sight; the same for every case of a name.
 int32_t NameNumber(MemberIndex& index, std::u16string_view name) {
-    std::u16string buffer;
-    const std::u16string_view key = LowerKey(name, buffer);
-    if (const auto found = index.names.find(key); found != index.names.end()) return found->second;
+    if (const auto found = index.names.find(name); found != index.names.end()) return found->second;
     const auto number = static_cast<int32_t>(index.names.size()) + 1;
-    index.names.emplace(std::u16string(key), number);
+    index.names.emplace(std::u16string(name), number);
     return number;
 }
 
