@@ -48,10 +48,15 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
         text = LTrim(text.substr(3));
         VBParseShared::PopAttributes(text);
         text = LTrim(text);
-        // A qualified type is one name: the words stop at each dot.
-        std::u16string returnType = VBParse::GetNextWord(text, vbVersion);
+        // A qualified type is one name: the words stop at each dot. Every function header of a
+        // library's members comes here: the words are appended as views (a word put together
+        // apart from its dot is appended before the next is taken) and the type moves into place.
+        int32_t start = 0;
+        std::u16string joined;
+        std::u16string returnType(
+            VBParse::GetNextWord(text, vbVersion, VBParse::kNoSeparators, start, false, joined));
         while (text.size() > 1 && text.front() == u'.' && text[1] != u' ')
-            returnType += VBParse::GetNextWord(text, vbVersion);
+            returnType += VBParse::GetNextWord(text, vbVersion, VBParse::kNoSeparators, start, false, joined);
         if (!text.empty() && text.front() == u'(' && (vbVersion < 10 || OpensTypeParameters(text)))
             returnType += VBParseShared::PopParenthesized(text);
         // An array return type (As Integer(), As List(Of Byte)()) keeps its parentheses: they are
@@ -60,11 +65,11 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
         while (text.starts_with(u'(')) {
             // An opening parenthesis without its closing one is left as it stands.
             const size_t before = text.size();
-            std::u16string part(VBParseShared::PopParenthesized(text));
+            const std::u16string_view part = VBParseShared::PopParenthesized(text);
             if (text.size() == before) break;
             returnType += part;
         }
-        proc.ReturnType = returnType;
+        proc.ReturnType = std::move(returnType);
     }
     text = LTrim(text);
     if (TextView::StartsWithNoCase(text, u"handles ")) {
@@ -108,7 +113,7 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
         rec.IsDllImport = isDllImport;
         rec.VBModuleNr = vbModuleNr;
         rec.FileNr = fileNr;
-        rec.Modifiers = std::u16string(modifiers);
+        rec.Modifiers.assign(modifiers);
     }
     if (VBModules().IsValid(vbModuleNr)) {
         VBModuleRecord& module = VBModules()[vbModuleNr];

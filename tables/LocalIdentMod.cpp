@@ -74,12 +74,11 @@ int32_t AppendLocal(int32_t procNr, std::u16string_view letters, Text&& name, Te
     rec.ProcNr = procNr;
     rec.IsConst = ModifierLetters::Has(letters, ModifierLetters::Const);
     rec.IsArray = !rec.IsConst && Declarator::IsArrayBounds(rec.Bounds);
-    if (Procs().IsValid(procNr)) {
-        rec.FileNr = Procs()[procNr].FileNr;
-        rec.VBModuleNr = Procs()[procNr].VBModuleNr;
-    }
-    if (Procs().IsValid(procNr)) {
-        ProcRecord& proc = Procs()[procNr];
+    // The procedure is looked up once: every parameter of a library's members comes here.
+    if (ProcTable& procs = Procs(); procs.IsValid(procNr)) {
+        ProcRecord& proc = procs[procNr];
+        rec.FileNr = proc.FileNr;
+        rec.VBModuleNr = proc.VBModuleNr;
         if (passing != PassingMode::None && !isLambdaParam) {
             if (proc.FirstParamNr == 0) proc.FirstParamNr = nr;
             proc.LastParamNr = nr;

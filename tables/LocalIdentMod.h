@@ -26,7 +26,8 @@ template <class Text>
 void FillDeclaredTexts(IdentRecord& rec, std::u16string_view letters, Text&& name, Text&& typeChar,
                        Text&& bounds, Text&& typeText) {
     rec.Name = std::forward<Text>(name);
-    rec.ModifierLetters.assign(letters);
+    // Parameters have no letters: an empty text is not copied over an empty one.
+    if (!letters.empty() || !rec.ModifierLetters.empty()) rec.ModifierLetters.assign(letters);
     rec.TypeChar = std::forward<Text>(typeChar);
     rec.Bounds = std::forward<Text>(bounds);
     rec.TypeName = std::forward<Text>(typeText);

@@ -347,11 +347,13 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
                 member.Parameters,
                 std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2),
                 FileModule::GetVBVersion(fileNr_), procNr);
-            ProcRecord& parsed = Procs()[procNr];
-            if (parsed.FirstParamNr > 0) parsed.ParamCount = parsed.LastParamNr - parsed.FirstParamNr + 1;
         }
-        Procs()[procNr].SetDeclareText(declaration);
-        Procs()[procNr].IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;
+        // Looked up again after the parameters were added, once for what is left to set.
+        ProcRecord& done = Procs()[procNr];
+        if (!member.Parameters.empty() && done.FirstParamNr > 0)
+            done.ParamCount = done.LastParamNr - done.FirstParamNr + 1;
+        done.SetDeclareText(declaration);
+        done.IsExtensionMethod = (member.Flags & AsmoryMemberFlags::Extension) != 0;
     }
     services_.YieldToMessageLoop();
 }
