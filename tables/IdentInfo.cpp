@@ -145,15 +145,20 @@ bool IdentInfo::IsCOMExposed() const {
 }
 
 bool IdentInfo::IsConstantValue() const {
-    const IdentRecord& rec = RecordOf(nr_, isLocal_);
+    return IsConstantValue(RecordOf(nr_, isLocal_), nr_, isLocal_);
+}
+
+bool IdentInfo::IsConstantValue(const IdentRecord& rec, int32_t nr, bool isLocal) {
     if (rec.IsConst) return true;
     int32_t writes = rec.WriteCount;
-    const bool isParam = isLocal_ && rec.Passing != PassingMode::None;
+    const bool isParam = isLocal && rec.Passing != PassingMode::None;
     if (!isParam &&
         (!rec.ValueText.empty() || ModifierLetters::Has(rec.ModifierLetters, ModifierLetters::New)))
         --writes;
     if (writes > 0) return false;
-    if (isParam) return !rec.ArgumentPassed && ParamInfo(nr_).IsOptionalNeverPassed();
+    // Only an optional parameter can be one never passed: the record says so for most before the
+    // procedure is looked at.
+    if (isParam) return rec.IsOptional && !rec.ArgumentPassed && ParamInfo(nr).IsOptionalNeverPassed();
     return true;
 }
 

@@ -38,6 +38,9 @@ class IdentInfo {
     bool IsAutoInstantiate() const;
     bool IsCOMExposed() const;
     bool IsConstantValue() const;
+    // The same for the record of number nr of the chosen table, at hand: the words of the values
+    // that never change ask it of every record of both tables.
+    static bool IsConstantValue(const IdentRecord& rec, int32_t nr, bool isLocal);
 
   private:
     IdentRecord Record() const;  // a copy of the whole record

@@ -209,19 +209,23 @@ void NameWords::CatchUpValues() {
     NameWords& constants = AnalysisContext::Current().Part<ConstantWords>();
     constants.CatchUp();
     *this = constants;
+    // Every record of the tables is asked, each the one at hand.
+    const IdentTable& identTable = Idents();
     for (int32_t i = 1; i <= idents; ++i) {
-        const IdentRecord& ident = Idents()[i];
+        const IdentRecord& ident = identTable[i];
         if (ident.IsDefaultMember) everyName_ = true;
-        if (!ident.IsConst && IdentInfo(i, false).IsConstantValue()) Add(ident.Name);
+        if (!ident.IsConst && IdentInfo::IsConstantValue(ident, i, false)) Add(ident.Name);
     }
+    const IdentTable& localTable = LocalIdents();
     for (int32_t i = 1; i <= locals; ++i) {
-        const IdentRecord& local = LocalIdents()[i];
-        if (!local.IsConst && IdentInfo(i, true).IsConstantValue()) Add(local.Name);
+        const IdentRecord& local = localTable[i];
+        if (!local.IsConst && IdentInfo::IsConstantValue(local, i, true)) Add(local.Name);
     }
     // A procedure answers its type's default value when it returns one it never sets, has a body
     // and shares its name (the conditions of the answer but the interface's).
+    const ProcTable& procTable = Procs();
     for (int32_t p = 1; p <= procs; ++p) {
-        const ProcRecord& proc = Procs()[p];
+        const ProcRecord& proc = procTable[p];
         if ((proc.IsFunction || proc.PropertyKind == PropertyKind::Get) && !proc.ReturnValueSet &&
             !proc.IsDllImport && (proc.IsOverridden || proc.IsOverloaded || proc.HasNamesake) &&
             ProcModule::HasBody(p))
