@@ -27,27 +27,72 @@ void LowerInto(std::u16string_view text, std::u16string& out) {
     const size_t n = text.size();
     size_t i = 0;
 #if defined(__SSE2__)
-    // Every statement is lowered once or twice: eight ASCII units (nearly all code) are lowered
-    // together; a group holding any other unit goes unit by unit.
-    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80));
-    const __m128i beforeA = _mm_set1_epi16(u'A' - 1), afterZ = _mm_set1_epi16(u'Z' + 1);
-    const __m128i caseBit = _mm_set1_epi16(0x20), zero = _mm_setzero_si128();
-    // Eight units at i lowered at once when all are ASCII; false (nothing written) otherwise.
-    const auto lowerBlock = [&](size_t at) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) != 0xFFFF) return false;
-        // Units below 0x80 compare alike signed and unsigned.
-        const __m128i capital = _mm_and_si128(_mm_cmpgt_epi16(v, beforeA), _mm_cmplt_epi16(v, afterZ));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                         _mm_or_si128(v, _mm_and_si128(capital, caseBit)));
-        return true;
+    // Every code line is lowered once in each phase, and many words besides: units that are all
+    // ASCII (nearly all code) are lowered sixteen, eight or four together; a group holding any
+    // other unit goes unit by unit through the table.
+    const __m128i notAscii = _mm_set1_epi16(static_cast<short>(0xFF80)), zero = _mm_setzero_si128();
+    const auto ascii = [&](__m128i v) {
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, notAscii), zero)) == 0xFFFF;
     };
-    for (; i + 8 <= n; i += 8)
-        if (!lowerBlock(i))
-            for (size_t k = i; k < i + 8; ++k) to[k] = CaseFold::Lower(from[k]);
-    // The last units of a text of a block or more: the block that ends with the text (its units
-    // before i are lowered again to the same units).
-    if (i < n && n >= 8 && lowerBlock(n - 8)) return;
+    // Of ASCII units, 'A' to 'Z' are moved to the bottom of the signed range, where one
+    // comparison picks them out, and get the bit of the small letters.
+    const __m128i toBottom = _mm_set1_epi16(static_cast<short>(0x8000 - u'A'));
+    const __m128i pastZ = _mm_set1_epi16(static_cast<short>(-0x8000 + 26)), caseBit = _mm_set1_epi16(0x20);
+    const auto lower = [&](__m128i v) {
+        const __m128i capital = _mm_cmplt_epi16(_mm_add_epi16(v, toBottom), pastZ);
+        return _mm_or_si128(v, _mm_and_si128(capital, caseBit));
+    };
+    const auto load = [&](size_t at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at)); };
+    const auto store = [&](size_t at, __m128i v) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), v);
+    };
+    const auto byUnit = [&](size_t at, size_t count) {
+        for (size_t k = at; k < at + count; ++k) to[k] = CaseFold::Lower(from[k]);
+    };
+    // Eight units at `at`, together when all are ASCII.
+    const auto lowerEight = [&](size_t at) {
+        const __m128i v = load(at);
+        if (ascii(v))
+            store(at, lower(v));
+        else
+            byUnit(at, 8);
+    };
+    // Sixteen units at `at`: one test for both halves.
+    const auto lowerSixteen = [&](size_t at) {
+        const __m128i a = load(at), b = load(at + 8);
+        if (ascii(_mm_or_si128(a, b))) {
+            store(at, lower(a));
+            store(at + 8, lower(b));
+        } else {
+            lowerEight(at);
+            lowerEight(at + 8);
+        }
+    };
+    if (n >= 16) {
+        for (; i + 16 <= n; i += 16) lowerSixteen(i);
+        // The last units: the eight or sixteen that end the text (those before i are lowered
+        // again to the same units).
+        if (i + 8 < n)
+            lowerSixteen(n - 16);
+        else if (i < n)
+            lowerEight(n - 8);
+        return;
+    }
+    if (n >= 8) {
+        lowerEight(0);
+        lowerEight(n - 8);
+        return;
+    }
+    if (n >= 4) {
+        // Four units at the start and the four at the end, which may overlap.
+        const __m128i head = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from));
+        const __m128i tail = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + n - 4));
+        if (ascii(_mm_unpacklo_epi64(head, tail))) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to), lower(head));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n - 4), lower(tail));
+            return;
+        }
+    }
 #endif
     for (; i < n; ++i) to[i] = CaseFold::Lower(from[i]);
 }

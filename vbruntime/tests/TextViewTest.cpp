@@ -67,6 +67,16 @@ TEST(TextViewTest, CaseFoldingBeyondAsciiOnlyWhereAsked) {
             EXPECT_EQ(buffer, Lower(text)) << length << " " << at;
         }
     }
+    // Every unit among capitals, in texts lowered four, eight and sixteen units together: the
+    // groups lower ASCII alone and leave every other unit to the table.
+    for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        for (const size_t length : {5u, 12u, 37u}) {
+            std::u16string text(length, u'Q');
+            text[length / 2] = static_cast<char16_t>(unit);
+            LowerInto(text, buffer);
+            ASSERT_EQ(buffer, Lower(text)) << static_cast<uint32_t>(unit) << " " << length;
+        }
+    }
 
     struct Case {
         std::u16string_view a, b;
