@@ -857,13 +857,21 @@ class Phase2 : public IConstant {
         static constexpr int kMinBits = 6;
         bool Valid = false;
         int32_t ProcNr = 0, FirstParamNr = 0, LastParamNr = 0, FirstLocalNr = 0, LastLocalNr = 0, Count = 0;
-        int Bits = kMinBits;           // 2^Bits buckets, at least twice the candidates
-        std::vector<int32_t> Start;    // bucket b is Numbers[Start[b], Start[b + 1])
-        std::vector<int32_t> Numbers;  // parameters as they are, locals negated
+        int Bits = kMinBits;  // 2^Bits buckets, at least twice the candidates
+        // A parameter as its number, a local negated, with its record: records stay where they
+        // are while no local is added (the count is compared), and each candidate read through
+        // the table's blocks cost more than its comparison.
+        struct Candidate {
+            const IdentRecord* Record = nullptr;
+            int32_t Number = 0;
+        };
+        std::vector<int32_t> Start;  // bucket b is Candidates[Start[b], Start[b + 1])
+        std::vector<Candidate> Candidates;
         // Room for the next index's keys, order and bucket fronts, kept from procedure to
         // procedure instead of allocated for each.
         std::vector<uint32_t> KeysRoom;
-        std::vector<int32_t> SortedRoom, NextRoom;
+        std::vector<Candidate> SortedRoom;
+        std::vector<int32_t> NextRoom;
         // A bit of ShapeBit for each candidate: most words of a procedure name none of its
         // locals, and a clear bit tells so before the bucket is read.
         uint64_t Shapes = 0;
@@ -923,6 +931,9 @@ class Phase2 : public IConstant {
     const LocalNameIndex& LocalNamesOf(const ProcRecord& proc, int32_t procNr) const;
     // The index of the procedure: the one made last, nearly always, else made anew.
     const LocalNameIndex& CurrentLocalNames(const ProcRecord& proc, int32_t procNr) const;
+    // FindLocalInProc of a procedure whose record was read: LookUpInProcScope reads it once for
+    // the locals and the procedure's own name.
+    int32_t FindLocalOf(std::u16string_view word, const ProcRecord& proc, int32_t procNr) const;
 
     std::vector<BlockBoundary> BlockList;
     int32_t BlockCount = 0;

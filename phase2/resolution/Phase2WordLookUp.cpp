@@ -586,19 +586,63 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
     }
 }
 
+// Inlined in LookUpInProcScope: every word of a procedure's code passes here, and the call and
+// the second reading of the procedure's record cost more than most searches.
+[[gnu::always_inline]] inline int32_t Phase2::FindLocalOf(std::u16string_view word, const ProcRecord& proc,
+                                                          int32_t procNr) const {
+    const IdentTable& locals = LocalIdents();
+    const size_t length = word.size();
+    auto isParamRecord = [&](const IdentRecord& param) {
+        return param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word);
+    };
+    auto isLocalRecord = [&](const IdentRecord& local) {
+        if (local.Name.size() != length) return false;
+        if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) return false;
+        if (LineNr != 0 && local.LineNr > LineNr) return false;
+        return EqualsNoCase(local.Name, word);
+    };
+    auto isParam = [&](int32_t n) { return isParamRecord(locals[n]); };
+    auto isLocal = [&](int32_t n) { return isLocalRecord(locals[n]); };
+    // Every word of a procedure's code passes here: while a file's lines are analysed only the
+    // candidates whose names share the word's key are compared.
+    if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
+        const LocalNameIndex& index = CurrentLocalNames(proc, procNr);
+        // The word is nearly always the one the walk located last, whose hash the table kept.
+        uint32_t hash = 0;
+        if (!fileNames_->LocatedHash(word, hash)) hash = NameLookUp::HashName(word);
+        if (!index.MayHold(hash)) return 0;
+        const size_t key = index.Key(hash);
+        for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
+            const LocalNameIndex::Candidate& candidate = index.Candidates[static_cast<size_t>(i)];
+            const int32_t n = candidate.Number;
+            if (n > 0 ? isParamRecord(*candidate.Record) : isLocalRecord(*candidate.Record))
+                return std::abs(n);
+        }
+        return 0;
+    }
+    if (proc.FirstParamNr > 0)
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
+            if (isParam(n)) return n;
+    if (proc.FirstLocalNr > 0)
+        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
+            if (isLocal(n)) return n;
+    return 0;
+}
+
 bool Phase2::LookUpInProcScope(std::u16string_view word, int32_t procNr, bool f, bool dotted) {
     awsType = WordMeaning::kNone;
     if (dotted || Flags.TypeNameExpected) return false;
-    if (const int32_t local = FindLocalInProc(word, procNr); local != 0) {
+    // The procedure's record is read once, for its locals and, for a word that is no local, for
+    // its own name.
+    const ProcTable& procs = Procs();
+    if (!procs.IsValid(procNr)) return false;
+    const ProcRecord& proc = procs[procNr];
+    if (const int32_t local = FindLocalOf(word, proc, procNr); local != 0) {
         awsType = WordMeaning::kLocal;
         awsIdent = local;
         SetWordTypeContext(f, 2, local);
         return true;
     }
-    // A word that is no local is compared with the procedure's own name: its record is read once.
-    const ProcTable& procs = Procs();
-    if (!procs.IsValid(procNr)) return false;
-    const ProcRecord& proc = procs[procNr];
     if (!EqualsNoCase(proc.Name, word)) return false;
     if (IsProcDeclarationLine) {
         awsType = WordMeaning::kNonVirtualProcedure;
@@ -833,27 +877,28 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
     index.FirstLocalNr = proc.FirstLocalNr;
     index.LastLocalNr = proc.LastLocalNr;
     index.Count = locals.Count();
-    index.Numbers.clear();
+    std::vector<LocalNameIndex::Candidate>& candidates = index.Candidates;
+    candidates.clear();
     // The candidates in the order of the search without the index: parameters ascending, then
     // locals descending.
     if (proc.FirstParamNr > 0)
         for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
-            index.Numbers.push_back(n);
+            candidates.push_back({&locals[n], n});
     if (proc.FirstLocalNr > 0)
         for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
-            index.Numbers.push_back(-n);
+            candidates.push_back({&locals[n], -n});
     index.Bits = LocalNameIndex::kMinBits;
-    while ((size_t{1} << index.Bits) < 2 * index.Numbers.size()) ++index.Bits;
+    while ((size_t{1} << index.Bits) < 2 * candidates.size()) ++index.Bits;
     const size_t buckets = index.Buckets();
     index.Start.assign(buckets + 1, 0);
     std::vector<uint32_t>& keys = index.KeysRoom;
-    keys.resize(index.Numbers.size());
+    keys.resize(candidates.size());
     index.Shapes = 0;
     // Only classic code skips reserved words: VB.NET's names are not compared with them.
     const bool classic = VBVersion <= 7;
     index.BearsReservedName = !classic;
-    for (size_t i = 0; i < index.Numbers.size(); ++i) {
-        const std::u16string& name = locals[std::abs(index.Numbers[i])].Name;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        const std::u16string& name = candidates[i].Record->Name;
         index.BearsReservedName = index.BearsReservedName || (classic && IsReservedName(name));
         const uint32_t hash = NameLookUp::HashName(name);
         index.Shapes |= uint64_t{1} << LocalNameIndex::ShapeBit(hash);
@@ -861,13 +906,13 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
         ++index.Start[keys[i] + 1];
     }
     for (size_t b = 1; b <= buckets; ++b) index.Start[b] += index.Start[b - 1];
-    std::vector<int32_t>& sorted = index.SortedRoom;
-    sorted.resize(index.Numbers.size());
+    std::vector<LocalNameIndex::Candidate>& sorted = index.SortedRoom;
+    sorted.resize(candidates.size());
     std::vector<int32_t>& next = index.NextRoom;
     next.assign(index.Start.begin(), index.Start.end() - 1);
-    for (size_t i = 0; i < index.Numbers.size(); ++i)
-        sorted[static_cast<size_t>(next[keys[i]]++)] = index.Numbers[i];
-    index.Numbers.swap(sorted);
+    for (size_t i = 0; i < candidates.size(); ++i)
+        sorted[static_cast<size_t>(next[keys[i]]++)] = candidates[i];
+    candidates.swap(sorted);
     index.Valid = true;
     return index;
 }
@@ -875,42 +920,7 @@ const Phase2::LocalNameIndex& Phase2::LocalNamesOf(const ProcRecord& proc, int32
 int32_t Phase2::FindLocalInProc(std::u16string_view word, int32_t procNr) const {
     const ProcTable& procs = Procs();
     if (!procs.IsValid(procNr)) return 0;
-    const ProcRecord& proc = procs[procNr];
-    const IdentTable& locals = LocalIdents();
-    const size_t length = word.size();
-    auto isParam = [&](int32_t n) {
-        const IdentRecord& param = locals[n];
-        return param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word);
-    };
-    auto isLocal = [&](int32_t n) {
-        const IdentRecord& local = locals[n];
-        if (local.Name.size() != length) return false;
-        if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) return false;
-        if (LineNr != 0 && local.LineNr > LineNr) return false;
-        return EqualsNoCase(local.Name, word);
-    };
-    // Every word of a procedure's code passes here: while a file's lines are analysed only the
-    // candidates whose names share the word's key are compared.
-    if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
-        const LocalNameIndex& index = CurrentLocalNames(proc, procNr);
-        // The word is nearly always the one the walk located last, whose hash the table kept.
-        uint32_t hash = 0;
-        if (!fileNames_->LocatedHash(word, hash)) hash = NameLookUp::HashName(word);
-        if (!index.MayHold(hash)) return 0;
-        const size_t key = index.Key(hash);
-        for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
-            const int32_t n = index.Numbers[static_cast<size_t>(i)];
-            if (n > 0 ? isParam(n) : isLocal(-n)) return std::abs(n);
-        }
-        return 0;
-    }
-    if (proc.FirstParamNr > 0)
-        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
-            if (isParam(n)) return n;
-    if (proc.FirstLocalNr > 0)
-        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
-            if (isLocal(n)) return n;
-    return 0;
+    return FindLocalOf(word, procs[procNr], procNr);
 }
 
 int32_t Phase2::FindLambdaParameter(std::u16string_view word, int32_t procNr, int32_t lineNr) const {
