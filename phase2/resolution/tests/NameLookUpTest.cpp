@@ -60,6 +60,15 @@ void Fill(NameLookUp& table, const std::vector<Entry>& entries, bool spill) {
     for (const auto& e : entries) table.AddName(e.name, e.location, e.scope, e.type, e.ref);
 }
 
+// The entries of a table filled with entries and sorted, kept for a table filled again from them.
+std::unique_ptr<NameLookUp::KeptEntries> KeptTableOf(const std::vector<Entry>& entries) {
+    NameLookUp keeping;
+    Fill(keeping, entries, false);
+    keeping.KeepEntries();
+    keeping.Sort();
+    return keeping.TakeKept();
+}
+
 void ExpectError(const std::function<void()>& action, int number, const std::string& source,
                  const std::string& description) {
     try {
@@ -597,11 +606,7 @@ TEST(NameLookUp, NamesOfAKeptTableWithoutEntriesAreNoNamesOfAPlacedTable) {
     std::vector<Entry> first;
     for (int32_t i = 0; i < 12; ++i)
         first.push_back({u"k" + FromUtf8(std::to_string(i)), i % 3, 6, 1, i + 1});
-    NameLookUp keeping;
-    Fill(keeping, first, false);
-    keeping.KeepEntries();
-    keeping.Sort();
-    const std::unique_ptr<NameLookUp::KeptEntries> kept = keeping.TakeKept();
+    const std::unique_ptr<NameLookUp::KeptEntries> kept = KeptTableOf(first);
     ASSERT_TRUE(kept);
     // The kept entries of k4 to k11 are entered again; many entries of k5 and a new name follow.
     std::vector<Entry> again(first.begin() + 4, first.end());
@@ -640,11 +645,7 @@ TEST(NameLookUp, NamesAddedToAKeptTableSortAmongTheKeptNames) {
         bool spill;
     };
     for (const Case c : {Case{1, false}, Case{12, false}, Case{1, true}}) {
-        NameLookUp keeping;
-        Fill(keeping, first, false);
-        keeping.KeepEntries();
-        keeping.Sort();
-        const std::unique_ptr<NameLookUp::KeptEntries> kept = keeping.TakeKept();
+        const std::unique_ptr<NameLookUp::KeptEntries> kept = KeptTableOf(first);
         ASSERT_TRUE(kept);
         std::vector<Entry> again = first;
         for (int32_t i = 0; i < c.entriesPerName; ++i)
