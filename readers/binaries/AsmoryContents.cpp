@@ -1768,14 +1768,14 @@ void NeededTypes::State::HashCandidates() {
 }
 
 bool NeededTypes::State::Wanted(size_t at, const NameSet& names) const {
-    // Asked of every candidate waiting in every round, and nearly every one waits on: the names'
-    // table of bits answers for its hashes before a name is compared.
+    // Asked of every candidate waiting in every round, and nearly every one waits on: Contains
+    // answers most hashes from the names' table of bits before a name is compared.
     const AsmoryCache::Candidate& candidate = tables->Candidates()[at];
     const uint32_t* hash = hashes.data() + hashFrom[at];
-    if (names.MayContain(hash[0]) && names.Contains(candidate.name, hash[0])) return true;
-    for (uint32_t i = 0; i < candidate.memberCount; ++i)
-        if (names.MayContain(hash[i + 1]) && names.Contains(tables->Members(candidate)[i], hash[i + 1]))
-            return true;
+    if (names.Contains(candidate.name, hash[0])) return true;
+    const std::span<const std::string_view> members = tables->Members(candidate);
+    for (size_t i = 0; i < members.size(); ++i)
+        if (names.Contains(members[i], hash[i + 1])) return true;
     return false;
 }
 

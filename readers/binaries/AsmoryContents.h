@@ -51,7 +51,9 @@ class NameSet {
     bool contains(std::string_view name) const { return Contains(name, Hash(name)); }
     // Most names asked are not held (a type's members, the framework's types): one bit of the
     // hash's in a table of bits four times the slots' count answers most of them before the slots.
-    bool Contains(std::string_view name, uint32_t hash) const {
+    // Inline wherever it is asked, so that the bit is tested without a call: the choosing of the
+    // framework's types asks it of every waiting candidate's names in every round.
+    [[gnu::always_inline]] bool Contains(std::string_view name, uint32_t hash) const {
         return MayContain(hash) && Holds(name, hash);
     }
     // False when the set holds no name of the hash, as the table of bits alone answers it.
