@@ -601,8 +601,6 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         if (LineNr != 0 && local.LineNr > LineNr) return false;
         return EqualsNoCase(local.Name, word);
     };
-    auto isParam = [&](int32_t n) { return isParamRecord(locals[n]); };
-    auto isLocal = [&](int32_t n) { return isLocalRecord(locals[n]); };
     // Every word of a procedure's code passes here: while a file's lines are analysed only the
     // candidates whose names share the word's key are compared.
     if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
@@ -622,10 +620,10 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
     }
     if (proc.FirstParamNr > 0)
         for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
-            if (isParam(n)) return n;
+            if (isParamRecord(locals[n])) return n;
     if (proc.FirstLocalNr > 0)
         for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
-            if (isLocal(n)) return n;
+            if (isLocalRecord(locals[n])) return n;
     return 0;
 }
 
