@@ -496,6 +496,12 @@ bool DefaultEvaluationServes(XMLDocument& document, std::u16string_view configNa
         bool settled = false;
     };
     Key keys[] = {{u"Configuration", configName.substr(0, bar)}, {u"Platform", configName.substr(bar + 1)}};
+    // The key of the name, in any case; nullptr for another name.
+    auto keyNamed = [&keys](std::u16string_view name) -> Key* {
+        for (Key& k : keys)
+            if (CaseFold::EqualsNoCase(name, k.name)) return &k;
+        return nullptr;
+    };
     // The key each reference of a text names, found as MSBuildProperties::Expand finds them; false
     // when `read` says so for one.
     auto eachRead = [&](std::u16string_view text, const auto& read) {
@@ -505,11 +511,7 @@ bool DefaultEvaluationServes(XMLDocument& document, std::u16string_view configNa
             if (open == std::u16string_view::npos) return true;
             const size_t close = text.find(u')', open + 2);
             if (close == std::u16string_view::npos || close == open + 2) return true;
-            const std::u16string_view name = text.substr(open + 2, close - open - 2);
-            Key* key = nullptr;
-            for (Key& k : keys)
-                if (CaseFold::EqualsNoCase(name, k.name)) key = &k;
-            if (!read(key)) return false;
+            if (!read(keyNamed(text.substr(open + 2, close - open - 2)))) return false;
             from = close + 1;
         }
     };
@@ -527,9 +529,7 @@ bool DefaultEvaluationServes(XMLDocument& document, std::u16string_view configNa
             const std::u16string own = conditional ? attributes.Value(u"Condition") : std::u16string();
             const std::u16string text = child->Text();
             if (!readsNoUnsettled(text)) return false;
-            Key* named = nullptr;
-            for (Key& k : keys)
-                if (CaseFold::EqualsNoCase(child->Name(), k.name)) named = &k;
+            Key* named = keyNamed(child->Name());
             if (readsNoUnsettled(own)) {
                 // Evaluated alike in both; a key set for certain is the same in both from here.
                 if (named != nullptr && condition.empty() && !conditional) named->settled = true;
