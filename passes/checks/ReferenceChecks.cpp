@@ -121,12 +121,14 @@ void CheckReferences() {
                 RaisePassByRef(Problems::Current(),
                                {ref.FileNr, ref.ProcNr, ref.LineNr, ref.TargetNr, refType, ref.VBModuleNr});
         } else if (kind == ReferenceKind::Call && target == TargetKind::Proc && procs.IsValid(ref.TargetNr)) {
-            const ProcInfo callee(ref.TargetNr);
-            if (callee.IsEventHandler() == 2) {
+            const ProcRecord& callee = procs[ref.TargetNr];
+            // ProcInfo::IsEventHandler gives 2 only from the record's own marks: they are read here
+            // directly, for every call, most of which go to library members.
+            if (callee.IsEventHandler && callee.HandlerKind == 2) {
                 // The host calls Word commands and automatic macros; code may call them too.
-                if (!procs[ref.TargetNr].IsHostCalled)
+                if (!callee.IsHostCalled)
                     AddAtReference(Rules::EventHandlerCalledDirectly, ref, ProblemRefType::Procedure);
-            } else if (procs[ref.TargetNr].IsImplementation) {
+            } else if (callee.IsImplementation) {
                 AddAtReference(Rules::ImplementationCalledDirectly, ref, ProblemRefType::Procedure);
             }
         } else if (kind == ReferenceKind::Raise && target == TargetKind::Proc &&
