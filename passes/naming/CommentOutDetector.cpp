@@ -1010,6 +1010,19 @@ template <class View, class Keep>
         }
         while (first < code.size() && blank(code[first])) ++first;
         size_t end = code.size();
+        if (first < code.size() && code[first] == Unit('\'')) {
+            // A line that opens with an apostrophe is a comment through its end and holds no code:
+            // commented sources have a third of their lines so, documented ones half, and
+            // only the line's end is sought, none of the marks of a comment.
+            for (size_t i = UnitSearch::FindUnit(code, first + 1, Unit('\r')); i != View::npos;
+                 i = UnitSearch::FindUnit(code, i + 1, Unit('\r')))
+                if (i + 1 < code.size() && code[i + 1] == Unit('\n')) {
+                    end = i;
+                    break;
+                }
+            start = end + 2;
+            continue;
+        }
         bool marks = false;
         for (size_t i = UnitSearch::FindAnyOf3(code, first, Unit('\r'), Unit('\''), Unit(':'));
              i != View::npos;
@@ -1025,10 +1038,7 @@ template <class View, class Keep>
         size_t last = end;
         start = end + 2;
         while (last > first && blank(code[last - 1])) --last;
-        // A line that opens with an apostrophe is a comment through its end and holds no code:
-        // commented sources have a third of their lines so, and the search for their comment
-        // is not needed.
-        if (first == last || code[first] == Unit('\'')) continue;
+        if (first == last) continue;
         const View line = code.substr(first, last - first);
         if (tabs && UnitSearch::FindUnit(line, 0, Unit('\t')) != View::npos) {
             untabbed.resize(line.size());
@@ -1484,21 +1494,38 @@ void CommentOutDetector::FindPlaceholders() {
     std::vector<std::u16string_view> names;
     // Only the first apostrophe of a line can open it (the blanks before any later one follow
     // that apostrophe): the search goes on at the next line, or after the end of a name's line.
-    auto nextLine = [&code](size_t from) {
-        const size_t newline = UnitSearch::FindUnit(code, from, u'\n');
-        return newline == std::u16string_view::npos ? newline
-                                                    : UnitSearch::FindUnit(code, newline + 1, u'\'');
+    constexpr size_t npos = std::u16string_view::npos;
+    auto nextAfter = [&code](size_t newline) {
+        return newline == npos ? newline : UnitSearch::FindUnit(code, newline + 1, u'\'');
     };
-    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''), next; at != std::u16string_view::npos; at = next) {
-        next = nextLine(at);
+    for (size_t at = UnitSearch::FindUnit(code, 0, u'\''), next; at != npos; at = next) {
         size_t start = at;
         while (start > 0 && (code[start - 1] == u' ' || code[start - 1] == u'\t')) --start;
-        if (start > 0 && code[start - 1] != u'\n') continue;
-        size_t end = UnitSearch::FindUnit(code, at, u'\r');
-        if (end == std::u16string_view::npos) end = code.size();
+        if (start > 0 && code[start - 1] != u'\n') {
+            next = nextAfter(UnitSearch::FindUnit(code, at, u'\n'));
+            continue;
+        }
+        // The comment's end (its CR), the line feed the next line follows and whether an "=" stands
+        // before the end, in one walk from the apostrophe instead of a search for each: it runs for
+        // every comment line, and documented code is half comment lines.
+        size_t end = npos;
+        size_t newline = npos;
+        bool hasEquals = false;
+        UnitSearch::ForEachOf3(code, at, u'\r', u'\n', u'=', [&](size_t i) {
+            if (code[i] == u'=') {
+                hasEquals = hasEquals || end == npos;
+            } else if (code[i] == u'\r') {
+                if (end == npos) end = i;
+            } else if (newline == npos) {
+                newline = i;
+            }
+            return end == npos || newline == npos;
+        });
+        next = nextAfter(newline);
+        if (end == npos) end = code.size();
         // Most comment lines hold no "=" at all, and so no note of a name at a number.
+        if (!hasEquals) continue;
         const std::u16string_view comment = code.substr(at, end - at);
-        if (UnitSearch::FindUnit(comment, 0, u'=') == std::u16string_view::npos) continue;
         const std::u16string_view body = CommentBody(comment);
         // The first " = ": the first "=" with a blank on either side, sought a unit at a time
         // only where an "=" stands.
