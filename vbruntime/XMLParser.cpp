@@ -4,6 +4,7 @@
 
 #include "platform/Utf.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 
 namespace codrovan {
 
@@ -18,22 +19,23 @@ bool StartsAt(std::u16string_view text, std::size_t pos, std::u16string_view wha
 }
 
 // End of a tag that starts at `start`: the position of its ">" outside quoted values, or npos.
+// Only the quotes and the ">" matter, and a value only its closing quote: the search passes over
+// the rest sixteen units at a time.
 std::size_t TagEnd(std::u16string_view text, std::size_t start) {
-    char16_t quote = 0;
-    for (std::size_t i = start + 1; i < text.size(); ++i) {
-        char16_t c = text[i];
-        if (quote != 0) {
-            if (c == quote) quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            // Quotes open values only after "=" (an apostrophe in a bare word is no quote).
-            std::size_t j = i;
-            while (j > start && TextView::IsBlankOrBreak(text[j - 1])) --j;
-            if (j > start && text[j - 1] == u'=') quote = c;
-        } else if (c == u'>') {
-            return i;
+    constexpr std::size_t npos = std::u16string_view::npos;
+    for (std::size_t i = UnitSearch::FindAnyOf3(text, start + 1, u'>', u'"', u'\''); i != npos;
+         i = UnitSearch::FindAnyOf3(text, i + 1, u'>', u'"', u'\'')) {
+        const char16_t c = text[i];
+        if (c == u'>') return i;
+        // Quotes open values only after "=" (an apostrophe in a bare word is no quote).
+        std::size_t j = i;
+        while (j > start && TextView::IsBlankOrBreak(text[j - 1])) --j;
+        if (j > start && text[j - 1] == u'=') {
+            i = UnitSearch::FindUnit(text, i + 1, c);
+            if (i == npos) return npos;
         }
     }
-    return std::u16string_view::npos;
+    return npos;
 }
 
 // End of a document type declaration: its ">" outside quotes and outside the internal subset.
@@ -96,7 +98,7 @@ void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
             while (j < body.size() && TextView::IsBlankOrBreak(body[j])) ++j;
             if (j < body.size() && (body[j] == u'"' || body[j] == u'\'')) {
                 char16_t quote = body[j];
-                std::size_t end = body.find(quote, j + 1);
+                std::size_t end = UnitSearch::FindUnit(body, j + 1, quote);
                 if (end == std::u16string_view::npos) end = body.size();
                 value = body.substr(j + 1, end - j - 1);
                 j = end + 1;
@@ -120,8 +122,14 @@ void ParseAttributes(std::u16string_view body, XMLTagAttributes& attributes) {
 
 std::int32_t XMLParser::LineAt(std::size_t pos) {
     if (pos > text_.size()) pos = text_.size();
-    for (; linePos_ < pos; ++linePos_)
-        if (text_[linePos_] == u'\n') ++lineNr_;
+    if (linePos_ >= pos) return lineNr_;
+    // The breaks are sought sixteen units at a time in the text up to pos only: the walk asks at
+    // every tag, and a search past pos would read the rest of the line again at the next one.
+    const std::u16string_view counted = text_.substr(0, pos);
+    for (std::size_t at = UnitSearch::FindUnit(counted, linePos_, u'\n'); at != std::u16string_view::npos;
+         at = UnitSearch::FindUnit(counted, at + 1, u'\n'))
+        ++lineNr_;
+    linePos_ = pos;
     return lineNr_;
 }
 
@@ -195,7 +203,7 @@ void XMLParser::Parse(std::u16string_view inputCode, int mode) {
     std::size_t pos = 0;
     const std::size_t size = text_.size();
     while (!cancelled_) {
-        pos = text_.find(u'<', pos);
+        pos = UnitSearch::FindUnit(text_, pos, u'<');
         if (pos == std::u16string_view::npos) break;
         if (mode == XML && StartsAt(text_, pos, u"<![CDATA[")) {
             // Stepped over as part of the text.

@@ -336,9 +336,31 @@ bool XMLParserVB2008::HasXML(std::u16string_view code, int vbVersion) {
     return false;
 }
 
+namespace {
+
+// The last position (from 1) at or before pos where c stands; 0 when none. The marks of an axis
+// are rare in a line: a search forward, sixteen units at a time, passes the text before pos
+// sooner than a walk back from it one unit at a time.
+int32_t LastUnitAtOrBefore(std::u16string_view t, char16_t c, int32_t pos) {
+    int32_t found = 0;
+    for (int32_t at = Find(t, c); at > 0 && at <= pos; at = Find(t, c, at + 1)) found = at;
+    return found;
+}
+
+// The position of the dot of the last ".@" that begins at or before pos; 0 when none. Sought
+// through its "@", which most lines do not hold.
+int32_t LastAttributeAxis(std::u16string_view t, int32_t pos) {
+    int32_t found = 0;
+    for (int32_t at = Find(t, u'@', 2); at > 0 && at <= pos + 1; at = Find(t, u'@', at + 1))
+        if (t[static_cast<size_t>(at - 2)] == u'.') found = at - 1;
+    return found;
+}
+
+}  // namespace
+
 bool XMLParserVB2008::IsInXMLAxis(std::u16string_view code, int32_t codePos, int vbVersion) {
     if (vbVersion < 11) return false;
-    int32_t p = FindRev(code, u'<', codePos);
+    int32_t p = LastUnitAtOrBefore(code, u'<', codePos);
     if (p > 1) {
         int32_t q = Find(code, u'>', codePos);
         if (q > 0) {
@@ -350,7 +372,7 @@ bool XMLParserVB2008::IsInXMLAxis(std::u16string_view code, int32_t codePos, int
             }
         }
     }
-    int32_t s = FindRev(code, u".@", codePos);
+    int32_t s = LastAttributeAxis(code, codePos);
     if (s == 0 || p >= s) return false;
     int32_t t = s + 2 + NameLength(From(code, s + 2));
     if (codePos < t) {

@@ -6,6 +6,7 @@
 #include "vbruntime/ExtFileread.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 
 namespace codrovan {
 
@@ -17,13 +18,16 @@ bool IsBreakUnit(char16_t c) {
 
 // Every line break (CR LF, CR, LF, CR U+0085, U+0085, U+2028) becomes CR LF. The text between
 // breaks is copied a run at a time: a project file is read whole, and most of it is not breaks.
+// Every break unit lies outside printable ASCII, which is passed over eight units at a time.
 std::u16string NormalizeLineBreaks(std::u16string_view text) {
     std::u16string out;
     out.reserve(text.size() + text.size() / 32);
     size_t i = 0;
     while (i < text.size()) {
-        size_t run = i;
-        while (run < text.size() && !IsBreakUnit(text[run])) ++run;
+        size_t run = UnitSearch::FindNonPrintableAscii(text, i);
+        while (run != std::u16string_view::npos && !IsBreakUnit(text[run]))
+            run = UnitSearch::FindNonPrintableAscii(text, run + 1);
+        if (run == std::u16string_view::npos) run = text.size();
         out.append(text.substr(i, run - i));
         if (run == text.size()) break;
         i = run;

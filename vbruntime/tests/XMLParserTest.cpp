@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "platform/Utf.h"
@@ -272,6 +275,73 @@ TEST(XMLParser, RandomInputNeverFails) {
         EXPECT_LE(counter.covered, text.size());
         EXPECT_GE(parser.LineNr(), 1);
     }
+}
+
+// The end of a tag and the line of every event as the walk found them unit by unit: a tag ends at
+// its first ">" outside a value quoted after "=", and a line is one more than the line feeds
+// before the event.
+TEST(XMLParser, GeneratedTagsEndAndCountLinesAsUnitByUnit) {
+    const std::u16string pieces[] = {u"<a",
+                                     u">",
+                                     u"/>",
+                                     u" x=",
+                                     u"\"",
+                                     u"'",
+                                     u"=",
+                                     u" ",
+                                     u"\r\n",
+                                     u"\n",
+                                     u"bc",
+                                     u"\u00E9",
+                                     u"abcdefghijklmnopqrstu",
+                                     u"\u2028"};
+    auto tagEnd = [](std::u16string_view t, std::size_t start) {
+        char16_t quote = 0;
+        for (std::size_t i = start + 1; i < t.size(); ++i) {
+            const char16_t c = t[i];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == u'"' || c == u'\'') {
+                std::size_t j = i;
+                while (j > start && (t[j - 1] == u' ' || t[j - 1] == u'\r' || t[j - 1] == u'\n')) --j;
+                if (j > start && t[j - 1] == u'=') quote = c;
+            } else if (c == u'>') {
+                return i;
+            }
+        }
+        return std::u16string_view::npos;
+    };
+    struct Lines : XMLParserEvents {
+        std::u16string_view text;
+        std::size_t tags = 0;
+        std::function<std::size_t(std::u16string_view, std::size_t)> end;
+        void Check(std::int32_t pos, std::int32_t line) const {
+            const auto before = text.substr(0, static_cast<std::size_t>(pos - 1));
+            EXPECT_EQ(line, 1 + std::count(before.begin(), before.end(), u'\n')) << ToUtf8(text);
+        }
+        void TagEx(std::u16string_view, std::u16string_view, XMLTagType, std::int32_t start,
+                   std::int32_t stop, std::int32_t line, const XMLTagAttributes&) override {
+            ++tags;
+            EXPECT_EQ(end(text, static_cast<std::size_t>(start - 1)) + 1, static_cast<std::size_t>(stop))
+                << ToUtf8(text);
+            Check(start, line);
+        }
+        void Text(std::u16string_view, std::int32_t pos, std::int32_t line) override { Check(pos, line); }
+    };
+    std::mt19937 random(23);
+    std::size_t tags = 0;
+    for (int round = 0; round < 3000; ++round) {
+        std::u16string text;
+        const std::size_t n = random() % 24;
+        for (std::size_t i = 0; i < n; ++i) text += pieces[random() % std::size(pieces)];
+        Lines lines;
+        lines.text = text;
+        lines.end = tagEnd;
+        XMLParser parser(lines);
+        parser.Parse(text, XMLParser::XML);
+        tags += lines.tags;
+    }
+    EXPECT_GT(tags, 1000u);
 }
 
 }  // namespace
