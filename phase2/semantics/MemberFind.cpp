@@ -95,9 +95,10 @@ struct MemberIndex {
     // By module: 1 where its chain of base classes ends without meeting base interfaces or coming
     // back to a module, 2 where not, 0 not yet walked.
     std::vector<char> plainChains;
-    // By module: 1 where it may share the answers of its siblings (no base interfaces, the logical
-    // module of its own main module, a plain chain of base classes), 2 where not, 0 not yet asked.
-    std::vector<char> sharers;
+    // By module: its base class where it may share the answers of its siblings (no base
+    // interfaces, the logical module of its own main module, a plain chain of base classes), -1
+    // where not, 0 not yet asked. A module is indexed once it is known to share.
+    std::vector<int32_t> sharerBases;
     // By base class and member: whether a class deriving from that base, declaring nothing of the
     // member's name itself, inherits the member; kept where the test asked no accessibility that
     // depends on the class.
@@ -493,15 +494,32 @@ const LogModuleRecord* MayInherit(int32_t kind, int32_t logModuleNr) {
 // the class metrics ask it for every member of each of its bases.
 bool IsSharer(MemberIndex& index, int32_t logModuleNr, const LogModuleRecord& rec) {
     const auto at = static_cast<size_t>(logModuleNr);
-    if (at >= index.sharers.size())
-        index.sharers.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1), 0);
-    if (index.sharers[at] == 0)
-        index.sharers[at] = rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
-                                    VBModules()[rec.MainVBModule].LogModule == logModuleNr &&
-                                    HasPlainChain(index, rec.BaseModule)
-                                ? 1
-                                : 2;
-    return index.sharers[at] == 1;
+    if (at >= index.sharerBases.size())
+        index.sharerBases.resize(std::max(at + 1, static_cast<size_t>(LogModules().Count()) + 1), 0);
+    if (index.sharerBases[at] == 0)
+        index.sharerBases[at] = rec.InheritedInterfaces.empty() && VBModules().IsValid(rec.MainVBModule) &&
+                                        VBModules()[rec.MainVBModule].LogModule == logModuleNr &&
+                                        HasPlainChain(index, rec.BaseModule)
+                                    ? rec.BaseModule
+                                    : -1;
+    return index.sharerBases[at] > 0;
+}
+
+// The base class of a module already known to share its siblings' answers (and so indexed), else 0.
+int32_t KnownSharerBase(const MemberIndex& index, int32_t logModuleNr) {
+    const auto at = static_cast<size_t>(logModuleNr);
+    return at < index.sharerBases.size() ? std::max(index.sharerBases[at], 0) : 0;
+}
+
+bool DeclaresNothingOf(const MemberIndex& index, int32_t m, const Name& name) {
+    const OwnMembers own = OwnOf(index, m, name);
+    return own.proc == 0 && own.variable == 0 && own.nested == 0 && own.strukt == 0;
+}
+
+// The key of the answer the classes deriving from a base share for a member.
+uint64_t SiblingKey(int32_t base, int32_t memberNr, int32_t kind) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(base)) << 33) |
+           (static_cast<uint64_t>(static_cast<uint32_t>(memberNr)) << 1) | (kind == kProcedure ? 1U : 0U);
 }
 
 // What InheritedMember::IsInheritedBy answers for a module MayInherit lets through.
@@ -513,11 +531,8 @@ bool InheritedByModule(MemberIndex& index, const Name& name, int32_t kind, int32
     // member's module is a base of the class is then whether it lies on the base's chain, the same
     // for each sibling but the member's own module.
     if (index.scopes != 0 && IsSharer(index, logModuleNr, rec) && IndexMembers(index, logModuleNr)) {
-        const OwnMembers own = OwnOf(index, logModuleNr, name);
-        if (own.proc == 0 && own.variable == 0 && own.nested == 0 && own.strukt == 0) {
-            const uint64_t key = (static_cast<uint64_t>(static_cast<uint32_t>(rec.BaseModule)) << 33) |
-                                 (static_cast<uint64_t>(static_cast<uint32_t>(memberNr)) << 1) |
-                                 (kind == kProcedure ? 1U : 0U);
+        if (DeclaresNothingOf(index, logModuleNr, name)) {
+            const uint64_t key = SiblingKey(rec.BaseModule, memberNr, kind);
             const bool shared = owner != logModuleNr;
             if (shared && memo.held && memo.key == key) return memo.answer;
             if (const auto found = index.siblingAnswers.find(key);
@@ -583,6 +598,16 @@ void InheritedMember::IsInheritedByEach(std::span<const int32_t> logModuleNrs,
     SiblingMemo memo;
     for (size_t k = 0; k < logModuleNrs.size(); ++k) {
         const int32_t logModuleNr = logModuleNrs[k];
+        // Most modules of a list are siblings taking the answer the one before took: that answer
+        // is taken here from what is known of the module already, as InheritedByModule would.
+        if (memo.held && logModuleNr != owner_) {
+            if (const int32_t base = KnownSharerBase(*index, logModuleNr);
+                base > 0 && memo.key == SiblingKey(base, memberNr_, kind_) &&
+                DeclaresNothingOf(*index, logModuleNr, name)) {
+                answers[k] = memo.answer ? 1 : 0;
+                continue;
+            }
+        }
         const LogModuleRecord* rec = MayInherit(kind_, logModuleNr);
         if (!rec) continue;
         if (!index) {
@@ -614,7 +639,7 @@ MemberIndexScope::~MemberIndexScope() {
     index.chains = {};
     index.candidates = {};
     index.plainChains = {};
-    index.sharers = {};
+    index.sharerBases = {};
     index.siblingAnswers = {};
 }
 
