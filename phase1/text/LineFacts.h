@@ -50,17 +50,18 @@ inline std::vector<PlacedFact> Unplaced(const std::vector<uint8_t>& facts) {
     return placed;
 }
 
-// ReadLine for a placed fact, the line read in read: a line of a classic version (where no XML
-// literal takes lines in) whose place the part of the text read holds is taken where it stands,
-// without a call, and read views it in text; any other is read into line, which read views.
-// Every line of every walked file is read here.
+// ReadLine for a placed fact, the line read in read: a line whose place the part of the text read
+// holds is taken where it stands, without a call, and read views it in text; any other is read
+// into line, which read views. A place is recorded only by a full reading of the same text and
+// version that took the line as that one physical line, so that no XML literal of a later
+// version took the next lines in. Every line of every walked file is read here.
 inline int32_t ReadPlacedLine(PlacedFact placed, int32_t& pos, std::u16string_view text, std::u16string& line,
                               std::u16string_view& read, int vbVersion, int32_t& commentStart) {
     const auto fact = static_cast<uint8_t>(placed);
     const size_t units = placed >> kPlaceUnits;
     const size_t from = static_cast<size_t>(pos) - 1;
-    if ((placed & kNoPlace) != kNoPlace && fact != kNone && vbVersion < 11 && pos > 0 &&
-        from + units + 2 <= text.size()) [[likely]] {
+    if ((placed & kNoPlace) != kNoPlace && fact != kNone && pos > 0 && from + units + 2 <= text.size())
+        [[likely]] {
         const size_t before = (placed >> kPlaceBefore) & 63u;
         // The end's blanks go as the full reading trims them.
         std::u16string_view code(text.data() + from + before, units - before);

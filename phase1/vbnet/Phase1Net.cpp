@@ -118,6 +118,10 @@ void Phase1Net::LineLoop() {
         int32_t commentStart = -1;
         const int32_t linesBefore = LinesRead;
         uint64_t facts = 0;
+        // Where a line of one physical line followed by a CR LF stands in the text (its units before
+        // the CR LF and its blanks before its trimmed text), for the phase-2 walk to take it there.
+        size_t placeUnits = 0, placeBefore = 0;
+        bool placed = false;
         if (cutLines_ && nextCut < cutLines_->Lines.size() && cutPos == ReadPos) {
             const FileModule::PreparedLines::Line& cut = cutLines_->Lines[nextCut++];
             const std::u16string_view from = cut.InJoined ? std::u16string_view(cutLines_->Joined) : Text();
@@ -127,8 +131,29 @@ void Phase1Net::LineLoop() {
             LinesRead += cut.Physical;
             commentStart = cut.CommentStart;
             facts = cut.Facts;
+            // Such a line is cut where its trimmed text begins.
+            if (cut.Physical == 1 && !cut.InJoined && ReadPos > LinePos + 1 &&
+                cut.From >= static_cast<size_t>(LinePos - 1)) {
+                placeUnits = static_cast<size_t>(ReadPos - LinePos - 2);
+                placeBefore = cut.From - static_cast<size_t>(LinePos - 1);
+                placed = true;
+            }
         } else {
-            LinesRead += ReadNextLine(ReadPos, currentRaw_, line);
+            const std::u16string_view text = Text();
+            const int32_t physical = VBParseShared::ReadLogicalLine(ReadPos, text, currentRaw_, VBVersion,
+                                                                    LogicalLineMode::JoinTrimmed);
+            LinesRead += physical;
+            line = Trim(currentRaw_);
+            // The line read is that physical line without its indentation and its end's blanks: its
+            // indentation is what the units before the end's blanks hold beyond it.
+            if (physical == 1 && ReadPos > LinePos + 1) {
+                placeUnits = static_cast<size_t>(ReadPos - LinePos - 2);
+                size_t end = placeUnits;
+                const char16_t* const units = text.data() + (LinePos - 1);
+                while (end > line.size() && units[end - 1] == u' ') --end;
+                placeBefore = line.empty() ? 0 : end - line.size();
+                placed = true;
+            }
         }
         // An error while a line is handled is reported at once, with the line it happened on:
         // held until the next pass it would be lost after the last line of the file.
@@ -166,7 +191,9 @@ void Phase1Net::LineLoop() {
                                               currentRaw_) == AnalysisErrorAction::SkipRestOfFile ||
                 skipRestOfFile_;
         }
-        lineFacts_.push_back(LineFacts::Of(LinesRead - linesBefore, commentStart));
+        const uint8_t fact = LineFacts::Of(LinesRead - linesBefore, commentStart);
+        lineFacts_.push_back(placed ? LineFacts::Placed(fact, placeUnits, placeBefore)
+                                    : LineFacts::kNoPlace | fact);
         if (skipRest) break;
         services_.YieldToMessageLoop();
     }

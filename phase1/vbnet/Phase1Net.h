@@ -16,6 +16,7 @@
 
 #include "phase1/Phase1.h"
 #include "phase1/Phase1Services.h"
+#include "phase1/text/LineFacts.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/vbnet/NetLineFacts.h"
 #include "tables/FileModule.h"
@@ -206,9 +207,9 @@ class Phase1Net : public Phase1 {
     // The lines of the file being read that a worker cut beside its text, when it did.
     std::optional<FileModule::PreparedLines> cutLines_;
     LineLabelCounters* lineLabels_ = nullptr;  // the analysis's, once a line has asked for them
-    // What the loop learnt of each line it read (LineFacts), kept for the file's phase-2 walk,
-    // which reads the same lines again.
-    std::vector<uint8_t> lineFacts_;
+    // What the loop learnt of each line it read (LineFacts) and where a line of one physical line
+    // stands, kept for the file's phase-2 walk, which reads the same lines again.
+    std::vector<LineFacts::PlacedFact> lineFacts_;
     // The current line in lower case for AnalyzeLine and the checks it calls: a buffer that keeps
     // its room from line to line.
     std::u16string lowerLine_;

@@ -123,8 +123,9 @@ TEST(LineFacts, TextsReadAgainAsInFull) {
         }
         if (round % 3 == 0) text += u"\r\n";
         for (int version : {10, 11, 12, 14}) ExpectSameReading(text, version, known);
-        // With the places of the lines a classic reading records, which a last line lacks.
-        ExpectSameReading(text, 6, known, true);
+        // With the places of the lines the readers record, which a last line lacks: an XML
+        // literal that took no next line in leaves its line where it stands.
+        for (int version : {6, 10, 11, 12, 14}) ExpectSameReading(text, version, known, true);
         ++texts;
     }
     EXPECT_EQ(texts, 400);
