@@ -474,6 +474,8 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
         return list;
     };
     auto select = [&](const ProcInfos& infos, bool extensionCall) {
+        // Fewer than two candidates are chosen as they stand (a constructor call's most often).
+        if (infos.Count() < 2) return toList(infos);
         return toList(Overloads::SelectOverloads(infos, argumentList, location, locationNr, LineNr,
                                                  static_cast<VBVersionCode>(version), extensionCall));
     };

@@ -138,6 +138,47 @@ ProcedureFacts FactsOf(const ProcInfo& proc) {
             proc.IsExtensionMethod()};
 }
 
+// A text of one kind (a marker) at a place: the key of an argument's kept type. The kept keys
+// hold their text, and a look-up views the argument where it stands, so that asking builds no
+// key.
+template <class Text>
+struct PlacedText {
+    Text text;
+    char16_t kind;
+    LocationKind locationKind;
+    int32_t locationNr;
+};
+using KeptPlacedText = PlacedText<std::u16string>;
+using AskedPlacedText = PlacedText<std::u16string_view>;
+
+struct PlacedTextHash {
+    using is_transparent = void;
+    template <class Text>
+    size_t operator()(const PlacedText<Text>& key) const {
+        const size_t text = std::hash<std::u16string_view>{}(std::u16string_view(key.text));
+        const uint64_t place = (static_cast<uint64_t>(static_cast<uint32_t>(key.locationNr)) << 24) ^
+                               (static_cast<uint64_t>(static_cast<uint32_t>(key.locationKind)) << 16) ^
+                               key.kind;
+        return text ^ (place * 0x9E3779B97F4A7C15ull);
+    }
+};
+
+struct PlacedTextEqual {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const PlacedText<A>& a, const PlacedText<B>& b) const {
+        return a.kind == b.kind && a.locationKind == b.locationKind && a.locationNr == b.locationNr &&
+               std::u16string_view(a.text) == std::u16string_view(b.text);
+    }
+};
+
+// An argument's kept type with its number among the kept types (-1 when not known): every
+// selection that types its arguments numbers their types.
+struct KeptArgumentType {
+    ArgumentType type;
+    int32_t number = -1;
+};
+
 // What a KeptAnswersScope keeps for the analysis. A type is numbered by its name as written and
 // its reference, as one selection numbers its types; the answers are kept by those numbers.
 struct KeptAnswers {
@@ -164,7 +205,7 @@ struct KeptAnswers {
     // The type of an argument by its text, its literal's type name or its dotted name, and the
     // place, where its line cannot matter (see ArgumentTypes): the walk's every New
     // Font("Tahoma", 9.75!, FontStyle.Bold) types them anew.
-    std::unordered_map<std::u16string, ArgumentType, NameHash, std::equal_to<>> argumentTypes;
+    std::unordered_map<KeptPlacedText, KeptArgumentType, PlacedTextHash, PlacedTextEqual> argumentTypes;
     // ConstructorsOf by the logical module, the count of call parameters and the physical module.
     std::map<std::tuple<int32_t, int32_t, int32_t>, ProcInfos> constructors;
     WorkedOut work;
@@ -488,6 +529,24 @@ std::vector<int16_t> MapArguments(int32_t procNr, const std::vector<std::u16stri
 
 namespace {
 
+// The types of a selection's arguments, one for each: a kept type is viewed where the analysis
+// keeps it, with its kept number (-1 when it is not known or nothing is kept); any other is the
+// selection's own. It moves but is never copied: the views of its own types go with them.
+struct TypedArguments {
+    TypedArguments() = default;
+    TypedArguments(TypedArguments&&) = default;
+    TypedArguments& operator=(TypedArguments&&) = default;
+    TypedArguments(const TypedArguments&) = delete;
+    TypedArguments& operator=(const TypedArguments&) = delete;
+
+    std::vector<const ArgumentType*> types;
+    std::vector<int32_t> keptNumbers;
+    std::vector<ArgumentType> own;  // has room for every argument before the first goes in
+
+    size_t size() const { return types.size(); }
+    const ArgumentType& operator[](size_t d) const { return *types[d]; }
+};
+
 // A parameter as the comparisons read it, taken once per selection: a call compares every pair
 // of its candidates parameter by parameter.
 struct ParamEntry {
@@ -708,10 +767,9 @@ int CompareParams(const ParamEntry& a, const ParamEntry& b, std::u16string_view 
 // passed by its value.
 std::vector<size_t> FilterApplicable(const std::vector<Candidate>& candidates,
                                      const std::vector<std::u16string_view>& values,
-                                     const std::vector<ArgumentType>& types,
-                                     const std::vector<int32_t>& typeNrs, const WideningAnswers& widening,
-                                     LocationKind locationKind, int32_t locationNr, bool strict,
-                                     bool extensionCall) {
+                                     const TypedArguments& types, const std::vector<int32_t>& typeNrs,
+                                     const WideningAnswers& widening, LocationKind locationKind,
+                                     int32_t locationNr, bool strict, bool extensionCall) {
     std::vector<size_t> result;
     for (size_t c = 0; c < candidates.size(); ++c) {
         const Candidate& candidate = candidates[c];
@@ -755,8 +813,7 @@ void DropExtensionMethods(const std::vector<Candidate>& candidates, std::vector<
 
 // 1 P better, 2 Q better, 0 neither; the arguments go to the parameters by P's map.
 int CompareCandidates(const Candidate& p, const Candidate& q, const std::vector<std::u16string_view>& values,
-                      const std::vector<ArgumentType>& types, VBVersionCode version,
-                      const WideningAnswers& widening) {
+                      const TypedArguments& types, VBVersionCode version, const WideningAnswers& widening) {
     if (p.signature == q.signature && p.info.IsEqualSignature(q.info)) return 0;
     const int32_t count = p.facts.paramCount;
     if (count != q.facts.paramCount || count == 0) return 0;
@@ -836,13 +893,13 @@ int32_t KeptMapNumber(KeptAnswers& kept, const ProcInfos& candidates,
 
 // The key of a choice among the candidates of a kept map: the arguments' kept type numbers (or
 // none) and whether each is written 0, what the strict pass and the comparisons read of them.
-std::u16string KeptChoiceKey(KeptAnswers& kept, int32_t mapNumber, const std::vector<ArgumentType>& types,
+std::u16string KeptChoiceKey(int32_t mapNumber, const TypedArguments& types,
                              const std::vector<std::u16string_view>& values) {
     std::u16string key;
+    key.reserve(2 + 3 * types.size());
     AppendKeyNumber(key, mapNumber);
     for (size_t d = 0; d < types.size(); ++d) {
-        const ArgumentType& t = types[d];
-        AppendKeyNumber(key, t.Known ? kept.Number(t.Type.TypeName, t.Type.RefNr, t.Type.RefKind) : -1);
+        AppendKeyNumber(key, types.keptNumbers[d]);
         key.push_back(values[d] == u"0" ? u'0' : u'.');
     }
     return key;
@@ -880,60 +937,65 @@ bool SameOnEveryLine(std::u16string_view text, LocationKind locationKind, int32_
     return !names(proc.FirstParamNr, proc.LastParamNr) && !names(proc.FirstLocalNr, proc.LastLocalNr);
 }
 
-// The key of a text of one kind (a marker unit) at a place.
-void PlaceKey(std::u16string_view text, char16_t kind, LocationKind locationKind, int32_t locationNr,
-              std::u16string& key) {
-    key.assign(text);
-    key += kind;
-    key += static_cast<char16_t>(static_cast<int32_t>(locationKind));
-    key += static_cast<char16_t>(static_cast<uint32_t>(locationNr) & 0xFFFF);
-    key += static_cast<char16_t>(static_cast<uint32_t>(locationNr) >> 16);
-}
-
-std::vector<ArgumentType> ArgumentTypes(const std::vector<std::u16string_view>& values,
-                                        LocationKind locationKind, int32_t locationNr, int32_t lineNr,
-                                        KeptAnswers* kept) {
+TypedArguments ArgumentTypes(const std::vector<std::u16string_view>& values, LocationKind locationKind,
+                             int32_t locationNr, int32_t lineNr, KeptAnswers* kept) {
     // The kinds of key: an argument as written, a literal's type name, a dotted name.
     constexpr char16_t kWritten = 0, kLiteral = 1, kDotted = 2;
-    std::vector<ArgumentType> types;
-    types.reserve(values.size());
-    std::u16string written, key;
+    TypedArguments typed;
+    typed.types.reserve(values.size());
+    typed.keptNumbers.reserve(values.size());
+    auto take = [&](const KeptArgumentType& type) {
+        typed.types.push_back(&type.type);
+        typed.keptNumbers.push_back(type.number);
+    };
+    auto keep = [&](const AskedPlacedText& key, const KeptArgumentType& type) -> const KeptArgumentType& {
+        return kept->argumentTypes
+            .emplace(KeptPlacedText{std::u16string(key.text), key.kind, key.locationKind, key.locationNr},
+                     type)
+            .first->second;
+    };
     for (const std::u16string_view value : values) {
         // An argument typed at the place before without regard to its line has that type again
         // (its literal's type comes from its text alone).
+        const AskedPlacedText written{value, kWritten, locationKind, locationNr};
         if (kept != nullptr) {
-            PlaceKey(value, kWritten, locationKind, locationNr, written);
             if (const auto found = kept->argumentTypes.find(written); found != kept->argumentTypes.end()) {
-                types.push_back(found->second);
+                take(found->second);
                 continue;
             }
         }
         Phase2Resolver resolver;
         resolver.Init_Location(locationKind, locationNr, lineNr);
         const std::u16string literal = resolver.LiteralType(value);
-        const std::u16string_view typed = literal.empty() ? value : std::u16string_view(literal);
-        const bool keep = kept != nullptr && SameOnEveryLine(typed, locationKind, locationNr);
-        if (keep) {
-            PlaceKey(typed, literal.empty() ? kDotted : kLiteral, locationKind, locationNr, key);
+        const std::u16string_view text = literal.empty() ? value : std::u16string_view(literal);
+        const bool keepTyped = kept != nullptr && SameOnEveryLine(text, locationKind, locationNr);
+        const AskedPlacedText key{text, literal.empty() ? kDotted : kLiteral, locationKind, locationNr};
+        if (keepTyped) {
             if (const auto found = kept->argumentTypes.find(key); found != kept->argumentTypes.end()) {
-                kept->argumentTypes.emplace(written, found->second);
-                types.push_back(found->second);
+                take(keep(written, found->second));
                 continue;
             }
         }
-        ArgumentType type;
+        KeptArgumentType type;
         if (literal.empty() ? resolver.ResolveExpressionDatatype(value)
                             : resolver.ResolveLiteralDatatype(literal)) {
-            type.Known = true;
-            type.Type = resolver.Type();
+            type.type.Known = true;
+            type.type.Type = resolver.Type();
+            if (kept != nullptr)
+                type.number =
+                    kept->Number(type.type.Type.TypeName, type.type.Type.RefNr, type.type.Type.RefKind);
         }
-        if (keep) {
-            kept->argumentTypes.emplace(key, type);
-            kept->argumentTypes.emplace(written, type);
+        if (keepTyped) {
+            keep(key, type);
+            take(keep(written, type));
+            continue;
         }
-        types.push_back(std::move(type));
+        if (typed.own.empty()) typed.own.reserve(values.size());
+        typed.own.push_back(std::move(type.type));
+        typed.types.push_back(&typed.own.back());
+        typed.keptNumbers.push_back(type.number);
     }
-    return types;
+    return typed;
 }
 
 ProcInfos InfosOf(const std::vector<int32_t>& procNrs) {
@@ -959,7 +1021,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     KeptAnswers* const kept = ActiveKeptAnswers();
     const int32_t mapNumber =
         kept != nullptr ? KeptMapNumber(*kept, candidates, names, version, extensionCall) : -1;
-    std::optional<std::vector<ArgumentType>> types;
+    std::optional<TypedArguments> types;
     std::u16string choiceKey;
     if (kept != nullptr && kept->maps[static_cast<size_t>(mapNumber)]) {
         const std::vector<int32_t>& positions = *kept->maps[static_cast<size_t>(mapNumber)];
@@ -970,7 +1032,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
             return result;
         }
         types = ArgumentTypes(values, locationKind, locationNr, lineNr, kept);
-        choiceKey = KeptChoiceKey(*kept, mapNumber, *types, values);
+        choiceKey = KeptChoiceKey(mapNumber, *types, values);
         if (const auto found = kept->choices.find(choiceKey); found != kept->choices.end()) {
             ++kept->work.keptSelections;
             return InfosOf(found->second);
@@ -1049,7 +1111,7 @@ ProcInfos SelectOverloads(const ProcInfos& candidates, std::u16string_view argum
     for (const size_t c : chosen) result.Add(mappable[c].info);
     PreferFewestParamArrayArguments(result, static_cast<int32_t>(arguments.size()));
     if (kept != nullptr && strictAdmits) {
-        if (choiceKey.empty()) choiceKey = KeptChoiceKey(*kept, mapNumber, *types, values);
+        if (choiceKey.empty()) choiceKey = KeptChoiceKey(mapNumber, *types, values);
         std::vector<int32_t> procNrs;
         procNrs.reserve(static_cast<size_t>(result.Count()));
         for (const ProcInfo& c : result) procNrs.push_back(c.Nr());
