@@ -876,8 +876,8 @@ int32_t FindExportByOrdinal(int32_t ordinal, int32_t fileNr) {
 int32_t FindConstructor(int32_t logModuleNr, int32_t argumentCount, int32_t vbModuleNr, bool isShared,
                         bool searchBase) {
     ProcRole role = isShared ? ProcRole::SharedConstructor : ProcRole::Constructor;
-    std::unordered_set<int32_t> seen;
-    for (int32_t module = logModuleNr; LogModules().IsValid(module) && seen.insert(module).second;
+    modLogModule::ChainCycleMark mark;
+    for (int32_t module = logModuleNr; LogModules().IsValid(module) && !mark.CameRound(module);
          module = LogModules()[module].BaseModule) {
         for (int32_t nr : LogModules()[module].ProcList) {
             const ProcRecord& rec = Procs()[nr];
@@ -891,8 +891,8 @@ int32_t FindConstructor(int32_t logModuleNr, int32_t argumentCount, int32_t vbMo
 }
 
 int32_t FindParameterlessConstructor(int32_t logModuleNr, int32_t vbModuleNr, bool searchBase) {
-    std::unordered_set<int32_t> seen;
-    for (int32_t module = logModuleNr; LogModules().IsValid(module) && seen.insert(module).second;
+    modLogModule::ChainCycleMark mark;
+    for (int32_t module = logModuleNr; LogModules().IsValid(module) && !mark.CameRound(module);
          module = LogModules()[module].BaseModule) {
         for (int32_t nr : LogModules()[module].ProcList) {
             const ProcRecord& rec = Procs()[nr];

@@ -485,16 +485,18 @@ std::u16string StripNewInitializer(std::u16string_view text, VBVersionCode versi
 std::u16string GetSecondArgument(std::u16string_view text) {
     size_t open = text.find(u'(');
     if (open == std::u16string_view::npos) return {};
-    std::vector<std::u16string_view> args;
+    // Every cast of the walk asks this: the arguments are counted and the second kept, not listed.
+    size_t count = 0;
+    std::u16string_view second;
     size_t start = open + 1;
     size_t close = ScanCode(text, open + 1, kAllBrackets, [&](size_t i, int depth) {
         if (depth != 0 || (text[i] != u')' && text[i] != u',')) return false;
-        args.push_back(text.substr(start, i - start));
+        if (++count == 2) second = text.substr(start, i - start);
         start = i + 1;
         return text[i] == u')';
     });
     if (close == npos) return {};
-    return args.size() == 2 ? std::u16string(Trim(args[1], Blanks::SpaceTab)) : std::u16string();
+    return count == 2 ? std::u16string(Trim(second, Blanks::SpaceTab)) : std::u16string();
 }
 
 Objectness GetObjectness(TypeRefKind refKind, int32_t refNr, std::u16string_view lowerTypeName,

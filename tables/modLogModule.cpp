@@ -540,7 +540,10 @@ int32_t LastProc(int32_t logModuleNr) {
     return list.empty() ? 0 : list.back();
 }
 
-int32_t FindDefaultProcedureNr(int32_t logModuleNr) {
+namespace {
+
+// The search of FindDefaultProcedureNr through base interfaces, which may name several each.
+int32_t DefaultProcedureThroughInterfaces(int32_t logModuleNr) {
     // The visited set keeps inheritance cycles that are not broken yet from looping.
     std::unordered_set<int32_t> visited;
     std::vector<int32_t> pending{logModuleNr};
@@ -556,6 +559,24 @@ int32_t FindDefaultProcedureNr(int32_t logModuleNr) {
         }
         for (auto it = log.InheritedInterfaces.rbegin(); it != log.InheritedInterfaces.rend(); ++it)
             pending.push_back(*it);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t FindDefaultProcedureNr(int32_t logModuleNr) {
+    // Phase 2 asks this at nearly every use of an object, and nearly every walk is a step or two
+    // along base classes: those are followed without a set or a list of modules to visit. A
+    // module without a base class but with base interfaces hands the walk to the search of
+    // several ways, from the start again (the modules passed had no default member).
+    ChainCycleMark mark;
+    for (int32_t nr = logModuleNr; Valid(nr) && !mark.CameRound(nr);) {
+        const LogModuleRecord& log = LogModules()[nr];
+        if (log.DefaultMemberProc != 0) return log.DefaultMemberProc;
+        if (log.BaseModule == 0)
+            return log.InheritedInterfaces.empty() ? 0 : DefaultProcedureThroughInterfaces(logModuleNr);
+        nr = log.BaseModule;
     }
     return 0;
 }
@@ -617,20 +638,12 @@ bool InheritsFrom(int32_t baseNr, int32_t logModuleNr) {
     if (baseNr == logModuleNr) return true;
     // A chain that returns to a module already passed is a cycle (a module naming itself as its
     // base among them) and does not reach the base. The override search asks this of every module
-    // for each overridable procedure, so the walk keeps no set of the modules passed: it compares
-    // each step with one module marked at steps 1, 2, 4, 8..., which a cycle meets again within
-    // twice its length once the walk is in it.
-    int32_t marked = logModuleNr;
-    int32_t sinceMark = 0, markEvery = 1;
+    // for each overridable procedure, so the walk keeps no set of the modules passed.
+    ChainCycleMark mark(logModuleNr);
     for (int32_t nr = logModuleNr; Valid(nr);) {
         nr = LogModules()[nr].BaseModule;
         if (nr == baseNr) return nr != 0;
-        if (nr == marked) return false;
-        if (++sinceMark == markEvery) {
-            marked = nr;
-            sinceMark = 0;
-            markEvery *= 2;
-        }
+        if (mark.CameRound(nr)) return false;
     }
     return false;
 }
@@ -640,23 +653,15 @@ bool IsOrInheritsName(std::u16string_view typeName, int32_t logModuleNr) {
 }
 
 bool IsOrInheritsAnyName(std::span<const std::u16string_view> typeNames, int32_t logModuleNr) {
-    // A cycle is told as InheritsFrom tells it, by one module marked at steps 1, 2, 4, 8...: the
-    // name and form checks ask this for every module, and a set of the passed modules was most of
-    // their cost. Meeting the mark again ends the walk where the set would have; the modules
-    // passed again in between were asked already.
-    int32_t marked = 0;
-    int32_t sinceMark = 0, markEvery = 1;
-    for (int32_t nr = logModuleNr; Valid(nr) && nr != marked; nr = LogModules()[nr].BaseModule) {
+    // A cycle is told as InheritsFrom tells it, by a mark: the name and form checks ask this for
+    // every module, and a set of the passed modules was most of their cost.
+    ChainCycleMark mark;
+    for (int32_t nr = logModuleNr; Valid(nr) && !mark.CameRound(nr); nr = LogModules()[nr].BaseModule) {
         const LogModuleRecord& log = LogModules()[nr];
         for (const std::u16string_view typeName : typeNames)
             if (TextView::EqualsNoCase(log.Name, typeName) ||
                 TextView::EqualsNoCase(log.InheritsText, typeName))
                 return true;
-        if (++sinceMark == markEvery) {
-            marked = nr;
-            sinceMark = 0;
-            markEvery *= 2;
-        }
     }
     return false;
 }
@@ -681,15 +686,10 @@ bool IsAttributeClass(int32_t logModuleNr) {
     // modules is walked as InheritsFrom walks it, a cycle told by a mark instead of a set of the
     // modules passed, and the root's base text compared without a lowered copy.
     int32_t nr = logModuleNr;
-    int32_t marked = logModuleNr, sinceMark = 0, markEvery = 1;
+    ChainCycleMark mark(logModuleNr);
     while (Valid(nr) && LogModules()[nr].BaseModule != 0) {
         nr = LogModules()[nr].BaseModule;
-        if (nr == marked) return false;
-        if (++sinceMark == markEvery) {
-            marked = nr;
-            sinceMark = 0;
-            markEvery *= 2;
-        }
+        if (mark.CameRound(nr)) return false;
     }
     const std::u16string_view inherits = Rec(nr).InheritsText;
     return TextView::EqualsNoCase(inherits, u"system.attribute") ||

@@ -104,6 +104,32 @@ int32_t CountDescendants(int32_t logModuleNr);
 void MarkDescendantListsBuilt();
 bool DescendantListsBuilt();
 bool InheritsDirectly(int32_t logModuleNr, int32_t otherNr);
+// Tells a walk up a chain of base modules that it has come back to a module passed already,
+// without a set of the modules passed (the walks are asked for nearly every use of a class, and
+// the set was most of their cost): each step is compared with one module marked at steps 1, 2, 4,
+// 8..., which a cycle meets again within twice its length once the walk is in it. The modules
+// passed again before that were asked already, so the walk answers as one with a set would.
+class ChainCycleMark {
+  public:
+    ChainCycleMark() = default;
+    // A walk that starts marked at its first module.
+    explicit ChainCycleMark(int32_t start) : marked_(start) {}
+    // Whether the walk, now at the module, has come round to the mark; if not, the module is one
+    // step more of it.
+    bool CameRound(int32_t logModuleNr) {
+        if (logModuleNr == marked_) return true;
+        if (++sinceMark_ == markEvery_) {
+            marked_ = logModuleNr;
+            sinceMark_ = 0;
+            markEvery_ *= 2;
+        }
+        return false;
+    }
+
+  private:
+    int32_t marked_ = 0;
+    int32_t sinceMark_ = 0, markEvery_ = 1;
+};
 // The module is baseNr or has it on its chain of base modules. A chain that comes back to a
 // module already passed (a module naming itself as its base) ends with False.
 bool InheritsFrom(int32_t baseNr, int32_t logModuleNr);

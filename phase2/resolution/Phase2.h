@@ -810,6 +810,7 @@ class Phase2 : public IConstant {
     void MoveToConstantLocation(int32_t locationType, int32_t locationNr);
     // The lower-case name a constant request looks up; its room is kept between requests.
     std::u16string constantNameText_;
+    std::u16string defaultMemberText_;  // the text ApplyDefaultMember reads, "(" and LineText
     bool LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool followedByMember,
                              bool dotted);
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);

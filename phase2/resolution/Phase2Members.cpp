@@ -379,8 +379,12 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
         return false;
     }
     if (MemberClassNr <= 0 || !LogModules().IsValid(MemberClassNr)) return false;
-    const std::u16string withParenthesis = u"(" + std::u16string(LineText);
-    const bool postDotted = IsPostDotted(withParenthesis, VBVersion);
+    // The text after the member as the default member's parenthesis opens it, in a room kept
+    // between uses: this is asked at nearly every use of a class with a default member. Nothing
+    // after the argument count reads it, so a nested default member may take the room again.
+    defaultMemberText_.assign(1, u'(');
+    defaultMemberText_ += LineText;
+    const bool postDotted = IsPostDotted(defaultMemberText_, VBVersion);
     const LogModInfo cls(MemberClassNr);
     const std::optional<ProcInfo> defaultProc = cls.DefaultProcedure(MemberDefaultUse);
     if (!defaultProc) {
@@ -403,8 +407,7 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     if (!services_.Access().IsAccessibleFrom(record.VBModuleNr, VBModuleNr,
                                              static_cast<int32_t>(record.Scope), 0, 0))
         return false;
-    std::vector<std::u16string_view> arguments;
-    const int32_t count = VBParse::ParseArgumentList(withParenthesis, arguments, VBVersion);
+    const int32_t count = VBParse::CountArguments(defaultMemberText_, VBVersion);
     if (!defaultProc->SignatureOK_Extra(count)) return false;
     awsType = WordMeaning::kDefaultMember;
     awsProc = proc;

@@ -40,7 +40,7 @@ using T = CliTable;
 using K = CliCoded;
 
 // The columns of every table in the order of its rows (partition II, chapter 22).
-const std::initializer_list<ColumnType> kSchema[kCliTableCount] = {
+constexpr std::initializer_list<ColumnType> kSchema[kCliTableCount] = {
     /* Module */ {F2, S, G, G, G},
     /* TypeRef */ {C(K::ResolutionScope), S, S},
     /* TypeDef */ {F4, S, S, C(K::TypeDefOrRef), I(T::Field), I(T::MethodDef)},
@@ -87,6 +87,14 @@ const std::initializer_list<ColumnType> kSchema[kCliTableCount] = {
     /* MethodSpec */ {C(K::MethodDefOrRef), B},
     /* GenericParamConstraint */ {I(T::GenericParam), C(K::TypeDefOrRef)},
 };
+
+// Each table's column offsets and sizes are kept in arrays of its layout, which hold this many.
+constexpr bool ColumnsFitLayout() {
+    for (const std::initializer_list<ColumnType>& columns : kSchema)
+        if (columns.size() > CliMetadata::kMostColumns) return false;
+    return true;
+}
+static_assert(ColumnsFitLayout(), "a table of the schema has more columns than its layout holds");
 
 // The tables a coded index can name, by tag; an unused tag is marked with kUnused.
 constexpr uint8_t kUnused = 0xFF;
@@ -275,8 +283,9 @@ void CliMetadata::ReadTablesStream(ByteView stream, bool uncompressed) {
                     size = CodedSize(static_cast<CliCoded>(column.arg));
                     break;
             }
-            table.columnOffsets.push_back(static_cast<uint8_t>(rowSize));
-            table.columnSizes.push_back(static_cast<uint8_t>(size));
+            table.columnOffsets[table.columns] = static_cast<uint8_t>(rowSize);
+            table.columnSizes[table.columns] = static_cast<uint8_t>(size);
+            ++table.columns;
             rowSize += size;
         }
         table.rowSize = rowSize;
@@ -305,9 +314,7 @@ uint32_t CliMetadata::Column(CliTable table, uint32_t row, int column) const {
 
 std::string_view CliMetadata::ColumnBytes(CliTable table, uint32_t row, int column) const {
     const TableLayout& layout = tables_[static_cast<size_t>(table)];
-    if (row < 1 || row > layout.rows || column < 0 ||
-        static_cast<size_t>(column) >= layout.columnSizes.size())
-        return {};
+    if (row < 1 || row > layout.rows || column < 0 || column >= layout.columns) return {};
     return tablesStream_.Slice(layout.offset + static_cast<int64_t>(row - 1) * layout.rowSize +
                                    layout.columnOffsets[static_cast<size_t>(column)],
                                layout.columnSizes[static_cast<size_t>(column)]);

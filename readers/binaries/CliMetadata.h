@@ -233,14 +233,19 @@ class CliMetadata {
     uint32_t ListRow(CliTable target, uint32_t position) const;
 
     static constexpr size_t kMaxStringBytes = 4096;
+    // The most columns a table has (Assembly and AssemblyRef: nine).
+    static constexpr size_t kMostColumns = 9;
 
   private:
     struct TableLayout {
         uint32_t rows = 0;
         uint32_t rowSize = 0;
         int64_t offset = 0;  // into the tables stream
-        std::vector<uint8_t> columnOffsets;
-        std::vector<uint8_t> columnSizes;
+        // In arrays of the layout, not allocated: every assembly the analysis opens lays out
+        // all its tables, the framework's among them.
+        uint8_t columns = 0;
+        std::array<uint8_t, kMostColumns> columnOffsets{};
+        std::array<uint8_t, kMostColumns> columnSizes{};
     };
     void ReadTablesStream(ByteView stream, bool uncompressed);
     uint32_t CodedSize(CliCoded kind) const;

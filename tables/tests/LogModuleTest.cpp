@@ -476,6 +476,10 @@ TEST_F(LogModuleTest, InheritanceWalksEndOnCycles) {
     }
     EXPECT_FALSE(modLogModule::InheritsFrom(Tail, Ring2));
     EXPECT_FALSE(modLogModule::InheritsFrom(A, Tail));
+    // The searches up the chain of bases end there too, finding nothing.
+    EXPECT_EQ(modLogModule::FindDefaultProcedureNr(Tail), 0);
+    EXPECT_EQ(ProcModule::FindConstructor(Tail, 0, 0, false, true), 0);
+    EXPECT_EQ(ProcModule::FindParameterlessConstructor(Tail, 0, true), 0);
     EXPECT_TRUE(modLogModule::IsAttributeClass(A));
     EXPECT_FALSE(modLogModule::IsAttributeClass(Self));
     EXPECT_FALSE(modLogModule::IsOrInheritsName(u"object", Loop1));
