@@ -107,79 +107,113 @@ constexpr uint32_t LetterBit(char16_t c) {
     return IsAsciiLetter(c) ? 1u << ((c | 0x20) - u'a') : 0u;
 }
 
+// The key of a word of ASCII letters, in either case, of up to twelve letters: five bits a letter,
+// so that words of different lengths or letters have different keys. The continuation rules
+// compare a line's first and last words with a few keywords, in one switch on the key instead of a
+// comparison with each word.
+constexpr uint64_t WordKey(std::u16string_view word) {
+    uint64_t key = 0;
+    for (char16_t c : word) key = key << 5 | static_cast<uint64_t>((c | 0x20) - u'a' + 1);
+    return key;
+}
+
 // The text (the line after a query's line) begins with a word that goes on with the query, or
 // with "In" (of For Each ... In): only its first words are read. start is the index of the text's
 // first unit that is no blank, npos when there is none.
 bool BeginsWithQueryWord(std::u16string_view text, size_t start) {
-    static constexpr std::initializer_list<std::u16string_view> kFirst = {
-        u"aggregate", u"distinct", u"from", u"join", u"let", u"select",    u"skip",
-        u"take",      u"where",    u"in",   u"into", u"on",  u"ascending", u"descending"};
     // Most lines begin with a unit that begins none of the words (nor Group By, Group Join or
     // Order By), and no word is then taken.
-    static constexpr uint32_t kInitials = LetterBits(kFirst, true) | LetterBits({u"group", u"order"}, true);
+    static constexpr uint32_t kInitials =
+        LetterBits({u"aggregate", u"distinct", u"from", u"join", u"let", u"select", u"skip", u"take",
+                    u"where", u"in", u"into", u"on", u"ascending", u"descending", u"group", u"order"},
+                   true);
     if (start == npos || (LetterBit(text[start]) & kInitials) == 0) return false;
     text = text.substr(start);
     const std::u16string_view first = PopLetters(text);
-    // The words are told apart by their first letter and length before they are compared.
     if (first.size() < 2 || first.size() > 10) return false;
-    const char16_t initial = static_cast<char16_t>(first[0] | 0x20);
-    for (std::u16string_view w : kFirst)
-        if (w[0] == initial && w.size() == first.size() && EqualsNoCase(first, w)) return true;
-    const bool group = EqualsNoCase(first, u"group"sv);
-    if (!group && !EqualsNoCase(first, u"order"sv)) return false;
-    const std::u16string_view second = PopLetters(text);
-    return EqualsNoCase(second, u"by"sv) || (group && EqualsNoCase(second, u"join"sv));
+    switch (WordKey(first)) {
+        case WordKey(u"aggregate"):
+        case WordKey(u"distinct"):
+        case WordKey(u"from"):
+        case WordKey(u"join"):
+        case WordKey(u"let"):
+        case WordKey(u"select"):
+        case WordKey(u"skip"):
+        case WordKey(u"take"):
+        case WordKey(u"where"):
+        case WordKey(u"in"):
+        case WordKey(u"into"):
+        case WordKey(u"on"):
+        case WordKey(u"ascending"):
+        case WordKey(u"descending"):
+            return true;
+        case WordKey(u"group"): {
+            const std::u16string_view second = PopLetters(text);
+            return EqualsNoCase(second, u"by"sv) || EqualsNoCase(second, u"join"sv);
+        }
+        case WordKey(u"order"):
+            return EqualsNoCase(PopLetters(text), u"by"sv);
+        default:
+            return false;
+    }
 }
 
 // What the last word of a line is to the continuation rules (bits of EndWordKinds): an operator
 // that needs its right operand, "With", a query operator or "In".
 constexpr uint32_t kEndOperator = 1, kEndWith = 2, kEndQuery = 4;
 
-// The kinds of the word that ends the lowered end of a line (EndsWithAnyWord's rules: the word
-// either begins that end or follows a separator). The end's last run of letters is found once
-// and compared with the words of its length, where each word list was compared with the end.
-uint32_t EndWordKinds(std::u16string_view lowerEnd) {
-    size_t from = lowerEnd.size();
-    while (from > 0 && lowerEnd[from - 1] >= u'a' && lowerEnd[from - 1] <= u'z') --from;
-    if (from == lowerEnd.size()) return 0;
-    const std::u16string_view word = lowerEnd.substr(from);
-    // The two-word endings end with these words, which follow a blank: EndsWithAnyWord decides.
-    if (word == u"by"sv) return EndsWithAnyWord(lowerEnd, {u"group by"sv, u"order by"sv}) > 0 ? kEndQuery : 0;
-    if (word == u"while"sv)
-        return EndsWithAnyWord(lowerEnd, {u"skip while"sv, u"take while"sv}) > 0 ? kEndQuery : 0;
-    if (from > 0 && !IsSeparatorAt(lowerEnd, static_cast<int32_t>(from))) return 0;
-    // Most last words (Sub, If, Then, Function) are none of these: the word is compared only with
-    // those of its length.
-    auto is = [&](std::initializer_list<std::u16string_view> words) {
-        for (std::u16string_view w : words)
-            if (word == w) return true;
-        return false;
-    };
-    switch (word.size()) {
-        case 2:
-            if (is({u"is", u"or"})) return kEndOperator;
-            return is({u"in", u"on"}) ? kEndQuery : 0;
-        case 3:
-            if (is({u"mod", u"and", u"xor"})) return kEndOperator;
-            return word == u"let"sv ? kEndQuery : 0;
-        case 4:
-            if (word == u"like"sv) return kEndOperator;
-            if (word == u"with"sv) return kEndWith;
-            return is({u"from", u"join", u"skip", u"take", u"into"}) ? kEndQuery : 0;
-        case 5:
-            if (word == u"isnot"sv) return kEndOperator;
-            return word == u"where"sv ? kEndQuery : 0;
-        case 6:
-            if (word == u"orelse"sv) return kEndOperator;
-            return is({u"select", u"equals"}) ? kEndQuery : 0;
-        case 7:
-            return word == u"andalso"sv ? kEndOperator : 0;
-        case 9:
-            return word == u"aggregate"sv ? kEndQuery : 0;
-        default:
-            break;
+// The kinds of the word that ends the right-trimmed line t, as EndsWithAnyWord finds the words in
+// the lowered end of the line, its last eleven units: the word either begins that end or follows
+// a separator. Lowering maps no unit to an ASCII letter or a separator nor one of them to another
+// unit, so the end's last run of letters is that of t, and only the two-word endings need the end
+// lowered. No word sought has ten letters or more.
+uint32_t EndWordKinds(std::u16string_view t) {
+    size_t from = t.size();
+    while (from > 0 && IsAsciiLetter(t[from - 1])) {
+        --from;
+        if (t.size() - from >= 10) return 0;
     }
-    return 0;
+    if (from == t.size()) return 0;
+    const std::u16string_view word = t.substr(from);
+    const uint64_t key = WordKey(word);
+    // The two-word endings end with these words, which follow a blank: EndsWithAnyWord decides.
+    if (key == WordKey(u"by") || key == WordKey(u"while")) {
+        char16_t buffer[11];
+        const std::u16string_view lowerEnd = LastElevenLower(t, buffer);
+        return EndsWithAnyWord(lowerEnd, {u"group by"sv, u"order by"sv, u"skip while"sv, u"take while"sv}) > 0
+                   ? kEndQuery
+                   : 0;
+    }
+    if (from > 0 && !IsSeparatorAt(t, static_cast<int32_t>(from))) return 0;
+    switch (key) {
+        case WordKey(u"is"):
+        case WordKey(u"or"):
+        case WordKey(u"mod"):
+        case WordKey(u"and"):
+        case WordKey(u"xor"):
+        case WordKey(u"like"):
+        case WordKey(u"isnot"):
+        case WordKey(u"orelse"):
+        case WordKey(u"andalso"):
+            return kEndOperator;
+        case WordKey(u"with"):
+            return kEndWith;
+        case WordKey(u"in"):
+        case WordKey(u"on"):
+        case WordKey(u"let"):
+        case WordKey(u"from"):
+        case WordKey(u"join"):
+        case WordKey(u"skip"):
+        case WordKey(u"take"):
+        case WordKey(u"into"):
+        case WordKey(u"where"):
+        case WordKey(u"select"):
+        case WordKey(u"equals"):
+        case WordKey(u"aggregate"):
+            return kEndQuery;
+        default:
+            return 0;
+    }
 }
 
 // Is the end of line, continued directly by the text from start, inside an XML literal? On True,
@@ -387,11 +421,12 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     const char16_t last = t.back();
     // Every word the rules below look for at the end of the line ends with a letter, and lowering
     // maps no other unit to an ASCII letter: a line that ends with another unit (most end with a
-    // parenthesis or a quote) is not lowered, and no word then ends it.
+    // parenthesis or a quote) ends with no word. The line's last word is classified once for the
+    // rules that ask for one; the end is lowered only for the few that compare it with words.
+    const bool endsWithLetter = LetterBit(last) != 0;
+    const uint32_t endWord = endsWithLetter ? EndWordKinds(t) : 0;
     char16_t buf[11];
-    const std::u16string_view e = LetterBit(last) != 0 ? LastElevenLower(t, buf) : std::u16string_view();
-    // The line's last word is classified once for the rules that ask for one.
-    const uint32_t endWord = e.empty() ? 0 : EndWordKinds(e);
+    auto lowerEnd = [&] { return endsWithLetter ? LastElevenLower(t, buf) : std::u16string_view(); };
     const bool endsWithWith = (endWord & kEndWith) != 0;
     const bool endsWithQueryWord = (endWord & kEndQuery) != 0;
     // The next line's indentation is passed over once, sixteen units at a time.
@@ -416,11 +451,15 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
             std::u16string_view lastInside;
             int blocks = CountAttributeBlocks(rest, lastInside);
             if (blocks > 0 && Trim(rest).empty()) {
+                // Only an assembly or module attribute keeps the line from going on, and its name
+                // holds a colon: a last block without one is not split.
+                if (lastInside.find(u':') == npos) return true;
                 std::vector<std::u16string_view> names, args;
                 SplitAttributes(lastInside, names, args);
                 if (names.empty()) return true;
-                std::u16string name = Lower(names.back());
-                if (!name.starts_with(u"assembly:"sv) && !name.starts_with(u"module:"sv)) return true;
+                const std::u16string_view name = names.back();
+                if (!StartsWithNoCase(name, u"assembly:"sv) && !StartsWithNoCase(name, u"module:"sv))
+                    return true;
             } else {
                 int32_t p = Len(line) - 1;
                 XMLParserVB2008 xml;
@@ -436,7 +475,7 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
                 return true;
             if ((endWord & kEndOperator) != 0) return true;
             if (endsWithWith) {
-                if (EndsWithAnyWord(e, {u"end with"sv}) == 0) return true;
+                if (EndsWithAnyWord(lowerEnd(), {u"end with"sv}) == 0) return true;
             } else if (nextAt != npos) {
                 const char16_t n = nextLine[nextAt];
                 if (n == u')' || n == u'}' || n == u'>') return true;
@@ -491,13 +530,13 @@ bool IsImplicitContinuation(std::u16string_view line, std::u16string_view nextLi
     if (lowerLine.find(u"for"sv) != std::u16string_view::npos) {
         int32_t f = FindKeyword(1, lowerLine, u"for"sv, vbVersion);
         if (f > 0 && From(lowerLine, f).starts_with(u"for each"sv)) {
-            if (EndsWithAnyWord(e, {u"in"sv}) > 0) return true;
+            if (EndsWithAnyWord(lowerEnd(), {u"in"sv}) > 0) return true;
             std::u16string_view n = nextLine;
             if (EqualsNoCase(PopLetters(n), u"in"sv)) return true;
         }
     }
     // New ... With { initialiser on the next line.
-    if (EndsWithAnyWord(e, {u"with"sv}) > 0 && FindKeyword(1, lowerLine, u"new"sv, vbVersion) > 0) {
+    if (EndsWithAnyWord(lowerEnd(), {u"with"sv}) > 0 && FindKeyword(1, lowerLine, u"new"sv, vbVersion) > 0) {
         std::u16string_view n = LTrim(nextLine);
         if (!n.empty() && n.front() == u'{') return true;
     }

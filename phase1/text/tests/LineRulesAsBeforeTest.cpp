@@ -322,6 +322,16 @@ const std::u16string_view kEnds[] = {
     u"x = s$",
     u"<Serializable()>",
     u"<Assembly: CLSCompliant(True)>",
+    u"<MODULE: A>",
+    u"<A(\"x:y\"), B>",
+    u"<A, Assembly: B(1)>",
+    u"<Assembly: A>, <B>",
+    u"And",
+    u"aggregate",
+    u"x = xaggregate",
+    u"x = aaaaaaaaaaaaaaaaaaaaAnd",
+    u"x = 1 Order BY",
+    u"Dim q = From c In l Distinct",
     u"Dim x = <a>",
     u"x = (1,",
     u"x = a \uFF21\uFF2E\uFF24",
@@ -343,7 +353,7 @@ const std::u16string_view kStarts[] = {
     u"Skip 1",    u"Take 2",       u"Aggregate",     u"From d",
     u"Ascending", u"DESCENDING",   u"Inside",        u"Equals y",
     u"",          u"        ",     u"\uFF33elect c", u"Dim y",
-    u"Intox",
+    u"Intox",     u"GROUP BY x",   u"Orderby",       u"Descendingx",
 };
 
 TEST(LineRulesAsBefore, ContinuationOfLineEndsAndStarts) {
