@@ -474,13 +474,7 @@ void SetEventStates() {
     }
 }
 
-void SetExposedStates(const DeadCodeServices& services) {
-    // Whether a scope of a module is exposed reads only the projects and modules, which this pass
-    // leaves as they are: asked once per module and scope, not for every procedure (each answer
-    // takes a pass over the physical modules).
-    ExposureMemo exposedScopes([](int32_t vbModuleNr, ScopeLevel scope) {
-        return ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
-    });
+void SetExposedStates(const DeadCodeServices& services, ExposureMemo& exposedScopes) {
     for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr) {
         int8_t& state = Procs()[procNr].Dead;
         // Only these states change: the exposure of the others need not be asked.
@@ -521,7 +515,13 @@ void MarkTypesUsedByAPI() {
     }
 }
 
-void SetProcedureStates(const DeadCodeServices& services) {
+ExposureMemo ExposedScopes() {
+    return ExposureMemo([](int32_t vbModuleNr, ScopeLevel scope) {
+        return ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
+    });
+}
+
+void SetProcedureStates(const DeadCodeServices& services, ExposureMemo& exposedScopes) {
     ProcTable& procs = Procs();
     if (services.IsProblemHiddenByDirective)
         for (ProcRecord& proc : procs)
@@ -534,18 +534,20 @@ void SetProcedureStates(const DeadCodeServices& services) {
     SetFinalStates();
     SetOverloadStates();
     SetEventStates();
-    SetExposedStates(services);
+    SetExposedStates(services, exposedScopes);
 }
 
 void DetectDeadCode(const DeadCodeServices& services) {
     // Every procedure is asked whether it starts its project; no step here changes that.
     const StartUpProcIndex startUps;
+    // The procedures and the module-level identifiers ask about the same modules and scopes.
+    ExposureMemo exposedScopes = ExposedScopes();
     YieldTo(services);
     MarkTypesUsedByAPI();
     YieldTo(services);
-    SetProcedureStates(services);
+    SetProcedureStates(services, exposedScopes);
     YieldTo(services);
-    SetGlobalIdentStates(services);
+    SetGlobalIdentStates(services, exposedScopes);
     YieldTo(services);
     SetLocalIdentStates(services);
     YieldTo(services);

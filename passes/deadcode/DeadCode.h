@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "tables/ExposureMemo.h"
 #include "tables/Tables.h"
 #include "tables/metricdata/DeadStats.h"
 #include "tables/metricdata/LivenessState.h"
@@ -76,10 +77,14 @@ struct DeadCodeServices {
 // records that API procedures use in their interfaces.
 void DetectDeadCode(const DeadCodeServices& services);
 
-// The passes of the detection, in the order DetectDeadCode runs them.
+// The passes of the detection, in the order DetectDeadCode runs them. Whether a scope of a module
+// is exposed reads only the projects and modules, which no pass changes: the procedures and the
+// module-level identifiers share the answers (each takes a pass over the module's projects),
+// asked through the view services.
+ExposureMemo ExposedScopes();
 void MarkTypesUsedByAPI();
-void SetProcedureStates(const DeadCodeServices& services);
-void SetGlobalIdentStates(const DeadCodeServices& services);
+void SetProcedureStates(const DeadCodeServices& services, ExposureMemo& exposedScopes);
+void SetGlobalIdentStates(const DeadCodeServices& services, ExposureMemo& exposedScopes);
 void SetLocalIdentStates(const DeadCodeServices& services);
 void SetStructStates(const DeadCodeServices& services);
 void SetModuleStates();

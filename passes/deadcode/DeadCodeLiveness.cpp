@@ -174,12 +174,8 @@ int32_t GetIdentState(IdentRecord& entry, const DeadCodeServices& services) {
     return RefineByDeadUsers(state, entry.RWInfo.get());
 }
 
-void SetGlobalIdentStates(const DeadCodeServices& services) {
+void SetGlobalIdentStates(const DeadCodeServices& services, ExposureMemo& exposedScopes) {
     IdentTable& idents = Idents();
-    // The answer reads only the projects and modules, which this pass leaves as they are.
-    ExposureMemo exposedScopes([](int32_t vbModuleNr, ScopeLevel scope) {
-        return ViewServices::Get().IsExposedScope(0, vbModuleNr, scope);
-    });
     for (int32_t identNr = 1; identNr <= idents.Count(); ++identNr) {
         IdentRecord& entry = idents[identNr];
         entry.LivenessState = GetIdentState(entry, services);

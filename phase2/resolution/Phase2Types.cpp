@@ -449,13 +449,12 @@ void Phase2::SetTypeRefs() {
 
     // A parameter of a library member (its procedure's only locals) sees at its procedure what it
     // sees at the member's module, unless the procedure's own names take the type name's first
-    // word: its type parameters or a parameter of that name. So the members of a library class
+    // word: a parameter of that name. A type parameter is no name the look-up knows (it stays a
+    // text of the procedure), so a generic member shares too. So the members of a library class
     // share the answers for the types of their parameters.
     auto sharesModulePlace = [](int32_t procNr, std::u16string_view name) {
         const ProcRecord& proc = Procs()[procNr];
-        if (!VBModules().IsValid(proc.VBModuleNr) || !VBModules()[proc.VBModuleNr].IsLibrary ||
-            !proc.TypeParams().empty())
-            return false;
+        if (!VBModules().IsValid(proc.VBModuleNr) || !VBModules()[proc.VBModuleNr].IsLibrary) return false;
         // The first word ends at a dot, a parenthesis or a blank; sought unit by unit, as a
         // general search for any of three units costs more over a name this short.
         size_t end = 0;
@@ -471,13 +470,13 @@ void Phase2::SetTypeRefs() {
     };
     // A type name is looked up with the procedure's locals and parameters passed over (they
     // answer no word while a type name is expected), so a local sees at its procedure what it
-    // sees at any other procedure of the same module and class: the procedures of a module share
-    // the answers for their locals' types. A procedure of a class other than its module's, in
-    // another file, or with type parameters of its own keeps its answers to itself, as does a
-    // library member (sharesModulePlace decides for those).
+    // sees at any other procedure of the same module and class, with type parameters or without
+    // (those are no names the look-up knows): the procedures of a module share the answers for
+    // their locals' types. A procedure of a class other than its module's or in another file
+    // keeps its answers to itself, as does a library member (sharesModulePlace decides for those).
     auto sharesSiblingsPlace = [](int32_t procNr) {
         const ProcRecord& proc = Procs()[procNr];
-        if (!VBModules().IsValid(proc.VBModuleNr) || !proc.TypeParams().empty()) return false;
+        if (!VBModules().IsValid(proc.VBModuleNr)) return false;
         const VBModuleRecord& module = VBModules()[proc.VBModuleNr];
         return !module.IsLibrary && proc.FileNr == module.File &&
                (proc.LogModuleNr == 0 || proc.LogModuleNr == module.LogModule);

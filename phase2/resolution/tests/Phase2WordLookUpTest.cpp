@@ -485,6 +485,11 @@ TEST_F(Phase2WordLookUpTest, TypePassAnswersAsPlacesSetUpAnew) {
     const int32_t openL = t.AddProc(u"Open", lib);
     const int32_t closeL = t.AddProc(u"Close", lib);
     const int32_t flushL = t.AddProc(u"Flush", lib);
+    // Type parameters are no names the look-up knows: generic procedures share as the others.
+    const int32_t mapL = t.AddProc(u"Map", lib);
+    Procs()[mapL].SetTypeParams(u"(Of T)");
+    const int32_t sortA = t.AddProc(u"SortA", a);
+    Procs()[sortA].SetTypeParams(u"(Of T)");
     struct Case {
         int32_t module;  // the module of a module-level name, else 0
         int32_t proc;    // the procedure of a local
@@ -514,6 +519,9 @@ TEST_F(Phase2WordLookUpTest, TypePassAnswersAsPlacesSetUpAnew) {
                           {0, closeL, u"Nowhere", 0, u"x"},
                           {0, openL, u"Cell()", cellL, u"cell"},
                           {lib, 0, u"Cell", cellL},
+                          {0, mapL, u"Cell", cellL, u"t"},
+                          {0, sortA, u"Cell", cellA},
+                          {0, mapL, u"Cell()", cellL, u"cell"},
                           {0, closeL, u"Cell()", cellL, u"y"}};
     std::vector<int32_t> numbers;
     for (const Case& c : cases) {
