@@ -94,9 +94,9 @@ class RecursionEvents final : public RecursionTrigger {
 // already declare a member of this name?).
 class BaseMemberFind final : public IMemberFind {
   public:
-    int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+    int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view name, int32_t& nr,
                                  int32_t contextVBModuleNr, bool) override {
-        return MemberFind::FindMember(logModuleNr, lowerName, nr, contextVBModuleNr, 0);
+        return MemberFind::FindMember(logModuleNr, name, nr, contextVBModuleNr, 0);
     }
 };
 

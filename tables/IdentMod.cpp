@@ -436,11 +436,18 @@ bool HasEventHandlers(const IdentRecord& rec) {
     if (!VBModules().IsValid(rec.VBModuleNr)) return false;
     const int32_t logNr = VBModules()[rec.VBModuleNr].LogModule;
     if (!LogModules().IsValid(logNr)) return false;
-    const std::u16string prefix = rec.Name + u"_";
+    // A handler named "<variable>_<event>": asked of every WithEvents variable, each over all the
+    // procedures of its module, so the name is matched in place, its "_" first, without a string
+    // of the prefix.
+    const std::u16string_view name = rec.Name;
+    const ProcTable& procs = Procs();
     for (const int32_t procNr : LogModules()[logNr].ProcList) {
-        if (!Procs().IsValid(procNr)) continue;
-        const ProcRecord& proc = Procs()[procNr];
-        if (proc.IsEventHandler && TextView::StartsWithNoCase(proc.Name, prefix)) return true;
+        if (!procs.IsValid(procNr)) continue;
+        const ProcRecord& proc = procs[procNr];
+        const std::u16string_view procName = proc.Name;
+        if (proc.IsEventHandler && procName.size() > name.size() && procName[name.size()] == u'_' &&
+            TextView::StartsWithNoCase(procName, name))
+            return true;
     }
     return false;
 }

@@ -329,16 +329,38 @@ ModuleClassification LogModInfo::Classification() const {
 
 namespace {
 
-SharedMemberKind SharedTypeOf(int32_t logModuleNr, std::vector<int32_t>& passed) {
+SharedMemberKind SharedTypeWalk(int32_t logModuleNr, std::vector<int32_t>& passed, SharedTypeMemo* memo,
+                                bool& cycled);
+
+// The module's kind, from the memo where it keeps one. cycled is set where the walk came back to a
+// module it had passed: its answers then depend on where it began, and none of them is kept. A
+// module's answer reads no module outside its chain of bases: without a cycle in that chain it is
+// the same from wherever the walk came.
+SharedMemberKind SharedTypeOf(int32_t logModuleNr, std::vector<int32_t>& passed, SharedTypeMemo* memo,
+                              bool& cycled) {
+    if (memo)
+        if (const std::optional<SharedMemberKind> kept = memo->Find(logModuleNr)) return *kept;
+    bool ownCycled = false;
+    const SharedMemberKind kind = SharedTypeWalk(logModuleNr, passed, memo, ownCycled);
+    if (memo && !ownCycled) memo->Keep(logModuleNr, kind);
+    cycled = cycled || ownCycled;
+    return kind;
+}
+
+SharedMemberKind SharedTypeWalk(int32_t logModuleNr, std::vector<int32_t>& passed, SharedTypeMemo* memo,
+                                bool& cycled) {
     using S = SharedMemberKind;
     const LogModuleRecord& rec = LogRec(logModuleNr);
     if (!rec.IsNet || rec.Kind != ModuleKind::Class) return S::NoMembers;
     passed.push_back(logModuleNr);
     S base = S::NoMembers;
-    if (LogModules().IsValid(rec.BaseModule) &&
-        std::find(passed.begin(), passed.end(), rec.BaseModule) == passed.end()) {
-        base = SharedTypeOf(rec.BaseModule, passed);
-        if (base == S::SharedAndInstance) return base;
+    if (LogModules().IsValid(rec.BaseModule)) {
+        if (std::find(passed.begin(), passed.end(), rec.BaseModule) != passed.end()) {
+            cycled = true;
+        } else {
+            base = SharedTypeOf(rec.BaseModule, passed, memo, cycled);
+            if (base == S::SharedAndInstance) return base;
+        }
     }
     bool shared = false, instance = false;
     // Once the members read and the base's answer hold both kinds, the answer is both whatever
@@ -379,9 +401,22 @@ SharedMemberKind SharedTypeOf(int32_t logModuleNr, std::vector<int32_t>& passed)
 
 }  // namespace
 
-SharedMemberKind LogModInfo::SharedType() const {
+std::optional<SharedMemberKind> SharedTypeMemo::Find(int32_t logModuleNr) const {
+    const auto slot = static_cast<size_t>(logModuleNr);
+    return slot < kinds_.size() ? kinds_[slot] : std::nullopt;
+}
+
+void SharedTypeMemo::Keep(int32_t logModuleNr, SharedMemberKind kind) {
+    if (logModuleNr < 0) return;
+    const auto slot = static_cast<size_t>(logModuleNr);
+    if (slot >= kinds_.size()) kinds_.resize(std::max(slot, static_cast<size_t>(LogModules().Count())) + 1);
+    kinds_[slot] = kind;
+}
+
+SharedMemberKind LogModInfo::SharedType(SharedTypeMemo* memo) const {
     std::vector<int32_t> passed;
-    return SharedTypeOf(nr_, passed);
+    bool cycled = false;
+    return SharedTypeOf(nr_, passed, memo, cycled);
 }
 
 bool LogModInfo::IsAutoInstantiateClass() const {

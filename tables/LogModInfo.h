@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/Tables.h"
 
@@ -67,6 +68,19 @@ enum class SharedMemberKind : int32_t {
     OnlyInstance = 3
 };
 
+// The shared-member kinds of the classes asked, kept while the modules and their member lists
+// stay as they are (the problem checks): a base class is walked once, not once for each class
+// deriving from it.
+class SharedTypeMemo {
+  public:
+    // The kind kept for the module, or none.
+    std::optional<SharedMemberKind> Find(int32_t logModuleNr) const;
+    void Keep(int32_t logModuleNr, SharedMemberKind kind);
+
+  private:
+    std::vector<std::optional<SharedMemberKind>> kinds_;  // by module number
+};
+
 class LogModInfo {
   public:
     LogModInfo() = default;
@@ -100,7 +114,8 @@ class LogModInfo {
     UnifiedModuleType UnifiedType() const;
     NETClassType VBNETClassType() const;
     ModuleClassification Classification() const;
-    SharedMemberKind SharedType() const;
+    // memo, when given, answers the module and its bases where they were asked before.
+    SharedMemberKind SharedType(SharedTypeMemo* memo = nullptr) const;
     // A classic class module whose file carries the global name space attribute (GlobalSingleUse,
     // GlobalMultiUse).
     bool IsAutoInstantiateClass() const;

@@ -25,10 +25,10 @@ class INamespaceRegistry {
 class IMemberFind {
   public:
     virtual ~IMemberFind() = default;
-    // Kind code of a member of that lower-case name found in the logical module and accessible
-    // from the context physical module (0: the module's own main module), its number in nr;
-    // 0 when none.
-    virtual int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+    // Kind code of a member of that name, in any letter case, found in the logical module and
+    // accessible from the context physical module (0: the module's own main module), its number in
+    // nr; 0 when none.
+    virtual int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view name, int32_t& nr,
                                          int32_t contextVBModuleNr, bool flag) = 0;
 };
 

@@ -697,12 +697,14 @@ bool IsAttributeClass(int32_t logModuleNr) {
 }
 
 bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {
-    int32_t base = Rec(logModuleNr).BaseModule;
-    if (base == 0) return false;
-    // Asked from the child: a base's Private member is no member the child can see or reuse.
+    const LogModuleRecord& rec = Rec(logModuleNr);
+    if (rec.BaseModule == 0) return false;
+    // Asked from the child: a base's Private member is no member the child can see or reuse. The
+    // class checks ask this of every member of a derived class, and the search compares names
+    // without regard to case: the name goes as it is spelled, without a lowered copy.
     int32_t found = 0;
-    return DatabaseServices::MemberFind().FindAccessibleMember(base, TextView::Lower(name), found,
-                                                               Rec(logModuleNr).MainVBModule, false) != 0;
+    return DatabaseServices::MemberFind().FindAccessibleMember(rec.BaseModule, name, found, rec.MainVBModule,
+                                                               false) != 0;
 }
 
 bool IsClassModule(int32_t logModuleNr) {

@@ -1,6 +1,8 @@
 #include "vbruntime/ProgramVersions.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -118,12 +120,23 @@ int32_t GetMinVBVersion(std::span<const int32_t> projectVersions) {
 }
 
 std::u16string ReadWriteCountText(int32_t reads, int32_t writes) {
-    auto count = [](int32_t n, std::u16string_view one, std::u16string_view many) {
-        if (n == 1) return std::u16string(one);
-        const std::string digits = std::to_string(n);
-        return std::u16string(digits.begin(), digits.end()) + std::u16string(many);
+    // Made for most dead variables and parameters: the text is written into one string, without a
+    // string for each count and each part, with room for a short mark a caller puts before it.
+    std::u16string text;
+    text.reserve(32);
+    auto count = [&text](int32_t n, std::u16string_view one, std::u16string_view many) {
+        if (n == 1) {
+            text += one;
+            return;
+        }
+        std::array<char, 16> digits{};
+        char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+        text.insert(text.end(), digits.data(), end);
+        text += many;
     };
-    return count(reads, u"1 read, ", u" reads, ") + count(writes, u"1 write", u" writes");
+    count(reads, u"1 read, ", u" reads, ");
+    count(writes, u"1 write", u" writes");
+    return text;
 }
 
 std::u16string LoadLocalResString(int32_t id) {

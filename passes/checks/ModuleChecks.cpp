@@ -107,7 +107,7 @@ void CheckDeadModule(int32_t logModuleNr, const ModuleLocation& at) {
 }
 
 // The class rules of VB.NET code declared in source.
-void CheckNetClass(int32_t logModuleNr, const ModuleLocation& at) {
+void CheckNetClass(int32_t logModuleNr, const ModuleLocation& at, SharedTypeMemo& sharedTypes) {
     const LogModInfo info(logModuleNr);
     const LogModuleRecord& log = LogModules()[logModuleNr];
     auto add = [&](int32_t kind, std::u16string_view text = {}, int32_t reference = 0) {
@@ -115,7 +115,7 @@ void CheckNetClass(int32_t logModuleNr, const ModuleLocation& at) {
                    ProblemRefType::LogicalModule, 0, text, at.VBModuleNr);
     };
     if (log.Kind == ModuleKind::Class) {
-        const SharedMemberKind shared = info.SharedType();
+        const SharedMemberKind shared = info.SharedType(&sharedTypes);
         if (info.IsMustInherit()) {
             const ScopeLevel maxScope = info.GetMaxConstructorScope(false);
             if (maxScope != ScopeLevel::None && maxScope != ScopeLevel::Protected)
@@ -282,11 +282,14 @@ void CheckClasses() {
     // Each member of a derived class is sought by name along its base classes: each module's
     // members are looked up in an index made once (the checks change no list).
     const MemberFind::MemberIndexScope members;
+    // Each class's kind is asked again at each instantiation, and its bases' for each class
+    // deriving from them: the checks change no module.
+    SharedTypeMemo sharedTypes;
     const LogModuleTable& logModules = LogModules();
     for (int32_t logModuleNr = 1; logModuleNr <= logModules.Count(); ++logModuleNr) {
         const LogModuleRecord& log = logModules[logModuleNr];
         const ModuleLocation at = LocationOf(logModuleNr, true);
-        if (log.IsNet && IsSource(log)) CheckNetClass(logModuleNr, at);
+        if (log.IsNet && IsSource(log)) CheckNetClass(logModuleNr, at, sharedTypes);
         if (log.VBVersion >= VBVersionCode::VB4 && log.VBVersion <= VBVersionCode::VBA7 &&
             Files().IsValid(at.FileNr) && Files()[at.FileNr].Kind == FileKind::Class &&
             modLogModule::IsInterfaceImplemented(logModuleNr)) {
@@ -316,7 +319,7 @@ void CheckClasses() {
         };
         if (IsNetVersion(target.VBVersion)) {
             if (modLogModule::HasChildren(x.TargetNr)) add(Rules::ParentClassInstantiated);
-            if (LogModInfo(x.TargetNr).SharedType() == SharedMemberKind::OnlyShared)
+            if (LogModInfo(x.TargetNr).SharedType(&sharedTypes) == SharedMemberKind::OnlyShared)
                 add(Rules::SharedOnlyClassInstantiated);
         } else if (target.VBVersion >= VBVersionCode::VB5 && target.VBVersion <= VBVersionCode::VBA7 &&
                    modLogModule::IsInterfaceImplemented(x.TargetNr)) {

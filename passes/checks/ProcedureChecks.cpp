@@ -264,9 +264,11 @@ void CheckProcedureRules(int32_t procNr, const CheckHooks& hooks, ProcedureCheck
         Add(Rules::MultipleReturnStatements, procNr, proc.FirstReturnLine, proc.ReturnCount);
 
     if (!following) {
-        if (!classic && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Class &&
-            !modLogModule::IsAttributeClass(proc.LogModuleNr) && proc.IsOverridable &&
-            !HasLetter(proc, u'M') && !proc.IsOverridden && proc.Role != ProcRole::Finalizer) {
+        // The procedure's own marks before the walk up its module's base classes, which is asked
+        // only of an overridable procedure nothing overrides.
+        if (!classic && VBModules()[proc.VBModuleNr].Kind == ModuleKind::Class && proc.IsOverridable &&
+            !HasLetter(proc, u'M') && !proc.IsOverridden && proc.Role != ProcRole::Finalizer &&
+            !modLogModule::IsAttributeClass(proc.LogModuleNr)) {
             RaiseSealForLessOverhead(SiteOf(procNr, line), modLogModule::HasChildren(proc.LogModuleNr)
                                                                ? u"Not overridden in derived classes"
                                                                : u"Can declare NotInheritable Class");

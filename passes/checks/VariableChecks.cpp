@@ -138,7 +138,13 @@ void CheckIdentLiveness(const IdentSite& add) {
     const int32_t usersDead = rec.IsConst ? Rules::ConstantUsersDead : Rules::VariableUsersDead;
     // The odd states from kWrittenOnlyExposed to kNotReadWritersDeadExposed are the exposed forms.
     const bool exposed = state % 2 == 1;
-    const std::u16string prefix = exposed ? std::u16string(kExposed) : std::u16string();
+    // The read and write counts after the exposed mark, the mark written into the counts' own
+    // string instead of a string for the mark and another for the two joined.
+    auto counts = [&] {
+        std::u16string text = RWCount(rec);
+        if (exposed) text.insert(0, kExposed);
+        return text;
+    };
     const int32_t value = exposed ? 0 : 2;
     switch (state) {
         case S::kDeadButExposed:
@@ -146,16 +152,15 @@ void CheckIdentLiveness(const IdentSite& add) {
             return;
         case S::kWrittenOnly:
         case S::kWrittenOnlyExposed:
-            add(Rules::VariableWrittenNotRead, value, prefix + RWCount(rec));
+            add(Rules::VariableWrittenNotRead, value, counts());
             return;
         case S::kReadOnly:
         case S::kReadOnlyExposed:
-            add(Rules::VariableReadNotWritten, value, prefix + RWCount(rec));
+            add(Rules::VariableReadNotWritten, value, counts());
             return;
         case S::kNoValueGiven:
         case S::kNoValueGivenExposed:
-            add(Rules::VariableReadNotWritten, value,
-                std::u16string(kNoRealValue) + u"; " + prefix + RWCount(rec));
+            add(Rules::VariableReadNotWritten, value, std::u16string(kNoRealValue) + u"; " + counts());
             return;
         default:
             break;
@@ -186,7 +191,7 @@ void CheckIdentLiveness(const IdentSite& add) {
             add(dead, 2);
             return;
     }
-    add(kind, value, prefix + IdentMod::GetReadWriteText(rec));
+    add(kind, value, counts());
 }
 
 void CheckModuleVariable(const IdentSite& add, int32_t version) {

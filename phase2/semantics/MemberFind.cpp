@@ -426,10 +426,10 @@ int32_t OwnVariable(int32_t m, std::u16string_view name) {
 
 }  // namespace
 
-int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& memberNr,
+int32_t FindMember(int32_t logModuleNr, std::u16string_view name, int32_t& memberNr,
                    int32_t accessingVBModuleNr, int32_t requiredScope) {
     Passed passed;
-    return FindMemberIn(logModuleNr, Asked(lowerName), memberNr, accessingVBModuleNr, requiredScope, passed);
+    return FindMemberIn(logModuleNr, Asked(name), memberNr, accessingVBModuleNr, requiredScope, passed);
 }
 
 int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr) {

@@ -23,8 +23,9 @@ inline constexpr int32_t kNestedModule = 6;
 // The member of that name: a procedure, else a module-level variable, else a nested module, else a
 // type or enum, each accessible from the accessing physical module (0: the module's own main
 // physical module, and each base's own when the bases are searched); then the bases. With a
-// required scope (0: any) the member found counts only when it has that scope.
-int32_t FindMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& memberNr,
+// required scope (0: any) the member found counts only when it has that scope. The name may come
+// in any letter case: every list and index it is sought in compares without regard to case.
+int32_t FindMember(int32_t logModuleNr, std::u16string_view name, int32_t& memberNr,
                    int32_t accessingVBModuleNr, int32_t requiredScope);
 // The module's own variable (the last of that name), type or enum, or nested module (the first).
 int32_t FindModuleVariable(std::u16string_view lowerName, int32_t logModuleNr);

@@ -208,6 +208,35 @@ TEST(LogModInfoTest, SharedTypeBuildsOnTheBaseClass) {
     EXPECT_EQ(LogModInfo(tb.LogOf(withInstance)).SharedType(), SharedMemberKind::SharedAndInstance);
 }
 
+// A memo answers as the walk does, for a class and for its bases asked after it, on a chain and
+// on a cycle, where the kind the walk from one class meets at another is not that class's own.
+TEST(LogModInfoTest, SharedTypeMemoKeepsOnlyAnswersOfTheirOwn) {
+    using S = SharedMemberKind;
+    for (const bool cyclic : {false, true}) {
+        SCOPED_TRACE(cyclic ? "cycle" : "chain");
+        const FreshAnalysisContext caseContext;
+        TableBuilder tb;
+        const int32_t file = tb.File(u"/src/Util.vb", FileKind::CodeFile, 0, kNet);
+        const int32_t sharedNr = tb.Module(u"Shared", file, ModuleSpec{.kind = ModuleKind::Class});
+        tb.Proc(sharedNr, u"Make", ProcSpec{.modifiers = u"BH"});
+        const int32_t instanceNr = tb.Module(u"Instance", file, ModuleSpec{.kind = ModuleKind::Class});
+        tb.Proc(instanceNr, u"Run", ProcSpec{.modifiers = u"B"});
+        const int32_t childNr = tb.Module(u"Child", file, ModuleSpec{.kind = ModuleKind::Class});
+        tb.BuildLogModules();
+        const int32_t sharedLog = tb.LogOf(sharedNr), instanceLog = tb.LogOf(instanceNr);
+        const int32_t childLog = tb.LogOf(childNr);
+        LogModules()[childLog].BaseModule = sharedLog;
+        LogModules()[sharedLog].BaseModule = instanceLog;
+        if (cyclic) LogModules()[instanceLog].BaseModule = sharedLog;
+        SharedTypeMemo memo;
+        for (const int32_t logNr : {childLog, sharedLog, instanceLog, childLog}) {
+            const S walked = LogModInfo(logNr).SharedType();
+            EXPECT_EQ(LogModInfo(logNr).SharedType(&memo), walked) << logNr;
+        }
+        EXPECT_EQ(LogModInfo(instanceLog).SharedType(), cyclic ? S::SharedAndInstance : S::OnlyInstance);
+    }
+}
+
 // Every order of a class's shared and instance members, procedures and variables, on a base of
 // each kind: the answer is the one of all its members and its base's, wherever the members that
 // decide it stand in the lists.

@@ -153,9 +153,9 @@ TEST_F(ModuleChecksTest, EveryNewOfAParentClassIsReported) {
 TEST_F(ModuleChecksTest, ReusedAncestorNamesAlongAChain) {
     // The member search of the semantic rules, as the assembly wires it.
     struct SemanticMemberFind final : IMemberFind {
-        int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view lowerName, int32_t& nr,
+        int32_t FindAccessibleMember(int32_t logModuleNr, std::u16string_view name, int32_t& nr,
                                      int32_t contextVBModuleNr, bool) override {
-            return MemberFind::FindMember(logModuleNr, lowerName, nr, contextVBModuleNr, 0);
+            return MemberFind::FindMember(logModuleNr, name, nr, contextVBModuleNr, 0);
         }
     } semantic;
     const TestHost::Use<IMemberFind> wired{DatabaseServices::Wiring().MemberFind, semantic};
