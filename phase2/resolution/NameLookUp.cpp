@@ -902,7 +902,7 @@ std::vector<uint32_t> NameLookUp::SortRaw() {
 // ---------------------------------------------------------------------------------------------
 // Filling
 
-NameLookUp::NameLookUp() : data_(1), dataRef_(1) {}
+NameLookUp::NameLookUp() : data_(1), names_(1), scopeBounds_(1), dataRef_(1) {}
 
 NameLookUp::~NameLookUp() {
     DeleteRunFiles();
@@ -1102,6 +1102,8 @@ void NameLookUp::Raw_Merge(size_t runA, size_t runB) {
 void NameLookUp::Sort() {
     TheHost().Yield().ToUser();
     data_.assign(1, LookUpDataRecord());
+    names_.assign(1, NameScopes());
+    scopeBounds_.assign(1, ScopeBounds());
     dataRef_.assign(1, LookUpDataRefRecord());
     dataNames_.clear();
     dataHashes_.clear();
@@ -1414,6 +1416,40 @@ void NameLookUp::FinishTable(bool placed) {
         nameSlots_[at] = {SlotKey(hash, name.NameLength), static_cast<int32_t>(nr), name.NameStart};
     }
     std::vector<uint32_t>().swap(dataHashes_);
+    KeepScopeBounds();
+}
+
+void NameLookUp::KeepScopeBounds() {
+    const size_t names = data_.size();
+    // The scopes each name has entries in, a bit a scope: the bounds are then counted and copied
+    // scope by scope of those alone.
+    std::vector<uint16_t> held(names);
+    size_t bounds = 1;
+    for (size_t nr = 1; nr < names; ++nr) {
+        const int32_t* first = data_[nr].FirstOfScope;
+        uint32_t scopes = 0;
+        for (int32_t scope = 0; scope < kScopeCount; ++scope)
+            scopes |= (first[scope] != 0 ? 1U : 0U) << scope;
+        held[nr] = static_cast<uint16_t>(scopes);
+        for (; scopes != 0; scopes &= scopes - 1) ++bounds;
+    }
+    names_.assign(names, NameScopes());
+    scopeBounds_.resize(bounds);
+    ScopeBounds* const start = scopeBounds_.data();
+    ScopeBounds* next = start + 1;
+    for (size_t nr = 1; nr < names; ++nr) {
+        const LookUpDataRecord& record = data_[nr];
+        NameScopes& name = names_[nr];
+        // Bounds[scope] counts from 1: the name's first bounds stand just after Base.
+        name.Base = static_cast<uint32_t>(next - start) - 1;
+        uint8_t count = 0;
+        for (uint32_t scopes = held[nr]; scopes != 0; scopes &= scopes - 1) {
+            const int scope = __builtin_ctz(scopes);
+            *next++ = {record.FirstOfScope[scope], record.LastOfScope[scope]};
+            name.Bounds[scope] = ++count;
+        }
+    }
+    std::vector<LookUpDataRecord>(1).swap(data_);
 }
 
 void NameLookUp::DeleteRunFiles() {
@@ -1440,7 +1476,7 @@ template <class Equals>
         const NameSlot& slot = slots[at];
         if (slot.Key == key) {
             // The lookups that follow read the name's record: fetch it while the text is compared.
-            __builtin_prefetch(&data_[static_cast<size_t>(slot.NameNr)]);
+            __builtin_prefetch(&names_[static_cast<size_t>(slot.NameNr)]);
             if (equals(dataNames_.data() + slot.NameStart)) return slot.NameNr;
         } else if (slot.Key == kFreeSlot) {
             return 0;
@@ -1511,10 +1547,9 @@ template <class Visit>
 bool NameLookUp::Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, int32_t requiredResultType,
                       Visit visit) const {
     if (current_ == 0 || lookUpType < 0 || lookUpType >= kScopeCount) return false;
-    const auto& name = data_[static_cast<size_t>(current_)];
-    const int32_t first = name.FirstOfScope[lookUpType];
-    if (first == 0) return false;
-    const int32_t last = name.LastOfScope[lookUpType];
+    if (names_[static_cast<size_t>(current_)].Bounds[lookUpType] == 0) return false;
+    const ScopeBounds& bounds = BoundsOf(lookUpType);
+    const int32_t first = bounds.First, last = bounds.Last;
     // Scopes 0 and 1 keep their entries in the order added; the others are ordered by location.
     const bool byLocation = lookUpType >= 2;
     for (int32_t i = byLocation ? FirstAtLocation(first, last, locationNr) : first; i <= last; ++i) {
@@ -1533,8 +1568,8 @@ bool NameLookUp::LookUpEntry(int32_t lookUpType, int32_t locationNr, int32_t& re
     // Asked for nearly every word, in a scope where LookUp saw the current name has entries: the
     // walk of Scan without its checks. Scopes 0 and 1 answer at any location; the others hold
     // their entries by location, so the walk ends at the first entry of another location.
-    const auto& name = data_[static_cast<size_t>(current_)];
-    const int32_t first = name.FirstOfScope[lookUpType], last = name.LastOfScope[lookUpType];
+    const ScopeBounds& bounds = BoundsOf(lookUpType);
+    const int32_t first = bounds.First, last = bounds.Last;
     const LookUpDataRefRecord* end = dataRef_.data() + last + 1;
     auto answer = [&](const LookUpDataRefRecord& entry) {
         resultRefNr = entry.RefNr;

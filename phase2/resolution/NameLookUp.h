@@ -79,7 +79,7 @@ class NameLookUp {
     // which has no entry in any scope.
     bool HasEntries(int32_t lookUpType) const {
         return lookUpType >= 0 && lookUpType < kScopeCount &&
-               data_[static_cast<size_t>(current_)].FirstOfScope[lookUpType] != 0;
+               names_[static_cast<size_t>(current_)].Bounds[lookUpType] != 0;
     }
     // Whether the current name may have an entry at that location of a scope held by location (2
     // to 9): the entries of such a scope are ordered by location, so a location before the first
@@ -87,27 +87,27 @@ class NameLookUp {
     // module members, as a rule, but not at most of the modules of the chain of its bases.
     bool MayHaveEntriesAt(int32_t lookUpType, int32_t locationNr) const {
         if (!HasEntries(lookUpType)) return false;
-        const auto& name = data_[static_cast<size_t>(current_)];
-        return dataRef_[static_cast<size_t>(name.FirstOfScope[lookUpType])].LocationNr <= locationNr &&
-               locationNr <= dataRef_[static_cast<size_t>(name.LastOfScope[lookUpType])].LocationNr;
+        const ScopeBounds& bounds = BoundsOf(lookUpType);
+        return dataRef_[static_cast<size_t>(bounds.First)].LocationNr <= locationNr &&
+               locationNr <= dataRef_[static_cast<size_t>(bounds.Last)].LocationNr;
     }
     // The locations of the current name's first and last entries in that scope, between which
     // MayHaveEntriesAt looks; false, and nothing set, when it has no entry there.
     bool EntryLocations(int32_t lookUpType, int32_t& first, int32_t& last) const {
         if (!HasEntries(lookUpType)) return false;
-        const auto& name = data_[static_cast<size_t>(current_)];
-        first = dataRef_[static_cast<size_t>(name.FirstOfScope[lookUpType])].LocationNr;
-        last = dataRef_[static_cast<size_t>(name.LastOfScope[lookUpType])].LocationNr;
+        const ScopeBounds& bounds = BoundsOf(lookUpType);
+        first = dataRef_[static_cast<size_t>(bounds.First)].LocationNr;
+        last = dataRef_[static_cast<size_t>(bounds.Last)].LocationNr;
         return true;
     }
     // Whether the current name has entries in that scope and in no other: a name only the
     // built-in keywords hold is asked of no scope of a location.
     bool HasEntriesOnlyIn(int32_t lookUpType) const {
         if (!HasEntries(lookUpType)) return false;
-        const int32_t* first = data_[static_cast<size_t>(current_)].FirstOfScope;
+        const uint8_t* bounds = names_[static_cast<size_t>(current_)].Bounds;
         int32_t others = 0;
         for (int32_t scope = 0; scope < kScopeCount; ++scope)
-            others |= scope == lookUpType ? 0 : first[scope];
+            others |= scope == lookUpType ? 0 : bounds[scope];
         return others == 0;
     }
     // Every entry of the current name in that scope, at that location, of a required type, in
@@ -164,7 +164,7 @@ class NameLookUp {
     // The sizes the status report shows.
     int32_t RawCount() const { return rawInUse_; }
     int32_t RawAllocated() const { return rawAllocated_; }
-    int32_t NameCount() const { return static_cast<int32_t>(data_.size()) - 1; }
+    int32_t NameCount() const { return static_cast<int32_t>(names_.size()) - 1; }
     int32_t DataRefCount() const { return static_cast<int32_t>(dataRef_.size()) - 1; }
 
   private:
@@ -176,6 +176,7 @@ class NameLookUp {
         int32_t SeqNr;
         LookUpDataRefRecord Target;
     };
+    // A name while the table is made: where its entries and those of each scope begin and end.
     struct LookUpDataRecord {
         uint32_t NameStart = 0;
         uint32_t NameLength = 0;
@@ -183,6 +184,18 @@ class NameLookUp {
         int32_t Last = 0;
         int32_t FirstOfScope[kScopeCount] = {};
         int32_t LastOfScope[kScopeCount] = {};
+    };
+    // A name of the finished table: the bounds of each scope that holds entries of it, the
+    // Bounds[scope]-th of those from Base in scopeBounds_ (0: none). Most names have entries in
+    // one or two scopes, so that the finished table keeps a few bytes a name and not the ten
+    // pairs of numbers the making of the table writes.
+    struct ScopeBounds {
+        int32_t First = 0;
+        int32_t Last = 0;
+    };
+    struct NameScopes {
+        uint32_t Base = 0;
+        uint8_t Bounds[kScopeCount] = {};
     };
     // Allocates elements without setting them, where they are written over before being read.
     template <class T>
@@ -251,6 +264,13 @@ class NameLookUp {
     // Puts the entries of each name in table order and sets where its scopes begin and end, unless
     // CombineRawData_Placed did both (placed); then makes the index of the names.
     void FinishTable(bool placed);
+    // The names' scopes of the finished table (names_, scopeBounds_), made from data_, which then goes.
+    void KeepScopeBounds();
+    // The bounds of the current name in a scope where it has entries (HasEntries).
+    const ScopeBounds& BoundsOf(int32_t lookUpType) const {
+        const NameScopes& name = names_[static_cast<size_t>(current_)];
+        return scopeBounds_[name.Base + name.Bounds[lookUpType]];
+    }
     void DeleteRunFiles();
     // The number of the name (0: none); its hash (HashName) goes to hash.
     int32_t FindName(std::u16string_view name, uint32_t& hash) const;
@@ -278,9 +298,12 @@ class NameLookUp {
     std::vector<std::string> runFiles_;  // the names the runs had, for messages
     std::vector<int> runFds_;            // the open runs (-1: merged and closed); they have no name
 
-    // Entry 0 of both arrays is a placeholder: numbers start at 1 and 0 means none. The
-    // placeholder name record is always there and always empty.
+    // Entry 0 of each of these arrays is a placeholder: numbers start at 1 and 0 means none. The
+    // placeholder name record is always there and always empty. data_ holds the names while the
+    // table is made, names_ and scopeBounds_ once it is finished.
     std::vector<LookUpDataRecord> data_;
+    std::vector<NameScopes> names_;
+    std::vector<ScopeBounds> scopeBounds_;
     std::vector<LookUpDataRefRecord> dataRef_;
     std::vector<char16_t> dataNames_;
     // The hashes of the names of data_ (name nr at nr - 1), from their batch or run, while the

@@ -18,10 +18,12 @@ class NameLookUpTestAccess {
     static const std::vector<std::string>& RunFiles(const NameLookUp& table) { return table.runFiles_; }
     // The distinct names of the sorted table, in table order.
     static std::vector<std::u16string> Names(const NameLookUp& table) {
-        std::vector<std::u16string> names;
-        for (size_t nr = 1; nr < table.data_.size(); ++nr) {
-            const auto& record = table.data_[nr];
-            names.emplace_back(table.dataNames_.data() + record.NameStart, record.NameLength);
+        // The finished table keeps where each name's text is in its index only.
+        std::vector<std::u16string> names(table.names_.size() - 1);
+        for (const auto& slot : table.nameSlots_) {
+            if (slot.Key == NameLookUp::kFreeSlot) continue;
+            names[static_cast<size_t>(slot.NameNr) - 1].assign(table.dataNames_.data() + slot.NameStart,
+                                                               static_cast<size_t>(slot.Key >> 32));
         }
         return names;
     }
@@ -33,13 +35,22 @@ class NameLookUpTestAccess {
     };
     // Every entry of the sorted table, in table order.
     static std::vector<Entry> Entries(const NameLookUp& table) {
+        const std::vector<std::u16string> names = Names(table);
         std::vector<Entry> entries;
-        for (size_t nr = 1; nr < table.data_.size(); ++nr) {
-            const auto& record = table.data_[nr];
-            const std::u16string name(table.dataNames_.data() + record.NameStart, record.NameLength);
-            for (int32_t i = record.First; i != 0 && i <= record.Last; ++i) {
+        for (size_t nr = 1; nr < table.names_.size(); ++nr) {
+            // A name's entries stand in one run, its scopes' one after the other.
+            const auto& record = table.names_[nr];
+            int32_t first = 0, last = -1;
+            for (const uint8_t bounds : record.Bounds) {
+                if (bounds == 0) continue;
+                const auto& scope = table.scopeBounds_[record.Base + bounds];
+                if (first == 0 || scope.First < first) first = scope.First;
+                last = std::max(last, scope.Last);
+            }
+            for (int32_t i = first; i != 0 && i <= last; ++i) {
                 const LookUpDataRefRecord& target = table.dataRef_[static_cast<size_t>(i)];
-                entries.push_back({name, target.LocationNr, target.Scope, target.DataRefType, target.RefNr});
+                entries.push_back(
+                    {names[nr - 1], target.LocationNr, target.Scope, target.DataRefType, target.RefNr});
             }
         }
         return entries;
