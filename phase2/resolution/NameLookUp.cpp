@@ -1224,10 +1224,15 @@ void NameLookUp::CombineRawData_Placed(CopyIndex& copies) {
     const uint32_t sourceScopes = copies.SourceScopes();
     const auto walk = [&](auto visit) {
         entries = rawInUse_;
+        // No array a walk reads or writes moves during it: reached through pointers taken here,
+        // they are not looked up again for each entry after the calls that copies make.
+        const LookUpRawRecord* const raw = raw_.data();
+        const uint32_t* const recordOfName = recordOf.data();
+        LookUpDataRecord* const nameRecords = data_.data();
         for (int32_t from = 0; from < rawInUse_; from += kYieldEvery) {
             for (int32_t i = from, to = std::min(rawInUse_, from + kYieldEvery); i < to; ++i) {
-                const LookUpRawRecord& entry = raw_[static_cast<size_t>(i)];
-                LookUpDataRecord& name = data_[recordOf[static_cast<size_t>(entry.NameNr)]];
+                const LookUpRawRecord& entry = raw[i];
+                LookUpDataRecord& name = nameRecords[recordOfName[entry.NameNr]];
                 visit(name, entry.Target);
                 if ((sourceScopes >> entry.Target.Scope & 1U) != 0 && copies.MayCopy(entry.Target))
                     [[unlikely]] {
@@ -1255,8 +1260,9 @@ void NameLookUp::CombineRawData_Placed(CopyIndex& copies) {
         name.Last = next - 1;
     }
     dataRef_.resize(static_cast<size_t>(next));
-    walk([this](LookUpDataRecord& name, const LookUpDataRefRecord& target) {
-        dataRef_[static_cast<size_t>(name.LastOfScope[target.Scope]++)] = target;
+    LookUpDataRefRecord* const placed = dataRef_.data();
+    walk([placed](LookUpDataRecord& name, const LookUpDataRefRecord& target) {
+        placed[name.LastOfScope[target.Scope]++] = target;
     });
     std::vector<LookUpDataRefRecord> scratch;
     std::vector<uint32_t> counts;
