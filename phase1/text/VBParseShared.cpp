@@ -896,22 +896,56 @@ int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view
     // Most texts asked hold the keyword nowhere: its first two units are sought eight places at a
     // time.
     if (start < 1) start = 1;
-    if (static_cast<size_t>(start - 1) > text.size() ||
-        FindWord(text, find, static_cast<size_t>(start - 1)) == std::u16string_view::npos)
-        return 0;
+    if (static_cast<size_t>(start - 1) > text.size()) return 0;
+    const size_t first = FindWord(text, find, static_cast<size_t>(start - 1));
+    if (first == npos) return 0;
     const int32_t len = Len(text);
     const int32_t lim = limit > 0 && limit < len ? limit : len;
     const int32_t flen = Len(find);
     // The comment start is sought only for a keyword found: most searches find none outside
     // strings. The places rise: when the first keyword found stands in the comment, so do all.
-    for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
-         p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
-        if (p > 1 && text[p - 2] != kBlank) continue;
-        int32_t q = p + flen;
-        if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') {
-            const int32_t c = FindCommentStart(text, vbVersion);
-            return c > 0 && p >= c ? 0 : p;
+    if (!IsAsciiLetter(find[0])) {
+        for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
+             p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
+            if (p > 1 && text[p - 2] != kBlank) continue;
+            int32_t q = p + flen;
+            if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') {
+                const int32_t c = FindCommentStart(text, vbVersion);
+                return c > 0 && p >= c ? 0 : p;
+            }
         }
+        return 0;
+    }
+    // A keyword that begins with a letter: the places InStrOutsideStrings lets through, taken
+    // from the occurrences themselves. Each occurrence is first asked whether it stands as a
+    // word, which most do not ("then" in "Authentic"); the quote parity is carried from one to
+    // the next, quote to quote, and the literals' rules are asked only after a "<" or near an "@", as there.
+    // Conditions end in such a keyword, and a search from the line's start stopped at every unit
+    // like the keyword's first.
+    bool inside = false;
+    size_t nextQuote = UnitSearch::FindUnit(text, 0, u'"');
+    int xml = -1;
+    size_t less = npos, atSign = npos;
+    for (size_t at = first; at != npos; at = FindWord(text, find, at + 1)) {
+        const int32_t p = static_cast<int32_t>(at) + 1;
+        if (p > lim) return 0;
+        if (p > 1 && text[p - 2] != kBlank) continue;
+        const int32_t q = p + flen;
+        if (q <= len && text[q - 1] != kBlank && text[q - 1] != u':') continue;
+        for (; nextQuote < at; nextQuote = UnitSearch::FindUnit(text, nextQuote + 1, u'"')) inside = !inside;
+        if (inside) continue;
+        if (xml < 0) {
+            xml = MayHoldXML(text, vbVersion) ? 1 : 0;
+            if (xml == 1) {
+                less = UnitSearch::FindUnit(text, 0, u'<');
+                atSign = UnitSearch::FindUnit(text, 0, u'@');
+            }
+        }
+        const bool nearXML =
+            xml == 1 && ((less != npos && less < at) || (atSign != npos && atSign <= at + 1));
+        if (nearXML && IsInStringOrXML(text, p, vbVersion)) continue;
+        const int32_t c = FindCommentStart(text, vbVersion);
+        return c > 0 && p >= c ? 0 : p;
     }
     return 0;
 }

@@ -183,6 +183,10 @@ TEST(VBParseShared, FindKeyword) {
     EXPECT_EQ(FindKeyword(1, u"case 1: then", u"case", 6), 1);
     EXPECT_EQ(FindKeyword(1, u"if a then b", u"then", 6, 5), 0);
     EXPECT_EQ(FindKeyword(1, u"if a then b", u"then", 6, 6), 6);
+    // The quote parity carried past earlier literals, and XML asked only after its marks.
+    EXPECT_EQ(FindKeyword(1, u"if a = \"x\" or b = \"then\" then", u"then", 11), 26);
+    EXPECT_EQ(FindKeyword(1, u"x = <a> then </a> then", u"then", 11), 19);
+    EXPECT_EQ(FindKeyword(1, u"if a <> b then", u"then", 11), 11);
     EXPECT_EQ(FindAnyKeyword(1, u"dim a as new b", 9, {u"as", u"new"}), 1);
     EXPECT_EQ(FindAnyKeyword(1, u"dim a as new b", 9, {u"xx", u"new"}), 2);
     EXPECT_EQ(FindAnyKeyword(1, u"dim a as new b", 9, {u"", u"new"}), 0);
