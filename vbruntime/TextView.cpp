@@ -288,18 +288,40 @@ int DepthAtEnd(std::u16string_view text, const Brackets& brackets) {
     return depth;
 }
 
+namespace {
+
+// Calls found(i) at each top-level separator, in one walk of the text.
+template <class Found>
+void EachTopLevel(std::u16string_view text, char16_t separator, const Brackets& brackets, Found found) {
+    const auto visit = [&](size_t i, int depth) {
+        if (depth == 0 && text[i] == separator) found(i);
+        return false;
+    };
+    bool ascii = false;
+    if (StopUnits stops = StopUnits::Of(brackets, ascii); ascii && stops.Add(separator))
+        ScanStops(text, 0, brackets, stops, visit);
+    else
+        ScanCode(text, 0, brackets, visit);
+}
+
+}  // namespace
+
 std::vector<std::u16string_view> SplitTopLevel(std::u16string_view text, char16_t separator,
                                                const Brackets& brackets) {
     std::vector<std::u16string_view> parts;
     size_t start = 0;
-    for (;;) {
-        const size_t at = FindTopLevel(text, separator, start, brackets);
-        if (at == npos) break;
+    EachTopLevel(text, separator, brackets, [&](size_t at) {
         parts.push_back(text.substr(start, at - start));
         start = at + 1;
-    }
+    });
     parts.push_back(text.substr(start));
     return parts;
+}
+
+size_t CountTopLevel(std::u16string_view text, char16_t separator, const Brackets& brackets) {
+    size_t count = 0;
+    EachTopLevel(text, separator, brackets, [&](size_t) { ++count; });
+    return count;
 }
 
 namespace {

@@ -257,9 +257,12 @@ size_t GroupEnd(std::u16string_view text, size_t open, const Brackets& brackets)
 // The depth of the groups still open at the end of the text (below 0 only with StrayClosers).
 int DepthAtEnd(std::u16string_view text, const Brackets& brackets);
 // The parts of a text cut at each top-level separator, untrimmed: one part more than there are
-// separators.
+// separators. The separator is neither a quote nor a bracket (a comma): the scan then stands at
+// the top level after each one, as a search from there would, and the text is walked once.
 std::vector<std::u16string_view> SplitTopLevel(std::u16string_view text, char16_t separator,
                                                const Brackets& brackets);
+// How many separators SplitTopLevel cuts at, without the parts.
+size_t CountTopLevel(std::u16string_view text, char16_t separator, const Brackets& brackets);
 // The first index at or after `from` where `what` stands outside string literals (it may begin
 // at a literal's opening quote); npos when none.
 size_t FindOutsideStrings(std::u16string_view text, std::u16string_view what, size_t from = 0);

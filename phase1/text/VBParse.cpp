@@ -531,11 +531,7 @@ int32_t CountListArguments(std::u16string_view list) {
     // Asked for the number alone at each overloaded call: the commas are counted as SplitAtCommas
     // splits at them, without the parts.
     if (IsBlankText(list)) return 0;
-    int32_t count = 1;
-    for (size_t at = FindTopLevel(list, u',', 0, kListBrackets); at != npos;
-         at = FindTopLevel(list, u',', at + 1, kListBrackets))
-        ++count;
-    return count;
+    return 1 + static_cast<int32_t>(CountTopLevel(list, u',', kListBrackets));
 }
 
 void SplitNamedArgument(std::u16string_view argument, std::u16string_view& name, std::u16string_view& value) {

@@ -483,9 +483,9 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
                                                  static_cast<VBVersionCode>(version), extensionCall));
     };
     if (mode != 0) {
-        const ProcInfos ctors =
-            Overloads::ConstructorsOf(proc.LogModuleNr, mode == 2 ? 0 : count, VBModuleNr);
-        return select(ctors, false);
+        ProcInfos room;
+        return select(Overloads::ConstructorsOf(proc.LogModuleNr, mode == 2 ? 0 : count, VBModuleNr, room),
+                      false);
     }
     const std::u16string name = TextView::Lower(proc.Name);
     if (Flags.InImplementsClause) {

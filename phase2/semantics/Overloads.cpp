@@ -200,13 +200,15 @@ struct KeptAnswers {
     // each argument's type, and whether it is written 0, gives the candidates chosen when the
     // strict pass admits any (the relaxed pass reads the arguments' texts and the place).
     std::unordered_map<std::u16string, int32_t, NameHash, std::equal_to<>> mapKeys;
+    std::u16string mapKeyRoom;  // where KeptMapNumber builds a key: a key is copied only when new
     std::vector<std::optional<std::vector<int32_t>>> maps;  // the positions of the candidates that map
     std::unordered_map<std::u16string, std::vector<int32_t>, NameHash, std::equal_to<>> choices;
     // The type of an argument by its text, its literal's type name or its dotted name, and the
     // place, where its line cannot matter (see ArgumentTypes): the walk's every New
     // Font("Tahoma", 9.75!, FontStyle.Bold) types them anew.
     std::unordered_map<KeptPlacedText, KeptArgumentType, PlacedTextHash, PlacedTextEqual> argumentTypes;
-    // ConstructorsOf by the logical module, the count of call parameters and the physical module.
+    // ConstructorsOf by the logical module, the count of call parameters and the physical module
+    // (a map: its lists stay in place as it grows, and ConstructorsOf hands them out).
     std::map<std::tuple<int32_t, int32_t, int32_t>, ProcInfos> constructors;
     WorkedOut work;
     uint64_t serial = 0;  // of the live scope; counts on across scopes
@@ -308,10 +310,13 @@ uint64_t KeptAnswersSerial() {
     return kept.scopes > 0 ? kept.serial : 0;
 }
 
-ProcInfos ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule) {
+const ProcInfos& ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule,
+                                ProcInfos& room) {
     KeptAnswers* kept = ActiveKeptAnswers();
-    if (kept == nullptr)
-        return LogModInfo(logModuleNr).ConstructorInfos(callParams, visibleInPhysModule, false);
+    if (kept == nullptr) {
+        room = LogModInfo(logModuleNr).ConstructorInfos(callParams, visibleInPhysModule, false);
+        return room;
+    }
     auto [at, added] = kept->constructors.try_emplace({logModuleNr, callParams, visibleInPhysModule});
     if (added) at->second = LogModInfo(logModuleNr).ConstructorInfos(callParams, visibleInPhysModule, false);
     return at->second;
@@ -876,7 +881,8 @@ namespace {
 int32_t KeptMapNumber(KeptAnswers& kept, const ProcInfos& candidates,
                       const std::vector<std::u16string_view>& names, VBVersionCode version,
                       bool extensionCall) {
-    std::u16string key;
+    std::u16string& key = kept.mapKeyRoom;
+    key.clear();
     key.push_back(static_cast<char16_t>(version));
     key.push_back(extensionCall ? u'1' : u'0');
     AppendKeyNumber(key, candidates.Count());
@@ -886,9 +892,12 @@ int32_t KeptMapNumber(KeptAnswers& kept, const ProcInfos& candidates,
         AppendKeyNumber(key, static_cast<int32_t>(name.size()));
         key += name;
     }
-    const auto [at, added] = kept.mapKeys.try_emplace(std::move(key), static_cast<int32_t>(kept.maps.size()));
-    if (added) kept.maps.emplace_back();
-    return at->second;
+    if (const auto found = kept.mapKeys.find(std::u16string_view(key)); found != kept.mapKeys.end())
+        return found->second;
+    const auto number = static_cast<int32_t>(kept.maps.size());
+    kept.mapKeys.emplace(key, number);
+    kept.maps.emplace_back();
+    return number;
 }
 
 // The key of a choice among the candidates of a kept map: the arguments' kept type numbers (or

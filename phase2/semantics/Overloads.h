@@ -78,6 +78,9 @@ std::vector<int32_t> OverridingProcedures(int32_t logModuleNr, std::u16string_vi
                                           int32_t argumentCount, PropertyKind propertyKind);
 // The instance constructors LogModInfo::ConstructorInfos gives, kept while a KeptAnswersScope
 // lives: a form's designer code asks a framework class's for each New System.Drawing.Font(...).
-ProcInfos ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule);
+// The answer is the kept list itself (it stays in place while the scope lives), or room filled
+// with it when none is kept.
+const ProcInfos& ConstructorsOf(int32_t logModuleNr, int32_t callParams, int32_t visibleInPhysModule,
+                                ProcInfos& room);
 
 }  // namespace codrovan::Overloads

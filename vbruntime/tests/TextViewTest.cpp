@@ -231,6 +231,42 @@ TEST(TextViewTest, ScansAnswerAsAWalkOverEveryUnit) {
     }
 }
 
+// The one walk of a split or a count cuts where searches restarted behind each separator found
+// cut: generated texts of the units the scans treat apart, for every kind of bracket set.
+TEST(TextViewTest, SplitsAndCountsCutWhereRestartedSearchesCut) {
+    const Brackets list{u"({", u")}", NameRule::Plain, true};
+    const Brackets stray{u"(", u")", NameRule::Plain, true};
+    const Brackets toEnd{u"(", u")", NameRule::SkipToEnd};
+    const Brackets wide{u"(\u00ab", u")\u00bb"};
+    const Brackets* sets[] = {
+        &kNoBrackets, &kParentheses, &kParenthesesAndNames, &kAllBrackets, &list, &stray, &toEnd, &wide};
+    const std::u16string_view units = u"a ,,()[]{}\"\"\u00b7\u00ab\u00bb";
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        std::u16string text;
+        for (uint32_t length = next() % 24; length > 0; --length)
+            text.push_back(units[next() % units.size()]);
+        for (const Brackets* brackets : sets) {
+            for (const char16_t separator : {u',', u'\u00b7'}) {
+                std::vector<std::u16string_view> parts;
+                size_t start = 0;
+                for (size_t at = FindTopLevel(text, separator, 0, *brackets); at != npos;
+                     at = FindTopLevel(text, separator, start, *brackets)) {
+                    parts.push_back(std::u16string_view(text).substr(start, at - start));
+                    start = at + 1;
+                }
+                parts.push_back(std::u16string_view(text).substr(start));
+                EXPECT_EQ(SplitTopLevel(text, separator, *brackets), parts) << N(text);
+                EXPECT_EQ(CountTopLevel(text, separator, *brackets), parts.size() - 1) << N(text);
+            }
+        }
+    }
+}
+
 TEST(TextViewTest, SearchesOutsideStrings) {
     EXPECT_EQ(FindOutsideStrings(u"x = \"a:b\" : y", u":"), 10u);
     EXPECT_EQ(FindOutsideStrings(u"s = \"\"\"\" & \"\"", u"\"\""), 4u);  // at an opening quote
