@@ -228,14 +228,22 @@ size_t ScanStops(std::u16string_view text, size_t from, const Brackets& brackets
         text, from, brackets, [&](size_t i) { return stops.Next(data, i, n); }, visit);
 }
 
-}  // namespace
-
-size_t FindTopLevel(std::u16string_view text, char16_t c, size_t from, const Brackets& brackets) {
-    const auto visit = [&](size_t i, int depth) { return depth == 0 && text[i] == c; };
+// ScanCode for a visit that is false at every unit but the brackets' and c: the units between
+// those are passed over where the stop set can hold them all.
+template <class Visit>
+size_t ScanStoppingAt(std::u16string_view text, size_t from, char16_t c, const Brackets& brackets,
+                      Visit visit) {
     bool ascii = false;
     if (StopUnits stops = StopUnits::Of(brackets, ascii); ascii && stops.Add(c))
         return ScanStops(text, from, brackets, stops, visit);
     return ScanCode(text, from, brackets, visit);
+}
+
+}  // namespace
+
+size_t FindTopLevel(std::u16string_view text, char16_t c, size_t from, const Brackets& brackets) {
+    return ScanStoppingAt(text, from, c, brackets,
+                          [&](size_t i, int depth) { return depth == 0 && text[i] == c; });
 }
 
 namespace {
@@ -293,15 +301,10 @@ namespace {
 // Calls found(i) at each top-level separator, in one walk of the text.
 template <class Found>
 void EachTopLevel(std::u16string_view text, char16_t separator, const Brackets& brackets, Found found) {
-    const auto visit = [&](size_t i, int depth) {
+    ScanStoppingAt(text, 0, separator, brackets, [&](size_t i, int depth) {
         if (depth == 0 && text[i] == separator) found(i);
         return false;
-    };
-    bool ascii = false;
-    if (StopUnits stops = StopUnits::Of(brackets, ascii); ascii && stops.Add(separator))
-        ScanStops(text, 0, brackets, stops, visit);
-    else
-        ScanCode(text, 0, brackets, visit);
+    });
 }
 
 }  // namespace

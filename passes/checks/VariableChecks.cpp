@@ -23,7 +23,6 @@
 #include "tables/metricdata/LivenessState.h"
 #include "tables/modPhysModule.h"
 #include "tables/rules/RuleNumbers.h"
-#include "vbruntime/ProgramVersions.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan::CheckPasses {
@@ -100,10 +99,6 @@ void CheckUnsupportedType(const IdentRecord& rec, const Add& add) {
         RaiseTypeUnsupportedByVBNet(add.Site(), UnsupportedType::Currency);
 }
 
-std::u16string RWCount(const IdentRecord& rec) {
-    return DazavazMainModule::ReadWriteCountText(rec.ReadCount, rec.WriteCount);
-}
-
 // The rules behind the costlier questions, asked of the store once per pass: where the filter
 // drops a rule, the question need not be asked (the answers change nothing else).
 struct KeptRules {
@@ -141,7 +136,7 @@ void CheckIdentLiveness(const IdentSite& add) {
     // The read and write counts after the exposed mark, the mark written into the counts' own
     // string instead of a string for the mark and another for the two joined.
     auto counts = [&] {
-        std::u16string text = RWCount(rec);
+        std::u16string text = IdentMod::GetReadWriteText(rec);
         if (exposed) text.insert(0, kExposed);
         return text;
     };
@@ -321,13 +316,14 @@ void CheckLocalLiveness(const LocalSite& add) {
             add(dead, 0, u"Exposed procedure");
             break;
         case S::kWrittenOnly:
-            add(parameter ? Rules::ByValParameterNotRead : Rules::VariableWrittenNotRead, 2, RWCount(rec));
+            add(parameter ? Rules::ByValParameterNotRead : Rules::VariableWrittenNotRead, 2,
+                IdentMod::GetReadWriteText(rec));
             break;
         case S::kWrittenOnlyExposed:
             add(Rules::ByValParameterNotRead, 0, u"Exposed procedure");
             break;
         case S::kReadOnly:
-            add(Rules::VariableReadNotWritten, 2, RWCount(rec));
+            add(Rules::VariableReadNotWritten, 2, IdentMod::GetReadWriteText(rec));
             break;
         case S::kNoValueGiven:
             add(Rules::VariableReadNotWritten, 2, kNoRealValue);

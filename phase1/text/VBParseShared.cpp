@@ -902,18 +902,22 @@ int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view
     const int32_t len = Len(text);
     const int32_t lim = limit > 0 && limit < len ? limit : len;
     const int32_t flen = Len(find);
+    // The place p (from 1) stands as a word: a blank before it, a blank, a colon or the end after.
+    auto standsAsWord = [&](int32_t p) {
+        if (p > 1 && text[p - 2] != kBlank) return false;
+        const int32_t q = p + flen;
+        return q > len || text[q - 1] == kBlank || text[q - 1] == u':';
+    };
     // The comment start is sought only for a keyword found: most searches find none outside
     // strings. The places rise: when the first keyword found stands in the comment, so do all.
+    auto outsideComment = [&](int32_t p) {
+        const int32_t c = FindCommentStart(text, vbVersion);
+        return c > 0 && p >= c ? 0 : p;
+    };
     if (!IsAsciiLetter(find[0])) {
         for (int32_t p = InStrOutsideStrings(start, text, find, vbVersion); p > 0 && p <= lim;
-             p = InStrOutsideStrings(p + 1, text, find, vbVersion)) {
-            if (p > 1 && text[p - 2] != kBlank) continue;
-            int32_t q = p + flen;
-            if (q > len || text[q - 1] == kBlank || text[q - 1] == u':') {
-                const int32_t c = FindCommentStart(text, vbVersion);
-                return c > 0 && p >= c ? 0 : p;
-            }
-        }
+             p = InStrOutsideStrings(p + 1, text, find, vbVersion))
+            if (standsAsWord(p)) return outsideComment(p);
         return 0;
     }
     // A keyword that begins with a letter: the places InStrOutsideStrings lets through, taken
@@ -929,9 +933,7 @@ int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view
     for (size_t at = first; at != npos; at = FindWord(text, find, at + 1)) {
         const int32_t p = static_cast<int32_t>(at) + 1;
         if (p > lim) return 0;
-        if (p > 1 && text[p - 2] != kBlank) continue;
-        const int32_t q = p + flen;
-        if (q <= len && text[q - 1] != kBlank && text[q - 1] != u':') continue;
+        if (!standsAsWord(p)) continue;
         for (; nextQuote < at; nextQuote = UnitSearch::FindUnit(text, nextQuote + 1, u'"')) inside = !inside;
         if (inside) continue;
         if (xml < 0) {
@@ -944,8 +946,7 @@ int32_t FindKeyword(int32_t start, std::u16string_view text, std::u16string_view
         const bool nearXML =
             xml == 1 && ((less != npos && less < at) || (atSign != npos && atSign <= at + 1));
         if (nearXML && IsInStringOrXML(text, p, vbVersion)) continue;
-        const int32_t c = FindCommentStart(text, vbVersion);
-        return c > 0 && p >= c ? 0 : p;
+        return outsideComment(p);
     }
     return 0;
 }

@@ -1552,8 +1552,7 @@ bool NameLookUp::Locate(std::u16string_view nameToFind) {
 template <class Visit>
 bool NameLookUp::Scan(int32_t lookUpType, int32_t locationNr, bool anyLocation, int32_t requiredResultType,
                       Visit visit) const {
-    if (current_ == 0 || lookUpType < 0 || lookUpType >= kScopeCount) return false;
-    if (names_[static_cast<size_t>(current_)].Bounds[lookUpType] == 0) return false;
+    if (current_ == 0 || !HasEntries(lookUpType)) return false;
     const ScopeBounds& bounds = BoundsOf(lookUpType);
     const int32_t first = bounds.First, last = bounds.Last;
     // Scopes 0 and 1 keep their entries in the order added; the others are ordered by location.
