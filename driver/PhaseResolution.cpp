@@ -310,7 +310,10 @@ class OverridesBelowClass {
     bool IsOverridden(const ProcRecord& proc) {
         if (!proc.HasDerivedClasses) return false;
         if (!made_ || proc.LogModuleNr != logModuleNr_) Make(proc.LogModuleNr);
-        const auto found = byName_.find(CaseFold::LowerText(proc.Name));
+        if (byName_.empty()) return false;
+        // The name is lowered into a kept room: it is only looked up.
+        TextView::LowerInto(proc.Name, key_);
+        const auto found = byName_.find(key_);
         if (found == byName_.end()) return false;
         for (const int32_t nr : found->second) {
             const ProcRecord& rec = Procs()[nr];
@@ -333,6 +336,7 @@ class OverridesBelowClass {
     bool made_ = false;
     int32_t logModuleNr_ = 0;
     std::unordered_map<std::u16string, std::vector<int32_t>> byName_;
+    std::u16string key_;
 };
 
 }  // namespace

@@ -123,7 +123,9 @@ bool ExtensionIn(std::u16string_view path, std::initializer_list<std::u16string_
 
 int32_t AddFile(std::u16string_view path, FileKind kind, int32_t replaceNr) {
     FileTable& table = Files();
-    std::u16string key = Lower(path);
+    // Every file of the analysis comes here, by a path of tens of units: it is lowered in bulk.
+    std::u16string key;
+    LowerInto(path, key);
     // The table keeps one record per path, and a second line of a path gets the first one's
     // record. A module line that names the project file itself (or its group, solution or
     // workspace) would so vanish into the project file's record: it gets a record of its own

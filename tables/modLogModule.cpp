@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 #include <vector>
@@ -70,13 +72,22 @@ void CollectContainingForms(int32_t logModuleNr, std::unordered_set<int32_t>& vi
 // case ignored.
 int32_t NumberParts(int32_t base, std::u16string_view text) {
     LogModuleTable& table = LogModules();
+    // Each part's key is written in one room, the part lowered as it is copied there: a library's
+    // modules are numbered by the thousand. A key the map holds already stays in the room for the
+    // next part (try_emplace takes it only when it is new).
+    std::u16string key;
     for (size_t start = 0;;) {
         const size_t dot = text.find(u'.', start);
         const std::u16string_view part =
             text.substr(start, dot == std::u16string_view::npos ? std::u16string_view::npos : dot - start);
-        std::u16string key = TextView::Number(base);
-        key += u':';
-        key += TextView::Lower(part);
+        char digits[16];
+        char* const digitsEnd = std::to_chars(std::begin(digits), std::end(digits), base).ptr;
+        const auto digitCount = static_cast<size_t>(digitsEnd - std::begin(digits));
+        key.resize(digitCount + 1 + part.size());
+        std::copy(std::begin(digits), digitsEnd, key.begin());
+        key[digitCount] = u':';
+        std::transform(part.begin(), part.end(), key.begin() + static_cast<std::ptrdiff_t>(digitCount) + 1,
+                       CaseFold::Lower);
         ++table.QualifiedNameSteps;
         base = table.QualifiedNameParts
                    .try_emplace(std::move(key), static_cast<int32_t>(table.QualifiedNameParts.size()) + 1)
