@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -44,9 +48,46 @@ class Passed {
 
 // Names by number without regard to case, so that a walk over a chain of modules hashes its name
 // once and asks each module's index by number. A name is hashed and compared as it is spelled,
-// without a lowered copy: indexing a module numbers every member name it declares.
-using NameNumbers =
-    std::unordered_map<std::u16string, int32_t, CaseFold::HashLowerKey, CaseFold::EqualsNoCaseKey>;
+// without a lowered copy. Indexing a module numbers every member name it declares, most of them
+// new: a name keeps its hash, so that a new one is hashed once for the look-up and the insertion
+// both, and its text is copied into NameTexts instead of a string of its own.
+struct NameKey {
+    std::u16string_view text;
+    uint64_t hash = 0;
+};
+struct NameKeyHash {
+    size_t operator()(const NameKey& key) const { return static_cast<size_t>(key.hash); }
+};
+struct NameKeyEquals {
+    bool operator()(const NameKey& a, const NameKey& b) const {
+        return a.hash == b.hash && CaseFold::EqualsNoCase(a.text, b.text);
+    }
+};
+using NameNumbers = std::unordered_map<NameKey, int32_t, NameKeyHash, NameKeyEquals>;
+
+// The texts of the names numbered, in blocks that never move while the index lives.
+class NameTexts {
+  public:
+    std::u16string_view Keep(std::u16string_view text) {
+        if (text.size() > room_) {
+            const size_t size = std::max(text.size(), kBlockUnits);
+            blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
+            next_ = blocks_.back().get();
+            room_ = size;
+        }
+        char16_t* const kept = next_;
+        std::copy(text.begin(), text.end(), kept);
+        next_ += text.size();
+        room_ -= text.size();
+        return {kept, text.size()};
+    }
+
+  private:
+    static constexpr size_t kBlockUnits = 4096;
+    std::vector<std::unique_ptr<char16_t[]>> blocks_;
+    char16_t* next_ = nullptr;
+    size_t room_ = 0;
+};
 
 // A module's own procedure (the first of a lower-case name), variable (the last), nested module and
 // type (the first) of one name, while a MemberIndexScope lives.
@@ -82,6 +123,7 @@ struct MemberIndex {
     // How many times an index has opened: a name numbered in one is not numbered in the next.
     int64_t opened = 0;
     NameNumbers names;
+    NameTexts nameTexts;  // the texts the keys of names view
     // The modules indexed, by number: only the modules searched are, as a large analysis has tens
     // of thousands of library types.
     std::vector<char> made;
@@ -112,9 +154,11 @@ MemberIndex& TheMemberIndex() {
 
 // The number of the name, given on first sight; the same for every case of a name.
 int32_t NameNumber(MemberIndex& index, std::u16string_view name) {
-    if (const auto found = index.names.find(name); found != index.names.end()) return found->second;
+    NameKey key{name, CaseFold::HashLower(name)};
+    if (const auto found = index.names.find(key); found != index.names.end()) return found->second;
     const auto number = static_cast<int32_t>(index.names.size()) + 1;
-    index.names.emplace(std::u16string(name), number);
+    key.text = index.nameTexts.Keep(name);
+    index.names.emplace(key, number);
     return number;
 }
 
@@ -634,6 +678,7 @@ MemberIndexScope::~MemberIndexScope() {
     MemberIndex& index = TheMemberIndex();
     if (--index.scopes > 0) return;
     index.names = {};
+    index.nameTexts = {};
     index.made = {};
     index.own = {};
     index.chains = {};
