@@ -817,7 +817,9 @@ class Phase2 : public IConstant {
     void PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, int32_t& type);
     static bool IsMemberlessValue(int32_t identNr);
     int32_t StandardModuleNamed(int32_t scope, int32_t location);
-    bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic);
+    // The scopes searched for the word made current in names, the table it was located in.
+    bool SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic,
+                      const NameLookUp& names);
     // One scope of the search of the scopes; True when it answers. The namespace members are
     // those of the name made current (NamespaceMembersOfName), read once for the namespaces
     // passed until a scope is asked.

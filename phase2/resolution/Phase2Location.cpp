@@ -175,11 +175,13 @@ void Phase2::SetScopesOfLocation(int32_t locationType, int32_t locationNr) {
 void Phase2::PushRootNamespaces() {
     if (!Projs().IsValid(ProjNr)) return;
     const int32_t root = Projs()[ProjNr].RootNamespaceNr;
-    if (root == 0 || !Namespaces().IsValid(root)) return;
+    // The table is found once, not at each step up the chain.
+    const NamespaceTable& namespaces = Namespaces();
+    if (root == 0 || !namespaces.IsValid(root)) return;
     // Outermost first; kept on the stack, as every walk of a file and every resolution pushes it.
     int32_t chain[256];
     size_t count = 0;
-    for (int32_t n = root; Namespaces().IsValid(n) && count < std::size(chain); n = Namespaces()[n].Parent)
+    for (int32_t n = root; namespaces.IsValid(n) && count < std::size(chain); n = namespaces[n].Parent)
         chain[count++] = n;
     while (count > 0) AddScope(chain[--count], 11, false);
 }
@@ -234,10 +236,12 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
-    Names().Locate(word);
+    // Outside the walk of a file's lines each asking for the table goes to the services: once here.
+    NameLookUp& names = Names();
+    names.Locate(word);
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
-    const bool found = SearchScopes(word, followed, dotted, generic);
+    const bool found = SearchScopes(word, followed, dotted, generic, names);
     const bool lateBound =
         !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, false);
     if (found && (awsType == WordMeaning::kProcedure || awsType == WordMeaning::kNonVirtualProcedure ||

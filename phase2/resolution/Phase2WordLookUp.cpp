@@ -195,14 +195,15 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     if (word.empty()) return false;
     const bool dotted = word[0] == u'.' || word[0] == u'!';
     const bool followed = LineTextIsPostDotted();
+    NameLookUp& names = Names();
     if (!locatedWord_.empty() && word.data() == locatedWord_.data() && word.size() == locatedWord_.size())
-        Names().MakeCurrent(locatedName_);
+        names.MakeCurrent(locatedName_);
     else
-        Names().Locate(word);
+        names.Locate(word);
     locatedWord_ = {};
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
-    const bool found = SearchScopes(word, followed, dotted, generic);
+    const bool found = SearchScopes(word, followed, dotted, generic, names);
     // A member of a generic context that no scope answers may be any member of that name.
     const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
     if (!followed) ParseContextCount = 0;
@@ -361,9 +362,9 @@ template <class NamespaceMembers>
 // answer pushes for the next member then replaces them instead of piling up under it. Each entry
 // is searched as a copy, and a scope pushes only when it answers, so no entry that is still to be
 // searched is overwritten.
-bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic) {
+bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool dotted, int32_t& generic,
+                          const NameLookUp& names) {
     generic = 0;
-    const NameLookUp& names = Names();
     if (ParseContextCount > 0) {
         const int32_t count = ParseContextCount;
         ParseContextCount = 0;
@@ -497,7 +498,9 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
     awsType = WordMeaning::kNone;
     if (!Searches(entry, dotted)) return false;
     const bool f = followedByMember;
-    NameLookUp& names = Names();
+    // Only the scopes that read the table here ask for it: the module and project scopes, most of
+    // those searched, ask for it themselves, and outside the walk of a file's lines each asking goes
+    // to the services.
     int32_t ref = 0, type = 0;
     switch (entry.ScopeType) {
         case 0:
@@ -516,7 +519,7 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         }
         case 6: {
             if (Flags.TypeNameExpected) return false;
-            if (!names.LookUp(kStructMember, entry.Number, ref, type, kStructEntry)) return false;
+            if (!Names().LookUp(kStructMember, entry.Number, ref, type, kStructEntry)) return false;
             awsType = WordMeaning::kStructEntry;
             awsStruct = entry.Number;
             awsStructEntry = static_cast<int16_t>(ref);
@@ -540,12 +543,12 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
                 BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             return true;
         case 9:
-            if (!names.LookUp(kModuleMember, entry.Number, ref, type, kEvent)) return false;
+            if (!Names().LookUp(kModuleMember, entry.Number, ref, type, kEvent)) return false;
             awsType = WordMeaning::kNonVirtualProcedure;
             awsProc = ref;
             return true;
         case 10:
-            if (!names.LookUp(kControlMember, entry.Number, ref, type, kKeyword)) return false;
+            if (!Names().LookUp(kControlMember, entry.Number, ref, type, kKeyword)) return false;
             awsType = WordMeaning::kControlKeyword;
             awsControl = entry.Number;
             awsKeyword = ref;
@@ -566,7 +569,7 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
                 return false;
             return ResolveBangMember(entry.Number, word, f);
         case 13:
-            if (!names.LookUp(kModuleMember, entry.Number, ref, type, kKeyword)) return false;
+            if (!Names().LookUp(kModuleMember, entry.Number, ref, type, kKeyword)) return false;
             ResolveModuleKeyword(entry, ref, f);
             return true;
         case 14:
