@@ -1132,7 +1132,9 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     // eight bytes read as one masked word, a longer one by its first and last eight bytes and its
     // length, which are the whole of a word of up to sixteen; a longer word is compared with the
     // one met in the same text. A word met in other letters is looked up in the names again.
-    constexpr size_t kRecentWords = 4096, kRecentFrom = 256;
+    // A project's files write some ten thousand different words: with fewer places than that,
+    // words of one place push each other out and are lowered and looked up again and again.
+    constexpr size_t kRecentWords = 16384, kRecentFrom = 256;
     constexpr bool kWordAtOnce = std::endian::native == std::endian::little;
     using Place = RecentWords::Place;
     // As many places as the text may hold words, up to kRecentWords; a short text goes without
@@ -1171,10 +1173,30 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     };
     const auto insert = [&] [[gnu::noinline]] (size_t start, size_t length) {
         word.resize(length);
+        char* const to = word.data();
+        const char* const from = bytes + start;
         uint32_t hash = NameSet::kHashStart;
-        for (size_t k = 0; k < length; ++k) {
-            const char c = fold(bytes[start + k]);
-            word[k] = c;
+        size_t k = 0;
+        if constexpr (kWordAtOnce) {
+            // Eight bytes at a time, each an 8-bit lane: every byte of a word is a name's, so
+            // lowering its capitals is all the folding. A lane's low seven bits added to carry
+            // into its bit 7 alone mark the capitals, a byte beyond ASCII left as it stands.
+            constexpr uint64_t kLanes = 0x0101010101010101ull;
+            for (; k + 8 <= length; k += 8) {
+                uint64_t lanes;
+                std::memcpy(&lanes, from + k, 8);
+                const uint64_t low = lanes & (kLanes * 0x7F);
+                const uint64_t capital = (low + kLanes * (0x80 - 'A')) & ~(low + kLanes * (0x80 - 'Z' - 1)) &
+                                         ~lanes & (kLanes * 0x80);
+                lanes |= capital >> 2;
+                std::memcpy(to + k, &lanes, 8);
+                for (int b = 0; b < 8; ++b)
+                    hash = NameSet::HashStep(hash, static_cast<char>(lanes >> (8 * b)));
+            }
+        }
+        for (; k < length; ++k) {
+            const char c = fold(from[k]);
+            to[k] = c;
             hash = NameSet::HashStep(hash, c);
         }
         names.Insert(word, hash);
@@ -1487,11 +1509,21 @@ void AddOutlineNames(AsmoryCache::TypeOutline& type, NameSet& names, OutlineBuff
         if (names.Contains(b.name, hash)) b.texts.push_back(field.typeName);
     }
     // Each member's hash stays with it: the members kept are chosen by the same names' hashes.
+    // The overloads of a name come one after the other: a name as the member before's is not
+    // lowered and looked up again.
+    std::string_view before;
+    uint32_t hash = 0;
+    bool lowered = false, named = false;
     for (AsmoryCache::TypeOutline::Member& member : type.members) {
-        const uint32_t hash = LowerUnits(member.name, b.name, b.units);
+        if (!lowered || member.name != before) {
+            lowered = true;
+            before = member.name;
+            hash = LowerUnits(member.name, b.name, b.units);
+            named = names.Contains(b.name, hash);
+        }
         member.nameHash = hash;
         member.hashed = true;
-        if (!names.Contains(b.name, hash)) continue;
+        if (!named) continue;
         b.texts.push_back(member.returnType);
         b.texts.push_back(member.parameters);
     }

@@ -244,8 +244,13 @@ TEST(AssemblyNeeds, BaseClassesFollow) {
 
 TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
     AsmoryContents::NameSet names;
-    AsmoryContents::AddNames("Dim x As System.IO.File = 12 ' _Under Caf\xc3\xa9 3rd", names);
-    for (const char* word : {"dim", "x", "as", "system", "io", "file", "_under", "caf\xc3\xa9"})
+    // A byte beyond ASCII stays as it stands, in a word long enough to be lowered eight bytes at a
+    // time too ("\xc3\x89" is an E with an accent, whose bytes' low seven bits are capitals).
+    AsmoryContents::AddNames(
+        "Dim x As System.IO.File = 12 ' _Under Caf\xc3\xa9 3rd CAF\xc3\x89_\xc3\x89T\xc3\x89S_N\xc3\x89S",
+        names);
+    for (const char* word : {"dim", "x", "as", "system", "io", "file", "_under", "caf\xc3\xa9",
+                             "caf\xc3\x89_\xc3\x89t\xc3\x89s_n\xc3\x89s"})
         EXPECT_TRUE(names.contains(word)) << word;
     EXPECT_FALSE(names.contains("12"));
     EXPECT_FALSE(names.contains("3rd"));
