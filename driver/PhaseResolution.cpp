@@ -11,6 +11,7 @@
 #include "phase1/AnalysisProgress.h"
 #include "phase1/AnalysisState.h"
 #include "phase2/resolution/NameLookUp.h"
+#include "phase2/resolution/Phase2.h"
 #include "platform/CaseFold.h"
 #include "tables/FileModule.h"
 #include "tables/ProcModule.h"
@@ -28,16 +29,35 @@ void Yield() {
 using TextView::EqualsNoCase;
 using namespace std::string_view_literals;
 
+// The answers one step gave for the framework's names that library types write in full, by the
+// key under which the top-level library types of a namespace share them (Phase2::RootedNameKey):
+// hundreds of the framework's types name the same few bases and interfaces. The step writes
+// only the bases and interfaces it finds, and a library type's members and bases take no such
+// name's first word, so the answers hold for the length of the step.
+struct SharedAnswers {
+    std::unordered_map<std::u16string, int32_t> byKey;
+    std::u16string lowered, key;  // rooms kept for every name
+};
+
 // Resolves a type name at a physical module; a logical module number or 0.
-int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr) {
+int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr, SharedAnswers& shared) {
     TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
     if (!resolver) return 0;
     const auto& module = VBModules()[vbModuleNr];
     const int32_t version =
         Files().IsValid(module.File) ? static_cast<int32_t>(Files()[module.File].VBVersion) : 0;
+    int32_t* kept = nullptr;
+    TextView::LowerInto(TextView::Trim(name), shared.lowered);
+    if (Phase2::RootedNameKey(2, vbModuleNr, shared.lowered, version, true, shared.key)) {
+        const auto [it, isNew] = shared.byKey.try_emplace(shared.key, 0);
+        if (!isNew) return it->second;
+        kept = &it->second;
+    }
     int32_t kind = 0;
     const int32_t nr = resolver->ResolveTypename(name, 2, vbModuleNr, version, true, kind);
-    return kind == 1 && LogModules().IsValid(nr) ? nr : 0;
+    const int32_t result = kind == 1 && LogModules().IsValid(nr) ? nr : 0;
+    if (kept) *kept = result;
+    return result;
 }
 
 // Ordinary procedures (no declarations section, Declare or event) of a logical module.
@@ -143,6 +163,7 @@ void SetImports() {
 }
 
 void SetImplements() {
+    SharedAnswers shared;
     for (int32_t i = 1; i <= VBModules().Count(); ++i) {
         const auto& module = VBModules()[i];
         const int32_t log = module.LogModule;
@@ -155,18 +176,19 @@ void SetImplements() {
             if (targets.size() < static_cast<size_t>(position))
                 targets.resize(static_cast<size_t>(position), 0);
             if (targets[static_cast<size_t>(position) - 1] != 0) continue;
-            targets[static_cast<size_t>(position) - 1] = ResolveLogModuleAt(name, i);
+            targets[static_cast<size_t>(position) - 1] = ResolveLogModuleAt(name, i, shared);
         }
     }
 }
 
 void SetInherits() {
+    SharedAnswers shared;
     for (int32_t i = 1; i <= VBModules().Count(); ++i) {
         const auto& module = VBModules()[i];
         const int32_t log = module.LogModule;
         if (module.InheritsText.empty() || !LogModules().IsValid(log)) continue;
         for (const auto& name : modLogModule::SplitTypeNames(module.InheritsText)) {
-            const int32_t result = ResolveLogModuleAt(name, i);
+            const int32_t result = ResolveLogModuleAt(name, i, shared);
             if (result == 0 || result == log) continue;
             auto& record = LogModules()[log];
             if (record.Kind == ModuleKind::Interface) {

@@ -391,6 +391,11 @@ class Phase2 : public IConstant {
     // enum, 4 namespace when no data type is required), 0 when none.
     int32_t ResolveTypename(std::u16string_view typeName, int32_t curLocationType, int32_t curLocationNr,
                             int32_t& typeRefType, bool requireDataType);
+    // The key under which every top-level library type of one namespace shares the answer for a
+    // lower-case type name written in full from the framework's root namespace, at a library
+    // module's place (2, or -2 for its members' parameters); false when the answer is the place's.
+    static bool RootedNameKey(int32_t placeType, int32_t placeNr, std::u16string_view name, int32_t version,
+                              bool requireDataType, std::u16string& key);
     // Every name of an expression at a location, reported in order (target kind, number, the code
     // that follows the word).
     using TargetCallback =

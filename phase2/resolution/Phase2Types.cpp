@@ -76,18 +76,22 @@ std::u16string CurrentErrorText(std::string_view where) {
 
 // A library type writes the framework's types by their full names ("system.io.stream"), which mean
 // the same in every top-level library type of one namespace: the first word is the framework's
-// root namespace there, as no library type's own members or type parameters are named so. The
-// key of such a name at a library module's place (2, or -2 for its members' parameters): the
-// namespace, the version, whether a data type is required and the name; false for any other.
-bool RootedInNamespace(int32_t placeType, int32_t placeNr, std::u16string_view name, int32_t version,
-                       bool requireDataType, std::u16string& key) {
+// root namespace there, as no library type's own members or type parameters are named so. A
+// generic type shares too: its type parameters are no names the look-up knows (they stay a text
+// of the module), and a name's generic arguments are passed over, not looked up. The key of such
+// a name at a library module's place (2, or -2 for its members' parameters): the namespace, the
+// version, whether a data type is required and the name; false for any other. Inline in the walk
+// of the declared names, which asks it for every name; the driver's steps ask Phase2::RootedNameKey.
+[[gnu::always_inline]] inline bool RootedInNamespace(int32_t placeType, int32_t placeNr,
+                                                     std::u16string_view name, int32_t version,
+                                                     bool requireDataType, std::u16string& key) {
     // Asked for every name not answered without a place: the name is tried before the tables,
     // with views of a known length (a plain literal has its length counted at each call).
     if (placeType != 2 && placeType != -2) return false;
     if (!name.starts_with(u"system."sv) && !name.starts_with(u"microsoft."sv)) return false;
     if (!VBModules().IsValid(placeNr)) return false;
     const VBModuleRecord& module = VBModules()[placeNr];
-    if (!module.IsLibrary || !module.TypeParams.empty() || !VBModules().IsValid(module.Parent)) return false;
+    if (!module.IsLibrary || !VBModules().IsValid(module.Parent)) return false;
     const ModuleKind parent = VBModules()[module.Parent].Kind;
     if (parent != ModuleKind::Namespace && parent != ModuleKind::NetAssembly) return false;
     key.resize(4 + name.size());
@@ -100,6 +104,11 @@ bool RootedInNamespace(int32_t placeType, int32_t placeNr, std::u16string_view n
 }
 
 }  // namespace
+
+bool Phase2::RootedNameKey(int32_t placeType, int32_t placeNr, std::u16string_view name, int32_t version,
+                           bool requireDataType, std::u16string& key) {
+    return RootedInNamespace(placeType, placeNr, name, version, requireDataType, key);
+}
 
 void Phase2::ResetResolutionState(int32_t locationType, int32_t locationNr) {
     if (fixedPlaces_) {
