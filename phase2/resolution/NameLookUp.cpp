@@ -982,6 +982,59 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
     if (!locations.empty()) TheHost().Yield().ToUser();
 }
 
+void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t scope) {
+    CheckScope(scope, "NameLookUp.AddName");
+    int64_t total = 0;
+    int32_t low = INT32_MAX, high = INT32_MIN;
+    for (const LookUpNameAt& name : names) {
+        total += static_cast<int64_t>(name.Locations.size());
+        for (const int32_t location : name.Locations) {
+            low = std::min(low, location);
+            high = std::max(high, location);
+        }
+    }
+    if (total == 0) return;
+    // The room AddNameAt would grow the raw array to for them. Where it would write a run
+    // meanwhile, the scope is not held by location, or the locations lie too far apart to be
+    // counted one by one, the names are added by AddNameAt.
+    int64_t room = rawAllocated_;
+    while (room < rawInUse_ + total && room <= maxRawInMemory_ / 2) room = room == 0 ? 1 : room * 2;
+    if (scope < 2 || room < rawInUse_ + total || int64_t{high} - low >= total) {
+        for (const LookUpNameAt& name : names)
+            AddNameAt(name.Name, name.Locations, scope, name.DataRefType, name.RefNr);
+        return;
+    }
+    if (room > rawAllocated_) GrowRaw(static_cast<int32_t>(room), "NameLookUp.AddName");
+    // Where the entries of each location begin among the new ones: they are counted first.
+    std::vector<int32_t> next(static_cast<size_t>(int64_t{high} - low) + 2, 0);
+    for (const LookUpNameAt& name : names)
+        for (const int32_t location : name.Locations) ++next[static_cast<size_t>(location - low) + 1];
+    for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+    const size_t first = raw_.size();
+    raw_.resize(first + static_cast<size_t>(total));
+    LookUpRawRecord* const added = raw_.data() + first;
+    int32_t done = 0;
+    for (const LookUpNameAt& name : names) {
+        if (name.Locations.empty()) continue;
+        int32_t nameNr;
+        try {
+            nameNr = rawNames_.Intern(name.Name);
+        } catch (const std::bad_alloc&) {
+            // None of them is added: the raw entries in use stay the raw array.
+            raw_.resize(first);
+            throw VBError(7, "NameLookUp.AddName", "Out of memory");
+        }
+        for (const int32_t location : name.Locations) {
+            const int32_t at = next[static_cast<size_t>(location - low)]++;
+            added[at] = {nameNr, seqNr_ + 1 + at, {location, scope, name.DataRefType, name.RefNr}};
+        }
+        if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
+    }
+    seqNr_ += static_cast<int32_t>(total);
+    rawInUse_ += static_cast<int32_t>(total);
+    TheHost().Yield().ToUser();
+}
+
 void NameLookUp::Init(int32_t size) {
     DeleteRunFiles();
     raw_.clear();

@@ -38,6 +38,14 @@ struct LookUpCopyRecord {
     int32_t DestScope = 0;
 };
 
+// A name and the locations at which AddNamesByLocation adds it, with its type and number.
+struct LookUpNameAt {
+    std::u16string_view Name;
+    std::span<const int32_t> Locations;
+    int16_t DataRefType = 0;
+    int32_t RefNr = 0;
+};
+
 // One answer of LookUpAll.
 struct LookUpResult {
     int32_t RefNr = 0;
@@ -120,6 +128,13 @@ class NameLookUp {
     // AddName at each of the locations in turn, the name lowered and found once.
     void AddNameAt(std::u16string_view newName, std::span<const int32_t> locations, int16_t scope,
                    int16_t dataRefType, int32_t refNr);
+    // AddNameAt for each of the names in turn, all in one scope held by location (2 to 9) that no
+    // copy request reads: the entries are added in order of location instead, those of each
+    // location in the order AddNameAt adds them. The table is the same, as it orders such a scope
+    // of a name by location and keeps the added order among the entries of one location; but a
+    // name added at many locations for each of many elements (the late-bound names of members)
+    // then needs no sorting. In scopes 0 and 1, which keep the added order, it is AddNameAt.
+    void AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t scope);
     // Starts the filling with room for size raw entries, none in use and no copy requests.
     void Init(int32_t size);
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -150,6 +151,7 @@ class Builder {
         // Sized once: the answers of a file stay where they are while others are added.
         reach_.resize(static_cast<size_t>(Files().Count()) + 1);
         reachKnown_.resize(reach_.size());
+        lateBoundReach_.resize(reach_.size());
     }
 
     // False when the build was stopped.
@@ -480,28 +482,39 @@ class Builder {
     }
 
     // Friend members reach code of the own project, Public ones also code that sees the file
-    // through a reference.
+    // through a reference. The members of a file share the two answers, worked out once from
+    // Reach.
+    std::span<const int32_t> LateBoundReach(int32_t fileNr, ScopeLevel scope) {
+        // Asked for a scope that reaches no project too: the visibility questions counted are
+        // those of every member's file.
+        const std::vector<ProjectReach>& reach = Reach(fileNr);
+        if (scope < ScopeLevel::Friend) return {};
+        LateBoundProjects& projects =
+            lateBoundReach_[Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0];
+        if (!projects.known) {
+            projects.known = true;
+            for (const ProjectReach& answer : reach) {
+                if (answer.in) projects.atFriend.push_back(answer.proj);
+                if (answer.in || answer.visible) projects.atPublic.push_back(answer.proj);
+            }
+        }
+        return scope >= ScopeLevel::Public ? projects.atPublic : projects.atFriend;
+    }
+
     void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
                             int32_t refNr) {
         // A scope above every level reaches each project, the ones that neither hold nor see
         // the file too.
-        // A member reaches most projects: its entries are added at once, its name found once.
-        if (scope > ScopeLevel::Public) {
-            table_.AddNameAt(name, everyProject_, kLateBound, type, refNr);
-            return;
-        }
-        std::vector<int32_t>& reached = reached_;
-        reached.clear();
-        for (const ProjectReach& reach : Reach(fileNr)) {
-            const ScopeLevel needed = reach.in        ? ScopeLevel::Friend
-                                      : reach.visible ? ScopeLevel::Public
-                                                      : ScopeLevel{6};
-            if (scope >= needed) reached.push_back(reach.proj);
-        }
-        table_.AddNameAt(name, reached, kLateBound, type, refNr);
+        const std::span<const int32_t> reached = scope > ScopeLevel::Public
+                                                     ? std::span<const int32_t>(everyProject_)
+                                                     : LateBoundReach(fileNr, scope);
+        lateBound_.push_back({name, reached, type, refNr});
     }
 
+    // A member name reaches most projects, and many members share one: the members are gathered
+    // and their entries added at once, in order of project, as the table orders them.
     void AddLateBoundNames() {
+        lateBound_.clear();
         for (int32_t n = 1; n <= Procs().Count(); ++n) {
             const ProcRecord& proc = Procs()[n];
             if (!proc.IsDeclarations && !proc.IsEvent && proc.CustomEventPart == CustomEventPart::None &&
@@ -518,10 +531,10 @@ class Builder {
             if (Stopped()) return;
         }
         for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
-            if (Ctrls()[c].Level != 0)
-                table_.AddNameAt(Ctrls()[c].Name, everyProject_, kLateBound, kControl, c);
+            if (Ctrls()[c].Level != 0) lateBound_.push_back({Ctrls()[c].Name, everyProject_, kControl, c});
             if (Stopped()) return;
         }
+        table_.AddNamesByLocation(lateBound_, kLateBound);
         for (int32_t p = 1; p <= Projs().Count(); ++p) {
             Add(u"activecontrol", p, kLateBound, kKeywordResultType, kActiveControl);
             Add(u"controls", p, kLateBound, kKeywordResultType, kControls);
@@ -697,8 +710,15 @@ class Builder {
     std::vector<std::vector<int32_t>> referencedBy_;  // project -> the projects referencing it, in order
     std::vector<std::vector<ProjectReach>> reach_;    // file (0: none) -> its projects
     std::vector<bool> reachKnown_;
-    std::vector<int32_t> candidates_;                               // reused by each file's questions
-    std::vector<int32_t> reached_;                                  // reused by each late-bound member
+    std::vector<int32_t> candidates_;  // reused by each file's questions
+    struct LateBoundProjects {
+        bool known = false;
+        std::vector<int32_t> atFriend, atPublic;
+    };
+    // file (0: none) -> the projects its late-bound members reach; sized once, as the members
+    // gathered (lateBound_) hold views of the lists until they are added.
+    std::vector<LateBoundProjects> lateBoundReach_;
+    std::vector<LookUpNameAt> lateBound_;
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
     struct PlaceSpaces {
         bool known = false;

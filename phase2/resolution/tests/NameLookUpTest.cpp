@@ -349,31 +349,37 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
     }
 }
 
-// A name added at many locations at once makes the table that adding it at each in turn makes:
-// names of runs of locations among names added one at a time, in memory and from runs on disk
-// (a run written amid the locations of one name).
+// A name added at many locations at once makes the table that adding it at each in turn makes,
+// and so do names added at once in order of location: names of runs of locations among names added
+// one at a time, in memory and from runs on disk (a run written amid the locations of one name).
 TEST(NameLookUp, NameAddedAtManyLocationsAsAtEachInTurn) {
     const std::vector<int32_t> locations = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7};
     for (const bool spill : {false, true}) {
         SCOPED_TRACE(spill ? "runs" : "memory");
-        NameLookUp each, atOnce;
-        for (NameLookUp* table : {&each, &atOnce}) {
+        NameLookUp each, atOnce, byLocation;
+        for (NameLookUp* table : {&each, &atOnce, &byLocation}) {
             if (spill) Access::SetMaxRawInMemory(*table, 8);
             table->Init(4);
         }
+        std::vector<LookUpNameAt> named;
         for (int32_t ref = 1; ref <= 6; ++ref) {
-            const std::u16string name = ref % 3 == 0 ? u"Other" : u"Item";
+            const char16_t* name = ref % 3 == 0 ? u"Other" : u"Item";
             each.AddName(u"single", ref, 6, 1, ref);
             atOnce.AddName(u"single", ref, 6, 1, ref);
+            byLocation.AddName(u"single", ref, 6, 1, ref);
             const std::span<const int32_t> at(locations.data(), locations.size() - static_cast<size_t>(ref));
             for (const int32_t location : at) each.AddName(name, location, 2, 4, ref);
             atOnce.AddNameAt(name, at, 2, 4, ref);
+            named.push_back({name, at, 4, ref});
         }
         atOnce.AddNameAt(u"none", {}, 2, 4, 0);
-        each.Sort();
-        atOnce.Sort();
+        named.push_back({u"none", {}, 4, 0});
+        byLocation.AddNamesByLocation(named, 2);
+        for (NameLookUp* table : {&each, &atOnce, &byLocation}) table->Sort();
         EXPECT_TRUE(Access::Entries(each) == Access::Entries(atOnce));
+        EXPECT_TRUE(Access::Entries(each) == Access::Entries(byLocation));
         EXPECT_EQ(Access::Names(atOnce), (std::vector<std::u16string>{u"item", u"other", u"single"}));
+        EXPECT_EQ(Access::Names(byLocation), Access::Names(atOnce));
     }
 }
 
