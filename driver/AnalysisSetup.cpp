@@ -280,14 +280,20 @@ class WalkNameResolution final : public NameResolution {
     }
 };
 
-// The driver's Imports, Implements, Inherits and start-up steps resolve type names the same way.
+// The driver's Imports, Implements, Inherits and start-up steps resolve type names the same way,
+// each step on one walk made at its first name: a walk costs more to make and destroy than most
+// names cost to resolve, and every resolution sets the walk's place, text and parse context anew
+// (as the walk of the files resolves every cast's type on one walk of its own).
 class WalkTypeNames final : public TypeNameResolver {
   public:
     int32_t ResolveTypename(std::u16string_view name, int32_t locationKind, int32_t location, int32_t,
                             bool dataTypeRequired, int32_t& resultKind) override {
-        Phase2 walk(CurrentPhase2Services());
-        return walk.ResolveTypename(name, locationKind, location, resultKind, dataTypeRequired);
+        if (!walk_) walk_ = std::make_unique<Phase2>(CurrentPhase2Services());
+        return walk_->ResolveTypename(name, locationKind, location, resultKind, dataTypeRequired);
     }
+
+  private:
+    std::unique_ptr<Phase2> walk_;
 };
 
 // The hypertext pass resolves words through the walk's own lookup, recording nothing.
@@ -315,7 +321,6 @@ struct Setup {
     std::function<void(int32_t vbModuleNr)> libraryHypertext;
     LibraryReaderServices libraries;
     WalkNameResolution nameResolution;
-    WalkTypeNames typeNames;
     BaseMemberFind memberFind;
 
     ProblemStore& Problems() {
@@ -465,8 +470,8 @@ CommentDirectives& AnalysisAssembly::Directives() {
     return TheDirectives();
 }
 
-TypeNameResolver& AnalysisAssembly::TypeNames() {
-    return TheSetup().typeNames;
+std::unique_ptr<TypeNameResolver> AnalysisAssembly::NewTypeNames() {
+    return std::make_unique<WalkTypeNames>();
 }
 
 void AnalysisAssembly::BeginPhase2() {

@@ -9,6 +9,7 @@
 // the assembly makes it, so a context that nobody assembled answers an internal fault (InternalFault).
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,9 @@ void RenewObjects();
 bool AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind);
 // The comment directives of the analysis; an internal fault (InternalFault) before InstallAnalysisServices.
 CommentDirectives& Directives();
-// Type names resolved as phase 2 resolves them.
-TypeNameResolver& TypeNames();
+// Type names resolved as phase 2 resolves them, by a resolver that one step of the driver makes
+// for its names.
+std::unique_ptr<TypeNameResolver> NewTypeNames();
 // The start of phase 2: the statement counters and the file index of the walk renewed.
 void BeginPhase2();
 // The phase-2 walk of one file with the main gauge.

@@ -1,6 +1,7 @@
 #include "driver/PhaseResolution.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -37,11 +38,12 @@ using namespace std::string_view_literals;
 struct SharedAnswers {
     std::unordered_map<std::u16string, int32_t> byKey;
     std::u16string lowered, key;  // rooms kept for every name
+    std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();  // the step's
 };
 
 // Resolves a type name at a physical module; a logical module number or 0.
 int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr, SharedAnswers& shared) {
-    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+    TypeNameResolver* resolver = shared.resolver.get();
     if (!resolver) return 0;
     const auto& module = VBModules()[vbModuleNr];
     const int32_t version =
@@ -149,7 +151,7 @@ void AddPartialClassDependencies() {
 }
 
 void SetImports() {
-    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+    const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
     if (!resolver) return;
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         for (auto& entry : Files()[f].Imports) {
@@ -405,7 +407,7 @@ void ResolveStartupObjects() {
             module = VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
         } else if (IsNetVersion(v)) {
             FindNetStartup(n, proj.StartUpObject, file, module, proc);
-            TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+            const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
             if (v >= VBVersionCode::VB2005 && resolver) {
                 for (const auto* name : {&proj.MainForm, &proj.SplashScreen}) {
                     if (name->empty()) continue;
@@ -508,7 +510,7 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
         return;
     }
     if (none) return;
-    TypeNameResolver* resolver = &AnalysisAssembly::TypeNames();
+    const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
     if (!resolver) return;
     int32_t kind = 0;
     const int32_t log = resolver->ResolveTypename(
