@@ -62,29 +62,42 @@ Parts Parse(std::u16string_view declarator) {
     return parts;
 }
 
-void ParseInto(std::u16string_view declarator, Parts& parts) {
-    parts.TypeChar.clear();
-    parts.Bounds.clear();
-    parts.TypeText.clear();
+namespace {
+
+// Strings keep their room; views are set to nothing.
+void Clear(std::u16string& text) {
+    text.clear();
+}
+void Clear(std::u16string_view& text) {
+    text = {};
+}
+
+template <class Text>
+void ParseParts(std::u16string_view declarator, BasicParts<Text>& parts) {
+    Clear(parts.TypeChar);
+    Clear(parts.Bounds);
+    Clear(parts.TypeText);
     parts.IsNew = parts.HasAs = false;
-    parts.ValueText.clear();
+    Clear(parts.ValueText);
     std::u16string_view t = Trim(declarator, Blanks::SpaceTab);
     size_t i = 0;
     if (!t.empty() && t[0] == u'[') {
         size_t close = t.find(u']');
         if (close == std::u16string_view::npos) close = t.size() - 1;
-        parts.Name.assign(t.substr(1, close - 1));
+        parts.Name = t.substr(1, close - 1);
         i = close + 1;
     } else {
         while (i < t.size() && IsIdentifierChar(t[i])) ++i;
-        parts.Name.assign(t.substr(0, i));
+        parts.Name = t.substr(0, i);
     }
-    if (i < t.size() && IsTypeCharacter(t[i])) parts.TypeChar.push_back(t[i++]);
-    if (i < t.size() && t[i] == u'?') parts.TypeChar.push_back(t[i++]);
+    const size_t typeChar = i;
+    if (i < t.size() && IsTypeCharacter(t[i])) ++i;
+    if (i < t.size() && t[i] == u'?') ++i;
+    if (i > typeChar) parts.TypeChar = t.substr(typeChar, i - typeChar);
     while (i < t.size() && t[i] == u' ') ++i;
     if (i < t.size() && t[i] == u'(') {
         size_t end = SkipGroup(t, i);
-        parts.Bounds.assign(t.substr(i, end - i));
+        parts.Bounds = t.substr(i, end - i);
         i = end;
     }
     std::u16string_view rest = t.substr(i);
@@ -98,7 +111,7 @@ void ParseInto(std::u16string_view declarator, Parts& parts) {
     else if (rest[eq] != u'=')
         eq = FindTopLevel(rest, u'=', eq, kAllBrackets);
     std::u16string_view head = rest.substr(0, eq);
-    if (eq != std::u16string_view::npos) parts.ValueText.assign(Trim(rest.substr(eq + 1), Blanks::SpaceTab));
+    if (eq != std::u16string_view::npos) parts.ValueText = Trim(rest.substr(eq + 1), Blanks::SpaceTab);
     // Nearly every declarator with a type has its "As" first: the units before it are blanks, at
     // which the search finds nothing, so it is the search's answer without a walk of the head.
     const size_t lead = head.find_first_not_of(u" \t");
@@ -113,11 +126,22 @@ void ParseInto(std::u16string_view declarator, Parts& parts) {
             parts.IsNew = true;
             type = Trim(type.substr(4), Blanks::SpaceTab);
         }
-        parts.TypeText.assign(type);
+        parts.TypeText = type;
     } else if (parts.TypeChar.empty() || parts.TypeChar == u"?") {
         // A "?" written after the bounds: x()?
-        if (Trim(head, Blanks::SpaceTab) == u"?") parts.TypeChar += u"?";
+        if (Trim(head, Blanks::SpaceTab) == u"?")
+            parts.TypeChar = parts.TypeChar.empty() ? std::u16string_view(u"?") : std::u16string_view(u"??");
     }
+}
+
+}  // namespace
+
+void ParseInto(std::u16string_view declarator, Parts& parts) {
+    ParseParts(declarator, parts);
+}
+
+void ParseInto(std::u16string_view declarator, PartViews& parts) {
+    ParseParts(declarator, parts);
 }
 
 bool NamesMember(std::u16string_view declarator) {

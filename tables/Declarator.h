@@ -9,15 +9,19 @@
 
 namespace codrovan::Declarator {
 
-struct Parts {
-    std::u16string Name;
-    std::u16string TypeChar;  // with a trailing "?" for a nullable mark
-    std::u16string Bounds;    // "(...)" as written
-    std::u16string TypeText;  // after " As " (without "New ")
-    bool IsNew = false;       // As New
+// The parts as strings of their own, or as views of the declarator's text where it outlives them.
+template <class Text>
+struct BasicParts {
+    Text Name;
+    Text TypeChar;       // with a trailing "?" for a nullable mark
+    Text Bounds;         // "(...)" as written
+    Text TypeText;       // after " As " (without "New ")
+    bool IsNew = false;  // As New
     bool HasAs = false;
-    std::u16string ValueText;  // after "="
+    Text ValueText;  // after "="
 };
+using Parts = BasicParts<std::u16string>;
+using PartViews = BasicParts<std::u16string_view>;
 
 // The 1-based position of the last character of the declarator or expression that starts at
 // the 1-based position start: the character before the next top-level comma, or the end of the
@@ -31,6 +35,10 @@ Parts Parse(std::u16string_view declarator);
 // The same parts written into parts, whose strings keep their room: a reader of many declarators
 // parses each into the one record.
 void ParseInto(std::u16string_view declarator, Parts& parts);
+// The same parts as views of the declarator's text (a nullable mark written after the bounds
+// views a constant): a reader that copies the parts once into records of its own needs no
+// strings of them in between.
+void ParseInto(std::u16string_view declarator, PartViews& parts);
 
 // The declarator's name is followed by a member access ("rec.Items(3)", "frm!List(3)"): it names
 // a member of something declared elsewhere, as a ReDim target may.

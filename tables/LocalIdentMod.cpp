@@ -212,35 +212,17 @@ void ForEachParameter(std::u16string_view text, VBVersionCode version, bool isLa
     }
 }
 
-template <class Text>
-void AddParameter(int32_t procNr, int32_t lineNr, bool first, bool isLambda, const ParsedParameter& parsed,
-                  Text&& name, Text&& typeChar, Text&& bounds, Text&& typeText, Text&& valueText) {
+void AddParameter(int32_t procNr, int32_t lineNr, bool first, bool isLambda, const ParsedParameter& parsed) {
+    const Declarator::PartViews& d = parsed.Parts;
     const int32_t nr =
-        AppendLocal(procNr, u"", std::forward<Text>(name), std::forward<Text>(typeChar),
-                    std::forward<Text>(bounds), std::forward<Text>(typeText), parsed.Passing, lineNr, first,
-                    parsed.IsOptional, parsed.IsParamArray, std::forward<Text>(valueText), isLambda);
+        AppendLocal(procNr, u"", d.Name, d.TypeChar, d.Bounds, d.TypeText, parsed.Passing, lineNr, first,
+                    parsed.IsOptional, parsed.IsParamArray, d.ValueText, isLambda);
     LocalIdents()[nr].InOut = parsed.InOut;
 }
 
-}  // namespace
-
-void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
-    ForEachParameter(text, ProcVersion(procNr), isLambda, [&](ParsedParameter& parsed, bool first) {
-        // Every procedure header's parameters come here: the parsed texts move into the record
-        // rather than being copied again.
-        Declarator::Parts& d = parsed.Parts;
-        AddParameter(procNr, lineNr, first, isLambda, parsed, std::move(d.Name), std::move(d.TypeChar),
-                     std::move(d.Bounds), std::move(d.TypeText), std::move(d.ValueText));
-    });
-}
-
-void ParameterLists::AddTo(const std::u16string& key, std::u16string_view list, VBVersionCode version,
-                           int32_t procNr) {
-    auto [read, isNew] = lists_.try_emplace(key);
-    if (isNew || read->second.first != version) read->second = {version, ReadParameterList(list, version)};
-    AddParameters(read->second.second, procNr, 0);
-}
-
+// The parameters ParseParameterList adds for the text to a procedure of the version, read once
+// for the procedures that declare the same list (the members of a library, many of one text);
+// they view the text.
 std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version) {
     // The parameters' texts are found first, so that the list is made at its length and each
     // parameter is read in its place in it: a library's thousands of lists grew their vectors step
@@ -274,13 +256,25 @@ std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersi
     return parameters;
 }
 
-void AddParameters(const std::vector<ParsedParameter>& parameters, int32_t procNr, int32_t lineNr) {
+}  // namespace
+
+void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda) {
+    // The parsed parts view the text, which outlives the loop: each is copied once, into its record.
+    ForEachParameter(text, ProcVersion(procNr), isLambda, [&](const ParsedParameter& parsed, bool first) {
+        AddParameter(procNr, lineNr, first, isLambda, parsed);
+    });
+}
+
+void ParameterLists::AddTo(std::u16string_view list, VBVersionCode version, int32_t procNr) {
+    auto read = lists_.find(list);
+    const bool isNew = read == lists_.end();
+    if (isNew) read = lists_.emplace(std::u16string(list), Read{}).first;
+    // The parameters view the key's text, not the caller's list.
+    if (isNew || read->second.Version != version)
+        read->second = {version, ReadParameterList(read->first, version)};
     bool first = true;
-    for (const ParsedParameter& parsed : parameters) {
-        const Declarator::Parts& d = parsed.Parts;
-        AddParameter(procNr, lineNr, first, false, parsed, std::u16string_view(d.Name),
-                     std::u16string_view(d.TypeChar), std::u16string_view(d.Bounds),
-                     std::u16string_view(d.TypeText), std::u16string_view(d.ValueText));
+    for (const ParsedParameter& parsed : read->second.Parameters) {
+        AddParameter(procNr, 0, first, false, parsed);
         first = false;
     }
 }

@@ -43,33 +43,36 @@ void MoveLocalIdent(int32_t source, int32_t destination);
 // default values); sets the procedure's parameter range and count (at most 255). With isLambda
 // the parameters join the procedure's local range and are marked as lambda parameters.
 void ParseParameterList(std::u16string_view text, int32_t procNr, int32_t lineNr, bool isLambda);
-// A parameter as its text declares it, before it joins a procedure.
+// A parameter as its text declares it, before it joins a procedure: its parts view that text.
 struct ParsedParameter {
-    Declarator::Parts Parts;
+    Declarator::PartViews Parts;
     PassingMode Passing = PassingMode::None;
     bool IsOptional = false, IsParamArray = false;
     int32_t InOut = 0;
 };
-// The parameters ParseParameterList adds for the text to a procedure of the version, read once
-// for the procedures that declare the same list (the members of a library, many of one text).
-std::vector<ParsedParameter> ReadParameterList(std::u16string_view text, VBVersionCode version);
-// Adds parameters so read to the procedure as ParseParameterList adds them.
-void AddParameters(const std::vector<ParsedParameter>& parameters, int32_t procNr, int32_t lineNr);
 // The parameter lists a library's reading has met, each read once (its members write a few lists
 // many times over) and added to every procedure that declares it.
 class ParameterLists {
   public:
     void Clear() { lists_.clear(); }
-    // Adds the parameters of the list named by the key (its text, or the text within its
-    // parentheses) to the procedure, at line 0; the list's text (parenthesised) is read for the
-    // version when the key is new or was read for another version.
-    void AddTo(const std::u16string& key, std::u16string_view list, VBVersionCode version, int32_t procNr);
+    // Adds the parameters of the parenthesised list to the procedure as ParseParameterList adds
+    // them, at line 0; the list is read for the version when it is new or was read for another
+    // version.
+    void AddTo(std::u16string_view list, VBVersionCode version, int32_t procNr);
 
   private:
-    // Keys compared as bytes: every member's list is compared with the one its hash finds.
-    std::unordered_map<std::u16string, std::pair<VBVersionCode, std::vector<ParsedParameter>>,
-                       std::hash<std::u16string>, TextView::EqualUnits>
-        lists_;
+    struct Read {
+        VBVersionCode Version = VBVersionCode::None;
+        // Views of the list's text kept as the key, which stays where it is while the table holds it.
+        std::vector<ParsedParameter> Parameters;
+    };
+    // Keys hashed and compared as bytes, the member's list looked up as a view: every member's
+    // list is compared with the one its hash finds.
+    struct HashUnits {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view text) const { return std::hash<std::u16string_view>{}(text); }
+    };
+    std::unordered_map<std::u16string, Read, HashUnits, TextView::EqualUnits> lists_;
 };
 // Parses a Dim, Const, Static or ReDim (not ReDim Preserve) statement inside a procedure and adds
 // its identifiers.

@@ -280,7 +280,7 @@ void Phase1COM::OnProcedure(const std::u16string&, const std::u16string& Name,
         // The list is read once for every member that declares it (as ParseParameterList reads
         // it, for the version of the procedure's file).
         const VBVersionCode version = FileModule::GetVBVersion(Procs()[procNr].FileNr);
-        parameterLists_.AddTo(ParamDeclaration, ParamDeclaration, version, procNr);
+        parameterLists_.AddTo(ParamDeclaration, version, procNr);
         ProcModule::SetUserMemId(procNr, MemberID);
     }
     Yield();

@@ -344,7 +344,6 @@ void Phase1NETAssembly::ReadMember(const AsmoryMember& member) {
         }
         if (!member.Parameters.empty()) {
             texts_->parameterLists.AddTo(
-                member.Parameters,
                 std::u16string_view(declaration).substr(listStart, member.Parameters.size() + 2),
                 FileModule::GetVBVersion(fileNr_), procNr);
         }

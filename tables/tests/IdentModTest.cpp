@@ -207,6 +207,27 @@ TEST_F(IdentModTest, ParameterLists) {
     EXPECT_EQ(LocalIdents().Count(), before);
 }
 
+// A list read once is added again after the caller's text is gone: a library's reader joins every
+// member's list in one buffer it reuses, so what is kept must not view that buffer.
+TEST_F(IdentModTest, ParameterListsOutliveTheCallersText) {
+    LocalIdentMod::ParameterLists lists;
+    const std::u16string_view text = u"(ByVal name As System.String, Optional count As Integer = 10)";
+    std::u16string buffer(text);
+    lists.AddTo(buffer, VBVersionCode::VB2005, classicProc_);
+    buffer.assign(buffer.size(), u'x');
+    buffer.shrink_to_fit();
+    lists.AddTo(std::u16string(text), VBVersionCode::VB2005, netProc_);
+    const ProcRecord& proc = Procs()[netProc_];
+    ASSERT_EQ(proc.ParamCount, 2);
+    const IdentRecord& name = LocalIdents()[proc.FirstParamNr];
+    const IdentRecord& count = LocalIdents()[proc.LastParamNr];
+    EXPECT_EQ(name.Name, u"name");
+    EXPECT_EQ(name.TypeName, u"System.String");
+    EXPECT_EQ(count.Name, u"count");
+    EXPECT_TRUE(count.IsOptional);
+    EXPECT_EQ(count.ValueText, u"10");
+}
+
 // The parameters of a list are read one after another into one record: each keeps only its own
 // parts, and the "As" is found first in the text or after a word that begins with its letters.
 TEST_F(IdentModTest, EachParameterKeepsOnlyItsOwnParts) {
