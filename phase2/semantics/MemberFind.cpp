@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +14,7 @@
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"
 #include "tables/modLogModule.h"
+#include "vbruntime/TextArena.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan::MemberFind {
@@ -50,7 +49,7 @@ class Passed {
 // once and asks each module's index by number. A name is hashed and compared as it is spelled,
 // without a lowered copy. Indexing a module numbers every member name it declares, most of them
 // new: a name keeps its hash, so that a new one is hashed once for the look-up and the insertion
-// both, and its text is copied into NameTexts instead of a string of its own.
+// both, and its text is kept in the index's arena instead of a string of its own.
 struct NameKey {
     std::u16string_view text;
     uint64_t hash = 0;
@@ -64,30 +63,6 @@ struct NameKeyEquals {
     }
 };
 using NameNumbers = std::unordered_map<NameKey, int32_t, NameKeyHash, NameKeyEquals>;
-
-// The texts of the names numbered, in blocks that never move while the index lives.
-class NameTexts {
-  public:
-    std::u16string_view Keep(std::u16string_view text) {
-        if (text.size() > room_) {
-            const size_t size = std::max(text.size(), kBlockUnits);
-            blocks_.push_back(std::make_unique_for_overwrite<char16_t[]>(size));
-            next_ = blocks_.back().get();
-            room_ = size;
-        }
-        char16_t* const kept = next_;
-        std::copy(text.begin(), text.end(), kept);
-        next_ += text.size();
-        room_ -= text.size();
-        return {kept, text.size()};
-    }
-
-  private:
-    static constexpr size_t kBlockUnits = 4096;
-    std::vector<std::unique_ptr<char16_t[]>> blocks_;
-    char16_t* next_ = nullptr;
-    size_t room_ = 0;
-};
 
 // A module's own procedure (the first of a lower-case name), variable (the last), nested module and
 // type (the first) of one name, while a MemberIndexScope lives.
@@ -123,7 +98,7 @@ struct MemberIndex {
     // How many times an index has opened: a name numbered in one is not numbered in the next.
     int64_t opened = 0;
     NameNumbers names;
-    NameTexts nameTexts;  // the texts the keys of names view
+    TextArena nameTexts{4096};  // the texts the keys of names view
     // The modules indexed, by number: only the modules searched are, as a large analysis has tens
     // of thousands of library types.
     std::vector<char> made;
@@ -678,7 +653,7 @@ MemberIndexScope::~MemberIndexScope() {
     MemberIndex& index = TheMemberIndex();
     if (--index.scopes > 0) return;
     index.names = {};
-    index.nameTexts = {};
+    index.nameTexts.Clear();
     index.made = {};
     index.own = {};
     index.chains = {};
