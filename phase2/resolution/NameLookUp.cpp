@@ -925,22 +925,31 @@ void NameLookUp::CopyNames(int32_t sourceLoc, int32_t sourceScope, int32_t destL
     copyRequests_.push_back(request);
 }
 
+// Inline, as the code they stand for was: every raw entry comes through them.
+[[gnu::always_inline]] inline bool NameLookUp::MakeRawRoom(const char* source) {
+    if (rawInUse_ < rawAllocated_) return false;
+    if (rawAllocated_ > maxRawInMemory_ / 2) {
+        Raw_Save();
+        return true;
+    }
+    GrowRaw(static_cast<int32_t>(NextRawRoom(rawAllocated_)), source);
+    return false;
+}
+
+[[gnu::always_inline]] inline int32_t NameLookUp::InternRawName(std::u16string_view name,
+                                                                const char* source) {
+    try {
+        return rawNames_.Intern(name);
+    } catch (const std::bad_alloc&) {
+        throw VBError(7, source, "Out of memory");
+    }
+}
+
 void NameLookUp::AddName(std::u16string_view newName, int32_t locationNr, int16_t scope, int16_t dataRefType,
                          int32_t refNr) {
     CheckScope(scope, "NameLookUp.AddName");
-    if (rawInUse_ >= rawAllocated_) {
-        if (rawAllocated_ > maxRawInMemory_ / 2) {
-            Raw_Save();
-        } else {
-            GrowRaw(rawAllocated_ == 0 ? 1 : rawAllocated_ * 2, "NameLookUp.AddName");
-        }
-    }
-    int32_t nameNr;
-    try {
-        nameNr = rawNames_.Intern(newName);
-    } catch (const std::bad_alloc&) {
-        throw VBError(7, "NameLookUp.AddName", "Out of memory");
-    }
+    MakeRawRoom("NameLookUp.AddName");
+    const int32_t nameNr = InternRawName(newName, "NameLookUp.AddName");
     ++seqNr_;
     raw_.push_back({nameNr, seqNr_, {locationNr, scope, dataRefType, refNr}});
     ++rawInUse_;
@@ -953,21 +962,8 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
     int32_t nameNr = -1;
     for (size_t at = 0; at < locations.size();) {
         // A run written out clears the names of the batch: the name is found again after it.
-        if (rawInUse_ >= rawAllocated_) {
-            if (rawAllocated_ > maxRawInMemory_ / 2) {
-                Raw_Save();
-                nameNr = -1;
-            } else {
-                GrowRaw(rawAllocated_ == 0 ? 1 : rawAllocated_ * 2, "NameLookUp.AddName");
-            }
-        }
-        if (nameNr < 0) {
-            try {
-                nameNr = rawNames_.Intern(newName);
-            } catch (const std::bad_alloc&) {
-                throw VBError(7, "NameLookUp.AddName", "Out of memory");
-            }
-        }
+        if (MakeRawRoom("NameLookUp.AddName")) nameNr = -1;
+        if (nameNr < 0) nameNr = InternRawName(newName, "NameLookUp.AddName");
         // The room left takes the next locations without a test for each: a late-bound name is
         // added at most of the projects.
         const size_t count = std::min(locations.size() - at, static_cast<size_t>(rawAllocated_ - rawInUse_));
@@ -998,7 +994,7 @@ void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t
     // meanwhile, the scope is not held by location, or the locations lie too far apart to be
     // counted one by one, the names are added by AddNameAt.
     int64_t room = rawAllocated_;
-    while (room < rawInUse_ + total && room <= maxRawInMemory_ / 2) room = room == 0 ? 1 : room * 2;
+    while (room < rawInUse_ + total && room <= maxRawInMemory_ / 2) room = NextRawRoom(room);
     if (scope < 2 || room < rawInUse_ + total || int64_t{high} - low >= total) {
         for (const LookUpNameAt& name : names)
             AddNameAt(name.Name, name.Locations, scope, name.DataRefType, name.RefNr);
@@ -1018,11 +1014,11 @@ void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t
         if (name.Locations.empty()) continue;
         int32_t nameNr;
         try {
-            nameNr = rawNames_.Intern(name.Name);
-        } catch (const std::bad_alloc&) {
+            nameNr = InternRawName(name.Name, "NameLookUp.AddName");
+        } catch (const VBError&) {
             // None of them is added: the raw entries in use stay the raw array.
             raw_.resize(first);
-            throw VBError(7, "NameLookUp.AddName", "Out of memory");
+            throw;
         }
         for (const int32_t location : name.Locations) {
             const int32_t at = next[static_cast<size_t>(location - low)]++;
@@ -1221,21 +1217,10 @@ void NameLookUp::InitFrom(const KeptEntries& kept, int32_t size) {
 void NameLookUp::AppendKept(const KeptEntries& kept, int32_t from, int32_t to) {
     for (int32_t i = from; i < to; ++i) {
         const LookUpRawRecord& entry = kept.raw_[static_cast<size_t>(i)];
-        if (rawInUse_ >= rawAllocated_) {
-            if (rawAllocated_ > maxRawInMemory_ / 2) {
-                Raw_Save();
-            } else {
-                GrowRaw(rawAllocated_ == 0 ? 1 : rawAllocated_ * 2, "NameLookUp.AppendKept");
-            }
-        }
-        int32_t nameNr = entry.NameNr;
-        if (!namesOfKept_) {
-            try {
-                nameNr = rawNames_.Intern(kept.names_.Name(entry.NameNr));
-            } catch (const std::bad_alloc&) {
-                throw VBError(7, "NameLookUp.AppendKept", "Out of memory");
-            }
-        }
+        MakeRawRoom("NameLookUp.AppendKept");
+        const int32_t nameNr = namesOfKept_
+                                   ? entry.NameNr
+                                   : InternRawName(kept.names_.Name(entry.NameNr), "NameLookUp.AppendKept");
         ++seqNr_;
         raw_.push_back({nameNr, seqNr_, entry.Target});
         ++rawInUse_;

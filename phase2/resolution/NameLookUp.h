@@ -259,6 +259,13 @@ class NameLookUp {
     class CopyIndex;
 
     void GrowRaw(int32_t newAllocation, const char* source);
+    // The room the raw array grows to from room entries, one step of the adding: it doubles.
+    static int64_t NextRawRoom(int64_t room) { return room == 0 ? 1 : room * 2; }
+    // Room for one raw entry more where the array is full: it grows, or where it may grow no more
+    // the entries are written out as a run, which clears the names of the batch (true).
+    bool MakeRawRoom(const char* source);
+    // The name's number among the names of the batch; running out of memory is an error of source.
+    int32_t InternRawName(std::u16string_view name, const char* source);
     void ReleaseRaw();
     // The indices of the raw entries in memory in table order: by name, then by SeqNr.
     std::vector<uint32_t> SortRaw();
