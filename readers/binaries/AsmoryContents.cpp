@@ -1049,6 +1049,12 @@ bool NameSet::operator==(const NameSet& other) const {
 
 namespace {
 
+// The capitals among lanes of ASCII (each lane's value below 0x80; ones holds a 1 in each lane):
+// bit 7 of each lane that holds 'A' to 'Z', as adding to such a lane carries into its bit 7 alone.
+constexpr uint64_t CapitalLanes(uint64_t lanes, uint64_t ones) {
+    return (lanes + ones * (0x80 - 'A')) & ~(lanes + ones * (0x80 - 'Z' - 1)) & (ones * 0x80);
+}
+
 // The type an Inherits statement names, as the bases hold it: the last of its dotted words
 // ("System.Windows.Forms.Form" gives "form"), lower-cased, without a type argument list. `fold`
 // is the word scan's: a byte as it stands in a lower-cased name, 0 for a byte no name holds.
@@ -1179,15 +1185,13 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
         size_t k = 0;
         if constexpr (kWordAtOnce) {
             // Eight bytes at a time, each an 8-bit lane: every byte of a word is a name's, so
-            // lowering its capitals is all the folding. A lane's low seven bits added to carry
-            // into its bit 7 alone mark the capitals, a byte beyond ASCII left as it stands.
+            // lowering its capitals is all the folding. A lane's low seven bits mark the capitals,
+            // a byte beyond ASCII left as it stands.
             constexpr uint64_t kLanes = 0x0101010101010101ull;
             for (; k + 8 <= length; k += 8) {
                 uint64_t lanes;
                 std::memcpy(&lanes, from + k, 8);
-                const uint64_t low = lanes & (kLanes * 0x7F);
-                const uint64_t capital = (low + kLanes * (0x80 - 'A')) & ~(low + kLanes * (0x80 - 'Z' - 1)) &
-                                         ~lanes & (kLanes * 0x80);
+                const uint64_t capital = CapitalLanes(lanes & (kLanes * 0x7F), kLanes) & ~lanes;
                 lanes |= capital >> 2;
                 std::memcpy(to + k, &lanes, 8);
                 for (int b = 0; b < 8; ++b)
@@ -1299,15 +1303,14 @@ uint32_t LowerUnits(std::string_view units, std::string& out, std::u16string& bu
     uint32_t hash = NameSet::kHashStart;
     size_t i = 0;
     if constexpr (std::endian::native == std::endian::little) {
-        // Four units at a time, each a 16-bit lane: a lane below 0x80 is ASCII, and adding to it
-        // carries into its bit 7 alone, which marks the capitals to lower.
+        // Four units at a time, each a 16-bit lane: a lane below 0x80 is ASCII, whose capitals
+        // are lowered.
         constexpr uint64_t kLanes = 0x0001000100010001ull;
         for (; i + 4 <= length; i += 4) {
             uint64_t word;
             std::memcpy(&word, p + 2 * i, 8);
             if ((word & (kLanes * 0xFF80)) != 0) return LowerName(AsmoryCache::Decode(units, buffer), out);
-            const uint64_t capital =
-                (word + kLanes * (0x80 - 'A')) & ~(word + kLanes * (0x80 - 'Z' - 1)) & (kLanes * 0x80);
+            const uint64_t capital = CapitalLanes(word, kLanes);
             word |= capital >> 2;
             for (size_t k = 0; k < 4; ++k) {
                 const char c = static_cast<char>(word >> (16 * k));
