@@ -4,6 +4,7 @@
 
 #include "platform/CaseFold.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 
 namespace codrovan::EmptyStringUse {
 namespace {
@@ -18,11 +19,18 @@ bool WordAt(std::u16string_view text, size_t i, std::u16string_view word) {
     return true;
 }
 
-// The first place at or after from where the word stands, npos when none.
+// The first place at or after from where the word stands, npos when none. Only the word's first
+// unit or its capital lowers to that unit (no other unit lowers to an ASCII one): the places
+// where neither stands are passed over eight at a time.
 size_t FindWord(std::u16string_view text, std::u16string_view word, size_t from) {
-    for (size_t i = from; i + word.size() <= text.size(); ++i)
-        if (WordAt(text, i, word)) return i;
-    return npos;
+    const char16_t first = word[0], capital = CaseFold::Upper(first);
+    size_t found = npos;
+    UnitSearch::ForEachOf3(text, from, first, capital, capital, [&](size_t i) {
+        if (!WordAt(text, i, word)) return true;
+        found = i;
+        return false;
+    });
+    return found;
 }
 
 // After i come ASCII blanks, then "" and then a blank or the end of the line.
@@ -36,9 +44,12 @@ bool EmptyLiteralAt(std::u16string_view text, size_t i) {
 
 // Some occurrence of the operator is followed by the empty literal as above.
 bool OperatorThenEmpty(std::u16string_view text, std::u16string_view op) {
-    for (size_t i = text.find(op); i != npos; i = text.find(op, i + 1))
-        if (EmptyLiteralAt(text, i + op.size())) return true;
-    return false;
+    bool found = false;
+    UnitSearch::ForEachOf3(text, 0, op[0], op[0], op[0], [&](size_t i) {
+        found = text.substr(i).starts_with(op) && EmptyLiteralAt(text, i + op.size());
+        return !found;
+    });
+    return found;
 }
 
 // The line ends with `= *""`: the place of that "=", npos otherwise.
@@ -66,13 +77,14 @@ bool EqualsEmptyThenAt(std::u16string_view text, size_t i) {
 bool IsComparison(std::u16string_view lc) {
     if (OperatorThenEmpty(lc, u"<>")) return true;
     // The other three span the whole line, which then holds no line break.
-    if (lc.find_first_of(u"\r\n") != npos) return false;
+    if (UnitSearch::FindAnyOf3(lc, 0, u'\r', u'\n', u'\n') != npos) return false;
     const size_t equals = EqualsEmptyAtEnd(lc);
     if (equals != npos && (KeywordBefore(lc, u"while ", equals) || KeywordBefore(lc, u"until ", equals)))
         return true;
     const size_t ifAt = FindWord(lc, u"if ", 0);
     if (ifAt == npos) return false;
-    for (size_t i = lc.find(u'=', ifAt + 3); i != npos; i = lc.find(u'=', i + 1))
+    for (size_t i = UnitSearch::FindUnit(lc, ifAt + 3, u'='); i != npos;
+         i = UnitSearch::FindUnit(lc, i + 1, u'='))
         if (EqualsEmptyThenAt(lc, i)) return true;
     return false;
 }

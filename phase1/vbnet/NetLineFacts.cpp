@@ -195,10 +195,14 @@ EndWord Answers::ComputeEndWord() const {
 }
 
 uint32_t Answers::ComputeFinding() const {
-    // Each member access sought holds a "." and then t, r, f or n: a line where no "." stands
-    // before one of those letters is asked none of them (most lines with a "." are). The same pass
-    // notes a doubled quote and an "=", which lowering leaves where they are in the line.
+    // Each member access sought holds a "." at a fixed place in it: a line where none of them
+    // stands around one of its "."s is asked none of them (nearly every line with a "." is), and
+    // the others only for the one that stands there. The same pass notes a doubled quote and an
+    // "=", which lowering leaves where they are in the line.
     bool dotT = false, dotR = false, dotF = false, dotN = false, doubledQuote = false, equals = false;
+    auto around = [&](size_t dot, size_t before, std::u16string_view text) {
+        return dot >= before && lc_.substr(dot - before).starts_with(text);
+    };
     UnitSearch::ForEachOf3(lc_, 0, u'.', u'"', u'=', [&](size_t i) {
         const char16_t unit = lc_[i];
         if (unit == u'=') {
@@ -207,11 +211,15 @@ uint32_t Answers::ComputeFinding() const {
             const char16_t next = lc_[i + 1];
             if (unit == u'"') {
                 doubledQuote |= next == u'"';
-            } else {
-                dotT |= next == u't';
-                dotR |= next == u'r';
-                dotF |= next == u'f';
-                dotN |= next == u'n';
+            } else if (next == u't') {
+                dotT |= around(i, 13, u"comparemethod.text"sv);
+            } else if (next == u'r') {
+                dotR |= around(i, 8, u"openmode.random"sv);
+            } else if (next == u'f') {
+                dotF |= around(i, 6, u"mybase.finalize"sv);
+            } else if (next == u'n') {
+                dotN |= around(i, 2, u"me.new"sv) || around(i, 7, u"myclass.new"sv) ||
+                        around(i, 6, u"mybase.new"sv);
             }
         }
         return true;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "phase1/vbnet/EmptyStringUse.h"
+#include "platform/CaseFold.h"
 #include "platform/Utf.h"
 #include "vbruntime/RegEx.h"
 
@@ -86,8 +87,9 @@ TEST(EmptyStringUseTest, AnswersAsThePatterns) {
 // Lines put together from the pieces the patterns turn on, in a fixed pseudo-random order.
 TEST(EmptyStringUseTest, AnswersAsThePatternsOnMadeUpLines) {
     static constexpr std::u16string_view kPieces[] = {
-        u"if ", u"while ", u"until ", u" then", u"=", u"<>", u"\"\"",    u"\"",      u" ",     u"\t",   u"x",
-        u"\n",  u"If ",    u"WHILE ", u"Then",  u"<", u">",  u" = \"\"", u"<> \"\"", u"=\"\"", u" then"};
+        u"if ", u"while ",  u"until ",  u" then", u"=",     u"<>",     u"\"\"", u"\"",
+        u" ",   u"\t",      u"x",       u"\n",    u"If ",   u"WHILE ", u"Then", u"<",
+        u">",   u" = \"\"", u"<> \"\"", u"=\"\"", u" then", u"UnTil "};
     constexpr uint32_t kCount = sizeof kPieces / sizeof kPieces[0];
     uint32_t seed = 186;
     auto next = [&] {
@@ -107,6 +109,17 @@ TEST(EmptyStringUseTest, AnswersAsThePatternsOnMadeUpLines) {
     // The lines reach every answer often.
     EXPECT_GT(comparisons, 500);
     EXPECT_GT(assignments, 500);
+}
+
+// The scan seeks the first letter of a keyword and its capital alone: no other unit may lower to
+// a small ASCII letter or a blank.
+TEST(EmptyStringUseTest, OnlyALetterAndItsCapitalLowerToIt) {
+    for (uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        const char16_t c = static_cast<char16_t>(unit);
+        const char16_t lower = CaseFold::Lower(c);
+        if (lower != u' ' && (lower < u'a' || lower > u'z')) continue;
+        EXPECT_TRUE(c == lower || c == CaseFold::Upper(lower)) << unit;
+    }
 }
 
 }  // namespace
