@@ -68,46 +68,50 @@ bool TypeRefInfo::WidensTo(const TypeRefInfo& otherTypeInfo) const {
     return ViewServices::Get().IsWideningConversion(ToEntry(), otherTypeInfo.ToEntry(), vbVersion_, false);
 }
 
-TypeRefInfos TypeRefInfo::ListWidensTo_Work() const {
-    TypeRefInfos list;
+template <class Use>
+void TypeRefInfo::EachWidensTo_Work(Use&& use) const {
     const MarkGuard guard(refType_ == TypeRefKind::LogModule ? refNr_ : 0);
-    if (guard.Busy()) return list;
+    if (guard.Busy()) return;
     if (!ViewServices::Get().GetArraySuffix(name_, vbVersion_).empty() ||
         Types::IsNullableType(name_, vbVersion_))
-        return list;
+        return;
     if (refType_ == TypeRefKind::Struct) {
         if (Structs().IsValid(refNr_) && Structs()[refNr_].Kind == StructKind::Enum)
-            list.Add(TypeRefInfo(StructMod::GetUnderlyingType(refNr_), TypeRefKind::ByName, 0, vbVersion_));
-        return list;
+            use(TypeRefInfo(StructMod::GetUnderlyingType(refNr_), TypeRefKind::ByName, 0, vbVersion_));
+        return;
     }
-    if (refType_ != TypeRefKind::LogModule || !LogModules().IsValid(refNr_)) return list;
+    if (refType_ != TypeRefKind::LogModule || !LogModules().IsValid(refNr_)) return;
 
     const LogModInfo module(refNr_);
     const LogModInfos bases = module.InheritsInfos();
     if (bases.Count() > 0) {
-        for (const LogModInfo& base : bases) list.Add(base.TypeRefInfo());
+        for (const LogModInfo& base : bases) use(base.TypeRefInfo());
     } else {
         const std::u16string single = module.InheritsSingleName();
-        if (!single.empty()) list.Add(TypeRefInfo(single, TypeRefKind::ByName, 0, vbVersion_));
+        if (!single.empty()) use(TypeRefInfo(single, TypeRefKind::ByName, 0, vbVersion_));
     }
-    for (const LogModInfo& implemented : module.ImplementsInfos()) list.Add(implemented.TypeRefInfo());
+    for (const LogModInfo& implemented : module.ImplementsInfos()) use(implemented.TypeRefInfo());
     const LogModuleRecord& rec = LogModules()[refNr_];
     for (size_t i = 0; i < rec.ImplementsNames.size(); ++i) {
         const int32_t implNr = i < rec.ImplementsModules.size() ? rec.ImplementsModules[i] : 0;
         if (implNr != 0 && LogModules().IsValid(implNr)) {
             const int32_t mainVB = LogModules()[implNr].MainVBModule;
             const int32_t fileNr = VBModules().IsValid(mainVB) ? VBModules()[mainVB].File : 0;
-            list.Add(TypeRefInfo(modVBModule::LogModuleQualifiedName(implNr), TypeRefKind::LogModule, implNr,
-                                 FileVersion(fileNr)));
+            use(TypeRefInfo(modVBModule::LogModuleQualifiedName(implNr), TypeRefKind::LogModule, implNr,
+                            FileVersion(fileNr)));
         } else {
-            list.Add(TypeRefInfo(rec.ImplementsNames[i], TypeRefKind::ByName, 0, vbVersion_));
+            use(TypeRefInfo(rec.ImplementsNames[i], TypeRefKind::ByName, 0, vbVersion_));
         }
     }
     for (const ProcInfo& op : module.GetWideningCTypeInfos()) {
         const ProcRecord& proc = Procs()[Procs().IsValid(op.Nr()) ? op.Nr() : 0];
-        list.Add(
-            TypeRefInfo(op.ReturnTypename(), proc.ReturnRefKind, proc.ReturnRefNr, FileVersion(proc.FileNr)));
+        use(TypeRefInfo(op.ReturnTypename(), proc.ReturnRefKind, proc.ReturnRefNr, FileVersion(proc.FileNr)));
     }
+}
+
+TypeRefInfos TypeRefInfo::ListWidensTo_Work() const {
+    TypeRefInfos list;
+    EachWidensTo_Work([&list](const TypeRefInfo& item) { list.Add(item); });
     return list;
 }
 
@@ -135,28 +139,37 @@ void StepKey(const TypeRefInfo& info, std::u16string& key) {
 
 }  // namespace
 
-int32_t WidensToWalk::NodeOf(const TypeRefInfo& info, const std::u16string& listKey) {
+int32_t WidensToWalk::NodeOf(const TypeRefInfo& info, int32_t listKey) {
     StepKey(info, scratch_);
     const auto [found, isNew] = byStepKey_.try_emplace(scratch_, static_cast<int32_t>(nodes_.size()));
-    if (!isNew) return found->second;
-    const auto [key, keyIsNew] = byListKey_.try_emplace(listKey, static_cast<int32_t>(byListKey_.size()));
-    if (keyIsNew) seen_.push_back(0);
-    nodes_.push_back(Node{info, key->second, false, {}});
+    if (isNew) nodes_.push_back(Node{info, listKey, false, {}});
     return found->second;
 }
 
-std::vector<int32_t> WidensToWalk::StepOf(const TypeRefInfo& info) {
-    const TypeRefInfos list = info.ListWidensTo_Work();
-    std::vector<int32_t> step;
-    step.reserve(list.items_.size());
-    for (size_t i = 0; i < list.items_.size(); ++i)
-        step.push_back(NodeOf(list.items_[i], list.keys_[i].name));
-    return step;
+void WidensToWalk::StepOf(const TypeRefInfo& info, std::vector<int32_t>& step) {
+    // The one step's types come one by one and are numbered by their list keys: a key taken
+    // before in this step is left out, as the list leaves out a name it holds.
+    step.clear();
+    const uint32_t steps = ++steps_;
+    info.EachWidensTo_Work([&](const TypeRefInfo& item) {
+        Types::LowerNormalNetTypeNameInto(item.Name(), keyScratch_);
+        const auto [key, keyIsNew] =
+            byListKey_.try_emplace(keyScratch_, static_cast<int32_t>(byListKey_.size()));
+        if (keyIsNew) {
+            seen_.push_back(0);
+            stepped_.push_back(0);
+        }
+        uint32_t& taken = stepped_[static_cast<size_t>(key->second)];
+        if (taken == steps) return;
+        taken = steps;
+        step.push_back(NodeOf(item, key->second));
+    });
 }
 
 void WidensToWalk::Step(int32_t node) {
     if (nodes_[static_cast<size_t>(node)].stepped) return;
-    std::vector<int32_t> step = StepOf(nodes_[static_cast<size_t>(node)].info);
+    std::vector<int32_t> step;
+    StepOf(nodes_[static_cast<size_t>(node)].info, step);
     Node& done = nodes_[static_cast<size_t>(node)];
     done.step = std::move(step);
     done.stepped = true;
@@ -165,14 +178,14 @@ void WidensToWalk::Step(int32_t node) {
 std::vector<WidensToEntry> WidensToWalk::EntriesOf(const TypeRefInfo& type) {
     // Most types are no other's base, interface or widening target: a type met before shares
     // its node's one-step list, any other reads its own without becoming a node.
-    std::vector<int32_t> list;
+    std::vector<int32_t>& list = list_;
     StepKey(type, scratch_);
     if (const auto known = byStepKey_.find(scratch_); known != byStepKey_.end()) {
         const int32_t node = known->second;  // the step may grow the index
         Step(node);
         list = nodes_[static_cast<size_t>(node)].step;
     } else {
-        list = StepOf(type);
+        StepOf(type, list);
     }
     ++walk_;
     for (const int32_t nr : list) seen_[static_cast<size_t>(nodes_[static_cast<size_t>(nr)].key)] = walk_;

@@ -39,6 +39,12 @@ class TypeRefInfo {
     WidensToEntry ToEntry() const { return WidensToEntry{name_, refNr_, refType_}; }
 
   private:
+    friend class WidensToWalk;
+    // Hands each type this one widens to in one step to `use`, in order and with the repeats
+    // that a list leaves out: a walk numbers them as they come rather than collect them first.
+    template <class Use>
+    void EachWidensTo_Work(Use&& use) const;
+
     std::u16string name_;
     TypeRefKind refType_ = TypeRefKind::ByName;
     int32_t refNr_ = 0;
@@ -59,7 +65,6 @@ class TypeRefInfos {
     auto end() const { return items_.end(); }
 
   private:
-    friend class WidensToWalk;
     // Each item's normalised lower-case name and its hash, in the items' order. A list holds a
     // type's few bases and interfaces, and the lists of a hierarchy are joined into one another
     // over and over: a join takes the keys made once, and a scan of the hashes finds a name
@@ -94,10 +99,11 @@ class WidensToWalk {
         bool stepped = false;       // its one-step list was read
         std::vector<int32_t> step;  // the nodes of its one-step list, in order
     };
-    // The node of the type, made with its list key when new.
-    int32_t NodeOf(const TypeRefInfo& info, const std::u16string& listKey);
-    // The nodes of the type's one-step list; Step keeps them in the node.
-    std::vector<int32_t> StepOf(const TypeRefInfo& info);
+    // The node of the type, made with the number of its list key when new.
+    int32_t NodeOf(const TypeRefInfo& info, int32_t listKey);
+    // The nodes of the type's one-step list, in place of what `step` held; Step keeps them in
+    // the node.
+    void StepOf(const TypeRefInfo& info, std::vector<int32_t>& step);
     void Step(int32_t node);
 
     std::vector<Node> nodes_;
@@ -105,7 +111,11 @@ class WidensToWalk {
     std::unordered_map<std::u16string, int32_t> byListKey_;  // list key -> its number
     std::vector<uint32_t> seen_;  // by list key number: the walk that last took the key
     uint32_t walk_ = 0;
+    std::vector<uint32_t> stepped_;  // by list key number: the one-step list that last took it
+    uint32_t steps_ = 0;
+    std::vector<int32_t> list_;  // the walk's nodes, kept for the next type's walk
     std::u16string scratch_;
+    std::u16string keyScratch_;
 };
 
 }  // namespace codrovan
