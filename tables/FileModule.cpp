@@ -28,6 +28,7 @@
 #include "vbruntime/ExtFileread.h"
 #include "vbruntime/Filename.h"
 #include "vbruntime/TextView.h"
+#include "vbruntime/UnitSearch.h"
 #include "vbruntime/VBCodeManipulator.h"
 
 namespace codrovan::FileModule {
@@ -720,16 +721,28 @@ OfferedContents& Offer() {
 // The text of a file's bytes, as every load makes it; the bytes are let go on the way.
 FileText DecodeAndNormalize(RegularFile::Bytes& bytes, const ContentsRequest& request, int& encoding) {
     const std::string_view view = bytes.View();
-    // Nearly every source is Windows-1252 without a byte-order mark: its bytes are the text's
-    // compact form already, so they are normalised as they stand instead of being widened,
-    // normalised and narrowed again.
-    if (ExtFileread::DetectBytesEncoding(view) == 0 &&
-        CodePage::IsWindows1252(ExtFileread::UnmarkedEncoding(request.DefaultCodePage))) {
-        encoding = ExtFileread::UnmarkedEncoding(request.DefaultCodePage);
+    // Nearly every source is Windows-1252 without a byte-order mark, and many of the rest are
+    // ASCII after the mark of UTF-8: either way the bytes (after the mark) are the text's compact
+    // form already, so they are normalised as they stand instead of being widened, normalised and
+    // narrowed again. ASCII reads the same in UTF-8 and in the code page, and normalising treats
+    // each of its units alike in either form.
+    const int mark = ExtFileread::DetectBytesEncoding(view);
+    const int unmarked = ExtFileread::UnmarkedEncoding(request.DefaultCodePage);
+    constexpr size_t kUtf8MarkLength = 3;
+    const bool plain = mark == 0 && CodePage::IsWindows1252(unmarked);
+    if (plain || (mark == CodePage::kUtf8 &&
+                  UnitSearch::FindNonAscii(view, kUtf8MarkLength) == std::string_view::npos)) {
+        encoding = plain ? unmarked : mark;
+        const std::string_view units = plain ? view : view.substr(kUtf8MarkLength);
         std::string normalized;
-        if (VBCodeManipulator::NormalizeWindows1252(view, request.HasCode, request.Net, normalized)) {
+        if (VBCodeManipulator::NormalizeWindows1252(units, request.HasCode, request.Net, normalized)) {
             bytes = {};
             return FileText::OfCompact(std::move(normalized));
+        }
+        if (!plain) {
+            FileText text = FileText::OfCompact(units);
+            bytes = {};
+            return text;
         }
         // The text keeps the room the bytes were read into instead of a copy of them.
         const size_t size = bytes.Size;

@@ -20,16 +20,27 @@ int HighByte(char16_t unit) {
 }
 
 #if defined(__SSE2__)
-// Sixteen units a step: every loaded file is narrowed once and widened at least once for each
+// Blocks of sixteen units: every loaded file is narrowed once and widened at least once for each
 // phase that reads it, and most blocks of a source hold only units that stand for themselves
 // (ASCII and Latin-1 letters); a block with any of the code page's 0x80-0x9F is left to the loop
 // a unit at a time.
 constexpr size_t kBlock = 16;
 
-// Whether no byte of the block is one of 0x80 to 0x9F, whose units are not their own value.
+// The lanes of the block holding one of 0x80 to 0x9F, whose units are not their own value: read
+// signed, those bytes are the ones below 0xA0's -0x60.
+inline __m128i HighLanes(__m128i bytes) {
+    return _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(0xA0)));
+}
+
+// Whether no byte of the block is one of 0x80 to 0x9F.
 inline bool AllPlain(__m128i bytes) {
-    const __m128i top = _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xE0)));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(top, _mm_set1_epi8(static_cast<char>(0x80)))) == 0;
+    return _mm_movemask_epi8(HighLanes(bytes)) == 0;
+}
+
+// The units of a block whose bytes all stand for units of their own value.
+inline void StorePlain(__m128i bytes, char16_t* wide) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(wide), _mm_unpacklo_epi8(bytes, _mm_setzero_si128()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + 8), _mm_unpackhi_epi8(bytes, _mm_setzero_si128()));
 }
 #endif
 
@@ -37,23 +48,37 @@ inline bool AllPlain(__m128i bytes) {
 
 void file_text::WidenBytes(const unsigned char* bytes, size_t count, char16_t* wide) {
     size_t i = 0;
-    for (;;) {
 #if defined(__SSE2__)
-        for (; i + kBlock <= count; i += kBlock) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            if (!AllPlain(block)) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i),
-                             _mm_unpacklo_epi8(block, _mm_setzero_si128()));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(wide + i + 8),
-                             _mm_unpackhi_epi8(block, _mm_setzero_si128()));
+    const auto load = [bytes](size_t at) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+    };
+    while (i + kBlock <= count) {
+        // Two blocks a step with one test for both: the steps are most of the widening's work.
+        for (; i + 2 * kBlock <= count; i += 2 * kBlock) {
+            const __m128i first = load(i);
+            const __m128i second = load(i + kBlock);
+            if (_mm_movemask_epi8(_mm_or_si128(HighLanes(first), HighLanes(second))) != 0) break;
+            StorePlain(first, wide + i);
+            StorePlain(second, wide + i + kBlock);
         }
-        const size_t stop = std::min(count, i + kBlock);
-#else
-        const size_t stop = count;
-#endif
-        for (; i < stop; ++i) wide[i] = file_text::kUnits[bytes[i]];
-        if (i >= count) break;
+        if (i + kBlock > count) break;
+        if (const __m128i block = load(i); AllPlain(block)) {
+            StorePlain(block, wide + i);
+            i += kBlock;
+            continue;
+        }
+        for (const size_t stop = i + kBlock; i < stop; ++i) wide[i] = file_text::kUnits[bytes[i]];
     }
+    // The last units, fewer than a block, as the end of the block that ends the text when it is
+    // plain (its units before them are written again, with the same values).
+    if (i < count && count >= kBlock) {
+        if (const __m128i block = load(count - kBlock); AllPlain(block)) {
+            StorePlain(block, wide + count - kBlock);
+            return;
+        }
+    }
+#endif
+    for (; i < count; ++i) wide[i] = file_text::kUnits[bytes[i]];
 }
 
 FileText::FileText(std::u16string text) {

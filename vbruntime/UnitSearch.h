@@ -291,6 +291,24 @@ inline size_t FindNonPrintableAscii(std::string_view text, size_t from) {
     return std::string_view::npos;
 }
 
+// The first index at or after `from` of a byte from 0x80 on; npos when none. Thirty-two bytes are
+// tested at a time: the loader asks it of whole files, to take those in UTF-8 that are ASCII
+// without decoding them.
+inline size_t FindNonAscii(std::string_view text, size_t from) {
+    const size_t n = text.size();
+    size_t i = from;
+#if defined(__SSE2__)
+    for (; i + 32 <= n; i += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 16));
+        if (_mm_movemask_epi8(_mm_or_si128(a, b)) != 0) break;
+    }
+#endif
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return i;
+    return std::string_view::npos;
+}
+
 // The same searches in bytes (the compact texts of Windows-1252 files, whose bytes below 0x80 are
 // the units of their own value), sixteen bytes at a time. Always inline: the commented-out-code
 // detector seeks the marks of every line of a project with it.

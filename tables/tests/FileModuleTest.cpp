@@ -17,6 +17,7 @@
 #include "testsupport/ScriptedPrompts.h"
 #include "toolkit/logic/OptionsModule.h"
 #include "vbruntime/ExtFileread.h"
+#include "vbruntime/VBCodeManipulator.h"
 
 // A physical module record with the fields these tests need.
 static int32_t AppendModule(std::u16string name, int32_t file, codrovan::ModuleKind kind) {
@@ -328,6 +329,66 @@ TEST_F(FileModuleTest, LoadsAndNormalisesContents) {
     int32_t missing = FileModule::AddFile(PathOf("gone.bas"), FileKind::Module);
     EXPECT_FALSE(FileModule::LoadFileContents(missing));
     EXPECT_FALSE(Files()[missing].ContentsLoaded);
+}
+
+// A file in UTF-8 with a mark whose text is ASCII is normalised in its bytes, any other is decoded
+// first: either way its text is the decoded text normalised, whatever line ends, tabs, controls
+// and blanks it holds, in code and in other text, of classic and VB.NET projects.
+TEST_F(FileModuleTest, Utf8TextLoadsAsItsDecodedTextNormalised) {
+    codrovan::testing::CaseContext caseContext;
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string line(40, 'x');
+    const std::string texts[] = {
+        "",
+        "\r",
+        "\n",
+        "\r\n",
+        "\n\r",
+        "a\rb",
+        "a\r\r\nb\n",
+        "\tx\t\r\n",
+        std::string("a\0b\r", 4),
+        "\x01\x0b\x0c\x1f\x7f",
+        line + "\t" + line + "\n" + line + "\r" + line + "\r\n" + line,
+        mark,                          // a second mark is text
+        "a\xC2\xA0 b\n",               // a no-break space
+        "\xE2\x80\x8B\t\xE2\x80\xA8",  // a zero-width space and a line separator
+        "\xFF\xFE\n",                  // invalid bytes keep their values
+        "a\r\xC3",                     // a sequence cut short at the end
+        line + "\xC3\xA9" + line + "\n",
+    };
+    int number = 0;
+    for (const std::string& text : texts) {
+        for (const bool code : {true, false}) {
+            for (const bool net : {false, true}) {
+                caseContext.Next();
+                const std::string name = "U" + std::to_string(number++) +
+                                         (!code ? ".txt"
+                                          : net ? ".vb"
+                                                : ".bas");
+                const FileKind kind = !code ? FileKind::RelatedFile
+                                      : net ? FileKind::CodeFile
+                                            : FileKind::Module;
+                const int32_t nr = FileModule::AddFile(Write(name, mark + text), kind);
+                if (net) {
+                    const int32_t p = Projs().Append();
+                    Projs()[p].VBVersion = VBVersionCode::VB2005;
+                    ProjModule::AddFileToDazavaz(nr, p);
+                }
+                const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
+                EXPECT_EQ(request.HasCode, code);
+                EXPECT_EQ(request.Net, net);
+                int encoding = 0;
+                std::u16string expected =
+                    ExtFileread::DecodeText(mark + text, request.DefaultCodePage, encoding);
+                VBCodeManipulator::NormalizeText(expected, request.HasCode, request.Net);
+                SCOPED_TRACE(name);
+                ASSERT_TRUE(FileModule::LoadFileContents(nr));
+                EXPECT_TRUE(Files()[nr].Contents.View() == expected) << ToUtf8(Files()[nr].Contents.View());
+                EXPECT_EQ(Files()[nr].CodePage, 65001);
+            }
+        }
+    }
 }
 
 // What one load of a file leaves: the answer, the failure text, the text, its code page and the

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "tables/FileText.h"
+#include "tables/FileTextWindow.h"
 
 namespace codrovan {
 namespace {
@@ -91,6 +93,32 @@ TEST(FileTextTest, EveryPlaceInABlockReadsBack) {
                 EXPECT_EQ(text.View(), source);
                 if (u.compact) {
                     EXPECT_EQ(FileText::Unit(static_cast<unsigned char>(text.CompactData()[at])), u.unit);
+                }
+            }
+        }
+    }
+}
+
+// The bytes are widened two blocks a step, a block at a time and in a last block that ends with
+// the text: every byte value at every place of texts of every length up to five blocks widens to
+// the unit the byte stands for, and no unit outside the count is written.
+TEST(FileTextTest, WideningMatchesTheUnitOfEachByte) {
+    for (size_t length = 0; length <= 80; ++length) {
+        for (int value = 0; value < 256; ++value) {
+            for (size_t at = 0; at < std::max<size_t>(length, 1); ++at) {
+                std::string bytes(length, 'a');
+                for (size_t k = 0; k < length; ++k)
+                    bytes[k] = static_cast<char>(k % 2 == 0 ? 'A' + k % 26 : 0xE0 + k % 32);
+                if (at < length) bytes[at] = static_cast<char>(value);
+                std::u16string wide(length + 1, u'\xFFFE');
+                file_text::WidenBytes(reinterpret_cast<const unsigned char*>(bytes.data()), length,
+                                      wide.data());
+                bool same = wide[length] == u'\xFFFE';
+                for (size_t k = 0; k < length; ++k)
+                    same = same && wide[k] == FileText::Unit(static_cast<unsigned char>(bytes[k]));
+                if (!same) {
+                    ADD_FAILURE() << "length " << length << ", byte " << value << " at " << at;
+                    return;
                 }
             }
         }

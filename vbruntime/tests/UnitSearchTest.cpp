@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,30 @@ TEST(UnitSearch, FindNonPrintableAsciiStopsAtControlsAndBeyondAscii) {
         }
     }
     EXPECT_EQ(UnitSearch::FindNonPrintableAscii(u"", 0), npos);
+}
+
+// Every byte value at every place of texts up to three steps of thirty-two bytes long, from every
+// start: the first byte from 0x80 on, as a plain loop finds it.
+TEST(UnitSearch, FindNonAsciiFindsTheFirstByteBeyondAscii) {
+    for (size_t length = 0; length <= 100; ++length) {
+        for (int value = 0; value < 256; ++value) {
+            for (size_t at = 0; at < std::max<size_t>(length, 1); ++at) {
+                std::string text(length, 'x');
+                for (size_t k = 0; k < length; ++k) text[k] = static_cast<char>(k % 128);
+                if (at < length) text[at] = static_cast<char>(value);
+                for (const size_t from : {size_t{0}, at, at + 1}) {
+                    size_t expected = npos;
+                    for (size_t k = from; k < length && expected == npos; ++k)
+                        if (static_cast<unsigned char>(text[k]) >= 0x80) expected = k;
+                    if (UnitSearch::FindNonAscii(text, from) != expected) {
+                        ADD_FAILURE()
+                            << "length " << length << ", byte " << value << " at " << at << " from " << from;
+                        return;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
