@@ -1006,6 +1006,7 @@ bool NameSet::Insert(std::string_view name, uint32_t hash) {
         if (slot.length == kEmpty) {
             slot = {bytes_.size(), static_cast<uint32_t>(name.size()), hash};
             bytes_ += name;
+            order_.push_back(hash);
             ++count_;
             const uint32_t bit = FilterBit(hash);
             filter_[bit >> 6] |= 1ull << (bit & 63);
@@ -1036,6 +1037,7 @@ void NameSet::clear() {
     slots_.clear();
     filter_.clear();
     bytes_.clear();
+    order_.clear();
     count_ = 0;
     shift_ = 32;
 }
@@ -1379,7 +1381,7 @@ class AddedTexts {
     // True when the text was not held before.
     bool insert(std::string_view text) {
         if (2 * (count_ + 1) > slots_.size()) Grow();
-        const size_t hash = std::hash<std::string_view>{}(text);
+        const size_t hash = Hash(text);
         const size_t mask = slots_.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = slots_[at];
@@ -1402,6 +1404,33 @@ class AddedTexts {
         size_t hash = 0;
         bool held = false;
     };
+    // The texts are types and parameter lists of some tens of bytes: mixed eight bytes a step (the
+    // last eight read where they end, overlapping the step before), as a hash of a byte a step
+    // cost more than the probe. The slots are found by the low bits, which each shift mixes in.
+    static size_t Hash(std::string_view text) {
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        const char* const p = text.data();
+        const size_t size = text.size();
+        uint64_t hash = size * kMix;
+        const auto step = [&hash](uint64_t word) {
+            hash = (hash ^ word) * kMix;
+            hash ^= hash >> 32;
+        };
+        if (size < 8) {
+            uint64_t word = 0;
+            for (size_t i = 0; i < size; ++i) word = word << 8 | static_cast<unsigned char>(p[i]);
+            step(word);
+        } else {
+            uint64_t word;
+            for (size_t i = 0; i + 8 < size; i += 8) {
+                std::memcpy(&word, p + i, 8);
+                step(word);
+            }
+            std::memcpy(&word, p + size - 8, 8);
+            step(word);
+        }
+        return static_cast<size_t>(hash);
+    }
     void Grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 256 : 2 * old.size(), Slot{});
@@ -1752,6 +1781,20 @@ struct NeededTypes::State {
     // hashFrom[at]: every round asks the names for each candidate waiting, hashed once here.
     const AsmoryCache::Tables* hashed = nullptr;
     std::vector<uint32_t> hashes, hashFrom;
+    // The names only grow in the rounds: a candidate that the names did not want when the waiting
+    // were last asked is wanted only for a name added since. The names asked then, how many they
+    // held and of which tables: the next round asks only the candidates that a name added since
+    // has a hash of, when it is the same names grown, of the same tables. The hashes are found by
+    // a table of chains: `chains[bucket]` the first of a bucket's, `nextOf` the next of each (or
+    // kNoHash), `ownerOf` the candidate of each.
+    const NameSet* asked = nullptr;
+    size_t askedCount = 0;
+    const AsmoryCache::Tables* askedTables = nullptr;
+    static constexpr uint32_t kNoHash = UINT32_MAX;
+    std::vector<uint32_t> chains, nextOf, ownerOf;
+    uint32_t chainShift = 32;
+    std::vector<uint8_t> isWaiting;  // by the candidates' places
+    size_t ChainOf(uint32_t hash) const { return (hash * 0x85EBCA6Bu) >> chainShift; }
     void HashCandidates();
     bool Wanted(size_t at, const NameSet& names) const;
 
@@ -1771,8 +1814,10 @@ void NeededTypes::State::MakeTables() {
     std::string bytes = CacheTables(md, key);
     AsmoryCache::Save(cacheFile, bytes);
     if (tables) retired.push_back(std::move(tables));
-    // The new tables may take the old ones' place in memory: their hashes are made anew.
+    // The new tables may take the old ones' place in memory: their hashes are made anew, and
+    // every waiting candidate asked again.
     hashed = nullptr;
+    asked = nullptr;
     tables = AsmoryCache::Tables::FromBytes(std::move(bytes), key);
     // The bytes were made here a moment ago: tables that do not read back are the writer's and the
     // reader's disagreement, a fault of the program, not a damaged assembly to leave out.
@@ -1800,6 +1845,23 @@ void NeededTypes::State::HashCandidates() {
         for (const std::string_view member : tables->Members(candidate))
             hashes.push_back(NameSet::Hash(member));
     }
+    const std::vector<AsmoryCache::Candidate>& candidates = tables->Candidates();
+    ownerOf.resize(hashes.size());
+    for (size_t at = 0; at < candidates.size(); ++at) {
+        const size_t end = at + 1 < candidates.size() ? hashFrom[at + 1] : hashes.size();
+        std::fill(ownerOf.begin() + hashFrom[at], ownerOf.begin() + end, static_cast<uint32_t>(at));
+    }
+    const size_t buckets = std::max<size_t>(64, std::bit_ceil(2 * hashes.size()));
+    chainShift = 32 - static_cast<uint32_t>(std::countr_zero(buckets));
+    chains.assign(buckets, kNoHash);
+    nextOf.resize(hashes.size());
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        uint32_t& first = chains[ChainOf(hashes[i])];
+        nextOf[i] = first;
+        first = static_cast<uint32_t>(i);
+    }
+    isWaiting.assign(candidates.size(), 0);
+    for (const size_t at : waitingInTables) isWaiting[at] = 1;
 }
 
 bool NeededTypes::State::Wanted(size_t at, const NameSet& names) const {
@@ -1886,11 +1948,34 @@ bool NeededTypes::ReadRound(NameSet& names) {
     if (s.tables) {
         std::vector<size_t> wanted;
         s.HashCandidates();
-        std::erase_if(s.waitingInTables, [&](size_t at) {
-            const bool want = s.Wanted(at, names);
-            if (want) wanted.push_back(at);
-            return want;
-        });
+        if (s.asked == &names && s.askedTables == s.tables.get() && names.size() >= s.askedCount) {
+            // The candidates that a name added since has a hash of, found in any order and read
+            // in their order among the waiting (which stay in the order of their places).
+            for (const uint32_t hash : names.HashesFrom(s.askedCount)) {
+                for (uint32_t i = s.chains[s.ChainOf(hash)]; i != State::kNoHash; i = s.nextOf[i]) {
+                    const uint32_t at = s.ownerOf[i];
+                    if (s.hashes[i] != hash || !s.isWaiting[at] || !s.Wanted(at, names)) continue;
+                    s.isWaiting[at] = 0;
+                    wanted.push_back(at);
+                }
+            }
+            if (!wanted.empty()) {
+                std::sort(wanted.begin(), wanted.end());
+                std::erase_if(s.waitingInTables, [&](size_t at) { return !s.isWaiting[at]; });
+            }
+        } else {
+            std::erase_if(s.waitingInTables, [&](size_t at) {
+                const bool want = s.Wanted(at, names);
+                if (want) {
+                    s.isWaiting[at] = 0;
+                    wanted.push_back(at);
+                }
+                return want;
+            });
+        }
+        s.asked = &names;
+        s.askedCount = names.size();
+        s.askedTables = s.tables.get();
         for (size_t i = 0; i < wanted.size(); ++i) {
             if (s.ReadCached(wanted[i], names)) continue;
             // A damaged record: the file is made anew from the metadata and the rest read there,

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ class NameSet {
     bool Insert(std::string_view name, uint32_t hash);
     size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // The hashes of the names in the order they came, from the name that came as number `from`:
+    // those the set took since it held `from` names.
+    std::span<const uint32_t> HashesFrom(size_t from) const {
+        return std::span<const uint32_t>(order_).subspan(from);
+    }
     void clear();
     // The same names, in whatever order they came.
     bool operator==(const NameSet& other) const;
@@ -87,6 +93,7 @@ class NameSet {
     void Grow();
     std::vector<Slot> slots_;
     std::vector<uint64_t> filter_;  // a bit set for each name's FilterBit
+    std::vector<uint32_t> order_;   // the names' hashes as they came
     std::string bytes_;
     size_t count_ = 0;
     uint32_t shift_ = 32;
@@ -146,7 +153,10 @@ class NeededTypes {
     NeededTypes(const NeededTypes&) = delete;
     NeededTypes& operator=(const NeededTypes&) = delete;
 
-    // One round; true when it read a type (and so may have added names).
+    // One round; true when it read a type (and so may have added names). The rounds are given
+    // one set of names that only grows (never emptied and filled again): a round asks only what
+    // the names added since the round before lead to, and asks every candidate waiting again when
+    // given another set or one that holds fewer.
     bool ReadRound(NameSet& names);
     // The types read, in the order Read gives them, and every namespace of the visible types.
     AsmoryAssembly::Contents Take();

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,12 +32,13 @@ std::string Encoded(const AsmoryAssembly::Contents& contents) {
     return writer.Finish();
 }
 
+constexpr std::string_view kProjectText =
+    "Module Program\r\n    Sub Main()\r\n        Dim t As New Tree(3)\r\n"
+    "        Console.WriteLine(t.Age(Nothing))\r\n    End Sub\r\nEnd Module\r\n";
+
 AsmoryContents::NameSet ProjectNames() {
     AsmoryContents::NameSet names;
-    AsmoryContents::AddNames(
-        "Module Program\r\n    Sub Main()\r\n        Dim t As New Tree(3)\r\n"
-        "        Console.WriteLine(t.Age(Nothing))\r\n    End Sub\r\nEnd Module\r\n",
-        names);
+    AsmoryContents::AddNames(kProjectText, names);
     return names;
 }
 
@@ -103,6 +105,24 @@ TEST_F(AsmoryCacheTest, MadeOnceThenRead) {
     const Reading unsaved = ReadCached(key_, scratch_.Native("file/cache/x.tables"));
     EXPECT_FALSE(unsaved.fromCache);
     EXPECT_EQ(unsaved.encoded, expected_);
+}
+
+// A round of the cache file's tables asks only what the names added since the round before lead
+// to: names added after a round that read nothing are found, and another set of names is asked
+// whole.
+TEST_F(AsmoryCacheTest, RoundsAskWhatTheNamesAddedLeadTo) {
+    ReadCached(key_);
+    for (const bool grown : {true, false}) {
+        AsmoryContents::NeededTypes types(*metadata_, cacheFile_, key_);
+        AsmoryContents::NameSet none{"nothing"};
+        EXPECT_FALSE(types.ReadRound(none)) << grown;
+        AsmoryContents::NameSet other = ProjectNames();
+        if (grown) AsmoryContents::AddNames(kProjectText, none);
+        AsmoryContents::NameSet& names = grown ? none : other;
+        while (types.ReadRound(names)) {
+        }
+        EXPECT_EQ(Encoded(types.Take()), expected_) << grown;
+    }
 }
 
 // The file of an assembly whose path, size or time differ is no hit; the reading makes it anew
