@@ -22,19 +22,6 @@ namespace {
 
 using Groups = std::vector<std::u16string>;
 
-constexpr std::string_view kClassicOctal = "^&O?([0-7]+)[&%^]?$";
-constexpr std::string_view kClassicInteger = "^[+-]?[0-9]+[%!&#@^]?$";
-constexpr std::string_view kClassicNumber = "^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?$";
-constexpr std::string_view kClassicUnsignedNumber = "^[0-9]+(\\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?$";
-constexpr std::string_view kLongLongDigits = "^(\\d+)\\^$";
-constexpr std::string_view kSignedLongLongDigits = "^([+-]\\d+)\\^$";
-constexpr std::string_view kNetHex = "^&H[0-9A-F]+(S|I|L|%|&|UL|UI|US)?$";
-constexpr std::string_view kNetOctal = "^&O[0-7]+(S|I|L|%|&|UL|UI|US)?$";
-constexpr std::string_view kNetHexOctal = "^&(H[0-9A-F]+|O[0-7]+)(S|I|L|%|&|UL|UI|US)?$";
-constexpr std::string_view kNetInteger = "^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?$";
-constexpr std::string_view kNetNumber =
-    "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)$";
-
 std::string AdjustForVersion(std::string_view pattern, int32_t version) {
     std::string p(pattern);
     if (version >= 3 && version <= 6) {
@@ -80,10 +67,6 @@ const PatternMatch& Compiled(std::string_view pattern, bool ignoreCase, int32_t 
                           std::make_unique<PatternMatch>(AdjustForVersion(pattern, version), ignoreCase))
                  .first;
     return *it->second;
-}
-
-bool MatchPlain(std::u16string_view text, std::string_view pattern, Groups* groups = nullptr) {
-    return Compiled(pattern, true).Match(text, groups);
 }
 
 bool IsNet(int32_t version) {
@@ -196,9 +179,9 @@ Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
             for (size_t i = 2; i < t.size(); ++i) value = value * 16 + TextView::HexDigitValue(t[i]);
             return Variant::FromLong(value);
         }
-        if (MatchPlain(t, kNetHex)) return NetHexOrOctal(t, version, true);
-        if (MatchPlain(t, kNetOctal)) return NetHexOrOctal(t, version, false);
-        if (MatchPlain(t, kNetNumber)) {
+        if (HasLiteralForm(t, LiteralForm::NetHex, version)) return NetHexOrOctal(t, version, true);
+        if (HasLiteralForm(t, LiteralForm::NetOctal, version)) return NetHexOrOctal(t, version, false);
+        if (HasLiteralForm(t, LiteralForm::NetNumber, version)) {
             std::u16string u = NetSuffixToClassic(t);
             if (u.ends_with(u"L")) return DecimalOf(std::u16string_view(u).substr(0, u.size() - 1));
             if (u.ends_with(u"D")) return DecimalOf(std::u16string_view(u).substr(0, u.size() - 1));
@@ -212,30 +195,34 @@ Variant ParseLiteralOrRaise(const std::u16string& t, int32_t version) {
     }
     if (t.empty()) return Variant();
     char16_t first = t[0];
-    Groups g;
     if (first == u'&') {
         if (IsClassicHexShape(t, version)) {
             if (t.back() == u'^')
                 return WrapInt64(HexToDecimal(std::u16string_view(t).substr(2, t.size() - 3)));
             return ParseClassicNumber(t);
         }
-        if (MatchVersionPattern(t, kClassicOctal, 1, version, &g)) {
-            if (t.back() == u'^') return OctToDecimal(g[1]);
+        if (HasLiteralForm(t, LiteralForm::ClassicOctal, version)) {
+            // The digits: after "&" or "&O", before the type character.
+            const size_t begin = TextView::UpperAscii(t[1]) == u'O' ? 2 : 1;
+            if (t.back() == u'^')
+                return OctToDecimal(std::u16string_view(t).substr(begin, t.size() - 1 - begin));
             return ParseClassicNumber(t);
         }
         return Variant::FromString(t);
     }
     if (first >= u'0' && first <= u'9') {
         if (t.find_first_not_of(u"0123456789") != std::u16string::npos) {
-            if (version == 7 && MatchPlain(t, kLongLongDigits, &g)) return DecimalOf(g[1]);
-            if (MatchVersionPattern(t, kClassicUnsignedNumber, 1, version)) return ParseClassicNumber(t);
+            if (version == 7 && HasLiteralForm(t, LiteralForm::LongLongDigits, version))
+                return DecimalOf(std::u16string_view(t).substr(0, t.size() - 1));
+            if (HasLiteralForm(t, LiteralForm::ClassicUnsignedNumber, version)) return ParseClassicNumber(t);
             return Variant::FromString(t);
         }
         return ParseClassicNumber(t);
     }
     if (first == u'+' || first == u'-' || first == u'.') {
-        if (version == 7 && MatchPlain(t, kSignedLongLongDigits, &g)) return DecimalOf(g[1]);
-        if (MatchVersionPattern(t, kClassicNumber, 1, version)) return ParseClassicNumber(t);
+        if (version == 7 && HasLiteralForm(t, LiteralForm::SignedLongLongDigits, version))
+            return DecimalOf(std::u16string_view(t).substr(0, t.size() - 1));
+        if (HasLiteralForm(t, LiteralForm::ClassicNumber, version)) return ParseClassicNumber(t);
         return Variant::FromString(t);
     }
     if (first == u'#') {
@@ -413,7 +400,7 @@ std::u16string NetSuffixToClassic(std::u16string_view text) {
 }
 
 std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) {
-    std::u16string t(TextView::Trim(text, kBlanks));
+    const std::u16string_view t = TextView::Trim(text, kBlanks);
     if (t.empty()) return {};
     // Every decimal pattern begins with an optional sign and a digit or a point: a name or any
     // other expression is answered before the patterns are matched (most texts asked are names).
@@ -430,7 +417,7 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
                     double v = VBBuiltins::Val(t);
                     return v >= -32768 && v <= 32767 ? u"Integer" : u"Long";
                 }
-                if (MatchVersionPattern(t, kClassicOctal, 1, version)) {
+                if (HasLiteralForm(t, LiteralForm::ClassicOctal, version)) {
                     std::u16string byChar = TypeOfTypeChar(t, version);
                     if (!byChar.empty() || IsTypeChar(t.back())) return byChar;
                     // Val reads an octal literal of up to 16 bits as a signed Integer (&O177777
@@ -440,36 +427,40 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
                 }
                 return {};
             }
-            if (MatchVersionPattern(t, kClassicInteger, 1, version)) {
+            if (HasLiteralForm(t, LiteralForm::ClassicInteger, version)) {
                 if (IsTypeChar(t.back())) return TypeOfTypeChar(t, version);
                 double v = VBBuiltins::Val(t);
                 if (v >= -32767 && v <= 32767) return u"Integer";
                 if (v >= -2147483647.0 && v <= 2147483647.0) return u"Long";
                 return u"Double";
             }
-            if (MatchVersionPattern(t, kClassicNumber, 1, version)) {
+            if (HasLiteralForm(t, LiteralForm::ClassicNumber, version)) {
                 if (IsTypeChar(t.back())) return TypeOfTypeChar(t, version);
                 return u"Double";
             }
             return {};
         }
         if (t[0] == u'&') {
-            Groups g;
-            if (!MatchPlain(t, kNetHexOctal, &g)) return {};
-            std::u16string bySuffix = GetNetSuffixType(g[2], version);
+            if (!HasLiteralForm(t, LiteralForm::NetHex, version) &&
+                !HasLiteralForm(t, LiteralForm::NetOctal, version))
+                return {};
+            // The suffix is what follows the digits: no suffix letter is a hexadecimal digit.
+            size_t digitsEnd = 2;
+            while (digitsEnd < t.size() && TextView::IsHexDigit(t[digitsEnd])) ++digitsEnd;
+            std::u16string bySuffix = GetNetSuffixType(std::u16string_view(t).substr(digitsEnd), version);
             if (!bySuffix.empty()) return bySuffix;
             Variant v = ParseLiteral(t, version);
             if (v.IsString() || v.IsEmpty()) return {};
             double d = VariantOps::ToDouble(v);
             return d >= 0 && d <= 4294967295.0 ? u"Integer" : u"Long";
         }
-        if (MatchPlain(t, kNetInteger)) {
+        if (HasLiteralForm(t, LiteralForm::NetInteger, version)) {
             std::u16string bySuffix = GetNetSuffixType(t, version);
             if (!bySuffix.empty()) return bySuffix;
             double v = VBBuiltins::Val(t);
             return v >= -2147483647.0 && v <= 2147483647.0 ? u"Integer" : u"Long";
         }
-        if (MatchPlain(t, kNetNumber)) {
+        if (HasLiteralForm(t, LiteralForm::NetNumber, version)) {
             std::u16string bySuffix = GetNetSuffixType(t, version);
             return bySuffix.empty() ? u"Double" : bySuffix;
         }
@@ -675,7 +666,99 @@ size_t NetLeadingNumber(std::u16string_view t) {
     return end > s ? end : 0;
 }
 
+// One of the classic type characters at i ("^" not in versions 3 to 6).
+size_t ClassicTypeChar(std::u16string_view t, size_t i, int32_t version) {
+    if (i >= t.size()) return i;
+    const char16_t c = t[i];
+    if (c == u'%' || c == u'!' || c == u'&' || c == u'#' || c == u'@' ||
+        (c == u'^' && !(version >= 3 && version <= 6)))
+        return i + 1;
+    return i;
+}
+
+// "&" and the letter (H or O in either case), then one digit of the base or more; the end of the
+// digits, or 0 when the text does not begin so.
+size_t NetRadixDigitsEnd(std::u16string_view t, char16_t letter) {
+    if (t.size() < 3 || t[0] != u'&' || TextView::UpperAscii(t[1]) != letter) return 0;
+    size_t j = 2;
+    if (letter == u'H')
+        while (j < t.size() && IsHexDigit(t[j])) ++j;
+    else
+        while (j < t.size() && IsOctDigit(t[j])) ++j;
+    return j > 2 ? j : 0;
+}
+
+// The sign, if any, at the front.
+size_t SignLength(std::u16string_view t) {
+    return !t.empty() && (t[0] == u'+' || t[0] == u'-') ? 1 : 0;
+}
+
 }  // namespace
+
+bool HasLiteralForm(std::u16string_view t, LiteralForm form, int32_t version) {
+    const size_t n = t.size();
+    switch (form) {
+        case LiteralForm::NetHex:
+        case LiteralForm::NetOctal: {
+            // No suffix character is a digit of either base: the digits end where the suffix begins.
+            const size_t j = NetRadixDigitsEnd(t, form == LiteralForm::NetHex ? u'H' : u'O');
+            return j > 0 && NetIntSuffix(t, j) == n;
+        }
+        case LiteralForm::NetInteger: {
+            const size_t s = SignLength(t);
+            const size_t d = Digits(t, s);
+            return d > s && NetIntSuffix(t, d) == n;
+        }
+        case LiteralForm::NetNumber: {
+            const size_t s = SignLength(t);
+            const size_t d = Digits(t, s);
+            if (d > s && NetIntSuffix(t, d) == n) return true;
+            // The mantissa can only end before a unit that is no digit, and a point there leaves
+            // text no exponent or type character takes: its longest reading is the only one.
+            const size_t m = Mantissa(t, s);
+            if (m == s) return false;
+            size_t e = Exponent(t, m, false);
+            if (e < n) {
+                const char16_t c = TextView::UpperAscii(t[e]);
+                if (c == u'F' || c == u'!' || c == u'R' || c == u'#' || c == u'D' || c == u'@') ++e;
+            }
+            return e == n;
+        }
+        case LiteralForm::ClassicOctal: {
+            if (n < 2 || t[0] != u'&') return false;
+            const size_t begin = TextView::UpperAscii(t[1]) == u'O' ? 2 : 1;
+            size_t j = begin;
+            while (j < n && IsOctDigit(t[j])) ++j;
+            if (j == begin) return false;
+            if (j < n && (t[j] == u'&' || t[j] == u'%' || (t[j] == u'^' && !(version >= 3 && version <= 6))))
+                ++j;
+            return j == n;
+        }
+        case LiteralForm::ClassicInteger: {
+            const size_t s = SignLength(t);
+            const size_t d = Digits(t, s);
+            return d > s && ClassicTypeChar(t, d, version) == n;
+        }
+        case LiteralForm::ClassicNumber: {
+            const size_t s = SignLength(t);
+            const size_t m = Mantissa(t, s);
+            return m > s && ClassicTypeChar(t, Exponent(t, m, true), version) == n;
+        }
+        case LiteralForm::ClassicUnsignedNumber: {
+            size_t d = Digits(t, 0);
+            if (d == 0) return false;
+            if (d + 1 < n && t[d] == u'.' && TextView::IsDigit(t[d + 1])) d = Digits(t, d + 1);
+            return ClassicTypeChar(t, Exponent(t, d, true), version) == n;
+        }
+        case LiteralForm::LongLongDigits:
+        case LiteralForm::SignedLongLongDigits: {
+            const size_t s = form == LiteralForm::SignedLongLongDigits ? 1 : 0;
+            if (n < s + 2 || t.back() != u'^' || (s == 1 && SignLength(t) == 0)) return false;
+            return Digits(t, s) == n - 1;
+        }
+    }
+    return false;
+}
 
 size_t LeadingNumberLength(std::u16string_view text, int32_t version) {
     if (text.empty()) return 0;
@@ -687,24 +770,24 @@ std::u16string PeekNumericLiteral(std::u16string_view text, int32_t version) {
 }
 
 std::u16string MatchOctalLiteral(std::u16string_view text, int32_t version) {
-    bool match =
-        IsNet(version) ? MatchPlain(text, kNetOctal) : MatchVersionPattern(text, kClassicOctal, 1, version);
+    const bool match =
+        HasLiteralForm(text, IsNet(version) ? LiteralForm::NetOctal : LiteralForm::ClassicOctal, version);
     return match ? std::u16string(text) : std::u16string();
 }
 
 bool IsDecimalLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t(TextView::Trim(text, kBlanks));
-    return IsNet(version) ? MatchPlain(t, kNetNumber) : MatchVersionPattern(t, kClassicNumber, 1, version);
+    const std::u16string_view t = TextView::Trim(text, kBlanks);
+    return HasLiteralForm(t, IsNet(version) ? LiteralForm::NetNumber : LiteralForm::ClassicNumber, version);
 }
 
 bool IsHexLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t(TextView::Trim(text, kBlanks));
-    return IsNet(version) ? MatchPlain(t, kNetHex) : IsClassicHexShape(t, version);
+    const std::u16string_view t = TextView::Trim(text, kBlanks);
+    return IsNet(version) ? HasLiteralForm(t, LiteralForm::NetHex, version) : IsClassicHexShape(t, version);
 }
 
 bool IsOctalLiteral(std::u16string_view text, int32_t version) {
-    std::u16string t(TextView::Trim(text, kBlanks));
-    return IsNet(version) ? MatchPlain(t, kNetOctal) : MatchVersionPattern(t, kClassicOctal, 1, version);
+    const std::u16string_view t = TextView::Trim(text, kBlanks);
+    return HasLiteralForm(t, IsNet(version) ? LiteralForm::NetOctal : LiteralForm::ClassicOctal, version);
 }
 
 std::u16string GetDecimalSeparator() {

@@ -46,6 +46,22 @@ std::u16string GetNetTypeSuffix(std::u16string_view text, int32_t version);
 std::u16string GetNetSuffixType(std::u16string_view text, int32_t version);
 std::u16string SuffixTypeName(std::u16string_view suffix);
 std::u16string NetSuffixToClassic(std::u16string_view text);
+// The whole-text literal forms, read by hand: each answers as the regular expression beside it,
+// anchored at both ends, with letters in either case and ASCII digits only. Versions 3 to 6 take
+// no LongLong character "^" in the classic forms.
+enum class LiteralForm {
+    NetHex,                 // &H[0-9A-F]+(S|I|L|%|&|UL|UI|US)?
+    NetOctal,               // &O[0-7]+(S|I|L|%|&|UL|UI|US)?
+    NetInteger,             // [+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?
+    NetNumber,              // [+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)
+    ClassicOctal,           // &O?[0-7]+[&%^]?
+    ClassicInteger,         // [+-]?[0-9]+[%!&#@^]?
+    ClassicNumber,          // [+-]?[0-9]*\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?
+    ClassicUnsignedNumber,  // [0-9]+(\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?
+    LongLongDigits,         // [0-9]+\^
+    SignedLongLongDigits,   // [+-][0-9]+\^
+};
+bool HasLiteralForm(std::u16string_view text, LiteralForm form, int32_t version);
 // Matches a classic literal pattern with the version's adjustment (3 to 6 refuse the LongLong
 // character "^"); options 1 ignores case. groups receives the match and its groups.
 bool MatchVersionPattern(std::u16string_view text, std::string_view pattern, int options, int32_t version,

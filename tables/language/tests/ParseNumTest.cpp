@@ -356,6 +356,66 @@ TEST(ParseNum, HexLiteralShapeFollowsThePattern) {
                 << ToUtf8(t) << " v" << version;
 }
 
+// The hand-read literal forms agree with the regular expressions they stand for, over generated
+// texts (every suffix and type character in either case, signs, points, exponents, hex and octal
+// shapes, long texts, non-ASCII digits and letters) and over every unit in each place of short
+// literals.
+TEST(ParseNum, LiteralFormsFollowThePatterns) {
+    struct Form {
+        ParseNum::LiteralForm form;
+        std::string_view pattern;
+        bool byVersion;  // the classic forms drop "^" in versions 3 to 6
+    };
+    static const Form kForms[] = {
+        {ParseNum::LiteralForm::NetHex, "^&H[0-9A-F]+(S|I|L|%|&|UL|UI|US)?$", false},
+        {ParseNum::LiteralForm::NetOctal, "^&O[0-7]+(S|I|L|%|&|UL|UI|US)?$", false},
+        {ParseNum::LiteralForm::NetInteger, "^[+-]?[0-9]+(S|I|L|%|&|UL|UI|US)?$", false},
+        {ParseNum::LiteralForm::NetNumber,
+         "^[+-]?([0-9]+(S|I|L|%|&|UL|UI|US)?|[0-9]*\\.?[0-9]+(E[+-]?[0-9]+)?[F!R#D@]?)$", false},
+        {ParseNum::LiteralForm::ClassicOctal, "^&O?([0-7]+)[&%^]?$", true},
+        {ParseNum::LiteralForm::ClassicInteger, "^[+-]?[0-9]+[%!&#@^]?$", true},
+        {ParseNum::LiteralForm::ClassicNumber, "^[+-]?[0-9]*\\.?[0-9]+([ED][-+]?[0-9]+)?[%!&#@^]?$", true},
+        {ParseNum::LiteralForm::ClassicUnsignedNumber, "^[0-9]+(\\.[0-9]+)?([ED][-+]?[0-9]+)?[%!&#@^]?$",
+         true},
+        {ParseNum::LiteralForm::LongLongDigits, "^(\\d+)\\^$", false},
+        {ParseNum::LiteralForm::SignedLongLongDigits, "^([+-]\\d+)\\^$", false},
+    };
+    std::vector<std::u16string> texts = {u"",  u"&", u"&H", u"&O", u"+",  u"-",
+                                         u".", u"^", u"E",  u"1E", u"1E+"};
+    static const char16_t* const kPieces[] = {
+        u"0",  u"7",      u"8",      u"9",      u"12",     u".",      u"+",      u"-",      u"&",
+        u"&H", u"&h",     u"&O",     u"&o",     u"H",      u"O",      u"a",      u"F",      u"f",
+        u"E",  u"e",      u"D",      u"d",      u"S",      u"s",      u"I",      u"i",      u"L",
+        u"l",  u"U",      u"u",      u"UL",     u"ui",     u"Us",     u"R",      u"r",      u"C",
+        u"%",  u"!",      u"#",      u"@",      u"^",      u"$",      u" ",      u"\t",     u"\n",
+        u"x",  u"\u0660", u"\uFF10", u"\u017F", u"\u0131", u"\u0130", u"\u212A", u"\u00E9", u"0000000000"};
+    PieceTexts generated(98765);
+    for (int i = 0; i < 40000; ++i) texts.push_back(generated.Next(kPieces));
+    static const std::pair<std::u16string_view, std::u16string_view> kAround[] = {
+        {u"", u"1"},  {u"1", u""},   {u"&", u"1"},  {u"&H1", u""}, {u"&O1", u""}, {u"1", u"L"},
+        {u"1.", u""}, {u"1.5", u""}, {u"1E", u"5"}, {u"+", u"1"},  {u"1", u"^"},  {u"1U", u""}};
+    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
+        for (const auto& [before, after] : kAround) {
+            std::u16string t(before);
+            t += static_cast<char16_t>(unit);
+            t += after;
+            texts.push_back(std::move(t));
+        }
+    for (const Form& form : kForms) {
+        const PatternMatch plain(form.pattern, true);
+        const std::vector<int32_t> versions =
+            form.byVersion ? std::vector<int32_t>{6, 7} : std::vector<int32_t>{8};
+        for (const std::u16string& t : texts)
+            for (int32_t version : versions) {
+                const bool expected = form.byVersion
+                                          ? ParseNum::MatchVersionPattern(t, form.pattern, 1, version)
+                                          : plain.Match(t);
+                ASSERT_EQ(ParseNum::HasLiteralForm(t, form.form, version), expected)
+                    << form.pattern << " " << ToUtf8(t) << " v" << version;
+            }
+    }
+}
+
 TEST(ParseNum, EvaluateValue) {
     MapConstants constants;
     EXPECT_EQ(Show(ParseNum::EvaluateValue(u"\"a\"\"b\"", 6, &constants)), Show(S(u"a\"b")));
