@@ -36,6 +36,11 @@ bool IsEventDeclaration(const ProcRecord& proc) {
     return proc.IsEvent || proc.CustomEventPart == CustomEventPart::CustomEvent;
 }
 
+// IsCountedMethod of a record at hand: the inherited counts ask it of every procedure.
+bool IsCountedMethod(const ProcRecord& proc) {
+    return !proc.IsDeclarations && !proc.IsDeclare && !proc.IsDllImport && !IsEventDeclaration(proc);
+}
+
 bool IsCustomEventPart(CustomEventPart part) {
     return part == CustomEventPart::AddHandler || part == CustomEventPart::RemoveHandler ||
            part == CustomEventPart::RaiseEvent;
@@ -352,8 +357,7 @@ bool IsClass(int32_t logModuleNr) {
 }
 
 bool IsCountedMethod(int32_t procNr) {
-    const ProcRecord& proc = Procs()[procNr];
-    return !proc.IsDeclarations && !proc.IsDeclare && !proc.IsDllImport && !IsEventDeclaration(proc);
+    return IsCountedMethod(Procs()[procNr]);
 }
 
 void CountModuleVariables() {
@@ -415,14 +419,18 @@ void SumMetrics() {
 }
 
 void CountInheritedMembers() {
-    for (LogModuleRecord& log : LogModules())
-        log.MethodCount = log.NonPrivateMethodCount = log.InheritedMethodCount = log.InheritedVariableCount =
-            0;
+    for (LogModuleRecord& log : LogModules()) log.MethodCount = log.NonPrivateMethodCount = 0;
     DescendantCache descendants;
     std::vector<char> inherited;
+    // The heirs' counts are added up here and written to the records once: a framework base is
+    // asked of each of its members, and each answer would otherwise reach its record through the
+    // table.
+    const auto slots = static_cast<size_t>(LogModules().Count()) + 1;
+    std::vector<int32_t> methods(slots, 0), variables(slots, 0);
     for (int32_t p = 1; p <= Procs().Count(); ++p) {
         const ProcRecord& proc = Procs()[p];
-        if (!IsCountedMethod(p) || proc.LogModuleNr <= 0 || !LogModules().IsValid(proc.LogModuleNr)) continue;
+        if (!IsCountedMethod(proc) || proc.LogModuleNr <= 0 || !LogModules().IsValid(proc.LogModuleNr))
+            continue;
         LogModuleRecord& log = LogModules()[proc.LogModuleNr];
         ++log.MethodCount;
         if (static_cast<int32_t>(proc.Scope) < 2) continue;
@@ -430,8 +438,7 @@ void CountInheritedMembers() {
         // Most members are of library types no class of the project derives from.
         if (const std::vector<int32_t>& heirs = descendants.Of(proc.LogModuleNr); !heirs.empty()) {
             MemberFind::InheritedMember(MemberFind::kProcedure, p).IsInheritedByEach(heirs, inherited);
-            for (size_t k = 0; k < heirs.size(); ++k)
-                if (inherited[k]) ++LogModules()[heirs[k]].InheritedMethodCount;
+            for (size_t k = 0; k < heirs.size(); ++k) methods[static_cast<size_t>(heirs[k])] += inherited[k];
         }
         TheHost().Yield().ToUser();
     }
@@ -445,9 +452,14 @@ void CountInheritedMembers() {
         MemberFind::InheritedMember(MemberFind::kModuleVariable, v).IsInheritedByEach(heirs, inherited);
         for (size_t k = 0; k < heirs.size(); ++k) {
             if (!inherited[k]) continue;
-            ++LogModules()[heirs[k]].InheritedVariableCount;
+            ++variables[static_cast<size_t>(heirs[k])];
             TheHost().Yield().ToUser();
         }
+    }
+    for (int32_t i = 1; i <= LogModules().Count(); ++i) {
+        LogModuleRecord& log = LogModules()[i];
+        log.InheritedMethodCount = methods[static_cast<size_t>(i)];
+        log.InheritedVariableCount = variables[static_cast<size_t>(i)];
     }
 }
 
