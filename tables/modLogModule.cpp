@@ -324,7 +324,7 @@ ImplementsPositions::ImplementsPositions(int32_t logModuleNr) {
     while (room < 2 * names.size()) room *= 2;
     whole_.Make(room);
     base_.Make(room);
-    for (const std::u16string& name : names) Record(name);
+    for (const std::u16string& name : names) Record(name, KeysOf(name));
 }
 
 void ImplementsPositions::Index::Make(size_t room) {
@@ -346,10 +346,9 @@ int32_t ImplementsPositions::Lookup(const Index& index, std::u16string_view name
     }
 }
 
-void ImplementsPositions::Insert(Index& index, uint32_t at, uint32_t length, int32_t position) {
+void ImplementsPositions::Insert(Index& index, uint32_t at, uint32_t length, int32_t position,
+                                 uint64_t hash) {
     const std::u16string_view name(lowered_.data() + at, length);
-    // The name is lowered already: its hash is that of its units.
-    const uint64_t hash = CaseFold::HashLower(name);
     if (Lookup(index, name, hash) != 0) return;
     if (2 * (index.used + 1) > index.cells.size()) {
         std::vector<Slot> old = std::move(index.cells);
@@ -370,27 +369,41 @@ void ImplementsPositions::Insert(Index& index, uint32_t at, uint32_t length, int
     ++index.used;
 }
 
-void ImplementsPositions::Record(std::u16string_view name) {
+ImplementsPositions::NameKeys ImplementsPositions::KeysOf(std::u16string_view name) {
+    // The name before its generic arguments is the start of the whole one, and the hash runs
+    // unit by unit: the whole name's hash goes on from that of its start.
+    const size_t paren = name.find(u'(');
+    NameKeys keys;
+    keys.base = paren != std::u16string_view::npos && paren >= 1 ? paren : name.size();
+    keys.baseHash = CaseFold::HashLower(name.substr(0, keys.base));
+    keys.wholeHash = CaseFold::HashLower(name.substr(keys.base), keys.baseHash);
+    return keys;
+}
+
+int32_t ImplementsPositions::Find(std::u16string_view name, const NameKeys& keys) const {
+    // Without generic arguments the start is the whole name, and its hash the whole one's.
+    const bool generic = keys.base != name.size();
+    return Lookup(generic ? base_ : whole_, name.substr(0, keys.base), keys.baseHash);
+}
+
+void ImplementsPositions::Record(std::u16string_view name, const NameKeys& keys) {
     ++count_;
     const auto at = static_cast<uint32_t>(lowered_.size());
-    for (const char16_t c : name) lowered_.push_back(CaseFold::Lower(c));
-    // The name before its generic arguments is the start of the whole one.
-    const size_t paren = name.find(u'(');
-    const size_t base = paren != std::u16string_view::npos && paren >= 1 ? paren : name.size();
-    Insert(whole_, at, static_cast<uint32_t>(name.size()), count_);
-    Insert(base_, at, static_cast<uint32_t>(base), count_);
+    lowered_.resize(lowered_.size() + name.size());
+    std::transform(name.begin(), name.end(), lowered_.begin() + at, CaseFold::Lower);
+    // Lowering keeps the hash: HashLower lowers each unit, and a lowered unit lowers to itself.
+    Insert(whole_, at, static_cast<uint32_t>(name.size()), count_, keys.wholeHash);
+    Insert(base_, at, static_cast<uint32_t>(keys.base), count_, keys.baseHash);
 }
 
 int32_t ImplementsPositions::Find(std::u16string_view name) const {
-    const size_t paren = name.find(u'(');
-    const bool generic = paren != std::u16string_view::npos && paren >= 1;
-    const std::u16string_view key = generic ? name.substr(0, paren) : name;
-    return Lookup(generic ? base_ : whole_, key, CaseFold::HashLower(key));
+    return Find(name, KeysOf(name));
 }
 
 bool ImplementsPositions::Add(std::u16string_view name) {
-    if (Find(name) != 0) return false;
-    Record(name);
+    const NameKeys keys = KeysOf(name);
+    if (Find(name, keys) != 0) return false;
+    Record(name, keys);
     return true;
 }
 

@@ -60,12 +60,21 @@ class ImplementsPositions {
         void Make(size_t room);  // a power of two
         int shift = 64;
     };
+    // The length of a name before its generic arguments (the whole length without them), and
+    // the HashLower of that start and of the whole name: made once for a name's look-up and its
+    // recording.
+    struct NameKeys {
+        size_t base = 0;
+        uint64_t baseHash = 0, wholeHash = 0;
+    };
+    static NameKeys KeysOf(std::u16string_view name);
     // The first position of the name, whose HashLower is hash, or 0.
     int32_t Lookup(const Index& index, std::u16string_view name, uint64_t hash) const;
+    int32_t Find(std::u16string_view name, const NameKeys& keys) const;
     // Keeps the first position of a name, as the names' order gives it; the name lowered stands
-    // at `at` in lowered_.
-    void Insert(Index& index, uint32_t at, uint32_t length, int32_t position);
-    void Record(std::u16string_view name);
+    // at `at` in lowered_, and hash is its HashLower.
+    void Insert(Index& index, uint32_t at, uint32_t length, int32_t position, uint64_t hash);
+    void Record(std::u16string_view name, const NameKeys& keys);
     Index whole_;  // the whole name
     Index base_;   // the name before its generic arguments
     std::u16string lowered_;
