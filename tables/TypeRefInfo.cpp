@@ -168,8 +168,11 @@ void WidensToWalk::StepOf(const TypeRefInfo& info, std::vector<int32_t>& step) {
 
 void WidensToWalk::Step(int32_t node) {
     if (nodes_[static_cast<size_t>(node)].stepped) return;
+    // The step makes the nodes of its types as they come, which may move this node's type: the
+    // step reads a copy of it.
+    const TypeRefInfo info = nodes_[static_cast<size_t>(node)].info;
     std::vector<int32_t> step;
-    StepOf(nodes_[static_cast<size_t>(node)].info, step);
+    StepOf(info, step);
     Node& done = nodes_[static_cast<size_t>(node)];
     done.step = std::move(step);
     done.stepped = true;
