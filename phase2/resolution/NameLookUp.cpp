@@ -980,14 +980,32 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
 
 void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t scope) {
     CheckScope(scope, "NameLookUp.AddName");
+    // Names one after another often share their list of locations (the members of one file):
+    // such a run is measured and counted once, and at each location its names stand side by side,
+    // in their order, as adding one name after another puts them. A list out of order may hold a
+    // location twice, where one name's two entries come before the next name's: such a name is a
+    // run alone.
+    struct Run {
+        size_t from, to;
+    };
+    std::vector<Run> runs;
     int64_t total = 0;
     int32_t low = INT32_MAX, high = INT32_MIN;
-    for (const LookUpNameAt& name : names) {
-        total += static_cast<int64_t>(name.Locations.size());
-        for (const int32_t location : name.Locations) {
-            low = std::min(low, location);
-            high = std::max(high, location);
+    for (size_t from = 0; from < names.size();) {
+        const std::span<const int32_t> locations = names[from].Locations;
+        bool increasing = true;
+        for (size_t i = 0; i < locations.size(); ++i) {
+            low = std::min(low, locations[i]);
+            high = std::max(high, locations[i]);
+            if (i > 0 && locations[i] <= locations[i - 1]) increasing = false;
         }
+        size_t to = from + 1;
+        while (increasing && to < names.size() && names[to].Locations.data() == locations.data() &&
+               names[to].Locations.size() == locations.size())
+            ++to;
+        runs.push_back({from, to});
+        total += static_cast<int64_t>(locations.size()) * static_cast<int64_t>(to - from);
+        from = to;
     }
     if (total == 0) return;
     // The room AddNameAt would grow the raw array to for them. Where it would write a run
@@ -1003,28 +1021,44 @@ void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t
     if (room > rawAllocated_) GrowRaw(static_cast<int32_t>(room), "NameLookUp.AddName");
     // Where the entries of each location begin among the new ones: they are counted first.
     std::vector<int32_t> next(static_cast<size_t>(int64_t{high} - low) + 2, 0);
-    for (const LookUpNameAt& name : names)
-        for (const int32_t location : name.Locations) ++next[static_cast<size_t>(location - low) + 1];
+    for (const Run& run : runs) {
+        const auto count = static_cast<int32_t>(run.to - run.from);
+        for (const int32_t location : names[run.from].Locations)
+            next[static_cast<size_t>(location - low) + 1] += count;
+    }
     for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
     const size_t first = raw_.size();
     raw_.resize(first + static_cast<size_t>(total));
     LookUpRawRecord* const added = raw_.data() + first;
+    std::vector<int32_t> nameNrs;
     int32_t done = 0;
-    for (const LookUpNameAt& name : names) {
-        if (name.Locations.empty()) continue;
-        int32_t nameNr;
+    for (const Run& each : runs) {
+        const std::span<const int32_t> locations = names[each.from].Locations;
+        if (locations.empty()) continue;
+        const std::span<const LookUpNameAt> run = names.subspan(each.from, each.to - each.from);
+        nameNrs.clear();
         try {
-            nameNr = InternRawName(name.Name, "NameLookUp.AddName");
+            for (const LookUpNameAt& name : run)
+                nameNrs.push_back(InternRawName(name.Name, "NameLookUp.AddName"));
         } catch (const VBError&) {
             // None of them is added: the raw entries in use stay the raw array.
             raw_.resize(first);
             throw;
         }
-        for (const int32_t location : name.Locations) {
-            const int32_t at = next[static_cast<size_t>(location - low)]++;
-            added[at] = {nameNr, seqNr_ + 1 + at, {location, scope, name.DataRefType, name.RefNr}};
+        for (const int32_t location : locations) {
+            int32_t& slot = next[static_cast<size_t>(location - low)];
+            const int32_t at = slot;
+            slot += static_cast<int32_t>(run.size());
+            for (size_t j = 0; j < run.size(); ++j)
+                added[at + static_cast<int32_t>(j)] = {nameNrs[j],
+                                                       seqNr_ + 1 + at + static_cast<int32_t>(j),
+                                                       {location, scope, run[j].DataRefType, run[j].RefNr}};
         }
-        if (++done % kYieldEvery == 0) TheHost().Yield().ToUser();
+        done += static_cast<int32_t>(run.size());
+        if (done >= kYieldEvery) {
+            done = 0;
+            TheHost().Yield().ToUser();
+        }
     }
     seqNr_ += static_cast<int32_t>(total);
     rawInUse_ += static_cast<int32_t>(total);

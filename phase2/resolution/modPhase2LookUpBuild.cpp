@@ -131,6 +131,66 @@ int64_t& VisibilityStepCount() {
     return Steps().visibility;
 }
 
+// What IsVisibleInDazavaz reads of a module alone, the same whichever project asks.
+enum class ModuleReach : uint8_t { None, GlobalNameSpace, LibraryGlobalNameSpace, Standard, TypeLibrary };
+
+ModuleReach ReachOfModule(int32_t vbModuleNr) {
+    if (!VBModules().IsValid(vbModuleNr)) return ModuleReach::None;
+    const VBModuleRecord& module = VBModules()[vbModuleNr];
+    if (module.GlobalNameSpace)
+        return modPhysModule::IsInLibraryModule(vbModuleNr) ? ModuleReach::LibraryGlobalNameSpace
+                                                            : ModuleReach::GlobalNameSpace;
+    if (modPhysModule::IsStandardModule(vbModuleNr)) return ModuleReach::Standard;
+    if (module.Kind == ModuleKind::COMTypeLibrary) return ModuleReach::TypeLibrary;
+    return ModuleReach::None;
+}
+
+// IsVisibleInDazavaz with what it reads of the module (ReachOfModule) already known.
+bool IsVisibleAs(int32_t projNr, int32_t vbModuleNr, ModuleReach reach, ScopeLevel scope) {
+    if (vbModuleNr != 0) {
+        if (reach == ModuleReach::None || !Projs().IsValid(projNr)) return false;
+        const VBModuleRecord& module = VBModules()[vbModuleNr];
+        switch (reach) {
+            case ModuleReach::GlobalNameSpace:
+                if (IsNetProject(projNr) ||
+                    !(InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr)))
+                    return false;
+                break;
+            case ModuleReach::LibraryGlobalNameSpace:
+            case ModuleReach::TypeLibrary:
+                if (IsNetProject(projNr) || !InProject(module.File, projNr)) return false;
+                break;
+            case ModuleReach::Standard: {
+                const ScopeLevel level = LogModules().IsValid(module.LogModule)
+                                             ? LogModules()[module.LogModule].Scope
+                                             : ScopeLevel::None;
+                bool reached = false;
+                if (level == ScopeLevel::Friend)
+                    reached = InProject(module.File, projNr);
+                else if (level == ScopeLevel::Public)
+                    reached =
+                        InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr);
+                if (!reached) return false;
+                // Parents always have smaller numbers, so the walk ends.
+                if (module.Parent != 0 &&
+                    (module.Parent >= vbModuleNr || !IsVisibleInDazavaz(projNr, module.Parent, level)))
+                    return false;
+                break;
+            }
+            case ModuleReach::None:
+                return false;
+        }
+    }
+    switch (scope) {
+        case ScopeLevel::Friend:
+            return InProject(FileOfModule(vbModuleNr), projNr);
+        case ScopeLevel::Public:
+            return true;
+        default:
+            return false;
+    }
+}
+
 class Builder {
   public:
     Builder(NameLookUp& table, bool isFinal, const Phase2LookUpOptions& options)
@@ -276,13 +336,16 @@ class Builder {
         auto [it, added] = visibleIn_.try_emplace(key);
         std::vector<int32_t>& visible = it->second;
         if (!added) return visible;
+        // What the answers read of the module alone is read once, and the members of a module
+        // that no project reaches this way (a class) ask no project.
+        const ModuleReach moduleReach = ReachOfModule(vbModuleNr);
         const auto ask = [&](int32_t p) {
             ++steps_;
-            if (IsVisibleInDazavaz(p, vbModuleNr, scope)) visible.push_back(p);
+            if (IsVisibleAs(p, vbModuleNr, moduleReach, scope)) visible.push_back(p);
         };
         if (vbModuleNr == 0) {
             for (const int32_t p : everyProject_) ask(p);
-        } else {
+        } else if (moduleReach != ModuleReach::None) {
             for (const ProjectReach& reach : Reach(FileOfModule(vbModuleNr))) ask(reach.proj);
         }
         return visible;
@@ -755,45 +818,7 @@ bool IsTypeVisibleAt(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLev
 }  // namespace
 
 bool IsVisibleInDazavaz(int32_t projNr, int32_t vbModuleNr, ScopeLevel scope) {
-    if (vbModuleNr != 0) {
-        if (!VBModules().IsValid(vbModuleNr) || !Projs().IsValid(projNr)) return false;
-        const VBModuleRecord& module = VBModules()[vbModuleNr];
-        const auto inOrVisible = [&] {
-            return InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr);
-        };
-        if (module.GlobalNameSpace) {
-            if (IsNetProject(projNr)) return false;
-            const bool reached =
-                modPhysModule::IsInLibraryModule(vbModuleNr) ? InProject(module.File, projNr) : inOrVisible();
-            if (!reached) return false;
-        } else if (modPhysModule::IsStandardModule(vbModuleNr)) {
-            const ScopeLevel level = LogModules().IsValid(module.LogModule)
-                                         ? LogModules()[module.LogModule].Scope
-                                         : ScopeLevel::None;
-            bool reached = false;
-            if (level == ScopeLevel::Friend)
-                reached = InProject(module.File, projNr);
-            else if (level == ScopeLevel::Public)
-                reached = inOrVisible();
-            if (!reached) return false;
-            // Parents always have smaller numbers, so the walk ends.
-            if (module.Parent != 0 &&
-                (module.Parent >= vbModuleNr || !IsVisibleInDazavaz(projNr, module.Parent, level)))
-                return false;
-        } else if (module.Kind == ModuleKind::COMTypeLibrary) {
-            if (IsNetProject(projNr) || !InProject(module.File, projNr)) return false;
-        } else {
-            return false;
-        }
-    }
-    switch (scope) {
-        case ScopeLevel::Friend:
-            return InProject(FileOfModule(vbModuleNr), projNr);
-        case ScopeLevel::Public:
-            return true;
-        default:
-            return false;
-    }
+    return IsVisibleAs(projNr, vbModuleNr, ReachOfModule(vbModuleNr), scope);
 }
 
 bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requiredLevel) {

@@ -351,7 +351,8 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
 
 // A name added at many locations at once makes the table that adding it at each in turn makes,
 // and so do names added at once in order of location: names of runs of locations among names added
-// one at a time, in memory and from runs on disk (a run written amid the locations of one name).
+// one at a time, alone or sharing their locations (in order or not) with the next, in memory and
+// from runs on disk (a run written amid the locations of one name).
 TEST(NameLookUp, NameAddedAtManyLocationsAsAtEachInTurn) {
     const std::vector<int32_t> locations = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7};
     for (const bool spill : {false, true}) {
@@ -367,10 +368,20 @@ TEST(NameLookUp, NameAddedAtManyLocationsAsAtEachInTurn) {
             each.AddName(u"single", ref, 6, 1, ref);
             atOnce.AddName(u"single", ref, 6, 1, ref);
             byLocation.AddName(u"single", ref, 6, 1, ref);
-            const std::span<const int32_t> at(locations.data(), locations.size() - static_cast<size_t>(ref));
+            // Neighbours 2 and 3, and 4 and 5, share their locations.
+            const std::span<const int32_t> at(locations.data(),
+                                              locations.size() - static_cast<size_t>(ref / 2));
             for (const int32_t location : at) each.AddName(name, location, 2, 4, ref);
             atOnce.AddNameAt(name, at, 2, 4, ref);
             named.push_back({name, at, 4, ref});
+        }
+        // Three neighbours at one list of locations in order, of two names.
+        const std::vector<int32_t> inOrder = {1, 2, 3, 5, 6, 8, 9};
+        for (int32_t ref = 7; ref <= 9; ++ref) {
+            const char16_t* name = ref == 8 ? u"Other" : u"Item";
+            for (const int32_t location : inOrder) each.AddName(name, location, 2, 4, ref);
+            atOnce.AddNameAt(name, inOrder, 2, 4, ref);
+            named.push_back({name, inOrder, 4, ref});
         }
         atOnce.AddNameAt(u"none", {}, 2, 4, 0);
         named.push_back({u"none", {}, 4, 0});
