@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tables/language/IConstant.h"
 #include "tables/language/ParseNum.h"
@@ -289,6 +293,19 @@ class PieceTexts {
     uint32_t seed_;
 };
 
+// Each unit from 1 to 0xFFFF between the two texts of each pair, added to texts.
+template <size_t N>
+void AddEveryUnitBetween(const std::pair<std::u16string_view, std::u16string_view> (&around)[N],
+                         std::vector<std::u16string>& texts) {
+    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
+        for (const auto& [before, after] : around) {
+            std::u16string t(before);
+            t += static_cast<char16_t>(unit);
+            t += after;
+            texts.push_back(std::move(t));
+        }
+}
+
 // The hand-written leading-number reader agrees with the literal patterns it reads (for VB.NET
 // the longer of the integer and the real form) over generated texts.
 TEST(ParseNum, LeadingNumberLengthFollowsThePatterns) {
@@ -341,13 +358,7 @@ TEST(ParseNum, HexLiteralShapeFollowsThePattern) {
     }
     static const std::pair<std::u16string_view, std::u16string_view> kAround[] = {
         {u"&", u"1"}, {u"&H", u""}, {u"&H1", u""}, {u"&H", u"&"}};
-    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
-        for (const auto& [before, after] : kAround) {
-            std::u16string t(before);
-            t += static_cast<char16_t>(unit);
-            t += after;
-            texts.push_back(std::move(t));
-        }
+    AddEveryUnitBetween(kAround, texts);
     for (const std::u16string& t : texts)
         for (int32_t version : {3, 6, 7})
             ASSERT_EQ(ParseNum::IsHexLiteral(t, version),
@@ -394,13 +405,7 @@ TEST(ParseNum, LiteralFormsFollowThePatterns) {
     static const std::pair<std::u16string_view, std::u16string_view> kAround[] = {
         {u"", u"1"},  {u"1", u""},   {u"&", u"1"},  {u"&H1", u""}, {u"&O1", u""}, {u"1", u"L"},
         {u"1.", u""}, {u"1.5", u""}, {u"1E", u"5"}, {u"+", u"1"},  {u"1", u"^"},  {u"1U", u""}};
-    for (char32_t unit = 1; unit <= 0xFFFF; ++unit)
-        for (const auto& [before, after] : kAround) {
-            std::u16string t(before);
-            t += static_cast<char16_t>(unit);
-            t += after;
-            texts.push_back(std::move(t));
-        }
+    AddEveryUnitBetween(kAround, texts);
     for (const Form& form : kForms) {
         const PatternMatch plain(form.pattern, true);
         const std::vector<int32_t> versions =
