@@ -43,8 +43,7 @@ struct SharedAnswers {
 
 // Resolves a type name at a physical module; a logical module number or 0.
 int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr, SharedAnswers& shared) {
-    TypeNameResolver* resolver = shared.resolver.get();
-    if (!resolver) return 0;
+    TypeNameResolver& resolver = *shared.resolver;
     const auto& module = VBModules()[vbModuleNr];
     const int32_t version =
         Files().IsValid(module.File) ? static_cast<int32_t>(Files()[module.File].VBVersion) : 0;
@@ -56,7 +55,7 @@ int32_t ResolveLogModuleAt(std::u16string_view name, int32_t vbModuleNr, SharedA
         kept = &it->second;
     }
     int32_t kind = 0;
-    const int32_t nr = resolver->ResolveTypename(name, 2, vbModuleNr, version, true, kind);
+    const int32_t nr = resolver.ResolveTypename(name, 2, vbModuleNr, version, true, kind);
     const int32_t result = kind == 1 && LogModules().IsValid(nr) ? nr : 0;
     if (kept) *kept = result;
     return result;
@@ -152,7 +151,6 @@ void AddPartialClassDependencies() {
 
 void SetImports() {
     const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
-    if (!resolver) return;
     for (int32_t f = 1; f <= Files().Count(); ++f) {
         for (auto& entry : Files()[f].Imports) {
             int32_t kind = 0;
@@ -407,8 +405,8 @@ void ResolveStartupObjects() {
             module = VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
         } else if (IsNetVersion(v)) {
             FindNetStartup(n, proj.StartUpObject, file, module, proc);
-            const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
-            if (v >= VBVersionCode::VB2005 && resolver) {
+            if (v >= VBVersionCode::VB2005) {
+                const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
                 for (const auto* name : {&proj.MainForm, &proj.SplashScreen}) {
                     if (name->empty()) continue;
                     int32_t kind = 0;
@@ -511,7 +509,6 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
     }
     if (none) return;
     const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
-    if (!resolver) return;
     int32_t kind = 0;
     const int32_t log = resolver->ResolveTypename(
         text, 0, -projNr, static_cast<int32_t>(Projs()[projNr].VBVersion), true, kind);
