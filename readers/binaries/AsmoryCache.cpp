@@ -16,16 +16,9 @@
 
 namespace codrovan::AsmoryCache {
 
-namespace {
-
-// The file starts with its magic, the format version, the index's size and checksum; the index
-// follows, then the records it points into.
-constexpr char kCacheMagic[8] = {'C', 'D', 'V', 'A', 'S', 'M', 'T', 'B'};
-constexpr size_t kCacheHeaderSize = 32;
-
 // A checksum against damage (a cut file, flipped bits, another program's file), not against
 // forgery: a word at a time, so that checking what an analysis reads costs little beside it.
-uint64_t TablesChecksum(std::string_view bytes) {
+uint64_t Checksum(std::string_view bytes) {
     uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
     const char* p = bytes.data();
     size_t i = 0;
@@ -50,6 +43,13 @@ uint64_t TablesChecksum(std::string_view bytes) {
     h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 29);
 }
+
+namespace {
+
+// The file starts with its magic, the format version, the index's size and checksum; the index
+// follows, then the records it points into.
+constexpr char kCacheMagic[8] = {'C', 'D', 'V', 'A', 'S', 'M', 'T', 'B'};
+constexpr size_t kCacheHeaderSize = 32;
 
 class Out {
   public:
@@ -377,7 +377,7 @@ std::optional<Key> KeyOf(const std::string& nativePath) {
 
 std::string FileOf(const std::string& folder, const Key& key) {
     static const char digits[] = "0123456789abcdef";
-    const uint64_t digest = TablesChecksum(key.path);
+    const uint64_t digest = Checksum(key.path);
     std::string name;
     for (int shift = 60; shift >= 0; shift -= 4) name += digits[(digest >> shift) & 15];
     return folder + "/" + name + ".tables";
@@ -402,7 +402,7 @@ void Writer::AddCandidate(uint32_t type, std::string name, std::vector<std::stri
     }
     const std::string_view record = std::string_view(records_).substr(candidate.offset);
     candidate.length = static_cast<uint32_t>(record.size());
-    candidate.checksum = TablesChecksum(record);
+    candidate.checksum = Checksum(record);
     candidates_.push_back(std::move(candidate));
 }
 
@@ -431,7 +431,7 @@ std::string Writer::Finish() {
     head.U32(kFormatVersion);
     head.U32(0);
     head.U64(index.size());
-    head.U64(TablesChecksum(index));
+    head.U64(Checksum(index));
     bytes += index;
     bytes += records_;
     return bytes;
@@ -448,7 +448,7 @@ std::unique_ptr<Tables> Tables::Parse(std::string_view bytes, const Key& key) {
         const uint64_t indexChecksum = head.U64();
         if (indexSize > bytes.size() - kCacheHeaderSize) return nullptr;
         const std::string_view index = bytes.substr(kCacheHeaderSize, indexSize);
-        if (TablesChecksum(index) != indexChecksum) return nullptr;
+        if (Checksum(index) != indexChecksum) return nullptr;
         In in(index);
         Key stored;
         stored.path = std::string(in.Bytes());
@@ -519,7 +519,7 @@ std::string_view Tables::Record(const Candidate& candidate) const {
 
 bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
     const std::string_view record = Record(candidate);
-    if (candidate.kind != EntryKind::Type || TablesChecksum(record) != candidate.checksum) return false;
+    if (candidate.kind != EntryKind::Type || Checksum(record) != candidate.checksum) return false;
     type = AsmoryType();
     try {
         In in(record);
@@ -533,7 +533,7 @@ bool Tables::ReadType(const Candidate& candidate, AsmoryType& type) const {
 
 bool Tables::ReadOutline(const Candidate& candidate, TypeOutline& outline) const {
     const std::string_view record = Record(candidate);
-    if (candidate.kind != EntryKind::Type || TablesChecksum(record) != candidate.checksum) return false;
+    if (candidate.kind != EntryKind::Type || Checksum(record) != candidate.checksum) return false;
     try {
         In in(record);
         in.Outline(0, outline);
@@ -573,7 +573,7 @@ bool MemberChoice::KeepsMemberUnits(const TypeOutline::Member& member, std::u16s
 
 bool Tables::ReadEnum(const Candidate& candidate, AsmoryEnum& readEnum) const {
     const std::string_view record = Record(candidate);
-    if (candidate.kind != EntryKind::Enum || TablesChecksum(record) != candidate.checksum) return false;
+    if (candidate.kind != EntryKind::Enum || Checksum(record) != candidate.checksum) return false;
     readEnum = AsmoryEnum();
     try {
         In in(record);

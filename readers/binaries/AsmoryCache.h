@@ -32,6 +32,10 @@ namespace AsmoryCache {
 // files of an older build are rebuilt rather than read.
 constexpr uint32_t kFormatVersion = 1;
 
+// The checksum of the file's index and records, a word of the bytes at a time; it also serves as
+// the hash of texts read from the tables.
+uint64_t Checksum(std::string_view bytes);
+
 // What identifies the assembly file a cache file was made of.
 struct Key {
     std::string path;  // native

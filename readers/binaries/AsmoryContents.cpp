@@ -1381,7 +1381,9 @@ class AddedTexts {
     // True when the text was not held before.
     bool insert(std::string_view text) {
         if (2 * (count_ + 1) > slots_.size()) Grow();
-        const size_t hash = Hash(text);
+        // The texts are types and parameter lists of some tens of bytes: hashed a word at a time, as
+        // a hash of a byte a step cost more than the probe.
+        const size_t hash = static_cast<size_t>(AsmoryCache::Checksum(text));
         const size_t mask = slots_.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask) {
             Slot& slot = slots_[at];
@@ -1404,33 +1406,6 @@ class AddedTexts {
         size_t hash = 0;
         bool held = false;
     };
-    // The texts are types and parameter lists of some tens of bytes: mixed eight bytes a step (the
-    // last eight read where they end, overlapping the step before), as a hash of a byte a step
-    // cost more than the probe. The slots are found by the low bits, which each shift mixes in.
-    static size_t Hash(std::string_view text) {
-        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-        const char* const p = text.data();
-        const size_t size = text.size();
-        uint64_t hash = size * kMix;
-        const auto step = [&hash](uint64_t word) {
-            hash = (hash ^ word) * kMix;
-            hash ^= hash >> 32;
-        };
-        if (size < 8) {
-            uint64_t word = 0;
-            for (size_t i = 0; i < size; ++i) word = word << 8 | static_cast<unsigned char>(p[i]);
-            step(word);
-        } else {
-            uint64_t word;
-            for (size_t i = 0; i + 8 < size; i += 8) {
-                std::memcpy(&word, p + i, 8);
-                step(word);
-            }
-            std::memcpy(&word, p + size - 8, 8);
-            step(word);
-        }
-        return static_cast<size_t>(hash);
-    }
     void Grow() {
         std::vector<Slot> old = std::move(slots_);
         slots_.assign(old.empty() ? 256 : 2 * old.size(), Slot{});
