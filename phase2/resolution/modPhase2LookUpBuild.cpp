@@ -150,11 +150,12 @@ bool IsVisibleAs(int32_t projNr, int32_t vbModuleNr, ModuleReach reach, ScopeLev
     if (vbModuleNr != 0) {
         if (reach == ModuleReach::None || !Projs().IsValid(projNr)) return false;
         const VBModuleRecord& module = VBModules()[vbModuleNr];
+        const auto inOrVisible = [&] {
+            return InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr);
+        };
         switch (reach) {
             case ModuleReach::GlobalNameSpace:
-                if (IsNetProject(projNr) ||
-                    !(InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr)))
-                    return false;
+                if (IsNetProject(projNr) || !inOrVisible()) return false;
                 break;
             case ModuleReach::LibraryGlobalNameSpace:
             case ModuleReach::TypeLibrary:
@@ -168,8 +169,7 @@ bool IsVisibleAs(int32_t projNr, int32_t vbModuleNr, ModuleReach reach, ScopeLev
                 if (level == ScopeLevel::Friend)
                     reached = InProject(module.File, projNr);
                 else if (level == ScopeLevel::Public)
-                    reached =
-                        InProject(module.File, projNr) || Scope::IsFileVisibleInDazavaz(module.File, projNr);
+                    reached = inOrVisible();
                 if (!reached) return false;
                 // Parents always have smaller numbers, so the walk ends.
                 if (module.Parent != 0 &&
