@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <string>
-#include <tuple>
 
 #include "platform/LocaleNumbers.h"
 #include "platform/VBError.h"
 #include "tables/language/CodeScan.h"
 #include "tables/language/EvalWithPhase2.h"
-#include "tables/language/PatternMatch.h"
 #include "tables/language/VBDateLiterals.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/VBBuiltins.h"
@@ -19,55 +15,6 @@
 namespace codrovan::ParseNum {
 
 namespace {
-
-using Groups = std::vector<std::u16string>;
-
-std::string AdjustForVersion(std::string_view pattern, int32_t version) {
-    std::string p(pattern);
-    if (version >= 3 && version <= 6) {
-        std::string out;
-        for (size_t i = 0; i < p.size(); ++i)
-            if (i == 0 || p[i] != '^') out += p[i];
-        return out;
-    }
-    return p;
-}
-
-// Compiled patterns, kept per thread. A literal is matched several times as it is parsed, so
-// the cache is searched with the pattern as given: neither a copy of it for the key nor the
-// version's form of it is made unless it is compiled.
-struct CompiledKey {
-    std::string pattern;
-    bool ignoreCase = false;
-    int32_t version = 0;  // 6 for the VB 3 to 6 form of AdjustForVersion, else 0
-};
-struct CompiledKeyView {
-    std::string_view pattern;
-    bool ignoreCase = false;
-    int32_t version = 0;
-};
-struct CompiledKeyLess {
-    using is_transparent = void;
-    static CompiledKeyView View(const CompiledKey& key) { return {key.pattern, key.ignoreCase, key.version}; }
-    static CompiledKeyView View(const CompiledKeyView& key) { return key; }
-    template <typename A, typename B>
-    bool operator()(const A& a, const B& b) const {
-        const CompiledKeyView x = View(a), y = View(b);
-        return std::tie(x.pattern, x.ignoreCase, x.version) < std::tie(y.pattern, y.ignoreCase, y.version);
-    }
-};
-
-const PatternMatch& Compiled(std::string_view pattern, bool ignoreCase, int32_t version = 0) {
-    thread_local std::map<CompiledKey, std::unique_ptr<PatternMatch>, CompiledKeyLess> cache;
-    version = version >= 3 && version <= 6 ? 6 : 0;
-    auto it = cache.find(CompiledKeyView{pattern, ignoreCase, version});
-    if (it == cache.end())
-        it = cache
-                 .emplace(CompiledKey{std::string(pattern), ignoreCase, version},
-                          std::make_unique<PatternMatch>(AdjustForVersion(pattern, version), ignoreCase))
-                 .first;
-    return *it->second;
-}
 
 bool IsNet(int32_t version) {
     return version >= 8;
@@ -265,11 +212,6 @@ std::u16string GetSuffixType(char16_t c, int32_t version) {
         default:
             return {};
     }
-}
-
-bool MatchVersionPattern(std::u16string_view text, std::string_view pattern, int options, int32_t version,
-                         Groups* groups) {
-    return Compiled(pattern, (options & 1) != 0, version).Match(text, groups);
 }
 
 Variant ParseLiteral(std::u16string_view text, int32_t version) {

@@ -62,10 +62,6 @@ enum class LiteralForm {
     SignedLongLongDigits,   // [+-][0-9]+\^
 };
 bool HasLiteralForm(std::u16string_view text, LiteralForm form, int32_t version);
-// Matches a classic literal pattern with the version's adjustment (3 to 6 refuse the LongLong
-// character "^"); options 1 ignores case. groups receives the match and its groups.
-bool MatchVersionPattern(std::u16string_view text, std::string_view pattern, int options, int32_t version,
-                         std::vector<std::u16string>* groups = nullptr);
 // The decimal separator of the user's locale ("." when it cannot be asked), as LocaleNumbers keeps it.
 std::u16string GetDecimalSeparator();
 

@@ -293,6 +293,15 @@ class PieceTexts {
     uint32_t seed_;
 };
 
+// A classic literal pattern as the version reads it, case-blind: versions 3 to 6 have no LongLong
+// character "^" (the anchor at the front stays).
+PatternMatch ClassicPattern(std::string_view pattern, int32_t version) {
+    std::string p;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        if (i == 0 || pattern[i] != '^' || version < 3 || version > 6) p += pattern[i];
+    return PatternMatch(p, true);
+}
+
 // Each unit from 1 to 0xFFFF between the two texts of each pair, added to texts.
 template <size_t N>
 void AddEveryUnitBetween(const std::pair<std::u16string_view, std::u16string_view> (&around)[N],
@@ -359,12 +368,13 @@ TEST(ParseNum, HexLiteralShapeFollowsThePattern) {
     static const std::pair<std::u16string_view, std::u16string_view> kAround[] = {
         {u"&", u"1"}, {u"&H", u""}, {u"&H1", u""}, {u"&H", u"&"}};
     AddEveryUnitBetween(kAround, texts);
-    for (const std::u16string& t : texts)
-        for (int32_t version : {3, 6, 7})
+    for (int32_t version : {3, 6, 7}) {
+        const PatternMatch pattern = ClassicPattern(kPattern, version);
+        for (const std::u16string& t : texts)
             ASSERT_EQ(ParseNum::IsHexLiteral(t, version),
-                      ParseNum::MatchVersionPattern(TextView::Trim(t, TextView::Blanks::SpaceTab), kPattern,
-                                                    1, version))
+                      pattern.Match(TextView::Trim(t, TextView::Blanks::SpaceTab)))
                 << ToUtf8(t) << " v" << version;
+    }
 }
 
 // The hand-read literal forms agree with the regular expressions they stand for, over generated
@@ -407,17 +417,15 @@ TEST(ParseNum, LiteralFormsFollowThePatterns) {
         {u"1.", u""}, {u"1.5", u""}, {u"1E", u"5"}, {u"+", u"1"},  {u"1", u"^"},  {u"1U", u""}};
     AddEveryUnitBetween(kAround, texts);
     for (const Form& form : kForms) {
-        const PatternMatch plain(form.pattern, true);
         const std::vector<int32_t> versions =
             form.byVersion ? std::vector<int32_t>{6, 7} : std::vector<int32_t>{8};
-        for (const std::u16string& t : texts)
-            for (int32_t version : versions) {
-                const bool expected = form.byVersion
-                                          ? ParseNum::MatchVersionPattern(t, form.pattern, 1, version)
-                                          : plain.Match(t);
-                ASSERT_EQ(ParseNum::HasLiteralForm(t, form.form, version), expected)
+        for (int32_t version : versions) {
+            const PatternMatch pattern =
+                form.byVersion ? ClassicPattern(form.pattern, version) : PatternMatch(form.pattern, true);
+            for (const std::u16string& t : texts)
+                ASSERT_EQ(ParseNum::HasLiteralForm(t, form.form, version), pattern.Match(t))
                     << form.pattern << " " << ToUtf8(t) << " v" << version;
-            }
+        }
     }
 }
 
