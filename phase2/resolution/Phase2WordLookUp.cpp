@@ -329,7 +329,7 @@ template <class NamespaceMembers>
             return false;
         }
         const ScopeEntry entry = at;
-        if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+        if (LookUpInModuleScope(word, entry, followedByMember, dotted)) return true;
         namespaceMembers.Forget();
         return false;
     }
@@ -338,8 +338,12 @@ template <class NamespaceMembers>
         return false;
     }
     namespaceMembers.Forget();
+    // The scopes of procedures and modules, nearly all of those asked, are asked without the
+    // dispatch of LookUpInScope, which would only pass them on.
     if (at.ScopeType == 3) return LookUpInProcScope(word, at.Number, followedByMember, dotted);
     const ScopeEntry entry = at;
+    if (entry.ScopeType == 16 || entry.ScopeType == 17)
+        return LookUpInModuleScope(word, entry, followedByMember, dotted);
     return LookUpInScope(word, entry, followedByMember, dotted);
 }
 
@@ -381,7 +385,7 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
                     continue;
                 }
                 const ScopeEntry entry = at;
-                if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+                if (LookUpInModuleScope(word, entry, followedByMember, dotted)) return true;
                 namespaceMembers.Forget();
                 continue;
             }
@@ -396,6 +400,10 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
                 continue;
             }
             const ScopeEntry entry = at;
+            if (entry.ScopeType == 16 || entry.ScopeType == 17) {
+                if (LookUpInModuleScope(word, entry, followedByMember, dotted)) return true;
+                continue;
+            }
             if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
         }
         return false;
@@ -779,8 +787,10 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
     }
 }
 
-// Scope types 11 (namespace), 16 (Imports aliases) and 17 (logical module).
+// Scope types 11 (namespace), 16 (Imports aliases) and 17 (logical module), of a word the scope
+// searches (Searches). A scope that does not answer leaves no answer type, as LookUpInScope.
 bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& entry, bool f, bool dotted) {
+    awsType = WordMeaning::kNone;
     if (entry.Number <= 0) return false;
     int32_t ref = 0, type = 0;
     bool hit = false;
