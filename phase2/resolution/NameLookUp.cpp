@@ -1019,46 +1019,49 @@ void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t
         return;
     }
     if (room > rawAllocated_) GrowRaw(static_cast<int32_t>(room), "NameLookUp.AddName");
-    // Where the entries of each location begin among the new ones: they are counted first.
-    std::vector<int32_t> next(static_cast<size_t>(int64_t{high} - low) + 2, 0);
-    for (const Run& run : runs) {
-        const auto count = static_cast<int32_t>(run.to - run.from);
-        for (const int32_t location : names[run.from].Locations)
-            next[static_cast<size_t>(location - low) + 1] += count;
-    }
-    for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
-    const size_t first = raw_.size();
-    raw_.resize(first + static_cast<size_t>(total));
-    LookUpRawRecord* const added = raw_.data() + first;
-    std::vector<int32_t> nameNrs;
+    // The names are found first, in the order adding them run by run finds them: a name that
+    // cannot be stored leaves the raw entries in use as they were.
+    std::vector<int32_t> nameNrs(names.size());
     int32_t done = 0;
-    for (const Run& each : runs) {
-        const std::span<const int32_t> locations = names[each.from].Locations;
-        if (locations.empty()) continue;
-        const std::span<const LookUpNameAt> run = names.subspan(each.from, each.to - each.from);
-        nameNrs.clear();
-        try {
-            for (const LookUpNameAt& name : run)
-                nameNrs.push_back(InternRawName(name.Name, "NameLookUp.AddName"));
-        } catch (const VBError&) {
-            // None of them is added: the raw entries in use stay the raw array.
-            raw_.resize(first);
-            throw;
-        }
-        for (const int32_t location : locations) {
-            int32_t& slot = next[static_cast<size_t>(location - low)];
-            const int32_t at = slot;
-            slot += static_cast<int32_t>(run.size());
-            for (size_t j = 0; j < run.size(); ++j)
-                added[at + static_cast<int32_t>(j)] = {nameNrs[j],
-                                                       seqNr_ + 1 + at + static_cast<int32_t>(j),
-                                                       {location, scope, run[j].DataRefType, run[j].RefNr}};
-        }
-        done += static_cast<int32_t>(run.size());
+    for (const Run& run : runs) {
+        if (names[run.from].Locations.empty()) continue;
+        for (size_t e = run.from; e < run.to; ++e)
+            nameNrs[e] = InternRawName(names[e].Name, "NameLookUp.AddName");
+        done += static_cast<int32_t>(run.to - run.from);
         if (done >= kYieldEvery) {
             done = 0;
             TheHost().Yield().ToUser();
         }
+    }
+    // Each run at each of its locations, gathered by location by a count of them (a run at a
+    // location twice comes twice, in the order of its list): the entries are then appended in
+    // table order, each run's names side by side, with no place worked out for each.
+    struct RunAt {
+        uint32_t run;
+        int32_t location;
+    };
+    std::vector<int32_t> next(static_cast<size_t>(int64_t{high} - low) + 2, 0);
+    size_t pairs = 0;
+    for (const Run& run : runs) {
+        for (const int32_t location : names[run.from].Locations)
+            ++next[static_cast<size_t>(location - low) + 1];
+        pairs += names[run.from].Locations.size();
+    }
+    for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+    std::vector<RunAt> byLocation(pairs);
+    for (size_t r = 0; r < runs.size(); ++r)
+        for (const int32_t location : names[runs[r].from].Locations)
+            byLocation[static_cast<size_t>(next[static_cast<size_t>(location - low)]++)] = {
+                static_cast<uint32_t>(r), location};
+    const size_t first = raw_.size();
+    raw_.resize(first + static_cast<size_t>(total));
+    LookUpRawRecord* added = raw_.data() + first;
+    const int32_t* const nameNrOf = nameNrs.data();
+    int32_t seqNr = seqNr_;
+    for (const RunAt& at : byLocation) {
+        const Run& run = runs[at.run];
+        for (size_t e = run.from; e < run.to; ++e)
+            *added++ = {nameNrOf[e], ++seqNr, {at.location, scope, names[e].DataRefType, names[e].RefNr}};
     }
     seqNr_ += static_cast<int32_t>(total);
     rawInUse_ += static_cast<int32_t>(total);
@@ -1249,16 +1252,27 @@ void NameLookUp::InitFrom(const KeptEntries& kept, int32_t size) {
 }
 
 void NameLookUp::AppendKept(const KeptEntries& kept, int32_t from, int32_t to) {
-    for (int32_t i = from; i < to; ++i) {
-        const LookUpRawRecord& entry = kept.raw_[static_cast<size_t>(i)];
+    for (int32_t i = from; i < to;) {
         MakeRawRoom("NameLookUp.AppendKept");
-        const int32_t nameNr = namesOfKept_
-                                   ? entry.NameNr
-                                   : InternRawName(kept.names_.Name(entry.NameNr), "NameLookUp.AppendKept");
-        ++seqNr_;
-        raw_.push_back({nameNr, seqNr_, entry.Target});
-        ++rawInUse_;
-        if (rawInUse_ % kYieldEvery == 0) TheHost().Yield().ToUser();
+        // The room left takes the next entries without a test for each; while the names of the
+        // batch are the kept table's (no run was written), an entry keeps its name's number.
+        const int32_t count = std::min({to - i, rawAllocated_ - rawInUse_, kYieldEvery});
+        const LookUpRawRecord* const entries = kept.raw_.data() + i;
+        if (namesOfKept_) {
+            for (int32_t k = 0; k < count; ++k)
+                raw_.push_back({entries[k].NameNr, seqNr_ + 1 + k, entries[k].Target});
+            seqNr_ += count;
+            rawInUse_ += count;
+        } else {
+            for (int32_t k = 0; k < count; ++k) {
+                const int32_t nameNr =
+                    InternRawName(kept.names_.Name(entries[k].NameNr), "NameLookUp.AppendKept");
+                raw_.push_back({nameNr, ++seqNr_, entries[k].Target});
+                ++rawInUse_;
+            }
+        }
+        i += count;
+        TheHost().Yield().ToUser();
     }
 }
 
@@ -1275,20 +1289,19 @@ inline void NameLookUp::AddEntry(const LookUpDataRefRecord& target, CopyIndex& c
 // The entries in memory of a table of many entries a name are placed in table order at once, in
 // the table's own array, not gathered by name and then sorted name by name: a first walk of the
 // sequence the table is made of (each raw entry in SeqNr order, followed by its copies) counts the
-// entries of each name and scope in the name's record, and a second puts each entry at the next
-// place of its name and scope. Each scope held by location (2 to 9) is then ordered by location
-// where it is not: entries of one name, scope and location keep their order in the sequence, as
-// the stable sort of FinishTable keeps it. Beside the table and the raw entries this takes a
-// number a name and the room of a name's largest scope, less than the order of SortRaw.
+// entries of each name and scope, and a second puts each entry at the next place of its name and
+// scope. Each scope held by location (2 to 9) is then ordered by location where it is not: entries
+// of one name, scope and location keep their order in the sequence, as the stable sort of
+// FinishTable keeps it. Beside the table and the raw entries this takes ten numbers a name and the
+// room of a name's largest scope, less than the order of SortRaw.
 void NameLookUp::CombineRawData_Placed(CopyIndex& copies) {
     const int32_t names = rawNames_.Count();
     const std::vector<uint32_t>& sorted = SortedBatchNames();
-    // The record of each name of the batch: 1 on, in table order.
-    std::vector<uint32_t> recordOf(static_cast<size_t>(names));
-    for (size_t r = 0; r < sorted.size(); ++r) recordOf[sorted[r]] = static_cast<uint32_t>(r) + 1;
     TheHost().Yield().ToUser();
-    // Until the entries are placed, LastOfScope counts them, then marks where the next one goes.
-    data_.resize(static_cast<size_t>(names) + 1);
+    // Ten numbers a name of the batch, by its number there (the walks read no record of the
+    // table): until the entries are placed they count those of each scope, then mark where the
+    // next one goes.
+    std::vector<int32_t> places(static_cast<size_t>(names) * kScopeCount, 0);
     // The copies are counted before they are made, so that too many end the table before they
     // take the memory.
     int64_t entries = 0;
@@ -1299,77 +1312,68 @@ void NameLookUp::CombineRawData_Placed(CopyIndex& copies) {
         // No array a walk reads or writes moves during it: reached through pointers taken here,
         // they are not looked up again for each entry after the calls that copies make.
         const LookUpRawRecord* const raw = raw_.data();
-        const uint32_t* const recordOfName = recordOf.data();
-        LookUpDataRecord* const nameRecords = data_.data();
+        int32_t* const placesOfName = places.data();
         for (int32_t from = 0; from < rawInUse_; from += kYieldEvery) {
             for (int32_t i = from, to = std::min(rawInUse_, from + kYieldEvery); i < to; ++i) {
                 const LookUpRawRecord& entry = raw[i];
-                LookUpDataRecord& name = nameRecords[recordOfName[entry.NameNr]];
-                visit(name, entry.Target);
+                int32_t* const place = placesOfName + static_cast<size_t>(entry.NameNr) * kScopeCount;
+                visit(place, entry.Target);
                 if ((sourceScopes >> entry.Target.Scope & 1U) != 0 && copies.MayCopy(entry.Target))
                     [[unlikely]] {
                     entries += copies.CopiesOf(entry.Target.LocationNr, entry.Target.Scope);
                     if (entries >= INT32_MAX) throw std::bad_alloc();
                     copied.clear();
                     copies.AppendCopies(entry.Target, copied);
-                    for (const LookUpDataRefRecord& copy : copied) visit(name, copy);
+                    for (const LookUpDataRefRecord& copy : copied) visit(place, copy);
                 }
             }
             TheHost().Yield().ToUser();
         }
     };
-    walk([](LookUpDataRecord& name, const LookUpDataRefRecord& target) { ++name.LastOfScope[target.Scope]; });
-    int32_t next = 1;
-    for (size_t nr = 1; nr < data_.size(); ++nr) {
-        LookUpDataRecord& name = data_[nr];
-        name.First = next;
-        for (int32_t scope = 0; scope < kScopeCount; ++scope) {
-            const int32_t count = name.LastOfScope[scope];
-            name.FirstOfScope[scope] = count == 0 ? 0 : next;
-            name.LastOfScope[scope] = next;
-            next += count;
-        }
-        name.Last = next - 1;
-    }
-    dataRef_.resize(static_cast<size_t>(next));
-    LookUpDataRefRecord* const placed = dataRef_.data();
-    walk([placed](LookUpDataRecord& name, const LookUpDataRefRecord& target) {
-        placed[name.LastOfScope[target.Scope]++] = target;
-    });
-    std::vector<LookUpDataRefRecord> scratch;
-    std::vector<uint32_t> counts;
-    for (size_t nr = 1; nr < data_.size(); ++nr) {
-        LookUpDataRecord& name = data_[nr];
-        for (int32_t scope = 0; scope < kScopeCount; ++scope) {
-            if (name.FirstOfScope[scope] == 0) {
-                name.LastOfScope[scope] = 0;
-                continue;
-            }
-            const int32_t last = --name.LastOfScope[scope];
-            if (scope >= 2)
-                StableSortByLocation(dataRef_.data() + name.FirstOfScope[scope], dataRef_.data() + last + 1,
-                                     scratch, counts);
-        }
-        if (nr % kYieldEvery == 0) TheHost().Yield().ToUser();
-    }
-    // A name of the batch that no entry has (a name the kept table had) is no name of the table:
-    // the records of the others move down over it.
+    walk([](int32_t* place, const LookUpDataRefRecord& target) { ++place[target.Scope]; });
+    // The records of the names in table order, with where each scope begins and ends. A name of
+    // the batch that no entry has (a name the kept table had) is no name of the table.
+    data_.reserve(static_cast<size_t>(names) + 1);
     dataHashes_.reserve(static_cast<size_t>(names));
     dataNames_.reserve(rawNames_.starts.back());
-    size_t kept = 1;
-    for (size_t r = 0; r < sorted.size(); ++r) {
-        LookUpDataRecord& name = data_[r + 1];
-        if (name.Last < name.First) continue;
-        const uint32_t nr = sorted[r];
+    int32_t next = 1;
+    for (const uint32_t nr : sorted) {
+        int32_t* const place = places.data() + static_cast<size_t>(nr) * kScopeCount;
+        LookUpDataRecord name;
+        name.First = next;
+        for (int32_t scope = 0; scope < kScopeCount; ++scope) {
+            const int32_t count = place[scope];
+            if (count == 0) continue;
+            name.FirstOfScope[scope] = next;
+            name.LastOfScope[scope] = next + count - 1;
+            place[scope] = next;
+            next += count;
+        }
+        if (next == name.First) continue;
+        name.Last = next - 1;
         const std::u16string_view text = rawNames_.Name(static_cast<int32_t>(nr));
         name.NameStart = static_cast<uint32_t>(dataNames_.size());
         name.NameLength = static_cast<uint32_t>(text.size());
         dataNames_.insert(dataNames_.end(), text.begin(), text.end());
         dataHashes_.push_back(rawNames_.hashes[nr]);
-        if (kept != r + 1) data_[kept] = name;
-        ++kept;
+        data_.push_back(name);
     }
-    data_.resize(kept);
+    dataRef_.resize(static_cast<size_t>(next));
+    LookUpDataRefRecord* const placed = dataRef_.data();
+    walk([placed](int32_t* place, const LookUpDataRefRecord& target) {
+        placed[place[target.Scope]++] = target;
+    });
+    std::vector<LookUpDataRefRecord> scratch;
+    std::vector<uint32_t> counts;
+    for (size_t nr = 1; nr < data_.size(); ++nr) {
+        const LookUpDataRecord& name = data_[nr];
+        for (int32_t scope = 2; scope < kScopeCount; ++scope) {
+            if (name.FirstOfScope[scope] != 0)
+                StableSortByLocation(dataRef_.data() + name.FirstOfScope[scope],
+                                     dataRef_.data() + name.LastOfScope[scope] + 1, scratch, counts);
+        }
+        if (nr % kYieldEvery == 0) TheHost().Yield().ToUser();
+    }
 }
 
 void NameLookUp::CombineRawData_Memory(CopyIndex& copies) {

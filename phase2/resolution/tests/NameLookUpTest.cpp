@@ -650,7 +650,8 @@ TEST(NameLookUp, NamesOfAKeptTableWithoutEntriesAreNoNamesOfAPlacedTable) {
 // A table filled again from a kept one sorts only the names it adds and merges them with the
 // kept names' order: added names that fall before, between and after the kept ones, or equal one
 // but for case, give the order of a table filled afresh, whether its entries are sorted name by
-// name, placed at once, or written to runs after the kept names were taken over.
+// name, placed at once, or written to runs after the kept names were taken over (a run written
+// amid the kept entries too).
 TEST(NameLookUp, NamesAddedToAKeptTableSortAmongTheKeptNames) {
     std::vector<Entry> first;
     for (const char16_t* name : {u"delta", u"bravo", u"hotel", u"foxtrot", u"b"})
@@ -659,16 +660,17 @@ TEST(NameLookUp, NamesAddedToAKeptTableSortAmongTheKeptNames) {
                                                 u"golf", u"",      u"bravo2"};
     struct Case {
         int32_t entriesPerName;
-        bool spill;
+        int32_t maxRawInMemory;  // 0: as the table has it
     };
-    for (const Case c : {Case{1, false}, Case{12, false}, Case{1, true}}) {
+    for (const Case c : {Case{1, 0}, Case{12, 0}, Case{1, 8}, Case{1, 2}}) {
+        const bool spill = c.maxRawInMemory != 0;
         const std::unique_ptr<NameLookUp::KeptEntries> kept = KeptTableOf(first);
         ASSERT_TRUE(kept);
         std::vector<Entry> again = first;
         for (int32_t i = 0; i < c.entriesPerName; ++i)
             for (const char16_t* name : added) again.push_back({name, i, 8, 2, i});
         NameLookUp refilled, afresh;
-        if (c.spill) Access::SetMaxRawInMemory(refilled, 8);
+        if (spill) Access::SetMaxRawInMemory(refilled, c.maxRawInMemory);
         refilled.InitFrom(*kept, 4);
         refilled.AppendKept(*kept, 0, kept->Count());
         for (size_t i = first.size(); i < again.size(); ++i)
@@ -676,9 +678,10 @@ TEST(NameLookUp, NamesAddedToAKeptTableSortAmongTheKeptNames) {
         Fill(afresh, again, false);
         refilled.Sort();
         afresh.Sort();
-        EXPECT_EQ(Access::Names(refilled), Access::Names(afresh)) << c.entriesPerName << " " << c.spill;
+        EXPECT_EQ(Access::Names(refilled), Access::Names(afresh))
+            << c.entriesPerName << " " << c.maxRawInMemory;
         EXPECT_TRUE(Access::Entries(refilled) == Access::Entries(afresh))
-            << c.entriesPerName << " " << c.spill;
+            << c.entriesPerName << " " << c.maxRawInMemory;
     }
 }
 
