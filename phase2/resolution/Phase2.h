@@ -490,11 +490,13 @@ class Phase2 : public IConstant {
     // The text evaluated as a constant at the current place; false when it is none.
     bool EvaluateConstantHere(std::u16string_view text, Variant& value) const;
     // ---- Object creation.
-    // The constructor a creation of the class calls: by the argument count of the call after the
-    // word, or (noArguments) the one without arguments, searched in the base classes too.
-    int32_t FindCallConstructor(int32_t logModuleNr, bool noArguments) const;
+    // The constructor a creation of the class calls: by the count of arguments CountCallArguments
+    // gave for the call after the word, or (a count of 0 or less) the one without arguments,
+    // searched in the base classes too. The caller counted them already: a second count compared
+    // the whole rest of the line with the one counted.
+    int32_t FindCallConstructor(int32_t logModuleNr, int32_t argumentCount) const;
     // The creation of the class calls its constructor, when it has one.
-    void RecordConstructorCall(int32_t logModuleNr, bool noArguments);
+    void RecordConstructorCall(int32_t logModuleNr, int32_t argumentCount);
     // CreateObject (or CreateInstance) with a constant programmatic identifier of an analysed class
     // instantiates it; CreateObject with one argument is reported.
     void CheckCreateObject(bool isCreateInstance);

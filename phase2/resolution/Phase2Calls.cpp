@@ -313,20 +313,19 @@ void Phase2::MarkHandleWrite(int32_t procNr) {
 // ---------------------------------------------------------------------------------------------
 // Constructors and object creation
 
-int32_t Phase2::FindCallConstructor(int32_t logModuleNr, bool noArguments) const {
-    if (!noArguments)
-        return ProcModule::FindConstructor(logModuleNr, CountCallArguments(false, false), VBModuleNr, false,
-                                           false);
+int32_t Phase2::FindCallConstructor(int32_t logModuleNr, int32_t argumentCount) const {
+    if (argumentCount > 0)
+        return ProcModule::FindConstructor(logModuleNr, argumentCount, VBModuleNr, false, false);
     const int32_t constructor = ProcModule::FindConstructor(logModuleNr, 0, VBModuleNr, false, false);
     return constructor > 0 ? constructor
                            : ProcModule::FindParameterlessConstructor(logModuleNr, VBModuleNr, true);
 }
 
-void Phase2::RecordConstructorCall(int32_t logModuleNr, bool noArguments) {
-    const int32_t constructor = FindCallConstructor(logModuleNr, noArguments);
+void Phase2::RecordConstructorCall(int32_t logModuleNr, int32_t argumentCount) {
+    const int32_t constructor = FindCallConstructor(logModuleNr, argumentCount);
     if (constructor <= 0) return;
     RecordCall(constructor, false, kAwsNonVirtual, 0,
-               noArguments ? kConstructorWithoutArguments : kConstructorWithArguments);
+               argumentCount <= 0 ? kConstructorWithoutArguments : kConstructorWithArguments);
 }
 
 bool Phase2::EvaluateConstantHere(std::u16string_view text, Variant& value) const {
@@ -358,7 +357,7 @@ void Phase2::CheckCreateObject(bool isCreateInstance) {
         const int32_t logModuleNr = ProgIDClassModule(arguments[0], progId);
         if (LogModules().IsValid(logModuleNr)) {
             AddReference(kInstantiateObject, logModuleNr, kTargetLogModule, 0);
-            RecordConstructorCall(logModuleNr, true);
+            RecordConstructorCall(logModuleNr, 0);
         }
     }
     // Only the local creation is reported: one on a server named as second argument has no
@@ -379,7 +378,7 @@ void Phase2::CheckGetObject() {
     if (!LogModules().IsValid(logModuleNr)) return;
     const int32_t kind = GetObjectAccessKind(rest, VBVersion);
     AddReference(kind, logModuleNr, kTargetLogModule, 0);
-    if (kind == kInstantiateObject) RecordConstructorCall(logModuleNr, true);
+    if (kind == kInstantiateObject) RecordConstructorCall(logModuleNr, 0);
 }
 
 // ---------------------------------------------------------------------------------------------

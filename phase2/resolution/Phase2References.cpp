@@ -217,7 +217,7 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                 if (LTrim(LineText).starts_with(u"(") || !f) {
                     // Without an argument list in parentheses (an object initializer may follow)
                     // the constructor without arguments runs.
-                    RecordConstructorCall(awsLogModule, CountCallArguments(f, false) <= 0);
+                    RecordConstructorCall(awsLogModule, CountCallArguments(f, false));
                     Flags.AfterNew = false;
                     Flags.LastNewClassNr = awsLogModule;
                     kind = kInstantiateObject;
