@@ -1210,9 +1210,11 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     // The places keep a word's start and length in 32 bits: a text no longer than that uses them.
     const bool placed = !recent.empty() && size <= UINT32_MAX;
     // Each word as its bounds come: where a name's bytes start and where they end.
+    // A word that starts with a digit (a number) is no name: it is passed over where it would be
+    // lowered, after the places, as most words are answered by their places and a number's place
+    // serves it as well as a name's.
     const auto take = [&] [[gnu::always_inline]] (size_t start, size_t length) {
-        if (text[start] >= '0' && text[start] <= '9') return;
-        if (bases && length == 8) inherits(start);
+        if (length == 8 && bases) inherits(start);
         if (placed) {
             if (kWordAtOnce && length <= 8 && start + 8 <= size) {
                 // Written as before in the same bytes.
@@ -1238,6 +1240,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
                          textNumber};
             }
         }
+        if (text[start] >= '0' && text[start] <= '9') return;
         insert(start, length);
     };
     // The words' bounds are found in the bits of a block of sixty-four bytes at a time, not byte
