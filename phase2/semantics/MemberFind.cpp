@@ -11,6 +11,7 @@
 #include "phase2/semantics/Scope.h"
 #include "platform/CaseFold.h"
 #include "tables/AnalysisContext.h"
+#include "tables/KeyedValues.h"
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"
 #include "tables/modLogModule.h"
@@ -103,11 +104,11 @@ struct MemberIndex {
     // of thousands of library types.
     std::vector<char> made;
     // By module and name number, one look for all four lists.
-    std::unordered_map<uint64_t, OwnMembers> own;
+    KeyedValues<OwnMembers> own;
     // By module and name number: the class metrics ask every public member of a framework base
     // of each of the project's classes deriving from it, and the bases above the project's own
     // classes answer the same for each.
-    std::unordered_map<uint64_t, Chain> chains;
+    KeyedValues<Chain> chains;
     std::vector<Candidate> candidates;
     // By module: 1 where its chain of base classes ends without meeting base interfaces or coming
     // back to a module, 2 where not, 0 not yet walked.
@@ -119,7 +120,7 @@ struct MemberIndex {
     // By base class and member: whether a class deriving from that base, declaring nothing of the
     // member's name itself, inherits the member; kept where the test asked no accessibility that
     // depends on the class.
-    std::unordered_map<uint64_t, bool> siblingAnswers;
+    KeyedValues<bool> siblingAnswers;
     int64_t reads = 0;
 };
 
@@ -191,8 +192,8 @@ inline bool IndexMembers(MemberIndex& index, int32_t m) {
 }
 
 OwnMembers OwnOf(const MemberIndex& index, int32_t m, const Name& name) {
-    const auto found = index.own.find(KeyOf(m, name.number));
-    return found == index.own.end() ? OwnMembers{} : found->second;
+    const OwnMembers* found = index.own.Find(KeyOf(m, name.number));
+    return found ? *found : OwnMembers{};
 }
 
 // The module's chain of base classes, itself included, meets no base interfaces and no module
@@ -271,10 +272,10 @@ int32_t Counts(int32_t kind, ScopeLevel scope, int32_t requiredScope) {
 }
 
 // The candidates of the name from the module up its base classes, made on first ask while a
-// scope lives; null where the chain is not kept.
-const Chain* ChainOf(MemberIndex& index, int32_t start, const Name& name) {
-    const auto [at, added] = index.chains.try_emplace(KeyOf(start, name.number));
-    if (!added) return at->second.kept ? &at->second : nullptr;
+// scope lives; not kept where the chain is not.
+Chain ChainOf(MemberIndex& index, int32_t start, const Name& name) {
+    const uint64_t key = KeyOf(start, name.number);
+    if (const Chain* known = index.chains.Find(key)) return *known;
     const auto first = static_cast<uint32_t>(index.candidates.size());
     std::array<int32_t, 16> passed{};
     size_t passedCount = 0;
@@ -314,11 +315,9 @@ const Chain* ChainOf(MemberIndex& index, int32_t start, const Name& name) {
     }
     if (!kept) {
         index.candidates.resize(first);
-        return nullptr;
+        return index.chains[key] = Chain{};
     }
-    Chain& chain = at->second;
-    chain = {first, static_cast<uint32_t>(index.candidates.size()) - first, true};
-    return &chain;
+    return index.chains[key] = Chain{first, static_cast<uint32_t>(index.candidates.size()) - first, true};
 }
 
 int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t accessor, int32_t requiredScope,
@@ -368,8 +367,9 @@ int32_t FindMemberIn(int32_t m, const Name& name, int32_t& memberNr, int32_t acc
     if (rec.BaseModule == 0) return 0;
     // The first candidate the accessor sees, as the walk below finds it: the modules passed
     // already can be met again only as candidates it did not see before.
-    if (const Chain* chain = indexed && requiredScope == 0 ? ChainOf(index, rec.BaseModule, name) : nullptr) {
-        for (uint32_t i = chain->first; i < chain->first + chain->count; ++i) {
+    if (const Chain chain = indexed && requiredScope == 0 ? ChainOf(index, rec.BaseModule, name) : Chain{};
+        chain.kept) {
+        for (uint32_t i = chain.first; i < chain.first + chain.count; ++i) {
             const Candidate& c = index.candidates[i];
             if (c.scope == ScopeLevel::Public ||
                 Accessible(c.declaringVBModuleNr, c.scope, accessor == 0 ? c.levelMainVBModule : accessor)) {
@@ -554,10 +554,9 @@ bool InheritedByModule(MemberIndex& index, const Name& name, int32_t kind, int32
             const uint64_t key = SiblingKey(rec.BaseModule, memberNr, kind);
             const bool shared = owner != logModuleNr;
             if (shared && memo.held && memo.key == key) return memo.answer;
-            if (const auto found = index.siblingAnswers.find(key);
-                shared && found != index.siblingAnswers.end()) {
-                memo = {key, true, found->second};
-                return found->second;
+            if (const bool* found = index.siblingAnswers.Find(key); shared && found) {
+                memo = {key, true, *found};
+                return *found;
             }
             if (!modLogModule::InheritsFrom(owner, logModuleNr)) return false;
             AccessTrack track{rec.MainVBModule, rec.BaseModule, false};
@@ -568,7 +567,7 @@ bool InheritedByModule(MemberIndex& index, const Name& name, int32_t kind, int32
                 answer = InheritedMemberTest(logModuleNr, name, memberNr, kind, passed);
             }
             if (shared && !track.asked) {
-                index.siblingAnswers.emplace(key, answer);
+                index.siblingAnswers[key] = answer;
                 memo = {key, true, answer};
             }
             return answer;
