@@ -86,11 +86,13 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     AsmoryContents::NameSet bases;
     // A text that another file holds as well (projects of one folder that each carry a copy of the
     // same file) adds no word the first did: it is read for its words once. A text is known by its
-    // size and the bytes at its ends, and compared whole with each read one known so. The bytes
+    // size and the bytes at its ends, and compared whole with each read one known so, whose bytes
+    // are kept until the sources are read: reading the file again for each copy opened one file
+    // as often as the folder holds copies of it (80 times in a folder of 88 projects). The bytes
     // are read into room not filled first: each source is read here before phase 1 reads it, and
     // filling the room would be a pass more over every byte.
-    std::unordered_multimap<uint64_t, size_t> readTexts;
-    RegularFile::Bytes bytes, other;
+    std::unordered_multimap<uint64_t, RegularFile::Bytes> readTexts;
+    RegularFile::Bytes bytes;
     int64_t size = 0;
     // The words met last in the texts read before, as the names below only grow.
     AsmoryContents::RecentWords recent;
@@ -108,14 +110,11 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
             for (const char c : text) key = (key ^ static_cast<unsigned char>(c)) * kMix;
         }
         const auto [first, last] = readTexts.equal_range(key);
-        const bool again = std::any_of(first, last, [&](const auto& read) {
-            return ExtFileread::ReadWholeFile(sources[read.second], RegularFile::kMaxBytes, other, size) ==
-                       0 &&
-                   other.View() == text;
-        });
+        const bool again =
+            std::any_of(first, last, [&](const auto& read) { return read.second.View() == text; });
         if (again) continue;
-        readTexts.emplace(key, i);
         AsmoryContents::AddNames(text, names, &bases, &recent);
+        readTexts.emplace(key, std::move(bytes));
     }
     std::vector<const AsmoryAssembly*> owned;
     // What a project's own assembly declares leads on from the members the words name. Read here,
