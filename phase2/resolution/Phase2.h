@@ -516,6 +516,11 @@ class Phase2 : public IConstant {
     // allowNoArguments). Arguments without parentheses are always read as the list they would
     // form in parentheses, so addParenthesis changes no count.
     int32_t CountCallArguments(bool allowNoArguments, bool addParenthesis) const;
+    // The arguments in the parentheses the text after the word begins with, without them (as
+    // VBParseShared::GetParenthesizedPart takes them out), and their count, the one
+    // CountCallArguments gives then; empty and 0 when the text does not begin with a parenthesis.
+    // The view is one of LineText.
+    std::u16string_view OpeningCallArgumentList(int32_t& count) const;
     // ---- Call heads and collection initializers.
     // A classic word at the start of a statement may be a call with arguments without parentheses.
     bool IsCallStatementContext() const;
@@ -1001,9 +1006,11 @@ class Phase2 : public IConstant {
     // The accessors the analysis keeps for the walk, or null when no scope of kept answers lives.
     static ProcModule::PropertyAccessorMemo* WalkPropertyAccessorMemo();
     // The argument count of the call after the word (CountCallArguments), asked again and again
-    // for one call: by its reference, its constructor, its overrides, each late-bound candidate.
-    // It is a function of the text, the version and whether the statement may be a call without
-    // parentheses alone; the text is kept as text, so a line read into the same place counts anew.
+    // for one call: by its reference, its constructor, its overrides, each late-bound candidate,
+    // and the list it counts, which the overload choice of the same call reads again
+    // (OpeningCallArgumentList). It is a function of the text, the version and whether the
+    // statement may be a call without parentheses alone; the text is kept as text, so a line read
+    // into the same place counts anew.
     struct CallArgumentMemo {
         static constexpr int32_t kNotCounted = -2;
         std::u16string text;
@@ -1011,11 +1018,18 @@ class Phase2 : public IConstant {
         bool assignmentStart = false;
         bool valid = false;
         bool noHead = false;                 // nothing after the word, or a statement separator
-        bool headParenthesized = false;      // the call head begins with a parenthesis
-        size_t headStart = 0, headSize = 0;  // where the call head lies in the text
+        bool opensList = false;              // the text after the word begins with a parenthesis
+        bool headRead = false;               // the call head of a text opening no list was read
+        bool headParenthesized = false;      // that call head begins with a parenthesis
+        size_t headStart = 0, headSize = 0;  // where that call head lies in the text
+        size_t listStart = 0, listSize = 0;  // where the opening list lies in the text
         int32_t count = kNotCounted;         // the count when no argument list is admitted missing
     };
     mutable CallArgumentMemo callArguments_;
+    // The memo of the current text, begun anew when it was kept for another.
+    CallArgumentMemo& CallArgumentsHere() const;
+    // The count of the opening list of the memo's text (of a text that opens one), read once.
+    int32_t CountOpeningList(CallArgumentMemo& memo) const;
     // The open object initializers, innermost last: the scope count before their With scopes and
     // the braces open in them (an array literal's braces do not close the initializer).
     struct OpenInitializer {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/SharedRules.h"
@@ -472,29 +473,65 @@ bool Phase2::ArgumentsOfHead(std::u16string_view head, std::vector<std::u16strin
     return true;
 }
 
-int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
+Phase2::CallArgumentMemo& Phase2::CallArgumentsHere() const {
     CallArgumentMemo& memo = callArguments_;
-    if (!memo.valid || memo.version != VBVersion || memo.assignmentStart != Flags.AssignmentStart ||
-        memo.text != LineText) {
-        memo.text.assign(LineText);
-        memo.version = VBVersion;
-        memo.assignmentStart = Flags.AssignmentStart;
-        memo.valid = true;
-        memo.count = CallArgumentMemo::kNotCounted;
-        const std::u16string_view rest = LTrim(LineText);
-        memo.noHead = rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="));
-        memo.headStart = memo.headSize = 0;
-        if (!memo.noHead) {
-            // The head is a part of the text (or empty): kept as where it lies in it.
-            const std::u16string_view head = CallHead(LineText);
-            if (!head.empty()) {
-                memo.headStart = static_cast<size_t>(head.data() - LineText.data());
-                memo.headSize = head.size();
-            }
+    if (memo.valid && memo.version == VBVersion && memo.assignmentStart == Flags.AssignmentStart &&
+        memo.text == LineText)
+        return memo;
+    memo.text.assign(LineText);
+    memo.version = VBVersion;
+    memo.assignmentStart = Flags.AssignmentStart;
+    memo.valid = true;
+    memo.count = CallArgumentMemo::kNotCounted;
+    const std::u16string_view rest = LTrim(LineText);
+    memo.noHead = rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="));
+    memo.opensList = rest.starts_with(u"(");
+    memo.headRead = memo.headParenthesized = false;
+    memo.headStart = memo.headSize = memo.listStart = memo.listSize = 0;
+    return memo;
+}
+
+int32_t Phase2::CountOpeningList(CallArgumentMemo& memo) const {
+    if (memo.count == CallArgumentMemo::kNotCounted) {
+        std::u16string_view rest = LTrim(LineText);
+        const std::u16string_view list = VBParseShared::GetParenthesizedPart(rest, true);
+        // The list is a part of the text (or empty): kept as where it lies in it.
+        if (!list.empty()) {
+            memo.listStart = static_cast<size_t>(list.data() - LineText.data());
+            memo.listSize = list.size();
         }
-        memo.headParenthesized = LineText.substr(memo.headStart, memo.headSize).starts_with(u"(");
+        memo.count = VBParse::CountListArguments(list);
     }
+    return memo.count;
+}
+
+std::u16string_view Phase2::OpeningCallArgumentList(int32_t& count) const {
+    count = 0;
+    CallArgumentMemo& memo = CallArgumentsHere();
+    if (!memo.opensList) return {};
+    count = CountOpeningList(memo);
+    return LineText.substr(memo.listStart, memo.listSize);
+}
+
+int32_t Phase2::CountCallArguments(bool allowNoArguments, bool) const {
+    CallArgumentMemo& memo = CallArgumentsHere();
     if (memo.noHead) return 0;
+    if (memo.opensList) {
+        // The call head then begins with the same parentheses, and an assignment is cut off only
+        // after them (ClassifyAssignmentTarget steps over the group first): its count is the
+        // opening list's, read once for this count and the overload choice.
+        return CountOpeningList(memo);
+    }
+    if (!memo.headRead) {
+        memo.headRead = true;
+        // The head is a part of the text (or empty): kept as where it lies in it.
+        const std::u16string_view head = CallHead(LineText);
+        if (!head.empty()) {
+            memo.headStart = static_cast<size_t>(head.data() - LineText.data());
+            memo.headSize = head.size();
+        }
+        memo.headParenthesized = head.starts_with(u"(");
+    }
     if (allowNoArguments && !memo.headParenthesized) return 0;
     if (memo.count == CallArgumentMemo::kNotCounted) {
         // The count ArgumentsOfHead's split gives (no part of a split is blank), without the parts.

@@ -9,7 +9,6 @@
 #include <array>
 
 #include "phase1/text/VBParse.h"
-#include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/Overloads.h"
@@ -457,17 +456,10 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     std::vector<int32_t> result;
     if (!Procs().IsValid(procNr)) return result;
     const ProcRecord& proc = Procs()[procNr];
-    const std::u16string_view rest = LTrim(LineText);
+    // The overload choice splits the arguments itself (from a copy of its own): it takes them
+    // without the parentheses, as the call's argument count read them already.
     int32_t count = 0;
-    std::u16string_view argumentList;
-    if (rest.starts_with(u"(")) {
-        std::u16string_view copy = rest;
-        // The overload choice splits the arguments itself (from a copy of its own): it takes them
-        // without the parentheses, and they are counted in that part (as CountArguments would
-        // take it out of the same text again).
-        argumentList = VBParseShared::GetParenthesizedPart(copy, true);
-        count = VBParse::CountListArguments(argumentList);
-    }
+    const std::u16string_view argumentList = OpeningCallArgumentList(count);
     const int32_t version = VBVersion;
     const LocationKind location = LocationOf(ContextKind);
     const int32_t locationNr = ContextNr;

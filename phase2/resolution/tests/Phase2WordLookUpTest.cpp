@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "phase1/AnalysisState.h"
+#include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/Phase2.h"
@@ -708,6 +710,49 @@ TEST_F(Phase2WordLookUpTest, CallHeadAndArgumentCount) {
         EXPECT_EQ(std::u16string(walk.CallHead(walk.LineText)), c.head);
         EXPECT_EQ(walk.CountCallArguments(c.allowNoArguments, false), c.count);
         EXPECT_EQ(walk.CountCallArguments(c.allowNoArguments, true), c.count);
+    }
+}
+
+// A text after the word that opens a parenthesis is counted from the list the overload choice
+// reads out of it: the count is the one its call head gives, and the list the one
+// GetParenthesizedPart takes out of the text, whatever follows the parentheses.
+TEST_F(Phase2WordLookUpTest, OpeningArgumentListAgreesWithCallHead) {
+    const std::u16string lists[] = {
+        u"()", u"( )", u"(a)", u"(a, b)", u"(a, , c)", u"(, )", u"(,)", u"(a,)",
+        // Assignments after the list, and operators that are none.
+        u"(a, b) = x", u"(1, 2) = (3, 4)", u"(i) += 1", u"(i) -= f(1, 2)", u"(a) =(b, c)", u"(x) = y, z",
+        u"(a) <<= 2", u"(a, b) ==c", u"(a, b) & \"x\"", u"(a) = \"(\"", u"(a = b, c)", u"(a) .b(1, 2)",
+        u"(a)(1, 2)", u"(a) : b = (c, d)", u"(a) ' c, d",
+        // Named arguments, strings with commas and parentheses, nested calls and indexes.
+        u"(a := 1, b := \"x, y\")", u"(\"a, (b\", c)", u"(\"\"\"\", d)", u"(\"x\" & \"(\", 2)",
+        u"(f(1, 2), g(h(3), 4))", u"(a(1, 2).b, c)", u"(a(1)(2), b(3, 4))", u"([a], [b c])", u"(a!b, c)",
+        u"(Function(x) x + 1, y)", u"(If(a, b, c), d)", u"(#1/2/2000#, 3)",
+        // Literals of arrays and XML, continued lines, lists that never close.
+        u"({1, 2}, 3)", u"(New Integer() {1, 2}, x)", u"(<x a=\"1, 2\"/>, y)", u"(<x>(, </x>, y)",
+        u"(a, _\n b)", u"(a, _\r\n b) = c", u"(a, b", u"((a, b)", u"(a)) = 1", u"(a, (b) = c", u"(\"a, b)",
+        u"(a) = (b"};
+    Phase2 walk(services);
+    for (const int32_t version : {6, 9, 12}) {
+        for (const bool statementStart : {false, true}) {
+            for (const std::u16string& list : lists) {
+                for (const std::u16string lead : {u"", u" ", u"   "}) {
+                    const std::u16string text = lead + list;
+                    SCOPED_TRACE(ToUtf8(text) + " in " + std::to_string(version));
+                    walk.VBVersion = version;
+                    walk.Flags.AssignmentStart = statementStart;
+                    walk.LineText = text;
+                    const std::u16string_view head = walk.CallHead(walk.LineText);
+                    ASSERT_TRUE(head.starts_with(u"("));
+                    std::u16string_view rest = TextView::LTrim(walk.LineText);
+                    const std::u16string_view expected = VBParseShared::GetParenthesizedPart(rest, true);
+                    int32_t count = -5;
+                    EXPECT_EQ(std::u16string(walk.OpeningCallArgumentList(count)), std::u16string(expected));
+                    EXPECT_EQ(count, VBParse::CountListArguments(expected));
+                    EXPECT_EQ(walk.CountCallArguments(false, false), VBParse::CountArguments(head, version));
+                    EXPECT_EQ(walk.CountCallArguments(true, false), count);
+                }
+            }
+        }
     }
 }
 
