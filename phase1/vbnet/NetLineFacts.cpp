@@ -200,7 +200,9 @@ uint32_t Answers::ComputeFinding() const {
     // the others only for the one that stands there. The same pass notes a doubled quote and an
     // "=", which lowering leaves where they are in the line.
     bool dotT = false, dotR = false, dotF = false, dotN = false, doubledQuote = false, equals = false;
-    auto around = [&](size_t dot, size_t before, std::u16string_view text) {
+    // The text stands with its own "." at the line's "." at dot.
+    auto around = [&](size_t dot, std::u16string_view text) {
+        const size_t before = text.find(u'.');
         return dot >= before && lc_.substr(dot - before).starts_with(text);
     };
     UnitSearch::ForEachOf3(lc_, 0, u'.', u'"', u'=', [&](size_t i) {
@@ -212,14 +214,13 @@ uint32_t Answers::ComputeFinding() const {
             if (unit == u'"') {
                 doubledQuote |= next == u'"';
             } else if (next == u't') {
-                dotT |= around(i, 13, u"comparemethod.text"sv);
+                dotT |= around(i, u"comparemethod.text"sv);
             } else if (next == u'r') {
-                dotR |= around(i, 8, u"openmode.random"sv);
+                dotR |= around(i, u"openmode.random"sv);
             } else if (next == u'f') {
-                dotF |= around(i, 6, u"mybase.finalize"sv);
+                dotF |= around(i, u"mybase.finalize"sv);
             } else if (next == u'n') {
-                dotN |= around(i, 2, u"me.new"sv) || around(i, 7, u"myclass.new"sv) ||
-                        around(i, 6, u"mybase.new"sv);
+                dotN |= around(i, u"me.new"sv) || around(i, u"myclass.new"sv) || around(i, u"mybase.new"sv);
             }
         }
         return true;
