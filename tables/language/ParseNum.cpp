@@ -20,6 +20,9 @@ bool IsNet(int32_t version) {
     return version >= 8;
 }
 
+// Defined with the literal readers below.
+size_t NetRadixDigitsEnd(std::u16string_view t, char16_t letter);
+
 // The text with its ASCII letters lowered is the lower-case word.
 bool IsWordLowerAscii(std::u16string_view text, std::u16string_view word) {
     if (text.size() != word.size()) return false;
@@ -386,9 +389,8 @@ std::u16string GetNumericLiteralType(std::u16string_view text, int32_t version) 
             if (!HasLiteralForm(t, LiteralForm::NetHex, version) &&
                 !HasLiteralForm(t, LiteralForm::NetOctal, version))
                 return {};
-            // The suffix is what follows the digits: no suffix letter is a hexadecimal digit.
-            size_t digitsEnd = 2;
-            while (digitsEnd < t.size() && TextView::IsHexDigit(t[digitsEnd])) ++digitsEnd;
+            // The suffix is what follows the digits, as the form's reader found them.
+            const size_t digitsEnd = NetRadixDigitsEnd(t, TextView::UpperAscii(t[1]));
             std::u16string bySuffix = GetNetSuffixType(std::u16string_view(t).substr(digitsEnd), version);
             if (!bySuffix.empty()) return bySuffix;
             Variant v = ParseLiteral(t, version);
