@@ -32,13 +32,20 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-// Every entry of the name at that location and scope.
+// Every entry of the name at that location and scope; in the scope of the late-bound names (2),
+// the candidates that the project at that location reaches.
 std::vector<Entry> At(std::u16string_view name, int32_t scope, int32_t location) {
     NameLookUp& table = *modPhase2LookUp::GlobalNameLookUp();
     std::vector<Entry> entries;
     if (!table.Locate(name)) return entries;
-    for (const LookUpResult& r : table.LookUpAll(scope, location, -1))
-        entries.push_back({r.RefNr, r.DataRefType});
+    std::vector<LookUpResult> found;
+    if (scope == 2) {
+        modPhase2LookUp::LateBoundCandidates(table, location, -1, found);
+    } else {
+        const auto all = table.LookUpAll(scope, location, -1);
+        found.assign(all.begin(), all.end());
+    }
+    for (const LookUpResult& r : found) entries.push_back({r.RefNr, r.DataRefType});
     return entries;
 }
 

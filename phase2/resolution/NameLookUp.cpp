@@ -542,9 +542,8 @@ void StableSortByLocation(LookUpDataRefRecord* from, LookUpDataRefRecord* to,
         return a.LocationNr < b.LocationNr;
     };
     if (std::is_sorted(from, to, byLocation)) return;
-    // The late-bound names of one member name come a run of projects per member: their
-    // locations are few and close together, and a count of them places the entries in one
-    // pass, in the order a stable sort gives.
+    // The locations of one name's entries in a scope are few and close together, as a rule: a
+    // count of them places the entries in one pass, in the order a stable sort gives.
     const auto [low, high] = std::minmax_element(from, to, byLocation);
     const int64_t span = int64_t{high->LocationNr} - low->LocationNr + 1;
     if (span > (to - from) * 2) {
@@ -964,8 +963,8 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
         // A run written out clears the names of the batch: the name is found again after it.
         if (MakeRawRoom("NameLookUp.AddName")) nameNr = -1;
         if (nameNr < 0) nameNr = InternRawName(newName, "NameLookUp.AddName");
-        // The room left takes the next locations without a test for each: a late-bound name is
-        // added at most of the projects.
+        // The room left takes the next locations without a test for each: a name is added at
+        // each of the namespaces its place lies in.
         const size_t count = std::min(locations.size() - at, static_cast<size_t>(rawAllocated_ - rawInUse_));
         for (size_t i = 0; i < count; ++i)
             raw_.push_back({nameNr,
@@ -978,98 +977,9 @@ void NameLookUp::AddNameAt(std::u16string_view newName, std::span<const int32_t>
     if (!locations.empty()) TheHost().Yield().ToUser();
 }
 
-void NameLookUp::AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t scope) {
-    CheckScope(scope, "NameLookUp.AddName");
-    // Names one after another often share their list of locations (the members of one file):
-    // such a run is measured and counted once, and at each location its names stand side by side,
-    // in their order, as adding one name after another puts them. A list out of order may hold a
-    // location twice, where one name's two entries come before the next name's: such a name is a
-    // run alone.
-    struct Run {
-        size_t from, to;
-    };
-    std::vector<Run> runs;
-    int64_t total = 0;
-    int32_t low = INT32_MAX, high = INT32_MIN;
-    for (size_t from = 0; from < names.size();) {
-        const std::span<const int32_t> locations = names[from].Locations;
-        bool increasing = true;
-        for (size_t i = 0; i < locations.size(); ++i) {
-            low = std::min(low, locations[i]);
-            high = std::max(high, locations[i]);
-            if (i > 0 && locations[i] <= locations[i - 1]) increasing = false;
-        }
-        size_t to = from + 1;
-        while (increasing && to < names.size() && names[to].Locations.data() == locations.data() &&
-               names[to].Locations.size() == locations.size())
-            ++to;
-        runs.push_back({from, to});
-        total += static_cast<int64_t>(locations.size()) * static_cast<int64_t>(to - from);
-        from = to;
-    }
-    if (total == 0) return;
-    // The room AddNameAt would grow the raw array to for them. Where it would write a run
-    // meanwhile, the scope is not held by location, or the locations lie too far apart to be
-    // counted one by one, the names are added by AddNameAt.
-    int64_t room = rawAllocated_;
-    while (room < rawInUse_ + total && room <= maxRawInMemory_ / 2) room = NextRawRoom(room);
-    if (scope < 2 || room < rawInUse_ + total || int64_t{high} - low >= total) {
-        for (const LookUpNameAt& name : names)
-            AddNameAt(name.Name, name.Locations, scope, name.DataRefType, name.RefNr);
-        return;
-    }
-    if (room > rawAllocated_) GrowRaw(static_cast<int32_t>(room), "NameLookUp.AddName");
-    // The names are found first, in the order adding them run by run finds them: a name that
-    // cannot be stored leaves the raw entries in use as they were.
-    std::vector<int32_t> nameNrs(names.size());
-    int32_t done = 0;
-    for (const Run& run : runs) {
-        if (names[run.from].Locations.empty()) continue;
-        for (size_t e = run.from; e < run.to; ++e)
-            nameNrs[e] = InternRawName(names[e].Name, "NameLookUp.AddName");
-        done += static_cast<int32_t>(run.to - run.from);
-        if (done >= kYieldEvery) {
-            done = 0;
-            TheHost().Yield().ToUser();
-        }
-    }
-    // Each run at each of its locations, gathered by location by a count of them (a run at a
-    // location twice comes twice, in the order of its list): the entries are then appended in
-    // table order, each run's names side by side, with no place worked out for each.
-    struct RunAt {
-        uint32_t run;
-        int32_t location;
-    };
-    std::vector<int32_t> next(static_cast<size_t>(int64_t{high} - low) + 2, 0);
-    size_t pairs = 0;
-    for (const Run& run : runs) {
-        for (const int32_t location : names[run.from].Locations)
-            ++next[static_cast<size_t>(location - low) + 1];
-        pairs += names[run.from].Locations.size();
-    }
-    for (size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
-    std::vector<RunAt> byLocation(pairs);
-    for (size_t r = 0; r < runs.size(); ++r)
-        for (const int32_t location : names[runs[r].from].Locations)
-            byLocation[static_cast<size_t>(next[static_cast<size_t>(location - low)]++)] = {
-                static_cast<uint32_t>(r), location};
-    const size_t first = raw_.size();
-    raw_.resize(first + static_cast<size_t>(total));
-    LookUpRawRecord* added = raw_.data() + first;
-    const int32_t* const nameNrOf = nameNrs.data();
-    int32_t seqNr = seqNr_;
-    for (const RunAt& at : byLocation) {
-        const Run& run = runs[at.run];
-        for (size_t e = run.from; e < run.to; ++e)
-            *added++ = {nameNrOf[e], ++seqNr, {at.location, scope, names[e].DataRefType, names[e].RefNr}};
-    }
-    seqNr_ += static_cast<int32_t>(total);
-    rawInUse_ += static_cast<int32_t>(total);
-    TheHost().Yield().ToUser();
-}
-
 void NameLookUp::Init(int32_t size) {
     DeleteRunFiles();
+    locationSets_.clear();
     raw_.clear();
     rawNames_.Clear();
     namesOfKept_ = false;
@@ -1198,9 +1108,9 @@ void NameLookUp::Sort() {
     current_ = 0;
     try {
         CopyIndex copies(copyRequests_);
-        // The late-bound names of many projects give most names many entries, all of which the
-        // sorting of each name moves: such a table is placed in order at once. In one of few entries
-        // a name, gathering them by name and sorting each name costs less.
+        // Where most names have many entries, the sorting of each name moves all of them: such a
+        // table is placed in order at once. In one of few entries a name, gathering them by name
+        // and sorting each name costs less.
         const bool placed =
             runFiles_.empty() && rawInUse_ >= int64_t{kPlacedEntriesPerName} * rawNames_.Count();
         if (placed) {
@@ -1673,6 +1583,17 @@ std::span<const LookUpResult> NameLookUp::LookUpAll(int32_t lookUpType, int32_t 
     results_.clear();
     Scan(lookUpType, locationNr, false, requiredResultType, [this](const LookUpDataRefRecord& entry) {
         results_.push_back({entry.RefNr, entry.DataRefType});
+        return false;
+    });
+    return results_;
+}
+
+std::span<const LookUpResult> NameLookUp::LookUpAllAt(int32_t lookUpType, std::span<const uint8_t> locations,
+                                                      int32_t requiredResultType) {
+    results_.clear();
+    Scan(lookUpType, 0, true, requiredResultType, [&](const LookUpDataRefRecord& entry) {
+        const auto at = static_cast<uint32_t>(entry.LocationNr);
+        if (at < locations.size() && locations[at] != 0) results_.push_back({entry.RefNr, entry.DataRefType});
         return false;
     });
     return results_;

@@ -38,14 +38,6 @@ struct LookUpCopyRecord {
     int32_t DestScope = 0;
 };
 
-// A name and the locations at which AddNamesByLocation adds it, with its type and number.
-struct LookUpNameAt {
-    std::u16string_view Name;
-    std::span<const int32_t> Locations;
-    int16_t DataRefType = 0;
-    int32_t RefNr = 0;
-};
-
 // One answer of LookUpAll.
 struct LookUpResult {
     int32_t RefNr = 0;
@@ -76,7 +68,7 @@ class NameLookUp {
     bool LookUp(int32_t lookUpType, int32_t locationNr, int32_t& resultRefNr, int32_t& resultType,
                 int32_t requiredResultType) const {
         // Most questions of phase 2 are about a scope in which the current name has no entry:
-        // they are answered here. Scope 2 holds the late-bound candidates, which only LookUpAll
+        // they are answered here. Scope 2 holds the late-bound candidates, which only LookUpAllAt
         // reads.
         if (lookUpType == 2 || !HasEntries(lookUpType)) return false;
         return LookUpEntry(lookUpType, locationNr, resultRefNr, resultType, requiredResultType);
@@ -122,19 +114,26 @@ class NameLookUp {
     // table order. Empty when none matches. The answer stays valid until the next LookUpAll.
     std::span<const LookUpResult> LookUpAll(int32_t lookUpType, int32_t locationNr,
                                             int32_t requiredResultType);
+    // Sets of locations that the table's readers ask about at once (LookUpAllAt), each under a
+    // number of theirs: sets[n] holds a byte a location, not 0 at the locations of set n. Init
+    // clears them.
+    void SetLocationSets(std::vector<std::vector<uint8_t>> sets) { locationSets_ = std::move(sets); }
+    // Set n; empty (no location) where there is none.
+    std::span<const uint8_t> LocationSet(int32_t n) const {
+        if (n < 0 || static_cast<size_t>(n) >= locationSets_.size()) return {};
+        return locationSets_[static_cast<size_t>(n)];
+    }
+    // Every entry of the current name in that scope whose location locations marks (a byte not 0
+    // at its index; a location beyond them is not marked) and of a required type, in table order:
+    // in a scope held by location, by location. Valid until the next LookUpAll.
+    std::span<const LookUpResult> LookUpAllAt(int32_t lookUpType, std::span<const uint8_t> locations,
+                                              int32_t requiredResultType);
     int32_t LookUpAllCount(int32_t lookUpType, int32_t locationNr, int32_t requiredResultType) const;
     void AddName(std::u16string_view newName, int32_t locationNr, int16_t scope, int16_t dataRefType,
                  int32_t refNr);
     // AddName at each of the locations in turn, the name lowered and found once.
     void AddNameAt(std::u16string_view newName, std::span<const int32_t> locations, int16_t scope,
                    int16_t dataRefType, int32_t refNr);
-    // AddNameAt for each of the names in turn, all in one scope held by location (2 to 9) that no
-    // copy request reads: the entries are added in order of location instead, those of each
-    // location in the order AddNameAt adds them. The table is the same, as it orders such a scope
-    // of a name by location and keeps the added order among the entries of one location; but a
-    // name added at many locations for each of many elements (the late-bound names of members)
-    // then needs no sorting. In scopes 0 and 1, which keep the added order, it is AddNameAt.
-    void AddNamesByLocation(std::span<const LookUpNameAt> names, int16_t scope);
     // Starts the filling with room for size raw entries, none in use and no copy requests.
     void Init(int32_t size);
 
@@ -354,6 +353,8 @@ class NameLookUp {
     std::u16string_view located_;
     uint64_t locatedHash_ = 0;
     std::vector<LookUpResult> results_;
+
+    std::vector<std::vector<uint8_t>> locationSets_;
 
     bool keepEntries_ = false;
     std::unique_ptr<KeptEntries> kept_;

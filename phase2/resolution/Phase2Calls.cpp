@@ -10,6 +10,7 @@
 #include "phase2/resolution/NameLookUp.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/SharedRules.h"
+#include "phase2/resolution/modPhase2LookUp.h"
 #include "phase2/semantics/COMSupport.h"
 #include "phase2/semantics/Overloads.h"
 #include "platform/VBError.h"
@@ -61,7 +62,6 @@ constexpr int32_t kReturnsHandle = 256;
 
 // Result types of the lookup table and its scope of late-bound names.
 constexpr int32_t kResultProcedure = 1, kResultIdent = 4, kResultControl = 64, kResultKeyword = 256;
-constexpr int32_t kLateBoundScope = 2;
 constexpr int32_t kControlsKeyword = 60, kActiveControlKeyword = 61;
 
 // Generic contexts.
@@ -631,11 +631,10 @@ bool Phase2::LookUpLateBoundMembers(std::u16string_view, const ScopeEntry& conte
     }
     int32_t count = 0, typeRefNr = 0, typeRefKind = 0;
     bool callCounted = false, lastWasProc = false;
-    const auto results = Names().LookUpAll(kLateBoundScope, ProjNr, 325);
-    if (results.empty()) return false;
-    // The answer is a view of the table's last list: the candidates are copied before anything
-    // else may ask the table.
-    const std::vector<LookUpResult> candidates(results.begin(), results.end());
+    // Copied out of the table's answer before anything else may ask the table.
+    std::vector<LookUpResult> candidates;
+    modPhase2LookUp::LateBoundCandidates(Names(), ProjNr, 325, candidates);
+    if (candidates.empty()) return false;
     // A common member name has a candidate in many classes, and the call's arguments are the same
     // for each: they are counted once, when the first candidate needs them.
     int32_t argumentCount = 0;

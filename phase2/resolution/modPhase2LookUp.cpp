@@ -1,7 +1,9 @@
 #include "phase2/resolution/modPhase2LookUp.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "phase2/resolution/Phase2Keywords.h"
 #include "platform/InternalFault.h"
@@ -17,6 +19,20 @@ struct GlobalTable {
 };
 std::unique_ptr<NameLookUp>& Global() {
     return AnalysisContext::Current().Part<GlobalTable>().table;
+}
+
+// The place of a late-bound candidate's kind in the order the final build adds them.
+int32_t KindRank(int32_t dataRefType) {
+    switch (dataRefType) {
+        case 1:  // procedure
+            return 0;
+        case 4:  // variable
+            return 1;
+        case 64:  // control
+            return 2;
+        default:  // the built-in names
+            return 3;
+    }
 }
 
 NameLookUp& RequireGlobal() {
@@ -57,6 +73,19 @@ NameLookUp& NewGlobalNameLookUp() {
 
 void ReleaseGlobalNameLookUp() {
     Global().reset();
+}
+
+void LateBoundCandidates(NameLookUp& table, int32_t projNr, int32_t requiredResultType,
+                         std::vector<LookUpResult>& candidates) {
+    const auto found = table.LookUpAllAt(2, table.LocationSet(projNr), requiredResultType);
+    candidates.assign(found.begin(), found.end());
+    // The entries come group by group, and a project is in several groups.
+    const auto before = [](const LookUpResult& a, const LookUpResult& b) {
+        const int32_t rankA = KindRank(a.DataRefType), rankB = KindRank(b.DataRefType);
+        return rankA != rankB ? rankA < rankB : a.RefNr < b.RefNr;
+    };
+    if (!std::is_sorted(candidates.begin(), candidates.end(), before))
+        std::sort(candidates.begin(), candidates.end(), before);
 }
 
 void ResetNameLookUp() {

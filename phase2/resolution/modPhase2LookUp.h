@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "phase2/resolution/NameLookUp.h"
 #include "tables/Tables.h"
@@ -56,6 +57,15 @@ struct Phase2LookUpOptions {
     // module's, nor the late-bound names once per project that sees its library.
     std::function<bool(std::u16string_view)> LibraryNameWritten;
 };
+
+// The late-bound member names (scope 2, in the final build only) stand once for each member, not
+// once for each project that reaches it: the location of such an entry is the number of a group of
+// the projects that reach the member, and the table's location set of a project (LocationSet)
+// marks the groups it is in. The candidates of the table's current name that code of the project
+// reaches, of a required type (as LookUpAll's), go to candidates in the order the final build adds
+// them: procedures, then variables, then controls, each by number, then the built-in names.
+void LateBoundCandidates(NameLookUp& table, int32_t projNr, int32_t requiredResultType,
+                         std::vector<LookUpResult>& candidates);
 
 // Builds the global table from the analysis tables: a new table with every element under the
 // names, places and kinds of visibility by which phase 2 can reach it, then sorted. Only the final

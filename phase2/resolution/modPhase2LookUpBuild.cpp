@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -564,20 +565,42 @@ class Builder {
         return scope >= ScopeLevel::Public ? projects.atPublic : projects.atFriend;
     }
 
-    void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
-                            int32_t refNr) {
-        // A scope above every level reaches each project, the ones that neither hold nor see
-        // the file too.
-        const std::span<const int32_t> reached = scope > ScopeLevel::Public
-                                                     ? std::span<const int32_t>(everyProject_)
-                                                     : LateBoundReach(fileNr, scope);
-        lateBound_.push_back({name, reached, type, refNr});
+    // The number of the group of those projects, from 1: the same projects, the same group.
+    int32_t GroupOf(std::span<const int32_t> projects) {
+        const auto [at, added] = groupNumbers_.try_emplace(
+            std::vector<int32_t>(projects.begin(), projects.end()), static_cast<int32_t>(groups_.size()) + 1);
+        if (added) groups_.push_back(at->first);
+        return at->second;
     }
 
-    // A member name reaches most projects, and many members share one: the members are gathered
-    // and their entries added at once, in order of project, as the table orders them.
+    int32_t EveryProjectGroup() {
+        if (everyProjectGroup_ == 0 && !everyProject_.empty()) everyProjectGroup_ = GroupOf(everyProject_);
+        return everyProjectGroup_;
+    }
+
+    // The group of the projects a late-bound member of the file reaches; 0 where it reaches none.
+    int32_t LateBoundGroup(int32_t fileNr, ScopeLevel scope) {
+        // A scope above every level reaches each project, the ones that neither hold nor see
+        // the file too.
+        if (scope > ScopeLevel::Public) return EveryProjectGroup();
+        const std::span<const int32_t> reached = LateBoundReach(fileNr, scope);
+        if (reached.empty()) return 0;
+        LateBoundProjects& projects =
+            lateBoundReach_[Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0];
+        int32_t& group = scope >= ScopeLevel::Public ? projects.publicGroup : projects.friendGroup;
+        if (group == 0) group = GroupOf(reached);
+        return group;
+    }
+
+    void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
+                            int32_t refNr) {
+        if (const int32_t group = LateBoundGroup(fileNr, scope); group != 0)
+            Add(name, group, kLateBound, type, refNr);
+    }
+
+    // A member name reaches most projects, and the members of a file reach the same ones: each
+    // member is entered once, at the group of the projects it reaches, not once at each project.
     void AddLateBoundNames() {
-        lateBound_.clear();
         for (int32_t n = 1; n <= Procs().Count(); ++n) {
             const ProcRecord& proc = Procs()[n];
             if (!proc.IsDeclarations && !proc.IsEvent && proc.CustomEventPart == CustomEventPart::None &&
@@ -593,15 +616,23 @@ class Builder {
                 AddLateBoundMember(ident.Name, ident.FileNr, ident.Scope, kIdent, i);
             if (Stopped()) return;
         }
+        // Controls and the built-in names are seen by every project.
+        const int32_t everywhere = EveryProjectGroup();
         for (int32_t c = 1; c <= Ctrls().Count(); ++c) {
-            if (Ctrls()[c].Level != 0) lateBound_.push_back({Ctrls()[c].Name, everyProject_, kControl, c});
+            if (Ctrls()[c].Level != 0 && everywhere != 0)
+                Add(Ctrls()[c].Name, everywhere, kLateBound, kControl, c);
             if (Stopped()) return;
         }
-        table_.AddNamesByLocation(lateBound_, kLateBound);
-        for (int32_t p = 1; p <= Projs().Count(); ++p) {
-            Add(u"activecontrol", p, kLateBound, kKeywordResultType, kActiveControl);
-            Add(u"controls", p, kLateBound, kKeywordResultType, kControls);
+        if (everywhere != 0) {
+            Add(u"activecontrol", everywhere, kLateBound, kKeywordResultType, kActiveControl);
+            Add(u"controls", everywhere, kLateBound, kKeywordResultType, kControls);
         }
+        // Each project's set marks the groups it is in.
+        std::vector<std::vector<uint8_t>> sets(everyProject_.size() + 1,
+                                               std::vector<uint8_t>(groups_.size() + 1, 0));
+        for (size_t g = 0; g < groups_.size(); ++g)
+            for (const int32_t p : groups_[g]) sets[static_cast<size_t>(p)][g + 1] = 1;
+        table_.SetLocationSets(std::move(sets));
     }
 
     void AddStructs() {
@@ -777,11 +808,13 @@ class Builder {
     struct LateBoundProjects {
         bool known = false;
         std::vector<int32_t> atFriend, atPublic;
+        int32_t friendGroup = 0, publicGroup = 0;  // their groups, 0 until asked
     };
-    // file (0: none) -> the projects its late-bound members reach; sized once, as the members
-    // gathered (lateBound_) hold views of the lists until they are added.
+    // file (0: none) -> the projects its late-bound members reach
     std::vector<LateBoundProjects> lateBoundReach_;
-    std::vector<LookUpNameAt> lateBound_;
+    std::map<std::vector<int32_t>, int32_t> groupNumbers_;  // the projects of a group -> its number
+    std::vector<std::vector<int32_t>> groups_;              // group number - 1 -> its projects
+    int32_t everyProjectGroup_ = 0;
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
     struct PlaceSpaces {
         bool known = false;

@@ -349,31 +349,27 @@ TEST(NameLookUp, EntriesOfANameStandInTableOrderAsAdded) {
     }
 }
 
-// A name added at many locations at once makes the table that adding it at each in turn makes,
-// and so do names added at once in order of location: names of runs of locations among names added
-// one at a time, alone or sharing their locations (in order or not) with the next, in memory and
-// from runs on disk (a run written amid the locations of one name).
+// A name added at many locations at once makes the table that adding it at each in turn makes:
+// names of runs of locations among names added one at a time, in order or not, in memory and from
+// runs on disk (a run written amid the locations of one name).
 TEST(NameLookUp, NameAddedAtManyLocationsAsAtEachInTurn) {
     const std::vector<int32_t> locations = {3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7};
     for (const bool spill : {false, true}) {
         SCOPED_TRACE(spill ? "runs" : "memory");
-        NameLookUp each, atOnce, byLocation;
-        for (NameLookUp* table : {&each, &atOnce, &byLocation}) {
+        NameLookUp each, atOnce;
+        for (NameLookUp* table : {&each, &atOnce}) {
             if (spill) Access::SetMaxRawInMemory(*table, 8);
             table->Init(4);
         }
-        std::vector<LookUpNameAt> named;
         for (int32_t ref = 1; ref <= 6; ++ref) {
             const char16_t* name = ref % 3 == 0 ? u"Other" : u"Item";
             each.AddName(u"single", ref, 6, 1, ref);
             atOnce.AddName(u"single", ref, 6, 1, ref);
-            byLocation.AddName(u"single", ref, 6, 1, ref);
             // Neighbours 2 and 3, and 4 and 5, share their locations.
             const std::span<const int32_t> at(locations.data(),
                                               locations.size() - static_cast<size_t>(ref / 2));
             for (const int32_t location : at) each.AddName(name, location, 2, 4, ref);
             atOnce.AddNameAt(name, at, 2, 4, ref);
-            named.push_back({name, at, 4, ref});
         }
         // Three neighbours at one list of locations in order, of two names.
         const std::vector<int32_t> inOrder = {1, 2, 3, 5, 6, 8, 9};
@@ -381,16 +377,11 @@ TEST(NameLookUp, NameAddedAtManyLocationsAsAtEachInTurn) {
             const char16_t* name = ref == 8 ? u"Other" : u"Item";
             for (const int32_t location : inOrder) each.AddName(name, location, 2, 4, ref);
             atOnce.AddNameAt(name, inOrder, 2, 4, ref);
-            named.push_back({name, inOrder, 4, ref});
         }
         atOnce.AddNameAt(u"none", {}, 2, 4, 0);
-        named.push_back({u"none", {}, 4, 0});
-        byLocation.AddNamesByLocation(named, 2);
-        for (NameLookUp* table : {&each, &atOnce, &byLocation}) table->Sort();
+        for (NameLookUp* table : {&each, &atOnce}) table->Sort();
         EXPECT_TRUE(Access::Entries(each) == Access::Entries(atOnce));
-        EXPECT_TRUE(Access::Entries(each) == Access::Entries(byLocation));
         EXPECT_EQ(Access::Names(atOnce), (std::vector<std::u16string>{u"item", u"other", u"single"}));
-        EXPECT_EQ(Access::Names(byLocation), Access::Names(atOnce));
     }
 }
 
@@ -441,6 +432,22 @@ TEST(NameLookUp, LookUpAnswersAsAWalkOfTheEntries) {
                     if (expected) ++answered;
                 }
             }
+            // A set of locations: those marked, some beyond the last entry's, in table order.
+            const std::vector<uint8_t> marks = {0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 1};
+            for (const int32_t mask : {-1, 6}) {
+                std::vector<std::pair<int32_t, int32_t>> expected, found;
+                for (const auto& e : sorted)
+                    if (e.name == lowered && e.scope == scope &&
+                        marks[static_cast<size_t>(e.location)] != 0 && (e.type & mask) != 0)
+                        expected.emplace_back(e.refNr, e.type);
+                for (const LookUpResult& r : table.LookUpAllAt(scope, marks, mask))
+                    found.emplace_back(r.RefNr, r.DataRefType);
+                EXPECT_EQ(found, expected) << "scope " << scope << " mask " << mask;
+                answered += static_cast<int32_t>(found.size());
+            }
+            EXPECT_TRUE(table.LookUpAllAt(scope, {}, -1).empty());
         }
     }
     EXPECT_GT(answered, 500);
