@@ -79,13 +79,21 @@ void LateBoundCandidates(NameLookUp& table, int32_t projNr, int32_t requiredResu
                          std::vector<LookUpResult>& candidates) {
     const auto found = table.LookUpAllAt(2, table.LocationSet(projNr), requiredResultType);
     candidates.assign(found.begin(), found.end());
-    // The entries come group by group, and a project is in several groups.
-    const auto before = [](const LookUpResult& a, const LookUpResult& b) {
-        const int32_t rankA = KindRank(a.DataRefType), rankB = KindRank(b.DataRefType);
-        return rankA != rankB ? rankA < rankB : a.RefNr < b.RefNr;
+    // The entries come group by group, in the order added within each: where a project's
+    // candidates stand in several groups they are put back in the order of the build.
+    const auto key = [](const LookUpResult& c) {
+        return static_cast<uint64_t>(KindRank(c.DataRefType)) << 32 | static_cast<uint32_t>(c.RefNr);
     };
-    if (!std::is_sorted(candidates.begin(), candidates.end(), before))
-        std::sort(candidates.begin(), candidates.end(), before);
+    uint64_t last = 0;
+    for (const LookUpResult& c : candidates) {
+        const uint64_t at = key(c);
+        if (at < last) {
+            std::sort(candidates.begin(), candidates.end(),
+                      [&key](const LookUpResult& a, const LookUpResult& b) { return key(a) < key(b); });
+            return;
+        }
+        last = at;
+    }
 }
 
 void ResetNameLookUp() {
