@@ -172,6 +172,12 @@ class In {
     void Text(std::u16string& text) { Assign(Units(), text); }
     static void Assign(std::string_view raw, std::u16string& text) {
         const size_t length = raw.size() / 2;
+        // Most of a library member's six texts are empty (no documentation, no Implements, no
+        // type parameters): they are cleared, not resized to nothing and copied from nothing.
+        if (length == 0) {
+            text.clear();
+            return;
+        }
         text.resize(length);
         if constexpr (std::endian::native == std::endian::little) {
             std::memcpy(text.data(), raw.data(), raw.size());
