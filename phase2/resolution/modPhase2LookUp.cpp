@@ -1,9 +1,7 @@
 #include "phase2/resolution/modPhase2LookUp.h"
 
-#include <algorithm>
 #include <memory>
 #include <utility>
-#include <vector>
 
 #include "phase2/resolution/Phase2Keywords.h"
 #include "platform/InternalFault.h"
@@ -19,20 +17,6 @@ struct GlobalTable {
 };
 std::unique_ptr<NameLookUp>& Global() {
     return AnalysisContext::Current().Part<GlobalTable>().table;
-}
-
-// The place of a late-bound candidate's kind in the order the final build adds them.
-int32_t KindRank(int32_t dataRefType) {
-    switch (dataRefType) {
-        case 1:  // procedure
-            return 0;
-        case 4:  // variable
-            return 1;
-        case 64:  // control
-            return 2;
-        default:  // the built-in names
-            return 3;
-    }
 }
 
 NameLookUp& RequireGlobal() {
@@ -73,27 +57,6 @@ NameLookUp& NewGlobalNameLookUp() {
 
 void ReleaseGlobalNameLookUp() {
     Global().reset();
-}
-
-void LateBoundCandidates(NameLookUp& table, int32_t projNr, int32_t requiredResultType,
-                         std::vector<LookUpResult>& candidates) {
-    const auto found = table.LookUpAllAt(2, table.LocationSet(projNr), requiredResultType);
-    candidates.assign(found.begin(), found.end());
-    // The entries come group by group, in the order added within each: where a project's
-    // candidates stand in several groups they are put back in the order of the build.
-    const auto key = [](const LookUpResult& c) {
-        return static_cast<uint64_t>(KindRank(c.DataRefType)) << 32 | static_cast<uint32_t>(c.RefNr);
-    };
-    uint64_t last = 0;
-    for (const LookUpResult& c : candidates) {
-        const uint64_t at = key(c);
-        if (at < last) {
-            std::sort(candidates.begin(), candidates.end(),
-                      [&key](const LookUpResult& a, const LookUpResult& b) { return key(a) < key(b); });
-            return;
-        }
-        last = at;
-    }
 }
 
 void ResetNameLookUp() {

@@ -212,7 +212,7 @@ class Builder {
         // Sized once: the answers of a file stay where they are while others are added.
         reach_.resize(static_cast<size_t>(Files().Count()) + 1);
         reachKnown_.resize(reach_.size());
-        lateBoundReach_.resize(reach_.size());
+        lateBoundGroups_.resize(reach_.size());
     }
 
     // False when the build was stopped.
@@ -545,32 +545,12 @@ class Builder {
         }
     }
 
-    // Friend members reach code of the own project, Public ones also code that sees the file
-    // through a reference. The members of a file share the two answers, worked out once from
-    // Reach.
-    std::span<const int32_t> LateBoundReach(int32_t fileNr, ScopeLevel scope) {
-        // Asked for a scope that reaches no project too: the visibility questions counted are
-        // those of every member's file.
-        const std::vector<ProjectReach>& reach = Reach(fileNr);
-        if (scope < ScopeLevel::Friend) return {};
-        LateBoundProjects& projects =
-            lateBoundReach_[Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0];
-        if (!projects.known) {
-            projects.known = true;
-            for (const ProjectReach& answer : reach) {
-                if (answer.in) projects.atFriend.push_back(answer.proj);
-                if (answer.in || answer.visible) projects.atPublic.push_back(answer.proj);
-            }
-        }
-        return scope >= ScopeLevel::Public ? projects.atPublic : projects.atFriend;
-    }
-
     // The number of the group of those projects, from 1: the same projects, the same group.
     int32_t GroupOf(std::span<const int32_t> projects) {
-        const auto [at, added] = groupNumbers_.try_emplace(
-            std::vector<int32_t>(projects.begin(), projects.end()), static_cast<int32_t>(groups_.size()) + 1);
-        if (added) groups_.push_back(at->first);
-        return at->second;
+        return groupNumbers_
+            .try_emplace(std::vector<int32_t>(projects.begin(), projects.end()),
+                         static_cast<int32_t>(groupNumbers_.size()) + 1)
+            .first->second;
     }
 
     int32_t EveryProjectGroup() {
@@ -579,17 +559,29 @@ class Builder {
     }
 
     // The group of the projects a late-bound member of the file reaches; 0 where it reaches none.
+    // Friend members reach code of the own project, Public ones also code that sees the file
+    // through a reference. The members of a file share the two answers, worked out once from
+    // Reach.
     int32_t LateBoundGroup(int32_t fileNr, ScopeLevel scope) {
         // A scope above every level reaches each project, the ones that neither hold nor see
         // the file too.
         if (scope > ScopeLevel::Public) return EveryProjectGroup();
-        const std::span<const int32_t> reached = LateBoundReach(fileNr, scope);
-        if (reached.empty()) return 0;
-        LateBoundProjects& projects =
-            lateBoundReach_[Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0];
-        int32_t& group = scope >= ScopeLevel::Public ? projects.publicGroup : projects.friendGroup;
-        if (group == 0) group = GroupOf(reached);
-        return group;
+        // Asked for a scope that reaches no project too: the visibility questions counted are
+        // those of every member's file.
+        const std::vector<ProjectReach>& reach = Reach(fileNr);
+        if (scope < ScopeLevel::Friend) return 0;
+        LateBoundGroups& groups = lateBoundGroups_[Files().IsValid(fileNr) ? static_cast<size_t>(fileNr) : 0];
+        if (!groups.known) {
+            groups.known = true;
+            std::vector<int32_t> atFriend, atPublic;
+            for (const ProjectReach& answer : reach) {
+                if (answer.in) atFriend.push_back(answer.proj);
+                if (answer.in || answer.visible) atPublic.push_back(answer.proj);
+            }
+            if (!atFriend.empty()) groups.atFriend = GroupOf(atFriend);
+            if (!atPublic.empty()) groups.atPublic = GroupOf(atPublic);
+        }
+        return scope >= ScopeLevel::Public ? groups.atPublic : groups.atFriend;
     }
 
     void AddLateBoundMember(std::u16string_view name, int32_t fileNr, ScopeLevel scope, int16_t type,
@@ -629,9 +621,9 @@ class Builder {
         }
         // Each project's set marks the groups it is in.
         std::vector<std::vector<uint8_t>> sets(everyProject_.size() + 1,
-                                               std::vector<uint8_t>(groups_.size() + 1, 0));
-        for (size_t g = 0; g < groups_.size(); ++g)
-            for (const int32_t p : groups_[g]) sets[static_cast<size_t>(p)][g + 1] = 1;
+                                               std::vector<uint8_t>(groupNumbers_.size() + 1, 0));
+        for (const auto& [projects, group] : groupNumbers_)
+            for (const int32_t p : projects) sets[static_cast<size_t>(p)][static_cast<size_t>(group)] = 1;
         table_.SetLocationSets(std::move(sets));
     }
 
@@ -805,15 +797,13 @@ class Builder {
     std::vector<std::vector<ProjectReach>> reach_;    // file (0: none) -> its projects
     std::vector<bool> reachKnown_;
     std::vector<int32_t> candidates_;  // reused by each file's questions
-    struct LateBoundProjects {
+    struct LateBoundGroups {
         bool known = false;
-        std::vector<int32_t> atFriend, atPublic;
-        int32_t friendGroup = 0, publicGroup = 0;  // their groups, 0 until asked
+        int32_t atFriend = 0, atPublic = 0;  // the groups a Friend and a Public member reach; 0: none
     };
-    // file (0: none) -> the projects its late-bound members reach
-    std::vector<LateBoundProjects> lateBoundReach_;
+    // file (0: none) -> the groups of projects its late-bound members reach
+    std::vector<LateBoundGroups> lateBoundGroups_;
     std::map<std::vector<int32_t>, int32_t> groupNumbers_;  // the projects of a group -> its number
-    std::vector<std::vector<int32_t>> groups_;              // group number - 1 -> its projects
     int32_t everyProjectGroup_ = 0;
     std::unordered_map<uint64_t, std::vector<int32_t>> visibleIn_;  // module and scope -> projects
     struct PlaceSpaces {
@@ -860,6 +850,32 @@ bool IsTypeVisibleInDazavaz(int32_t logModuleNr, int32_t projNr, ScopeLevel requ
 
 int64_t VisibilitySteps() {
     return VisibilityStepCount();
+}
+
+void LateBoundCandidates(NameLookUp& table, int32_t projNr, int32_t requiredResultType,
+                         std::vector<LookUpResult>& candidates) {
+    const auto found = table.LookUpAllAt(kLateBound, table.LocationSet(projNr), requiredResultType);
+    candidates.assign(found.begin(), found.end());
+    // The entries come group by group, in the order added within each: where a project's
+    // candidates stand in several groups they are put back in the order AddLateBoundNames adds
+    // them.
+    const auto key = [](const LookUpResult& c) {
+        const int32_t rank = c.DataRefType == kProcedure ? 0
+                             : c.DataRefType == kIdent   ? 1
+                             : c.DataRefType == kControl ? 2
+                                                         : 3;  // the built-in names
+        return static_cast<uint64_t>(rank) << 32 | static_cast<uint32_t>(c.RefNr);
+    };
+    uint64_t last = 0;
+    for (const LookUpResult& c : candidates) {
+        const uint64_t at = key(c);
+        if (at < last) {
+            std::sort(candidates.begin(), candidates.end(),
+                      [&key](const LookUpResult& a, const LookUpResult& b) { return key(a) < key(b); });
+            return;
+        }
+        last = at;
+    }
 }
 
 bool SetPhase2LookUp(bool isFinal, const Phase2LookUpOptions& options) {
