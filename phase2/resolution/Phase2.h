@@ -838,6 +838,10 @@ class Phase2 : public IConstant {
     template <class NamespaceMembers>
     bool SearchScope(const ScopeEntry& at, std::u16string_view word, bool followedByMember, bool dotted,
                      const NameLookUp& names, NamespaceMembers& namespaceMembers);
+    // The question to one scope that searches the word and may answer it, asked of a copy of the
+    // entry, as the answer may push scopes over it.
+    bool LookUpInSearchedScope(const ScopeEntry& at, std::u16string_view word, bool followedByMember,
+                               bool dotted);
     // Whether the steps of the scopes are drawn (SearchSteps), drawing them for the second word
     // that meets the same scopes.
     bool SearchStepsDrawn();

@@ -316,6 +316,19 @@ bool Phase2::NoScopeAnswers(std::u16string_view word) const {
     return !walk.EndsAtAnsweringScope;
 }
 
+[[gnu::always_inline]] inline bool Phase2::LookUpInSearchedScope(const ScopeEntry& at,
+                                                                 std::u16string_view word,
+                                                                 bool followedByMember, bool dotted) {
+    // The scopes of procedures and modules, nearly all of those asked, are asked without the
+    // dispatch of LookUpInScope, which would only pass them on. The procedure's scope reads only
+    // its number, which no answer overwrites.
+    if (at.ScopeType == 3) return LookUpInProcScope(word, at.Number, followedByMember, dotted);
+    const ScopeEntry entry = at;
+    if (entry.ScopeType == 16 || entry.ScopeType == 17)
+        return LookUpInModuleScope(word, entry, followedByMember, dotted);
+    return LookUpInScope(word, entry, followedByMember, dotted);
+}
+
 // A scope that cannot answer is passed over, and answers as LookUpInScope does: not found, with no
 // answer type.
 template <class NamespaceMembers>
@@ -338,13 +351,7 @@ template <class NamespaceMembers>
         return false;
     }
     namespaceMembers.Forget();
-    // The scopes of procedures and modules, nearly all of those asked, are asked without the
-    // dispatch of LookUpInScope, which would only pass them on.
-    if (at.ScopeType == 3) return LookUpInProcScope(word, at.Number, followedByMember, dotted);
-    const ScopeEntry entry = at;
-    if (entry.ScopeType == 16 || entry.ScopeType == 17)
-        return LookUpInModuleScope(word, entry, followedByMember, dotted);
-    return LookUpInScope(word, entry, followedByMember, dotted);
+    return LookUpInSearchedScope(at, word, followedByMember, dotted);
 }
 
 // The steps are drawn for the second word that meets the same scopes: a location set up for one
@@ -394,17 +401,7 @@ bool Phase2::SearchScopes(std::u16string_view word, bool followedByMember, bool 
                 continue;
             }
             namespaceMembers.Forget();
-            // The procedure's scope reads only its number, which no answer overwrites.
-            if (at.ScopeType == 3) {
-                if (LookUpInProcScope(word, at.Number, followedByMember, dotted)) return true;
-                continue;
-            }
-            const ScopeEntry entry = at;
-            if (entry.ScopeType == 16 || entry.ScopeType == 17) {
-                if (LookUpInModuleScope(word, entry, followedByMember, dotted)) return true;
-                continue;
-            }
-            if (LookUpInScope(word, entry, followedByMember, dotted)) return true;
+            if (LookUpInSearchedScope(at, word, followedByMember, dotted)) return true;
         }
         return false;
     }
