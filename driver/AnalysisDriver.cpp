@@ -282,18 +282,24 @@ bool Prefetchable(int32_t fileNr, const Phase1Progress& progress) {
 }
 
 // What a worker prepares of a file: its text and its logical lines, cut for the VB.NET reader or
-// for the classic one (with the comment detector's code lines), so that the loop only analyses
+// for the classic one, and the comment detector's code lines, so that the loop only analyses
 // them.
 FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& request) {
-    FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
-    if (prepared.Read && request.LinesVersion > 0)
-        prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion);
-    else if (prepared.Read && request.HasCode && !request.Net) {
-        prepared.Lines = Phase1Original::CutLines(prepared.Text);
-        // The comment detector's code lines too, which it otherwise reads at the start of phase 2
-        // on the analysis's thread; the text read here is normalised.
-        prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text, true);
+    // Only the workers prepare files: each keeps its room from file to file while it lives (the
+    // loop's run), less what a very large file made it grow to.
+    thread_local FileModule::PrepareRoom room;
+    FileModule::PreparedContents prepared = FileModule::PrepareContents(request, room);
+    // With each text's lines, the comment detector's code lines, which it otherwise reads at the
+    // start of phase 2 on the analysis's thread; the text read here is normalised.
+    if (prepared.Read && request.LinesVersion > 0) {
+        prepared.Lines = Phase1Net::CutLines(prepared.Text, request.LinesVersion, room);
+        prepared.CodeLines = CommentOutDetector::CutCodeLines(
+            prepared.Text, true, room, static_cast<VBVersionCode>(request.LinesVersion));
+    } else if (prepared.Read && request.HasCode && !request.Net) {
+        prepared.Lines = Phase1Original::CutLines(prepared.Text, room);
+        prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text, true, room);
     }
+    room.Trim();
     return prepared;
 }
 
@@ -321,27 +327,39 @@ bool RunPhase1Files(QuilGauge* gauge) {
         progress.fileInProgress = 0;
     }
     int32_t known = Files().Count();
-    // The workers prepare the next files while this loop fills the tables from the current one;
-    // a window of two files a worker keeps them busy without holding the whole input, and the
-    // files ahead are never more bytes than the cap of the whole input has left: the loop refuses
-    // the rest unread, and a file that does not fit is read here when its turn comes.
+    // The workers prepare the next files while this loop fills the tables from the current one.
+    // A window of eight files a worker, and of at most 256 KiB of them a worker, keeps them busy
+    // without holding the whole input, and the files ahead are never more bytes than the cap of
+    // the whole input has left: the loop refuses the rest unread, and a file that does not fit is
+    // read here when its turn comes. The window is filled again once it is half empty, and the
+    // workers are woken once for the files queued then: a wake-up for every file cost the loop
+    // some ten microseconds each on a virtual machine, a tenth of the time of a small file.
     std::optional<Phase1Prefetch> prefetch;
-    if (state.Phase1Workers > 1)
-        prefetch.emplace(state.Phase1Workers - 1, 2 * static_cast<size_t>(state.Phase1Workers - 1),
-                         PrepareFile);
-    int32_t ahead = 1;  // the next file the workers may be given
+    if (state.Phase1Workers > 1) {
+        const auto workers = static_cast<size_t>(state.Phase1Workers - 1);
+        prefetch.emplace(state.Phase1Workers - 1, 8 * workers, PrepareFile);
+        prefetch->LimitWindowBytes(static_cast<int64_t>(workers) << 18);
+    }
+    // The next file the workers may be given. Not the first file: the loop reads that itself while
+    // the workers start, instead of waiting for one of them to start and prepare it.
+    int32_t ahead = 2;
     const OfferEnd offerEnd;
     for (int32_t j = 1; j <= Files().Count(); ++j) {
         const auto slot = static_cast<size_t>(j);
         if (progress.Done(j)) continue;
-        if (prefetch) {
+        if (prefetch && prefetch->HalfEmpty()) {
             const int64_t room = FileTable::kMaxContentBytes - Files().ContentBytes;
+            bool queued = false;
             for (ahead = std::max(ahead, j); ahead <= Files().Count(); ++ahead) {
                 if (!Prefetchable(ahead, progress)) continue;
                 const int64_t bytes = std::max<int64_t>(Files()[ahead].Size, 0);
                 if (!prefetch->HasRoom(bytes, room)) break;
-                prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead), bytes);
+                prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead), bytes, false);
+                queued = true;
             }
+            if (queued) prefetch->Wake();
+        }
+        if (prefetch) {
             if (std::optional<FileModule::PreparedContents> prepared = prefetch->Take(j))
                 FileModule::OfferPreparedContents(j, std::move(*prepared));
         }

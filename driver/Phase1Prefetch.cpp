@@ -35,10 +35,25 @@ Phase1Prefetch::~Phase1Prefetch() {
 bool Phase1Prefetch::HasRoom(int64_t bytes, int64_t room) const {
     if (threads_.empty()) return false;
     std::lock_guard lock(mutex_);
-    return jobs_.size() < window_ && bytes <= room - bytesQueued_;
+    return jobs_.size() < window_ && bytes <= room - bytesQueued_ &&
+           (jobs_.empty() || bytes <= windowBytes_ - bytesQueued_);
 }
 
-void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request, int64_t bytes) {
+void Phase1Prefetch::LimitWindowBytes(int64_t bytes) {
+    std::lock_guard lock(mutex_);
+    windowBytes_ = std::max<int64_t>(bytes, 0);
+}
+
+bool Phase1Prefetch::HalfEmpty() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() <= window_ / 2 && bytesQueued_ <= windowBytes_ / 2;
+}
+
+void Phase1Prefetch::Wake() {
+    queued_.notify_all();
+}
+
+void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request, int64_t bytes, bool wake) {
     auto job = std::make_shared<Job>();
     job->fileNr = fileNr;
     job->bytes = bytes;
@@ -48,7 +63,7 @@ void Phase1Prefetch::Submit(int32_t fileNr, FileModule::ContentsRequest request,
         bytesQueued_ += bytes;
         jobs_.push_back(std::move(job));
     }
-    queued_.notify_one();
+    if (wake) queued_.notify_one();
 }
 
 std::optional<FileModule::PreparedContents> Phase1Prefetch::Take(int32_t fileNr) {

@@ -32,22 +32,33 @@ class Phase1Prefetch {
     // each with prepare, which must touch no state of the analysis. Workers the system cannot
     // start are done without: with none started the prefetch has no room, and the loop reads
     // every file on its own thread.
-    Phase1Prefetch(int32_t workers, size_t window, Prepare prepare = FileModule::PrepareContents,
-                   StartThread startThread = {});
+    Phase1Prefetch(
+        int32_t workers, size_t window,
+        Prepare prepare =
+            [](const FileModule::ContentsRequest& request) { return FileModule::PrepareContents(request); },
+        StartThread startThread = {});
     // Waits for the files being prepared; what nobody took goes.
     ~Phase1Prefetch();
     Phase1Prefetch(const Phase1Prefetch&) = delete;
     Phase1Prefetch& operator=(const Phase1Prefetch&) = delete;
 
-    // Room for one more file of bytes in the window: a file more than the window holds, and one
-    // whose bytes with those of the files queued and not taken are more than room (what the cap
-    // of the whole input has left) has none. Never room without a worker.
+    // Room for one more file of bytes in the window: a file more than the window holds, one that
+    // would take the files queued and not taken past the window's bytes (unless none is queued),
+    // and one whose bytes with theirs are more than room (what the cap of the whole input has
+    // left) have none. Never room without a worker.
     bool HasRoom(int64_t bytes = 0, int64_t room = std::numeric_limits<int64_t>::max()) const;
+    // The most bytes of files queued and not taken (by their sizes on disk); no bound unless set.
+    void LimitWindowBytes(int64_t bytes);
+    // Whether the files queued and not taken are at most half the window, in number and in bytes:
+    // a loop that queues files in batches queues the next one then.
+    bool HalfEmpty() const;
     // The workers started.
     size_t Workers() const { return threads_.size(); }
     // Queues file fileNr of bytes (its size on disk), to be prepared after the files queued before
-    // it. Files are queued in rising numbers.
-    void Submit(int32_t fileNr, FileModule::ContentsRequest request, int64_t bytes = 0);
+    // it. Files are queued in rising numbers. With wake false no worker is woken for it: Wake
+    // wakes them once for the batch queued so.
+    void Submit(int32_t fileNr, FileModule::ContentsRequest request, int64_t bytes = 0, bool wake = true);
+    void Wake();
     // The prepared text of file fileNr, once its worker is done; nothing when it was not queued.
     // Files queued before it and not taken are dropped. An exception of the preparation comes in
     // the result's Failure, for the file's load to throw.
@@ -71,6 +82,7 @@ class Phase1Prefetch {
     std::condition_variable finished_;
     std::deque<std::shared_ptr<Job>> jobs_;  // in file order; a worker keeps its job alive
     int64_t bytesQueued_ = 0;                // of the jobs in jobs_
+    int64_t windowBytes_ = std::numeric_limits<int64_t>::max();
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };

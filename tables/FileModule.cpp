@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <system_error>
+#include <type_traits>
 #include <unordered_map>
 
 #include "platform/CaseFold.h"
@@ -719,7 +720,10 @@ OfferedContents& Offer() {
 }
 
 // The text of a file's bytes, as every load makes it; the bytes are let go on the way.
-FileText DecodeAndNormalize(RegularFile::Bytes& bytes, const ContentsRequest& request, int& encoding) {
+// room: where the bytes are normalised (and then copied into the text at their size), else a string
+// of the text's own.
+FileText DecodeAndNormalize(RegularFile::Bytes& bytes, const ContentsRequest& request, int& encoding,
+                            std::string* room = nullptr) {
     const std::string_view view = bytes.View();
     // Nearly every source is Windows-1252 without a byte-order mark, and many of the rest are
     // ASCII after the mark of UTF-8: either way the bytes (after the mark) are the text's compact
@@ -734,10 +738,12 @@ FileText DecodeAndNormalize(RegularFile::Bytes& bytes, const ContentsRequest& re
                   UnitSearch::FindNonAscii(view, kUtf8MarkLength) == std::string_view::npos)) {
         encoding = plain ? unmarked : mark;
         const std::string_view units = plain ? view : view.substr(kUtf8MarkLength);
-        std::string normalized;
+        std::string own;
+        std::string& normalized = room ? *room : own;
         if (VBCodeManipulator::NormalizeWindows1252(units, request.HasCode, request.Net, normalized)) {
             bytes = {};
-            return FileText::OfCompact(std::move(normalized));
+            return room ? FileText::OfCompact(std::string_view(normalized))
+                        : FileText::OfCompact(std::move(own));
         }
         if (!plain) {
             FileText text = FileText::OfCompact(units);
@@ -776,6 +782,11 @@ ContentsRequest ContentsRequestOf(int32_t fileNr) {
 }
 
 PreparedContents PrepareContents(const ContentsRequest& request) {
+    PrepareRoom room;
+    return PrepareContents(request, room);
+}
+
+PreparedContents PrepareContents(const ContentsRequest& request, PrepareRoom& room) {
     PreparedContents prepared;
     prepared.Request = request;
     if (!IsRegularFile(request.Path)) return prepared;
@@ -786,7 +797,7 @@ PreparedContents PrepareContents(const ContentsRequest& request) {
     prepared.Size = size;
     prepared.ByteCount = static_cast<int64_t>(bytes.Size);
     prepared.Head = bytes.View().substr(0, PreparedContents::kHeadBytes);
-    prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding);
+    prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding, &room.normalized);
     prepared.Read = true;
     return prepared;
 }
@@ -812,6 +823,23 @@ std::optional<PreparedLines> TakePreparedLines(int32_t fileNr) {
     offer.Lines.reset();
     offer.LinesFileNr = 0;
     return lines;
+}
+
+void PrepareRoom::Trim() {
+    // A buffer of more than a mebibyte held the cut of a file of some thirty thousand lines.
+    constexpr size_t kKeptBytes = size_t{1} << 20;
+    const auto trim = [](auto& buffer) {
+        using Buffer = std::remove_reference_t<decltype(buffer)>;
+        if (buffer.capacity() * sizeof(typename Buffer::value_type) > kKeptBytes) Buffer().swap(buffer);
+    };
+    trim(normalized);
+    trim(lines);
+    trim(codeLines);
+    trim(joined);
+    trim(raw);
+    trim(other);
+    trim(wide);
+    trim(untabbed);
 }
 
 std::optional<PreparedCodeLines> TakePreparedCodeLines(int32_t fileNr) {

@@ -160,7 +160,7 @@ struct PreparedLines {
     std::u16string Joined;  // the lines that are no piece of the text (several physical lines)
 };
 
-// The code lines of a prepared classic text as the comment detector keeps them, trimmed, without
+// The code lines of a prepared source text as the comment detector keeps them, trimmed, without
 // their comments and hashed by a worker beside the text (the detector makes and reads them: the
 // tables only carry them). A line's units are those of the text at At, or, when it holds a tab,
 // the next ones of Untabbed (its tabs made blanks).
@@ -171,9 +171,26 @@ struct PreparedCodeLines {
         uint32_t Size = 0;
         uint32_t Hash = 0;
     };
+    int32_t Version = 0;  // the version whose comments they were cut without
     size_t TextSize = 0;  // the length of the text they were cut from
     std::vector<Line> Lines;
     std::u16string Untabbed;
+};
+
+// What a worker that prepares texts keeps from one file to the next: the normalised bytes, the
+// lines and units of a cut as they grow, and the cutters' own buffers. The workers share the heap
+// with the analysis's thread, and while a worker's allocation holds the heap's lock every
+// allocation of the loop waits, asleep, for it: with the room kept, a file's preparation takes
+// the heap once for each part it hands over instead of at every growth and for every buffer. What
+// a very large file made it grow to is let go after that file (Trim), so that a worker keeps no
+// more than a common file's.
+struct PrepareRoom {
+    std::string normalized;
+    std::vector<PreparedLines::Line> lines;
+    std::vector<PreparedCodeLines::Line> codeLines;
+    std::u16string joined, raw, other, wide, untabbed;
+    // Lets go of what is beyond the room a common file needs.
+    void Trim();
 };
 
 // A file's text read, decoded and normalised away from the tables, by a worker of the phase-1
@@ -202,6 +219,8 @@ ContentsRequest ContentsRequestOf(int32_t fileNr);
 // Reads, decodes and normalises the file the request names; touches no table and no state of the
 // analysis, so any thread may call it. Exceptions pass on.
 PreparedContents PrepareContents(const ContentsRequest& request);
+// The same, normalising in the room a worker keeps.
+PreparedContents PrepareContents(const ContentsRequest& request, PrepareRoom& room);
 // Offers the prepared text of file fileNr to its next LoadFileContents, replacing an earlier
 // offer; WithdrawPreparedContents drops an offer nobody took.
 void OfferPreparedContents(int32_t fileNr, PreparedContents prepared);

@@ -147,17 +147,17 @@ bool NormalizeInto(std::basic_string_view<Unit> text, bool replaceSpaces, bool r
         }
     }
     out.append(block, static_cast<std::size_t>(w - block));
-    // The text is kept for the whole analysis: a file with LF line breaks outgrew the room above
-    // and doubled it, which left up to half the block unused for as long as the text lives.
-    if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
     return true;
 }
 
 template <typename Unit>
 void Normalize(std::basic_string<Unit>& text, bool replaceSpaces, bool replaceNoBreakSpace) {
     std::basic_string<Unit> out;
-    if (NormalizeInto(std::basic_string_view<Unit>(text), replaceSpaces, replaceNoBreakSpace, out))
-        text = std::move(out);
+    if (!NormalizeInto(std::basic_string_view<Unit>(text), replaceSpaces, replaceNoBreakSpace, out)) return;
+    // The text is kept for the whole analysis: a file with LF line breaks outgrew the room taken
+    // and doubled it, which left up to half the block unused for as long as the text lives.
+    if (out.capacity() - out.size() > out.size() / 16) out.shrink_to_fit();
+    text = std::move(out);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ void NormalizeText(std::u16string& text, bool replaceSpaces, bool replaceNoBreak
 // (the code page holds no blank of its own but U+00A0, nor a line or paragraph separator).
 void NormalizeWindows1252(std::string& text, bool replaceSpaces, bool replaceNoBreakSpace);
 // The same for bytes that stay where they are: the normalised bytes go to `out` when they differ
-// from `text` (true), else nothing is made (false).
+// from `text` (true), else nothing is made (false). `out` keeps the room it grew to, so that one
+// string serves text after text.
 bool NormalizeWindows1252(std::string_view text, bool replaceSpaces, bool replaceNoBreakSpace,
                           std::string& out);
 

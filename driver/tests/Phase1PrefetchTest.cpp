@@ -101,6 +101,34 @@ TEST(Phase1PrefetchTest, TheBytesAheadStayWithinTheRoomOfTheInputCap) {
     EXPECT_TRUE(prefetch.HasRoom(kRoom, kRoom));
 }
 
+// The loop fills the window in batches: files queued without a wake-up are prepared once the
+// workers are woken for the batch, and the window is half empty by both its measures before the
+// next batch, its bytes bounded too (a file larger than them fits only an empty window).
+TEST(Phase1PrefetchTest, ABatchQueuedQuietlyIsPreparedOnceTheWorkersAreWoken) {
+    CountingPrepare prepare;
+    Phase1Prefetch prefetch(2, 4, [&prepare](const ContentsRequest& r) { return prepare(r); });
+    prefetch.LimitWindowBytes(300);
+    EXPECT_TRUE(prefetch.HalfEmpty());
+    ASSERT_TRUE(prefetch.HasRoom(400));  // nothing queued: a file of any size fits
+    ASSERT_TRUE(prefetch.HasRoom(100));
+    prefetch.Submit(1, RequestFor(1), 100, false);
+    prefetch.Submit(2, RequestFor(2), 100, false);
+    EXPECT_FALSE(prefetch.HasRoom(150));  // 350 bytes would be ahead
+    EXPECT_TRUE(prefetch.HasRoom(100));
+    prefetch.Submit(3, RequestFor(3), 100, false);
+    EXPECT_FALSE(prefetch.HasRoom(1));
+    EXPECT_FALSE(prefetch.HalfEmpty());  // three files of four, 300 bytes of 300
+    prefetch.Wake();
+    for (int32_t nr = 1; nr <= 3; ++nr) {
+        const auto prepared = prefetch.Take(nr);
+        ASSERT_TRUE(prepared.has_value());
+        EXPECT_EQ(prepared->Text.View(), RequestFor(nr).Path);
+        // Two files and 200 bytes, then one and 100: half empty only once both are half.
+        EXPECT_EQ(prefetch.HalfEmpty(), nr >= 2);
+    }
+    EXPECT_EQ(prepare.calls.load(), 3);
+}
+
 // A system without threads to give: the workers that started do the work, and with none the
 // prefetch takes no file, so that the loop reads each one on its own thread.
 TEST(Phase1PrefetchTest, AFailedThreadCreationFallsBackToFewerWorkersOrNone) {

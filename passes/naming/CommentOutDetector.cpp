@@ -1086,26 +1086,38 @@ template <class Keep>
 }  // namespace
 
 FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text, bool normalised) {
+    FileModule::PrepareRoom room;
+    return CutCodeLines(text, normalised, room);
+}
+
+FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text, bool normalised,
+                                                               FileModule::PrepareRoom& room,
+                                                               VBVersionCode version) {
+    // Every classic version's comments are cut as the last one's (see Initialize).
+    const bool classic = version <= VBVersionCode::VBA7;
+    if (classic) version = VBVersionCode::VBA7;
     FileModule::PreparedCodeLines cut;
+    cut.Version = static_cast<int32_t>(version);
     cut.TextSize = text.size();
-    std::u16string scratch;
-    const std::u16string_view whole = text.WideInto(scratch);
-    std::u16string untabbed;
-    std::u16string unused;
+    const std::u16string_view whole = text.WideInto(room.wide);
+    std::vector<FileModule::PreparedCodeLines::Line>& lines = room.codeLines;
+    std::u16string& untabbedLines = room.joined;
+    lines.clear();
+    untabbedLines.clear();
     ForEachCodeLine(
-        whole, true, static_cast<int>(VBVersionCode::VBA7), untabbed, unused,
+        whole, classic, static_cast<int>(version), room.untabbed, room.other,
         [&](std::u16string_view line, size_t first, bool copied) {
             uint32_t size = static_cast<uint32_t>(line.size());
             if (copied) {
-                cut.Untabbed += line;
+                untabbedLines += line;
                 size |= FileModule::PreparedCodeLines::kUntabbed;
             }
-            cut.Lines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
+            lines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
         },
         normalised);
-    // The lines are held from phase 1 to the start of phase 2.
-    cut.Lines.shrink_to_fit();
-    cut.Untabbed.shrink_to_fit();
+    // The lines are held from phase 1 to the start of phase 2: taken at their size.
+    cut.Lines.assign(lines.begin(), lines.end());
+    cut.Untabbed.assign(untabbedLines);
     return cut;
 }
 
@@ -1132,10 +1144,13 @@ void CommentOutDetector::Initialize() {
         const bool classic = file.VBVersion <= VBVersionCode::VBA7;
         const size_t size = file.Contents.size();
         const size_t codeStart = file.CodeStartPos > 1 ? static_cast<size_t>(file.CodeStartPos - 1) : 0;
-        // The lines a worker cut are those of this text when it is as long; the ones from the code
+        // The lines a worker cut are those of this text when it is as long and they were cut for
+        // its version (a classic one's as the last classic version's); the ones from the code
         // part's start on are the ones read below, when the code part starts a line. A compact
         // text's lines are kept by their bytes, and such a text is not widened at all.
-        const bool cut = prepared && classic && prepared->TextSize == size;
+        const VBVersionCode cutFor = classic ? VBVersionCode::VBA7 : file.VBVersion;
+        const bool cut =
+            prepared && prepared->TextSize == size && prepared->Version == static_cast<int32_t>(cutFor);
         if (cut && compact && viewable) {
             const auto unit = [compact](size_t i) {
                 return FileText::Unit(static_cast<unsigned char>(compact[i]));

@@ -51,6 +51,11 @@ class CommentOutDetector final : public CommentOut {
     // text's lines itself. Lines from the text's start on: Initialize keeps those of the code part.
     // A text normalised as it was loaded (a prepared file's) holds no tab, which is then not sought.
     static FileModule::PreparedCodeLines CutCodeLines(const FileText& text, bool normalised = false);
+    // The same of a text of version (a VB.NET file's own, or any classic one), growing in the
+    // room a worker keeps (which the result's lines and units are then copied from at their size).
+    static FileModule::PreparedCodeLines CutCodeLines(const FileText& text, bool normalised,
+                                                      FileModule::PrepareRoom& room,
+                                                      VBVersionCode version = VBVersionCode::VBA7);
     void InitializeFile(int32_t fileNr) override;
     // Phase 2 is over: the code lines of the project go (a large part of the heap through the
     // steps after it). CommentedOutLines stays; a comment classified after it is an internal fault

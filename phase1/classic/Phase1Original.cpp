@@ -545,15 +545,26 @@ bool Phase1Original::TakeCutLine(std::u16string_view& rawText, std::u16string_vi
 }
 
 std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string_view text) {
+    FileModule::PrepareRoom room;
+    return CutLines(text, room);
+}
+
+std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string_view text,
+                                                                  FileModule::PrepareRoom& room) {
     try {
         FileModule::PreparedLines cut;
         cut.Version = kCutVersion;
         cut.TextSize = text.size();
-        std::u16string raw, joined;
+        std::vector<FileModule::PreparedLines::Line>& lines = room.lines;
+        std::u16string& joinedLines = room.joined;
+        lines.clear();
+        joinedLines.clear();
+        std::u16string& raw = room.raw;
+        std::u16string& joined = room.other;
         std::u16string_view rawText, code;
         int32_t pos = 1;
         while (pos != 0) {
-            FileModule::PreparedLines::Line& line = cut.Lines.emplace_back();
+            FileModule::PreparedLines::Line& line = lines.emplace_back();
             line.Physical = ReadLogicalLineOf(text, pos, raw, joined, rawText, code);
             line.NextPos = pos;
             // A line of one physical line views the text, its code a part of it; the others are
@@ -565,11 +576,11 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
                 if (!code.empty() && (code.data() < rawText.data() || codeAt + code.size() > rawText.size()))
                     continue;  // not a part of the line (no such line is read): left to the loop
             } else {
-                line.From = static_cast<uint32_t>(cut.Joined.size());
+                line.From = static_cast<uint32_t>(joinedLines.size());
                 line.InJoined = true;
                 codeAt = rawText.size();
-                cut.Joined.append(rawText);
-                cut.Joined.append(code);
+                joinedLines.append(rawText);
+                joinedLines.append(code);
             }
             line.Size = static_cast<uint32_t>(rawText.size());
             // A line too long for the packing is left to the loop.
@@ -599,9 +610,11 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
             }
             line.Facts = facts;
         }
-        // The room grows as the lines come and is trimmed once: counting the physical lines first
-        // to take it once was a pass over the whole text, nearly a fifth of the cut's own work.
-        cut.Lines.shrink_to_fit();
+        // The room grows as the lines come, and the cut takes them at their size: counting the
+        // physical lines first to take the room once was a pass over the whole text, nearly a
+        // fifth of the cut's own work.
+        cut.Lines.assign(lines.begin(), lines.end());
+        cut.Joined.assign(joinedLines);
         return cut;
     } catch (...) {
         return std::nullopt;

@@ -35,6 +35,10 @@ class Phase1Original final : public Phase1 {
     // line its code part begins at. Touches nothing but its argument, so any thread may call it;
     // nothing when the cut fails (the loop then reads the text itself).
     static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text);
+    // The same, growing in the room a worker keeps (which the result's lines and units are then
+    // copied from at their size).
+    static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text,
+                                                             FileModule::PrepareRoom& room);
     // The version a cut carries: the comment search of every classic version is one.
     static constexpr int32_t kCutVersion = 7;
 

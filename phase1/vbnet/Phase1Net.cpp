@@ -217,22 +217,28 @@ int32_t Phase1Net::ReadNextLine(int32_t& pos, std::u16string& raw, std::u16strin
 }
 
 std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view text, int32_t vbVersion) {
+    FileModule::PrepareRoom room;
+    return CutLines(text, vbVersion, room);
+}
+
+std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view text, int32_t vbVersion,
+                                                             FileModule::PrepareRoom& room) {
     try {
         FileModule::PreparedLines cut;
         cut.Version = vbVersion;
         cut.TextSize = text.size();
-        // No more logical lines than physical ones: room for those, taken once, keeps the lines
-        // of a large file from growing into twice the room they need while the window holds them.
-        size_t physical = 1;
-        for (size_t at = UnitSearch::FindUnit(text, 0, u'\n'); at != std::u16string_view::npos;
-             at = UnitSearch::FindUnit(text, at + 1, u'\n'))
-            ++physical;
-        cut.Lines.reserve(physical);
-        std::u16string raw, lower;
+        // The lines grow in the room and are taken at their size once cut, so that the lines of a
+        // large file do not hold twice the room they need while the window holds them.
+        std::vector<FileModule::PreparedLines::Line>& lines = room.lines;
+        std::u16string& joined = room.joined;
+        lines.clear();
+        joined.clear();
+        std::u16string& raw = room.raw;
+        std::u16string& lower = room.other;
         int32_t pos = 1;
         while (pos != 0) {
             const size_t start = static_cast<size_t>(pos - 1);
-            FileModule::PreparedLines::Line& line = cut.Lines.emplace_back();
+            FileModule::PreparedLines::Line& line = lines.emplace_back();
             line.Physical =
                 VBParseShared::ReadLogicalLine(pos, text, raw, vbVersion, LogicalLineMode::JoinTrimmed);
             line.NextPos = pos;
@@ -263,11 +269,13 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
                 std::memcmp(piece.data(), raw.data(), raw.size() * sizeof(char16_t)) == 0) {
                 line.From = static_cast<uint32_t>(at);
             } else {
-                line.From = static_cast<uint32_t>(cut.Joined.size());
+                line.From = static_cast<uint32_t>(joined.size());
                 line.InJoined = true;
-                cut.Joined.append(raw);
+                joined.append(raw);
             }
         }
+        cut.Lines.assign(lines.begin(), lines.end());
+        cut.Joined.assign(joined);
         return cut;
     } catch (...) {
         return std::nullopt;

@@ -55,6 +55,10 @@ class Phase1Net : public Phase1 {
     // nothing but its arguments, so any thread may call it;
     // nothing when the cut fails (the loop then reads the text itself and meets the failure).
     static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text, int32_t vbVersion);
+    // The same, growing in the room a worker keeps (which the result's lines and units are then
+    // copied from at their size).
+    static std::optional<FileModule::PreparedLines> CutLines(std::u16string_view text, int32_t vbVersion,
+                                                             FileModule::PrepareRoom& room);
 
     // ---- Type and namespace declarations ----
 

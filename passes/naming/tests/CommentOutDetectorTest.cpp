@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <tuple>
 
 #include "passes/naming/CommentOutDetector.h"
@@ -371,7 +372,7 @@ TEST_F(CommentOutTest, KnownLinesEndWhereverTheyFallInTheText) {
     }
 }
 
-// The code lines a phase-1 worker cuts beside a classic text, handed over by the file's load, make
+// The code lines a phase-1 worker cuts beside a source text, handed over by the file's load, make
 // the known lines the text's own would: of the code part only (after a header, or from within a
 // line, where the detector reads the text itself), from compact, wide and short texts, with tabs,
 // comments of every form and lone CRs.
@@ -404,34 +405,52 @@ TEST_F(CommentOutTest, LinesCutBesideTheTextAreKnownAsItsOwn) {
         u"'B_Name = \"Mod\"",
         u"'End Subq",
     };
-    for (const auto& [text, codeStartPos] : cases) {
-        SCOPED_TRACE(ToUtf8(text.substr(0, 12)) + " " + std::to_string(codeStartPos));
-        std::vector<Classification> answers[2];
-        for (const bool cut : {false, true}) {
-            caseContext.Next();
-            const int32_t projNr = AddProject(u"Proj", VBVersionCode::VB6, u"/p/Proj.vbp");
-            fileNr = AddSource(u"/p/Mod.bas", FileKind::Module, projNr, u"Mod");
-            Files()[fileNr].CodeStartPos = codeStartPos;
-            if (cut) {
-                FileModule::PreparedContents prepared;
-                prepared.Request = FileModule::ContentsRequestOf(fileNr);
-                prepared.Read = true;
-                prepared.Text = text;
-                prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text);
-                FileModule::OfferPreparedContents(fileNr, std::move(prepared));
-                // No such file: only the offer loads it.
-                ASSERT_TRUE(FileModule::LoadFileContents(fileNr));
-            } else {
-                Files()[fileNr].Contents = text;
+    // One room for every cut, as a worker keeps it from text to text. A classic text and a VB.NET
+    // one (its lines cut for its version); a cut spoiled on purpose (every hash off by one) tells
+    // that the cut is what the detector read, unless it was cut for another version.
+    FileModule::PrepareRoom room;
+    enum class Load { Read, Cut, Spoiled, SpoiledOtherVersion };
+    for (const VBVersionCode version : {VBVersionCode::VB6, VBVersionCode::VB2010}) {
+        const bool net = version == VBVersionCode::VB2010;
+        for (const auto& [text, codeStartPos] : cases) {
+            SCOPED_TRACE(ToUtf8(text.substr(0, 12)) + " " + std::to_string(codeStartPos) +
+                         (net ? " .NET" : ""));
+            std::map<Load, std::vector<Classification>> answers;
+            for (const Load load : {Load::Read, Load::Cut, Load::Spoiled, Load::SpoiledOtherVersion}) {
+                caseContext.Next();
+                const int32_t projNr = AddProject(u"Proj", version, net ? u"/p/Proj.vbproj" : u"/p/Proj.vbp");
+                fileNr = net ? AddSource(u"/p/Mod.vb", FileKind::CodeFile, projNr, u"Mod")
+                             : AddSource(u"/p/Mod.bas", FileKind::Module, projNr, u"Mod");
+                Files()[fileNr].CodeStartPos = codeStartPos;
+                if (load != Load::Read) {
+                    FileModule::PreparedContents prepared;
+                    prepared.Request = FileModule::ContentsRequestOf(fileNr);
+                    prepared.Read = true;
+                    prepared.Text = text;
+                    const VBVersionCode cutFor = load == Load::SpoiledOtherVersion
+                                                     ? (net ? VBVersionCode::VB2008 : VBVersionCode::VB2010)
+                                                     : version;
+                    prepared.CodeLines = CommentOutDetector::CutCodeLines(prepared.Text, false, room, cutFor);
+                    if (load != Load::Cut)
+                        for (FileModule::PreparedCodeLines::Line& line : prepared.CodeLines->Lines)
+                            line.Hash ^= 1;
+                    FileModule::OfferPreparedContents(fileNr, std::move(prepared));
+                    // No such file: only the offer loads it.
+                    ASSERT_TRUE(FileModule::LoadFileContents(fileNr));
+                } else {
+                    Files()[fileNr].Contents = text;
+                }
+                detector.Initialize();
+                detector.InitializeFile(fileNr);
+                for (const std::u16string_view comment : comments)
+                    answers[load].push_back(detector.Classify(comment));
             }
-            detector.Initialize();
-            detector.InitializeFile(fileNr);
-            for (const std::u16string_view comment : comments)
-                answers[cut].push_back(detector.Classify(comment));
-        }
-        EXPECT_EQ(answers[1], answers[0]);
-        if (codeStartPos == 0 && text.size() > 64) {
-            EXPECT_EQ(answers[1][1], Classification::Code);
+            EXPECT_EQ(answers[Load::Cut], answers[Load::Read]);
+            EXPECT_EQ(answers[Load::SpoiledOtherVersion], answers[Load::Read]);
+            if (codeStartPos == 0 && text.size() > 64) {
+                EXPECT_EQ(answers[Load::Cut][1], Classification::Code);
+                EXPECT_NE(answers[Load::Spoiled], answers[Load::Read]);
+            }
         }
     }
 }

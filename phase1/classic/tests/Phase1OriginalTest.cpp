@@ -609,6 +609,9 @@ enum class Offered { None, Cut, OtherText, Spoiled };
 TEST(Phase1OriginalCutLines, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
     int32_t files = 0;
     int32_t withCode = 0;
+    // One room for every file, as a worker keeps it: what a longer file left in it is no part of
+    // a shorter one's cut.
+    FileModule::PrepareRoom room;
     for (const auto& entry : std::filesystem::directory_iterator(CODROVAN_FIXTURES "/phase1")) {
         if (!entry.is_regular_file()) continue;
         const std::u16string path = FromUtf8(entry.path().string());
@@ -631,8 +634,8 @@ TEST(Phase1OriginalCutLines, ReadingTheCutLinesFillsTheTablesAsReadingTheText) {
             Files()[nr].VBVersion = VBVersionCode::VB6;
             if (offered != Offered::None) {
                 const FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
-                FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
-                prepared.Lines = Phase1Original::CutLines(prepared.Text);
+                FileModule::PreparedContents prepared = FileModule::PrepareContents(request, room);
+                prepared.Lines = Phase1Original::CutLines(prepared.Text, room);
                 EXPECT_TRUE(prepared.Lines);
                 if (offered == Offered::Spoiled) {
                     prepared.Lines->Joined = u" ";

@@ -1078,6 +1078,8 @@ TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
         return (seed >> 16) % below;
     };
     int32_t joined = 0, pieces = 0;
+    // Every other cut in one room, as a worker keeps it from text to text.
+    FileModule::PrepareRoom room;
     for (int round = 0; round < 3000; ++round) {
         std::u16string text;
         const uint32_t lines = next(12);
@@ -1089,7 +1091,9 @@ TEST_F(Phase1NetTest, CutLinesAreTheLinesTheLoopReads) {
         Files()[nr].Contents = text;
         for (const int32_t version : {9, 11, 12, 14}) {
             SCOPED_TRACE(ToUtf8(text) + " at " + std::to_string(version));
-            const std::optional<FileModule::PreparedLines> cut = Phase1Net::CutLines(text, version);
+            const std::optional<FileModule::PreparedLines> cut =
+                round % 2 == 0 ? Phase1Net::CutLines(text, version)
+                               : Phase1Net::CutLines(text, version, room);
             ASSERT_TRUE(cut);
             EXPECT_EQ(cut->Version, version);
             EXPECT_EQ(cut->TextSize, text.size());
