@@ -189,6 +189,21 @@ struct PrepareRoom {
     std::vector<PreparedLines::Line> lines;
     std::vector<PreparedCodeLines::Line> codeLines;
     std::u16string joined, raw, other, wide, untabbed;
+    // A cut grows in lines (or codeLines) and joined, which it begins empty; it hands them over
+    // at their size, the code lines' joined units as their untabbed ones.
+    void BeginCut() {
+        lines.clear();
+        codeLines.clear();
+        joined.clear();
+    }
+    void HandOver(PreparedLines& cut) const {
+        cut.Lines.assign(lines.begin(), lines.end());
+        cut.Joined.assign(joined);
+    }
+    void HandOver(PreparedCodeLines& cut) const {
+        cut.Lines.assign(codeLines.begin(), codeLines.end());
+        cut.Untabbed.assign(joined);
+    }
     // Lets go of what is beyond the room a common file needs.
     void Trim();
 };

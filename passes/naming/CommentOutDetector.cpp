@@ -1100,24 +1100,20 @@ FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& t
     cut.Version = static_cast<int32_t>(version);
     cut.TextSize = text.size();
     const std::u16string_view whole = text.WideInto(room.wide);
-    std::vector<FileModule::PreparedCodeLines::Line>& lines = room.codeLines;
-    std::u16string& untabbedLines = room.joined;
-    lines.clear();
-    untabbedLines.clear();
+    room.BeginCut();
     ForEachCodeLine(
         whole, classic, static_cast<int>(version), room.untabbed, room.other,
         [&](std::u16string_view line, size_t first, bool copied) {
             uint32_t size = static_cast<uint32_t>(line.size());
             if (copied) {
-                untabbedLines += line;
+                room.joined += line;
                 size |= FileModule::PreparedCodeLines::kUntabbed;
             }
-            lines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
+            room.codeLines.push_back({static_cast<uint32_t>(first), size, LineSet::Hash(line)});
         },
         normalised);
     // The lines are held from phase 1 to the start of phase 2: taken at their size.
-    cut.Lines.assign(lines.begin(), lines.end());
-    cut.Untabbed.assign(untabbedLines);
+    room.HandOver(cut);
     return cut;
 }
 

@@ -555,17 +555,12 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
         FileModule::PreparedLines cut;
         cut.Version = kCutVersion;
         cut.TextSize = text.size();
-        std::vector<FileModule::PreparedLines::Line>& lines = room.lines;
-        std::u16string& joinedLines = room.joined;
-        lines.clear();
-        joinedLines.clear();
-        std::u16string& raw = room.raw;
-        std::u16string& joined = room.other;
+        room.BeginCut();
         std::u16string_view rawText, code;
         int32_t pos = 1;
         while (pos != 0) {
-            FileModule::PreparedLines::Line& line = lines.emplace_back();
-            line.Physical = ReadLogicalLineOf(text, pos, raw, joined, rawText, code);
+            FileModule::PreparedLines::Line& line = room.lines.emplace_back();
+            line.Physical = ReadLogicalLineOf(text, pos, room.raw, room.other, rawText, code);
             line.NextPos = pos;
             // A line of one physical line views the text, its code a part of it; the others are
             // kept joined, the code after the line.
@@ -576,11 +571,11 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
                 if (!code.empty() && (code.data() < rawText.data() || codeAt + code.size() > rawText.size()))
                     continue;  // not a part of the line (no such line is read): left to the loop
             } else {
-                line.From = static_cast<uint32_t>(joinedLines.size());
+                line.From = static_cast<uint32_t>(room.joined.size());
                 line.InJoined = true;
                 codeAt = rawText.size();
-                joinedLines.append(rawText);
-                joinedLines.append(code);
+                room.joined.append(rawText);
+                room.joined.append(code);
             }
             line.Size = static_cast<uint32_t>(rawText.size());
             // A line too long for the packing is left to the loop.
@@ -613,8 +608,7 @@ std::optional<FileModule::PreparedLines> Phase1Original::CutLines(std::u16string
         // The room grows as the lines come, and the cut takes them at their size: counting the
         // physical lines first to take the room once was a pass over the whole text, nearly a
         // fifth of the cut's own work.
-        cut.Lines.assign(lines.begin(), lines.end());
-        cut.Joined.assign(joinedLines);
+        room.HandOver(cut);
         return cut;
     } catch (...) {
         return std::nullopt;

@@ -229,16 +229,13 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
         cut.TextSize = text.size();
         // The lines grow in the room and are taken at their size once cut, so that the lines of a
         // large file do not hold twice the room they need while the window holds them.
-        std::vector<FileModule::PreparedLines::Line>& lines = room.lines;
-        std::u16string& joined = room.joined;
-        lines.clear();
-        joined.clear();
+        room.BeginCut();
         std::u16string& raw = room.raw;
         std::u16string& lower = room.other;
         int32_t pos = 1;
         while (pos != 0) {
             const size_t start = static_cast<size_t>(pos - 1);
-            FileModule::PreparedLines::Line& line = lines.emplace_back();
+            FileModule::PreparedLines::Line& line = room.lines.emplace_back();
             line.Physical =
                 VBParseShared::ReadLogicalLine(pos, text, raw, vbVersion, LogicalLineMode::JoinTrimmed);
             line.NextPos = pos;
@@ -269,13 +266,12 @@ std::optional<FileModule::PreparedLines> Phase1Net::CutLines(std::u16string_view
                 std::memcmp(piece.data(), raw.data(), raw.size() * sizeof(char16_t)) == 0) {
                 line.From = static_cast<uint32_t>(at);
             } else {
-                line.From = static_cast<uint32_t>(joined.size());
+                line.From = static_cast<uint32_t>(room.joined.size());
                 line.InJoined = true;
-                joined.append(raw);
+                room.joined.append(raw);
             }
         }
-        cut.Lines.assign(lines.begin(), lines.end());
-        cut.Joined.assign(joined);
+        room.HandOver(cut);
         return cut;
     } catch (...) {
         return std::nullopt;
