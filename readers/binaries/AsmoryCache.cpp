@@ -16,33 +16,68 @@
 
 namespace codrovan::AsmoryCache {
 
-// A checksum against damage (a cut file, flipped bits, another program's file), not against
-// forgery: a word at a time, so that checking what an analysis reads costs little beside it.
-uint64_t Checksum(std::string_view bytes) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
-    const char* p = bytes.data();
-    size_t i = 0;
-    // Every record read is checked: four words a step, so that the loop's own count and test are
-    // paid once for thirty-two bytes (the same words in the same order, so the same checksum).
-    for (; i + 32 <= bytes.size(); i += 32) {
-        uint64_t words[4];
-        std::memcpy(words, p + i, 32);
-        for (const uint64_t word : words) {
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-    }
-    for (; i + 8 <= bytes.size(); i += 8) {
+namespace {
+
+// One step of the checksum's mixing: the word folded into the running value.
+constexpr uint64_t Mix(uint64_t h, uint64_t word) {
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+// The words after the last whole block, and the bytes after the last whole word.
+uint64_t Finish(uint64_t h, const char* p, size_t size, size_t i) {
+    for (; i + 8 <= size; i += 8) {
         uint64_t word;
         std::memcpy(&word, p + i, 8);
-        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
+        h = Mix(h, word);
     }
     uint64_t tail = 0;
-    std::memcpy(&tail, p + i, bytes.size() - i);
+    std::memcpy(&tail, p + i, size - i);
     h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 29);
 }
+
+}  // namespace
+
+// A checksum against damage (a cut file, flipped bits, another program's file), not against
+// forgery: a word at a time, so that checking what an analysis reads costs little beside it.
+uint64_t Checksum(std::string_view bytes) {
+    // Every load checks the whole index of each cache file (megabytes for the framework): four
+    // running values, one for each word of a 32-byte block, so that the multiplications of a block
+    // do not wait on one another, folded into one after the last block.
+    const char* p = bytes.data();
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ bytes.size(), 0x6A09E667F3BCC909ull, 0xBB67AE8584CAA73Bull,
+                         0x3C6EF372FE94F82Bull};
+    size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p + i, 32);
+        for (size_t k = 0; k < 4; ++k) lanes[k] = Mix(lanes[k], words[k]);
+    }
+    uint64_t h = lanes[0];
+    if (i > 0)
+        for (size_t k = 1; k < 4; ++k) h = Mix(h, lanes[k]);
+    return Finish(h, p, bytes.size(), i);
+}
+
+namespace {
+
+// The digest of an assembly's path that names its cache file: the words mixed one after the
+// other, as the files of every format version were named, so that a new version rewrites the
+// files in their places rather than leaving the old ones beside the new.
+uint64_t PathDigest(std::string_view bytes) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+    const char* p = bytes.data();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        h = Mix(h, word);
+    }
+    return Finish(h, p, bytes.size(), i);
+}
+
+}  // namespace
 
 namespace {
 
@@ -383,7 +418,7 @@ std::optional<Key> KeyOf(const std::string& nativePath) {
 
 std::string FileOf(const std::string& folder, const Key& key) {
     static const char digits[] = "0123456789abcdef";
-    const uint64_t digest = Checksum(key.path);
+    const uint64_t digest = PathDigest(key.path);
     std::string name;
     for (int shift = 60; shift >= 0; shift -= 4) name += digits[(digest >> shift) & 15];
     return folder + "/" + name + ".tables";

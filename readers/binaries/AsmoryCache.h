@@ -30,10 +30,10 @@ namespace AsmoryCache {
 // The version of the file's format, and of what the reader of assemblies makes of a type: a
 // change to either (a field more, a type name written otherwise) takes a new number, so that the
 // files of an older build are rebuilt rather than read.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 
-// The checksum of the file's index and records, a word of the bytes at a time; it also serves as
-// the hash of texts read from the tables.
+// The checksum of the file's index and records, a word of the bytes at a time in four running
+// values; it also serves as the hash of texts read from the tables.
 uint64_t Checksum(std::string_view bytes);
 
 // What identifies the assembly file a cache file was made of.

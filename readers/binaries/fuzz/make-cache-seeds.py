@@ -10,16 +10,31 @@ import struct
 
 FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds", "AssemblyCacheFuzz")
 MASK = (1 << 64) - 1
-VERSION = 1
+VERSION = 2
 KEY = ("/fuzz/a.dll", 7680, 1, 2)
 
 
+def mix(h, word):
+    h = ((h ^ word) * 0xFF51AFD7ED558CCD) & MASK
+    return h ^ (h >> 32)
+
+
 def checksum(data):
-    h = (0x9E3779B97F4A7C15 ^ len(data)) & MASK
+    """Four running values over the 32-byte blocks, a word each, folded into the first after the
+    last block; the words after the blocks and the bytes after the words go into that one."""
+    lanes = [(0x9E3779B97F4A7C15 ^ len(data)) & MASK, 0x6A09E667F3BCC909, 0xBB67AE8584CAA73B,
+             0x3C6EF372FE94F82B]
+    blocks = len(data) - len(data) % 32
+    for i in range(0, blocks, 32):
+        for k in range(4):
+            lanes[k] = mix(lanes[k], struct.unpack_from("<Q", data, i + 8 * k)[0])
+    h = lanes[0]
+    if blocks:
+        for k in range(1, 4):
+            h = mix(h, lanes[k])
     whole = len(data) - len(data) % 8
-    for i in range(0, whole, 8):
-        h = ((h ^ struct.unpack_from("<Q", data, i)[0]) * 0xFF51AFD7ED558CCD) & MASK
-        h ^= h >> 32
+    for i in range(blocks, whole, 8):
+        h = mix(h, struct.unpack_from("<Q", data, i)[0])
     tail = int.from_bytes(data[whole:], "little")
     h = ((h ^ tail) * 0xC4CEB9FE1A85EC53) & MASK
     return h ^ (h >> 29)

@@ -193,6 +193,13 @@ TEST_F(AsmoryCacheTest, DamagedOrForeignFilesAreMadeAnew) {
     EXPECT_EQ(CacheBytes(), made);
 }
 
+// A file of another format version is made anew in its place: the name comes from the assembly's
+// path alone, as every version named it (this is the name of mscorlib's file since the first).
+TEST(AsmoryCacheFormat, NamesTheFileAsEveryVersionNamedIt) {
+    EXPECT_EQ(AsmoryCache::FileOf("/cache", AsmoryCache::Key{"/usr/lib/mono/4.5/mscorlib.dll", 1, 2, 3}),
+              "/cache/835396f9dc3ed74e.tables");
+}
+
 // The fuzz seeds, written by a script of their own from the format's description, read as it
 // says; the seed of another version is refused and a damaged record is not read.
 TEST(AsmoryCacheFormat, ReadsTheFilesAnotherWriterMade) {
