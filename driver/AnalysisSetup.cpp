@@ -527,7 +527,7 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
             reader.Analyze(fileNr);
         }
         // Phase 1 reads the files in order: after the last assembly no reading asks for the texts
-        // they share, and let go here their room serves the tables of the files after them. The
+        // they share; let go here, their room serves the tables of the files after them. The
         // last assembly is sought once for the files as they are, not after each assembly.
         AssemblyObjects& objects = TheObjects();
         if (objects.lastAssemblyOf.first != Files().Count()) {

@@ -37,31 +37,6 @@ uint64_t Finish(uint64_t h, const char* p, size_t size, size_t i) {
     return h ^ (h >> 29);
 }
 
-}  // namespace
-
-// A checksum against damage (a cut file, flipped bits, another program's file), not against
-// forgery: a word at a time, so that checking what an analysis reads costs little beside it.
-uint64_t Checksum(std::string_view bytes) {
-    // Every load checks the whole index of each cache file (megabytes for the framework): four
-    // running values, one for each word of a 32-byte block, so that the multiplications of a block
-    // do not wait on one another, folded into one after the last block.
-    const char* p = bytes.data();
-    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ bytes.size(), 0x6A09E667F3BCC909ull, 0xBB67AE8584CAA73Bull,
-                         0x3C6EF372FE94F82Bull};
-    size_t i = 0;
-    for (; i + 32 <= bytes.size(); i += 32) {
-        uint64_t words[4];
-        std::memcpy(words, p + i, 32);
-        for (size_t k = 0; k < 4; ++k) lanes[k] = Mix(lanes[k], words[k]);
-    }
-    uint64_t h = lanes[0];
-    if (i > 0)
-        for (size_t k = 1; k < 4; ++k) h = Mix(h, lanes[k]);
-    return Finish(h, p, bytes.size(), i);
-}
-
-namespace {
-
 // The digest of an assembly's path that names its cache file: the words mixed one after the
 // other, as the files of every format version were named, so that a new version rewrites the
 // files in their places rather than leaving the old ones beside the new.
@@ -78,6 +53,27 @@ uint64_t PathDigest(std::string_view bytes) {
 }
 
 }  // namespace
+
+// A checksum against damage (a cut file, flipped bits, another program's file), not against
+// forgery: a word at a time, so that checking what an analysis reads costs little beside it.
+uint64_t Checksum(std::string_view bytes) {
+    // Every load checks each cache file's index and every record it reads (megabytes for the
+    // framework): four running values, one for each word of a 32-byte block, so that the
+    // multiplications of a block do not wait on one another, folded into one after the last block.
+    const char* p = bytes.data();
+    uint64_t lanes[4] = {0x9E3779B97F4A7C15ull ^ bytes.size(), 0x6A09E667F3BCC909ull, 0xBB67AE8584CAA73Bull,
+                         0x3C6EF372FE94F82Bull};
+    size_t i = 0;
+    for (; i + 32 <= bytes.size(); i += 32) {
+        uint64_t words[4];
+        std::memcpy(words, p + i, 32);
+        for (size_t k = 0; k < 4; ++k) lanes[k] = Mix(lanes[k], words[k]);
+    }
+    uint64_t h = lanes[0];
+    if (i > 0)
+        for (size_t k = 1; k < 4; ++k) h = Mix(h, lanes[k]);
+    return Finish(h, p, bytes.size(), i);
+}
 
 namespace {
 
