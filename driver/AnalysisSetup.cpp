@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "driver/AnalysisDriver.h"
@@ -346,8 +345,6 @@ struct AssemblyObjects {
     std::vector<std::u16string> unifiedAssemblies;
     AssemblyNeeds assemblyNeeds;
     Phase1NETAssemblyTexts netAssemblyTexts;
-    // The count of the files and the last assembly among them (0: none).
-    std::pair<int32_t, int32_t> lastAssemblyOf{-1, 0};
 };
 
 AssemblyObjects& TheObjects() {
@@ -479,8 +476,11 @@ std::unique_ptr<TypeNameResolver> AnalysisAssembly::NewTypeNames() {
 
 void AnalysisAssembly::BeginPhase2() {
     TheObjects().phase2Services.Begin();
-    // The type libraries parsed for the project files and phase 1 are in the tables now.
+    // The type libraries parsed for the project files and phase 1 are in the tables now, and so
+    // are the assemblies whose readings shared the parameter lists and declaration kinds: let go
+    // here, their room serves phase 2.
     AnalysisContext::Current().Part<TypeLibraryReadings>().Readings.clear();
+    TheObjects().netAssemblyTexts = {};
     // Phase 1 and the steps between the phases are done with the texts; the walk widens each
     // file's in its turn.
     FileModule::ReleaseWideTexts();
@@ -522,21 +522,8 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
             return AsmoryReader().LoadFromFile(path);
         };
         services.SharedTexts = &TheObjects().netAssemblyTexts;
-        {
-            Phase1NETAssembly reader(services);
-            reader.Analyze(fileNr);
-        }
-        // Phase 1 reads the files in order: after the last assembly no reading asks for the texts
-        // they share; let go here, their room serves the tables of the files after them. The
-        // last assembly is sought once for the files as they are, not after each assembly.
-        AssemblyObjects& objects = TheObjects();
-        if (objects.lastAssemblyOf.first != Files().Count()) {
-            int32_t last = 0;
-            for (int32_t j = Files().Count(); j >= 1 && last == 0; --j)
-                if (Files()[j].Selected && Files()[j].IsAssembly && !Files()[j].IsTypeLibrary) last = j;
-            objects.lastAssemblyOf = {Files().Count(), last};
-        }
-        if (fileNr >= objects.lastAssemblyOf.second) objects.netAssemblyTexts = {};
+        Phase1NETAssembly reader(services);
+        reader.Analyze(fileNr);
         return true;
     }
     if (kind == Phase1ReaderKind::COM) {
