@@ -1083,6 +1083,12 @@ template <class Keep>
     }
 }
 
+// The version whose comments a text's code lines are cut without, for the worker that cuts them
+// and the detector that takes them alike: every classic version's as the last one's.
+VBVersionCode CutVersionOf(VBVersionCode version) {
+    return version <= VBVersionCode::VBA7 ? VBVersionCode::VBA7 : version;
+}
+
 }  // namespace
 
 FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text, bool normalised) {
@@ -1093,9 +1099,8 @@ FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& t
 FileModule::PreparedCodeLines CommentOutDetector::CutCodeLines(const FileText& text, bool normalised,
                                                                FileModule::PrepareRoom& room,
                                                                VBVersionCode version) {
-    // Every classic version's comments are cut as the last one's (see Initialize).
     const bool classic = version <= VBVersionCode::VBA7;
-    if (classic) version = VBVersionCode::VBA7;
+    version = CutVersionOf(version);
     FileModule::PreparedCodeLines cut;
     cut.Version = static_cast<int32_t>(version);
     cut.TextSize = text.size();
@@ -1144,9 +1149,8 @@ void CommentOutDetector::Initialize() {
         // its version (a classic one's as the last classic version's); the ones from the code
         // part's start on are the ones read below, when the code part starts a line. A compact
         // text's lines are kept by their bytes, and such a text is not widened at all.
-        const VBVersionCode cutFor = classic ? VBVersionCode::VBA7 : file.VBVersion;
-        const bool cut =
-            prepared && prepared->TextSize == size && prepared->Version == static_cast<int32_t>(cutFor);
+        const bool cut = prepared && prepared->TextSize == size &&
+                         prepared->Version == static_cast<int32_t>(CutVersionOf(file.VBVersion));
         if (cut && compact && viewable) {
             const auto unit = [compact](size_t i) {
                 return FileText::Unit(static_cast<unsigned char>(compact[i]));

@@ -41,15 +41,7 @@ uint64_t Finish(uint64_t h, const char* p, size_t size, size_t i) {
 // other, as the files of every format version were named, so that a new version rewrites the
 // files in their places rather than leaving the old ones beside the new.
 uint64_t PathDigest(std::string_view bytes) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
-    const char* p = bytes.data();
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8) {
-        uint64_t word;
-        std::memcpy(&word, p + i, 8);
-        h = Mix(h, word);
-    }
-    return Finish(h, p, bytes.size(), i);
+    return Finish(0x9E3779B97F4A7C15ull ^ bytes.size(), bytes.data(), bytes.size(), 0);
 }
 
 }  // namespace
