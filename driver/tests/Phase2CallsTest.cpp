@@ -551,6 +551,47 @@ TEST_F(Phase2CallsTest, NewCallsTheConstructorThatFitsTheArguments) {
     EXPECT_EQ(CallerCount(ProcNamed("Unused.New")), 0);
 }
 
+// A generic type's or method's type arguments are no arguments of the call: "Box(Of String)"
+// calls the constructor without parameters, "Box(Of Integer)(3)" the one of an Integer.
+TEST_F(Phase2CallsTest, TypeArgumentsAreNoArgumentsOfTheCall) {
+    Analyze(true, {{"Boxes.vb",
+                    {"Module Main",
+                     "    Sub Main()",
+                     "        Dim a As New Box(Of String)",
+                     "        Dim c As Box(Of Integer) = New Box(Of Integer)(3)",
+                     "        Dim d As New Box(Of String)(\"x\", 2)",
+                     "        Dim e As Integer = Make(Of String)()",
+                     "        Dim f As Integer = Make(Of String)(1, 2)",
+                     "    End Sub",
+                     "    Sub Other()",
+                     "        Dim b = New Box(Of String)()",
+                     "    End Sub",
+                     "    Function Make(Of T)() As Integer",
+                     "        Return 0",
+                     "    End Function",
+                     "    Function Make(Of T)(ByVal n As Integer) As Integer",
+                     "        Return n",
+                     "    End Function",
+                     "    Function Make(Of T)(ByVal n As Integer, ByVal m As Integer) As Integer",
+                     "        Return n + m",
+                     "    End Function",
+                     "End Module",
+                     "Class Box(Of T)",
+                     "    Public Sub New()",
+                     "    End Sub",
+                     "    Public Sub New(ByVal n As Integer)",
+                     "    End Sub",
+                     "    Public Sub New(ByVal s As String, ByVal n As Integer)",
+                     "    End Sub",
+                     "End Class"}}});
+    EXPECT_EQ(CallerCount(ProcWithParams("Box.New", 0)), 2);
+    EXPECT_EQ(CallerCount(ProcWithParams("Box.New", 1)), 1);
+    EXPECT_EQ(CallerCount(ProcWithParams("Box.New", 2)), 1);
+    EXPECT_EQ(CallerCount(ProcWithParams("Main.Make", 0)), 1);
+    EXPECT_EQ(CallerCount(ProcWithParams("Main.Make", 1)), 0);
+    EXPECT_EQ(CallerCount(ProcWithParams("Main.Make", 2)), 1);
+}
+
 struct InitializerCase {
     std::string statement;
     std::vector<CallRef> calls;

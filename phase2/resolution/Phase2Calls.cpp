@@ -60,6 +60,23 @@ constexpr int32_t kConstructorWithArguments = 1, kConstructorWithoutArguments = 
 // Functionality flags of API procedures.
 constexpr int32_t kReturnsHandle = 256;
 
+// The text after a generic type's or method's type argument list ("(Of String)(10)" gives
+// "(10)", "(Of String)" nothing): the call's arguments follow that list, which is none of them.
+// The text as it is where it opens no such list, and in classic code, which writes none.
+std::u16string_view AfterTypeArguments(std::u16string_view text, int32_t version) {
+    if (version <= kVBA) return text;
+    const std::u16string_view trimmed = LTrim(text);
+    if (!trimmed.starts_with(u"(")) return text;
+    // Of is reserved: no argument begins with it.
+    const std::u16string_view inner = LTrim(trimmed.substr(1));
+    if (inner.size() < 3 || !TextView::StartsWithNoCase(inner, u"of") ||
+        (inner[2] != u' ' && inner[2] != u'\t'))
+        return text;
+    std::u16string_view rest = trimmed;
+    if (VBParseShared::PopParenthesized(rest).empty()) return text;
+    return rest;
+}
+
 // Result types of the lookup table and its scope of late-bound names.
 constexpr int32_t kResultProcedure = 1, kResultIdent = 4, kResultControl = 64, kResultKeyword = 256;
 constexpr int32_t kControlsKeyword = 60, kActiveControlKeyword = 61;
@@ -447,6 +464,7 @@ bool Phase2::IsCallStatementContext() const {
 }
 
 std::u16string_view Phase2::CallHead(std::u16string_view text) const {
+    text = AfterTypeArguments(text, VBVersion);
     const std::u16string_view trimmed = LTrim(text);
     if (!trimmed.empty() && std::u16string_view(u"!#$%&@^").find(trimmed[0]) != std::u16string_view::npos &&
         !trimmed.starts_with(u"&="))
@@ -483,7 +501,7 @@ Phase2::CallArgumentMemo& Phase2::CallArgumentsHere() const {
     memo.assignmentStart = Flags.AssignmentStart;
     memo.valid = true;
     memo.count = CallArgumentMemo::kNotCounted;
-    const std::u16string_view rest = LTrim(LineText);
+    const std::u16string_view rest = LTrim(AfterTypeArguments(LineText, VBVersion));
     memo.noHead = rest.empty() || (rest.starts_with(u":") && !rest.starts_with(u":="));
     memo.opensList = rest.starts_with(u"(");
     memo.headRead = memo.headParenthesized = false;
@@ -493,7 +511,7 @@ Phase2::CallArgumentMemo& Phase2::CallArgumentsHere() const {
 
 int32_t Phase2::CountOpeningList(CallArgumentMemo& memo) const {
     if (memo.count == CallArgumentMemo::kNotCounted) {
-        std::u16string_view rest = LTrim(LineText);
+        std::u16string_view rest = LTrim(AfterTypeArguments(LineText, VBVersion));
         const std::u16string_view list = VBParseShared::GetParenthesizedPart(rest, true);
         // The list is a part of the text (or empty): kept as where it lies in it.
         if (!list.empty()) {
