@@ -592,6 +592,44 @@ TEST_F(Phase2CallsTest, TypeArgumentsAreNoArgumentsOfTheCall) {
     EXPECT_EQ(CallerCount(ProcWithParams("Main.Make", 2)), 1);
 }
 
+// The parentheses after a class's name belong to its constructor or its type arguments, not to
+// the default member of the variable declared before it; the variable's own parentheses call it.
+TEST_F(Phase2CallsTest, NewCallsNoDefaultMember) {
+    Analyze(true, {{"Bags.vb",
+                    {"Module Main",
+                     "    Sub Main()",
+                     "        Dim a As New Bag(3)",
+                     "        Dim b As Bag = New Bag()",
+                     "        Dim c As New Box(Of String)",
+                     "    End Sub",
+                     "    Sub Other()",
+                     "        Dim d As New Bag()",
+                     "        Dim s As String = d(1)",
+                     "    End Sub",
+                     "End Module",
+                     "Class Bag",
+                     "    Public Sub New()",
+                     "    End Sub",
+                     "    Public Sub New(ByVal n As Integer)",
+                     "    End Sub",
+                     "    Default Public ReadOnly Property Item(ByVal i As Integer) As String",
+                     "        Get",
+                     "            Return \"\"",
+                     "        End Get",
+                     "    End Property",
+                     "End Class",
+                     "Class Box(Of T)",
+                     "    Default Public ReadOnly Property Item(ByVal i As Integer) As T",
+                     "        Get",
+                     "            Return Nothing",
+                     "        End Get",
+                     "    End Property",
+                     "End Class"}}});
+    EXPECT_EQ(CallsIn("Main.Main"), (std::vector<CallRef>{{15, "Bag.New"}, {15, "Bag.New"}}));
+    EXPECT_EQ(CallsIn("Main.Other"), (std::vector<CallRef>{{15, "Bag.New"}, {15, "Bag.Item"}}));
+    EXPECT_EQ(CallerCount(ProcNamed("Box.Item")), 0);
+}
+
 struct InitializerCase {
     std::string statement;
     std::vector<CallRef> calls;

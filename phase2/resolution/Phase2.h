@@ -350,6 +350,8 @@ class Phase2 : public IConstant {
     // How the default member of the word's class would be used: 1 read, 2 written by a classic
     // assignment, 3 written in VB.NET code, by Set or by assigning Nothing.
     int32_t GetDefaultUse(bool followedByMember) const;
+    // The word resolved last is a type's name: its parentheses call no default member.
+    void ForgetDefaultMemberClass();
     static bool IsRecordTypeRef(int32_t typeRefKind, int32_t typeRefNr);
     // The type context of the last resolved word.
     int32_t MemberClassNr = 0;

@@ -176,6 +176,16 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     }
 }
 
+void Phase2::ForgetDefaultMemberClass() {
+    // In VB.NET a type's name is no object: the parentheses after it are its type arguments, its
+    // constructor's arguments or an array's bounds ("New Bag(3)", "New List(Of String)"), never
+    // a call of its default member, which the variable named before it ("Dim b As New Bag(3)")
+    // would otherwise take them for.
+    if (VBVersion <= 7) return;
+    MemberClassNr = 0;
+    MemberParenthesesToSkip = 0;
+}
+
 int32_t Phase2::GetDefaultUse(bool followedByMember) const {
     // The assignment may follow an argument list: t("a") = 1 writes the default member.
     constexpr int32_t kWrite = 1, kInstantiate = 7, kClear = 9;

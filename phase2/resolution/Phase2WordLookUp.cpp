@@ -753,6 +753,7 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
         case kLogModule: {
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
+            ForgetDefaultMemberClass();
             if (f) {
                 const int32_t first = AddScope(ref, 17, true);
                 for (int32_t i = first; i <= ParseContextCount; ++i)
@@ -814,6 +815,7 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
             ModuleKeyword = 0;
+            ForgetDefaultMemberClass();
             if (f) AddScope(ref, 17, true);
             return true;
         case kIdent: {
