@@ -118,7 +118,11 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
     if (VBModules().IsValid(vbModuleNr)) {
         VBModuleRecord& module = VBModules()[vbModuleNr];
         ++module.ProcEntryCount;
-        if (net && modifiers.find(ModifierLetters::Default) != std::u16string_view::npos) {
+        // A .NET assembly's member marked Default (its file has no VB version) is its type's
+        // default member as a VB.NET declaration's is: List(Of T)'s Item, which l(0) calls.
+        const bool assembly =
+            Files().IsValid(fileNr) && Files()[fileNr].IsAssembly && !Files()[fileNr].IsTypeLibrary;
+        if ((net || assembly) && modifiers.find(ModifierLetters::Default) != std::u16string_view::npos) {
             module.DefaultMemberName = Procs()[nr].Name;
             module.DefaultMemberProc = nr;
             module.DefaultMemberIdent = 0;

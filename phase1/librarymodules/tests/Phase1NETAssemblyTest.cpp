@@ -219,6 +219,9 @@ TEST_F(Phase1NETAssemblyTest, TypesWithTheirMembers) {
     EXPECT_EQ(event.Dead, 20);
     EXPECT_EQ(Procs()[Proc(u"Item")].PropertyKind, PropertyKind::NetProperty);
     EXPECT_EQ(Procs()[Proc(u"Item")].Modifiers, u"12");
+    // The member marked Default is its type's default member, which "basket(0)" calls.
+    EXPECT_EQ(module.DefaultMemberProc, Proc(u"Item"));
+    EXPECT_EQ(module.DefaultMemberName, u"Item");
     EXPECT_TRUE(Procs()[Proc(u"Weigh")].IsExtensionMethod);
     EXPECT_FALSE(Procs()[Proc(u"Weigh")].IsFunction);
 }
