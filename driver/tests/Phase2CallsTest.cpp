@@ -630,6 +630,39 @@ TEST_F(Phase2CallsTest, NewCallsNoDefaultMember) {
     EXPECT_EQ(CallerCount(ProcNamed("Box.Item")), 0);
 }
 
+// Types of one name are told apart by the count of their type parameters, which the type
+// argument list after the name gives (none without one).
+TEST_F(Phase2CallsTest, ATypeNameFindsTheTypeOfItsTypeArgumentCount) {
+    Analyze(true, {{"Pairs.vb",
+                    {"Module Main",
+                     "    Sub Main()",
+                     "        Dim a As Pair(Of Integer) = Nothing",
+                     "        Dim x As Integer = a.First()",
+                     "        Dim b As Pair = Nothing",
+                     "        Dim y As Integer = b.Count()",
+                     "        Dim c As Pair(Of Integer, String) = Nothing",
+                     "        Dim z As String = c.Second()",
+                     "    End Sub",
+                     "End Module",
+                     "Class Pair",
+                     "    Public Function Count() As Integer",
+                     "        Return 0",
+                     "    End Function",
+                     "End Class",
+                     "Class Pair(Of T)",
+                     "    Public Function First() As T",
+                     "        Return Nothing",
+                     "    End Function",
+                     "End Class",
+                     "Class Pair(Of T, U)",
+                     "    Public Function Second() As U",
+                     "        Return Nothing",
+                     "    End Function",
+                     "End Class"}}});
+    EXPECT_EQ(CallsIn("Main.Main"),
+              (std::vector<CallRef>{{15, "Pair.First"}, {15, "Pair.Count"}, {15, "Pair.Second"}}));
+}
+
 struct InitializerCase {
     std::string statement;
     std::vector<CallRef> calls;

@@ -51,6 +51,37 @@ constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForm
                   kDirectCast = 57, kTryCast = 58, kControls = 60, kActiveControl = 61, kParent = 70,
                   kUserControl = 71;
 
+// The count of a type parameter or type argument list's entries, "(Of K, V)" 2, and 0 for a
+// text that opens none: the commas outside brackets (a constraint's braces hold some) and strings.
+int32_t TypeListCount(std::u16string_view text) {
+    text = TextView::LTrim(text);
+    if (!text.starts_with(u"(")) return 0;
+    std::u16string_view inner = TextView::LTrim(text.substr(1));
+    if (inner.size() < 3 || !TextView::StartsWithNoCase(inner, u"of") ||
+        (inner[2] != u' ' && inner[2] != u'\t'))
+        return 0;
+    int32_t count = 1, depth = 0;
+    for (size_t i = 3; i < inner.size(); ++i) {
+        const char16_t c = inner[i];
+        if (c == u'"') {
+            while (++i < inner.size() && inner[i] != u'"') {
+            }
+        } else if (c == u'(' || c == u'[' || c == u'{') {
+            ++depth;
+        } else if (c == u')' || c == u']' || c == u'}') {
+            if (depth-- == 0) break;
+        } else if (c == u',' && depth == 0) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t TypeParameterCount(int32_t logModuleNr) {
+    const int32_t main = LogModules()[logModuleNr].MainVBModule;
+    return VBModules().IsValid(main) ? TypeListCount(VBModules()[main].TypeParams) : 0;
+}
+
 bool IsFormLike(int32_t logModuleNr) {
     const int32_t main = LogModules()[logModuleNr].MainVBModule;
     if (!VBModules().IsValid(main) || !Files().IsValid(VBModules()[main].File)) return false;
@@ -701,6 +732,21 @@ void Phase2::PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, in
     type = otherType;
 }
 
+int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr) {
+    // VB.NET tells same-named types apart by their type parameters' count: KeyValuePair(Of K, V)
+    // is the structure of two, beside a class KeyValuePair of none in the same namespace. The
+    // type found first answers where it has the count the text writes after the word, or where
+    // no other type of the name at the location has it.
+    if (VBVersion <= 7 || !LogModules().IsValid(logModuleNr)) return logModuleNr;
+    const int32_t wanted = TypeListCount(LineText);
+    if (TypeParameterCount(logModuleNr) == wanted) return logModuleNr;
+    for (const LookUpResult& other : Names().LookUpAll(lookUpType, locationNr, kLogModule))
+        if (other.DataRefType == kLogModule && other.RefNr != logModuleNr &&
+            LogModules().IsValid(other.RefNr) && TypeParameterCount(other.RefNr) == wanted)
+            return other.RefNr;
+    return logModuleNr;
+}
+
 // Scope types 0 and 1: the names a project sees. These scopes hold only names accessible in the
 // project, so no accessibility test follows.
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
@@ -751,6 +797,7 @@ bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
             return true;
         }
         case kLogModule: {
+            ref = TypeOfArity(ref, scope, location);
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
             ForgetDefaultMemberClass();
@@ -811,6 +858,9 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
         case kEvent:
             return AcceptProcedure(ref, unqualified, f, entry.NonVirtual);
         case kLogModule:
+            if (entry.ScopeType != 16)
+                ref =
+                    TypeOfArity(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number);
             if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr)) return false;
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
