@@ -29,13 +29,6 @@ bool IsFormLike(FileKind kind) {
     return kind >= FileKind::Form && kind <= FileKind::PropertyPage;
 }
 
-// The word after an opening parenthesis is "of": a VB.NET type-parameter list.
-bool OpensTypeParameters(std::u16string_view text) {
-    if (text.empty() || text.front() != u'(') return false;
-    const std::u16string_view after = LTrim(text.substr(1));
-    return after.size() > 2 && TextView::StartsWithNoCase(after, u"of") && after[2] == u' ';
-}
-
 bool HasFolderPart(std::u16string_view path) {
     return path.find_first_of(u"\\/:") != std::u16string_view::npos;
 }
@@ -57,7 +50,7 @@ void ReadNetHeaderRest(ProcRecord& proc, std::u16string_view text, int vbVersion
             VBParse::GetNextWord(text, vbVersion, VBParse::kNoSeparators, start, false, joined));
         while (text.size() > 1 && text.front() == u'.' && text[1] != u' ')
             returnType += VBParse::GetNextWord(text, vbVersion, VBParse::kNoSeparators, start, false, joined);
-        if (!text.empty() && text.front() == u'(' && (vbVersion < 10 || OpensTypeParameters(text)))
+        if (!text.empty() && text.front() == u'(' && (vbVersion < 10 || VBParseShared::OpensTypeList(text)))
             returnType += VBParseShared::PopParenthesized(text);
         // An array return type (As Integer(), As List(Of Byte)()) keeps its parentheses: they are
         // part of the type, which a call's result passes on to the overload it chooses.
@@ -131,7 +124,7 @@ int32_t AddProcedure(std::u16string_view declText, std::u16string_view name, Sco
 
     std::u16string_view text = LTrim(declText);
     const int vbVersion = static_cast<int>(version);
-    if (net && vbVersion >= 10 && OpensTypeParameters(text)) {
+    if (net && vbVersion >= 10 && VBParseShared::OpensTypeList(text)) {
         Procs()[nr].SetTypeParams(std::u16string(VBParseShared::PopParenthesized(text)));
         text = LTrim(text);
     }

@@ -1138,6 +1138,27 @@ std::u16string_view PopParenthesized(std::u16string_view& text) {
     return group;
 }
 
+bool OpensTypeList(std::u16string_view text) {
+    if (text.empty() || text.front() != u'(') return false;
+    const std::u16string_view after = LTrim(text.substr(1));
+    return after.size() > 2 && TextView::StartsWithNoCase(after, u"of") &&
+           (after[2] == u' ' || after[2] == u'\t');
+}
+
+int32_t TypeListCount(std::u16string_view text) {
+    if (!OpensTypeList(text)) return 0;
+    std::u16string_view list = text;
+    const std::u16string_view group = PopParenthesized(list);
+    // An unclosed list runs to the text's end.
+    const std::u16string_view inner = group.empty() ? text.substr(1) : group.substr(1, group.size() - 2);
+    int32_t count = 1;
+    for (size_t at = 0;; ++count) {
+        at = TextView::FindTopLevel(inner, u',', at, TextView::kAllBrackets);
+        if (at == TextView::npos) return count;
+        ++at;
+    }
+}
+
 std::u16string_view SkipLeadingParentheses(std::u16string_view text) {
     if (text.empty() || text.front() != u'(') return text;
     std::u16string_view rest = text;

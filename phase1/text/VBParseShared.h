@@ -227,6 +227,11 @@ int32_t FindRemAt(std::u16string_view text, int32_t start, int vbVersion);
 
 int32_t FindClosingParenthesis(std::u16string_view text, int32_t start);
 std::u16string_view PopParenthesized(std::u16string_view& text);
+// The text opens a VB.NET type parameter or type argument list: "(" and the word Of.
+bool OpensTypeList(std::u16string_view text);
+// The entries of the type list the text opens, "(Of K, V)" and "(Of ,)" 2: the commas outside
+// brackets (a constraint's braces) and strings, plus one; 0 where the text opens none.
+int32_t TypeListCount(std::u16string_view text);
 std::u16string_view SkipLeadingParentheses(std::u16string_view text);
 std::u16string_view GetParenthesizedPart(std::u16string_view& text, bool withoutParentheses);
 std::u16string_view PopBracketed(std::u16string_view& text);

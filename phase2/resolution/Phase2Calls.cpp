@@ -66,12 +66,8 @@ constexpr int32_t kReturnsHandle = 256;
 std::u16string_view AfterTypeArguments(std::u16string_view text, int32_t version) {
     if (version <= kVBA) return text;
     const std::u16string_view trimmed = LTrim(text);
-    if (!trimmed.starts_with(u"(")) return text;
-    // Of is reserved: no argument begins with it.
-    const std::u16string_view inner = LTrim(trimmed.substr(1));
-    if (inner.size() < 3 || !TextView::StartsWithNoCase(inner, u"of") ||
-        (inner[2] != u' ' && inner[2] != u'\t'))
-        return text;
+    // Of is reserved: no argument list begins with it.
+    if (!VBParseShared::OpensTypeList(trimmed)) return text;
     std::u16string_view rest = trimmed;
     if (VBParseShared::PopParenthesized(rest).empty()) return text;
     return rest;

@@ -26,6 +26,7 @@
 #include "tables/ProcModule.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
+#include "tables/TypeNames.h"
 #include "tables/Types.h"
 #include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
@@ -51,35 +52,9 @@ constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForm
                   kDirectCast = 57, kTryCast = 58, kControls = 60, kActiveControl = 61, kParent = 70,
                   kUserControl = 71;
 
-// The count of a type parameter or type argument list's entries, "(Of K, V)" 2, and 0 for a
-// text that opens none: the commas outside brackets (a constraint's braces hold some) and strings.
-int32_t TypeListCount(std::u16string_view text) {
-    text = TextView::LTrim(text);
-    if (!text.starts_with(u"(")) return 0;
-    std::u16string_view inner = TextView::LTrim(text.substr(1));
-    if (inner.size() < 3 || !TextView::StartsWithNoCase(inner, u"of") ||
-        (inner[2] != u' ' && inner[2] != u'\t'))
-        return 0;
-    int32_t count = 1, depth = 0;
-    for (size_t i = 3; i < inner.size(); ++i) {
-        const char16_t c = inner[i];
-        if (c == u'"') {
-            while (++i < inner.size() && inner[i] != u'"') {
-            }
-        } else if (c == u'(' || c == u'[' || c == u'{') {
-            ++depth;
-        } else if (c == u')' || c == u']' || c == u'}') {
-            if (depth-- == 0) break;
-        } else if (c == u',' && depth == 0) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 int32_t TypeParameterCount(int32_t logModuleNr) {
     const int32_t main = LogModules()[logModuleNr].MainVBModule;
-    return VBModules().IsValid(main) ? TypeListCount(VBModules()[main].TypeParams) : 0;
+    return VBModules().IsValid(main) ? Namewarden::CountGenericParams(VBModules()[main].TypeParams) : 0;
 }
 
 bool IsFormLike(int32_t logModuleNr) {
@@ -738,7 +713,7 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
     // type found first answers where it has the count the text writes after the word, or where
     // no other type of the name at the location has it.
     if (VBVersion <= 7 || !LogModules().IsValid(logModuleNr)) return logModuleNr;
-    const int32_t wanted = TypeListCount(LineText);
+    const int32_t wanted = VBParseShared::TypeListCount(TextView::LTrim(LineText));
     if (TypeParameterCount(logModuleNr) == wanted) return logModuleNr;
     for (const LookUpResult& other : Names().LookUpAll(lookUpType, locationNr, kLogModule))
         if (other.DataRefType == kLogModule && other.RefNr != logModuleNr &&

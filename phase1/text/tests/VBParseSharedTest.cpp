@@ -652,6 +652,28 @@ TEST(VBParseShared, PopLineLabel) {
     EXPECT_EQ(t, u"");
 }
 
+// A type list opens with "(" and the word Of; its entries are counted at its own level, unbound
+// ones too, and a text that opens none counts 0.
+TEST(VBParseShared, TypeLists) {
+    const std::vector<std::pair<std::u16string_view, int32_t>> cases = {
+        {u"(Of String)(10)", 1},
+        {u"( of K, V) = Nothing", 2},
+        {u"(Of\tT As {Class, New}, U)", 2},
+        {u"(Of String, Dictionary(Of Integer, Byte))", 2},
+        {u"(Of ,)", 2},
+        {u"(Of T", 1},
+        {u"(Offset)", 0},
+        {u"(of)", 0},
+        {u"(10)", 0},
+        {u"Of T", 0},
+        {u"", 0},
+    };
+    for (const auto& [text, count] : cases) {
+        EXPECT_EQ(TypeListCount(text), count) << ToUtf8(text);
+        EXPECT_EQ(OpensTypeList(text), count > 0) << ToUtf8(text);
+    }
+}
+
 TEST(VBParseShared, Groups) {
     std::u16string_view t = u"(a, (b), \")\") rest";
     EXPECT_EQ(PopParenthesized(t), u"(a, (b), \")\")");
