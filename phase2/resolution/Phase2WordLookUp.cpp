@@ -715,9 +715,10 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
     if (VBVersion <= 7 || !LogModules().IsValid(logModuleNr)) return logModuleNr;
     const int32_t wanted = VBParseShared::TypeListCount(TextView::LTrim(LineText));
     if (TypeParameterCount(logModuleNr) == wanted) return logModuleNr;
+    // Every answer is a logical module's: the look-up asks for that type alone.
     for (const LookUpResult& other : Names().LookUpAll(lookUpType, locationNr, kLogModule))
-        if (other.DataRefType == kLogModule && other.RefNr != logModuleNr &&
-            LogModules().IsValid(other.RefNr) && TypeParameterCount(other.RefNr) == wanted)
+        if (other.RefNr != logModuleNr && LogModules().IsValid(other.RefNr) &&
+            TypeParameterCount(other.RefNr) == wanted)
             return other.RefNr;
     return logModuleNr;
 }
