@@ -663,6 +663,27 @@ TEST_F(Phase2CallsTest, ATypeNameFindsTheTypeOfItsTypeArgumentCount) {
               (std::vector<CallRef>{{15, "Pair.First"}, {15, "Pair.Count"}, {15, "Pair.Second"}}));
 }
 
+TEST_F(Phase2CallsTest, AnImportedNamespaceLeavesATypeOfAnotherCountToTheNext) {
+    // As System.Collections' IList beside System.Collections.Generic's IList(Of T), which every
+    // new project imports both: the type of the count written answers, in either order.
+    for (const bool plainFirst : {true, false}) {
+        SCOPED_TRACE(plainFirst);
+        const std::string plain = "Imports App.Plain", generic = "Imports App.Generic";
+        Analyze(true, {{"Lists.vb",
+                        {"Namespace Plain", "    Public Class Box",
+                         "        Public Function Count() As Integer", "            Return 0",
+                         "        End Function", "    End Class", "End Namespace", "Namespace Generic",
+                         "    Public Class Box(Of T)", "        Public Function First() As Integer",
+                         "            Return 0", "        End Function", "    End Class", "End Namespace"}},
+                       {"Main.vb",
+                        {plainFirst ? plain : generic, plainFirst ? generic : plain, "Module Main",
+                         "    Sub Main()", "        Dim a As Box(Of Integer) = Nothing",
+                         "        Dim x As Integer = a.First()", "        Dim b As Box = Nothing",
+                         "        Dim y As Integer = b.Count()", "    End Sub", "End Module"}}});
+        EXPECT_EQ(CallsIn("Main.Main"), (std::vector<CallRef>{{15, "Box.First"}, {15, "Box.Count"}}));
+    }
+}
+
 struct InitializerCase {
     std::string statement;
     std::vector<CallRef> calls;

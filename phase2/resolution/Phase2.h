@@ -829,8 +829,10 @@ class Phase2 : public IConstant {
                              bool dotted);
     bool LookUpInDazavazScope(const ScopeEntry& entry, bool followedByMember);
     // Of the types of the current name at a location, the one of as many type parameters as the
-    // type argument list after the word holds (none without one), else the type found.
-    int32_t TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr);
+    // type argument list after the word holds (none without one), else the type found. A type
+    // found in an imported namespace (`imported`) may give way to one of the other imported
+    // namespaces.
+    int32_t TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr, bool imported = false);
     void PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, int32_t& type);
     static bool IsMemberlessValue(int32_t identNr);
     int32_t StandardModuleNamed(int32_t scope, int32_t location);

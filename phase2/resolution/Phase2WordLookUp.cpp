@@ -707,11 +707,11 @@ void Phase2::PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, in
     type = otherType;
 }
 
-int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr) {
+int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr, bool imported) {
     // VB.NET tells same-named types apart by their type parameters' count: KeyValuePair(Of K, V)
     // is the structure of two, beside a class KeyValuePair of none in the same namespace. The
     // type found first answers where it has the count the text writes after the word, or where
-    // no other type of the name at the location has it.
+    // no other type of the name at the location or in another imported namespace has it.
     if (VBVersion <= 7 || !LogModules().IsValid(logModuleNr)) return logModuleNr;
     const int32_t wanted = VBParseShared::TypeListCount(TextView::LTrim(LineText));
     if (TypeParameterCount(logModuleNr) == wanted) return logModuleNr;
@@ -720,6 +720,19 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
         if (other.RefNr != logModuleNr && LogModules().IsValid(other.RefNr) &&
             TypeParameterCount(other.RefNr) == wanted)
             return other.RefNr;
+    if (!imported) return logModuleNr;
+    // A new project imports System.Collections beside System.Collections.Generic: IList(Of T)
+    // is the second's, though the first, searched before it, holds an IList. The namespaces are
+    // asked in the order of the search.
+    NameAccess& access = services_.Access();
+    for (int32_t i = ScopeCount; i >= 1; --i) {
+        const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
+        if (at.ScopeType != 11 || at.IsWith || at.Number == locationNr || at.Number <= 0) continue;
+        for (const LookUpResult& other : Names().LookUpAll(kNamespaceMember, at.Number, kLogModule))
+            if (LogModules().IsValid(other.RefNr) && TypeParameterCount(other.RefNr) == wanted &&
+                access.IsModuleAccessible(other.RefNr, VBModuleNr, ProjNr))
+                return other.RefNr;
+    }
     return logModuleNr;
 }
 
@@ -835,8 +848,8 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             return AcceptProcedure(ref, unqualified, f, entry.NonVirtual);
         case kLogModule:
             if (entry.ScopeType != 16)
-                ref =
-                    TypeOfArity(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number);
+                ref = TypeOfArity(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
+                                  entry.ScopeType == 11 && !dotted && !entry.IsWith && !entry.IsParseContext);
             if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr)) return false;
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
