@@ -388,7 +388,10 @@ void CheckSharedExpected() {
         if (info.IsShared() || !LogModules().IsValid(proc.LogModuleNr)) continue;
         const ModuleKind kind = LogModules()[proc.LogModuleNr].Kind;
         if (kind != ModuleKind::Class && kind != ModuleKind::Structure) continue;
+        // Nor can a procedure be Shared that implements an interface's member or is Overridable:
+        // the compiler refuses both.
         if (proc.IsOverloaded || proc.Role != ProcRole::None || proc.HandlesCount > 0 ||
+            proc.IsImplementation || ModifierLetters::Has(proc.Modifiers, ModifierLetters::Overridable) ||
             ProcModule::IsOverrides(procNr) || ProcModule::IsEmpty(procNr) ||
             LogModInfo(proc.LogModuleNr).InheritsUnknownClass())
             continue;
