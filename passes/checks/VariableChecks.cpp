@@ -216,7 +216,9 @@ void CheckModuleVariable(const IdentSite& add, int32_t version) {
     // A Structure's instance fields cannot have initializers.
     if (IdentMod::IsUninitialized(rec) && (!inStructure || ModifierHas(rec.ModifierLetters, u'H')))
         add(Rules::VariableInitializerMissing);
-    if (rec.RWInfo && !ModifierHas(rec.ModifierLetters, u'2') && VBModules().IsValid(rec.VBModuleNr) &&
+    // A WithEvents variable cannot be ReadOnly.
+    if (rec.RWInfo && !ModifierHas(rec.ModifierLetters, u'2') && !ModifierHas(rec.ModifierLetters, u'W') &&
+        VBModules().IsValid(rec.VBModuleNr) &&
         rec.RWInfo->ReadOnlyExpected(VBModules()[rec.VBModuleNr].LogModule,
                                      IdentMod::IsSharedVariable(add.identNr)))
         add(Rules::ReadOnlyExpected);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "passes/problems/Problems.h"
 #include "tables/IdentMod.h"
 #include "tables/LocalIdentMod.h"
+#include "tables/ReadWriteInfo.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/ViewServices.h"
@@ -224,6 +226,21 @@ TEST_F(VariableChecksTest, StructureFieldsOfVBNetNeedNoInitializerUnlessShared) 
     const int32_t shared = tables.Ident(mod, u"Count", u"BH", u"Integer");
     CheckPasses::CheckVariables(nullptr);
     EXPECT_EQ(Of(Rules::VariableInitializerMissing), (std::vector<Found>{{shared, 0, u""}}));
+}
+
+TEST_F(VariableChecksTest, ReadOnlyExpectedOfAVariableWrittenOnlyByItsInitializerUnlessWithEvents) {
+    const int32_t vb = tables.File(u"/src/Panel.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
+    const int32_t mod = tables.Module(u"Panel", vb, {.kind = ModuleKind::Class});
+    tables.Declarations(mod);
+    const int32_t title = tables.Ident(mod, u"title", u"P", u"String");
+    const int32_t button = tables.Ident(mod, u"button", u"PWN", u"Button");
+    tables.BuildLogModules();
+    for (const int32_t ident : {title, button}) {
+        Idents()[ident].RWInfo = std::make_shared<ReadWriteInfo>();
+        Idents()[ident].RWInfo->Add(0, false, true, true);
+    }
+    CheckPasses::CheckVariables(nullptr);
+    EXPECT_EQ(Of(Rules::ReadOnlyExpected), (std::vector<Found>{{title, 0, u""}}));
 }
 
 TEST_F(VariableChecksTest, VBNetLocalsGivenAValueByTheirDeclarationNeedNoInitializer) {
