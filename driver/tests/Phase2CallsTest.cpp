@@ -684,6 +684,23 @@ TEST_F(Phase2CallsTest, AnImportedNamespaceLeavesATypeOfAnotherCountToTheNext) {
     }
 }
 
+TEST_F(Phase2CallsTest, GlobalNamesFromTheRootOfTheNamespaces) {
+    // As the designer declares its controls (Global.System.Windows.Forms.Button), and a
+    // statement that starts with Global.
+    Analyze(true,
+            {{"Parts.vb",
+              {"Namespace Parts", "    Public Class Box", "        Public Function Size() As Integer",
+               "            Return 0", "        End Function", "    End Class", "    Public Module Tools",
+               "        Public Sub Run()", "        End Sub", "    End Module", "End Namespace"}},
+             {"Main.vb",
+              {"Module Main", "    Private field As Global.App.Parts.Box", "    Sub Main()",
+               "        Dim local As Global.App.Parts.Box = Nothing",
+               "        Dim x As Integer = local.Size()", "        x = field.Size()",
+               "        Global.App.Parts.Tools.Run()", "    End Sub", "End Module"}}});
+    EXPECT_EQ(CallsIn("Main.Main"),
+              (std::vector<CallRef>{{15, "Box.Size"}, {15, "Box.Size"}, {15, "Tools.Run"}}));
+}
+
 struct InitializerCase {
     std::string statement;
     std::vector<CallRef> calls;

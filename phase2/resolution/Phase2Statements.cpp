@@ -279,9 +279,11 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     // A name written in brackets is never a keyword.
     int32_t keyword = bracketed || dotted ? 0 : KeywordOf(word);
     // No statement goes on with a member access: "Error.Raise" at a statement's start uses a
-    // variable that the program named like the statement.
+    // variable that the program named like the statement. Global, which VB.NET writes before a
+    // dot only, stays the root of the namespaces there.
     if (keyword >= 256 && Flags.StatementStart && LineText.size() > 1 && LineText[0] == u'.' &&
-        (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80))
+        (IsAsciiLetter(LineText[1]) || LineText[1] == u'_' || LineText[1] >= 0x80) &&
+        !(keyword == Keyword::Global && VBVersion >= kVB2005))
         keyword = 0;
     // Nor is "Error = x" the Error statement: it assigns a variable or parameter named Error.
     if (keyword == Keyword::Error && Flags.StatementStart && LTrim(LineText).starts_with(u'=') &&

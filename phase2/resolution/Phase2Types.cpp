@@ -41,6 +41,7 @@ namespace {
 
 constexpr int32_t kKeywordLookup = 1, kKeywordResult = 256;
 constexpr int32_t kNew = 271, kSub = 313, kFunction = 314;
+constexpr int32_t kVB2005 = 10;
 
 // Generic object types: the type numbers of kind 0 that phase 2 also pushes as scope types.
 // Asked for every declared type: the names of the name's length alone are compared, as views of
@@ -133,12 +134,18 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
         // Every declared type comes here: the word views the lowered text (or joined), which no
         // look-up of a type name writes, so it is not copied.
         std::u16string joined;
-        while (true) {
+        for (bool first = true;; first = false) {
             int32_t start = 0;
             const std::u16string_view word =
                 VBParse::GetNextWord(LineText, VBVersion, VBParse::kNoSeparators, start, false, joined);
             if (word.empty() || word == u"with"sv) break;
             Flags.TypeNameExpected = true;
+            // "Global." names from the root of the namespaces, as in a statement: the designer
+            // writes its controls' types so (Global.System.Windows.Forms.Button).
+            if (first && word == u"global"sv && VBVersion >= kVB2005 && LineText.starts_with(u'.')) {
+                AddParseScope(ProjNr, 0);
+                continue;
+            }
             if (!LookUpWordNoRef(word)) {
                 resolved = false;
                 break;
