@@ -701,6 +701,24 @@ TEST_F(Phase2CallsTest, GlobalNamesFromTheRootOfTheNamespaces) {
               (std::vector<CallRef>{{15, "Box.Size"}, {15, "Box.Size"}, {15, "Tools.Run"}}));
 }
 
+TEST_F(Phase2CallsTest, FormAndControlAreTheTypesOfThoseNamesInVBNet) {
+    // Classic code's generic Form and Control are the framework's classes in VB.NET (here
+    // classes of the project), whose members a declared variable calls.
+    Analyze(true, {{"Parts.vb",
+                    {"Public Class Control", "    Public Sub Focus()", "    End Sub", "End Class",
+                     "Public Class Form", "    Inherits Control", "    Public Sub Activate()", "    End Sub",
+                     "End Class"}},
+                   {"Main.vb",
+                    {"Module Main", "    Private owner As Form", "    Function Current() As Control",
+                     "        Return Nothing", "    End Function", "    Sub Main()",
+                     "        Dim c As Control = Nothing", "        c.Focus()", "        owner.Activate()",
+                     "        Current().Focus()", "    End Sub", "End Module"}}});
+    EXPECT_EQ(
+        CallsIn("Main.Main"),
+        (std::vector<CallRef>{
+            {15, "Control.Focus"}, {15, "Form.Activate"}, {15, "Main.Current"}, {15, "Control.Focus"}}));
+}
+
 struct InitializerCase {
     std::string statement;
     std::vector<CallRef> calls;

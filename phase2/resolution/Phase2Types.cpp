@@ -61,6 +61,23 @@ int32_t GenericObjectType(std::u16string_view lowerName) {
     }
 }
 
+// In VB.NET, Form, MDIForm and Control are no words of the language: a type of that name (the
+// framework's System.Windows.Forms.Form, a class of the project) is the one meant, and only a
+// name that finds no type is the generic object. The generic number, or 0 for a name that is
+// generic in every version or in none.
+int32_t NetGenericObjectType(std::u16string_view lowerName, int32_t version) {
+    if (version < 8) return 0;
+    const int32_t generic = GenericObjectType(lowerName);
+    return generic == 21 || generic == 22 || generic == 23 ? generic : 0;
+}
+
+// The generic number of such a name that resolved to no logical module, the kind as it stood.
+void FallBackToGenericObject(int32_t generic, int32_t kindBefore, int32_t& kind, int32_t& nr) {
+    if (generic == 0 || (kind == 1 && nr > 0)) return;
+    kind = kindBefore;
+    nr = generic;
+}
+
 // The error being handled as the resolution errors list it; a fault of the program is recorded as an
 // internal error of where and listed as error 51 "Internal error".
 std::u16string CurrentErrorText(std::string_view where) {
@@ -189,13 +206,16 @@ int32_t Phase2::ResolveTypename(std::u16string_view typeName, int32_t curLocatio
 
 void Phase2::SetTypeRef(int32_t declareLocationType, int32_t declareLocationNr, std::u16string_view typeName,
                         int32_t& typeRefType, int32_t& typeRefNr, int32_t vbVersion, bool requireDataType) {
-    if (const int32_t generic = GenericObjectType(typeName); generic != 0) {
+    const int32_t netGeneric = NetGenericObjectType(typeName, vbVersion);
+    if (const int32_t generic = GenericObjectType(typeName); generic != 0 && netGeneric == 0) {
         typeRefNr = generic;
         return;
     }
     if (Types::IsValueType(typeName, static_cast<VBVersionCode>(vbVersion))) return;
+    const int32_t kindBefore = typeRefType;
     typeRefNr =
         ResolveTypename(typeName, declareLocationType, declareLocationNr, typeRefType, requireDataType);
+    FallBackToGenericObject(netGeneric, kindBefore, typeRefType, typeRefNr);
 }
 
 bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationType, int32_t curLocationNr,
@@ -354,6 +374,7 @@ void Phase2::SetTypeRefs() {
     // A generic object type's number, or no reference for a value type, needs no place: true when
     // the name is one of those, answered here.
     auto setPlacelessTypeRef = [](std::u16string_view name, int32_t& nr, int32_t version) {
+        if (NetGenericObjectType(name, version) != 0) return false;
         if (const int32_t generic = GenericObjectType(name); generic != 0) {
             nr = generic;
             return true;
@@ -404,8 +425,10 @@ void Phase2::SetTypeRefs() {
                           std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
                           bool requireDataType) {
         if (setPlacelessTypeRef(name, nr, version)) return;
+        const int32_t kindBefore = kind;
         setPlacedTypeRef(locationType, locationNr, placeType, placeNr, name, kind, nr, version,
                          requireDataType);
+        FallBackToGenericObject(NetGenericObjectType(name, version), kindBefore, kind, nr);
     };
 
     // Procedures: the return types of functions and properties without a type character.
@@ -523,8 +546,10 @@ void Phase2::SetTypeRefs() {
                 placeType = -2, placeNr = Procs()[location].VBModuleNr;
             else if (isLocal && sharesSiblingsPlace(location))
                 placeType = -3, placeNr = Procs()[location].VBModuleNr;
+            const int32_t kindBefore = kind;
             setPlacedTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr, version,
                              true);
+            FallBackToGenericObject(NetGenericObjectType(typeName, version), kindBefore, kind, nr);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
         }
