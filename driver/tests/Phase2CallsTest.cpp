@@ -150,6 +150,18 @@ class Phase2CallsTest : public ::testing::Test {
         return found;
     }
 
+    // The procedures a procedure's references call, in their order.
+    static std::vector<int32_t> CallTargetsIn(const std::string& caller) {
+        const int32_t callerNr = ProcNamed(caller);
+        std::vector<int32_t> found;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x) {
+            const XRefRecord& r = XRefs()[x];
+            if (r.ProcNr == callerNr && r.TargetKind == 5 && Procs().IsValid(r.TargetNr))
+                found.push_back(r.TargetNr);
+        }
+        return found;
+    }
+
     // The kinds of the references to the variables of that name inside the procedure.
     static std::vector<std::pair<int32_t, int32_t>> VariableRefsIn(const std::string& caller,
                                                                    const std::u16string& name) {
@@ -717,6 +729,50 @@ TEST_F(Phase2CallsTest, FormAndControlAreTheTypesOfThoseNamesInVBNet) {
         CallsIn("Main.Main"),
         (std::vector<CallRef>{
             {15, "Control.Focus"}, {15, "Form.Activate"}, {15, "Main.Current"}, {15, "Control.Focus"}}));
+}
+
+TEST_F(Phase2CallsTest, OverloadedDefaultMembersTakeTheirCountOfArguments) {
+    // As DataRow's Item(String), Item(Integer) and Item(DataColumn, DataRowVersion): the one the
+    // class names as its default member takes one count, the parenthesis may hold another.
+    Analyze(true, {{"Grid.vb",
+                    {"Class Grid",
+                     "    Default Public ReadOnly Property Cell(i As Integer) As Integer",
+                     "        Get",
+                     "            Return 0",
+                     "        End Get",
+                     "    End Property",
+                     "    Default Public ReadOnly Property Cell(name As String) As Integer",
+                     "        Get",
+                     "            Return 0",
+                     "        End Get",
+                     "    End Property",
+                     "    Default Public ReadOnly Property Cell(i As Integer, j As Integer) As Integer",
+                     "        Get",
+                     "            Return 0",
+                     "        End Get",
+                     "    End Property",
+                     "End Class",
+                     "Module Main",
+                     "    Sub One(g As Grid)",
+                     "        Dim x As Integer = g(1)",
+                     "    End Sub",
+                     "    Sub Named(g As Grid)",
+                     "        Dim x As Integer = g(\"a\")",
+                     "    End Sub",
+                     "    Sub Two(g As Grid)",
+                     "        Dim x As Integer = g(1, 2)",
+                     "    End Sub",
+                     "End Module"}}});
+    // Each the overload of its arguments, whichever the class names.
+    const std::vector<std::string> callers = {"Main.One", "Main.Named", "Main.Two"};
+    std::vector<int32_t> lines;
+    for (const std::string& caller : callers) {
+        SCOPED_TRACE(caller);
+        const std::vector<int32_t> targets = CallTargetsIn(caller);
+        ASSERT_EQ(targets.size(), 1u);
+        lines.push_back(Procs()[targets.front()].DeclLine);
+    }
+    EXPECT_EQ(lines, (std::vector<int32_t>{2, 7, 12}));
 }
 
 struct InitializerCase {

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "phase1/text/VBParse.h"
+#include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/Overloads.h"
@@ -417,7 +418,15 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
                                              static_cast<int32_t>(record.Scope), 0, 0))
         return false;
     const int32_t count = VBParse::CountArguments(defaultMemberText_, VBVersion);
-    if (!defaultProc->SignatureOK_Extra(count)) return false;
+    // Of overloaded default members (DataRow's Item(String), Item(Integer), Item(DataColumn,
+    // DataRowVersion)...) the one the module names may take another count: any that fits the
+    // parenthesis makes it the default member's call, and the overload choice picks among them.
+    if (!defaultProc->SignatureOK_Extra(count) &&
+        !(record.IsOverloaded &&
+          !Overloads::FindOverloadedProcedures(VBModuleNr, record.Name, record.LogModuleNr, count,
+                                               static_cast<int32_t>(record.PropertyKind), 0)
+               .empty()))
+        return false;
     awsType = WordMeaning::kDefaultMember;
     awsProc = proc;
     ParseContextCount = 0;
@@ -469,7 +478,19 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
     // The overload choice splits the arguments itself (from a copy of its own): it takes them
     // without the parentheses, as the call's argument count read them already.
     int32_t count = 0;
-    const std::u16string_view argumentList = OpeningCallArgumentList(count);
+    std::u16string_view argumentList;
+    if (awsType == WordMeaning::kDefaultMember && defaultMemberText_.starts_with(u'(')) {
+        // The default member's parenthesis was read before its member was known: its arguments
+        // are in the text ApplyDefaultMember keeps, not in the line after the word.
+        std::u16string_view rest = defaultMemberText_;
+        const std::u16string_view group = VBParseShared::PopParenthesized(rest);
+        if (group.size() >= 2) {
+            argumentList = group.substr(1, group.size() - 2);
+            count = VBParse::CountArguments(group, VBVersion);
+        }
+    } else {
+        argumentList = OpeningCallArgumentList(count);
+    }
     const int32_t version = VBVersion;
     const LocationKind location = LocationOf(ContextKind);
     const int32_t locationNr = ContextNr;
