@@ -483,11 +483,8 @@ std::vector<int32_t> Phase2::OverloadCandidates(int32_t procNr, int32_t mode, in
         // The default member's parenthesis was read before its member was known: its arguments
         // are in the text ApplyDefaultMember keeps, not in the line after the word.
         std::u16string_view rest = defaultMemberText_;
-        const std::u16string_view group = VBParseShared::PopParenthesized(rest);
-        if (group.size() >= 2) {
-            argumentList = group.substr(1, group.size() - 2);
-            count = VBParse::CountArguments(group, VBVersion);
-        }
+        argumentList = VBParseShared::GetParenthesizedPart(rest, true);
+        if (!argumentList.empty()) count = VBParse::CountArguments(defaultMemberText_, VBVersion);
     } else {
         argumentList = OpeningCallArgumentList(count);
     }

@@ -381,7 +381,8 @@ void Phase2::SetTypeRefs() {
         }
         return Types::IsValueType(name, static_cast<VBVersionCode>(version));
     };
-    // The reference of a name that setPlacelessTypeRef does not answer.
+    // The reference of a name that setPlacelessTypeRef does not answer (VB.NET's Form and Control
+    // among them, the generic objects where they find no type).
     auto setPlacedTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
                                 std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
                                 bool requireDataType) {
@@ -418,17 +419,17 @@ void Phase2::SetTypeRefs() {
         } else if (!resolved.error.empty()) {
             resolutionErrors_.push_back(resolved.error);
         }
+        const int32_t kindBefore = kind;
         if (resolved.kind != -1) kind = resolved.kind;
         nr = resolved.nr;
+        FallBackToGenericObject(NetGenericObjectType(name, version), kindBefore, kind, nr);
     };
     auto setTypeRef = [&](int32_t locationType, int32_t locationNr, int32_t placeType, int32_t placeNr,
                           std::u16string_view name, int32_t& kind, int32_t& nr, int32_t version,
                           bool requireDataType) {
         if (setPlacelessTypeRef(name, nr, version)) return;
-        const int32_t kindBefore = kind;
         setPlacedTypeRef(locationType, locationNr, placeType, placeNr, name, kind, nr, version,
                          requireDataType);
-        FallBackToGenericObject(NetGenericObjectType(name, version), kindBefore, kind, nr);
     };
 
     // Procedures: the return types of functions and properties without a type character.
@@ -546,10 +547,8 @@ void Phase2::SetTypeRefs() {
                 placeType = -2, placeNr = Procs()[location].VBModuleNr;
             else if (isLocal && sharesSiblingsPlace(location))
                 placeType = -3, placeNr = Procs()[location].VBModuleNr;
-            const int32_t kindBefore = kind;
             setPlacedTypeRef(isLocal ? 3 : 2, location, placeType, placeNr, typeName, kind, nr, version,
                              true);
-            FallBackToGenericObject(NetGenericObjectType(typeName, version), kindBefore, kind, nr);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
         }
