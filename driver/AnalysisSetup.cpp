@@ -205,6 +205,7 @@ class AnalysisPhase2Services final : public Phase2Services {
     // designer base class of a module is found once.
     void KeepDesignerBases() {
         comBaseOf_.clear();
+        typeParameterCounts_.clear();
         comBaseKnown_ = true;
     }
     void Renew() {
@@ -212,6 +213,7 @@ class AnalysisPhase2Services final : public Phase2Services {
         indentations_.clear();
         commentOut_.reset();
         comBaseOf_.clear();
+        typeParameterCounts_.clear();
         comBaseKnown_ = false;
     }
     int32_t COMBaseClassOf(int32_t logModuleNr) override {
@@ -221,6 +223,14 @@ class AnalysisPhase2Services final : public Phase2Services {
         if (comBaseOf_[index] == kComBaseUnknown)
             comBaseOf_[index] = Phase2Services::COMBaseClassOf(logModuleNr);
         return comBaseOf_[index];
+    }
+    int32_t TypeParameterCount(int32_t logModuleNr) override {
+        if (!comBaseKnown_ || logModuleNr < 0) return Phase2Services::TypeParameterCount(logModuleNr);
+        const auto index = static_cast<size_t>(logModuleNr);
+        if (index >= typeParameterCounts_.size()) typeParameterCounts_.resize(index + 1, kCountUnknown);
+        if (typeParameterCounts_[index] == kCountUnknown)
+            typeParameterCounts_[index] = Phase2Services::TypeParameterCount(logModuleNr);
+        return typeParameterCounts_[index];
     }
     codrovan::CommentOutDetector* CurrentCommentOut() { return commentOut_.get(); }
     ProblemStore& Problems() override { return TheProblems(); }
@@ -255,6 +265,9 @@ class AnalysisPhase2Services final : public Phase2Services {
     // The designer class of each logical module, by its number, while comBaseKnown_.
     static constexpr int32_t kComBaseUnknown = -1;
     std::vector<int32_t> comBaseOf_;
+    // The type parameter count of each logical module, by its number, while comBaseKnown_.
+    static constexpr int32_t kCountUnknown = -1;
+    std::vector<int32_t> typeParameterCounts_;
     bool comBaseKnown_ = false;
     ScopeAccess access_;
     TypeRuleExpressions expressions_;

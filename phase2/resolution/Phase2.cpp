@@ -29,6 +29,7 @@
 #include "tables/LogModInfo.h"
 #include "tables/ProcModule.h"
 #include "tables/Tables.h"
+#include "tables/TypeNames.h"
 #include "tables/rules/ProblemStore.h"
 #include "tables/rules/RuleNumbers.h"
 #include "vbruntime/Text.h"
@@ -912,6 +913,11 @@ int32_t Phase2::PushModuleScopes(int32_t logModuleNr, int32_t groupStart, int de
 
 int32_t Phase2Services::COMBaseClassOf(int32_t logModuleNr) {
     return LogModInfo(logModuleNr).COMBaseClass();
+}
+
+int32_t Phase2Services::TypeParameterCount(int32_t logModuleNr) {
+    const int32_t main = LogModules()[logModuleNr].MainVBModule;
+    return VBModules().IsValid(main) ? Namewarden::CountGenericParams(VBModules()[main].TypeParams) : 0;
 }
 
 void Phase2::AddScope_Work(int32_t number, int32_t scopeType, bool isParseContext, int32_t groupStart) {

@@ -313,6 +313,10 @@ class Phase2Services {
     // it scans every module, and the scopes of a form's module are pushed for every name resolved:
     // the analysis keeps the answers for its whole phase 2.
     virtual int32_t COMBaseClassOf(int32_t logModuleNr);
+    // The count of a logical module's type parameters (0 for a type that is not generic). The
+    // walk asks it of each type a generic name may mean, List(Of T) at every use: the analysis
+    // keeps the counts for its whole phase 2, as it keeps the designer classes.
+    virtual int32_t TypeParameterCount(int32_t logModuleNr);
 };
 
 }  // namespace codrovan

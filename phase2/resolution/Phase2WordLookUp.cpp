@@ -26,7 +26,6 @@
 #include "tables/ProcModule.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
-#include "tables/TypeNames.h"
 #include "tables/Types.h"
 #include "tables/modLogModule.h"
 #include "tables/modPhysModule.h"
@@ -51,11 +50,6 @@ constexpr int32_t kRead = 2, kWriteRead = 4, kReadWrite = 5, kClear = 9;
 constexpr int32_t kMe = 51, kMyClass = 52, kMyBase = 53, kActiveForm = 54, kForms = 55, kCType = 56,
                   kDirectCast = 57, kTryCast = 58, kControls = 60, kActiveControl = 61, kParent = 70,
                   kUserControl = 71;
-
-int32_t TypeParameterCount(int32_t logModuleNr) {
-    const int32_t main = LogModules()[logModuleNr].MainVBModule;
-    return VBModules().IsValid(main) ? Namewarden::CountGenericParams(VBModules()[main].TypeParams) : 0;
-}
 
 bool IsFormLike(int32_t logModuleNr) {
     const int32_t main = LogModules()[logModuleNr].MainVBModule;
@@ -714,11 +708,11 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
     // no other type of the name at the location or in another imported namespace has it.
     if (VBVersion <= 7 || !LogModules().IsValid(logModuleNr)) return logModuleNr;
     const int32_t wanted = VBParseShared::TypeListCount(TextView::LTrim(LineText));
-    if (TypeParameterCount(logModuleNr) == wanted) return logModuleNr;
+    if (services_.TypeParameterCount(logModuleNr) == wanted) return logModuleNr;
     // Every answer is a logical module's: the look-up asks for that type alone.
     for (const LookUpResult& other : Names().LookUpAll(lookUpType, locationNr, kLogModule))
         if (other.RefNr != logModuleNr && LogModules().IsValid(other.RefNr) &&
-            TypeParameterCount(other.RefNr) == wanted)
+            services_.TypeParameterCount(other.RefNr) == wanted)
             return other.RefNr;
     if (!imported) return logModuleNr;
     // A new project imports System.Collections beside System.Collections.Generic: IList(Of T)
@@ -729,7 +723,7 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
         const ScopeEntry& at = Scopes[static_cast<size_t>(i)];
         if (at.ScopeType != 11 || at.IsWith || at.Number == locationNr || at.Number <= 0) continue;
         for (const LookUpResult& other : Names().LookUpAll(kNamespaceMember, at.Number, kLogModule))
-            if (LogModules().IsValid(other.RefNr) && TypeParameterCount(other.RefNr) == wanted &&
+            if (LogModules().IsValid(other.RefNr) && services_.TypeParameterCount(other.RefNr) == wanted &&
                 access.IsModuleAccessible(other.RefNr, VBModuleNr, ProjNr))
                 return other.RefNr;
     }
