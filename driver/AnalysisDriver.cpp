@@ -305,8 +305,28 @@ FileModule::PreparedContents PrepareFile(const FileModule::ContentsRequest& requ
 
 // An offer of prepared text ends with the file it was made for, and with the loop.
 struct OfferEnd {
-    ~OfferEnd() { FileModule::WithdrawPreparedContents(); }
+    ~OfferEnd() {
+        FileModule::WithdrawPreparedContents();
+        FileModule::DropReadBytes();
+    }
 };
+
+// The text of a file whose bytes were read before the loop came to it, prepared here as a worker
+// prepares one (a failure is the file's load's to throw), or nothing when none were kept.
+std::optional<FileModule::PreparedContents> PrepareReadBefore(int32_t fileNr) {
+    FileModule::ContentsRequest request = FileModule::ContentsRequestOf(fileNr);
+    request.ReadBefore = FileModule::TakeReadBytes(fileNr);
+    if (!request.ReadBefore) return std::nullopt;
+    try {
+        return FileModule::PrepareContents(request);
+    } catch (...) {
+        FileModule::PreparedContents failed;
+        failed.Failure = std::current_exception();
+        request.ReadBefore.reset();
+        failed.Request = std::move(request);
+        return failed;
+    }
+}
 
 }  // namespace
 
@@ -354,15 +374,20 @@ bool RunPhase1Files(QuilGauge* gauge) {
                 if (!Prefetchable(ahead, progress)) continue;
                 const int64_t bytes = std::max<int64_t>(Files()[ahead].Size, 0);
                 if (!prefetch->HasRoom(bytes, room)) break;
-                prefetch->Submit(ahead, FileModule::ContentsRequestOf(ahead), bytes, false);
+                FileModule::ContentsRequest request = FileModule::ContentsRequestOf(ahead);
+                request.ReadBefore = FileModule::TakeReadBytes(ahead);
+                prefetch->Submit(ahead, std::move(request), bytes, false);
                 queued = true;
             }
             if (queued) prefetch->Wake();
         }
-        if (prefetch) {
-            if (std::optional<FileModule::PreparedContents> prepared = prefetch->Take(j))
-                FileModule::OfferPreparedContents(j, std::move(*prepared));
-        }
+        std::optional<FileModule::PreparedContents> prepared;
+        if (prefetch) prepared = prefetch->Take(j);
+        if (!prepared)
+            prepared = PrepareReadBefore(j);
+        else
+            FileModule::TakeReadBytes(j);  // prepared from a reading of its own
+        if (prepared) FileModule::OfferPreparedContents(j, std::move(*prepared));
         const bool declaredLibrary = Files()[j].IsDeclaredLibrary;
         if (!declaredLibrary && gauge) gauge->Add(1);
         ShowPhaseStatus(j, u"");

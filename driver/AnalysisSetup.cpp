@@ -46,6 +46,7 @@
 #include "phase2/semantics/TentativeLocals.h"
 #include "phase2/semantics/TypeSize.h"
 #include "platform/CaseFold.h"
+#include "platform/RegularFile.h"
 #include "platform/UserDirs.h"
 #include "platform/Utf.h"
 #include "readers/binaries/APIDeclare.h"
@@ -520,16 +521,24 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
             AssemblyNeeds& needs = TheObjects().assemblyNeeds;
             if (!needs.Selected()) {
                 std::vector<std::u16string> assemblies, sources;
-                for (const FileRecord& file : Files()) {
+                std::vector<int32_t> sourceFiles;
+                for (int32_t f = 1; f <= Files().Count(); ++f) {
+                    const FileRecord& file = Files()[f];
                     if (!file.Selected || file.Path.empty() || file.Missing) continue;
-                    if (file.IsAssembly && !file.IsTypeLibrary)
+                    if (file.IsAssembly && !file.IsTypeLibrary) {
                         assemblies.push_back(file.Path);
-                    else if (!file.IsBinary && !file.IsTypeLibrary &&
-                             (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion)))
+                    } else if (!file.IsBinary && !file.IsTypeLibrary &&
+                               (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion))) {
                         sources.push_back(file.Path);
+                        sourceFiles.push_back(f);
+                    }
                 }
                 // The framework's tables are made once for the user and kept in the cache folder.
-                needs.Select(assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies");
+                // The sources read for their words are not read again when phase 1 comes to them.
+                needs.Select(assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies",
+                             [&sourceFiles](size_t source, RegularFile::Bytes bytes) {
+                                 FileModule::KeepReadBytes(sourceFiles[source], std::move(bytes));
+                             });
             }
             if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
             return AsmoryReader().LoadFromFile(path);

@@ -713,6 +713,8 @@ struct OfferedContents {
     std::optional<PreparedLines> Lines;
     // The code lines of the texts the loads took, by file number, until the detector takes them.
     std::vector<std::optional<PreparedCodeLines>> CodeLines;
+    // The bytes read before phase 1 came to a file, by file number, until its preparation takes them.
+    std::vector<std::shared_ptr<RegularFile::Bytes>> ReadBefore;
 };
 
 OfferedContents& Offer() {
@@ -781,25 +783,60 @@ ContentsRequest ContentsRequestOf(int32_t fileNr) {
     return {rec.Path, rec.HasCode, net, linesVersion, OptionsModule::Options().DefaultCodepage};
 }
 
-PreparedContents PrepareContents(const ContentsRequest& request) {
-    PrepareRoom room;
-    return PrepareContents(request, room);
+void KeepReadBytes(int32_t fileNr, RegularFile::Bytes bytes) {
+    if (fileNr <= 0) return;
+    std::vector<std::shared_ptr<RegularFile::Bytes>>& kept = Offer().ReadBefore;
+    const auto slot = static_cast<size_t>(fileNr);
+    if (kept.size() <= slot) kept.resize(slot + 1);
+    kept[slot] = std::make_shared<RegularFile::Bytes>(std::move(bytes));
 }
 
-PreparedContents PrepareContents(const ContentsRequest& request, PrepareRoom& room) {
+std::shared_ptr<RegularFile::Bytes> TakeReadBytes(int32_t fileNr) {
+    std::vector<std::shared_ptr<RegularFile::Bytes>>& kept = Offer().ReadBefore;
+    const auto slot = static_cast<size_t>(fileNr);
+    if (fileNr <= 0 || slot >= kept.size()) return nullptr;
+    return std::move(kept[slot]);
+}
+
+void DropReadBytes() {
+    std::vector<std::shared_ptr<RegularFile::Bytes>>().swap(Offer().ReadBefore);
+}
+
+namespace {
+
+// room: where the bytes are normalised (as DecodeAndNormalize takes it).
+PreparedContents Prepare(const ContentsRequest& request, std::string* room) {
     PreparedContents prepared;
     prepared.Request = request;
-    if (!IsRegularFile(request.Path)) return prepared;
+    prepared.Request.ReadBefore.reset();
     RegularFile::Bytes bytes;
     int64_t size = -1;
-    if (ExtFileread::ReadWholeFile(request.Path, FileTable::kMaxContentBytes, bytes, size) != 0)
-        return prepared;
+    if (request.ReadBefore && request.ReadBefore->Data &&
+        request.ReadBefore->Size <= static_cast<size_t>(FileTable::kMaxContentBytes)) {
+        // What a regular file held when it was read: this preparation is the bytes' one taker.
+        bytes = std::move(*request.ReadBefore);
+        size = static_cast<int64_t>(bytes.Size);
+    } else {
+        if (!IsRegularFile(request.Path)) return prepared;
+        if (ExtFileread::ReadWholeFile(request.Path, FileTable::kMaxContentBytes, bytes, size) != 0)
+            return prepared;
+    }
     prepared.Size = size;
     prepared.ByteCount = static_cast<int64_t>(bytes.Size);
     prepared.Head = bytes.View().substr(0, PreparedContents::kHeadBytes);
-    prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding, &room.normalized);
+    prepared.Text = DecodeAndNormalize(bytes, request, prepared.Encoding, room);
     prepared.Read = true;
     return prepared;
+}
+
+}  // namespace
+
+PreparedContents PrepareContents(const ContentsRequest& request) {
+    return Prepare(request, nullptr);
+}
+
+PreparedContents PrepareContents(const ContentsRequest& request, PrepareRoom& room) {
+    return Prepare(request, &room.normalized);
 }
 
 void OfferPreparedContents(int32_t fileNr, PreparedContents prepared) {

@@ -3,11 +3,13 @@
 // projects, dependencies, names for display and loading a file's text.
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "tables/FileText.h"
 #include "tables/Tables.h"
 #include "vbruntime/StringList.h"
@@ -136,7 +138,14 @@ struct ContentsRequest {
     bool Net = false;
     int32_t LinesVersion = 0;
     int32_t DefaultCodePage = 0;
-    bool operator==(const ContentsRequest&) const = default;
+    // The file's bytes as the analysis read them before (TakeReadBytes): the preparation takes
+    // them instead of reading the file again. Shared by the copies of the request and taken by
+    // its one preparation; no part of what the request asks for.
+    std::shared_ptr<RegularFile::Bytes> ReadBefore;
+    bool operator==(const ContentsRequest& other) const {
+        return Path == other.Path && HasCode == other.HasCode && Net == other.Net &&
+               LinesVersion == other.LinesVersion && DefaultCodePage == other.DefaultCodePage;
+    }
 };
 
 // The logical lines of a prepared text as the VB.NET reader's line loop reads them, cut by a
@@ -231,6 +240,12 @@ struct PreparedContents {
 
 // The request of file fileNr as its record stands.
 ContentsRequest ContentsRequestOf(int32_t fileNr);
+// The bytes of file fileNr as the analysis read them before phase 1 came to it (the framework's
+// selection reads every source for its words), kept for the file's one preparation: taken once,
+// null when none are kept. DropReadBytes lets go of those nobody took.
+void KeepReadBytes(int32_t fileNr, RegularFile::Bytes bytes);
+std::shared_ptr<RegularFile::Bytes> TakeReadBytes(int32_t fileNr);
+void DropReadBytes();
 // Reads, decodes and normalises the file the request names; touches no table and no state of the
 // analysis, so any thread may call it. Exceptions pass on.
 PreparedContents PrepareContents(const ContentsRequest& request);

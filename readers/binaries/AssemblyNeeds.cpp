@@ -36,7 +36,8 @@ AsmoryAssembly::Identity IdentityOf(const AsmoryAssembly& read) {
 }  // namespace
 
 void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
-                           const std::vector<std::u16string>& sources, const std::string& cacheFolder) {
+                           const std::vector<std::u16string>& sources, const std::string& cacheFolder,
+                           const SourceRead& read) {
     selected_ = true;
     fromCache_ = 0;
     gathered_ = false;
@@ -91,13 +92,19 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     // as often as the folder holds copies of it (80 times in a folder of 88 projects). The bytes
     // are read into room not filled first: each source is read here before phase 1 reads it, and
     // filling the room would be a pass more over every byte.
-    std::unordered_multimap<uint64_t, RegularFile::Bytes> readTexts;
-    RegularFile::Bytes bytes;
+    // The bytes of each source read, by its index, and the indexes of the texts read for their
+    // words by the key of their size and ends.
+    std::vector<RegularFile::Bytes> texts(sources.size());
+    std::unordered_multimap<uint64_t, size_t> readTexts;
     int64_t size = 0;
     // The words met last in the texts read before, as the names below only grow.
     AsmoryContents::RecentWords recent;
     for (size_t i = 0; i < sources.size(); ++i) {
-        if (ExtFileread::ReadWholeFile(sources[i], RegularFile::kMaxBytes, bytes, size) != 0) continue;
+        RegularFile::Bytes& bytes = texts[i];
+        if (ExtFileread::ReadWholeFile(sources[i], RegularFile::kMaxBytes, bytes, size) != 0) {
+            bytes = {};  // a read that failed half-way is no text
+            continue;
+        }
         const std::string_view text = bytes.View();
         constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
         uint64_t key = text.size() * kMix;
@@ -111,11 +118,20 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
         }
         const auto [first, last] = readTexts.equal_range(key);
         const bool again =
-            std::any_of(first, last, [&](const auto& read) { return read.second.View() == text; });
-        if (again) continue;
-        AsmoryContents::AddNames(text, names, &bases, &recent);
-        readTexts.emplace(key, std::move(bytes));
+            std::any_of(first, last, [&](const auto& known) { return texts[known.second].View() == text; });
+        if (!again) {
+            AsmoryContents::AddNames(text, names, &bases, &recent);
+            readTexts.emplace(key, i);
+        }
+        // Without a taker the copy's bytes go at once; the first reading of a text stays for the
+        // comparisons.
+        if (again && !read) bytes = {};
     }
+    readTexts.clear();
+    if (read)
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (texts[i].Data) read(i, std::move(texts[i]));
+    texts.clear();
     std::vector<const AsmoryAssembly*> owned;
     // What a project's own assembly declares leads on from the members the words name. Read here,
     // each is handed to its reading as read, not read again.

@@ -4,12 +4,14 @@
 // types of every such assembly (AsmoryContents::NeededTypes), all assemblies in
 // the same rounds, so that a type that one assembly's declarations name in another is read too.
 // What is left out is what no text of the analysis names nor any read declaration leads to.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "readers/binaries/Asmory.h"
 #include "readers/binaries/AsmoryContents.h"
 
@@ -21,8 +23,13 @@ class AssemblyNeeds {
     // An assembly that cannot be read is left out (and is read whole when asked for). With a
     // cache folder, the framework's tables are read from their cache files there (AsmoryCache),
     // made when missing or not passing their check; an empty folder reads every assembly's own.
+    // Each source read is handed to `read` with its index among the sources, as it was read, so
+    // that the analysis's own reading of the files need not read them again: copies of a text
+    // too, after the words are gathered. Not called where no source was read (no framework
+    // assembly among them).
+    using SourceRead = std::function<void(size_t source, RegularFile::Bytes bytes)>;
     void Select(const std::vector<std::u16string>& assemblies, const std::vector<std::u16string>& sources,
-                const std::string& cacheFolder);
+                const std::string& cacheFolder, const SourceRead& read = {});
     // How many of the framework's assemblies the last Select read from cache files.
     size_t FromCache() const { return fromCache_; }
     bool Selected() const { return selected_; }

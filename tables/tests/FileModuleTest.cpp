@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/PathResolve.h"
+#include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "tables/FileModule.h"
@@ -492,6 +496,60 @@ TEST_F(FileModuleTest, PreparedTextIsTakenOnlyForItsFileAsItIsNow) {
     ASSERT_TRUE(FileModule::LoadFileContents(again));
     EXPECT_EQ(Files()[again].Contents, u"    x = 1\r\n");
     // The offer went with the load: the next file's load does not see it.
+    FileModule::WithdrawPreparedContents();
+}
+
+// The bytes the analysis read of a file before phase 1 came to it are its text, read no more:
+// taken once by the file's one preparation, kept for no other file, dropped when nobody took them,
+// and too many for the cap of the whole input read as the file's own reading would be.
+TEST_F(FileModuleTest, BytesReadBeforeAreTheTextOfTheirFileOnce) {
+    codrovan::testing::CaseContext caseContext;
+    const std::u16string path = Write("Kept.bas", "x = 1\r\n");
+    const int32_t nr = FileModule::AddFile(path, FileKind::Module);
+    const int32_t other = FileModule::AddFile(Write("Other.bas", "y = 2\r\n"), FileKind::Module);
+    auto bytesOf = [](std::string_view text) {
+        RegularFile::Bytes bytes;
+        bytes.Data = std::make_unique<char[]>(text.size());
+        std::copy(text.begin(), text.end(), bytes.Data.get());
+        bytes.Size = text.size();
+        return bytes;
+    };
+    FileModule::KeepReadBytes(nr, bytesOf("z = 3\r\n"));
+    EXPECT_FALSE(FileModule::TakeReadBytes(other));
+    // The file changed on disk after it was read: the bytes read stand for it, and the request
+    // they travel with asks for what it asked without them.
+    Write("Kept.bas", "changed = 4\r\n");
+    FileModule::ContentsRequest request = FileModule::ContentsRequestOf(nr);
+    request.ReadBefore = FileModule::TakeReadBytes(nr);
+    ASSERT_TRUE(request.ReadBefore);
+    EXPECT_FALSE(FileModule::TakeReadBytes(nr));
+    EXPECT_EQ(request, FileModule::ContentsRequestOf(nr));
+    FileModule::PreparedContents prepared = FileModule::PrepareContents(request);
+    EXPECT_TRUE(prepared.Read);
+    EXPECT_EQ(prepared.Size, 7);
+    EXPECT_FALSE(prepared.Request.ReadBefore);
+    FileModule::OfferPreparedContents(nr, std::move(prepared));
+    ASSERT_TRUE(FileModule::LoadFileContents(nr));
+    EXPECT_EQ(Files()[nr].Contents, u"z = 3\r\n");
+    // Taken: a second preparation reads the file.
+    EXPECT_EQ(FileModule::PrepareContents(request).Text, u"changed = 4\r\n");
+
+    // Dropped, nobody's.
+    FileModule::KeepReadBytes(other, bytesOf("w = 5\r\n"));
+    FileModule::DropReadBytes();
+    EXPECT_FALSE(FileModule::TakeReadBytes(other));
+
+    // Past the cap of the whole input: refused as the file's own reading is, naming the cap.
+    caseContext.Next();
+    const int32_t big = FileModule::AddFile(path, FileKind::Module);
+    Files().ContentBytes = FileTable::kMaxContentBytes - 5;
+    FileModule::KeepReadBytes(big, bytesOf("v = 6\r\n"));
+    FileModule::ContentsRequest bigRequest = FileModule::ContentsRequestOf(big);
+    bigRequest.ReadBefore = FileModule::TakeReadBytes(big);
+    FileModule::OfferPreparedContents(big, FileModule::PrepareContents(bigRequest));
+    std::u16string failure;
+    EXPECT_FALSE(FileModule::LoadFileContents(big, &failure));
+    EXPECT_NE(failure.find(u"the most it reads"), std::u16string::npos) << ToUtf8(failure);
     FileModule::WithdrawPreparedContents();
 }
 

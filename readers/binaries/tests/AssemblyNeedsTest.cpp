@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RegularFile.h"
 #include "platform/Utf.h"
 #include "readers/binaries/AsmoryContents.h"
 #include "readers/binaries/AssemblyNeeds.h"
@@ -141,6 +142,34 @@ TEST_F(AssemblyNeedsWithCorlib, CopiedTextsAreReadOnce) {
     needs.Select({kOrchard, corlib}, sources, "");
     for (const std::u16string_view name : {u"Dispose", u"Closing", u"x"}) EXPECT_TRUE(needs.Written(name));
     EXPECT_FALSE(needs.Written(u"Close"));
+}
+
+// Each source read for its words is handed on as it was read, copies of a text too, by its
+// place among the sources; one that cannot be read is not. Without a framework assembly no source
+// is read, so none is handed on.
+TEST_F(AssemblyNeedsWithCorlib, SourcesReadAreHandedOnAsRead) {
+    std::vector<std::u16string> sources;
+    const std::vector<std::string> texts = {"Module A\r\nEnd Module\r\n", "Module A\r\nEnd Module\r\n", "",
+                                            "Class C\r\nEnd Class\r\n"};
+    for (const std::string& text : texts) {
+        const std::filesystem::path source = folder / ("File" + std::to_string(sources.size()) + ".vb");
+        std::ofstream(source, std::ios::binary) << text;
+        sources.push_back(FromUtf8(source.string()));
+    }
+    sources.insert(sources.begin() + 2, FromUtf8((folder / "Missing.vb").string()));
+    std::map<size_t, std::string> handed;
+    const auto take = [&](size_t source, RegularFile::Bytes bytes) {
+        EXPECT_TRUE(handed.emplace(source, std::string(bytes.View())).second) << source;
+    };
+    AssemblyNeeds needs;
+    needs.Select({corlib}, sources, "", take);
+    const std::map<size_t, std::string> expected = {
+        {0, texts[0]}, {1, texts[1]}, {3, texts[2]}, {4, texts[3]}};
+    EXPECT_EQ(handed, expected);
+    handed.clear();
+    AssemblyNeeds own;
+    own.Select({kOrchard}, sources, "", take);
+    EXPECT_TRUE(handed.empty());
 }
 
 // Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
