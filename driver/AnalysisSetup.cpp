@@ -218,20 +218,12 @@ class AnalysisPhase2Services final : public Phase2Services {
         comBaseKnown_ = false;
     }
     int32_t COMBaseClassOf(int32_t logModuleNr) override {
-        if (!comBaseKnown_ || logModuleNr < 0) return Phase2Services::COMBaseClassOf(logModuleNr);
-        const auto index = static_cast<size_t>(logModuleNr);
-        if (index >= comBaseOf_.size()) comBaseOf_.resize(index + 1, kComBaseUnknown);
-        if (comBaseOf_[index] == kComBaseUnknown)
-            comBaseOf_[index] = Phase2Services::COMBaseClassOf(logModuleNr);
-        return comBaseOf_[index];
+        return Kept(comBaseOf_, logModuleNr,
+                    [logModuleNr, this] { return Phase2Services::COMBaseClassOf(logModuleNr); });
     }
     int32_t TypeParameterCount(int32_t logModuleNr) override {
-        if (!comBaseKnown_ || logModuleNr < 0) return Phase2Services::TypeParameterCount(logModuleNr);
-        const auto index = static_cast<size_t>(logModuleNr);
-        if (index >= typeParameterCounts_.size()) typeParameterCounts_.resize(index + 1, kCountUnknown);
-        if (typeParameterCounts_[index] == kCountUnknown)
-            typeParameterCounts_[index] = Phase2Services::TypeParameterCount(logModuleNr);
-        return typeParameterCounts_[index];
+        return Kept(typeParameterCounts_, logModuleNr,
+                    [logModuleNr, this] { return Phase2Services::TypeParameterCount(logModuleNr); });
     }
     codrovan::CommentOutDetector* CurrentCommentOut() { return commentOut_.get(); }
     ProblemStore& Problems() override { return TheProblems(); }
@@ -263,12 +255,21 @@ class AnalysisPhase2Services final : public Phase2Services {
     FileBlockIndex index_;
     std::unordered_map<int32_t, Indentation> indentations_;
     std::unique_ptr<codrovan::CommentOutDetector> commentOut_;
-    // The designer class of each logical module, by its number, while comBaseKnown_.
-    static constexpr int32_t kComBaseUnknown = -1;
+    // What is kept of each logical module, by its number, while comBaseKnown_: its designer
+    // class, its count of type parameters.
+    static constexpr int32_t kUnknown = -1;
     std::vector<int32_t> comBaseOf_;
-    // The type parameter count of each logical module, by its number, while comBaseKnown_.
-    static constexpr int32_t kCountUnknown = -1;
     std::vector<int32_t> typeParameterCounts_;
+    // The answer kept for a logical module, worked out by `find` the first time; before the
+    // answers are kept, worked out each time.
+    template <class Find>
+    int32_t Kept(std::vector<int32_t>& kept, int32_t logModuleNr, Find&& find) {
+        if (!comBaseKnown_ || logModuleNr < 0) return find();
+        const auto index = static_cast<size_t>(logModuleNr);
+        if (index >= kept.size()) kept.resize(index + 1, kUnknown);
+        if (kept[index] == kUnknown) kept[index] = find();
+        return kept[index];
+    }
     bool comBaseKnown_ = false;
     ScopeAccess access_;
     TypeRuleExpressions expressions_;
