@@ -536,10 +536,12 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
                 }
                 // The framework's tables are made once for the user and kept in the cache folder.
                 // The sources read for their words are not read again when phase 1 comes to them.
-                needs.Select(assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies",
-                             [&sourceFiles](size_t source, RegularFile::Bytes bytes) {
-                                 FileModule::KeepReadBytes(sourceFiles[source], std::move(bytes));
-                             });
+                needs.Select(
+                    assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies",
+                    [&sourceFiles](size_t source, RegularFile::Bytes bytes) {
+                        FileModule::KeepReadBytes(sourceFiles[source], std::move(bytes));
+                    },
+                    static_cast<size_t>(std::max(AnalysisState().Phase1Workers, 1)));
             }
             if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
             return AsmoryReader().LoadFromFile(path);

@@ -1033,6 +1033,16 @@ void NameSet::Grow() {
     }
 }
 
+void NameSet::InsertAll(const NameSet& other) {
+    // A set's names stand in its bytes in the order they came.
+    std::vector<const Slot*> taken;
+    taken.reserve(other.count_);
+    for (const Slot& slot : other.slots_)
+        if (slot.length != kEmpty) taken.push_back(&slot);
+    std::sort(taken.begin(), taken.end(), [](const Slot* a, const Slot* b) { return a->at < b->at; });
+    for (const Slot* slot : taken) Insert(other.NameAt(*slot), slot->hash);
+}
+
 void NameSet::clear() {
     slots_.clear();
     filter_.clear();

@@ -72,6 +72,8 @@ class NameSet {
     std::span<const uint32_t> HashesFrom(size_t from) const {
         return std::span<const uint32_t>(order_).subspan(from);
     }
+    // Adds the names of another set, in the order they came to it.
+    void InsertAll(const NameSet& other);
     void clear();
     // The same names, in whatever order they came.
     bool operator==(const NameSet& other) const;

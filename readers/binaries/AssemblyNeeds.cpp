@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 #include "platform/RegularFile.h"
 #include "platform/VBError.h"
@@ -33,11 +37,109 @@ AsmoryAssembly::Identity IdentityOf(const AsmoryAssembly& read) {
             read.PublicKeyToken(), read.RuntimeVersion(), read.Location()};
 }
 
+// Reads the sources from `from` to `to` into their places of `texts` and adds their words to
+// `names` (the types an Inherits statement names to `bases`). A text that another file holds as
+// well (projects of one folder that each carry a copy of the same file) adds no word the first
+// did: it is read for its words once. A text is known by its size and the bytes at its ends, and
+// compared whole with each read one known so: reading the file again for each copy opened one file
+// as often as the folder holds copies of it (80 times in a folder of 88 projects). The bytes are
+// read into room not filled first: each source is read here before phase 1 reads it, and filling
+// the room would be a pass more over every byte.
+void GatherRange(const std::vector<std::u16string>& sources, size_t from, size_t to,
+                 std::vector<RegularFile::Bytes>& texts, AsmoryContents::NameSet& names,
+                 AsmoryContents::NameSet& bases) {
+    // The indexes of the texts read for their words, by the key of their size and ends.
+    std::unordered_multimap<uint64_t, size_t> readTexts;
+    int64_t size = 0;
+    // The words met last in the texts read before, as the names below only grow.
+    AsmoryContents::RecentWords recent;
+    for (size_t i = from; i < to; ++i) {
+        RegularFile::Bytes& bytes = texts[i];
+        if (ExtFileread::ReadWholeFile(sources[i], RegularFile::kMaxBytes, bytes, size) != 0) {
+            bytes = {};  // a read that failed half-way is no text
+            continue;
+        }
+        const std::string_view text = bytes.View();
+        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+        uint64_t key = text.size() * kMix;
+        if (text.size() >= 32) {
+            uint64_t words[4];
+            std::memcpy(words, text.data(), 16);
+            std::memcpy(words + 2, text.data() + text.size() - 16, 16);
+            for (const uint64_t word : words) key = (key ^ word) * kMix;
+        } else {
+            for (const char c : text) key = (key ^ static_cast<unsigned char>(c)) * kMix;
+        }
+        const auto [first, last] = readTexts.equal_range(key);
+        const bool again =
+            std::any_of(first, last, [&](const auto& known) { return texts[known.second].View() == text; });
+        if (!again) {
+            AsmoryContents::AddNames(text, names, &bases, &recent);
+            readTexts.emplace(key, i);
+        }
+    }
+}
+
+// The words of all the sources, read on as many threads as the analysis's phase 1 has, each a run
+// of files of its own into names of its own; the runs' names are then added in the runs' order,
+// each in the order it met them, which is the order one thread reading every file meets them in.
+// A copy of a text in another run is read for its words again. A thread that cannot be started
+// leaves its run to this one.
+void GatherWords(const std::vector<std::u16string>& sources, size_t workers,
+                 std::vector<RegularFile::Bytes>& texts, AsmoryContents::NameSet& names,
+                 AsmoryContents::NameSet& bases) {
+    // A thread reads a run of at least this many files: for fewer, starting it costs more.
+    constexpr size_t kFilesAThread = 32;
+    const size_t runs = std::clamp<size_t>(sources.size() / kFilesAThread, 1, std::max<size_t>(workers, 1));
+    if (runs == 1) {
+        GatherRange(sources, 0, sources.size(), texts, names, bases);
+        return;
+    }
+    struct Run {
+        AsmoryContents::NameSet names, bases;
+        std::exception_ptr failure;
+        bool started = false;
+    };
+    std::vector<Run> others(runs - 1);
+    const auto bound = [&](size_t run) { return sources.size() * run / runs; };
+    std::vector<std::thread> threads;
+    threads.reserve(runs - 1);
+    for (size_t r = 1; r < runs; ++r) {
+        Run& run = others[r - 1];
+        try {
+            threads.emplace_back([&, r] {
+                try {
+                    GatherRange(sources, bound(r), bound(r + 1), texts, run.names, run.bases);
+                } catch (...) {
+                    run.failure = std::current_exception();
+                }
+            });
+            run.started = true;
+        } catch (const std::system_error&) {
+        }
+    }
+    std::exception_ptr failure;
+    try {
+        GatherRange(sources, 0, bound(1), texts, names, bases);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    for (std::thread& thread : threads) thread.join();
+    if (failure) std::rethrow_exception(failure);
+    for (size_t r = 1; r < runs; ++r) {
+        Run& run = others[r - 1];
+        if (!run.started) GatherRange(sources, bound(r), bound(r + 1), texts, run.names, run.bases);
+        if (run.failure) std::rethrow_exception(run.failure);
+        names.InsertAll(run.names);
+        bases.InsertAll(run.bases);
+    }
+}
+
 }  // namespace
 
 void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
                            const std::vector<std::u16string>& sources, const std::string& cacheFolder,
-                           const SourceRead& read) {
+                           const SourceRead& read, size_t workers) {
     selected_ = true;
     fromCache_ = 0;
     gathered_ = false;
@@ -85,49 +187,8 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     for (const char* name : ImplicitNames()) names.insert(name);
     // The types the project's classes inherit, and the types those inherit: all their members are kept.
     AsmoryContents::NameSet bases;
-    // A text that another file holds as well (projects of one folder that each carry a copy of the
-    // same file) adds no word the first did: it is read for its words once. A text is known by its
-    // size and the bytes at its ends, and compared whole with each read one known so, whose bytes
-    // are kept until the sources are read: reading the file again for each copy opened one file
-    // as often as the folder holds copies of it (80 times in a folder of 88 projects). The bytes
-    // are read into room not filled first: each source is read here before phase 1 reads it, and
-    // filling the room would be a pass more over every byte.
-    // The bytes of each source read, by its index, and the indexes of the texts read for their
-    // words by the key of their size and ends.
     std::vector<RegularFile::Bytes> texts(sources.size());
-    std::unordered_multimap<uint64_t, size_t> readTexts;
-    int64_t size = 0;
-    // The words met last in the texts read before, as the names below only grow.
-    AsmoryContents::RecentWords recent;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        RegularFile::Bytes& bytes = texts[i];
-        if (ExtFileread::ReadWholeFile(sources[i], RegularFile::kMaxBytes, bytes, size) != 0) {
-            bytes = {};  // a read that failed half-way is no text
-            continue;
-        }
-        const std::string_view text = bytes.View();
-        constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
-        uint64_t key = text.size() * kMix;
-        if (text.size() >= 32) {
-            uint64_t words[4];
-            std::memcpy(words, text.data(), 16);
-            std::memcpy(words + 2, text.data() + text.size() - 16, 16);
-            for (const uint64_t word : words) key = (key ^ word) * kMix;
-        } else {
-            for (const char c : text) key = (key ^ static_cast<unsigned char>(c)) * kMix;
-        }
-        const auto [first, last] = readTexts.equal_range(key);
-        const bool again =
-            std::any_of(first, last, [&](const auto& known) { return texts[known.second].View() == text; });
-        if (!again) {
-            AsmoryContents::AddNames(text, names, &bases, &recent);
-            readTexts.emplace(key, i);
-        }
-        // Without a taker the copy's bytes go at once; the first reading of a text stays for the
-        // comparisons.
-        if (again && !read) bytes = {};
-    }
-    readTexts.clear();
+    GatherWords(sources, workers, texts, names, bases);
     if (read)
         for (size_t i = 0; i < texts.size(); ++i)
             if (texts[i].Data) read(i, std::move(texts[i]));

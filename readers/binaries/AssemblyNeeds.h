@@ -26,10 +26,10 @@ class AssemblyNeeds {
     // Each source read is handed to `read` with its index among the sources, as it was read, so
     // that the analysis's own reading of the files need not read them again: copies of a text
     // too, after the words are gathered. Not called where no source was read (no framework
-    // assembly among them).
+    // assembly among them). The sources are read on up to `workers` threads, this one among them.
     using SourceRead = std::function<void(size_t source, RegularFile::Bytes bytes)>;
     void Select(const std::vector<std::u16string>& assemblies, const std::vector<std::u16string>& sources,
-                const std::string& cacheFolder, const SourceRead& read = {});
+                const std::string& cacheFolder, const SourceRead& read = {}, size_t workers = 1);
     // How many of the framework's assemblies the last Select read from cache files.
     size_t FromCache() const { return fromCache_; }
     bool Selected() const { return selected_; }

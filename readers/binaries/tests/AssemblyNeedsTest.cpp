@@ -172,6 +172,58 @@ TEST_F(AssemblyNeedsWithCorlib, SourcesReadAreHandedOnAsRead) {
     EXPECT_TRUE(handed.empty());
 }
 
+// Read on several threads, the sources give what one thread gives: the same names written, the
+// same types and members chosen (a base class named in the last file keeps all its members), and
+// every text handed on.
+TEST_F(AssemblyNeedsWithCorlib, SourcesReadOnSeveralThreadsChooseAsOneThreadDoes) {
+    std::vector<std::u16string> sources;
+    std::vector<std::string> words;
+    for (int k = 0; k < 150; ++k) {
+        words.push_back("word" + std::to_string(k));
+        const std::filesystem::path source = folder / ("Module" + std::to_string(k) + ".vb");
+        // Every tenth file a copy of the one before it, read once in its run.
+        const int text = k % 10 == 9 ? k - 1 : k;
+        std::ofstream(source, std::ios::binary)
+            << "Module M" << text << "\r\n    Sub S()\r\n        Dim x = word" << text
+            << " + Math.Abs(1)\r\n    End Sub\r\nEnd Module\r\n";
+        sources.push_back(FromUtf8(source.string()));
+    }
+    const std::filesystem::path last = folder / "Failure.vb";
+    std::ofstream(last, std::ios::binary) << "Class Failure\r\n    Inherits Exception\r\nEnd Class\r\n";
+    sources.push_back(FromUtf8(last.string()));
+    struct Chosen {
+        std::vector<bool> written;
+        std::map<std::string, std::vector<std::string>> members;
+        size_t handed = 0;
+    };
+    auto choose = [&](size_t workers) {
+        Chosen chosen;
+        AssemblyNeeds needs;
+        needs.Select(
+            {corlib}, sources, "", [&](size_t, RegularFile::Bytes) { ++chosen.handed; }, workers);
+        for (const std::string& word : words) chosen.written.push_back(needs.Written(FromUtf8(word)));
+        std::unique_ptr<AsmoryAssembly> assembly = needs.Take(corlib);
+        EXPECT_TRUE(assembly && assembly->Open(0, 0));
+        if (assembly)
+            for (const AsmoryType& type : assembly->GetTypes())
+                for (const AsmoryMember& member : type.Members)
+                    chosen.members[ToUtf8(type.FullName)].push_back(ToUtf8(member.Name));
+        return chosen;
+    };
+    const Chosen alone = choose(1);
+    EXPECT_EQ(alone.handed, sources.size());
+    EXPECT_TRUE(alone.written[0] && alone.written[148]);
+    EXPECT_FALSE(alone.written[9]) << "the tenth file is a copy of the ninth";
+    ASSERT_TRUE(alone.members.contains("System.Exception"));
+    EXPECT_TRUE(Has(alone.members.at("System.Exception"), "GetObjectData")) << "a base keeps all its members";
+    for (const size_t workers : {2, 4, 7}) {
+        const Chosen together = choose(workers);
+        EXPECT_EQ(together.written, alone.written) << workers;
+        EXPECT_EQ(together.members, alone.members) << workers;
+        EXPECT_EQ(together.handed, sources.size()) << workers;
+    }
+}
+
 // Debian's mono reference assemblies (skipped where they are not installed): a form's base classes
 // are read through three assemblies, whatever their order, and the result of a member that the
 // text writes in a fourth.
