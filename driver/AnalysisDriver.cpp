@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@
 #include "platform/Host.h"
 #include "platform/InternalError.h"
 #include "platform/LineEnd.h"
+#include "platform/RegularFile.h"
 #include "platform/UserPrompts.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
@@ -314,9 +316,11 @@ struct OfferEnd {
 // The text of a file whose bytes were read before the loop came to it, prepared here as a worker
 // prepares one (a failure is the file's load's to throw), or nothing when none were kept.
 std::optional<FileModule::PreparedContents> PrepareReadBefore(int32_t fileNr) {
+    // Asked for every file the loop reads: the request is made only for one whose bytes are kept.
+    std::shared_ptr<RegularFile::Bytes> bytes = FileModule::TakeReadBytes(fileNr);
+    if (!bytes) return std::nullopt;
     FileModule::ContentsRequest request = FileModule::ContentsRequestOf(fileNr);
-    request.ReadBefore = FileModule::TakeReadBytes(fileNr);
-    if (!request.ReadBefore) return std::nullopt;
+    request.ReadBefore = std::move(bytes);
     try {
         return FileModule::PrepareContents(request);
     } catch (...) {
