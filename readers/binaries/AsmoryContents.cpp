@@ -1132,7 +1132,7 @@ void AddNames(std::string_view text, NameSet& names) {
     AddNames(text, names, nullptr);
 }
 
-void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* shared) {
+void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* shared, TextOf kind) {
     // The byte as it stands in a lower-cased name; 0 for a byte no name holds.
     static const auto kFolded = [] {
         std::array<char, 256> folded{};
@@ -1256,33 +1256,57 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     // The words' bounds are found in the bits of a block of sixty-four bytes at a time, not byte
     // by byte: a word starts at a name's byte after another byte, and ends at the first byte
     // after it that no name holds. A word may run on from one block into the next.
-    bool within = false;  // a word runs on from the block before, from `started`
-    size_t started = 0;
-    for (size_t from = 0; from < size; from += 64) {
-        const uint64_t bits = NameBlock(text, from, fold);
-        const uint64_t before = bits << 1 | (within ? 1 : 0);
-        uint64_t starts = bits & ~before;
-        uint64_t ends = ~bits & before;
-        if (within) {
-            if (ends == 0) continue;
-            const size_t end = from + std::countr_zero(ends);
-            ends &= ends - 1;
-            within = false;
-            take(started, end - started);
-        }
-        for (; starts != 0; starts &= starts - 1) {
-            const size_t start = from + std::countr_zero(starts);
-            if (ends == 0) {
-                within = true;
-                started = start;
-                break;
+    // The words from `begin` to `stop`, where a line starts or the text ends: no word runs on past
+    // either.
+    const auto scan = [&](size_t begin, size_t stop) {
+        const std::string_view part(bytes, stop);  // a block past its end holds no name's byte
+        bool within = false;                       // a word runs on from the block before, from `started`
+        size_t started = 0;
+        for (size_t from = begin; from < stop; from += 64) {
+            const uint64_t bits = NameBlock(part, from, fold);
+            const uint64_t before = bits << 1 | (within ? 1 : 0);
+            uint64_t starts = bits & ~before;
+            uint64_t ends = ~bits & before;
+            if (within) {
+                if (ends == 0) continue;
+                const size_t end = from + std::countr_zero(ends);
+                ends &= ends - 1;
+                within = false;
+                take(started, end - started);
             }
-            const size_t end = from + std::countr_zero(ends);
-            ends &= ends - 1;
-            take(start, end - start);
+            for (; starts != 0; starts &= starts - 1) {
+                const size_t start = from + std::countr_zero(starts);
+                if (ends == 0) {
+                    within = true;
+                    started = start;
+                    break;
+                }
+                const size_t end = from + std::countr_zero(ends);
+                ends &= ends - 1;
+                take(start, end - start);
+            }
         }
+        if (within) take(started, stop - started);
+    };
+    if (kind == TextOf::Declarations) {
+        scan(0, size);
+    } else {
+        // The comment lines are found by their apostrophes, which code holds only in comments,
+        // strings and character literals: the lines between them are read as they come.
+        size_t begin = 0;
+        for (size_t quote = text.find('\''); quote != std::string_view::npos;) {
+            size_t line = quote;
+            while (line > 0 && (bytes[line - 1] == ' ' || bytes[line - 1] == '\t')) --line;
+            const size_t next = text.find('\n', quote);
+            if (line == 0 || bytes[line - 1] == '\n') {
+                scan(begin, line);
+                begin = next == std::string_view::npos ? size : next + 1;
+            }
+            if (next == std::string_view::npos) break;
+            quote = text.find('\'', next + 1);
+        }
+        scan(begin, size);
     }
-    if (within) take(started, size - started);
     if (shared) shared->count_ = names.size();
 }
 

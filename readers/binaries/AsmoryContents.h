@@ -106,9 +106,11 @@ class NameSet {
 // texts share is lowered and looked up in the names once, not once a text. It keeps the set it
 // serves and how many names that held, and begins anew when given another or one that holds fewer
 // (emptied, or made in its place).
+enum class TextOf;
 class RecentWords {
   private:
-    friend void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent);
+    friend void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent,
+                         TextOf kind);
     struct Place {
         uint64_t bytes = 0;  // of a word of up to eight bytes, else its first eight
         uint64_t last = 0;   // the last eight bytes of a longer word
@@ -121,11 +123,17 @@ class RecentWords {
     uint32_t text_ = 0;
 };
 
+// What a text is to AddNames: declarations, every word of which counts, or a source file, whose
+// comment lines (the first byte other than a blank or a tab an apostrophe) name nothing that the
+// analysis resolves. A comment after code is read as the code is: a quote or an XML literal
+// before it may hold the apostrophe, which only a reading of the line as VB tells.
+enum class TextOf { Declarations, SourceFile };
 // Adds the names of a text (the words of letters, digits, "_" and every byte beyond ASCII).
 void AddNames(std::string_view text, NameSet& names);
 // The same, adding to `bases` the type that each Inherits statement names (its last dotted word);
 // with `recent`, the words met last in the texts read before into the same names are passed over.
-void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent = nullptr);
+void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent = nullptr,
+              TextOf kind = TextOf::Declarations);
 // Adds the base type of each type whose name the bases hold; true when it added one. A framework
 // type that a project's class stands on keeps every member (see NeededTypes::Take), as a class's
 // metrics count what it inherits.

@@ -74,7 +74,7 @@ void GatherRange(const std::vector<std::u16string>& sources, size_t from, size_t
         const bool again =
             std::any_of(first, last, [&](const auto& known) { return texts[known.second].View() == text; });
         if (!again) {
-            AsmoryContents::AddNames(text, names, &bases, &recent);
+            AsmoryContents::AddNames(text, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
             readTexts.emplace(key, i);
         }
     }

@@ -104,19 +104,22 @@ class AssemblyNeedsWithCorlib : public ::testing::Test {
     std::filesystem::path folder;
 };
 
-// What the selection started from stays known for the analysis: the files' words in any case,
-// the names Visual Basic writes by keyword; a name beyond ASCII always counts as written. With only
-// a project's own assemblies nothing is chosen, so the files are not read and every name counts.
+// What the selection started from stays known for the analysis: the files' words in any case
+// (a comment line's aside), the names Visual Basic writes by keyword; a name beyond ASCII always
+// counts as written. With only a project's own assemblies nothing is chosen, so the files are not
+// read and every name counts.
 TEST_F(AssemblyNeedsWithCorlib, WrittenNamesAreTheFilesWords) {
     const std::filesystem::path source = folder / "Module1.vb";
-    std::ofstream(source, std::ios::binary) << "Module Module1\r\n    Sub Main()\r\n        f.CLOSE()\r\n"
+    std::ofstream(source, std::ios::binary) << "Module Module1\r\n    ''' <summary>Dispose</summary>\r\n"
+                                               "    Sub Main()\r\n        f.CLOSE() ' Opened\r\n"
                                                "    End Sub\r\nEnd Module\r\n";
     {
         AssemblyNeeds needs;
         needs.Select({kOrchard, corlib}, {FromUtf8(source.string())}, "");
-        for (const std::u16string_view name : {u"Close", u"close", u"Main", u"Int32", u"\u00C9t\u00E9"})
+        for (const std::u16string_view name :
+             {u"Close", u"close", u"Main", u"Opened", u"Int32", u"\u00C9t\u00E9"})
             EXPECT_TRUE(needs.Written(name)) << ToUtf8(std::u16string(name));
-        for (const std::u16string_view name : {u"Dispose", u"Clos", u"Closed"})
+        for (const std::u16string_view name : {u"Dispose", u"Summary", u"Clos", u"Closed"})
             EXPECT_FALSE(needs.Written(name)) << ToUtf8(std::u16string(name));
     }
     {
@@ -342,6 +345,42 @@ TEST(AssemblyNeeds, NamesAreTheWordsOfATextInLowerCase) {
         "Class B : INHERITS List(Of Integer)\r\nEnd Class\r\n' inherits\r\n",
         names, &bases);
     EXPECT_EQ(bases, (AsmoryContents::NameSet{"form", "list"}));
+}
+
+// A source file's comment lines add no word, wherever they stand against the blocks of bytes the
+// scan reads at once and whether a text's own table of the words met last serves or not; a
+// comment after code, whose apostrophe only a reading of the line tells from a quoted one, is read
+// with the code. Declarations are read whole.
+TEST(AssemblyNeeds, CommentLinesOfASourceFileAddNoWord) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> words;  // the names of the source file, beside "dim"
+        std::vector<std::string> bases;
+    };
+    const std::vector<Case> cases = {
+        {"' Apple\r\nDim Pear\r\n", {"pear"}, {}},
+        {"Dim Pear\r\n \t''' <summary>Apple</summary>\r\n  '\r\nDim Plum", {"pear", "plum"}, {}},
+        {"Dim Pear\r\n' Apple", {"pear"}, {}},
+        {"Dim s = \"Pear's\" ' Plum\r\nDim x = 1 ' Fig\r\n", {"s", "pear", "x", "plum", "fig"}, {}},
+        {"Dim c = \"'\"c\r\n'Apple\nDim Pear", {"c", "pear"}, {}},
+        {"' Inherits Apple\r\nDim Pear\r\n  Inherits Plum\r\n", {"pear", "inherits", "plum"}, {"plum"}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c)
+        for (const size_t lead : {0, 1, 57, 63, 64, 65, 300}) {
+            // Leading blank lines move every line against the blocks; a lead of some hundred bytes
+            // makes the text long enough for a table of the words met last of its own.
+            const std::string text = std::string(lead, '\n') + cases[c].text;
+            AsmoryContents::NameSet names, bases, expected{"dim"}, expectedBases;
+            for (const std::string& word : cases[c].words) expected.insert(word);
+            for (const std::string& base : cases[c].bases) expectedBases.insert(base);
+            AsmoryContents::RecentWords recent;
+            AsmoryContents::AddNames(text, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
+            EXPECT_EQ(names, expected) << "case " << c << ", lead " << lead;
+            EXPECT_EQ(bases, expectedBases) << "case " << c << ", lead " << lead;
+        }
+    AsmoryContents::NameSet declared;
+    AsmoryContents::AddNames("' Apple\r\nDim Pear", declared);
+    EXPECT_EQ(declared, (AsmoryContents::NameSet{"apple", "dim", "pear"}));
 }
 
 // A word is read whole wherever it stands against the blocks of bytes the scan reads at once: one
