@@ -1686,12 +1686,12 @@ namespace {
 
 // Keeps of a framework type the members that a project's written name reaches: those the names
 // hold and the ones above. An interface keeps all, as a class that implements it answers for each;
-// a delegate, whose few members are its signature, too; and so does a type the bases hold.
+// and so does a type the bases hold. A delegate keeps what another type keeps: its Invoke, which a
+// call of the delegate reaches without writing it, its constructor where New writes its name, and
+// BeginInvoke and EndInvoke where they are written.
 void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases, std::string& name) {
     const std::string own = TypeWrittenName(type.FullName);
-    const bool whole = type.Kind == AsmoryTypeKind::Interface ||
-                       type.BaseType == u"System.MulticastDelegate" || type.BaseType == u"System.Delegate" ||
-                       bases.contains(own);
+    const bool whole = type.Kind == AsmoryTypeKind::Interface || bases.contains(own);
     if (!whole) {
         // A constructor is called where New writes the type's name (an attribute's, also without
         // its "Attribute").
@@ -1718,9 +1718,7 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
     ReachedChoice(const NameSet& written, const NameSet& bases) : written_(written), bases_(bases) {}
     OfType Of(const AsmoryType& type) const override {
         const std::string own = TypeWrittenName(type.FullName);
-        if (type.Kind == AsmoryTypeKind::Interface || type.BaseType == u"System.MulticastDelegate" ||
-            type.BaseType == u"System.Delegate" || bases_.contains(own))
-            return {};
+        if (type.Kind == AsmoryTypeKind::Interface || bases_.contains(own)) return {};
         constexpr std::string_view kAttribute = "attribute";
         const bool typeWritten =
             written_.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&

@@ -305,6 +305,8 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
              Member{"System.Collections.Generic.Dictionary", "TryGetValue", false, "written nowhere"},
              Member{"System.Windows.Forms.Form", "ShowDialog", true, "the class inherits Form"},
              Member{"System.Windows.Forms.Control", "BringToFront", true, "a base of Form"},
+             Member{"System.EventHandler", "Invoke", true, "what a call of a delegate stands on"},
+             Member{"System.EventHandler", "BeginInvoke", false, "a delegate's member written nowhere"},
          })
         EXPECT_EQ(Has(members[m.type], m.name), m.kept) << m.type << "." << m.name << ": " << m.why;
     std::filesystem::remove_all(folder);
