@@ -101,12 +101,13 @@ class NameSet {
     uint32_t shift_ = 32;
 };
 
+enum class TextOf;
+
 // The words that the reading of texts into one NameSet met last, by their bytes as written: a
 // word met in an earlier text is in the names already, as the names only grow, so that a word the
 // texts share is lowered and looked up in the names once, not once a text. It keeps the set it
 // serves and how many names that held, and begins anew when given another or one that holds fewer
 // (emptied, or made in its place).
-enum class TextOf;
 class RecentWords {
   private:
     friend void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent,

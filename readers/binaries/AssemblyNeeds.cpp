@@ -7,7 +7,9 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/CodePage.h"
 #include "platform/RegularFile.h"
+#include "platform/Utf.h"
 #include "platform/VBError.h"
 #include "readers/binaries/AsmoryCache.h"
 #include "readers/binaries/AsmoryContents.h"
@@ -74,7 +76,17 @@ void GatherRange(const std::vector<std::u16string>& sources, size_t from, size_t
         const bool again =
             std::any_of(first, last, [&](const auto& known) { return texts[known.second].View() == text; });
         if (!again) {
-            AsmoryContents::AddNames(text, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
+            // A file in UTF-16 or UTF-32, as its byte-order mark tells phase 1, is read for its words
+            // in UTF-8: read as bytes, each of its letters was a word of its own.
+            const int mark = ExtFileread::DetectBytesEncoding(text);
+            if (mark == CodePage::kUtf16LE || mark == CodePage::kUtf16BE || mark == CodePage::kUtf32LE ||
+                mark == CodePage::kUtf32BE) {
+                int encoding = 0;
+                const std::string decoded = ToUtf8(ExtFileread::DecodeText(text, 0, encoding));
+                AsmoryContents::AddNames(decoded, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
+            } else {
+                AsmoryContents::AddNames(text, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
+            }
             readTexts.emplace(key, i);
         }
     }

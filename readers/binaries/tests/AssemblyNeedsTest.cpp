@@ -131,6 +131,41 @@ TEST_F(AssemblyNeedsWithCorlib, WrittenNamesAreTheFilesWords) {
     }
 }
 
+// A source in UTF-16 or UTF-32 is read for its words as phase 1 reads its text, by its byte-order
+// mark: read as bytes, each letter was a word and no name of the file counted as written.
+TEST_F(AssemblyNeedsWithCorlib, SourcesInUnicodeFormsAreReadForTheirWords) {
+    struct Form {
+        const char* file;
+        std::string mark;
+        size_t width;  // bytes a unit
+        bool bigEndian;
+        const char* word;
+    };
+    const std::vector<Form> forms = {{"Le.vb", "\xFF\xFE", 2, false, "Closing"},
+                                     {"Be.vb", "\xFE\xFF", 2, true, "Disposing"},
+                                     {"Wide.vb", std::string("\xFF\xFE\0\0", 4), 4, false, "Dispose"},
+                                     {"Eight.vb", "\xEF\xBB\xBF", 1, false, "Close"}};
+    std::vector<std::u16string> sources;
+    for (const Form& form : forms) {
+        const std::string text = std::string("Module M\r\n    Sub S()\r\n        f.") + form.word +
+                                 "()\r\n    End Sub\r\nEnd Module\r\n";
+        std::string bytes = form.mark;
+        for (const char c : text) {
+            std::string unit(form.width, '\0');
+            unit[form.bigEndian ? form.width - 1 : 0] = c;
+            bytes += unit;
+        }
+        const std::filesystem::path source = folder / form.file;
+        std::ofstream(source, std::ios::binary) << bytes;
+        sources.push_back(FromUtf8(source.string()));
+    }
+    AssemblyNeeds needs;
+    needs.Select({corlib}, sources, "");
+    for (const Form& form : forms) EXPECT_TRUE(needs.Written(FromUtf8(form.word))) << form.file;
+    EXPECT_TRUE(needs.Written(u"Sub"));
+    EXPECT_FALSE(needs.Written(u"C")) << "no letter is a word of its own";
+}
+
 // A file that holds the text of one read before adds no word; one of the same size and the same
 // ends that differs within is read for its own.
 TEST_F(AssemblyNeedsWithCorlib, CopiedTextsAreReadOnce) {
