@@ -76,17 +76,18 @@ void GatherRange(const std::vector<std::u16string>& sources, size_t from, size_t
         const bool again =
             std::any_of(first, last, [&](const auto& known) { return texts[known.second].View() == text; });
         if (!again) {
-            // A file in UTF-16 or UTF-32, as its byte-order mark tells phase 1, is read for its words
-            // in UTF-8: read as bytes, each of its letters was a word of its own.
-            const int mark = ExtFileread::DetectBytesEncoding(text);
-            if (mark == CodePage::kUtf16LE || mark == CodePage::kUtf16BE || mark == CodePage::kUtf32LE ||
-                mark == CodePage::kUtf32BE) {
+            // A file in UTF-16 or UTF-32 (every byte-order mark but UTF-8's), as its mark tells
+            // phase 1, is read for its words in UTF-8: read as bytes, each of its letters was a word
+            // of its own.
+            std::string decoded;
+            std::string_view words = text;
+            if (const int mark = ExtFileread::DetectBytesEncoding(text);
+                mark != 0 && mark != CodePage::kUtf8) {
                 int encoding = 0;
-                const std::string decoded = ToUtf8(ExtFileread::DecodeText(text, 0, encoding));
-                AsmoryContents::AddNames(decoded, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
-            } else {
-                AsmoryContents::AddNames(text, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
+                decoded = ToUtf8(ExtFileread::DecodeText(text, 0, encoding));
+                words = decoded;
             }
+            AsmoryContents::AddNames(words, names, &bases, &recent, AsmoryContents::TextOf::SourceFile);
             readTexts.emplace(key, i);
         }
     }
