@@ -1384,7 +1384,7 @@ bool ReachedUnwrittenAt(AsmoryMemberKind kind, int32_t flags, size_t length, con
         return lengths;
     }();
     if (kind == AsmoryMemberKind::Operator) return true;
-    if ((flags & (AsmoryMemberFlags::Default | AsmoryMemberFlags::MustOverride)) != 0) return true;
+    if ((flags & AsmoryMemberFlags::Default) != 0) return true;
     if (length >= kByLength.size()) return false;
     for (uint32_t bits = kByLength[length]; bits != 0; bits &= bits - 1) {
         const std::string_view implicit = kImplicit[std::countr_zero(bits)];
@@ -1685,14 +1685,20 @@ std::string CacheTables(const CliMetadata& metadata, const AsmoryCache::Key& key
 namespace {
 
 // Keeps of a framework type the members that a project's written name reaches: those the names
-// hold and the ones above. An interface keeps all, as a class that implements it answers for each;
-// and so does a type the bases hold. A delegate keeps what another type keeps: its Invoke, which a
-// call of the delegate reaches without writing it, its constructor where New writes its name, and
-// BeginInvoke and EndInvoke where they are written.
+// hold and the ones above. A type the bases hold keeps all, and so does an interface the files
+// write, as a class that implements it answers for each member. An interface that only the
+// framework's declarations name (those of the types a class of the framework implements) keeps
+// what another type keeps, as does a MustOverride member of a type that no class of the project
+// stands on: only a written name reaches either. A delegate keeps its Invoke, which a call of the
+// delegate reaches without writing it, its constructor where New writes its name, and BeginInvoke
+// and EndInvoke where they are written.
+bool KeptWhole(const AsmoryType& type, const std::string& own, const NameSet& written, const NameSet& bases) {
+    return bases.contains(own) || (type.Kind == AsmoryTypeKind::Interface && written.contains(own));
+}
+
 void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases, std::string& name) {
     const std::string own = TypeWrittenName(type.FullName);
-    const bool whole = type.Kind == AsmoryTypeKind::Interface || bases.contains(own);
-    if (!whole) {
+    if (!KeptWhole(type, own, written, bases)) {
         // A constructor is called where New writes the type's name (an attribute's, also without
         // its "Attribute").
         constexpr std::string_view kAttribute = "attribute";
@@ -1718,7 +1724,7 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
     ReachedChoice(const NameSet& written, const NameSet& bases) : written_(written), bases_(bases) {}
     OfType Of(const AsmoryType& type) const override {
         const std::string own = TypeWrittenName(type.FullName);
-        if (type.Kind == AsmoryTypeKind::Interface || bases_.contains(own)) return {};
+        if (KeptWhole(type, own, written_, bases_)) return {};
         constexpr std::string_view kAttribute = "attribute";
         const bool typeWritten =
             written_.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&

@@ -175,8 +175,8 @@ class NeededTypes {
     bool AddBaseNames(NameSet& bases) const;
     // The same as Take with only the members of each type that a written name reaches: those
     // the names hold, its constructors where the type's name is written, its operators and
-    // default members, and those that For Each, Using and the like stand on; an interface, a
-    // delegate and a type the bases hold keep all of theirs.
+    // default members, and those that For Each, Using and the like stand on; an interface the
+    // written names hold and a type the bases hold keep all of theirs.
     AsmoryAssembly::Contents Take(const NameSet& written, const NameSet& bases);
     // Whether the types came from a cache file that was there and passed its check.
     bool FromCache() const;

@@ -281,7 +281,7 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     std::ofstream(source, std::ios::binary)
         << "Public Class Form1\r\n    Inherits System.Windows.Forms.Form\r\n    Sub Measure()\r\n"
            "        Dim w = Me.ClientRectangle.Width\r\n        Dim p As New System.Drawing.Point(w, 2)\r\n"
-           "    End Sub\r\nEnd Class\r\n";
+           "        Dim c As System.ICloneable = Nothing\r\n    End Sub\r\nEnd Class\r\n";
     // A project's own assembly, read whole, names a framework type in a member the text calls.
     const std::filesystem::path other = folder / "Module1.vb";
     std::ofstream(other, std::ios::binary)
@@ -342,6 +342,11 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
              Member{"System.Windows.Forms.Control", "BringToFront", true, "a base of Form"},
              Member{"System.EventHandler", "Invoke", true, "what a call of a delegate stands on"},
              Member{"System.EventHandler", "BeginInvoke", false, "a delegate's member written nowhere"},
+             Member{"System.ICloneable", "Clone", true, "an interface the text writes"},
+             Member{"System.Collections.IDictionary", "GetEnumerator", true, "what For Each asks"},
+             Member{"System.Collections.IDictionary", "Contains", false,
+                    "an interface that only Dictionary's declaration names"},
+             Member{"System.Type", "GetMethodImpl", false, "MustOverride, of a type no class inherits"},
          })
         EXPECT_EQ(Has(members[m.type], m.name), m.kept) << m.type << "." << m.name << ": " << m.why;
     std::filesystem::remove_all(folder);
