@@ -352,7 +352,7 @@ class In {
         outline.baseType = Units();
         outline.fullName = Units();
         Scope();
-        Ranged(static_cast<int32_t>(AsmoryTypeKind::Interface));
+        outline.kind = static_cast<AsmoryTypeKind>(Ranged(static_cast<int32_t>(AsmoryTypeKind::Interface)));
         Units();
         for (uint32_t n = Count(20); n > 0; --n) {
             Units();

@@ -100,6 +100,7 @@ class Writer {
 // them from the outline rather than reading them again.
 struct TypeOutline {
     std::string_view baseType, implements, fullName;
+    AsmoryTypeKind kind = AsmoryTypeKind::Class;
     struct Field {
         std::string_view name, typeName;
     };

@@ -1686,12 +1686,13 @@ namespace {
 
 // Keeps of a framework type the members that a project's written name reaches: those the names
 // hold and the ones above. A type the bases hold keeps all, and so does an interface the files
-// write, as a class that implements it answers for each member. An interface that only the
-// framework's declarations name (those of the types a class of the framework implements) keeps
-// what another type keeps, as does a MustOverride member of a type that no class of the project
-// stands on: only a written name reaches either. A delegate keeps its Invoke, which a call of the
-// delegate reaches without writing it, its constructor where New writes its name, and BeginInvoke
-// and EndInvoke where they are written.
+// write, as a class that implements it answers for each member (the interfaces it inherits are
+// among the bases: AddBaseNames). An interface that only the framework's declarations name (those
+// of the types a class of the framework implements) keeps what another type keeps, as does a
+// MustOverride member of a type that no class of the project stands on: only a written name
+// reaches either. A delegate keeps its Invoke, which a call of the delegate reaches without
+// writing it, its constructor where New writes its name, and BeginInvoke and EndInvoke where they
+// are written.
 bool KeptWhole(const AsmoryType& type, const std::string& own, const NameSet& written, const NameSet& bases) {
     return bases.contains(own) || (type.Kind == AsmoryTypeKind::Interface && written.contains(own));
 }
@@ -1781,6 +1782,7 @@ struct NeededTypes::State {
         const AsmoryCache::Tables* tables;
         size_t at;
         std::u16string fullName, baseType;
+        AsmoryTypeKind kind = AsmoryTypeKind::Class;
         // Its outline, whose members the making takes rather than reading the record's again.
         AsmoryCache::TypeOutline outline;
     };
@@ -1902,6 +1904,7 @@ bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
         read.at = at;
         AsmoryCache::Decode(outline.fullName, read.fullName);
         AsmoryCache::Decode(outline.baseType, read.baseType);
+        read.kind = outline.kind;
         read.outline = std::move(outline);
     } else if (candidate.kind == AsmoryCache::EntryKind::Enum) {
         AsmoryEnum readEnum;
@@ -2024,20 +2027,51 @@ bool NeededTypes::ReadRound(NameSet& names) {
     return !wanted.empty();
 }
 
-bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases) {
+namespace {
+
+// Adds to the bases each type that a type's BaseType names: a class's base, or every interface an
+// interface inherits (their names joined by commas, a generic one's type arguments in parentheses).
+bool AddBaseTypeNames(std::u16string_view baseType, NameSet& bases) {
     bool added = false;
-    for (const AsmoryType& type : types) {
-        if (type.BaseType.empty() || !bases.contains(TypeWrittenName(type.FullName))) continue;
-        added = bases.insert(TypeWrittenName(type.BaseType)) || added;
+    int depth = 0;
+    size_t start = 0;
+    for (size_t i = 0; i <= baseType.size(); ++i) {
+        const char16_t c = i < baseType.size() ? baseType[i] : u',';
+        if (c == u'(' || c == u'[') ++depth;
+        if ((c == u')' || c == u']') && depth > 0) --depth;
+        if (c != u',' || depth > 0) continue;
+        std::u16string_view part = baseType.substr(start, i - start);
+        start = i + 1;
+        while (!part.empty() && part.front() == u' ') part.remove_prefix(1);
+        if (!part.empty()) added = bases.insert(TypeWrittenName(part)) || added;
     }
     return added;
 }
 
-bool NeededTypes::AddBaseNames(NameSet& bases) const {
-    bool added = AsmoryContents::AddBaseNames(state_->contents.Types, bases);
+// Whether a type's bases stand among the bases: it is one of them, or an interface the files write,
+// which a class of the project implements with every interface it inherits.
+bool BasesFollow(AsmoryTypeKind kind, const std::string& own, const NameSet& written, const NameSet& bases) {
+    return bases.contains(own) || (kind == AsmoryTypeKind::Interface && written.contains(own));
+}
+
+}  // namespace
+
+bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases, const NameSet& written) {
+    bool added = false;
+    for (const AsmoryType& type : types) {
+        if (type.BaseType.empty() || !BasesFollow(type.Kind, TypeWrittenName(type.FullName), written, bases))
+            continue;
+        added = AddBaseTypeNames(type.BaseType, bases) || added;
+    }
+    return added;
+}
+
+bool NeededTypes::AddBaseNames(NameSet& bases, const NameSet& written) const {
+    bool added = AsmoryContents::AddBaseNames(state_->contents.Types, bases, written);
     for (const State::Outlined& type : state_->outlined) {
-        if (type.baseType.empty() || !bases.contains(TypeWrittenName(type.fullName))) continue;
-        added = bases.insert(TypeWrittenName(type.baseType)) || added;
+        if (type.baseType.empty() || !BasesFollow(type.kind, TypeWrittenName(type.fullName), written, bases))
+            continue;
+        added = AddBaseTypeNames(type.baseType, bases) || added;
     }
     return added;
 }

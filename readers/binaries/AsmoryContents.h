@@ -135,10 +135,12 @@ void AddNames(std::string_view text, NameSet& names);
 // with `recent`, the words met last in the texts read before into the same names are passed over.
 void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords* recent = nullptr,
               TextOf kind = TextOf::Declarations);
-// Adds the base type of each type whose name the bases hold; true when it added one. A framework
-// type that a project's class stands on keeps every member (see NeededTypes::Take), as a class's
-// metrics count what it inherits.
-bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases);
+// Adds the base type of each type whose name the bases hold, and of an interface the written
+// names hold (every interface it inherits); true when it added one. A framework type that a
+// project's class stands on keeps every member (see NeededTypes::Take), as a class's metrics count
+// what it inherits, and so does an interface that a written one inherits, as a class implementing
+// the written one answers for its members too.
+bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases, const NameSet& written);
 
 // Adds the names that the declarations of read types lead to (see NeededTypes): an assembly
 // read whole that names the framework's types.
@@ -172,7 +174,7 @@ class NeededTypes {
     // The types read, in the order Read gives them, and every namespace of the visible types.
     AsmoryAssembly::Contents Take();
     // AddBaseNames over the types read.
-    bool AddBaseNames(NameSet& bases) const;
+    bool AddBaseNames(NameSet& bases, const NameSet& written) const;
     // The same as Take with only the members of each type that a written name reaches: those
     // the names hold, its constructors where the type's name is written, its operators and
     // default members, and those that For Each, Using and the like stand on; an interface the

@@ -243,8 +243,8 @@ void AssemblyNeeds::Select(const std::vector<std::u16string>& assemblies,
     for (bool more = true; more;) {
         more = false;
         for (const AsmoryAssembly* assembly : owned)
-            more = AsmoryContents::AddBaseNames(assembly->GetTypes(), bases) || more;
-        for (const Open& one : open) more = one.types->AddBaseNames(bases) || more;
+            more = AsmoryContents::AddBaseNames(assembly->GetTypes(), bases, written) || more;
+        for (const Open& one : open) more = one.types->AddBaseNames(bases, written) || more;
     }
     for (Open& one : open) {
         if (one.types->FromCache()) ++fromCache_;

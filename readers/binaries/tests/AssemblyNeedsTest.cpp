@@ -286,7 +286,9 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     const std::filesystem::path other = folder / "Module1.vb";
     std::ofstream(other, std::ios::binary)
         << "Module Module1\r\n    Sub Main()\r\n        Grove.Plant(Nothing)\r\n"
-           "    End Sub\r\nEnd Module\r\n";
+           "    End Sub\r\nEnd Module\r\n\r\nPublic Class Shelf\r\n    Implements "
+           "System.Collections.IList\r\n"
+           "End Class\r\n";
     AssemblyNeeds needs;
     needs.Select({corlib, drawing, kOrchard, system, forms},
                  {FromUtf8(source.string()), FromUtf8(other.string())}, "");
@@ -347,6 +349,9 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
              Member{"System.Collections.IDictionary", "Contains", false,
                     "an interface that only Dictionary's declaration names"},
              Member{"System.Type", "GetMethodImpl", false, "MustOverride, of a type no class inherits"},
+             Member{"System.Collections.IList", "RemoveAt", true, "an interface the text writes"},
+             Member{"System.Collections.ICollection", "CopyTo", true,
+                    "an interface that one the text writes inherits"},
          })
         EXPECT_EQ(Has(members[m.type], m.name), m.kept) << m.type << "." << m.name << ": " << m.why;
     std::filesystem::remove_all(folder);
