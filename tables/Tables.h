@@ -818,10 +818,11 @@ class ProcRareBox {
 
   private:
     // A compact text is compared by its emptiness: reading it makes a string, and a library's
-    // every member sets two.
+    // every member sets two. So is a rare text, which holds nothing when empty: compared with an
+    // empty one it would meet its one comparison, with a view, in both orders of its operands.
     template <class Value>
     static bool IsNone(const Value& value) {
-        if constexpr (std::is_same_v<Value, CompactText>)
+        if constexpr (std::is_same_v<Value, CompactText> || std::is_same_v<Value, RareText>)
             return value.empty();
         else
             return value == Value{};
