@@ -1693,13 +1693,13 @@ namespace {
 // reaches either. A delegate keeps its Invoke, which a call of the delegate reaches without
 // writing it, its constructor where New writes its name, and BeginInvoke and EndInvoke where they
 // are written.
-bool KeptWhole(const AsmoryType& type, const std::string& own, const NameSet& written, const NameSet& bases) {
-    return bases.contains(own) || (type.Kind == AsmoryTypeKind::Interface && written.contains(own));
+bool KeptWhole(AsmoryTypeKind kind, const std::string& own, const NameSet& written, const NameSet& bases) {
+    return bases.contains(own) || (kind == AsmoryTypeKind::Interface && written.contains(own));
 }
 
 void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases, std::string& name) {
     const std::string own = TypeWrittenName(type.FullName);
-    if (!KeptWhole(type, own, written, bases)) {
+    if (!KeptWhole(type.Kind, own, written, bases)) {
         // A constructor is called where New writes the type's name (an attribute's, also without
         // its "Attribute").
         constexpr std::string_view kAttribute = "attribute";
@@ -1725,7 +1725,7 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
     ReachedChoice(const NameSet& written, const NameSet& bases) : written_(written), bases_(bases) {}
     OfType Of(const AsmoryType& type) const override {
         const std::string own = TypeWrittenName(type.FullName);
-        if (KeptWhole(type, own, written_, bases_)) return {};
+        if (KeptWhole(type.Kind, own, written_, bases_)) return {};
         constexpr std::string_view kAttribute = "attribute";
         const bool typeWritten =
             written_.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&
@@ -2048,18 +2048,14 @@ bool AddBaseTypeNames(std::u16string_view baseType, NameSet& bases) {
     return added;
 }
 
-// Whether a type's bases stand among the bases: it is one of them, or an interface the files write,
-// which a class of the project implements with every interface it inherits.
-bool BasesFollow(AsmoryTypeKind kind, const std::string& own, const NameSet& written, const NameSet& bases) {
-    return bases.contains(own) || (kind == AsmoryTypeKind::Interface && written.contains(own));
-}
-
 }  // namespace
 
+// The bases of a type kept whole are kept whole: a class's, whose heirs' metrics count what they
+// inherit, and an interface's, which a class implementing the interface answers for too.
 bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases, const NameSet& written) {
     bool added = false;
     for (const AsmoryType& type : types) {
-        if (type.BaseType.empty() || !BasesFollow(type.Kind, TypeWrittenName(type.FullName), written, bases))
+        if (type.BaseType.empty() || !KeptWhole(type.Kind, TypeWrittenName(type.FullName), written, bases))
             continue;
         added = AddBaseTypeNames(type.BaseType, bases) || added;
     }
@@ -2069,7 +2065,7 @@ bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases, const Na
 bool NeededTypes::AddBaseNames(NameSet& bases, const NameSet& written) const {
     bool added = AsmoryContents::AddBaseNames(state_->contents.Types, bases, written);
     for (const State::Outlined& type : state_->outlined) {
-        if (type.baseType.empty() || !BasesFollow(type.kind, TypeWrittenName(type.fullName), written, bases))
+        if (type.baseType.empty() || !KeptWhole(type.kind, TypeWrittenName(type.fullName), written, bases))
             continue;
         added = AddBaseTypeNames(type.baseType, bases) || added;
     }

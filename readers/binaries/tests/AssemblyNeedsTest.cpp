@@ -286,9 +286,8 @@ TEST(AssemblyNeeds, BaseClassesAcrossTheFrameworksAssemblies) {
     const std::filesystem::path other = folder / "Module1.vb";
     std::ofstream(other, std::ios::binary)
         << "Module Module1\r\n    Sub Main()\r\n        Grove.Plant(Nothing)\r\n"
-           "    End Sub\r\nEnd Module\r\n\r\nPublic Class Shelf\r\n    Implements "
-           "System.Collections.IList\r\n"
-           "End Class\r\n";
+           "    End Sub\r\nEnd Module\r\n\r\n"
+           "Public Class Shelf\r\n    Implements System.Collections.IList\r\nEnd Class\r\n";
     AssemblyNeeds needs;
     needs.Select({corlib, drawing, kOrchard, system, forms},
                  {FromUtf8(source.string()), FromUtf8(other.string())}, "");
