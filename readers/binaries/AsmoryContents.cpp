@@ -22,6 +22,7 @@
 #include "platform/VBError.h"
 #include "readers/binaries/CliTypeNames.h"
 #include "readers/binaries/SHA1.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan::AsmoryContents {
 
@@ -1697,15 +1698,18 @@ bool KeptWhole(AsmoryTypeKind kind, const std::string& own, const NameSet& writt
     return bases.contains(own) || (kind == AsmoryTypeKind::Interface && written.contains(own));
 }
 
+// A constructor is called where New writes the type's name (an attribute's, also without its
+// "Attribute").
+bool ConstructorWritten(const std::string& own, const NameSet& written) {
+    constexpr std::string_view kAttribute = "attribute";
+    return written.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&
+                                     written.contains(own.substr(0, own.size() - kAttribute.size())));
+}
+
 void KeepReached(AsmoryType& type, const NameSet& written, const NameSet& bases, std::string& name) {
     const std::string own = TypeWrittenName(type.FullName);
     if (!KeptWhole(type.Kind, own, written, bases)) {
-        // A constructor is called where New writes the type's name (an attribute's, also without
-        // its "Attribute").
-        constexpr std::string_view kAttribute = "attribute";
-        const bool typeWritten =
-            written.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&
-                                      written.contains(own.substr(0, own.size() - kAttribute.size())));
+        const bool typeWritten = ConstructorWritten(own, written);
         std::erase_if(type.Members, [&](const AsmoryMember& member) {
             if (member.Kind == AsmoryMemberKind::Constructor) return !typeWritten;
             const uint32_t hash = LowerName(member.Name, name);
@@ -1726,11 +1730,7 @@ class ReachedChoice final : public AsmoryCache::MemberChoice {
     OfType Of(const AsmoryType& type) const override {
         const std::string own = TypeWrittenName(type.FullName);
         if (KeptWhole(type.Kind, own, written_, bases_)) return {};
-        constexpr std::string_view kAttribute = "attribute";
-        const bool typeWritten =
-            written_.contains(own) || (own.size() > kAttribute.size() && own.ends_with(kAttribute) &&
-                                       written_.contains(own.substr(0, own.size() - kAttribute.size())));
-        return {false, typeWritten};
+        return {false, ConstructorWritten(own, written_)};
     }
     bool KeepsField(std::u16string_view name) const override {
         const uint32_t hash = LowerName(name, name_);
@@ -1782,7 +1782,6 @@ struct NeededTypes::State {
         const AsmoryCache::Tables* tables;
         size_t at;
         std::u16string fullName, baseType;
-        AsmoryTypeKind kind = AsmoryTypeKind::Class;
         // Its outline, whose members the making takes rather than reading the record's again.
         AsmoryCache::TypeOutline outline;
     };
@@ -1904,7 +1903,6 @@ bool NeededTypes::State::ReadCached(size_t at, NameSet& names) {
         read.at = at;
         AsmoryCache::Decode(outline.fullName, read.fullName);
         AsmoryCache::Decode(outline.baseType, read.baseType);
-        read.kind = outline.kind;
         read.outline = std::move(outline);
     } else if (candidate.kind == AsmoryCache::EntryKind::Enum) {
         AsmoryEnum readEnum;
@@ -2029,46 +2027,34 @@ bool NeededTypes::ReadRound(NameSet& names) {
 
 namespace {
 
-// Adds to the bases each type that a type's BaseType names: a class's base, or every interface an
-// interface inherits (their names joined by commas, a generic one's type arguments in parentheses).
-bool AddBaseTypeNames(std::u16string_view baseType, NameSet& bases) {
+// Adds to the bases each type that the BaseType of a type kept whole names: a class's base, or
+// every interface an interface inherits (their names joined by commas, a generic one's type
+// arguments in parentheses). The bases of a type kept whole are kept whole: a class's, whose
+// heirs' metrics count what they inherit, and an interface's, which a class implementing the
+// interface answers for too.
+bool AddBasesOf(AsmoryTypeKind kind, std::u16string_view fullName, std::u16string_view baseType,
+                NameSet& bases, const NameSet& written) {
+    if (baseType.empty() || !KeptWhole(kind, TypeWrittenName(fullName), written, bases)) return false;
     bool added = false;
-    int depth = 0;
-    size_t start = 0;
-    for (size_t i = 0; i <= baseType.size(); ++i) {
-        const char16_t c = i < baseType.size() ? baseType[i] : u',';
-        if (c == u'(' || c == u'[') ++depth;
-        if ((c == u')' || c == u']') && depth > 0) --depth;
-        if (c != u',' || depth > 0) continue;
-        std::u16string_view part = baseType.substr(start, i - start);
-        start = i + 1;
-        while (!part.empty() && part.front() == u' ') part.remove_prefix(1);
-        if (!part.empty()) added = bases.insert(TypeWrittenName(part)) || added;
-    }
+    for (const std::u16string_view part : TextView::SplitTopLevel(baseType, u',', TextView::kAllBrackets))
+        if (const std::u16string_view name = TextView::LTrim(part); !name.empty())
+            added = bases.insert(TypeWrittenName(name)) || added;
     return added;
 }
 
 }  // namespace
 
-// The bases of a type kept whole are kept whole: a class's, whose heirs' metrics count what they
-// inherit, and an interface's, which a class implementing the interface answers for too.
 bool AddBaseNames(const std::vector<AsmoryType>& types, NameSet& bases, const NameSet& written) {
     bool added = false;
-    for (const AsmoryType& type : types) {
-        if (type.BaseType.empty() || !KeptWhole(type.Kind, TypeWrittenName(type.FullName), written, bases))
-            continue;
-        added = AddBaseTypeNames(type.BaseType, bases) || added;
-    }
+    for (const AsmoryType& type : types)
+        added = AddBasesOf(type.Kind, type.FullName, type.BaseType, bases, written) || added;
     return added;
 }
 
 bool NeededTypes::AddBaseNames(NameSet& bases, const NameSet& written) const {
     bool added = AsmoryContents::AddBaseNames(state_->contents.Types, bases, written);
-    for (const State::Outlined& type : state_->outlined) {
-        if (type.baseType.empty() || !KeptWhole(type.kind, TypeWrittenName(type.fullName), written, bases))
-            continue;
-        added = AddBaseTypeNames(type.baseType, bases) || added;
-    }
+    for (const State::Outlined& type : state_->outlined)
+        added = AddBasesOf(type.outline.kind, type.fullName, type.baseType, bases, written) || added;
     return added;
 }
 
