@@ -1184,13 +1184,13 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     // What is rare among the words stays out of the loop (an Inherits statement; a word lowered
     // and hashed for the set, met anew), so that fewer of the loop's values are reloaded for every
     // word.
-    const auto inherits = [&] [[gnu::noinline]] (size_t start) {
+    const auto inherits = [&](size_t start) __attribute__((noinline)) {
         static constexpr std::string_view kInherits = "inherits";
         size_t k = 0;
         while (k < kInherits.size() && fold(text[start + k]) == kInherits[k]) ++k;
         if (k == kInherits.size()) AddInherited(text.substr(start + kInherits.size()), *bases, fold);
     };
-    const auto insert = [&] [[gnu::noinline]] (size_t start, size_t length) {
+    const auto insert = [&](size_t start, size_t length) __attribute__((noinline)) {
         word.resize(length);
         char* const to = word.data();
         const char* const from = bytes + start;
@@ -1224,7 +1224,7 @@ void AddNames(std::string_view text, NameSet& names, NameSet* bases, RecentWords
     // A word that starts with a digit (a number) is no name: it is passed over where it would be
     // lowered, after the places, as most words are answered by their places and a number's place
     // serves it as well as a name's.
-    const auto take = [&] [[gnu::always_inline]] (size_t start, size_t length) {
+    const auto take = [&](size_t start, size_t length) __attribute__((always_inline)) {
         if (length == 8 && bases) inherits(start);
         if (placed) {
             if (kWordAtOnce && length <= 8 && start + 8 <= size) {
