@@ -1065,15 +1065,82 @@ std::u16string LogModInfo::GetInterfaceAmbiguous() const {
     return text;
 }
 
+namespace {
+
+bool ReadFromAssembly(const LogModuleRecord& rec) {
+    return rec.IsNet && rec.SourceState == 0;
+}
+
+// Whether `target` lies among the interfaces `from` inherits, directly or through others. Each
+// interface is walked once (`walked`), however many paths lead to it.
+bool Reaches(int32_t from, int32_t target, std::vector<int32_t>& walked) {
+    if (std::find(walked.begin(), walked.end(), from) != walked.end()) return false;
+    walked.push_back(from);
+    for (const LogModInfo& base : LogModInfo(from).InheritsInfos())
+        if (base.Nr() == target || Reaches(base.Nr(), target, walked)) return true;
+    return false;
+}
+
+// The interfaces an interface inherits as its declaration wrote them. An assembly's metadata lists
+// every interface an interface requires (IList: ICollection and IEnumerable, which ICollection
+// inherits), not those its source named: of those, the ones another of them inherits are left
+// out, or each would be met twice on every walk through it. Two that inherit each other (only a
+// damaged assembly declares that) both stay.
+LogModInfos DeclaredInherits(int32_t logModuleNr) {
+    LogModInfos direct = LogModInfo(logModuleNr).InheritsInfos();
+    const LogModuleRecord& rec = LogModules()[logModuleNr];
+    if (rec.Kind != ModuleKind::Interface || !ReadFromAssembly(rec) || direct.Count() < 2) return direct;
+    LogModInfos declared;
+    std::vector<int32_t> walked;
+    for (const LogModInfo& one : direct) {
+        bool implied = false;
+        for (const LogModInfo& other : direct) {
+            if (other.Nr() == one.Nr()) continue;
+            walked.clear();
+            if (!Reaches(other.Nr(), one.Nr(), walked)) continue;
+            walked.clear();
+            if (!Reaches(one.Nr(), other.Nr(), walked)) {
+                implied = true;
+                break;
+            }
+        }
+        if (!implied) declared.Add(one);
+    }
+    return declared;
+}
+
+// InheritsInfos_All with the assemblies' interfaces taken as declared.
+void CollectDeclaredAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModInfos& result) {
+    path.push_back(logModuleNr);
+    const LogModInfos direct = DeclaredInherits(logModuleNr);
+    for (const LogModInfo& base : direct) result.Add(base);
+    for (const LogModInfo& base : direct)
+        if (std::find(path.begin(), path.end(), base.Nr()) == path.end())
+            CollectDeclaredAll(base.Nr(), path, result);
+    path.pop_back();
+}
+
+LogModInfos DeclaredAll(int32_t logModuleNr) {
+    LogModInfos result;
+    std::vector<int32_t> path;
+    CollectDeclaredAll(logModuleNr, path, result);
+    return result;
+}
+
+}  // namespace
+
+// Through an assembly's interface the walks take what it inherits as declared (DeclaredInherits):
+// an interface met twice only because the metadata lists it beside one that inherits it is no
+// duplicate of the code's.
 std::u16string LogModInfo::GetInterfaceDuplicated() const {
     LogModInfos list;
     if (Rec().Kind == ModuleKind::Interface) {
-        list = InheritsInfos_All();
+        list = DeclaredAll(nr_);
     } else {
         list = ImplementsInfos();
         if (list.Count() > 1) {
             const LogModInfos implemented = list;
-            for (const LogModInfo& iface : implemented) list.Join(iface.InheritsInfos_All());
+            for (const LogModInfo& iface : implemented) list.Join(DeclaredAll(iface.Nr()));
         }
     }
     if (list.Count() <= 1) return {};

@@ -774,6 +774,55 @@ TEST_F(ViewsTwoTest, InterfaceAmbiguityAndDuplicates) {
     EXPECT_EQ(LogModInfo(tb_.LogOf(cls)).GetInterfaceDuplicated(), LogModInfo(la).QualifiedName());
 }
 
+// An assembly's interface lists every interface it requires: IList names ICollection and
+// IEnumerable, which ICollection inherits. Only what a declaration of the code repeats is a
+// duplicate, through such an interface as through one of source.
+TEST_F(ViewsTwoTest, InterfacesDuplicatedOnlyAsDeclared) {
+    const int32_t lib = tb_.File(u"/lib/mscorlib.dll", FileKind::LibraryReferenced, 0, VBVersionCode::None);
+    Files()[lib].IsAssembly = Files()[lib].IsBinary = true;
+    const auto libInterface = [&](std::u16string_view name) {
+        return tb_.Module(name, lib, ModuleSpec{.kind = ModuleKind::Interface});
+    };
+    const int32_t enumerable = libInterface(u"IEnumerable"), collection = libInterface(u"ICollection");
+    const int32_t list = libInterface(u"IList"), disposable = libInterface(u"IDisposable");
+    const int32_t roster = tb_.Module(u"IRoster", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t doubled = tb_.Module(u"IDoubled", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    const int32_t rows = NetClass(u"Rows"), pairs = NetClass(u"Pairs");
+    // Two interfaces of a damaged assembly that inherit each other.
+    const int32_t loopA = libInterface(u"ILoopA"), loopB = libInterface(u"ILoopB");
+    const int32_t loops = tb_.Module(u"ILoops", netFile_, ModuleSpec{.kind = ModuleKind::Interface});
+    tb_.BuildLogModules();
+    const auto log = [&](int32_t module) { return tb_.LogOf(module); };
+    ASSERT_EQ(LogModules()[log(list)].SourceState, 0);
+    LogModules()[log(collection)].InheritedInterfaces = {log(enumerable)};
+    LogModules()[log(list)].InheritedInterfaces = {log(collection), log(enumerable)};
+    LogModules()[log(roster)].InheritedInterfaces = {log(list)};
+    LogModules()[log(doubled)].InheritedInterfaces = {log(list), log(enumerable)};
+    const auto implementing = [&](int32_t cls, std::vector<int32_t> interfaces) {
+        LogModuleRecord& rec = LogModules()[log(cls)];
+        for (const int32_t i : interfaces) {
+            rec.ImplementsNames.push_back(LogModules()[i].Name);
+            rec.ImplementsModules.push_back(i);
+        }
+    };
+    implementing(rows, {log(list), log(disposable)});
+    implementing(pairs, {log(list), log(collection)});
+    LogModules()[log(loopA)].InheritedInterfaces = {log(loopB), log(enumerable)};
+    LogModules()[log(loopB)].InheritedInterfaces = {log(loopA), log(enumerable)};
+    LogModules()[log(loops)].InheritedInterfaces = {log(loopA)};
+
+    const std::u16string iEnumerable = LogModInfo(log(enumerable)).QualifiedName();
+    const std::u16string iCollection = LogModInfo(log(collection)).QualifiedName();
+    EXPECT_EQ(LogModInfo(log(roster)).GetInterfaceDuplicated(), u"");
+    EXPECT_EQ(LogModInfo(log(rows)).GetInterfaceDuplicated(), u"");
+    EXPECT_EQ(LogModInfo(log(doubled)).GetInterfaceDuplicated(), iEnumerable);
+    EXPECT_EQ(LogModInfo(log(pairs)).GetInterfaceDuplicated(), iCollection + u", " + iEnumerable);
+    // The walks through the loop end, meeting the loop's first interface again.
+    EXPECT_EQ(LogModInfo(log(loops)).GetInterfaceDuplicated(), LogModInfo(log(loopA)).QualifiedName());
+    // The lists as the assembly holds them stay what the other walks read.
+    EXPECT_EQ(LogModInfo(log(roster)).InheritsInfos_All().Count(), 4);
+}
+
 TEST_F(ViewsTwoTest, WithEventsOfADerivedType) {
     const int32_t base = NetClass(u"Base");
     const int32_t derived = NetClass(u"Derived", u"Base");

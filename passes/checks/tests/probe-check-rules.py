@@ -8,7 +8,8 @@ code, the procedures OnTime and Run name,
 a Dictionary's default member passed ByRef, the names of a base's Private members and a child's
 constructors, indexed Property Let targets, constants in conditions as written, late-bound
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
-and VBA projects, Chr without the dollar suggestion, and the location the problem list names.
+and VBA projects, Chr without the dollar suggestion, the location the problem list names, and the
+interfaces a class or interface repeats through the framework's.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -25,8 +26,8 @@ check = scriptsupport.Checks()
 failures = check.failures
 
 
-def probe(path):
-    result = subprocess.run([sys.argv[1], "--filter", STRICT, path], capture_output=True, text=True)
+def probe(path, env=None):
+    result = subprocess.run([sys.argv[1], "--filter", STRICT, path], capture_output=True, text=True, env=env)
     if result.returncode != 0:
         sys.exit(f"probe failed on {path}: {result.returncode}\n{result.stderr}")
     document = json.loads(result.stdout)
@@ -216,6 +217,22 @@ check(texts == {(7, "Condition always True - LIMIT > 5"), (8, "Condition always 
 captions = probe(os.path.join(fixtures, "Captions", "Captions.vbp"))
 dead = {p["line"] for p in problems(captions, 1, "clsItem.cls")}
 check(dead == {14}, f"late-bound members in a Print list, dead procedures at {sorted(dead)}")
+
+# With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly
+# lists it requires IEnumerable twice over, directly and through ICollection, and ICollection(Of
+# String) both IEnumerables; an interface over IList alone and a class implementing ICollection(Of
+# String) and IDisposable repeat none of them. IDoubled names IEnumerable beside IList: once.
+STORE = ["/usr/lib/mono", "/usr/lib/mono/4.5"]
+if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
+    rosters = probe(os.path.join(fixtures, "Rosters", "Rosters.vbproj"),
+                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    check({os.path.basename(f["path"]) for f in rosters["files"]} >= {"mscorlib.dll"},
+          f"the framework's assemblies are not read: {[f['path'] for f in rosters['files']]}")
+    texts = {(p["location"], p["text"]) for p in problems(rosters, 266)}
+    check(texts == {("IDoubled", "Interface duplicated - System.Collections.IEnumerable")},
+          f"interfaces duplicated through the framework: {sorted(texts)}")
+else:
+    failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
 if failures:
     print("\n".join(failures))
