@@ -933,6 +933,7 @@ struct ProcRecord {
     bool IsExtensionMethod : 1 = false;
     bool ReturnValueSet : 1 = false, ReturnValueUsed : 1 = false;
     bool IsAddressTaken : 1 = false, IsCallback : 1 = false, HasLambda : 1 = false;
+    bool NamesOwnInstance : 1 = false;  // its code names Me, MyClass or MyBase (phase 2)
 
     int32_t CalleeCount() const { return static_cast<int32_t>(Callees.size()); }
 };

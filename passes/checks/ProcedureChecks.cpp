@@ -349,6 +349,11 @@ void CheckSharedExpected() {
     const VBModuleTable& modules = VBModules();
     const IdentTable& idents = Idents();
     std::vector<bool> usesInstance(static_cast<size_t>(procs.Count()) + 1, false);
+    // A procedure that names Me, MyClass or MyBase uses its instance whatever it reaches through
+    // it (For Each item In Me, an extension method called on Me): the compiler refuses those
+    // names in a Shared procedure.
+    for (int32_t procNr = 1; procNr <= procs.Count(); ++procNr)
+        if (procs[procNr].NamesOwnInstance) usesInstance[static_cast<size_t>(procNr)] = true;
     // Whether each procedure a reference names is shared (-1: not asked yet): most are named
     // again and again.
     std::vector<int8_t> shared(usesInstance.size(), -1);

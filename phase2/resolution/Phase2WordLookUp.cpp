@@ -1012,6 +1012,8 @@ void Phase2::ResolveSelfKeyword(int32_t keywordNr, bool followedByMember, bool& 
     if (keywordNr == kMyBase) module = LogModules().IsValid(module) ? LogModules()[module].BaseModule : 0;
     if (module == 0) return;
     found = true;
+    // The instance is used whatever follows, and a Shared procedure cannot name it.
+    if (Procs().IsValid(ProcNr)) Procs()[ProcNr].NamesOwnInstance = true;
     awsType = WordMeaning::kLogModule;
     awsLogModule = module;
     ModuleKeyword = keywordNr;

@@ -237,7 +237,7 @@ TEST_F(ProcedureChecksTest, ClassicCodeIsNeverSharedExpectedAndRecursionIsBuiltO
 // A VB.NET class: a procedure that reads an instance field or calls an instance procedure of its
 // class (or of a class it inherits from) uses its instance, whichever of its references shows it
 // and however many follow; one that names only shared members and constants could be Shared,
-// unless it is Overridable or implements an interface's member.
+// unless it is Overridable, implements an interface's member or names Me.
 TEST_F(ProcedureChecksTest, SharedExpectedForProceduresWithNoReferenceToTheirInstance) {
     proj = tables.Project(u"Shop", u"/src/Shop.vbproj", {.version = VBVersionCode::VB2008});
     const int32_t baseFile = tables.File(u"/src/Book.vb", FileKind::CodeFile, proj, VBVersionCode::VB2008);
@@ -255,9 +255,10 @@ TEST_F(ProcedureChecksTest, SharedExpectedForProceduresWithNoReferenceToTheirIns
     const int32_t constant = Proc(cls, u"Constant", u"B", 40);
     const int32_t inherited = Proc(cls, u"Inherited", u"B", 50);
     const int32_t silent = Proc(cls, u"Silent", u"B", 60);
-    // Neither may be Shared, however little of its instance it uses.
+    // None may be Shared, however little of its instance it uses.
     Proc(cls, u"Open", u"BO", 70);
     Procs()[Proc(cls, u"Dispose", u"B", 80)].IsImplementation = true;
+    Procs()[Proc(cls, u"Itself", u"B", 90)].NamesOwnInstance = true;  // returns Me
     tables.BuildLogModules();
     tables.Inherit(tables.LogOf(cls), tables.LogOf(base));
     const auto ident = static_cast<int32_t>(TargetKind::Ident);

@@ -8,8 +8,9 @@ code, the procedures OnTime and Run name,
 a Dictionary's default member passed ByRef, the names of a base's Private members and a child's
 constructors, indexed Property Let targets, constants in conditions as written, late-bound
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
-and VBA projects, Chr without the dollar suggestion, the location the problem list names, and the
-interfaces a class or interface repeats through the framework's.
+and VBA projects, Chr without the dollar suggestion, the location the problem list names, procedures that name
+their instance and could not be Shared, and the interfaces a class or interface repeats through
+the framework's.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -217,6 +218,12 @@ check(texts == {(7, "Condition always True - LIMIT > 5"), (8, "Condition always 
 captions = probe(os.path.join(fixtures, "Captions", "Captions.vbp"))
 dead = {p["line"] for p in problems(captions, 1, "clsItem.cls")}
 check(dead == {14}, f"late-bound members in a Print list, dead procedures at {sorted(dead)}")
+
+# Itself returns Me and Report hands Me to a tally: neither could be Shared, though neither names a
+# member of its class; Twice and Tally.Take could.
+selves = probe(os.path.join(fixtures, "Selves", "Selves.vbproj"))
+shared = {p["location"] for p in problems(selves, 270)}
+check(shared == {"Counter.Twice", "Tally.Take"}, f"Shared expected: {sorted(shared)}")
 
 # With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly
 # lists it requires IEnumerable twice over, directly and through ICollection, and ICollection(Of
