@@ -422,6 +422,9 @@ class Phase2 : public IConstant {
     // Nothing, ")", "," or a ":" that is not ":=" follows the argument word (after a type character
     // and index groups).
     bool IsBareArgument(std::u16string_view text) const;
+    // The argument, an array passed whole to a ByVal parameter of a library method, may be filled.
+    bool FillsWholeArray(const ProcRecord& called, const IdentRecord& receiving, int32_t targetKind,
+                         int32_t number) const;
     static bool IsConstantIdent(int32_t targetKind, int32_t number);
     // The variable or field of a record or structure type is followed by the indexes and fields
     // that end the current argument.

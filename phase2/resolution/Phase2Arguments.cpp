@@ -8,11 +8,13 @@
 #include "tables/ProcInfo.h"
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
+#include "tables/language/ArrayTypes.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/UnitSearch.h"
 
 namespace codrovan {
 
+using TextView::EqualsNoCase;
 using TextView::LTrim;
 using TextView::Trim;
 
@@ -188,6 +190,34 @@ bool Phase2::IsBareArgument(std::u16string_view text) const {
     }
     return rest.empty() || rest[0] == u')' || rest[0] == u',' ||
            (rest[0] == u':' && !rest.starts_with(u":="));
+}
+
+// VB.NET hands a procedure an array by its reference, ByVal too: a library method whose
+// parameter takes an array may fill the one passed whole (Stream.Read(buffer, 0, n),
+// Array.Copy(source, target, n), Marshal.Copy), which its missing body cannot show. Such an
+// argument is read and written, as an element assigned writes its array. An element passed, an
+// array given to a constructor (New Rfc2898DeriveBytes(secret, salt) keeps what it is given) or
+// to a procedure of the code, whose body tells what it does, is read.
+bool Phase2::FillsWholeArray(const ProcRecord& called, const IdentRecord& receiving, int32_t targetKind,
+                             int32_t number) const {
+    if (VBVersion <= kVBA || called.Role != ProcRole::None || !LogModules().IsValid(called.LogModuleNr) ||
+        LogModules()[called.LogModuleNr].SourceState != 0)
+        return false;
+    const bool isLocal = targetKind == kTargetLocal;
+    if (isLocal ? !LocalIdents().IsValid(number) : targetKind != kTargetIdent || !Idents().IsValid(number))
+        return false;
+    const IdentRecord& passed = isLocal ? LocalIdents()[number] : Idents()[number];
+    // "Dim a(9) As Byte" sets the flag; "Dim a As Byte()" writes the array in the type.
+    if (!passed.IsArray && !ArrayTypes::IsArrayTypeName(passed.TypeName, VBVersion)) return false;
+    std::u16string_view rest = LineText;
+    if (!rest.empty() && (rest[0] == u'!' || rest[0] == u'#' || rest[0] == u'$' || rest[0] == u'%' ||
+                          rest[0] == u'&' || rest[0] == u'@'))
+        rest.remove_prefix(1);
+    if (LTrim(rest).starts_with(u"(")) return false;  // an element, or a part of one
+    if (receiving.IsArray || ArrayTypes::IsArrayTypeName(receiving.TypeName, VBVersion)) return true;
+    const std::u16string_view type = Trim(receiving.TypeName);
+    return EqualsNoCase(type, u"Object") || EqualsNoCase(type, u"System.Object") ||
+           EqualsNoCase(type, u"Array") || EqualsNoCase(type, u"System.Array");
 }
 
 bool Phase2::IsConstantIdent(int32_t targetKind, int32_t number) {
@@ -384,7 +414,13 @@ int32_t Phase2::GetPassKind(int32_t targetKind, int32_t number, bool followedByM
         if (receiving <= 0 || !LocalIdents().IsValid(receiving)) return kRead;
         extra = receiving;
         const PassingMode mode = LocalIdents()[receiving].Passing;
-        if (mode != PassingMode::ByRef && mode != PassingMode::ByRefByDefault) return kReadPass;
+        if (mode != PassingMode::ByRef && mode != PassingMode::ByRefByDefault) {
+            if (!throughMember && FillsWholeArray(proc, LocalIdents()[receiving], targetKind, number)) {
+                extra = 0;
+                return kReadWrite;
+            }
+            return kReadPass;
+        }
         if ((proc.IsDeclare || proc.IsDllImport) && !throughMember) {
             int32_t typeRefKind = 0, typeRefNr = 0;
             GetTypeRefOf(targetKind, number, typeRefKind, typeRefNr);

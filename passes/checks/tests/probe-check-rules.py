@@ -9,8 +9,8 @@ a Dictionary's default member passed ByRef, the names of a base's Private member
 constructors, indexed Property Let targets, constants in conditions as written, late-bound
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
 and VBA projects, Chr without the dollar suggestion, the location the problem list names, procedures that name
-their instance and could not be Shared, and the interfaces a class or interface repeats through
-the framework's.
+their instance and could not be Shared, and, with the framework, the interfaces a class or
+interface repeats through the framework's and the arrays its methods fill.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -238,6 +238,13 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
     texts = {(p["location"], p["text"]) for p in problems(rosters, 266)}
     check(texts == {("IDoubled", "Interface duplicated - System.Collections.IEnumerable")},
           f"interfaces duplicated through the framework: {sorted(texts)}")
+    # Arrays that Stream.Read, Array.Copy and Marshal.Copy fill are written; one whose element
+    # alone is handed on is not.
+    buffers = probe(os.path.join(fixtures, "Buffers", "Buffers.vbproj"),
+                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    unwritten = {p["location"]: p["text"] for p in problems(buffers, 192)}
+    check(unwritten == {"Buffers.Unset": "Variable read, not written: chars - 1 read, 0 writes"},
+          f"arrays the framework fills: {unwritten}")
 else:
     failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
