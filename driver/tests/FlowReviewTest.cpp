@@ -188,6 +188,15 @@ TEST_F(FlowReviewTest, UnreachableCodeRunTimeConditionsAndDeadLabels) {
              t.End(5);
          },
          {{296, 3, 4, ""}}},
+        {"the end of a Using block after its Return is no code; a statement after it is",
+         [](FlowReviewTest& t) {
+             t.Stmt(2);
+             t.Do(3, [](CodeFlow& f) { f.AddExitSub(3); });
+             t.Do(4, [](CodeFlow& f) { f.AddBlockEnd(4); });
+             t.Stmt(5);
+             t.End(6);
+         },
+         {{296, 5, 5, ""}}},
         {"a label that an earlier GoTo names makes them reachable",
          [](FlowReviewTest& t) {
              t.Do(2, [](CodeFlow& f) { f.AddIfThen(2, Variant()); });

@@ -910,6 +910,15 @@ void CodeFlow::AddEndTry(int32_t lineNr) {
     NodeAdded = true;
 }
 
+// A join node: the line is the statement's place, and it is no code of its own that could not
+// be reached after a Return inside the block.
+void CodeFlow::AddBlockEnd(int32_t lineNr) {
+    CFNode* node = NewNode(lineNr, CFNodeType::Join);
+    Link(node);
+    CurNode = node;
+    NodeAdded = true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Queries and finishing
 

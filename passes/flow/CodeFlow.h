@@ -295,6 +295,7 @@ class CodeFlow final : public CodeFlowGraph {
     void AddCatch(int32_t lineNr) override;
     void AddFinally(int32_t lineNr) override;
     void AddEndTry(int32_t lineNr) override;
+    void AddBlockEnd(int32_t lineNr) override;
     // False for a graph of plain statements in a row and its end, that names no reference: every
     // node is reached, and no review reports anything on it.
     bool MayHaveFindings() const override;

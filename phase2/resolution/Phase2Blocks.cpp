@@ -699,6 +699,7 @@ void Phase2Flow::End(Phase2& walk) {
     if (word == u"with"sv) {
         walk.PopWithScopes();
         CloseBlock(walk, Keyword::End);
+        walk.CodeFlow->AddBlockEnd(walk.LineNr);
     } else if (word == u"if"sv) {
         LowerDepths(walk, false);
         indentation.Undent(walk.LineNr);
@@ -724,6 +725,7 @@ void Phase2Flow::End(Phase2& walk) {
         if (walk.VBVersion > kVBA) CountKeyword(walk, Keyword::EndTry);
     } else if (word == u"synclock"sv || word == u"using"sv) {
         CloseBlock(walk, Keyword::End);
+        walk.CodeFlow->AddBlockEnd(walk.LineNr);
     } else if (word.empty()) {
         Add(walk, Rules::EndStatement, {});
         walk.CodeFlow->AddExitSub(walk.LineNr);

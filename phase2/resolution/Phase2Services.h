@@ -59,6 +59,9 @@ class CodeFlowGraph {
     virtual void AddCatch(int32_t lineNr) = 0;
     virtual void AddFinally(int32_t lineNr) = 0;
     virtual void AddEndTry(int32_t lineNr) = 0;
+    // End With, End Using, End SyncLock: the end of a block that changes no flow, where a Return
+    // or Exit inside it leaves no code behind that could not be reached.
+    virtual void AddBlockEnd(int32_t lineNr) = 0;
     // False when the review of the finished graph can report nothing (a body of no statements):
     // phase 2 then lets the graph go at once instead of keeping it on the procedure's record.
     virtual bool MayHaveFindings() const = 0;
@@ -105,7 +108,8 @@ class CodeFlowRecorder final : public CodeFlowGraph {
         AddTry,
         AddCatch,
         AddFinally,
-        AddEndTry
+        AddEndTry,
+        AddBlockEnd
     };
     // What a condition was: unknown (Empty or a text), or a constant.
     enum class Condition : uint8_t { None, Unknown, True, False };
@@ -165,6 +169,7 @@ class CodeFlowRecorder final : public CodeFlowGraph {
     void AddCatch(int32_t lineNr) override { Append(Call::AddCatch, lineNr); }
     void AddFinally(int32_t lineNr) override { Append(Call::AddFinally, lineNr); }
     void AddEndTry(int32_t lineNr) override { Append(Call::AddEndTry, lineNr); }
+    void AddBlockEnd(int32_t lineNr) override { Append(Call::AddBlockEnd, lineNr); }
     // The record stays for the test that reads it.
     bool MayHaveFindings() const override { return true; }
     // Building needs nothing a record would let go.

@@ -8,9 +8,10 @@ code, the procedures OnTime and Run name,
 a Dictionary's default member passed ByRef, the names of a base's Private members and a child's
 constructors, indexed Property Let targets, constants in conditions as written, late-bound
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
-and VBA projects, Chr without the dollar suggestion, the location the problem list names, procedures that name
-their instance and could not be Shared, and, with the framework, the interfaces a class or
-interface repeats through the framework's and the arrays its methods fill.
+and VBA projects, Chr without the dollar suggestion, the location the problem list names,
+procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
+and, with the framework, the interfaces a class or interface repeats through the framework's and
+the arrays its methods fill.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -224,6 +225,12 @@ check(dead == {14}, f"late-bound members in a Print list, dead procedures at {so
 selves = probe(os.path.join(fixtures, "Selves", "Selves.vbproj"))
 shared = {p["location"] for p in problems(selves, 270)}
 check(shared == {"Counter.Twice", "Tally.Take"}, f"Shared expected: {sorted(shared)}")
+
+# A Return inside Using, SyncLock or With leaves no unreachable code behind: their ends are none.
+# The Next after a loop's Return is, as the Console line after one inside Using.
+blocks = probe(os.path.join(fixtures, "Blocks", "Blocks.vbproj"))
+unreachable = {(p["location"], p["line"]) for p in problems(blocks, 296)}
+check(unreachable == {("Blocks.Looped", 27), ("Blocks.Stranded", 34)}, f"unreachable code: {sorted(unreachable)}")
 
 # With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly
 # lists it requires IEnumerable twice over, directly and through ICollection, and ICollection(Of
