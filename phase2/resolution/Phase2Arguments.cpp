@@ -193,7 +193,7 @@ bool Phase2::IsBareArgument(std::u16string_view text) const {
 }
 
 // VB.NET hands a procedure an array by its reference, ByVal too: a library method whose
-// parameter takes an array may fill the one passed whole (Stream.Read(buffer, 0, n),
+// parameter is an array (or an Array) may fill the one passed whole (Stream.Read(buffer, 0, n),
 // Array.Copy(source, target, n), Marshal.Copy), which its missing body cannot show. Such an
 // argument is read and written, as an element assigned writes its array. An element passed, an
 // array given to a constructor (New Rfc2898DeriveBytes(secret, salt) keeps what it is given) or
@@ -214,10 +214,10 @@ bool Phase2::FillsWholeArray(const ProcRecord& called, const IdentRecord& receiv
                           rest[0] == u'&' || rest[0] == u'@'))
         rest.remove_prefix(1);
     if (LTrim(rest).starts_with(u"(")) return false;  // an element, or a part of one
+    // An Object parameter takes the array as any value (Console.WriteLine, ArrayList.Add).
     if (receiving.IsArray || ArrayTypes::IsArrayTypeName(receiving.TypeName, VBVersion)) return true;
     const std::u16string_view type = Trim(receiving.TypeName);
-    return EqualsNoCase(type, u"Object") || EqualsNoCase(type, u"System.Object") ||
-           EqualsNoCase(type, u"Array") || EqualsNoCase(type, u"System.Array");
+    return EqualsNoCase(type, u"Array") || EqualsNoCase(type, u"System.Array");
 }
 
 bool Phase2::IsConstantIdent(int32_t targetKind, int32_t number) {
