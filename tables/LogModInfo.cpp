@@ -667,15 +667,21 @@ LogModInfos LogModInfo::InheritsInfos() const {
 namespace {
 
 // Depth first; a type reachable on two paths is listed twice, but a type already on the current
-// path is not walked again, so cyclic links end.
-void CollectInheritsAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModInfos& result) {
+// path is not walked again, so cyclic links end. `directOf` gives a module's direct bases.
+template <class DirectOf>
+void CollectInheritsAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModInfos& result,
+                        const DirectOf& directOf) {
     path.push_back(logModuleNr);
-    const LogModInfos direct = LogModInfo(logModuleNr).InheritsInfos();
+    const LogModInfos direct = directOf(logModuleNr);
     for (const LogModInfo& base : direct) result.Add(base);
     for (const LogModInfo& base : direct)
         if (std::find(path.begin(), path.end(), base.Nr()) == path.end())
-            CollectInheritsAll(base.Nr(), path, result);
+            CollectInheritsAll(base.Nr(), path, result, directOf);
     path.pop_back();
+}
+
+LogModInfos DirectInherits(int32_t logModuleNr) {
+    return LogModInfo(logModuleNr).InheritsInfos();
 }
 
 void CollectDescendants(int32_t logModuleNr, std::unordered_set<int32_t>& passed, LogModInfos& result) {
@@ -691,7 +697,7 @@ void CollectDescendants(int32_t logModuleNr, std::unordered_set<int32_t>& passed
 LogModInfos LogModInfo::InheritsInfos_All() const {
     LogModInfos result;
     std::vector<int32_t> path;
-    CollectInheritsAll(nr_, path, result);
+    CollectInheritsAll(nr_, path, result, DirectInherits);
     return result;
 }
 
@@ -1110,20 +1116,10 @@ LogModInfos DeclaredInherits(int32_t logModuleNr) {
 }
 
 // InheritsInfos_All with the assemblies' interfaces taken as declared.
-void CollectDeclaredAll(int32_t logModuleNr, std::vector<int32_t>& path, LogModInfos& result) {
-    path.push_back(logModuleNr);
-    const LogModInfos direct = DeclaredInherits(logModuleNr);
-    for (const LogModInfo& base : direct) result.Add(base);
-    for (const LogModInfo& base : direct)
-        if (std::find(path.begin(), path.end(), base.Nr()) == path.end())
-            CollectDeclaredAll(base.Nr(), path, result);
-    path.pop_back();
-}
-
 LogModInfos DeclaredAll(int32_t logModuleNr) {
     LogModInfos result;
     std::vector<int32_t> path;
-    CollectDeclaredAll(logModuleNr, path, result);
+    CollectInheritsAll(logModuleNr, path, result, DeclaredInherits);
     return result;
 }
 

@@ -422,6 +422,11 @@ class Phase2 : public IConstant {
     // Nothing, ")", "," or a ":" that is not ":=" follows the argument word (after a type character
     // and index groups).
     bool IsBareArgument(std::u16string_view text) const;
+    // The text after the argument word's type character and, from VB 2008 on, its "?".
+    std::u16string_view AfterTypeSuffix(std::u16string_view text) const;
+    // The record of a module-level (kTargetIdent) or local (kTargetLocal) variable; null for any
+    // other target.
+    static const IdentRecord* TargetVariable(int32_t targetKind, int32_t number);
     // The argument, an array passed whole to a ByVal parameter of a library method, may be filled.
     bool FillsWholeArray(const ProcRecord& called, const IdentRecord& receiving, int32_t targetKind,
                          int32_t number) const;

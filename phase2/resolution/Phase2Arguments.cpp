@@ -177,13 +177,23 @@ int32_t Phase2::GetAccessKind(bool followedByMember, bool dotted) const {
 // ---------------------------------------------------------------------------------------------
 // Argument lists
 
-bool Phase2::IsBareArgument(std::u16string_view text) const {
+std::u16string_view Phase2::AfterTypeSuffix(std::u16string_view text) const {
     size_t i = 0;
     if (i < text.size() && (text[i] == u'!' || text[i] == u'#' || text[i] == u'$' || text[i] == u'%' ||
                             text[i] == u'&' || text[i] == u'@'))
         ++i;
     if (VBVersion >= kVB2008 && i < text.size() && text[i] == u'?') ++i;
-    std::u16string_view rest = LTrim(text.substr(i));
+    return text.substr(i);
+}
+
+const IdentRecord* Phase2::TargetVariable(int32_t targetKind, int32_t number) {
+    if (targetKind == kTargetLocal) return LocalIdents().IsValid(number) ? &LocalIdents()[number] : nullptr;
+    if (targetKind == kTargetIdent) return Idents().IsValid(number) ? &Idents()[number] : nullptr;
+    return nullptr;
+}
+
+bool Phase2::IsBareArgument(std::u16string_view text) const {
+    std::u16string_view rest = LTrim(AfterTypeSuffix(text));
     while (rest.starts_with(u"(")) {
         if (VBParseShared::PopParenthesized(rest).empty()) return false;
         rest = LTrim(rest);
@@ -203,17 +213,11 @@ bool Phase2::FillsWholeArray(const ProcRecord& called, const IdentRecord& receiv
     if (VBVersion <= kVBA || called.Role != ProcRole::None || !LogModules().IsValid(called.LogModuleNr) ||
         LogModules()[called.LogModuleNr].SourceState != 0)
         return false;
-    const bool isLocal = targetKind == kTargetLocal;
-    if (isLocal ? !LocalIdents().IsValid(number) : targetKind != kTargetIdent || !Idents().IsValid(number))
-        return false;
-    const IdentRecord& passed = isLocal ? LocalIdents()[number] : Idents()[number];
+    const IdentRecord* passed = TargetVariable(targetKind, number);
+    if (passed == nullptr) return false;
     // "Dim a(9) As Byte" sets the flag; "Dim a As Byte()" writes the array in the type.
-    if (!passed.IsArray && !ArrayTypes::IsArrayTypeName(passed.TypeName, VBVersion)) return false;
-    std::u16string_view rest = LineText;
-    if (!rest.empty() && (rest[0] == u'!' || rest[0] == u'#' || rest[0] == u'$' || rest[0] == u'%' ||
-                          rest[0] == u'&' || rest[0] == u'@'))
-        rest.remove_prefix(1);
-    if (LTrim(rest).starts_with(u"(")) return false;  // an element, or a part of one
+    if (!passed->IsArray && !ArrayTypes::IsArrayTypeName(passed->TypeName, VBVersion)) return false;
+    if (LTrim(AfterTypeSuffix(LineText)).starts_with(u"(")) return false;  // an element, or a part of one
     // An Object parameter takes the array as any value (Console.WriteLine, ArrayList.Add).
     if (receiving.IsArray || ArrayTypes::IsArrayTypeName(receiving.TypeName, VBVersion)) return true;
     const std::u16string_view type = Trim(receiving.TypeName);
@@ -352,14 +356,11 @@ bool Phase2::IsDefaultMemberArgument(int32_t targetKind, int32_t number) {
     // Dictionary or Collection passes its default member's value and never writes the object.
     // VB.NET copies a property passed ByRef back through its setter: there it is a write.
     if (VBVersion > kVBA || !LTrim(LineText).starts_with(u"(")) return false;
-    const bool isLocal = targetKind == kTargetLocal;
-    if (isLocal ? !LocalIdents().IsValid(number) : targetKind != kTargetIdent || !Idents().IsValid(number))
-        return false;
-    const IdentRecord& record = isLocal ? LocalIdents()[number] : Idents()[number];
-    if (record.IsArray) return false;
+    const IdentRecord* record = TargetVariable(targetKind, number);
+    if (record == nullptr || record->IsArray) return false;
     // A type no library here declares is an object's: a Variant may hold an array, a record no
     // default member.
-    const Objectness objectness = IdentMod::GetObjectness(record);
+    const Objectness objectness = IdentMod::GetObjectness(*record);
     return objectness == Objectness::ObjectReference || objectness == Objectness::Unknown;
 }
 
