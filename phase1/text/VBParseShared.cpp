@@ -1139,8 +1139,11 @@ std::u16string_view PopParenthesized(std::u16string_view& text) {
 }
 
 bool OpensTypeList(std::u16string_view text) {
-    if (text.empty() || text.front() != u'(') return false;
-    const std::u16string_view after = LTrim(text.substr(1));
+    return !text.empty() && text.front() == u'(' && BeginsTypeList(text.substr(1));
+}
+
+bool BeginsTypeList(std::u16string_view afterParenthesis) {
+    const std::u16string_view after = LTrim(afterParenthesis);
     return after.size() > 2 && TextView::StartsWithNoCase(after, u"of") &&
            (after[2] == u' ' || after[2] == u'\t');
 }

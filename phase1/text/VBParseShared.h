@@ -229,6 +229,8 @@ int32_t FindClosingParenthesis(std::u16string_view text, int32_t start);
 std::u16string_view PopParenthesized(std::u16string_view& text);
 // The text opens a VB.NET type parameter or type argument list: "(" and the word Of.
 bool OpensTypeList(std::u16string_view text);
+// The same for the text after the "(": it begins with the word Of.
+bool BeginsTypeList(std::u16string_view afterParenthesis);
 // The entries of the type list the text opens, "(Of K, V)" and "(Of ,)" 2: the commas outside
 // brackets (a constraint's braces) and strings, plus one; 0 where the text opens none.
 int32_t TypeListCount(std::u16string_view text);

@@ -456,6 +456,12 @@ class Phase2 : public IConstant {
     static void GetTypeRefOf(int32_t targetKind, int32_t number, int32_t& typeRefKind, int32_t& typeRefNr);
     ArgumentState Args;
     int32_t PreparedCallProcNr = 0;  // the call whose "(" is awaited
+    // The call of a generic method whose type arguments are open ("Fill(Of T)(a, b)"), and the
+    // saved contexts under the type list: its ")" hands the call on to the "(" after it.
+    struct TypeArgumentsCall {
+        int32_t ProcNr = 0;
+        int32_t Level = 0;
+    } typeArgumentsCall_;
 
     // ---- References.
     // Appends one reference at the current place.

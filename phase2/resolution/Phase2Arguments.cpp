@@ -233,6 +233,7 @@ bool Phase2::IsConstantIdent(int32_t targetKind, int32_t number) {
 void Phase2::EndArgumentLists() {
     Args = ArgumentState();
     PreparedCallProcNr = 0;
+    typeArgumentsCall_ = {};
     if (argumentScopeCount_ >= 0) {
         ScopeCount = std::min(ScopeCount, argumentScopeCount_);
         argumentScopeCount_ = -1;
@@ -240,6 +241,16 @@ void Phase2::EndArgumentLists() {
 }
 
 void Phase2::OpenArgumentList() {
+    // "Fill(Of String)(query, errorText)": the first parentheses after a generic method's name
+    // hold its type arguments, and its arguments come in the next ones. Without this the call
+    // took the type list as its argument list and its arguments were passed to nothing: read
+    // only, never passed ByRef.
+    if (PreparedCallProcNr != 0 && VBVersion > kVBA && VBParseShared::BeginsTypeList(LineText)) {
+        typeArgumentsCall_ = {PreparedCallProcNr, SavedCount};
+        PreparedCallProcNr = 0;
+        SaveParseContext();
+        return;
+    }
     // The default member of the word's type may take the parenthesis: its call then owns the list.
     inDefaultMemberStep_ = true;
     const bool toDefault = ApplyDefaultMember(true);
@@ -261,6 +272,10 @@ void Phase2::OpenArgumentList() {
 
 void Phase2::CloseArgumentList() {
     ParseContext_Restore(LineTextIsPostDotted());
+    if (typeArgumentsCall_.ProcNr == 0 || SavedCount != typeArgumentsCall_.Level) return;
+    // The type list of a generic method is closed: the call awaits its own list, right after.
+    if (LTrim(LineText).starts_with(u"(")) PreparedCallProcNr = typeArgumentsCall_.ProcNr;
+    typeArgumentsCall_ = {};
 }
 
 void Phase2::NextArgument() {

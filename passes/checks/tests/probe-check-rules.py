@@ -10,7 +10,7 @@ constructors, indexed Property Let targets, constants in conditions as written, 
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
 and VBA projects, Chr without the dollar suggestion, the location the problem list names,
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
-and, with the framework, the interfaces a class or interface repeats through the framework's and
+the arguments of a generic method called with its type arguments, and, with the framework, the interfaces a class or interface repeats through the framework's and
 the arrays its methods fill.
 
 usage: probe-check-rules.py PROBE FIXTURES
@@ -231,6 +231,18 @@ check(shared == {"Counter.Twice", "Tally.Take"}, f"Shared expected: {sorted(shar
 blocks = probe(os.path.join(fixtures, "Blocks", "Blocks.vbproj"))
 unreachable = {(p["location"], p["line"]) for p in problems(blocks, 296)}
 check(unreachable == {("Blocks.Looped", 27), ("Blocks.Stranded", 34)}, f"unreachable code: {sorted(unreachable)}")
+
+# A generic method's type arguments come in parentheses of their own, before its arguments: what
+# Fetch(Of String)(path, failure) and Pair(Of String, Integer)(key, count) are given is passed
+# ByRef, and so written; Fetch's two-argument overload hands errorText on to the other, which
+# writes it.
+generics = probe(os.path.join(fixtures, "Generics", "Generics.vbproj"))
+check(not problems(generics, 192) and not problems(generics, 198),
+      f"arguments of generic calls: {[p['text'] for p in problems(generics, 192) + problems(generics, 198)]}")
+passed = {(p["location"], p["text"]) for p in problems(generics, 195)}
+check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText"),
+                 ("Callers.Typed", "Pass ByRef: failure"), ("Callers.Nested", "Pass ByRef: count")},
+      f"ByRef passes of generic calls: {sorted(passed)}")
 
 # With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly
 # lists it requires IEnumerable twice over, directly and through ICollection, and ICollection(Of
