@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase1/text/ViewText.h"
 #include "vbruntime/TextView.h"
@@ -259,6 +260,52 @@ int32_t XMLParserVB2008::EndOfItem(std::u16string_view t, int32_t start, bool to
 
 namespace {
 
+// Whether the "<" at p stands directly in the parameter list of a procedure's declaration
+// ("Function TryRead(<Out> ByRef value As Integer) As Boolean"), where it opens a parameter's
+// attribute: no literal can stand there, and a lone start tag such as <Out> read as one ran on
+// to the end of the file, taking every procedure after it with it. The head before the list
+// names the kind of procedure and holds no "=", as a lambda's assignment would; a generic
+// procedure's type list may come before the parameters.
+bool OpensParameterAttribute(std::u16string_view code, int32_t p) {
+    const std::u16string_view before = Left(code, p - 1);
+    const size_t open = before.find(u'(');
+    if (open == std::u16string_view::npos) return false;
+    const std::u16string_view head = before.substr(0, open);
+    if (head.find(u'=') != std::u16string_view::npos) return false;
+    bool declares = false;
+    for (size_t at = 0; at < head.size() && !declares;) {
+        size_t end = at;
+        while (end < head.size() && VBParse::IsIdentifierChar(head[end], 11)) ++end;
+        const std::u16string_view word = head.substr(at, end - at);
+        for (const std::u16string_view kind :
+             {u"sub", u"function", u"property", u"delegate", u"event", u"operator", u"declare"})
+            if (EqualsNoCase(word, kind)) declares = true;
+        at = end == at ? at + 1 : end;
+    }
+    if (!declares) return false;
+    int32_t depth = 0;
+    bool typeList = false;
+    for (size_t i = open; i < before.size(); ++i) {
+        const char16_t c = before[i];
+        if (c == u'"') {
+            // A string (an attribute's argument, a Declare's library) holds no parenthesis.
+            const size_t close = before.find(u'"', i + 1);
+            if (close == std::u16string_view::npos) return false;
+            i = close;
+        } else if (c == u'(') {
+            if (depth == 0) typeList = VBParseShared::BeginsTypeList(before.substr(i + 1));
+            ++depth;
+        } else if (c == u')') {
+            // The parameter list closed before the "<", or the type list was not followed by it.
+            if (--depth < 0 || (depth == 0 && !typeList)) return false;
+            if (depth == 0) typeList = false;
+        } else if (depth == 0 && c != u' ' && c != u'\t') {
+            return false;
+        }
+    }
+    return depth == 1 && !typeList;
+}
+
 // How the text before the first "<" at p judges it: 0 no XML, 1 a literal starts, 2 an Imports
 // tag.
 int StartKind(std::u16string_view code, int32_t p, int vbVersion) {
@@ -267,6 +314,7 @@ int StartKind(std::u16string_view code, int32_t p, int vbVersion) {
     int kind = 0;
     const char16_t lnb = LastNonBlank(code, p, true);
     if (lnb == u'=' || lnb == u'{' || lnb == u',' || lnb == u'(') {
+        if ((lnb == u',' || lnb == u'(') && OpensParameterAttribute(code, p)) return 0;
         kind = 1;
     } else {
         const std::u16string_view before = Trim(Left(code, p - 1));

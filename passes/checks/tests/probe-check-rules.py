@@ -10,8 +10,9 @@ constructors, indexed Property Let targets, constants in conditions as written, 
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
 and VBA projects, Chr without the dollar suggestion, the location the problem list names,
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
-the arguments of a generic method called with its type arguments, and, with the framework, the interfaces a class or interface repeats through the framework's and
-the arrays its methods fill.
+the arguments of a generic method called with its type arguments, a parameter's attribute that
+reads as an XML tag, and, with the framework, the interfaces a class or interface repeats through
+the framework's and the arrays its methods fill.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -237,11 +238,16 @@ check(unreachable == {("Blocks.Looped", 27), ("Blocks.Stranded", 34)}, f"unreach
 # ByRef, and so written; Fetch's two-argument overload hands errorText on to the other, which
 # writes it.
 generics = probe(os.path.join(fixtures, "Generics", "Generics.vbproj"))
+# TryFetch's <Out> opens no XML literal that would run on over the procedures after it.
+lengths = {p["name"]: p["lines"] for p in generics["procedures"]}
+check(lengths.get("TryFetch") == 5 and {"Pair", "Listed", "Typed", "Nested"} <= set(lengths),
+      f"procedures after a parameter attribute: {lengths}")
 check(not problems(generics, 192) and not problems(generics, 198),
       f"arguments of generic calls: {[p['text'] for p in problems(generics, 192) + problems(generics, 198)]}")
 passed = {(p["location"], p["text"]) for p in problems(generics, 195)}
 check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText"),
-                 ("Callers.Typed", "Pass ByRef: failure"), ("Callers.Nested", "Pass ByRef: count")},
+                 ("Requests.TryFetch", "Pass ByRef: found"), ("Callers.Typed", "Pass ByRef: failure"),
+                 ("Callers.Nested", "Pass ByRef: count")},
       f"ByRef passes of generic calls: {sorted(passed)}")
 
 # With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly

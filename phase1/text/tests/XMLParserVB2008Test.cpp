@@ -96,6 +96,25 @@ TEST(XMLParserVB2008, ComparisonsStringsAndCommentsAreNoXML) {
     EXPECT_FALSE(i.HasXML(u"Sub New(<Out()> ByRef x)", 11));
 }
 
+// A "<" in a declaration's parameter list opens an attribute, even one that reads as a start
+// tag; the same tag where an expression may stand is a literal that runs on.
+TEST(XMLParserVB2008, ParameterAttributesAreNoXML) {
+    for (const std::u16string code :
+         {u"Public Function TryRead(<Out> ByRef value As Integer) As Boolean",
+          u"Sub Take(ByVal a As Integer, <Out> b As String)",
+          u"Public Function Fetch(Of T)(<Out> ByRef failure As String) As T",
+          u"Declare Function GetName Lib \"k\" (<Out> ByRef name As String) As Integer",
+          u"Delegate Sub Found(<Out> ByRef item As Object)"}) {
+        XMLParserVB2008 x;
+        EXPECT_FALSE(x.HasXML(code, 11)) << std::string(code.begin(), code.end());
+    }
+    for (const std::u16string code : {u"Send(<Out> ByRef value", u"x = Function(a) Send(<Out> a",
+                                      u"Sub Run() : Send(<Out> a", u"Dim f = Function(<Out> a"}) {
+        XMLParserVB2008 x;
+        EXPECT_TRUE(x.HasXML(code, 11)) << std::string(code.begin(), code.end());
+    }
+}
+
 TEST(XMLParserVB2008, SecondLiteralOnTheLine) {
     const std::u16string code = u"f(<a/>, <b>x</b>)";
     XMLParserVB2008 x;
