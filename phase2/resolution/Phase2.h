@@ -377,6 +377,11 @@ class Phase2 : public IConstant {
     // 1 to 15 for the intrinsic value and string types of VB.NET by keyword or framework name
     // (String, System.String), 0 for any other name.
     static int32_t IntrinsicTypeCode(std::u16string_view typeName);
+    // The framework type's name in the System namespace (int32) of an intrinsic type's keyword
+    // (Integer), lower-cased; empty for any other word.
+    static std::u16string_view FrameworkTypeOfKeyword(std::u16string_view keyword);
+    // A type keyword before a member: the framework's type it names, found in System.
+    bool LookUpTypeKeyword(std::u16string_view word, NameLookUp& names);
     // The namespace a module declaring extension methods lies in (its container's, else its
     // project's root namespace).
     static int32_t ExtensionNamespaceOf(int32_t logModuleNr);

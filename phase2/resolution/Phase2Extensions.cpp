@@ -80,25 +80,30 @@ int32_t Phase2::ExtensionNamespaceOf(int32_t logModuleNr) {
     return Projs().IsValid(projNr) ? Projs()[projNr].RootNamespaceNr : 0;
 }
 
+namespace {
+
+// The intrinsic types of VB.NET by their keywords and by their framework names.
+constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 15> kIntrinsic = {{
+    {u"boolean", u"system.boolean"},
+    {u"byte", u"system.byte"},
+    {u"char", u"system.char"},
+    {u"date", u"system.datetime"},
+    {u"decimal", u"system.decimal"},
+    {u"double", u"system.double"},
+    {u"integer", u"system.int32"},
+    {u"long", u"system.int64"},
+    {u"sbyte", u"system.sbyte"},
+    {u"short", u"system.int16"},
+    {u"single", u"system.single"},
+    {u"string", u"system.string"},
+    {u"uinteger", u"system.uint32"},
+    {u"ulong", u"system.uint64"},
+    {u"ushort", u"system.uint16"},
+}};
+
+}  // namespace
+
 int32_t Phase2::IntrinsicTypeCode(std::u16string_view typeName) {
-    // The intrinsic types of VB.NET by their keywords and by their framework names.
-    static constexpr std::array<std::pair<std::u16string_view, std::u16string_view>, 15> kIntrinsic = {{
-        {u"boolean", u"system.boolean"},
-        {u"byte", u"system.byte"},
-        {u"char", u"system.char"},
-        {u"date", u"system.datetime"},
-        {u"decimal", u"system.decimal"},
-        {u"double", u"system.double"},
-        {u"integer", u"system.int32"},
-        {u"long", u"system.int64"},
-        {u"sbyte", u"system.sbyte"},
-        {u"short", u"system.int16"},
-        {u"single", u"system.single"},
-        {u"string", u"system.string"},
-        {u"uinteger", u"system.uint32"},
-        {u"ulong", u"system.uint64"},
-        {u"ushort", u"system.uint16"},
-    }};
     // Asked for most typed words a walk meets: compared in place, no lowered copy.
     const std::u16string_view name = TextView::Trim(typeName);
     for (size_t i = 0; i < kIntrinsic.size(); ++i)
@@ -106,6 +111,12 @@ int32_t Phase2::IntrinsicTypeCode(std::u16string_view typeName) {
             TextView::EqualsNoCase(name, kIntrinsic[i].second))
             return static_cast<int32_t>(i) + 1;
     return 0;
+}
+
+std::u16string_view Phase2::FrameworkTypeOfKeyword(std::u16string_view keyword) {
+    for (const auto& [word, framework] : kIntrinsic)
+        if (TextView::EqualsNoCase(keyword, word)) return framework.substr(framework.find(u'.') + 1);
+    return {};
 }
 
 ProcInfos Phase2::ExtensionMethodsFor(int32_t extendedNr, std::u16string_view name, int32_t callParamCount) {

@@ -12,6 +12,7 @@
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NameLookUp.h"
+#include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/resolution/Phase2Keywords.h"
 #include "phase2/resolution/modPhase2LookUp.h"
@@ -190,6 +191,24 @@ class NamespaceMembersOfName {
 // ---------------------------------------------------------------------------------------------
 // LookUpWord
 
+// "Integer.TryParse(text, n)" and "Date.Now": a type keyword before a member names the framework's
+// type, Int32 or DateTime, whatever the file imports. No scope answers the keyword itself, so its
+// members were unknown and what TryParse writes was read only. Without the framework's assemblies
+// no namespace System holds the type, and its members stay unknown, their arguments read: taken
+// as possible writes, String.Format's arguments hid every "ReadOnly variable expected" of the
+// fields it formats.
+bool Phase2::LookUpTypeKeyword(std::u16string_view word, NameLookUp& names) {
+    const std::u16string_view type = FrameworkTypeOfKeyword(word);
+    if (type.empty()) return false;
+    const int32_t system = NamespaceModule::FindNamespace(u"system");
+    if (system <= 0) return false;
+    names.Locate(type);
+    ScopeEntry entry;
+    entry.ScopeType = 11;
+    entry.Number = system;
+    return LookUpInModuleScope(type, entry, true, false);
+}
+
 bool Phase2::LookUpWord(std::u16string_view word) {
     awsType = WordMeaning::kNone;
     if (word.empty()) return false;
@@ -203,7 +222,8 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     locatedWord_ = {};
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
-    const bool found = SearchScopes(word, followed, dotted, generic, names);
+    bool found = SearchScopes(word, followed, dotted, generic, names);
+    if (!found && followed && !dotted && VBVersion > 7) found = LookUpTypeKeyword(word, names);
     // A member of a generic context that no scope answers may be any member of that name.
     const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
     if (!followed) ParseContextCount = 0;

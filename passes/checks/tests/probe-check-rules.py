@@ -12,7 +12,7 @@ and VBA projects, Chr without the dollar suggestion, the location the problem li
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
 the arguments of a generic method called with its type arguments, a parameter's attribute that
 reads as an XML tag, and, with the framework, the interfaces a class or interface repeats through
-the framework's and the arrays its methods fill.
+the framework's, the arrays its methods fill and the members of the type keywords.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -270,6 +270,15 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
     unwritten = {p["location"]: p["text"] for p in problems(buffers, 192)}
     check(unwritten == {"Buffers.Unset": "Variable read, not written: chars - 1 read, 0 writes"},
           f"arrays the framework fills: {unwritten}")
+    # Integer.TryParse, Date.TryParse and Short.TryParse are Int32's, DateTime's and Int16's:
+    # they write what they are given ByRef; Limit's never, read beside Long.MaxValue, is not.
+    parsing = probe(os.path.join(fixtures, "Parsing", "Parsing.vbproj"),
+                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    texts = {(p["location"], p["text"]) for p in problems(parsing, 192) + problems(parsing, 195)}
+    check(texts == {("Parsing.Port", "Pass ByRef: value"), ("Parsing.Due", "Pass ByRef: value"),
+                    ("Parsing.Count", "Pass ByRef: value"),
+                    ("Parsing.Limit", "Variable read, not written: never - 1 read, 0 writes")},
+          f"members of the type keywords: {sorted(texts)}")
 else:
     failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
