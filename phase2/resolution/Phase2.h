@@ -382,6 +382,9 @@ class Phase2 : public IConstant {
     static std::u16string_view FrameworkTypeOfKeyword(std::u16string_view keyword);
     // A type keyword before a member: the framework's type it names, found in System.
     bool LookUpTypeKeyword(std::u16string_view word, NameLookUp& names);
+    // Whether the current project references a type or control library that this machine lacks
+    // (asked once per project and walk).
+    bool ProjectLacksLibrary();
     // The namespace a module declaring extension methods lies in (its container's, else its
     // project's root namespace).
     static int32_t ExtensionNamespaceOf(int32_t logModuleNr);
@@ -1012,6 +1015,9 @@ class Phase2 : public IConstant {
     std::u16string_view lineAsWritten_;  // the text lowerLine_ was made of
     std::u16string joined_;
     int32_t argumentScopeCount_ = -1;  // the scope count before the statement's first parameter scope
+    // ProjectLacksLibrary's answer, and the project it was drawn for (0 none yet).
+    int32_t lacksLibraryProj_ = 0;
+    bool lacksLibrary_ = false;
     mutable std::unique_ptr<IConstant> constantsHere_;
     // The same resolver when it is a phase-2 analyser (then it is positioned instead of made anew).
     mutable Phase2* constantsHerePhase2_ = nullptr;

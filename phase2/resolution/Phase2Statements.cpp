@@ -2,6 +2,7 @@
 // dispatched by their number, every other word is resolved through the scopes.
 #include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "phase1/text/StatementRules.h"
 #include "phase1/text/VBParse.h"
@@ -27,6 +28,40 @@ using TextView::RTrim;
 using TextView::Trim;
 
 namespace {
+
+// The functions and statements of the VB run-time (UBound, Split, Close) with no number in the
+// keyword table, sorted: the run-time's type library is no file of this machine, so these names
+// are answered by no scope, and none of them writes a variable it is given.
+// clang-format off
+constexpr std::u16string_view kRuntimeNames[] = {
+    u"abs", u"appactivate", u"array", u"asc", u"ascb", u"ascw", u"atn", u"beep", u"callbyname",
+    u"cbool", u"cbyte", u"ccur", u"cdate", u"cdbl", u"cdec", u"chdir", u"chdrive", u"choose",
+    u"chr", u"chrb", u"chrw", u"cint", u"circle", u"clng", u"clnglng", u"clngptr", u"close", u"cls",
+    u"command", u"cos", u"createobject", u"csng", u"cstr", u"curdir", u"cvar", u"cvdate", u"cverr",
+    u"date", u"dateadd", u"datediff", u"datepart", u"dateserial", u"datevalue", u"day", u"ddb",
+    u"deletesetting", u"dir", u"doevents", u"environ", u"eof", u"error", u"exp", u"fileattr",
+    u"filecopy", u"filedatetime", u"filelen", u"filter", u"fix", u"format", u"formatcurrency",
+    u"formatdatetime", u"formatnumber", u"formatpercent", u"freefile", u"fv", u"getallsettings",
+    u"getattr", u"getobject", u"getsetting", u"hex", u"hour", u"iif", u"imestatus", u"input",
+    u"inputb", u"inputbox", u"instr", u"instrb", u"instrrev", u"int", u"ipmt", u"irr", u"isarray",
+    u"isdate", u"isempty", u"iserror", u"ismissing", u"isnull", u"isnumeric", u"isobject", u"join",
+    u"kill", u"lbound", u"lcase", u"left", u"leftb", u"len", u"lenb", u"load", u"loadpicture",
+    u"loadresdata", u"loadrespicture", u"loadresstring", u"loc", u"lock", u"lof", u"log", u"ltrim",
+    u"mid", u"midb", u"minute", u"mirr", u"mkdir", u"month", u"monthname", u"msgbox", u"name",
+    u"now", u"nper", u"npv", u"objptr", u"oct", u"option", u"partition", u"pmt", u"ppmt", u"print",
+    u"pset", u"pv", u"qbcolor", u"randomize", u"rate", u"replace", u"reset", u"rgb", u"right",
+    u"rightb", u"rmdir", u"rnd", u"round", u"rtrim", u"savepicture", u"savesetting", u"second",
+    u"seek", u"sendkeys", u"setattr", u"sgn", u"shell", u"sin", u"sln", u"space", u"spc", u"split",
+    u"sqr", u"str", u"strcomp", u"strconv", u"string", u"strptr", u"strreverse", u"switch", u"syd",
+    u"tab", u"tan", u"time", u"timer", u"timeserial", u"timevalue", u"trim", u"typename", u"ubound",
+    u"ucase", u"unload", u"unlock", u"val", u"varptr", u"vartype", u"weekday", u"weekdayname",
+    u"width", u"write", u"year"};
+// clang-format on
+
+bool IsRuntimeName(std::u16string_view word) {
+    if (!word.empty() && word.back() == u'$') word.remove_suffix(1);
+    return std::binary_search(std::begin(kRuntimeNames), std::end(kRuntimeNames), word);
+}
 
 constexpr int32_t kVB4 = 4, kVB5 = 5, kVBA = 7, kVB2005 = 10, kVB2008 = 11, kVB2010 = 12;
 
@@ -338,6 +373,19 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
                 : services_.LookUpWord(*this, word);
         if (!found) {
             if (keyword == 0) Flags.AddressOfPending = false;
+            // A name of classic code that nothing of the analysis declares, called where the
+            // project references a library this machine lacks, is that library's procedure (the
+            // functions of a GlobalMultiUse class are called by their names alone): it may write
+            // what it is given, as VB passes a variable ByRef unless the parameter says ByVal.
+            // "GetDocId(rs, id)" left id "read, not written" though the library's function fills
+            // it. Only a name that starts the statement or is followed by its parentheses is
+            // called: one among another call's arguments ("ErrorMsg Err, sFile") is no call of
+            // its own. The names the keyword table knows (VarPtr, Get, Mid) keep their handling,
+            // and the run-time's own functions and statements, which no type library of this
+            // machine declares, write nothing they are given.
+            if (keyword == 0 && !dotted && VBVersion <= kVBA && (atStart || NextChar() == u'(') &&
+                !LineTextIsPostDotted() && !IsRuntimeName(word) && ProjectLacksLibrary())
+                BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             const bool dollarKind = keyword == Keyword::Chr || keyword == Keyword::ChrW ||
                                     keyword == Keyword::DollarFunction ||
                                     keyword == Keyword::ByteStringFunction || keyword == Keyword::Mid;

@@ -209,6 +209,23 @@ bool Phase2::LookUpTypeKeyword(std::u16string_view word, NameLookUp& names) {
     return LookUpInModuleScope(type, entry, true, false);
 }
 
+bool Phase2::ProjectLacksLibrary() {
+    if (lacksLibraryProj_ == ProjNr && ProjNr != 0) return lacksLibrary_;
+    lacksLibraryProj_ = ProjNr;
+    lacksLibrary_ = false;
+    for (const FileRecord& file : Files()) {
+        if (!file.Missing ||
+            (file.Kind != FileKind::LibraryReferenced && file.Kind != FileKind::LibraryControls))
+            continue;
+        if (file.ProjNr == ProjNr ||
+            std::find(file.ProjNrs.begin(), file.ProjNrs.end(), ProjNr) != file.ProjNrs.end()) {
+            lacksLibrary_ = true;
+            break;
+        }
+    }
+    return lacksLibrary_;
+}
+
 bool Phase2::LookUpWord(std::u16string_view word) {
     awsType = WordMeaning::kNone;
     if (word.empty()) return false;

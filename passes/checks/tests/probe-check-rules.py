@@ -10,9 +10,10 @@ constructors, indexed Property Let targets, constants in conditions as written, 
 members in a Print list, excess scope under '$used, the built-in compiler constants of folders
 and VBA projects, Chr without the dollar suggestion, the location the problem list names,
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
-the arguments of a generic method called with its type arguments, a parameter's attribute that
-reads as an XML tag, and, with the framework, the interfaces a class or interface repeats through
-the framework's, the arrays its methods fill and the members of the type keywords.
+the calls of a missing library's global functions, the arguments of a generic method called with
+its type arguments, a parameter's attribute that reads as an XML tag, and, with the framework,
+the interfaces a class or interface repeats through the framework's, the arrays its methods fill
+and the members of the type keywords.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -232,6 +233,13 @@ check(shared == {"Counter.Twice", "Tally.Take"}, f"Shared expected: {sorted(shar
 blocks = probe(os.path.join(fixtures, "Blocks", "Blocks.vbproj"))
 unreachable = {(p["location"], p["line"]) for p in problems(blocks, 296)}
 check(unreachable == {("Blocks.Looped", 27), ("Blocks.Stranded", 34)}, f"unreachable code: {sorted(unreachable)}")
+
+# A name nothing declares, called where the project references a library this machine lacks, is
+# the library's: GetDocId and SumTotals may fill lDocId and dTotal. UBound, Split, Str$ and the
+# project's Report write nothing, so lNever stays reported.
+globals_ = probe(os.path.join(fixtures, "Globals", "Globals.vbp"))
+texts = {p["text"] for p in problems(globals_, 192)}
+check(texts == {"Variable read, not written: lNever - 3 reads, 0 writes"}, f"calls of a missing library: {sorted(texts)}")
 
 # A generic method's type arguments come in parentheses of their own, before its arguments: what
 # Fetch(Of String)(path, failure) and Pair(Of String, Integer)(key, count) are given is passed
