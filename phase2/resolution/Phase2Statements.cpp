@@ -382,9 +382,12 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
             // called: one among another call's arguments ("ErrorMsg Err, sFile") is no call of
             // its own. The names the keyword table knows (VarPtr, Get, Mid) keep their handling,
             // and the run-time's own functions and statements, which no type library of this
-            // machine declares, write nothing they are given.
+            // machine declares, write nothing they are given. In a form, user control or other
+            // designer such a name is more likely the designer's own method, called without
+            // "Me." (Move, TextWidth, PropertyChanged), whose class is no file here either.
             if (keyword == 0 && !dotted && VBVersion <= kVBA && (atStart || NextChar() == u'(') &&
-                !LineTextIsPostDotted() && !IsRuntimeName(word) && ProjectLacksLibrary())
+                !LineTextIsPostDotted() && !IsRuntimeName(word) && !Files()[FileNr].IsDesigner &&
+                ProjectLacksLibrary())
                 BeginBuiltinCall(-ArgumentState::kUnknownMemberCall, false);
             const bool dollarKind = keyword == Keyword::Chr || keyword == Keyword::ChrW ||
                                     keyword == Keyword::DollarFunction ||

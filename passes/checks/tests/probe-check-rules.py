@@ -236,10 +236,14 @@ check(unreachable == {("Blocks.Looped", 27), ("Blocks.Stranded", 34)}, f"unreach
 
 # A name nothing declares, called where the project references a library this machine lacks, is
 # the library's: GetDocId and SumTotals may fill lDocId and dTotal. UBound, Split, Str$ and the
-# project's Report write nothing, so lNever stays reported.
+# project's Report write nothing, so lNever stays reported; so do lWidth and sCaption, given to
+# the form's own Move and TextWidth.
 globals_ = probe(os.path.join(fixtures, "Globals", "Globals.vbp"))
 texts = {p["text"] for p in problems(globals_, 192)}
-check(texts == {"Variable read, not written: lNever - 3 reads, 0 writes"}, f"calls of a missing library: {sorted(texts)}")
+check(texts == {"Variable read, not written: lNever - 3 reads, 0 writes",
+                "Variable read, not written: lWidth - 2 reads, 0 writes",
+                "Variable read, not written: sCaption - 1 read, 0 writes"},
+      f"calls of a missing library: {sorted(texts)}")
 
 # A generic method's type arguments come in parentheses of their own, before its arguments: what
 # Fetch(Of String)(path, failure) and Pair(Of String, Integer)(key, count) are given is passed
