@@ -29,9 +29,11 @@ using TextView::Trim;
 
 namespace {
 
-// The functions and statements of the VB run-time (UBound, Split, Close) with no number in the
-// keyword table, sorted: the run-time's type library is no file of this machine, so these names
-// are answered by no scope, and none of them writes a variable it is given.
+// The functions and statements of the VB run-time (UBound, Split, Close), sorted: the run-time's
+// type library is no file of this machine, so these names are answered by no scope, and none of
+// them writes a variable it is given. Some (Mid, Chr, Trim) also have a number in the keyword
+// table, which keeps them from the unknown-call test before this list is asked, unless the name
+// is written in brackets.
 // clang-format off
 constexpr std::u16string_view kRuntimeNames[] = {
     u"abs", u"appactivate", u"array", u"asc", u"ascb", u"ascw", u"atn", u"beep", u"callbyname",
