@@ -331,8 +331,13 @@ class Phase2 : public IConstant {
     // context of the word is set. extraParentheses counts groups that belong to the word besides
     // its own (1 for the target class of a cast). recordNr, when not 0, is the record that a
     // field of target kind 4 is likely a member of (the record scope that answered it).
+    // typeArguments, for a default member of target kind 5, are those written with the type of
+    // the word before it: a member that returns one of its class's type parameters returns the
+    // type written in that parameter's place.
+    struct MemberTypeArguments;
     void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
-                            int32_t extraParentheses = 0, int32_t recordNr = 0);
+                            int32_t extraParentheses = 0, int32_t recordNr = 0,
+                            const MemberTypeArguments* typeArguments = nullptr);
     // The entries of a type reference: a logical module, a record or enum, a generic object type
     // (20 Object or Variant, 21 Form, 22 MDIForm, 23 Control), else the unknown type.
     void PushTypeContext(int32_t typeRefKind, int32_t typeRefNr, bool isParseContext, int32_t number);
@@ -350,6 +355,10 @@ class Phase2 : public IConstant {
     // How the default member of the word's class would be used: 1 read, 2 written by a classic
     // assignment, 3 written in VB.NET code, by Set or by assigning Nothing.
     int32_t GetDefaultUse(bool followedByMember) const;
+    // A variable of a generic collection that no library here declares, followed by its
+    // parenthesis and a member: the element type its name says (List(Of T) T, the dictionaries'
+    // value type) is pushed as the parse context; false when there is none.
+    bool PushCollectionElementType(std::u16string_view typeName, int32_t locationType, int32_t locationNr);
     // The word resolved last is a type's name: its parentheses call no default member.
     void ForgetDefaultMemberClass();
     static bool IsRecordTypeRef(int32_t typeRefKind, int32_t typeRefNr);
@@ -357,6 +366,16 @@ class Phase2 : public IConstant {
     int32_t MemberClassNr = 0;
     int32_t MemberParenthesesToSkip = 0;
     int32_t MemberDefaultUse = 0;
+    // The type arguments written with the type of the last resolved word when that type is the
+    // generic class ClassNr ("Pair" of "Items As List(Of Pair)"), and the place that wrote them
+    // (1 file, 2 physical module, 3 procedure), where their names resolve.
+    struct MemberTypeArguments {
+        int32_t ClassNr = 0;
+        std::u16string Text;
+        int32_t LocationType = 0;
+        int32_t LocationNr = 0;
+    };
+    MemberTypeArguments MemberTypeArgs;
 
     // ---- Default members and overload choice.
     // "(" follows the word resolved last: the parenthesis goes to the default member of its type

@@ -7,12 +7,15 @@
 // (array indexes, call arguments) are used up first.
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
 #include "phase2/resolution/NamespaceModule.h"
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/Overloads.h"
+#include "phase2/semantics/TypeInference.h"
 #include "tables/CtrlMod.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
@@ -20,6 +23,7 @@
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/language/ArrayTypes.h"
+#include "tables/modVBModule.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -53,6 +57,52 @@ bool HasUndefinedType(std::u16string_view typeName, int32_t typeRefNr) {
                         [&](std::u16string_view word) { return TextView::EqualsNoCase(name, word); });
 }
 
+// The type arguments written with a generic type: "Pair" of "List(Of Pair)", "String, Pair" of
+// "Dictionary(Of String, Pair)"; empty for any other type, an array of a generic type too
+// ("List(Of Pair)()").
+std::u16string_view WrittenTypeArguments(std::u16string_view typeName) {
+    const size_t open = typeName.find(u'(');
+    if (open == std::u16string_view::npos || open == 0) return {};
+    std::u16string_view rest = typeName.substr(open);
+    const std::u16string_view inner = VBParseShared::GetParenthesizedPart(rest, true);
+    if (!TextView::Trim(rest).empty() || !TextView::StartsWithNoCase(inner, u"of ")) return {};
+    return TextView::Trim(inner.substr(3));
+}
+
+// The type written in the place of the type parameter named parameter of the generic class
+// classNr, among the arguments written with its type; empty when the class has no such
+// parameter, the counts differ or the argument is an array, whose element no member access
+// reaches through the default member's parenthesis alone.
+std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
+                                    std::u16string_view arguments) {
+    if (!LogModules().IsValid(classNr)) return {};
+    const int32_t main = LogModules()[classNr].MainVBModule;
+    if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return {};
+    const std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
+    if (names.size() < 5) return {};
+    const std::u16string_view list = std::u16string_view(names).substr(4, names.size() - 5);
+    parameter = TextView::Trim(parameter);
+    std::u16string_view found;
+    size_t nameStart = 0, argumentStart = 0;
+    for (;;) {
+        const size_t nameEnd = list.find(u',', nameStart);
+        const size_t argumentEnd =
+            TextView::FindTopLevel(arguments, u',', argumentStart, TextView::kAllBrackets);
+        const std::u16string_view name = TextView::Trim(list.substr(nameStart, nameEnd - nameStart));
+        const std::u16string_view argument = TextView::Trim(arguments.substr(
+            argumentStart, argumentEnd == std::u16string_view::npos ? std::u16string_view::npos
+                                                                    : argumentEnd - argumentStart));
+        if (argument.empty()) return {};
+        if (TextView::EqualsNoCase(name, parameter)) found = argument;
+        if ((nameEnd == std::u16string_view::npos) != (argumentEnd == std::u16string_view::npos)) return {};
+        if (nameEnd == std::u16string_view::npos) break;
+        nameStart = nameEnd + 1;
+        argumentStart = argumentEnd + 1;
+    }
+    if (found.find(u'(') != std::u16string_view::npos && WrittenTypeArguments(found).empty()) return {};
+    return found;
+}
+
 LocationKind LocationOf(int32_t contextKind) {
     switch (contextKind) {
         case 3:
@@ -72,9 +122,13 @@ LocationKind LocationOf(int32_t contextKind) {
 // Member contexts
 
 void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
-                                int32_t extraParentheses, int32_t recordNr) {
+                                int32_t extraParentheses, int32_t recordNr,
+                                const MemberTypeArguments* typeArguments) {
     int32_t refKind = -1, refNr = 0, parentheses = 0;
     std::u16string_view typeName;  // of a variable or function typed by name only
+    // Where typeName was written, for the type arguments it holds.
+    int32_t writtenAtType = 0, writtenAtNr = 0;
+    std::u16string substituted;
     // The parentheses of an array or a call that belong to the element: counted only where they
     // matter (a member access or a class type), which most words are not.
     const IdentRecord* ident = nullptr;
@@ -90,6 +144,8 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             refKind = ident->TypeRefKind;
             refNr = ident->TypeRefNr;
             typeName = ident->TypeName;
+            writtenAtType = ident->ProcNr > 0 ? 3 : 2;
+            writtenAtNr = ident->ProcNr > 0 ? ident->ProcNr : ident->VBModuleNr;
             break;
         }
         case 4: {
@@ -120,7 +176,28 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             refKind = static_cast<int32_t>(proc.ReturnRefKind);
             refNr = proc.ReturnRefNr;
             typeName = proc.ReturnType;
+            writtenAtType = 2;
+            writtenAtNr = proc.VBModuleNr;
             procResult = true;
+            // "Items(i).Second" with Items a List(Of Pair): Item returns T, which is Pair here.
+            // Unknown, the field's reads went to nothing and a Pair filled and read back through
+            // the list was "written, not read".
+            if (typeArguments != nullptr && refNr < 1 && VBVersion > 7) {
+                substituted = TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
+                if (!substituted.empty()) {
+                    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
+                    int32_t kind = 0;
+                    const int32_t nr = castTypes_->ResolveTypename(substituted, typeArguments->LocationType,
+                                                                   typeArguments->LocationNr, kind, true);
+                    if (nr > 0 && (kind == 1 || kind == 2)) {
+                        refKind = kind;
+                        refNr = nr;
+                        typeName = substituted;
+                        writtenAtType = typeArguments->LocationType;
+                        writtenAtNr = typeArguments->LocationNr;
+                    }
+                }
+            }
             break;
         }
         case 6:
@@ -150,10 +227,12 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         } else if (HasUndefinedType(typeName, refNr)) {
             // The parentheses after an object of classic code that is no array call its default
             // member, which may return any object ("col(1).Active").
-            if (VBVersion <= 7 && !procResult && elementParentheses() == 0 &&
-                LTrim(LineText).starts_with(u"("))
+            const bool indexed =
+                !procResult && elementParentheses() == 0 && LTrim(LineText).starts_with(u"(");
+            if (VBVersion <= 7 && indexed)
                 PushParseTypeContext(0, ScopeEntry::kGenericObject);
-            else
+            else if (!(VBVersion > 7 && indexed &&
+                       PushCollectionElementType(typeName, writtenAtType, writtenAtNr)))
                 AddScope(ScopeEntry::kUndefinedType, 7, true);
         } else if (refKind < 0) {
             AddScope(0, 7, true);
@@ -167,14 +246,55 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             PushParseTypeContext(refKind, refNr);
         }
     }
+    MemberTypeArgs.ClassNr = 0;
     if (refKind == 1) {
         MemberClassNr = refNr;
         MemberParenthesesToSkip = extraParentheses + elementParentheses();
         MemberDefaultUse = GetDefaultUse(followedByMember);
+        // Only a generic type's name holds a parenthesis: the others pass with one search.
+        if (VBVersion > 7 && writtenAtType != 0 && typeName.find(u'(') != std::u16string_view::npos) {
+            const std::u16string_view written = WrittenTypeArguments(typeName);
+            if (!written.empty()) {
+                MemberTypeArgs.ClassNr = refNr;
+                MemberTypeArgs.Text.assign(written);
+                MemberTypeArgs.LocationType = writtenAtType;
+                MemberTypeArgs.LocationNr = writtenAtNr;
+            }
+        }
     } else {
         MemberClassNr = 0;
         MemberParenthesesToSkip = 0;
     }
+}
+
+bool Phase2::PushCollectionElementType(std::u16string_view typeName, int32_t locationType,
+                                       int32_t locationNr) {
+    // Without the framework's assemblies the collection's class is unknown, but its name says
+    // what its parenthesis gives, as it says what For Each takes from it: List(Of Pair) a Pair,
+    // Dictionary(Of String, Pair) a Pair.
+    if (locationType == 0 || typeName.find(u'(') == std::u16string_view::npos) return false;
+    std::u16string element;
+    if (auto arguments = TypeInference::MatchGenericCollection(typeName, u"list")) {
+        element = *arguments;
+    } else {
+        for (std::u16string_view name : {u"dictionary", u"sorteddictionary", u"sortedlist"}) {
+            auto pair = TypeInference::MatchGenericCollection(typeName, name);
+            if (!pair) continue;
+            const size_t comma = TextView::FindTopLevel(*pair, u',', 0, TextView::kAllBrackets);
+            if (comma != std::u16string::npos)
+                element = TextView::Trim(std::u16string_view(*pair).substr(comma + 1));
+            break;
+        }
+    }
+    if (element.empty() || element.find(u',') != std::u16string::npos ||
+        (element.find(u'(') != std::u16string::npos && WrittenTypeArguments(element).empty()))
+        return false;
+    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
+    int32_t kind = 0;
+    const int32_t nr = castTypes_->ResolveTypename(element, locationType, locationNr, kind, true);
+    if (nr <= 0 || (kind != 1 && kind != 2)) return false;
+    PushParseTypeContext(kind, nr);
+    return true;
 }
 
 void Phase2::ForgetDefaultMemberClass() {
@@ -185,6 +305,7 @@ void Phase2::ForgetDefaultMemberClass() {
     if (VBVersion <= 7) return;
     MemberClassNr = 0;
     MemberParenthesesToSkip = 0;
+    MemberTypeArgs.ClassNr = 0;
 }
 
 int32_t Phase2::GetDefaultUse(bool followedByMember) const {
@@ -430,7 +551,12 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     awsType = WordMeaning::kDefaultMember;
     awsProc = proc;
     ParseContextCount = 0;
-    SetWordTypeContext(postDotted, 5, proc);
+    // The arguments written with the type of the word before the parenthesis, copied: the call
+    // below sets them anew for the member's own type.
+    std::optional<MemberTypeArguments> typeArguments;
+    if (MemberTypeArgs.ClassNr == MemberClassNr && record.LogModuleNr == MemberClassNr)
+        typeArguments = MemberTypeArgs;
+    SetWordTypeContext(postDotted, 5, proc, 0, 0, typeArguments ? &*typeArguments : nullptr);
     if (recordRefs) {
         RecordWordReferences(postDotted);
     } else {

@@ -11,9 +11,10 @@ members in a Print list, excess scope under '$used, the built-in compiler consta
 and VBA projects, Chr without the dollar suggestion, the location the problem list names,
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
 the calls of a missing library's global functions, the arguments of a generic method called with
-its type arguments, a parameter's attribute that reads as an XML tag, and, with the framework,
-the interfaces a class or interface repeats through the framework's, the arrays its methods fill
-and the members of the type keywords.
+its type arguments, a parameter's attribute that reads as an XML tag, the elements of generic
+collections reached through their parenthesis, and, with the framework, the interfaces a class or
+interface repeats through the framework's, the arrays its methods fill, the members of the type
+keywords and the same elements through the collections' default members.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -262,6 +263,21 @@ check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText
                  ("Callers.Nested", "Pass ByRef: count")},
       f"ByRef passes of generic calls: {sorted(passed)}")
 
+# Settings(index).Value and ByKey(key).Secret read the fields of the Setting a List(Of Setting)
+# and a Dictionary(Of String, Setting) hold; Stamp, read nowhere, stays "written, not read".
+# Channels(0).Flush() calls Channel's Flush and drops what it returns. Without the framework the
+# collections' names say what their parenthesis gives; with it, their default members' type
+# parameters do (checked below).
+def collection_elements(document, where):
+    texts = {(p["location"], p["text"]) for p in problems(document, 6) + problems(document, 152)}
+    check(texts == {("Registry.Setting", "Variable written, not read: Stamp - 0 reads, 1 write"),
+                    ("Startup.Main", "Return value discarded: Flush")},
+          f"elements of generic collections {where}: {sorted(texts)}")
+
+
+COLLECTIONS = os.path.join(fixtures, "Collections", "Collections.vbproj")
+collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")), "without the framework")
+
 # With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly
 # lists it requires IEnumerable twice over, directly and through ICollection, and ICollection(Of
 # String) both IEnumerables; an interface over IList alone and a class implementing ICollection(Of
@@ -291,6 +307,8 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
                     ("Parsing.Count", "Pass ByRef: value"),
                     ("Parsing.Limit", "Variable read, not written: never - 1 read, 0 writes")},
           f"members of the type keywords: {sorted(texts)}")
+    collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
+                        "with the framework")
 else:
     failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
