@@ -316,8 +316,10 @@ class Phase2 : public IConstant {
     void SetStructResult(int32_t structNr, bool followedByMember);
     // A record field or enum member (an encoded entry number) as the result; False for a bad number.
     bool SetStructEntryResult(int32_t ref);
+    struct MemberTypeArguments;
     // The answer for a procedure found in a module, namespace or Imports scope; may replace procNr.
-    bool AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual);
+    bool AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual,
+                         const MemberTypeArguments* typeArguments = nullptr);
     bool ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& getProc, bool followedByMember);
     int32_t ChooseCustomEventPart(int32_t procNr) const;
     bool IsOwnReturnValue(std::u16string_view word, bool followedByMember);
@@ -331,10 +333,9 @@ class Phase2 : public IConstant {
     // context of the word is set. extraParentheses counts groups that belong to the word besides
     // its own (1 for the target class of a cast). recordNr, when not 0, is the record that a
     // field of target kind 4 is likely a member of (the record scope that answered it).
-    // typeArguments, for a default member of target kind 5, are those written with the type of
-    // the word before it: a member that returns one of its class's type parameters returns the
-    // type written in that parameter's place.
-    struct MemberTypeArguments;
+    // typeArguments, for a member (target kind 1 or 5) of the type of the word before it, are
+    // those written with that word's type: a member whose type is one of its class's type
+    // parameters has the type written in that parameter's place.
     void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
                             int32_t extraParentheses = 0, int32_t recordNr = 0,
                             const MemberTypeArguments* typeArguments = nullptr);
@@ -367,15 +368,24 @@ class Phase2 : public IConstant {
     int32_t MemberParenthesesToSkip = 0;
     int32_t MemberDefaultUse = 0;
     // The type arguments written with the type of the last resolved word when that type is the
-    // generic class ClassNr ("Pair" of "Items As List(Of Pair)"), and the place that wrote them
-    // (1 file, 2 physical module, 3 procedure), where their names resolve.
+    // generic class ClassNr ("Pair" of "Items As List(Of Pair)"), the place that wrote them (1
+    // file, 2 physical module, 3 procedure), where their names resolve, and the depth of saved
+    // parse contexts the word stood at: a member after an argument list closed over other words
+    // is no member of theirs.
     struct MemberTypeArguments {
         int32_t ClassNr = 0;
         std::u16string Text;
         int32_t LocationType = 0;
         int32_t LocationNr = 0;
+        int32_t SavedCount = 0;
     };
     MemberTypeArguments MemberTypeArgs;
+    // The arguments MemberTypeArgs holds for a member of classNr at the current depth, else none.
+    const MemberTypeArguments* TypeArgumentsOf(int32_t classNr) const {
+        return classNr > 0 && MemberTypeArgs.ClassNr == classNr && MemberTypeArgs.SavedCount == SavedCount
+                   ? &MemberTypeArgs
+                   : nullptr;
+    }
 
     // ---- Default members and overload choice.
     // "(" follows the word resolved last: the parenthesis goes to the default member of its type

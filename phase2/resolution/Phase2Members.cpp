@@ -179,25 +179,6 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             writtenAtType = 2;
             writtenAtNr = proc.VBModuleNr;
             procResult = true;
-            // "Items(i).Second" with Items a List(Of Pair): Item returns T, which is Pair here.
-            // Unknown, the field's reads went to nothing and a Pair filled and read back through
-            // the list was "written, not read".
-            if (typeArguments != nullptr && refNr < 1 && VBVersion > 7) {
-                substituted = TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
-                if (!substituted.empty()) {
-                    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
-                    int32_t kind = 0;
-                    const int32_t nr = castTypes_->ResolveTypename(substituted, typeArguments->LocationType,
-                                                                   typeArguments->LocationNr, kind, true);
-                    if (nr > 0 && (kind == 1 || kind == 2)) {
-                        refKind = kind;
-                        refNr = nr;
-                        typeName = substituted;
-                        writtenAtType = typeArguments->LocationType;
-                        writtenAtNr = typeArguments->LocationNr;
-                    }
-                }
-            }
             break;
         }
         case 6:
@@ -212,6 +193,30 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             break;
         default:
             break;
+    }
+    // "Items(i).Second" with Items a List(Of Pair): Item returns T, which is Pair here. Unknown,
+    // the field's reads went to nothing and a Pair filled and read back through the list was
+    // "written, not read". A member declared in a base class may name the base's parameters,
+    // which need not be the class's: only the class's own members are answered.
+    if (typeArguments != nullptr && refNr < 1 && VBVersion > 7 && (procResult || ident != nullptr) &&
+        (procResult                               ? Procs()[number].LogModuleNr
+         : VBModules().IsValid(ident->VBModuleNr) ? VBModules()[ident->VBModuleNr].LogModule
+                                                  : 0) == typeArguments->ClassNr &&
+        (ident == nullptr || !ident->IsArray)) {
+        substituted = TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
+        if (!substituted.empty()) {
+            if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
+            int32_t kind = 0;
+            const int32_t nr = castTypes_->ResolveTypename(substituted, typeArguments->LocationType,
+                                                           typeArguments->LocationNr, kind, true);
+            if (nr > 0 && (kind == 1 || kind == 2)) {
+                refKind = kind;
+                refNr = nr;
+                typeName = substituted;
+                writtenAtType = typeArguments->LocationType;
+                writtenAtNr = typeArguments->LocationNr;
+            }
+        }
     }
     auto elementParentheses = [&]() -> int32_t {
         if (ident != nullptr) return IdentArrayParentheses(*ident);
@@ -259,6 +264,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
                 MemberTypeArgs.Text.assign(written);
                 MemberTypeArgs.LocationType = writtenAtType;
                 MemberTypeArgs.LocationNr = writtenAtNr;
+                MemberTypeArgs.SavedCount = SavedCount;
             }
         }
     } else {
@@ -554,8 +560,7 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     // The arguments written with the type of the word before the parenthesis, copied: the call
     // below sets them anew for the member's own type.
     std::optional<MemberTypeArguments> typeArguments;
-    if (MemberTypeArgs.ClassNr == MemberClassNr && record.LogModuleNr == MemberClassNr)
-        typeArguments = MemberTypeArgs;
+    if (const MemberTypeArguments* written = TypeArgumentsOf(MemberClassNr)) typeArguments = *written;
     SetWordTypeContext(postDotted, 5, proc, 0, 0, typeArguments ? &*typeArguments : nullptr);
     if (recordRefs) {
         RecordWordReferences(postDotted);

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -873,10 +874,17 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
     const bool unqualified = !entry.IsWith && !entry.IsParseContext;
     if (type == kImportsAlias) ResolveImportAlias(ref, type);
     NameAccess& access = services_.Access();
+    // A member after the dot of a word whose type is a generic class written with its type
+    // arguments ("shelf.Latest.Name" with shelf a Shelf(Of Book)), copied: the member's own type
+    // sets them anew.
+    std::optional<MemberTypeArguments> typeArguments;
+    if (dotted && entry.IsParseContext && !entry.IsWith && entry.ScopeType == 17)
+        if (const MemberTypeArguments* written = TypeArgumentsOf(entry.Number)) typeArguments = *written;
+    const MemberTypeArguments* written = typeArguments ? &*typeArguments : nullptr;
     switch (type) {
         case kProcedure:
         case kEvent:
-            return AcceptProcedure(ref, unqualified, f, entry.NonVirtual);
+            return AcceptProcedure(ref, unqualified, f, entry.NonVirtual, written);
         case kLogModule:
             if (entry.ScopeType != 16)
                 ref = TypeOfArity(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
@@ -901,7 +909,7 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
                 return false;
             awsType = WordMeaning::kIdent;
             awsIdent = ref;
-            SetWordTypeContext(f, 1, ref);
+            SetWordTypeContext(f, 1, ref, 0, 0, written);
             return true;
         }
         case kStruct: {
@@ -1154,7 +1162,8 @@ bool Phase2::SetStructEntryResult(int32_t ref) {
     return true;
 }
 
-bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual) {
+bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByMember, bool nonVirtual,
+                             const MemberTypeArguments* typeArguments) {
     PropertyGetPartner = 0;
     if (!Procs().IsValid(procNr)) return false;
     const bool classic = VBVersion <= 7;
@@ -1185,7 +1194,7 @@ bool Phase2::AcceptProcedure(int32_t& procNr, bool unqualified, bool followedByM
         return false;
     awsType = nonVirtual ? WordMeaning::kNonVirtualProcedure : WordMeaning::kProcedure;
     awsProc = procNr;
-    SetWordTypeContext(followedByMember, 5, procNr);
+    SetWordTypeContext(followedByMember, 5, procNr, 0, 0, typeArguments);
     return true;
 }
 

@@ -264,19 +264,22 @@ check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText
       f"ByRef passes of generic calls: {sorted(passed)}")
 
 # Settings(index).Value and ByKey(key).Secret read the fields of the Setting a List(Of Setting)
-# and a Dictionary(Of String, Setting) hold; Stamp, read nowhere, stays "written, not read".
+# and a Dictionary(Of String, Setting) hold, Recent.Take(0).Origin and Recent.Latest.Owner those
+# the project's own Shelf(Of Setting) gives; Stamp, read nowhere, stays "written, not read".
 # Channels(0).Flush() calls Channel's Flush and drops what it returns. Without the framework the
-# collections' names say what their parenthesis gives; with it, their default members' type
-# parameters do (checked below).
-def collection_elements(document, where):
+# collections' names say what their parenthesis gives, but List's Item, named, is unknown:
+# Settings.Item(0).Name reads nothing. With it, the default members' and Item's type parameters
+# say it (checked below).
+def collection_elements(document, where, unread):
     texts = {(p["location"], p["text"]) for p in problems(document, 6) + problems(document, 152)}
-    check(texts == {("Registry.Setting", "Variable written, not read: Stamp - 0 reads, 1 write"),
-                    ("Startup.Main", "Return value discarded: Flush")},
+    check(texts == {("Registry.Setting", f"Variable written, not read: {name} - 0 reads, 1 write")
+                    for name in unread} | {("Startup.Main", "Return value discarded: Flush")},
           f"elements of generic collections {where}: {sorted(texts)}")
 
 
 COLLECTIONS = os.path.join(fixtures, "Collections", "Collections.vbproj")
-collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")), "without the framework")
+collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS="")), "without the framework",
+                    ["Name", "Stamp"])
 
 # With Debian's mono reference assemblies (tools/install-deps installs them): IList as an assembly
 # lists it requires IEnumerable twice over, directly and through ICollection, and ICollection(Of
@@ -308,7 +311,7 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
                     ("Parsing.Limit", "Variable read, not written: never - 1 read, 0 writes")},
           f"members of the type keywords: {sorted(texts)}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
-                        "with the framework")
+                        "with the framework", ["Stamp"])
 else:
     failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
