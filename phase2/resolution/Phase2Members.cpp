@@ -278,20 +278,8 @@ bool Phase2::PushCollectionElementType(std::u16string_view typeName, int32_t loc
     // Without the framework's assemblies the collection's class is unknown, but its name says
     // what its parenthesis gives, as it says what For Each takes from it: List(Of Pair) a Pair,
     // Dictionary(Of String, Pair) a Pair.
-    if (locationType == 0 || typeName.find(u'(') == std::u16string_view::npos) return false;
-    std::u16string element;
-    if (auto arguments = TypeInference::MatchGenericCollection(typeName, u"list")) {
-        element = *arguments;
-    } else {
-        for (std::u16string_view name : {u"dictionary", u"sorteddictionary", u"sortedlist"}) {
-            auto pair = TypeInference::MatchGenericCollection(typeName, name);
-            if (!pair) continue;
-            const size_t comma = TextView::FindTopLevel(*pair, u',', 0, TextView::kAllBrackets);
-            if (comma != std::u16string::npos)
-                element = TextView::Trim(std::u16string_view(*pair).substr(comma + 1));
-            break;
-        }
-    }
+    if (locationType == 0) return false;
+    const std::u16string element = TypeInference::IndexedElementType(typeName);
     if (element.empty() || element.find(u',') != std::u16string::npos ||
         (element.find(u'(') != std::u16string::npos && WrittenTypeArguments(element).empty()))
         return false;

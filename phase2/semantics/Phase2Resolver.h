@@ -47,6 +47,8 @@ class Phase2Resolver : private NameResolution::Listener {
     bool ResolveLiteralDatatype(std::u16string_view literalType);
 
     WidensToEntry Type() const { return WidensToEntry{Typename, TypeRefNr, TypeRefType}; }
+    // The last target reported is followed by a parenthesis.
+    bool LastTargetFollowedByParenthesis() const { return followedByParenthesis_; }
 
   private:
     bool TargetDatatype(std::u16string_view code);

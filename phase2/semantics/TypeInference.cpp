@@ -216,6 +216,20 @@ std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeNam
                                           static_cast<size_t>(match.ends[2] - match.starts[2])));
 }
 
+std::u16string IndexedElementType(std::u16string_view typeName) {
+    if (typeName.find(u'(') == std::u16string_view::npos) return {};
+    if (auto arguments = MatchGenericCollection(typeName, u"list")) return *arguments;
+    for (std::u16string_view name : {u"dictionary", u"sorteddictionary", u"sortedlist"}) {
+        const auto pair = MatchGenericCollection(typeName, name);
+        if (!pair) continue;
+        const size_t comma = TextView::FindTopLevel(*pair, u',', 0, TextView::kAllBrackets);
+        return comma == std::u16string::npos
+                   ? std::u16string()
+                   : std::u16string(TextView::Trim(std::u16string_view(*pair).substr(comma + 1)));
+    }
+    return {};
+}
+
 WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return {};
     const IdentRecord& record = TableOf(isLocal)[identNr];
@@ -231,6 +245,18 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
         resolver.Init_Location(LocationKind::VBModule, record.VBModuleNr, record.LineNr);
     if (!resolver.ResolveExpressionDatatype(text)) return {};
     WidensToEntry type = resolver.Type();
+    // Dim found = settings(i) with settings a List(Of Setting) is a Setting, not the list. Only
+    // the inferred type takes the element by its collection's name: the overload choice types
+    // its arguments by their declarations.
+    if (VersionOf(record) > VBVersionCode::VB2003 && resolver.LastTargetFollowedByParenthesis() &&
+        (resolver.TargetType == ResolvedKind::GlobalIdent ||
+         resolver.TargetType == ResolvedKind::LocalIdent)) {
+        const IdentTable& table = resolver.TargetType == ResolvedKind::LocalIdent ? LocalIdents() : Idents();
+        if (table.IsValid(resolver.TargetNr) && !table[resolver.TargetNr].IsArray) {
+            std::u16string element = IndexedElementType(type.TypeName);
+            if (!element.empty()) type = WidensToEntry{std::move(element)};
+        }
+    }
     // Const k = Colors.Red holds the Enum's underlying value; a variable keeps the Enum type.
     if (isConst && type.RefKind == TypeRefKind::Struct && Structs().IsValid(type.RefNr) &&
         Structs()[type.RefNr].Kind == StructKind::Enum)

@@ -32,6 +32,9 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
 // with or without the System.Collections.Generic namespace.
 std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeName,
                                                      std::u16string_view collectionName);
+// The type the parenthesis of a generic collection gives, as its name says: List(Of T) a T, a
+// Dictionary, SortedDictionary or SortedList(Of K, V) a V; empty for any other type.
+std::u16string IndexedElementType(std::u16string_view typeName);
 // The type is inferred and the initializer evaluates as a constant.
 bool HasConstantInitializer(int32_t identNr, bool isLocal);
 

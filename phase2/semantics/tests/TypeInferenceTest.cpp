@@ -167,6 +167,15 @@ TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
     EXPECT_EQ(TypeInference::MatchGenericCollection(u"SYSTEM.COLLECTIONS.GENERIC.LIST(OF Integer)", u"list"),
               u"Integer");
     EXPECT_FALSE(TypeInference::MatchGenericCollection(u"MyList(Of Integer)", u"list"));
+    // What a collection's parenthesis gives: a list's element, a dictionary's value.
+    for (const auto& [type, element] :
+         std::initializer_list<std::pair<std::u16string_view, std::u16string_view>>{
+             {u"List(Of Order)", u"Order"},
+             {u"System.Collections.Generic.Dictionary(Of String, List(Of Order))", u"List(Of Order)"},
+             {u"SortedList(Of Integer, Order)", u"Order"},
+             {u"HashSet(Of Order)", u""},
+             {u"Order", u""}})
+        EXPECT_EQ(TypeInference::IndexedElementType(type), element) << ToUtf8(type);
     EXPECT_FALSE(TypeInference::HasConstantInitializer(k, true));  // Colors.Red needs a name resolution
     EXPECT_TRUE(TypeInference::HasConstantInitializer(Local(u"y", u"3 * 4"), true));
 }
