@@ -23,7 +23,6 @@
 #include "tables/StructMod.h"
 #include "tables/Tables.h"
 #include "tables/language/ArrayTypes.h"
-#include "tables/modVBModule.h"
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
@@ -55,52 +54,6 @@ bool HasUndefinedType(std::u16string_view typeName, int32_t typeRefNr) {
     const std::u16string_view name = TextView::Trim(typeName);
     return std::none_of(kClassic.begin(), kClassic.end(),
                         [&](std::u16string_view word) { return TextView::EqualsNoCase(name, word); });
-}
-
-// The type arguments written with a generic type: "Pair" of "List(Of Pair)", "String, Pair" of
-// "Dictionary(Of String, Pair)"; empty for any other type, an array of a generic type too
-// ("List(Of Pair)()").
-std::u16string_view WrittenTypeArguments(std::u16string_view typeName) {
-    const size_t open = typeName.find(u'(');
-    if (open == std::u16string_view::npos || open == 0) return {};
-    std::u16string_view rest = typeName.substr(open);
-    const std::u16string_view inner = VBParseShared::GetParenthesizedPart(rest, true);
-    if (!TextView::Trim(rest).empty() || !TextView::StartsWithNoCase(inner, u"of ")) return {};
-    return TextView::Trim(inner.substr(3));
-}
-
-// The type written in the place of the type parameter named parameter of the generic class
-// classNr, among the arguments written with its type; empty when the class has no such
-// parameter, the counts differ or the argument is an array, whose element no member access
-// reaches through the default member's parenthesis alone.
-std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
-                                    std::u16string_view arguments) {
-    if (!LogModules().IsValid(classNr)) return {};
-    const int32_t main = LogModules()[classNr].MainVBModule;
-    if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return {};
-    const std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
-    if (names.size() < 5) return {};
-    const std::u16string_view list = std::u16string_view(names).substr(4, names.size() - 5);
-    parameter = TextView::Trim(parameter);
-    std::u16string_view found;
-    size_t nameStart = 0, argumentStart = 0;
-    for (;;) {
-        const size_t nameEnd = list.find(u',', nameStart);
-        const size_t argumentEnd =
-            TextView::FindTopLevel(arguments, u',', argumentStart, TextView::kAllBrackets);
-        const std::u16string_view name = TextView::Trim(list.substr(nameStart, nameEnd - nameStart));
-        const std::u16string_view argument = TextView::Trim(arguments.substr(
-            argumentStart, argumentEnd == std::u16string_view::npos ? std::u16string_view::npos
-                                                                    : argumentEnd - argumentStart));
-        if (argument.empty()) return {};
-        if (TextView::EqualsNoCase(name, parameter)) found = argument;
-        if ((nameEnd == std::u16string_view::npos) != (argumentEnd == std::u16string_view::npos)) return {};
-        if (nameEnd == std::u16string_view::npos) break;
-        nameStart = nameEnd + 1;
-        argumentStart = argumentEnd + 1;
-    }
-    if (found.find(u'(') != std::u16string_view::npos && WrittenTypeArguments(found).empty()) return {};
-    return found;
 }
 
 LocationKind LocationOf(int32_t contextKind) {
@@ -203,7 +156,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
          : VBModules().IsValid(ident->VBModuleNr) ? VBModules()[ident->VBModuleNr].LogModule
                                                   : 0) == typeArguments->ClassNr &&
         (ident == nullptr || !ident->IsArray)) {
-        substituted = TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
+        substituted = TypeInference::TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
         if (!substituted.empty()) {
             if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
             int32_t kind = 0;
@@ -258,7 +211,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         MemberDefaultUse = GetDefaultUse(followedByMember);
         // Only a generic type's name holds a parenthesis: the others pass with one search.
         if (VBVersion > 7 && writtenAtType != 0 && typeName.find(u'(') != std::u16string_view::npos) {
-            const std::u16string_view written = WrittenTypeArguments(typeName);
+            const std::u16string_view written = TypeInference::WrittenTypeArguments(typeName);
             if (!written.empty()) {
                 MemberTypeArgs.ClassNr = refNr;
                 MemberTypeArgs.Text.assign(written);
@@ -281,7 +234,7 @@ bool Phase2::PushCollectionElementType(std::u16string_view typeName, int32_t loc
     if (locationType == 0) return false;
     const std::u16string element = TypeInference::IndexedElementType(typeName);
     if (element.empty() || element.find(u',') != std::u16string::npos ||
-        (element.find(u'(') != std::u16string::npos && WrittenTypeArguments(element).empty()))
+        (element.find(u'(') != std::u16string::npos && TypeInference::WrittenTypeArguments(element).empty()))
         return false;
     if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
     int32_t kind = 0;

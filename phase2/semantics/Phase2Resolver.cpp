@@ -57,16 +57,22 @@ bool Phase2Resolver::ResolveWord(std::u16string_view code, LocationKind location
 
 bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
     targetCount_ = 0;
+    followedByDot_ = false;
+    ReceiverType = ResolvedKind::None;
+    ReceiverNr = 0;
     return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true,
                                                     curLineNr_, *this);
 }
 
 void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) {
+    ReceiverType = targetCount_ > 0 && followedByDot_ ? TargetType : ResolvedKind::None;
+    ReceiverNr = ReceiverType != ResolvedKind::None ? TargetNr : 0;
     TargetNr = nr;
     TargetType = kind;
     ++targetCount_;
     const std::u16string_view next = TextView::LTrim(nextCode);
     followedByParenthesis_ = !next.empty() && next.front() == u'(';
+    followedByDot_ = !next.empty() && next.front() == u'.';
 }
 
 VBVersionCode Phase2Resolver::GetVBVersion() const {

@@ -22,6 +22,10 @@ class Phase2Resolver : private NameResolution::Listener {
     // The last target reported, and the type found; the three type fields form one WidensToEntry.
     ResolvedKind TargetType = ResolvedKind::None;
     int32_t TargetNr = 0;
+    // The target reported before the last, when a dot joined the two ("shelf" of "shelf.Take(0)");
+    // else None.
+    ResolvedKind ReceiverType = ResolvedKind::None;
+    int32_t ReceiverNr = 0;
     TypeRefKind TypeRefType = TypeRefKind::ByName;
     int32_t TypeRefNr = 0;
     std::u16string Typename;
@@ -64,6 +68,7 @@ class Phase2Resolver : private NameResolution::Listener {
     int32_t curLineNr_ = 0;
     int32_t targetCount_ = 0;
     bool followedByParenthesis_ = false;
+    bool followedByDot_ = false;
     // Array literals: the nesting level now, and the deepest level of the current outermost one.
     int32_t arrayDepth_ = 0;
     int32_t greatestArrayDepth_ = 0;

@@ -2,16 +2,20 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "phase2/semantics/NameResolution.h"
 #include "phase2/semantics/Phase2Resolver.h"
 #include "tables/DefType.h"
 #include "tables/FileModule.h"
+#include "tables/LogModInfo.h"
+#include "tables/ProcInfo.h"
 #include "tables/StructMod.h"
 #include "tables/Types.h"
 #include "tables/language/ArrayTypes.h"
 #include "tables/language/IConstant.h"
 #include "tables/language/ParseNum.h"
+#include "tables/modVBModule.h"
 #include "vbruntime/RegEx.h"
 #include "vbruntime/TextView.h"
 #include "vbruntime/VBBuiltins.h"
@@ -216,6 +220,55 @@ std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeNam
                                           static_cast<size_t>(match.ends[2] - match.starts[2])));
 }
 
+std::u16string_view WrittenTypeArguments(std::u16string_view typeName) {
+    const size_t open = typeName.find(u'(');
+    if (open == std::u16string_view::npos || open == 0) return {};
+    // The group that opens first must close at the end: "List(Of Pair)()" is an array.
+    int depth = 0;
+    size_t close = std::u16string_view::npos;
+    for (size_t i = open; i < typeName.size(); ++i) {
+        if (typeName[i] == u'(') ++depth;
+        if (typeName[i] == u')' && --depth == 0) {
+            close = i;
+            break;
+        }
+    }
+    if (close == std::u16string_view::npos || !TextView::Trim(typeName.substr(close + 1)).empty()) return {};
+    const std::u16string_view inner = TextView::Trim(typeName.substr(open + 1, close - open - 1));
+    if (!TextView::StartsWithNoCase(inner, u"of ")) return {};
+    return TextView::Trim(inner.substr(3));
+}
+
+std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
+                                    std::u16string_view arguments) {
+    if (!LogModules().IsValid(classNr)) return {};
+    const int32_t main = LogModules()[classNr].MainVBModule;
+    if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return {};
+    const std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
+    if (names.size() < 5) return {};
+    const std::u16string_view list = std::u16string_view(names).substr(4, names.size() - 5);
+    parameter = TextView::Trim(parameter);
+    std::u16string_view found;
+    size_t nameStart = 0, argumentStart = 0;
+    for (;;) {
+        const size_t nameEnd = list.find(u',', nameStart);
+        const size_t argumentEnd =
+            TextView::FindTopLevel(arguments, u',', argumentStart, TextView::kAllBrackets);
+        const std::u16string_view name = TextView::Trim(list.substr(nameStart, nameEnd - nameStart));
+        const std::u16string_view argument = TextView::Trim(arguments.substr(
+            argumentStart, argumentEnd == std::u16string_view::npos ? std::u16string_view::npos
+                                                                    : argumentEnd - argumentStart));
+        if (argument.empty()) return {};
+        if (TextView::EqualsNoCase(name, parameter)) found = argument;
+        if ((nameEnd == std::u16string_view::npos) != (argumentEnd == std::u16string_view::npos)) return {};
+        if (nameEnd == std::u16string_view::npos) break;
+        nameStart = nameEnd + 1;
+        argumentStart = argumentEnd + 1;
+    }
+    if (found.find(u'(') != std::u16string_view::npos && WrittenTypeArguments(found).empty()) return {};
+    return found;
+}
+
 std::u16string IndexedElementType(std::u16string_view typeName) {
     if (typeName.find(u'(') == std::u16string_view::npos) return {};
     if (auto arguments = MatchGenericCollection(typeName, u"list")) return *arguments;
@@ -229,6 +282,56 @@ std::u16string IndexedElementType(std::u16string_view typeName) {
     }
     return {};
 }
+
+namespace {
+
+const IdentRecord* TargetIdent(ResolvedKind kind, int32_t nr) {
+    if (kind != ResolvedKind::GlobalIdent && kind != ResolvedKind::LocalIdent) return nullptr;
+    const IdentTable& table = kind == ResolvedKind::LocalIdent ? LocalIdents() : Idents();
+    return table.IsValid(nr) ? &table[nr] : nullptr;
+}
+
+// The type written for the type parameter parameter of classNr with the receiver's type.
+std::u16string ReceiverTypeArgument(const IdentRecord* receiver, int32_t classNr,
+                                    std::u16string_view parameter) {
+    if (receiver == nullptr || receiver->IsArray || classNr <= 0 ||
+        receiver->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
+        receiver->TypeRefNr != classNr)
+        return {};
+    const std::u16string written = CreatedTypeAsWritten(receiver->TypeName);
+    return std::u16string(TypeArgumentFor(classNr, parameter, WrittenTypeArguments(written)));
+}
+
+// The type of the resolver's expression where it is one of a generic class's type parameters:
+// Dim found = settings(i) with settings a List(Of Setting) is a Setting, not the list, and so is
+// Dim last = shelf.Take(0) with shelf a Shelf(Of Setting) whose Take returns T. Empty where the
+// resolver's type holds. Only the inferred type takes these: the overload choice types its
+// arguments by their declarations.
+std::u16string GenericMemberType(const Phase2Resolver& resolver) {
+    const IdentRecord* receiver = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
+    if (const IdentRecord* ident = TargetIdent(resolver.TargetType, resolver.TargetNr)) {
+        // A field of the receiver's class typed by a type parameter: shelf.Latest.
+        if (!resolver.LastTargetFollowedByParenthesis())
+            return ident->TypeRefNr >= 1 || ident->IsArray || !VBModules().IsValid(ident->VBModuleNr)
+                       ? std::u16string()
+                       : ReceiverTypeArgument(receiver, VBModules()[ident->VBModuleNr].LogModule,
+                                              ident->TypeName);
+        if (ident->IsArray) return {};
+        std::u16string element = IndexedElementType(resolver.Typename);
+        if (!element.empty() || resolver.TypeRefType != TypeRefKind::LogModule) return element;
+        // A generic class of the framework or the project: what its default member returns.
+        const std::optional<ProcInfo> item = LogModInfo(resolver.TypeRefNr).DefaultProcedure(1);
+        if (!item || Procs()[item->Nr()].ReturnRefNr >= 1) return {};
+        return std::u16string(TypeArgumentFor(resolver.TypeRefNr, Procs()[item->Nr()].ReturnType,
+                                              WrittenTypeArguments(resolver.Typename)));
+    }
+    if (resolver.TargetType != ResolvedKind::Procedure || !Procs().IsValid(resolver.TargetNr)) return {};
+    const ProcRecord& proc = Procs()[resolver.TargetNr];
+    return proc.ReturnRefNr >= 1 ? std::u16string()
+                                 : ReceiverTypeArgument(receiver, proc.LogModuleNr, proc.ReturnType);
+}
+
+}  // namespace
 
 WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return {};
@@ -245,17 +348,9 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
         resolver.Init_Location(LocationKind::VBModule, record.VBModuleNr, record.LineNr);
     if (!resolver.ResolveExpressionDatatype(text)) return {};
     WidensToEntry type = resolver.Type();
-    // Dim found = settings(i) with settings a List(Of Setting) is a Setting, not the list. Only
-    // the inferred type takes the element by its collection's name: the overload choice types
-    // its arguments by their declarations.
-    if (VersionOf(record) > VBVersionCode::VB2003 && resolver.LastTargetFollowedByParenthesis() &&
-        (resolver.TargetType == ResolvedKind::GlobalIdent ||
-         resolver.TargetType == ResolvedKind::LocalIdent)) {
-        const IdentTable& table = resolver.TargetType == ResolvedKind::LocalIdent ? LocalIdents() : Idents();
-        if (table.IsValid(resolver.TargetNr) && !table[resolver.TargetNr].IsArray) {
-            std::u16string element = IndexedElementType(type.TypeName);
-            if (!element.empty()) type = WidensToEntry{std::move(element)};
-        }
+    if (VersionOf(record) > VBVersionCode::VB2003) {
+        std::u16string member = GenericMemberType(resolver);
+        if (!member.empty()) type = WidensToEntry{std::move(member)};
     }
     // Const k = Colors.Red holds the Enum's underlying value; a variable keeps the Enum type.
     if (isConst && type.RefKind == TypeRefKind::Struct && Structs().IsValid(type.RefNr) &&

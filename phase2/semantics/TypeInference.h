@@ -32,6 +32,14 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
 // with or without the System.Collections.Generic namespace.
 std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeName,
                                                      std::u16string_view collectionName);
+// The type arguments written with a generic type: "Pair" of "List(Of Pair)", "String, Pair" of
+// "Dictionary(Of String, Pair)"; empty for any other type, an array of a generic type too.
+std::u16string_view WrittenTypeArguments(std::u16string_view typeName);
+// The type written in the place of the type parameter named parameter of the generic class
+// classNr, among the arguments written with its type; empty when the class has no such
+// parameter, the counts differ or the argument is an array.
+std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
+                                    std::u16string_view arguments);
 // The type the parenthesis of a generic collection gives, as its name says: List(Of T) a T, a
 // Dictionary, SortedDictionary or SortedList(Of K, V) a V; empty for any other type.
 std::u16string IndexedElementType(std::u16string_view typeName);

@@ -265,8 +265,9 @@ check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText
 
 # Settings(index).Value and ByKey(key).Secret read the fields of the Setting a List(Of Setting)
 # and a Dictionary(Of String, Setting) hold, Recent.Take(0).Origin and Recent.Latest.Owner those
-# the project's own Shelf(Of Setting) gives, and found.Kind, with found inferred from
-# Settings(index), a Setting's; Stamp, read nowhere, stays "written, not read".
+# the project's own Shelf(Of Setting) gives, and found.Kind, taken.Source and last.Holder, with
+# found, taken and last inferred from Settings(index), Recent.Take(index) and Recent.Latest, a
+# Setting's; Stamp, read nowhere, stays "written, not read".
 # Channels(0).Flush() calls Channel's Flush and drops what it returns. Without the framework the
 # collections' names say what their parenthesis gives, but List's Item, named, is unknown:
 # Settings.Item(0).Name reads nothing. With it, the default members' and Item's type parameters

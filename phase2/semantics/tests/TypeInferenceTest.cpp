@@ -176,6 +176,11 @@ TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
              {u"HashSet(Of Order)", u""},
              {u"Order", u""}})
         EXPECT_EQ(TypeInference::IndexedElementType(type), element) << ToUtf8(type);
+    // The arguments written with a generic type; none for an array of one or a plain type.
+    EXPECT_EQ(TypeInference::WrittenTypeArguments(u"Dictionary(Of String, List(Of Order))"),
+              u"String, List(Of Order)");
+    EXPECT_EQ(TypeInference::WrittenTypeArguments(u"List(Of Order)()"), u"");
+    EXPECT_EQ(TypeInference::WrittenTypeArguments(u"Order(3)"), u"");
     EXPECT_FALSE(TypeInference::HasConstantInitializer(k, true));  // Colors.Red needs a name resolution
     EXPECT_TRUE(TypeInference::HasConstantInitializer(Local(u"y", u"3 * 4"), true));
 }
