@@ -201,8 +201,13 @@ std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
             if (Like(lower, u"system.collections.generic.ienumerable(of *)") ||
                 Like(lower, u"ienumerable(of *)")) {
                 const size_t open = lower.find(u"(of ") + 4;
-                return std::u16string(
-                    TextView::Trim(std::u16string_view(implemented).substr(open, lower.size() - 1 - open)));
+                const std::u16string_view element =
+                    TextView::Trim(std::u16string_view(implemented).substr(open, lower.size() - 1 - open));
+                // A generic class enumerates what its type argument names: a Shelf(Of Book)
+                // that implements IEnumerable(Of T) gives Books.
+                const std::u16string_view argument =
+                    TypeArgumentFor(collection.RefNr, element, WrittenTypeArguments(type));
+                return std::u16string(argument.empty() ? element : argument);
             }
         }
     }

@@ -267,7 +267,8 @@ check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText
 # and a Dictionary(Of String, Setting) hold, Recent.Take(0).Origin and Recent.Latest.Owner those
 # the project's own Shelf(Of Setting) gives, and found.Kind, taken.Source and last.Holder, with
 # found, taken and last inferred from Settings(index), Recent.Take(index) and Recent.Latest, a
-# Setting's; Stamp, read nowhere, stays "written, not read".
+# Setting's, as is kept.Region of For Each kept In Recent, a Shelf that implements
+# IEnumerable(Of T); Stamp, read nowhere, stays "written, not read".
 # Channels(0).Flush() calls Channel's Flush and drops what it returns. Without the framework the
 # collections' names say what their parenthesis gives, but List's Item, named, is unknown:
 # Settings.Item(0).Name reads nothing. With it, the default members' and Item's type parameters
