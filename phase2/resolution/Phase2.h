@@ -335,7 +335,8 @@ class Phase2 : public IConstant {
     // field of target kind 4 is likely a member of (the record scope that answered it).
     // typeArguments, for a member (target kind 1 or 5) of the type of the word before it, are
     // those written with that word's type: a member whose type is one of its class's type
-    // parameters has the type written in that parameter's place.
+    // parameters has the type written in that parameter's place. They are read before
+    // MemberTypeArgs is set anew for the member, so they may be MemberTypeArgs itself.
     void SetWordTypeContext(bool followedByMember, int32_t targetKind, int32_t number,
                             int32_t extraParentheses = 0, int32_t recordNr = 0,
                             const MemberTypeArguments* typeArguments = nullptr);

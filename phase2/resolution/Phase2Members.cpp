@@ -498,11 +498,8 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     awsType = WordMeaning::kDefaultMember;
     awsProc = proc;
     ParseContextCount = 0;
-    // The arguments written with the type of the word before the parenthesis, copied: the call
-    // below sets them anew for the member's own type.
-    std::optional<MemberTypeArguments> typeArguments;
-    if (const MemberTypeArguments* written = TypeArgumentsOf(MemberClassNr)) typeArguments = *written;
-    SetWordTypeContext(postDotted, 5, proc, 0, 0, typeArguments ? &*typeArguments : nullptr);
+    // The arguments written with the type of the word before the parenthesis.
+    SetWordTypeContext(postDotted, 5, proc, 0, 0, TypeArgumentsOf(MemberClassNr));
     if (recordRefs) {
         RecordWordReferences(postDotted);
     } else {

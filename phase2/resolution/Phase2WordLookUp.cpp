@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
-#include <optional>
 
 #include "phase1/text/VBParse.h"
 #include "phase1/text/VBParseShared.h"
@@ -875,12 +874,11 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
     if (type == kImportsAlias) ResolveImportAlias(ref, type);
     NameAccess& access = services_.Access();
     // A member after the dot of a word whose type is a generic class written with its type
-    // arguments ("shelf.Latest.Name" with shelf a Shelf(Of Book)), copied: the member's own type
-    // sets them anew.
-    std::optional<MemberTypeArguments> typeArguments;
-    if (dotted && entry.IsParseContext && !entry.IsWith && entry.ScopeType == 17)
-        if (const MemberTypeArguments* written = TypeArgumentsOf(entry.Number)) typeArguments = *written;
-    const MemberTypeArguments* written = typeArguments ? &*typeArguments : nullptr;
+    // arguments ("shelf.Latest.Name" with shelf a Shelf(Of Book)).
+    const MemberTypeArguments* written =
+        dotted && entry.IsParseContext && !entry.IsWith && entry.ScopeType == 17
+            ? TypeArgumentsOf(entry.Number)
+            : nullptr;
     switch (type) {
         case kProcedure:
         case kEvent:

@@ -13,6 +13,7 @@
 #include "tables/StructMod.h"
 #include "tables/Types.h"
 #include "tables/language/ArrayTypes.h"
+#include "tables/language/CodeScan.h"
 #include "tables/language/IConstant.h"
 #include "tables/language/ParseNum.h"
 #include "tables/modVBModule.h"
@@ -177,6 +178,10 @@ std::u16string InferType(int32_t identNr, bool isLocal) {
     return TypeOfInitializer(initializer, identNr, isLocal);
 }
 
+// The generic collections of keys and values: For Each takes their pairs, their parenthesis
+// gives a value.
+constexpr std::u16string_view kDictionaries[] = {u"dictionary", u"sorteddictionary", u"sortedlist"};
+
 std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return {};
     const IdentRecord& record = TableOf(isLocal)[identNr];
@@ -191,7 +196,7 @@ std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
     }
     for (std::u16string_view name : {u"list", u"linkedlist", u"queue", u"sortedset", u"stack", u"hashset"})
         if (auto arguments = MatchGenericCollection(type, name)) return *arguments;
-    for (std::u16string_view name : {u"dictionary", u"sorteddictionary", u"sortedlist"})
+    for (std::u16string_view name : kDictionaries)
         if (auto arguments = MatchGenericCollection(type, name))
             return u"System.Collections.Generic.KeyValuePair(Of " + *arguments + u")";
     if (collection.RefKind == TypeRefKind::LogModule && LogModules().IsValid(collection.RefNr)) {
@@ -228,18 +233,11 @@ std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeNam
 std::u16string_view WrittenTypeArguments(std::u16string_view typeName) {
     const size_t open = typeName.find(u'(');
     if (open == std::u16string_view::npos || open == 0) return {};
+    std::u16string_view rest = typeName.substr(open);
+    const std::u16string_view group = CodeScan::PopParenthesized(rest);
     // The group that opens first must close at the end: "List(Of Pair)()" is an array.
-    int depth = 0;
-    size_t close = std::u16string_view::npos;
-    for (size_t i = open; i < typeName.size(); ++i) {
-        if (typeName[i] == u'(') ++depth;
-        if (typeName[i] == u')' && --depth == 0) {
-            close = i;
-            break;
-        }
-    }
-    if (close == std::u16string_view::npos || !TextView::Trim(typeName.substr(close + 1)).empty()) return {};
-    const std::u16string_view inner = TextView::Trim(typeName.substr(open + 1, close - open - 1));
+    if (group.size() < 2 || group.back() != u')' || !TextView::Trim(rest).empty()) return {};
+    const std::u16string_view inner = TextView::Trim(group.substr(1, group.size() - 2));
     if (!TextView::StartsWithNoCase(inner, u"of ")) return {};
     return TextView::Trim(inner.substr(3));
 }
@@ -277,7 +275,7 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
 std::u16string IndexedElementType(std::u16string_view typeName) {
     if (typeName.find(u'(') == std::u16string_view::npos) return {};
     if (auto arguments = MatchGenericCollection(typeName, u"list")) return *arguments;
-    for (std::u16string_view name : {u"dictionary", u"sorteddictionary", u"sortedlist"}) {
+    for (std::u16string_view name : kDictionaries) {
         const auto pair = MatchGenericCollection(typeName, name);
         if (!pair) continue;
         const size_t comma = TextView::FindTopLevel(*pair, u',', 0, TextView::kAllBrackets);
