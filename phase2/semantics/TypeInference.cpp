@@ -182,11 +182,49 @@ std::u16string InferType(int32_t identNr, bool isLocal) {
 // gives a value.
 constexpr std::u16string_view kDictionaries[] = {u"dictionary", u"sorteddictionary", u"sortedlist"};
 
+namespace {
+
+// The key's and the value's types of a dictionary's written type; nullopt for any other type.
+std::optional<std::pair<std::u16string_view, std::u16string_view>> DictionaryTypes(
+    std::u16string_view typeName) {
+    for (std::u16string_view name : kDictionaries) {
+        const auto pair = MatchGenericCollection(typeName, name);
+        if (!pair) continue;
+        const size_t comma = TextView::FindTopLevel(*pair, u',', 0, TextView::kAllBrackets);
+        if (comma == std::u16string_view::npos) return std::nullopt;
+        // Views of the written type, where the match found its arguments.
+        const size_t start = typeName.size() - 1 - pair->size();
+        return std::pair{TextView::Trim(typeName.substr(start, comma)),
+                         TextView::Trim(typeName.substr(start + comma + 1, pair->size() - comma - 1))};
+    }
+    return std::nullopt;
+}
+
+// For Each over a dictionary's Keys or Values takes the dictionary's key or value type as written
+// with it: the collections those return are nested in the dictionary's class, whose type
+// parameters the framework's declaration names, and without the framework they are not known.
+// Empty where the range is no such member.
+std::u16string DictionaryPartType(std::u16string_view range, int32_t identNr, bool isLocal) {
+    range = TextView::Trim(range);
+    const size_t dot = range.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot == 0) return {};
+    const std::u16string_view member = TextView::Trim(range.substr(dot + 1));
+    const bool keys = TextView::EqualsNoCase(member, u"Keys");
+    if (!keys && !TextView::EqualsNoCase(member, u"Values")) return {};
+    const std::u16string receiver = ExpressionType(range.substr(0, dot), identNr, isLocal).TypeName;
+    const auto types = DictionaryTypes(receiver);
+    if (!types) return {};
+    return std::u16string(keys ? types->first : types->second);
+}
+
+}  // namespace
+
 std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return {};
     const IdentRecord& record = TableOf(isLocal)[identNr];
     const int32_t v = static_cast<int32_t>(VersionOf(record));
     const std::u16string range(ForRangeOf(record));
+    if (std::u16string part = DictionaryPartType(range, identNr, isLocal); !part.empty()) return part;
     const WidensToEntry collection = ExpressionType(range, identNr, isLocal);
     const std::u16string& type = collection.TypeName;
     if (type.empty()) return {};
@@ -275,14 +313,7 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
 std::u16string IndexedElementType(std::u16string_view typeName) {
     if (typeName.find(u'(') == std::u16string_view::npos) return {};
     if (auto arguments = MatchGenericCollection(typeName, u"list")) return *arguments;
-    for (std::u16string_view name : kDictionaries) {
-        const auto pair = MatchGenericCollection(typeName, name);
-        if (!pair) continue;
-        const size_t comma = TextView::FindTopLevel(*pair, u',', 0, TextView::kAllBrackets);
-        return comma == std::u16string::npos
-                   ? std::u16string()
-                   : std::u16string(TextView::Trim(std::u16string_view(*pair).substr(comma + 1)));
-    }
+    if (const auto types = DictionaryTypes(typeName)) return std::u16string(types->second);
     return {};
 }
 
