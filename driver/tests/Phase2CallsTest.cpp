@@ -348,21 +348,39 @@ TEST_F(Phase2CallsTest, AFunctionCalledAsAStatementDiscardsItsValue) {
 
 TEST_F(Phase2CallsTest, HandlesAndAddHandlerLinkTheHandlersToTheirEvents) {
     Analyze(true, {{"Events.vb",
-                    {"Class Button", "    Public Event Click(ByVal sender As Object, ByVal e As EventArgs)",
-                     "    Public Event Pressed(ByVal sender As Object, ByVal e As EventArgs)", "End Class",
-                     "Class Window", "    Private WithEvents Button1 As Button",
+                    {"Class Button",
+                     "    Public Event Click(ByVal sender As Object, ByVal e As EventArgs)",
+                     "    Public Event Pressed(ByVal sender As Object, ByVal e As EventArgs)",
+                     "End Class",
+                     "Class Window",
+                     "    Private WithEvents Button1 As Button",
                      "    Private WithEvents Button2 As Button",
                      "    Private Sub Clicked(ByVal sender As Object, ByVal e As EventArgs) _",
-                     "            Handles Button1.Click, Button2.Click", "    End Sub",
-                     "    Public Sub Wire()", "        AddHandler Button1.Pressed, AddressOf OnPressed",
-                     "    End Sub", "    Private Sub OnPressed(ByVal sender As Object, ByVal e As EventArgs)",
-                     "    End Sub", "End Class"}}});
+                     "            Handles Button1.Click, Button2.Click",
+                     "    End Sub",
+                     "    Public ReadOnly Property Source As Button",
+                     "        Get",
+                     "            Return Button2",
+                     "        End Get",
+                     "    End Property",
+                     "    Public Sub Wire()",
+                     "        AddHandler Button1.Pressed, AddressOf OnPressed",
+                     "        Dim handler As EventHandler = AddressOf OnPressed",
+                     "        AddHandler Me.Source.Pressed, handler",
+                     "    End Sub",
+                     "    Private Sub OnPressed(ByVal sender As Object, ByVal e As EventArgs)",
+                     "    End Sub",
+                     "End Class"}}});
     EXPECT_EQ(CallsIn("Window.Clicked"), (std::vector<CallRef>{{21, "Button.Click"}, {21, "Button.Click"}}));
-    EXPECT_EQ(CallsIn("Window.Wire"),
-              (std::vector<CallRef>{{22, "Button.Pressed"}, {23, "Window.OnPressed"}}));
+    // The property that gives the object whose event is handled is called, not handed the event.
+    EXPECT_EQ(CallsIn("Window.Wire"), (std::vector<CallRef>{{22, "Button.Pressed"},
+                                                            {23, "Window.OnPressed"},
+                                                            {24, "Window.OnPressed"},
+                                                            {15, "Window.Source"}}));
     const ProcRecord& handler = Procs()[ProcNamed("Window.OnPressed")];
     EXPECT_TRUE(handler.IsEventHandler);
     EXPECT_TRUE(handler.IsAddressTaken);
+    EXPECT_FALSE(Procs()[ProcNamed("Window.Source")].IsEventHandler);
     const std::vector<int32_t> callers = Procs()[ProcNamed("Button.Pressed")].Callees;
     EXPECT_EQ(callers, std::vector<int32_t>{ProcNamed("Window.OnPressed")});
 }

@@ -275,6 +275,9 @@ bool Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMem
             kind = kRaise;
         }
     } else if (handlerPart) {
+        // Only after the comma: before it, a procedure on the way to the event (the property in
+        // AddHandler MyBase.Tables.CollectionChanged, handler) is called as anywhere. Taken for
+        // the handler, a typed DataSet's Tables was an event handler called directly at each use.
         if (Procs().IsValid(AddHandlerEventNr))
             AddReference(kAddHandlerFrom, AddHandlerEventNr, kTargetProc, 0);
         kind = kAddHandlerTo;
@@ -282,8 +285,6 @@ bool Phase2::RecordProcedureUse(int32_t procNr, int32_t kind, bool followedByMem
             Flags.AddressOfPending = false;
             proc.IsAddressTaken = true;
         }
-    } else if (Flags.InAddHandler) {
-        kind = kAddHandlerTo;
     } else if (Flags.AddressOfPending) {
         Flags.AddressOfPending = false;
         proc.IsAddressTaken = true;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the analysis probe over the check fixtures under the strict filter and checks the rules
 that only the real analysis raises: unused files, controls outside their container, unhandled
-WithEvents variables, values of a foreign Enum, the Mid$ statement's reads and writes, a
+WithEvents variables, a property on the way to an event AddHandler names, values of a foreign Enum, the Mid$ statement's reads and writes, a
 parameter named Error, a record's field passed ByRef, a variable given ByVal to a Declare,
 arguments of members of an Object, members of a Collection's items, uncommented runs in excluded
 code, the procedures OnTime and Run name,
@@ -105,6 +105,9 @@ check(len(events) == 1 and "mIdle" in events[0], f"rule 72: {events}")
 foreign = sorted(p["line"] for p in problems(beacon, 262, "Clock.vb")
                  if p["text"].endswith("Expected: Color. Found: Shape"))
 check(foreign == [4, 5, 12, 14], f"rule 262 lines: {problems(beacon, 262)}")
+# AddHandler Me.Spare.Tick, handler calls the property on its way to the event: Spare is no
+# handler, and Paint's call of it calls no handler directly.
+check(not problems(beacon, 290), f"rule 290: {problems(beacon, 290)}")
 
 # A folder of loose classic files compiles as VB6: Win32 holds.
 loose = probe(os.path.join(fixtures, "Loose"))
