@@ -406,6 +406,8 @@ TEST_F(Phase2CallsTest, TheArgumentTypesChooseAmongOverloadsOfOneParameterCount)
                      "        Dim ok As Boolean = rating.Rate(imageName, vote)",
                      "        rating.Rate(1, 2)",
                      "        Show(\"a\")",
+                     "        rating.Rate(\"image \" & vote, vote)",
+                     "        Show(\"Votes: \" & vote)",
                      "    End Sub",
                      "    Sub Show(ByVal text As String)",
                      "    End Sub",
@@ -418,9 +420,21 @@ TEST_F(Phase2CallsTest, TheArgumentTypesChooseAmongOverloadsOfOneParameterCount)
     ASSERT_EQ(NameOf(byName), "Rating.Rate");
     EXPECT_EQ(CallerCount(byNumber), 1);
     EXPECT_EQ(CallerCount(byName), 1);
-    EXPECT_EQ(CallsIn("Main.Main"),
-              (std::vector<CallRef>{{15, "Rating.Rate"}, {15, "Rating.Rate"}, {15, "Main.Show"}}));
-    EXPECT_EQ(CallerCount(ProcNamed("Main.Show")), 1);
+    // A concatenation is a String, whatever its operands: "image " & vote is a name, not a number.
+    const auto callsOf = [](int32_t procNr) {
+        int32_t calls = 0;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x)
+            calls += XRefs()[x].TargetKind == 5 && XRefs()[x].TargetNr == procNr;
+        return calls;
+    };
+    EXPECT_EQ(callsOf(byNumber), 1);
+    EXPECT_EQ(callsOf(byName), 2);
+    EXPECT_EQ(CallsIn("Main.Main"), (std::vector<CallRef>{{15, "Rating.Rate"},
+                                                          {15, "Rating.Rate"},
+                                                          {15, "Main.Show"},
+                                                          {15, "Rating.Rate"},
+                                                          {15, "Main.Show"}}));
+    EXPECT_EQ(callsOf(ProcNamed("Main.Show")), 2);
 }
 
 // Extension methods declared in other modules: in the project's root namespace, and in a

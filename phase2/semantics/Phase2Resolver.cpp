@@ -40,6 +40,40 @@ std::u16string EntryTypeText(const StructEntry& entry) {
     return entry.Text + ArrayTypes::GetRankSuffix(entry.Bounds);
 }
 
+// A VB.NET expression whose operator at the top is & concatenates: its value is a String, whatever
+// its operands ("Total: " & count & vbCrLf). The comparisons and the logical operators bind more
+// loosely than &: an expression with one of them at the top is not a concatenation. The operator
+// stands between blanks, as the editor lays it out, which tells it from a type character (n&) and
+// a literal's prefix (&H10).
+bool IsConcatenation(std::u16string_view code) {
+    if (code.find(u" & ") == std::u16string_view::npos) return false;
+    static constexpr std::u16string_view kLooser[] = {u"and", u"andalso", u"or",    u"orelse", u"xor",
+                                                      u"not", u"is",      u"isnot", u"like",   u"typeof"};
+    const auto inName = [](char16_t c) {
+        return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 0x7F;
+    };
+    bool concatenates = false;
+    const size_t stop = TextView::ScanCode(code, 0, TextView::kAllBrackets, [&](size_t i, int depth) {
+        if (depth != 0) return false;
+        const char16_t c = code[i];
+        if (c == u'=' || c == u'<' || c == u'>') return true;
+        if (c == u'&') {
+            concatenates = concatenates || (i > 0 && i + 1 < code.size() && TextView::IsBlank(code[i - 1]) &&
+                                            TextView::IsBlank(code[i + 1]));
+            return false;
+        }
+        if (!TextView::IsAsciiLetter(c) || (i > 0 && (inName(code[i - 1]) || code[i - 1] == u'.')))
+            return false;
+        size_t end = i;
+        while (end < code.size() && inName(code[end])) ++end;
+        const std::u16string_view word = code.substr(i, end - i);
+        for (const std::u16string_view looser : kLooser)
+            if (TextView::EqualsNoCase(word, looser)) return true;
+        return false;
+    });
+    return concatenates && stop == std::u16string_view::npos;
+}
+
 }  // namespace
 
 void Phase2Resolver::Init_Location(LocationKind locationType, int32_t locationNr, int32_t lineNr) {
@@ -105,6 +139,12 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
         // (a + b) * c: the group is only part of the expression.
         if (!TextView::IsBlankText(rest)) return false;
         return ResolveExpressionDatatype(inner);
+    }
+    // Typed by its last target, "Count: " & n was an Integer, and a call of MessageBox.Show with a
+    // text so built chose no overload.
+    if (version > VBVersionCode::VBA7 && IsConcatenation(trimmed)) {
+        SetType({std::u16string(u"String")});
+        return true;
     }
     return TargetDatatype(code);
 }

@@ -12,9 +12,10 @@ and VBA projects, Chr without the dollar suggestion, the location the problem li
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
 the calls of a missing library's global functions, the arguments of a generic method called with
 its type arguments, a parameter's attribute that reads as an XML tag, the elements of generic
-collections reached through their parenthesis, and, with the framework, the interfaces a class or
-interface repeats through the framework's, the arrays its methods fill, the members of the type
-keywords and the same elements through the collections' default members.
+collections reached through their parenthesis, the overload a concatenated text chooses, and,
+with the framework, the interfaces a class or interface repeats through the framework's, the
+arrays its methods fill, the members of the type keywords and the same elements through the
+collections' default members.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -279,7 +280,8 @@ check(passed == {("Requests.Fetch(Of T)(String, String)", "Pass ByRef: errorText
 def collection_elements(document, where, unread):
     texts = {(p["location"], p["text"]) for p in problems(document, 6) + problems(document, 152)}
     check(texts == {("Registry.Setting", f"Variable written, not read: {name} - 0 reads, 1 write")
-                    for name in unread} | {("Startup.Main", "Return value discarded: Flush")},
+                    for name in unread} | {("Startup.Main", "Return value discarded: Flush"),
+                                           ("Startup.Main", "Return value discarded: Note(String)")},
           f"elements of generic collections {where}: {sorted(texts)}")
 
 
