@@ -40,20 +40,28 @@ std::u16string EntryTypeText(const StructEntry& entry) {
     return entry.Text + ArrayTypes::GetRankSuffix(entry.Bounds);
 }
 
-// A VB.NET expression whose operator at the top is & concatenates: its value is a String, whatever
-// its operands ("Total: " & count & vbCrLf). The comparisons and the logical operators bind more
-// loosely than &: an expression with one of them at the top is not a concatenation. The operator
-// stands between blanks, as the editor lays it out, which tells it from a type character (n&) and
-// a literal's prefix (&H10).
-bool IsConcatenation(std::u16string_view code) {
-    if (code.find(u" & ") == std::u16string_view::npos) return false;
-    static constexpr std::u16string_view kLooser[] = {u"and", u"andalso", u"or",    u"orelse", u"xor",
-                                                      u"not", u"is",      u"isnot", u"like",   u"typeof"};
+// The type a VB.NET expression's operators give it, whatever its operands: a comparison (=, <>, <,
+// >, Is, IsNot, Like, TypeOf ... Is) or a short-circuit (AndAlso, OrElse) at the top makes a
+// Boolean; a concatenation (&) at the top, with no operator that binds more loosely, a String
+// ("Total: " & count & vbCrLf). Empty where the operands decide (And, Or, Xor and Not are
+// bitwise on numbers), and for a lambda, a query and an XML literal, whose = and > belong to
+// their own parts. The & operator stands between blanks, as the editor lays it out, which tells
+// it from a type character (n&) and a literal's prefix (&H10).
+std::u16string_view TypeOfTopOperators(std::u16string_view code) {
+    if (code.find_first_of(u"=<>& ") == std::u16string_view::npos || code.starts_with(u'<')) return {};
     const auto inName = [](char16_t c) {
         return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 0x7F;
     };
-    bool concatenates = false;
-    const size_t stop = TextView::ScanCode(code, 0, TextView::kAllBrackets, [&](size_t i, int depth) {
+    size_t first = 0;
+    while (first < code.size() && inName(code[first])) ++first;
+    const std::u16string_view firstWord = code.substr(0, first);
+    for (const std::u16string_view opener : {u"function", u"sub", u"from", u"aggregate"})
+        if (TextView::EqualsNoCase(firstWord, opener)) return {};
+    static constexpr std::u16string_view kComparing[] = {u"andalso", u"orelse", u"is",
+                                                         u"isnot",   u"like",   u"typeof"};
+    static constexpr std::u16string_view kBitwise[] = {u"and", u"or", u"xor", u"not"};
+    bool concatenates = false, bitwise = false;
+    const size_t comparison = TextView::ScanCode(code, 0, TextView::kAllBrackets, [&](size_t i, int depth) {
         if (depth != 0) return false;
         const char16_t c = code[i];
         if (c == u'=' || c == u'<' || c == u'>') return true;
@@ -67,11 +75,14 @@ bool IsConcatenation(std::u16string_view code) {
         size_t end = i;
         while (end < code.size() && inName(code[end])) ++end;
         const std::u16string_view word = code.substr(i, end - i);
-        for (const std::u16string_view looser : kLooser)
-            if (TextView::EqualsNoCase(word, looser)) return true;
+        for (const std::u16string_view comparing : kComparing)
+            if (TextView::EqualsNoCase(word, comparing)) return true;
+        for (const std::u16string_view operation : kBitwise)
+            if (TextView::EqualsNoCase(word, operation)) bitwise = true;
         return false;
     });
-    return concatenates && stop == std::u16string_view::npos;
+    if (comparison != std::u16string_view::npos) return u"Boolean";
+    return concatenates && !bitwise ? u"String" : u"";
 }
 
 }  // namespace
@@ -141,10 +152,12 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
         return ResolveExpressionDatatype(inner);
     }
     // Typed by its last target, "Count: " & n was an Integer, and a call of MessageBox.Show with a
-    // text so built chose no overload.
-    if (version > VBVersionCode::VBA7 && IsConcatenation(trimmed)) {
-        SetType({std::u16string(u"String")});
-        return true;
+    // text so built chose no overload; Dim done = count > 0 was an Integer too.
+    if (version > VBVersionCode::VBA7) {
+        if (const std::u16string_view type = TypeOfTopOperators(trimmed); !type.empty()) {
+            SetType({std::u16string(type)});
+            return true;
+        }
     }
     return TargetDatatype(code);
 }

@@ -101,6 +101,33 @@ TEST_F(TypeInferenceTest, ForLoops) {
     EXPECT_EQ(TypeOf(Local(u"i", u"1 To 10", u"7")), u"");
 }
 
+// The operators at the top of an expression give its type, whatever its operands: & a String, a
+// comparison or a short-circuit a Boolean. The resolver answers each text by its last target, an
+// Integer; the bitwise operators leave the type to it, and a query's comparison is its own.
+TEST_F(TypeInferenceTest, OperatorsAtTheTopGiveTheirTypes) {
+    const int32_t n = Local(u"n", u"", u"D", u"Integer");
+    struct Case {
+        std::u16string value, type;
+    };
+    const std::vector<Case> cases = {
+        {u"\"Count: \" & n", u"String"},
+        {u"n & \"\"", u"String"},
+        {u"(n & \"x\")", u"String"},
+        {u"n > 2", u"Boolean"},
+        {u"\"a\" & n = \"b\"", u"Boolean"},
+        {u"n = 2 AndAlso n < 5", u"Boolean"},
+        {u"n Is Nothing", u"Boolean"},
+        {u"TypeOf n Is Integer", u"Boolean"},
+        {u"n And 3", u"Integer"},
+        {u"n", u"Integer"},
+        {u"From v In n Where v > 1", u"Integer"},
+    };
+    for (const Case& c : cases) {
+        names_.Answer(c.value, {LocalTarget(n)});
+        EXPECT_EQ(TypeOf(Local(u"x", c.value)), c.type) << ToUtf8(c.value);
+    }
+}
+
 TEST_F(TypeInferenceTest, ForEachElementTypes) {
     const int32_t orders = tb_.Module(u"OrderList", file_, {.kind = ModuleKind::Class});
     const int32_t bag = tb_.Module(u"Bag", file_, {.kind = ModuleKind::Class});
