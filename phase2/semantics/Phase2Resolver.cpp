@@ -117,6 +117,11 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
     ++targetCount_;
     const std::u16string_view next = TextView::LTrim(nextCode);
     followedByParenthesis_ = !next.empty() && next.front() == u'(';
+    // Neither "()" nor a generic method's type arguments, "(Of T)", index what it returns.
+    const std::u16string_view inside = followedByParenthesis_ ? TextView::LTrim(next.substr(1)) : next;
+    followedByArguments_ =
+        followedByParenthesis_ && !inside.starts_with(u')') &&
+        !(TextView::StartsWithNoCase(inside, u"of") && inside.size() > 2 && TextView::IsBlank(inside[2]));
     followedByDot_ = !next.empty() && next.front() == u'.';
 }
 

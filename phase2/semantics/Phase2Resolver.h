@@ -53,6 +53,8 @@ class Phase2Resolver : private NameResolution::Listener {
     WidensToEntry Type() const { return WidensToEntry{Typename, TypeRefNr, TypeRefType}; }
     // The last target reported is followed by a parenthesis.
     bool LastTargetFollowedByParenthesis() const { return followedByParenthesis_; }
+    // That parenthesis holds something: it indexes or passes arguments, not only calls.
+    bool LastTargetFollowedByArguments() const { return followedByArguments_; }
 
   private:
     bool TargetDatatype(std::u16string_view code);
@@ -68,6 +70,7 @@ class Phase2Resolver : private NameResolution::Listener {
     int32_t curLineNr_ = 0;
     int32_t targetCount_ = 0;
     bool followedByParenthesis_ = false;
+    bool followedByArguments_ = false;
     bool followedByDot_ = false;
     // Array literals: the nesting level now, and the deepest level of the current outermost one.
     int32_t arrayDepth_ = 0;

@@ -10,6 +10,7 @@
 #include "tables/FileModule.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
+#include "tables/ProcModule.h"
 #include "tables/StructMod.h"
 #include "tables/Types.h"
 #include "tables/language/ArrayTypes.h"
@@ -325,24 +326,122 @@ const IdentRecord* TargetIdent(ResolvedKind kind, int32_t nr) {
     return table.IsValid(nr) ? &table[nr] : nullptr;
 }
 
+// The receiver of a member: the identifier before its dot.
+struct Receiver {
+    const IdentRecord* record = nullptr;
+    int32_t nr = 0;
+    bool isLocal = false;
+};
+
+Receiver ReceiverOf(const Phase2Resolver& resolver) {
+    const IdentRecord* record = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
+    if (record == nullptr || record->IsArray) return {};
+    return {record, resolver.ReceiverNr, resolver.ReceiverType == ResolvedKind::LocalIdent};
+}
+
+// The arguments written with the receiver's type where classNr is its class; empty otherwise. A
+// local declared without a type (Dim names = New List(Of String)) has the type inferred for it,
+// without a type reference: its class is known by its name.
+std::u16string ReceiverTypeArguments(const Receiver& receiver, int32_t classNr) {
+    if (receiver.record == nullptr || !LogModules().IsValid(classNr)) return {};
+    const bool referenced = receiver.record->TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule);
+    if (referenced && receiver.record->TypeRefNr != classNr) return {};
+    if (!receiver.record->TypeName.empty())
+        return referenced
+                   ? std::u16string(WrittenTypeArguments(CreatedTypeAsWritten(receiver.record->TypeName)))
+                   : std::u16string();
+    if (!UsesTypeInference(receiver.nr, receiver.isLocal)) return {};
+    const std::u16string type = InferType(receiver.nr, receiver.isLocal);
+    std::u16string_view name = std::u16string_view(type).substr(0, type.find(u'('));
+    if (const size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos) name = name.substr(dot + 1);
+    if (!referenced && !TextView::EqualsNoCase(TextView::Trim(name), LogModules()[classNr].Name)) return {};
+    return std::u16string(WrittenTypeArguments(type));
+}
+
 // The type written for the type parameter parameter of classNr with the receiver's type.
-std::u16string ReceiverTypeArgument(const IdentRecord* receiver, int32_t classNr,
+std::u16string ReceiverTypeArgument(const Receiver& receiver, int32_t classNr,
                                     std::u16string_view parameter) {
-    if (receiver == nullptr || receiver->IsArray || classNr <= 0 ||
-        receiver->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule) ||
-        receiver->TypeRefNr != classNr)
-        return {};
-    const std::u16string written = CreatedTypeAsWritten(receiver->TypeName);
-    return std::u16string(TypeArgumentFor(classNr, parameter, WrittenTypeArguments(written)));
+    const std::u16string arguments = ReceiverTypeArguments(receiver, classNr);
+    if (arguments.empty()) return {};
+    return std::u16string(TypeArgumentFor(classNr, parameter, arguments));
+}
+
+// A type that classNr's members write with its type parameters (List(Of T), T(), T) with the
+// receiver's type arguments in their places: List(Of Setting) for a Shelf(Of Setting). Empty
+// when a parameter it names has no argument, or it names none.
+std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
+    const std::u16string arguments = ReceiverTypeArguments(receiver, classNr);
+    if (arguments.empty()) return {};
+    const auto inName = [](char16_t c) {
+        return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 0x7F;
+    };
+    std::u16string text;
+    bool substituted = false;
+    for (size_t i = 0; i < type.size();) {
+        // A name after a dot is a namespace's or a class's member, no parameter.
+        if (!inName(type[i]) || TextView::IsDigit(type[i]) || (i > 0 && type[i - 1] == u'.')) {
+            text += type[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < type.size() && inName(type[end])) ++end;
+        const std::u16string_view word = type.substr(i, end - i);
+        const std::u16string_view argument = TextView::EqualsNoCase(word, u"Of")
+                                                 ? std::u16string_view()
+                                                 : TypeArgumentFor(classNr, word, arguments);
+        if (argument.empty()) {
+            text += word;
+        } else {
+            text += argument;
+            substituted = true;
+        }
+        i = end;
+    }
+    return substituted ? text : std::u16string();
+}
+
+// Whether the name is one of the type parameters of classNr.
+bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
+    const int32_t main = LogModules()[classNr].MainVBModule;
+    if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return false;
+    const std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
+    if (names.size() < 5) return false;
+    for (const std::u16string_view parameter : TextView::SplitTopLevel(
+             std::u16string_view(names).substr(4, names.size() - 5), u',', TextView::kAllBrackets))
+        if (TextView::EqualsNoCase(TextView::Trim(parameter), TextView::Trim(name))) return true;
+    return false;
+}
+
+// What the parenthesis after a value of the type gives: an array's element, a List's or a
+// dictionary's value (by their names, as without the framework their classes are unknown), or
+// what the default member of a class returns, with the type arguments written with the type.
+std::u16string IndexedType(std::u16string_view typeName, TypeRefKind refKind, int32_t refNr,
+                           int32_t version) {
+    if (ArrayTypes::IsArrayTypeName(typeName, version)) {
+        std::u16string element = ArrayTypes::GetElementType(typeName, version);
+        return element != typeName ? element : std::u16string();
+    }
+    if (std::u16string element = IndexedElementType(typeName); !element.empty()) return element;
+    if (refKind != TypeRefKind::LogModule || !LogModules().IsValid(refNr)) return {};
+    const std::optional<ProcInfo> item = LogModInfo(refNr).DefaultProcedure(1);
+    if (!item) return {};
+    const ProcRecord& member = Procs()[item->Nr()];
+    // A type parameter of the class takes the argument written with the type; any other type is
+    // the member's own (DataTableCollection's Item a DataTable), whether its class was read or not.
+    if (member.ReturnRefNr < 1 && NamesTypeParameter(refNr, member.ReturnType))
+        return std::u16string(TypeArgumentFor(refNr, member.ReturnType, WrittenTypeArguments(typeName)));
+    return ProcModule::GetTypeText(item->Nr(), 2);
 }
 
 // The type of the resolver's expression where it is one of a generic class's type parameters:
 // Dim found = settings(i) with settings a List(Of Setting) is a Setting, not the list, and so is
-// Dim last = shelf.Take(0) with shelf a Shelf(Of Setting) whose Take returns T. Empty where the
-// resolver's type holds. Only the inferred type takes these: the overload choice types its
+// Dim last = shelf.Take(0) with shelf a Shelf(Of Setting) whose Take returns T. So is the
+// element a parenthesis takes from what a property or function without parameters returns:
+// Dim table = data.Tables(0) is a DataTable, Dim first = shelf.Items(0) a Setting. Empty where
+// the resolver's type holds. Only the inferred type takes these: the overload choice types its
 // arguments by their declarations.
-std::u16string GenericMemberType(const Phase2Resolver& resolver) {
-    const IdentRecord* receiver = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
+std::u16string GenericMemberType(const Phase2Resolver& resolver, int32_t version) {
+    const Receiver receiver = ReceiverOf(resolver);
     if (const IdentRecord* ident = TargetIdent(resolver.TargetType, resolver.TargetNr)) {
         // A field of the receiver's class typed by a type parameter: shelf.Latest.
         if (!resolver.LastTargetFollowedByParenthesis())
@@ -351,18 +450,20 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver) {
                        : ReceiverTypeArgument(receiver, VBModules()[ident->VBModuleNr].LogModule,
                                               ident->TypeName);
         if (ident->IsArray) return {};
-        std::u16string element = IndexedElementType(resolver.Typename);
-        if (!element.empty() || resolver.TypeRefType != TypeRefKind::LogModule) return element;
-        // A generic class of the framework or the project: what its default member returns.
-        const std::optional<ProcInfo> item = LogModInfo(resolver.TypeRefNr).DefaultProcedure(1);
-        if (!item || Procs()[item->Nr()].ReturnRefNr >= 1) return {};
-        return std::u16string(TypeArgumentFor(resolver.TypeRefNr, Procs()[item->Nr()].ReturnType,
-                                              WrittenTypeArguments(resolver.Typename)));
+        // A local whose type is inferred an array: Dim last = kept(0) with kept a Setting().
+        return IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version);
     }
     if (resolver.TargetType != ResolvedKind::Procedure || !Procs().IsValid(resolver.TargetNr)) return {};
     const ProcRecord& proc = Procs()[resolver.TargetNr];
-    return proc.ReturnRefNr >= 1 ? std::u16string()
-                                 : ReceiverTypeArgument(receiver, proc.LogModuleNr, proc.ReturnType);
+    const std::u16string result = ReceiverTypeText(receiver, proc.LogModuleNr, proc.ReturnType);
+    if (resolver.LastTargetFollowedByArguments() && ProcInfo(resolver.TargetNr).CallParamCount() == 0) {
+        if (result.empty())
+            return IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version);
+        return IndexedType(result, TypeRefKind::ByName, 0, version);
+    }
+    // A type that names the class's parameters, with the receiver's arguments in their places
+    // (Items a List(Of Setting)); any other keeps the resolver's type and its reference.
+    return result;
 }
 
 }  // namespace
@@ -383,7 +484,7 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
     if (!resolver.ResolveExpressionDatatype(text)) return {};
     WidensToEntry type = resolver.Type();
     if (VersionOf(record) > VBVersionCode::VB2003) {
-        std::u16string member = GenericMemberType(resolver);
+        std::u16string member = GenericMemberType(resolver, static_cast<int32_t>(VersionOf(record)));
         if (!member.empty()) type = WidensToEntry{std::move(member)};
     }
     // Const k = Colors.Red holds the Enum's underlying value; a variable keeps the Enum type.
