@@ -8,13 +8,17 @@
 #include "passes/checks/CheckPasses.h"
 #include "passes/checks/CheckSupport.h"
 #include "passes/metrics/values/MetricsFunc.h"
+#include "phase2/semantics/TypeInference.h"
+#include "tables/FileModule.h"
 #include "tables/PhysModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcModule.h"
+#include "tables/Types.h"
 #include "tables/XRefModule.h"
 #include "tables/XRefTable.h"
 #include "tables/modPhysModule.h"
 #include "tables/rules/RuleNumbers.h"
+#include "vbruntime/TextView.h"
 
 namespace codrovan::CheckPasses {
 
@@ -230,6 +234,14 @@ void CheckResourceRelease(const ReleaseFitsHandleHook& releaseFitsHandle) {
         if ((limit & 7) != 1 || locals[static_cast<size_t>(nr)].Clears > 0) continue;
         const int32_t variableClass = Problems::GetClearingClass(l);
         if (variableClass == 0 || (limit & variableClass) == 0) continue;
+        // A local declared without a type whose type Option Infer takes from its value (or its
+        // loop's range) holds no object when that is a value: Dim count = rows.Count is an
+        // Integer, For Each key In names.Keys a String.
+        if (rule == Rules::LocalVariableNotCleared && l.TypeName.empty() && l.TypeChar.empty() &&
+            TypeInference::UsesTypeInference(nr, true) &&
+            Types::IsValueType(TextView::Lower(TypeInference::GetIdentTypeName(nr, true)),
+                               FileModule::GetVBVersion(l.FileNr)))
+            continue;
         const int32_t vbModuleNr =
             l.VBModuleNr != 0 || !Procs().IsValid(l.ProcNr) ? l.VBModuleNr : Procs()[l.ProcNr].VBModuleNr;
         AddProblem(rule, l.FileNr, l.ProcNr, l.LineNr, nr, ProblemRefType::LocalIdent, kClearingValue, {},

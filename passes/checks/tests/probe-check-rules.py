@@ -12,10 +12,10 @@ and VBA projects, Chr without the dollar suggestion, the location the problem li
 procedures that name their instance and could not be Shared, the ends of blocks a Return leaves,
 the calls of a missing library's global functions, the arguments of a generic method called with
 its type arguments, a parameter's attribute that reads as an XML tag, the elements of generic
-collections reached through their parenthesis, the overload a concatenated text chooses, and,
-with the framework, the interfaces a class or interface repeats through the framework's, the
-arrays its methods fill, the members of the type keywords and the same elements through the
-collections' default members.
+collections reached through their parenthesis, the overload a concatenated text chooses, the
+values inferred locals hold, and, with the framework, the interfaces a class or interface repeats
+through the framework's, the arrays its methods fill, the members of the type keywords and the
+same elements through the collections' default members.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -283,6 +283,8 @@ def collection_elements(document, where, unread):
                     for name in unread} | {("Startup.Main", "Return value discarded: Flush"),
                                            ("Startup.Main", "Return value discarded: Note(String)")},
           f"elements of generic collections {where}: {sorted(texts)}")
+    # For Each key In ByKey.Keys declares a String: no object to clear.
+    check(not problems(document, 126), f"locals inferred values {where}: {problems(document, 126)}")
 
 
 COLLECTIONS = os.path.join(fixtures, "Collections", "Collections.vbproj")
