@@ -7,11 +7,6 @@
 namespace codrovan::Namewarden {
 namespace {
 
-bool IsWordChar(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' ||
-           c >= 0x80;
-}
-
 // The first word of a trimmed text (an identifier, a keyword or a bracketed name), taken off it.
 std::u16string_view PopWord(std::u16string_view& text) {
     size_t start = text.find_first_not_of(u" \t");
@@ -25,7 +20,7 @@ std::u16string_view PopWord(std::u16string_view& text) {
         end = text.find(u']');
         end = end == std::u16string_view::npos ? text.size() : end + 1;
     } else {
-        while (end < text.size() && IsWordChar(text[end])) ++end;
+        while (end < text.size() && TextView::IsWordChar(text[end])) ++end;
     }
     std::u16string_view word = text.substr(0, end);
     text.remove_prefix(end);

@@ -55,6 +55,11 @@ constexpr bool IsDigits(std::u16string_view text) {
 constexpr bool IsAsciiLetter(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
+// A unit a word of code may hold: an ASCII letter or digit, the underscore, or any unit beyond
+// ASCII (the letters of other scripts, which names may hold).
+constexpr bool IsWordChar(char16_t c) {
+    return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c > 0x7F;
+}
 // A blank, a tab or a line break character.
 constexpr bool IsBlankOrBreak(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';

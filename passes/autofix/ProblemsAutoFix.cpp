@@ -31,10 +31,6 @@ bool HasLineBreak(std::u16string_view code) {
     return code.find(u'\r') != std::u16string_view::npos || code.find(u'\n') != std::u16string_view::npos;
 }
 
-bool IsWordChar(char16_t c) {
-    return IsAsciiLetter(c) || IsDigit(c) || c == u'_' || c > 127;
-}
-
 // The 1-based position of word as a whole word outside strings and before the comment; with
 // notAfterDot a word that follows "." (a member of some object) does not count. Letter case counts
 // unless ignoreCase. 0 when none.

@@ -1053,9 +1053,13 @@ class Phase2 : public IConstant {
     mutable Phase2* constantsHerePhase2_ = nullptr;
     std::unique_ptr<EvalWithPhase2> conditionEvaluator_;
     bool conditionEvaluatorBusy_ = false;
-    // Resolves the target types of casts: an object of its own, so that the walk's state stays
-    // as it is; made at the first cast.
+    // Resolves the target types of casts and the type arguments of generic members: an object of
+    // its own, so that the walk's state stays as it is; made at the first such type.
     std::unique_ptr<Phase2> castTypes_;
+    Phase2& CastTypes() {
+        if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
+        return *castTypes_;
+    }
     // The Get, Set and Let accessors of each classic property chosen among since the file was
     // bound: finding them compares every procedure of the property's module, and a module's
     // properties are used again and again. Phase 2 renames and moves no procedure; a table that

@@ -34,10 +34,6 @@ constexpr int32_t kSelectNode = 7, kTryNode = 9, kForNode = 12, kDoNode = 13, kW
 // Deepest nesting the procedure record keeps (a byte): deeper nesting saturates.
 constexpr int32_t kMaxRecordedDepth = 255;
 
-bool IsWordChar(char16_t c) {
-    return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 127;
-}
-
 std::u16string_view BlockName(int32_t keyword, int32_t closing) {
     switch (keyword) {
         case Keyword::Try:
@@ -160,7 +156,7 @@ std::u16string_view Phase2Flow::PeekNextWord(const Phase2& walk) {
     const std::u16string_view rest = LTrim(walk.LineText);
     size_t n = 0;
     if (!rest.empty() && rest[0] == u'-') ++n;  // On Error GoTo -1
-    while (n < rest.size() && IsWordChar(rest[n])) ++n;
+    while (n < rest.size() && TextView::IsWordChar(rest[n])) ++n;
     return rest.substr(0, n);
 }
 

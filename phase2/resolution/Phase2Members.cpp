@@ -7,7 +7,6 @@
 // (array indexes, call arguments) are used up first.
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 
 #include "phase1/text/VBParse.h"
@@ -158,9 +157,8 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         (ident == nullptr || !ident->IsArray)) {
         substituted = TypeInference::TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
         if (!substituted.empty()) {
-            if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
             int32_t kind = 0;
-            const int32_t nr = castTypes_->ResolveTypename(substituted, typeArguments->LocationType,
+            const int32_t nr = CastTypes().ResolveTypename(substituted, typeArguments->LocationType,
                                                            typeArguments->LocationNr, kind, true);
             if (nr > 0 && (kind == 1 || kind == 2)) {
                 refKind = kind;
@@ -236,9 +234,8 @@ bool Phase2::PushCollectionElementType(std::u16string_view typeName, int32_t loc
     if (element.empty() || element.find(u',') != std::u16string::npos ||
         (element.find(u'(') != std::u16string::npos && TypeInference::WrittenTypeArguments(element).empty()))
         return false;
-    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
     int32_t kind = 0;
-    const int32_t nr = castTypes_->ResolveTypename(element, locationType, locationNr, kind, true);
+    const int32_t nr = CastTypes().ResolveTypename(element, locationType, locationNr, kind, true);
     if (nr <= 0 || (kind != 1 && kind != 2)) return false;
     PushParseTypeContext(kind, nr);
     return true;

@@ -1268,9 +1268,8 @@ bool Phase2::ChoosePropertyAccessor(int32_t& procNr, int32_t& partner, int32_t& 
 bool Phase2::ResolveCastTarget(bool f) {
     const std::u16string typeText = Types::GetSecondArgument(LineText);
     if (typeText.empty()) return false;
-    if (!castTypes_) castTypes_ = std::make_unique<Phase2>(services_);
     int32_t typeRefType = 0;
-    const int32_t number = castTypes_->ResolveTypename(typeText, ContextKind, ContextNr, typeRefType, true);
+    const int32_t number = CastTypes().ResolveTypename(typeText, ContextKind, ContextNr, typeRefType, true);
     if (number <= 0) return false;
     awsType = WordMeaning::kNone;
     if (typeRefType == 1) {

@@ -49,11 +49,8 @@ std::u16string EntryTypeText(const StructEntry& entry) {
 // it from a type character (n&) and a literal's prefix (&H10).
 std::u16string_view TypeOfTopOperators(std::u16string_view code) {
     if (code.find_first_of(u"=<>& ") == std::u16string_view::npos || code.starts_with(u'<')) return {};
-    const auto inName = [](char16_t c) {
-        return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 0x7F;
-    };
     size_t first = 0;
-    while (first < code.size() && inName(code[first])) ++first;
+    while (first < code.size() && TextView::IsWordChar(code[first])) ++first;
     const std::u16string_view firstWord = code.substr(0, first);
     for (const std::u16string_view opener : {u"function", u"sub", u"from", u"aggregate"})
         if (TextView::EqualsNoCase(firstWord, opener)) return {};
@@ -70,10 +67,11 @@ std::u16string_view TypeOfTopOperators(std::u16string_view code) {
                                             TextView::IsBlank(code[i + 1]));
             return false;
         }
-        if (!TextView::IsAsciiLetter(c) || (i > 0 && (inName(code[i - 1]) || code[i - 1] == u'.')))
+        if (!TextView::IsAsciiLetter(c) ||
+            (i > 0 && (TextView::IsWordChar(code[i - 1]) || code[i - 1] == u'.')))
             return false;
         size_t end = i;
-        while (end < code.size() && inName(code[end])) ++end;
+        while (end < code.size() && TextView::IsWordChar(code[end])) ++end;
         const std::u16string_view word = code.substr(i, end - i);
         for (const std::u16string_view comparing : kComparing)
             if (TextView::EqualsNoCase(word, comparing)) return true;

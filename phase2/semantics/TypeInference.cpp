@@ -281,14 +281,26 @@ std::u16string_view WrittenTypeArguments(std::u16string_view typeName) {
     return TextView::Trim(inner.substr(3));
 }
 
-std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
-                                    std::u16string_view arguments) {
+namespace {
+
+// The names of the type parameters of the generic class classNr, "K, V" of its "(Of K, V)"; empty
+// for a class that has none.
+std::u16string TypeParameterNames(int32_t classNr) {
     if (!LogModules().IsValid(classNr)) return {};
     const int32_t main = LogModules()[classNr].MainVBModule;
     if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return {};
-    const std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
+    std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
     if (names.size() < 5) return {};
-    const std::u16string_view list = std::u16string_view(names).substr(4, names.size() - 5);
+    return names.substr(4, names.size() - 5);
+}
+
+}  // namespace
+
+std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
+                                    std::u16string_view arguments) {
+    const std::u16string names = TypeParameterNames(classNr);
+    if (names.empty()) return {};
+    const std::u16string_view list = names;
     parameter = TextView::Trim(parameter);
     std::u16string_view found;
     size_t nameStart = 0, argumentStart = 0;
@@ -372,19 +384,16 @@ std::u16string ReceiverTypeArgument(const Receiver& receiver, int32_t classNr,
 std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
     const std::u16string arguments = ReceiverTypeArguments(receiver, classNr);
     if (arguments.empty()) return {};
-    const auto inName = [](char16_t c) {
-        return TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_' || c > 0x7F;
-    };
     std::u16string text;
     bool substituted = false;
     for (size_t i = 0; i < type.size();) {
         // A name after a dot is a namespace's or a class's member, no parameter.
-        if (!inName(type[i]) || TextView::IsDigit(type[i]) || (i > 0 && type[i - 1] == u'.')) {
+        if (!TextView::IsWordChar(type[i]) || TextView::IsDigit(type[i]) || (i > 0 && type[i - 1] == u'.')) {
             text += type[i++];
             continue;
         }
         size_t end = i + 1;
-        while (end < type.size() && inName(type[end])) ++end;
+        while (end < type.size() && TextView::IsWordChar(type[end])) ++end;
         const std::u16string_view word = type.substr(i, end - i);
         const std::u16string_view argument = TextView::EqualsNoCase(word, u"Of")
                                                  ? std::u16string_view()
@@ -402,12 +411,9 @@ std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::
 
 // Whether the name is one of the type parameters of classNr.
 bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
-    const int32_t main = LogModules()[classNr].MainVBModule;
-    if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return false;
-    const std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
-    if (names.size() < 5) return false;
-    for (const std::u16string_view parameter : TextView::SplitTopLevel(
-             std::u16string_view(names).substr(4, names.size() - 5), u',', TextView::kAllBrackets))
+    const std::u16string names = TypeParameterNames(classNr);
+    if (names.empty()) return false;
+    for (const std::u16string_view parameter : TextView::SplitTopLevel(names, u',', TextView::kAllBrackets))
         if (TextView::EqualsNoCase(TextView::Trim(parameter), TextView::Trim(name))) return true;
     return false;
 }
