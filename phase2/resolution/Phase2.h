@@ -412,6 +412,9 @@ class Phase2 : public IConstant {
     static std::u16string_view FrameworkTypeOfKeyword(std::u16string_view keyword);
     // A type keyword before a member: the framework's type it names, found in System.
     bool LookUpTypeKeyword(std::u16string_view word, NameLookUp& names);
+    // A member of an object of type Object that Object itself declares (ToString, Equals,
+    // GetType), looked up in the framework's System.Object.
+    bool LookUpObjectMember(std::u16string_view word, bool followedByMember, NameLookUp& names);
     // Whether the current project references a type or control library that this machine lacks
     // (asked once per project and walk).
     bool ProjectLacksLibrary();
@@ -1048,6 +1051,8 @@ class Phase2 : public IConstant {
     // ProjectLacksLibrary's answer, and the project it was drawn for (0 none yet).
     int32_t lacksLibraryProj_ = 0;
     bool lacksLibrary_ = false;
+    // The framework's System.Object, found at the walk's first member of an Object (0 not yet).
+    int32_t objectModule_ = 0;
     mutable std::unique_ptr<IConstant> constantsHere_;
     // The same resolver when it is a phase-2 analyser (then it is positioned instead of made anew).
     mutable Phase2* constantsHerePhase2_ = nullptr;
