@@ -231,11 +231,36 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
     LineText = resolutionText_;
     ParseContext_Reset(true);
     NameLookUp& names = Names();
+    // Whether the text goes on right after a word that was resolved, with nothing between.
+    bool afterWord = false;
     while (!Trim(LineText).empty()) {
         if (skipParenth && TextView::LTrim(LineText).starts_with(u"(")) {
-            LineText = VBParseShared::SkipLeadingParentheses(TextView::LTrim(LineText));
+            // The parenthesis after a word that takes no arguments (a variable, a property
+            // without parameters) is its type's default member, as the walk takes it: a member
+            // after it is the default member's, dt.Rows(0).Item("Name") a DataRow's Item, not the
+            // collection's. Skipped, the member was looked up in the collection, and the value of
+            // rows(0).Item("Name").ToString had no type. (A parenthesis that ends the expression
+            // is typed by what it gives, TypeInference::GenericMemberType.)
+            const std::u16string_view text = LineText;
+            const std::u16string_view opening = TextView::LTrim(text);
+            if (afterWord && VBVersion > 7 && IsPostDotted(opening, VBVersion)) {
+                // As the walk asks it: with the parenthesis read. The member is handed on with the
+                // text the word was, which tells the callback whose default member it is.
+                LineText = opening.substr(1);
+                const bool applied = ApplyDefaultMember(false);
+                LineText = text;
+                if (applied && targetResolved) {
+                    if (awsType == WordMeaning::kDefaultMember && Procs().IsValid(awsProc))
+                        targetResolved(5, awsProc, LineText);
+                    else if (awsType == WordMeaning::kIdent && Idents().IsValid(awsIdent))
+                        targetResolved(1, awsIdent, LineText);
+                }
+            }
+            afterWord = false;
+            LineText = VBParseShared::SkipLeadingParentheses(opening);
             continue;
         }
+        afterWord = false;
         const std::u16string word = VBParse::GetNextWord(LineText, VBVersion, VBParse::kSeparators);
         if (word.empty()) {
             result = false;
@@ -302,6 +327,7 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
             }
             if (result && Types::IsTypeChar(Trim(LineText)) && Trim(LineText).size() == 1) LineText = {};
             if (destType != 0 && targetResolved) targetResolved(destType, destNr, LineText);
+            afterWord = result;
         } catch (const std::bad_alloc&) {
             throw;  // out of memory ends the analysis, not the resolution of one name
         } catch (const std::exception&) {

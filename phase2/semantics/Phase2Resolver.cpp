@@ -108,7 +108,12 @@ bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
 }
 
 void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) {
-    ReceiverType = targetCount_ > 0 && followedByDot_ ? TargetType : ResolvedKind::None;
+    // A default member comes with the text that followed the word before it (names(0) the List's
+    // Item): that word is its receiver, as the word before a member's dot is.
+    const bool defaultMember = targetCount_ > 0 && followedByParenthesis_ &&
+                               nextCode.data() == lastNext_.data() && nextCode.size() == lastNext_.size();
+    lastNext_ = nextCode;
+    ReceiverType = targetCount_ > 0 && (followedByDot_ || defaultMember) ? TargetType : ResolvedKind::None;
     ReceiverNr = ReceiverType != ResolvedKind::None ? TargetNr : 0;
     TargetNr = nr;
     TargetType = kind;

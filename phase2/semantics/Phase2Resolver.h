@@ -72,6 +72,7 @@ class Phase2Resolver : private NameResolution::Listener {
     bool followedByParenthesis_ = false;
     bool followedByArguments_ = false;
     bool followedByDot_ = false;
+    std::u16string_view lastNext_;  // the text after the target resolved last
     // Array literals: the nesting level now, and the deepest level of the current outermost one.
     int32_t arrayDepth_ = 0;
     int32_t greatestArrayDepth_ = 0;

@@ -283,7 +283,8 @@ def collection_elements(document, where, unread):
                     for name in unread} | {("Startup.Main", "Return value discarded: Flush"),
                                            ("Startup.Main", "Return value discarded: Note(String)")},
           f"elements of generic collections {where}: {sorted(texts)}")
-    # For Each key In ByKey.Keys declares a String: no object to clear, nor does Current.ToString().
+    # For Each key In ByKey.Keys declares a String: no object to clear, nor does Current.ToString(),
+    # nor Settings(0).Label, the field of the Setting the list's parenthesis gives.
     check(not problems(document, 126), f"locals inferred values {where}: {problems(document, 126)}")
     # Current.ToString() calls one ToString: Object's with the framework (which VB binds to it, as it
     # binds every member Object declares), Channel's, the one class of its name, without it; not
