@@ -255,8 +255,13 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
                     else if (awsType == WordMeaning::kIdent && Idents().IsValid(awsIdent))
                         targetResolved(1, awsIdent, LineText);
                 }
+                // The parenthesis is the default member's own: a parenthesis after it is its
+                // result's default member (rows(i)("Name").ToString, a DataRow's Item).
+                if (applied && MemberParenthesesToSkip > 0) --MemberParenthesesToSkip;
+                afterWord = applied;
+            } else {
+                afterWord = false;
             }
-            afterWord = false;
             LineText = VBParseShared::SkipLeadingParentheses(opening);
             continue;
         }

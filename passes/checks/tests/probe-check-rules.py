@@ -326,6 +326,9 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
                     ("Parsing.Count", "Pass ByRef: value"),
                     ("Parsing.Limit", "Variable read, not written: never - 1 read, 0 writes")},
           f"members of the type keywords: {sorted(texts)}")
+    # rows(0)(1).Trim() takes the default member of what the first parenthesis gives: a String's
+    # Trim, whose String is no object to clear.
+    check(not problems(parsing, 126), f"a default member after a default member: {problems(parsing, 126)}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
 else:
