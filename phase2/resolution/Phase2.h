@@ -412,9 +412,10 @@ class Phase2 : public IConstant {
     static std::u16string_view FrameworkTypeOfKeyword(std::u16string_view keyword);
     // A type keyword before a member: the framework's type it names, found in System.
     bool LookUpTypeKeyword(std::u16string_view word, NameLookUp& names);
-    // A member of an object of type Object that Object itself declares (ToString, Equals,
-    // GetType), looked up in the framework's System.Object.
-    bool LookUpObjectMember(std::u16string_view word, bool followedByMember, NameLookUp& names);
+    // A member after the dot of an object of type Object (context, the innermost) that Object
+    // itself declares (ToString, Equals, GetType), looked up in the framework's System.Object.
+    bool LookUpObjectMember(std::u16string_view word, const ScopeEntry& context, bool dotted,
+                            bool followedByMember, NameLookUp& names);
     // Whether the current project references a type or control library that this machine lacks
     // (asked once per project and walk).
     bool ProjectLacksLibrary();

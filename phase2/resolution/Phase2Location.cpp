@@ -242,8 +242,7 @@ bool Phase2::LookUpWordNoRef(std::u16string_view word) {
     const ScopeEntry top = InnermostContext();
     int32_t generic = 0;
     bool found = SearchScopes(word, followed, dotted, generic, names);
-    if (!found && generic > 0 && dotted && VBVersion > 7 && top.ScopeType == ScopeEntry::kGenericObject)
-        found = LookUpObjectMember(word, followed, names);
+    if (!found && generic > 0) found = LookUpObjectMember(word, top, dotted, followed, names);
     const bool lateBound =
         !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, false);
     if (found && (awsType == WordMeaning::kProcedure || awsType == WordMeaning::kNonVirtualProcedure ||

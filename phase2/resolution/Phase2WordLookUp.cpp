@@ -212,7 +212,9 @@ bool Phase2::LookUpTypeKeyword(std::u16string_view word, NameLookUp& names) {
 // "row("Name").ToString" with the row's item an Object: VB binds a member that Object declares
 // early, under Option Strict On as well. Taken as late-bound, each such call was a call of every
 // ToString the framework's classes and the project's declare (two hundred and more).
-bool Phase2::LookUpObjectMember(std::u16string_view word, bool followedByMember, NameLookUp& names) {
+bool Phase2::LookUpObjectMember(std::u16string_view word, const ScopeEntry& context, bool dotted,
+                                bool followedByMember, NameLookUp& names) {
+    if (!dotted || VBVersion <= 7 || context.ScopeType != ScopeEntry::kGenericObject) return false;
     // Kept once found: a walk made before the namespaces were built asks again.
     if (objectModule_ <= 0) {
         const int32_t system = NamespaceModule::FindNamespace(u"system");
@@ -259,8 +261,7 @@ bool Phase2::LookUpWord(std::u16string_view word) {
     int32_t generic = 0;
     bool found = SearchScopes(word, followed, dotted, generic, names);
     if (!found && followed && !dotted && VBVersion > 7) found = LookUpTypeKeyword(word, names);
-    if (!found && generic > 0 && dotted && VBVersion > 7 && top.ScopeType == ScopeEntry::kGenericObject)
-        found = LookUpObjectMember(word, followed, names);
+    if (!found && generic > 0) found = LookUpObjectMember(word, top, dotted, followed, names);
     // A member of a generic context that no scope answers may be any member of that name.
     const bool lateBound = !found && generic > 0 && LookUpLateBoundMembers(word, top, dotted, followed, true);
     if (!followed) ParseContextCount = 0;
