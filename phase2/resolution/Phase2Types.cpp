@@ -249,12 +249,10 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
                 LineText = opening.substr(1);
                 const bool applied = ApplyDefaultMember(false);
                 LineText = text;
-                if (applied && targetResolved) {
-                    if (awsType == WordMeaning::kDefaultMember && Procs().IsValid(awsProc))
-                        targetResolved(5, awsProc, LineText);
-                    else if (awsType == WordMeaning::kIdent && Idents().IsValid(awsIdent))
-                        targetResolved(1, awsIdent, LineText);
-                }
+                // (A variable as default member comes only from a classic module's attribute.)
+                if (applied && targetResolved && awsType == WordMeaning::kDefaultMember &&
+                    Procs().IsValid(awsProc))
+                    targetResolved(5, awsProc, LineText);
                 // The parenthesis is the default member's own: a parenthesis after it is its
                 // result's default member (rows(i)("Name").ToString, a DataRow's Item).
                 if (applied && MemberParenthesesToSkip > 0) --MemberParenthesesToSkip;
