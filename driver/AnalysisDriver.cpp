@@ -351,6 +351,10 @@ bool RunPhase1Files(QuilGauge* gauge) {
         progress.fileInProgress = 0;
     }
     int32_t known = Files().Count();
+    // The words of every source choose what is read of the framework before the first file: a
+    // solution whose web site comes before its libraries held sources that phase 1 read before
+    // the first assembly asked for them, and that were read again for their words.
+    AnalysisAssembly::SelectAssemblyNeeds();
     // The workers prepare the next files while this loop fills the tables from the current one.
     // A window of eight files a worker, and of at most 256 KiB of them a worker, keeps them busy
     // without holding the whole input, and the files ahead are never more bytes than the cap of

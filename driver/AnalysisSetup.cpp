@@ -501,6 +501,34 @@ void AnalysisAssembly::BeginPhase2() {
     FileModule::ReleaseWideTexts();
 }
 
+void AnalysisAssembly::SelectAssemblyNeeds() {
+    AssemblyNeeds& needs = TheObjects().assemblyNeeds;
+    if (needs.Selected()) return;
+    std::vector<std::u16string> assemblies, sources;
+    std::vector<int32_t> sourceFiles;
+    for (int32_t f = 1; f <= Files().Count(); ++f) {
+        const FileRecord& file = Files()[f];
+        if (!file.Selected || file.Path.empty() || file.Missing) continue;
+        if (file.IsAssembly && !file.IsTypeLibrary) {
+            assemblies.push_back(file.Path);
+        } else if (!file.IsBinary && !file.IsTypeLibrary &&
+                   (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion))) {
+            sources.push_back(file.Path);
+            sourceFiles.push_back(f);
+        }
+    }
+    // Without an assembly to read there is nothing to choose, and no source is read for it.
+    if (assemblies.empty()) return;
+    // The framework's tables are made once for the user and kept in the cache folder. The sources
+    // read for their words are not read again when phase 1 comes to them.
+    needs.Select(
+        assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies",
+        [&sourceFiles](size_t source, RegularFile::Bytes bytes) {
+            FileModule::KeepReadBytes(sourceFiles[source], std::move(bytes));
+        },
+        static_cast<size_t>(std::max(AnalysisState().Phase1Workers, 1)));
+}
+
 bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
     Phase1Services& services = *RequiredHook(TheSetup().phase1Services, "AnalysisSetup", "Phase1Services");
     if (kind == Phase1ReaderKind::Original) {
@@ -520,29 +548,7 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
         // that the analysed files name, or that the declarations read lead to, are read.
         services.LoadFromFile = [](std::u16string_view path) {
             AssemblyNeeds& needs = TheObjects().assemblyNeeds;
-            if (!needs.Selected()) {
-                std::vector<std::u16string> assemblies, sources;
-                std::vector<int32_t> sourceFiles;
-                for (int32_t f = 1; f <= Files().Count(); ++f) {
-                    const FileRecord& file = Files()[f];
-                    if (!file.Selected || file.Path.empty() || file.Missing) continue;
-                    if (file.IsAssembly && !file.IsTypeLibrary) {
-                        assemblies.push_back(file.Path);
-                    } else if (!file.IsBinary && !file.IsTypeLibrary &&
-                               (IsNetVersion(file.VBVersion) || IsClassicVersion(file.VBVersion))) {
-                        sources.push_back(file.Path);
-                        sourceFiles.push_back(f);
-                    }
-                }
-                // The framework's tables are made once for the user and kept in the cache folder.
-                // The sources read for their words are not read again when phase 1 comes to them.
-                needs.Select(
-                    assemblies, sources, UserDirs::CacheHome() + "/codrovan/assemblies",
-                    [&sourceFiles](size_t source, RegularFile::Bytes bytes) {
-                        FileModule::KeepReadBytes(sourceFiles[source], std::move(bytes));
-                    },
-                    static_cast<size_t>(std::max(AnalysisState().Phase1Workers, 1)));
-            }
+            if (!needs.Selected()) SelectAssemblyNeeds();
             if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
             return AsmoryReader().LoadFromFile(path);
         };

@@ -51,6 +51,11 @@ void AssembleContext();
 // Fresh analysis objects for emptied tables (problem store, comment directives, conditional
 // compilation, name lookup, metrics state).
 void RenewObjects();
+// Chooses what the analysis reads of the framework's assemblies among the selected files from
+// the words of the selected sources, once an analysis (AssemblyNeeds::Select); nothing without an
+// assembly among them. Phase 1 asks before its first file: the sources it read before a first
+// assembly were read a second time for their words, their bytes kept for nobody.
+void SelectAssemblyNeeds();
 // Reads one file with a new reader of that kind (classic or VB.NET source, COM type library, .NET
 // assembly); False for a kind no reader reads.
 bool AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind);
