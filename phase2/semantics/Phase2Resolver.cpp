@@ -126,6 +126,22 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
         followedByParenthesis_ && !inside.starts_with(u')') &&
         !(TextView::StartsWithNoCase(inside, u"of") && inside.size() > 2 && TextView::IsBlank(inside[2]));
     followedByDot_ = !next.empty() && next.front() == u'.';
+    // The text is the walk's, gone once the resolution returns: the groups are counted here.
+    int32_t groups = 0;
+    bool firstEmpty = false;
+    std::u16string_view rest = next;
+    while (!rest.empty() && rest.front() == u'(') {
+        const size_t end = TextView::GroupEnd(rest, 0, TextView::kParentheses);
+        if (end == std::u16string_view::npos) break;
+        const std::u16string_view group = TextView::Trim(rest.substr(1, end - 2));
+        if (!(TextView::StartsWithNoCase(group, u"of") && group.size() > 2 && TextView::IsBlank(group[2]))) {
+            if (groups == 0) firstEmpty = group.empty();
+            ++groups;
+        }
+        rest = TextView::LTrim(rest.substr(end));
+    }
+    trailingGroups_ = rest.empty() ? groups : 0;
+    firstTrailingGroupEmpty_ = rest.empty() && firstEmpty;
 }
 
 VBVersionCode Phase2Resolver::GetVBVersion() const {

@@ -55,6 +55,12 @@ class Phase2Resolver : private NameResolution::Listener {
     bool LastTargetFollowedByParenthesis() const { return followedByParenthesis_; }
     // That parenthesis holds something: it indexes or passes arguments, not only calls.
     bool LastTargetFollowedByArguments() const { return followedByArguments_; }
+    // The groups in parentheses that end the expression right after the last target (a call's
+    // arguments, then the indexes of what it gives: GetRow(1)("Name")), a type argument list
+    // "(Of T)" not among them; 0 where anything else follows it.
+    int32_t TrailingGroupsAfterLastTarget() const { return trailingGroups_; }
+    // The first of them is empty: "()".
+    bool FirstTrailingGroupEmpty() const { return firstTrailingGroupEmpty_; }
 
   private:
     bool TargetDatatype(std::u16string_view code);
@@ -72,6 +78,8 @@ class Phase2Resolver : private NameResolution::Listener {
     bool followedByParenthesis_ = false;
     bool followedByArguments_ = false;
     bool followedByDot_ = false;
+    int32_t trailingGroups_ = 0;
+    bool firstTrailingGroupEmpty_ = false;
     std::u16string_view lastNext_;  // the text after the target resolved last
     // Array literals: the nesting level now, and the deepest level of the current outermost one.
     int32_t arrayDepth_ = 0;

@@ -421,13 +421,15 @@ bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
 // What the parenthesis after a value of the type gives: an array's element, a List's or a
 // dictionary's value (by their names, as without the framework their classes are unknown), or
 // what the default member of a class returns, with the type arguments written with the type.
-std::u16string IndexedType(std::u16string_view typeName, TypeRefKind refKind, int32_t refNr,
-                           int32_t version) {
+// With the member's reference where a default member gives it, so that a parenthesis after it
+// finds the default member of its type in turn.
+WidensToEntry IndexedType(std::u16string_view typeName, TypeRefKind refKind, int32_t refNr, int32_t version) {
     if (ArrayTypes::IsArrayTypeName(typeName, version)) {
         std::u16string element = ArrayTypes::GetElementType(typeName, version);
-        return element != typeName ? element : std::u16string();
+        return element != typeName ? WidensToEntry{std::move(element)} : WidensToEntry{};
     }
-    if (std::u16string element = IndexedElementType(typeName); !element.empty()) return element;
+    if (std::u16string element = IndexedElementType(typeName); !element.empty())
+        return WidensToEntry{std::move(element)};
     if (refKind != TypeRefKind::LogModule || !LogModules().IsValid(refNr)) return {};
     const std::optional<ProcInfo> item = LogModInfo(refNr).DefaultProcedure(1);
     if (!item) return {};
@@ -435,8 +437,9 @@ std::u16string IndexedType(std::u16string_view typeName, TypeRefKind refKind, in
     // A type parameter of the class takes the argument written with the type; any other type is
     // the member's own (DataTableCollection's Item a DataTable), whether its class was read or not.
     if (member.ReturnRefNr < 1 && NamesTypeParameter(refNr, member.ReturnType))
-        return std::u16string(TypeArgumentFor(refNr, member.ReturnType, WrittenTypeArguments(typeName)));
-    return ProcModule::GetTypeText(item->Nr(), 2);
+        return WidensToEntry{
+            std::u16string(TypeArgumentFor(refNr, member.ReturnType, WrittenTypeArguments(typeName)))};
+    return WidensToEntry{ProcModule::GetTypeText(item->Nr(), 2), member.ReturnRefNr, member.ReturnRefKind};
 }
 
 // The type of the resolver's expression where it is one of a generic class's type parameters:
@@ -456,16 +459,34 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, int32_t version
                        : ReceiverTypeArgument(receiver, VBModules()[ident->VBModuleNr].LogModule,
                                               ident->TypeName);
         if (ident->IsArray) return {};
-        // A local whose type is inferred an array: Dim last = kept(0) with kept a Setting().
-        return IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version);
+        // A local whose type is inferred an array: Dim last = kept(0) with kept a Setting(); each
+        // group after the first indexes what the one before gives (rows(0)(1) of a list of lists).
+        WidensToEntry type =
+            IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version);
+        for (int32_t k = 1; k < resolver.TrailingGroupsAfterLastTarget() && !type.TypeName.empty(); ++k)
+            type = IndexedType(type.TypeName, type.RefKind, type.RefNr, version);
+        return type.TypeName;
     }
     if (resolver.TargetType != ResolvedKind::Procedure || !Procs().IsValid(resolver.TargetNr)) return {};
     const ProcRecord& proc = Procs()[resolver.TargetNr];
     const std::u16string result = ReceiverTypeText(receiver, proc.LogModuleNr, proc.ReturnType);
-    if (resolver.LastTargetFollowedByArguments() && ProcInfo(resolver.TargetNr).CallParamCount() == 0) {
-        if (result.empty())
-            return IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version);
-        return IndexedType(result, TypeRefKind::ByName, 0, version);
+    // A call's arguments come first, in a group of their own ("()" where it takes none); each
+    // group after them indexes what the one before gives: Dim name = table.Rows(0)("Name") is the
+    // DataRow's Item, an Object, where it was the DataRow that the collection's Item gives, and
+    // Dim first = GetNames()(0) a String, not the List(Of String).
+    const bool takesArguments = ProcInfo(resolver.TargetNr).CallParamCount() > 0;
+    int32_t indexes = resolver.TrailingGroupsAfterLastTarget();
+    if (indexes > 0 && (takesArguments || resolver.FirstTrailingGroupEmpty()))
+        --indexes;
+    else if (indexes == 0)
+        indexes = resolver.LastTargetFollowedByArguments() && !takesArguments ? 1 : 0;
+    if (indexes > 0) {
+        WidensToEntry type =
+            result.empty() ? IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version)
+                           : IndexedType(result, TypeRefKind::ByName, 0, version);
+        for (int32_t k = 1; k < indexes && !type.TypeName.empty(); ++k)
+            type = IndexedType(type.TypeName, type.RefKind, type.RefNr, version);
+        return type.TypeName;
     }
     // A type that names the class's parameters, with the receiver's arguments in their places
     // (Items a List(Of Setting)); any other keeps the resolver's type and its reference.

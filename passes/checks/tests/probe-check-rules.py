@@ -328,7 +328,18 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
           f"members of the type keywords: {sorted(texts)}")
     # rows(0)(1).Trim() takes the default member of what the first parenthesis gives: a String's
     # Trim, whose String is no object to clear.
-    check(not problems(parsing, 126), f"a default member after a default member: {problems(parsing, 126)}")
+    uncleared = {(p["location"], p["text"].rsplit(": ", 1)[-1]) for p in problems(parsing, 126)}
+    check(not any(location.startswith("Parsing.") for location, _ in uncleared),
+          f"a default member after a default member: {sorted(uncleared)}")
+    # A parenthesis after a call's arguments or a default member indexes what it gives: the
+    # Strings of a list of lists, a list and an array are no objects to clear, a row's field is
+    # an Object.
+    inferred = {v["name"]: v["type"] for v in parsing["variables"] if v["procedure"] == "Cells"}
+    check({name: inferred.get(name) for name in ("head", "listed", "piece", "cell", "found")} ==
+          {"head": "String", "listed": "String", "piece": "String", "cell": "Object", "found": "Object"},
+          f"types of parentheses after a call or a default member: {inferred}")
+    check(not {("Tables.Cells", name) for name in ("head", "listed", "piece")} & uncleared,
+          f"Strings taken for objects: {sorted(uncleared)}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
 else:

@@ -192,6 +192,36 @@ TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
     }
 }
 
+// The groups that end an expression after its last target: a call's arguments and the indexes
+// of what it gives; a type argument list is none of them, and a group followed by anything else
+// counts none.
+TEST_F(Phase2ResolverTest, GroupsThatEndTheExpressionAfterTheLastTarget) {
+    struct Case {
+        std::u16string next;
+        int32_t groups;
+        bool firstEmpty;
+    };
+    const std::vector<Case> cases = {
+        {u"", 0, false},
+        {u"(1)", 1, false},
+        {u"(1)(\"Name\")", 2, false},
+        {u"() (0)", 2, true},
+        {u"(Of String)(key)", 1, false},
+        {u"(\")(\")", 1, false},
+        {u"(0) & \"x\"", 0, false},
+        {u"(0", 0, false},
+    };
+    const int32_t total = tb_.Proc(module_, u"Total", {.declText = u"() As Decimal", .isFunction = true});
+    for (const Case& c : cases) {
+        names_.Answer(u"Total" + c.next, {{ResolvedKind::Procedure, total, c.next}});
+        Phase2Resolver resolver;
+        resolver.Init_Location(LocationKind::Procedure, proc_, 5);
+        ASSERT_TRUE(resolver.ResolveExpression(u"Total" + c.next)) << ToUtf8(c.next);
+        EXPECT_EQ(resolver.TrailingGroupsAfterLastTarget(), c.groups) << ToUtf8(c.next);
+        EXPECT_EQ(resolver.FirstTrailingGroupEmpty(), c.firstEmpty) << ToUtf8(c.next);
+    }
+}
+
 TEST_F(Phase2ResolverTest, WordsResolveToExactlyOneTarget) {
     names_.Answer(u"Total", {{ResolvedKind::GlobalIdent, 1, u""}});
     names_.Answer(u"Twice", {{ResolvedKind::GlobalIdent, 1, u""}, {ResolvedKind::GlobalIdent, 2, u""}});
