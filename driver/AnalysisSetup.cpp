@@ -547,9 +547,9 @@ bool AnalysisAssembly::AnalyzePhase1(int32_t fileNr, Phase1ReaderKind kind) {
         // The framework costs what a project's own code does: of every assembly only the types
         // that the analysed files name, or that the declarations read lead to, are read.
         services.LoadFromFile = [](std::u16string_view path) {
-            AssemblyNeeds& needs = TheObjects().assemblyNeeds;
-            if (!needs.Selected()) SelectAssemblyNeeds();
-            if (std::unique_ptr<AsmoryAssembly> assembly = needs.Take(path)) return assembly;
+            SelectAssemblyNeeds();
+            if (std::unique_ptr<AsmoryAssembly> assembly = TheObjects().assemblyNeeds.Take(path))
+                return assembly;
             return AsmoryReader().LoadFromFile(path);
         };
         services.SharedTexts = &TheObjects().netAssemblyTexts;

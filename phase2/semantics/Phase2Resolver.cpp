@@ -35,6 +35,11 @@ std::vector<std::u16string_view> SplitAtCommas(std::u16string_view text) {
     return parts;
 }
 
+// The text inside a parenthesis, its leading blanks gone, begins a type argument list: "Of T".
+bool BeginsTypeArguments(std::u16string_view inside) {
+    return TextView::StartsWithNoCase(inside, u"of") && inside.size() > 2 && TextView::IsBlank(inside[2]);
+}
+
 // The display type of a Type field: its type as written with the rank of its bounds.
 std::u16string EntryTypeText(const StructEntry& entry) {
     return entry.Text + ArrayTypes::GetRankSuffix(entry.Bounds);
@@ -123,8 +128,7 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
     // Neither "()" nor a generic method's type arguments, "(Of T)", index what it returns.
     const std::u16string_view inside = followedByParenthesis_ ? TextView::LTrim(next.substr(1)) : next;
     followedByArguments_ =
-        followedByParenthesis_ && !inside.starts_with(u')') &&
-        !(TextView::StartsWithNoCase(inside, u"of") && inside.size() > 2 && TextView::IsBlank(inside[2]));
+        followedByParenthesis_ && !inside.starts_with(u')') && !BeginsTypeArguments(inside);
     followedByDot_ = !next.empty() && next.front() == u'.';
     // The text is the walk's, gone once the resolution returns: the groups are counted here.
     int32_t groups = 0;
@@ -134,7 +138,7 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
         const size_t end = TextView::GroupEnd(rest, 0, TextView::kParentheses);
         if (end == std::u16string_view::npos) break;
         const std::u16string_view group = TextView::Trim(rest.substr(1, end - 2));
-        if (!(TextView::StartsWithNoCase(group, u"of") && group.size() > 2 && TextView::IsBlank(group[2]))) {
+        if (!BeginsTypeArguments(group)) {
             if (groups == 0) firstEmpty = group.empty();
             ++groups;
         }

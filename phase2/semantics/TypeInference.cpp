@@ -1,5 +1,6 @@
 #include "phase2/semantics/TypeInference.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <optional>
@@ -442,6 +443,15 @@ WidensToEntry IndexedType(std::u16string_view typeName, TypeRefKind refKind, int
     return WidensToEntry{ProcModule::GetTypeText(item->Nr(), 2), member.ReturnRefNr, member.ReturnRefKind};
 }
 
+// What that many parentheses in a row give, each indexing what the one before gives (rows(0)(1)
+// of a list of lists a String); empty where one of them gives nothing known. The first asks even
+// without a name, as the default member of a class is found by its reference.
+std::u16string IndexedTimes(WidensToEntry type, int32_t times, int32_t version) {
+    for (int32_t k = 0; k < times && (k == 0 || !type.TypeName.empty()); ++k)
+        type = IndexedType(type.TypeName, type.RefKind, type.RefNr, version);
+    return type.TypeName;
+}
+
 // The type of the resolver's expression where it is one of a generic class's type parameters:
 // Dim found = settings(i) with settings a List(Of Setting) is a Setting, not the list, and so is
 // Dim last = shelf.Take(0) with shelf a Shelf(Of Setting) whose Take returns T. So is the
@@ -460,12 +470,8 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, int32_t version
                                               ident->TypeName);
         if (ident->IsArray) return {};
         // A local whose type is inferred an array: Dim last = kept(0) with kept a Setting(); each
-        // group after the first indexes what the one before gives (rows(0)(1) of a list of lists).
-        WidensToEntry type =
-            IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version);
-        for (int32_t k = 1; k < resolver.TrailingGroupsAfterLastTarget() && !type.TypeName.empty(); ++k)
-            type = IndexedType(type.TypeName, type.RefKind, type.RefNr, version);
-        return type.TypeName;
+        // group after the first indexes what the one before gives.
+        return IndexedTimes(resolver.Type(), std::max(resolver.TrailingGroupsAfterLastTarget(), 1), version);
     }
     if (resolver.TargetType != ResolvedKind::Procedure || !Procs().IsValid(resolver.TargetNr)) return {};
     const ProcRecord& proc = Procs()[resolver.TargetNr];
@@ -480,14 +486,8 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, int32_t version
         --indexes;
     else if (indexes == 0)
         indexes = resolver.LastTargetFollowedByArguments() && !takesArguments ? 1 : 0;
-    if (indexes > 0) {
-        WidensToEntry type =
-            result.empty() ? IndexedType(resolver.Typename, resolver.TypeRefType, resolver.TypeRefNr, version)
-                           : IndexedType(result, TypeRefKind::ByName, 0, version);
-        for (int32_t k = 1; k < indexes && !type.TypeName.empty(); ++k)
-            type = IndexedType(type.TypeName, type.RefKind, type.RefNr, version);
-        return type.TypeName;
-    }
+    if (indexes > 0)
+        return IndexedTimes(result.empty() ? resolver.Type() : WidensToEntry{result}, indexes, version);
     // A type that names the class's parameters, with the receiver's arguments in their places
     // (Items a List(Of Setting)); any other keeps the resolver's type and its reference.
     return result;
