@@ -299,6 +299,9 @@ class Phase2 : public IConstant {
     // For a word classic code reserves that HandleWord would look up: True when no scope open at
     // the statement can answer it, and the word is then handled as a lookup that found nothing.
     bool ReservedWordAnswersNothing(std::u16string_view word);
+    // For the New operator of VB.NET code, after its keyword was dispatched: True where no scope
+    // can answer it, and the word is then handled as a lookup that found nothing.
+    bool NewOperatorAnswersNothing();
     // Whether no scope can answer the word made current: only the keywords hold its name, the
     // scopes are those that answer from the lookup table or the procedure's, and no parameter or
     // local there bears a reserved name nor the procedure the word's.

@@ -368,11 +368,11 @@ void Phase2::HandleWord(std::u16string_view word, bool bracketed) {
     }
     if (lookUp) {
         // A word classic code reserves (As, ByVal, Long...) names nothing a program declares: it
-        // is looked up only where a scope may answer it all the same.
-        const bool found =
-            VBVersion <= kVBA && Keyword::IsReservedInClassicCode(keyword) && ReservedWordAnswersNothing(word)
-                ? false
-                : services_.LookUpWord(*this, word);
+        // is looked up only where a scope may answer it all the same. So is VB.NET's New operator.
+        const bool answersNothing = (VBVersion <= kVBA && Keyword::IsReservedInClassicCode(keyword) &&
+                                     ReservedWordAnswersNothing(word)) ||
+                                    (keyword == Keyword::New && NewOperatorAnswersNothing());
+        const bool found = !answersNothing && services_.LookUpWord(*this, word);
         if (!found) {
             if (keyword == 0) Flags.AddressOfPending = false;
             // A name of classic code that nothing of the analysis declares, called where the

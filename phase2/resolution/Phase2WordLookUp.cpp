@@ -311,6 +311,24 @@ bool Phase2::ReservedWordAnswersNothing(std::u16string_view word) {
     return true;
 }
 
+// The operator names no element: a constructor is reached after a dot (MyBase.New), and without
+// brackets nothing else a program declares is called New. Every class's constructors bear the
+// name, so with the framework read its lookup asked each base class of the statement's class in
+// turn before it found nothing: seven scopes at every New of a form's designer code, nearly half
+// of all the scopes asked in vain in a Windows Forms solution. Where the lookup could do more than
+// find nothing (a member chain, a With statement's object, the member context of an object of
+// unknown type) it is made as before.
+bool Phase2::NewOperatorAnswersNothing() {
+    if (VBVersion <= 7 || !Flags.AfterNew || NextChar() == u'(' || ParseContextCount > 0 ||
+        Flags.IsWithStatement || LineTextIsPostDotted() ||
+        (ScopeCount > 0 && Scopes[static_cast<size_t>(ScopeCount)].ScopeType >= 20))
+        return false;
+    // As the lookup ends when no scope answers and no member follows.
+    awsType = WordMeaning::kNone;
+    Flags.LastWordFollowedByMember = false;
+    return true;
+}
+
 const Phase2::ReservedWordScopes& Phase2::DrawReservedWordScopes() const {
     ReservedWordScopes& walk = reservedWordScopes_;
     Scopes.Mark(ScopeStack::kReservedWords);

@@ -865,7 +865,8 @@ TEST_F(Phase2Test, XMLLiteralsAreSteppedOverAndTheirExpressionsRead) {
         {{"x = a < b"}, {"x", "a", "b"}, {}},
         {{"If a<b Then c = a <= b"}, {"a", "b", "c", "a", "b"}, {}},
         {{"If a < b And b > c Then d = 1"}, {"a", "b", "and", "b", "c", "d"}, {}},
-        {{"Dim l As New List(Of T)"}, {"l", "as", "new", "list", "of", "t"}, {}},
+        // The New operator is no name: it is not looked up.
+        {{"Dim l As New List(Of T)"}, {"l", "as", "list", "of", "t"}, {}},
         {{"x = If(a<>b, a, b)"}, {"x", "if", "a", "b", "a", "b"}, {}},
         // Before VB 2008 nothing is XML.
         {{"x = <a>b</a>"}, {"x", "a", "b", "a"}, {}, VBVersionCode::VB2005},
@@ -910,7 +911,7 @@ TEST_F(Phase2Test, TokensAroundXMLGiveTheWordsInOrder) {
         {"s = <a/>.Value & t", {"s", ".value", "t"}},
         {"v = doc.<item>.Value + doc...<x>(0).Value", {"v", "doc", ".value", "doc", ".value"}},
         {"v = doc.@id + w.@<code>, u", {"v", "doc", "w", "u"}},
-        {"Dim o = New With {.A = 1, .B = x}", {"o", "new", "with", ".a", ".b", "x"}},
+        {"Dim o = New With {.A = 1, .B = x}", {"o", "with", ".a", ".b", "x"}},
         {"q = From c In l Where c.Age > 3 Select c.Name",
          {"q", "from", "c", "in", "l", "where", "c", ".age", "select", "c", ".name"}},
         {"If a<b Then c = a <= b Else d%(1) = e", {"a", "b", "c", "a", "b", "d", "e"}},
