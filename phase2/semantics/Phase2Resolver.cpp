@@ -133,14 +133,17 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
     // The text is the walk's, gone once the resolution returns: the groups are counted here.
     int32_t groups = 0;
     bool firstEmpty = false;
+    typeArguments_.clear();
     std::u16string_view rest = next;
-    while (!rest.empty() && rest.front() == u'(') {
+    for (bool first = true; !rest.empty() && rest.front() == u'('; first = false) {
         const size_t end = TextView::GroupEnd(rest, 0, TextView::kParentheses);
         if (end == std::u16string_view::npos) break;
         const std::u16string_view group = TextView::Trim(rest.substr(1, end - 2));
         if (!BeginsTypeArguments(group)) {
             if (groups == 0) firstEmpty = group.empty();
             ++groups;
+        } else if (first) {
+            typeArguments_ = TextView::Trim(group.substr(2));
         }
         rest = TextView::LTrim(rest.substr(end));
     }

@@ -61,6 +61,9 @@ class Phase2Resolver : private NameResolution::Listener {
     int32_t TrailingGroupsAfterLastTarget() const { return trailingGroups_; }
     // The first of them is empty: "()".
     bool FirstTrailingGroupEmpty() const { return firstTrailingGroupEmpty_; }
+    // The type arguments written right after the last target, "String" of GetValue(Of String)();
+    // empty where it has none.
+    std::u16string_view LastTargetTypeArguments() const { return typeArguments_; }
 
   private:
     bool TargetDatatype(std::u16string_view code);
@@ -80,6 +83,7 @@ class Phase2Resolver : private NameResolution::Listener {
     bool followedByDot_ = false;
     int32_t trailingGroups_ = 0;
     bool firstTrailingGroupEmpty_ = false;
+    std::u16string typeArguments_;
     std::u16string_view lastNext_;  // the text after the target resolved last
     // Array literals: the nesting level now, and the deepest level of the current outermost one.
     int32_t arrayDepth_ = 0;

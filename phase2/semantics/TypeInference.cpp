@@ -83,6 +83,26 @@ std::u16string TypeOfForRange(std::u16string_view range, int32_t identNr, bool i
     return start;
 }
 
+// The text after New goes on with a member of the object it makes: a dot follows a parenthesis
+// outside any other (the dots of a qualified name come before its first).
+bool AccessesMemberOfCreated(std::u16string_view created) {
+    int depth = 0;
+    bool closed = false, inString = false;
+    for (const char16_t c : created) {
+        if (c == u'"') inString = !inString;
+        if (inString) continue;
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            closed = closed || depth == 1;
+            --depth;
+        } else if (c == u'.' && depth == 0 && closed) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identNr, bool isLocal) {
     const IdentRecord& record = TableOf(isLocal)[identNr];
     const VBVersionCode version = VersionOf(record);
@@ -103,6 +123,8 @@ std::u16string TypeOfInitializer(std::u16string_view initializer, int32_t identN
                       ArrayTypes::GetRankSuffix(ArrayTypes::GetArraySuffix(created, v));
         if (Types::IsIntrinsicType(TextView::Lower(ArrayTypes::StripArraySuffix(created, v)), version))
             return created;
+        // New StreamReader(path).ReadToEnd() is what the member gives, not the object made for it.
+        if (AccessesMemberOfCreated(created)) return ExpressionType(creation, identNr, isLocal).TypeName;
         // The created type as written, as "As New" declares it: List(Of Order) keeps its type
         // arguments (the loop over it types its elements) and a class unknown here its name.
         std::u16string name = CreatedTypeAsWritten(created);
@@ -284,24 +306,27 @@ std::u16string_view WrittenTypeArguments(std::u16string_view typeName) {
 
 namespace {
 
+// The names of a "(Of K, V)" list as written, "K, V"; empty for none.
+std::u16string ParameterNames(std::u16string_view typeParams) {
+    if (typeParams.empty()) return {};
+    std::u16string names = modVBModule::GenericParamDisplay(typeParams);
+    if (names.size() < 5) return {};
+    return names.substr(4, names.size() - 5);
+}
+
 // The names of the type parameters of the generic class classNr, "K, V" of its "(Of K, V)"; empty
 // for a class that has none.
 std::u16string TypeParameterNames(int32_t classNr) {
     if (!LogModules().IsValid(classNr)) return {};
     const int32_t main = LogModules()[classNr].MainVBModule;
-    if (!VBModules().IsValid(main) || VBModules()[main].TypeParams.empty()) return {};
-    std::u16string names = modVBModule::GenericParamDisplay(VBModules()[main].TypeParams);
-    if (names.size() < 5) return {};
-    return names.substr(4, names.size() - 5);
+    if (!VBModules().IsValid(main)) return {};
+    return ParameterNames(VBModules()[main].TypeParams);
 }
 
-}  // namespace
-
-std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
-                                    std::u16string_view arguments) {
-    const std::u16string names = TypeParameterNames(classNr);
-    if (names.empty()) return {};
-    const std::u16string_view list = names;
+// The argument of the parameter named so among the names, those of one type parameter list,
+// where the arguments written for the list are as many as its names.
+std::u16string_view TypeArgumentIn(std::u16string_view list, std::u16string_view parameter,
+                                   std::u16string_view arguments) {
     parameter = TextView::Trim(parameter);
     std::u16string_view found;
     size_t nameStart = 0, argumentStart = 0;
@@ -322,6 +347,43 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
     }
     if (found.find(u'(') != std::u16string_view::npos && WrittenTypeArguments(found).empty()) return {};
     return found;
+}
+
+// The type with the argument that argumentOf gives for each name of a type parameter in its place
+// (List(Of T) a List(Of Setting)); empty where it names none that argumentOf knows.
+template <class ArgumentOf>
+std::u16string Substituted(std::u16string_view type, ArgumentOf&& argumentOf) {
+    std::u16string text;
+    bool substituted = false;
+    for (size_t i = 0; i < type.size();) {
+        // A name after a dot is a namespace's or a class's member, no parameter.
+        if (!TextView::IsWordChar(type[i]) || TextView::IsDigit(type[i]) || (i > 0 && type[i - 1] == u'.')) {
+            text += type[i++];
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < type.size() && TextView::IsWordChar(type[end])) ++end;
+        const std::u16string_view word = type.substr(i, end - i);
+        const std::u16string_view argument =
+            TextView::EqualsNoCase(word, u"Of") ? std::u16string_view() : argumentOf(word);
+        if (argument.empty()) {
+            text += word;
+        } else {
+            text += argument;
+            substituted = true;
+        }
+        i = end;
+    }
+    return substituted ? text : std::u16string();
+}
+
+}  // namespace
+
+std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view parameter,
+                                    std::u16string_view arguments) {
+    const std::u16string names = TypeParameterNames(classNr);
+    if (names.empty()) return {};
+    return TypeArgumentIn(names, parameter, arguments);
 }
 
 std::u16string IndexedElementType(std::u16string_view typeName) {
@@ -385,29 +447,26 @@ std::u16string ReceiverTypeArgument(const Receiver& receiver, int32_t classNr,
 std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
     const std::u16string arguments = ReceiverTypeArguments(receiver, classNr);
     if (arguments.empty()) return {};
-    std::u16string text;
-    bool substituted = false;
-    for (size_t i = 0; i < type.size();) {
-        // A name after a dot is a namespace's or a class's member, no parameter.
-        if (!TextView::IsWordChar(type[i]) || TextView::IsDigit(type[i]) || (i > 0 && type[i - 1] == u'.')) {
-            text += type[i++];
-            continue;
-        }
-        size_t end = i + 1;
-        while (end < type.size() && TextView::IsWordChar(type[end])) ++end;
-        const std::u16string_view word = type.substr(i, end - i);
-        const std::u16string_view argument = TextView::EqualsNoCase(word, u"Of")
-                                                 ? std::u16string_view()
-                                                 : TypeArgumentFor(classNr, word, arguments);
-        if (argument.empty()) {
-            text += word;
-        } else {
-            text += argument;
-            substituted = true;
-        }
-        i = end;
-    }
-    return substituted ? text : std::u16string();
+    return Substituted(type,
+                       [&](std::u16string_view word) { return TypeArgumentFor(classNr, word, arguments); });
+}
+
+// The resolver reads the expression lowered: a part of it as the expression writes it.
+std::u16string_view AsWritten(std::u16string_view lowered, std::u16string_view expression) {
+    const std::u16string lower = TextView::Lower(expression);
+    const size_t at = lower.size() == expression.size() ? lower.rfind(lowered) : std::u16string::npos;
+    return at == std::u16string::npos ? lowered : expression.substr(at, lowered.size());
+}
+
+// A type that a generic method writes with its own type parameters (T, List(Of T)) with the
+// arguments written with its call in their places; empty where it names none of them.
+std::u16string MethodTypeText(const ProcRecord& method, std::u16string_view type,
+                              std::u16string_view arguments) {
+    if (arguments.empty()) return {};
+    const std::u16string names = ParameterNames(method.TypeParams());
+    if (names.empty()) return {};
+    return Substituted(type,
+                       [&](std::u16string_view word) { return TypeArgumentIn(names, word, arguments); });
 }
 
 // Whether the name is one of the type parameters of classNr.
@@ -459,7 +518,8 @@ std::u16string IndexedTimes(WidensToEntry type, int32_t times, int32_t version) 
 // Dim table = data.Tables(0) is a DataTable, Dim first = shelf.Items(0) a Setting. Empty where
 // the resolver's type holds. Only the inferred type takes these: the overload choice types its
 // arguments by their declarations.
-std::u16string GenericMemberType(const Phase2Resolver& resolver, int32_t version) {
+std::u16string GenericMemberType(const Phase2Resolver& resolver, std::u16string_view expression,
+                                 int32_t version) {
     const Receiver receiver = ReceiverOf(resolver);
     if (const IdentRecord* ident = TargetIdent(resolver.TargetType, resolver.TargetNr)) {
         // A field of the receiver's class typed by a type parameter: shelf.Latest.
@@ -475,7 +535,14 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, int32_t version
     }
     if (resolver.TargetType != ResolvedKind::Procedure || !Procs().IsValid(resolver.TargetNr)) return {};
     const ProcRecord& proc = Procs()[resolver.TargetNr];
-    const std::u16string result = ReceiverTypeText(receiver, proc.LogModuleNr, proc.ReturnType);
+    std::u16string result = ReceiverTypeText(receiver, proc.LogModuleNr, proc.ReturnType);
+    // The type parameters of a generic method take the arguments written with the call:
+    // GetValue(Of String)() is a String, rows.OfType(Of DataRow)() an IEnumerable(Of DataRow).
+    if (std::u16string typed =
+            MethodTypeText(proc, result.empty() ? std::u16string_view(proc.ReturnType) : result,
+                           AsWritten(resolver.LastTargetTypeArguments(), expression));
+        !typed.empty())
+        result = std::move(typed);
     // A call's arguments come first, in a group of their own ("()" where it takes none); each
     // group after them indexes what the one before gives: Dim name = table.Rows(0)("Name") is the
     // DataRow's Item, an Object, where it was the DataRow that the collection's Item gives, and
@@ -511,7 +578,7 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
     if (!resolver.ResolveExpressionDatatype(text)) return {};
     WidensToEntry type = resolver.Type();
     if (VersionOf(record) > VBVersionCode::VB2003) {
-        std::u16string member = GenericMemberType(resolver, static_cast<int32_t>(VersionOf(record)));
+        std::u16string member = GenericMemberType(resolver, text, static_cast<int32_t>(VersionOf(record)));
         if (!member.empty()) type = WidensToEntry{std::move(member)};
     }
     // Const k = Colors.Red holds the Enum's underlying value; a variable keeps the Enum type.
