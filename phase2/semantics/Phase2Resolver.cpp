@@ -105,9 +105,10 @@ bool Phase2Resolver::ResolveWord(std::u16string_view code, LocationKind location
 
 bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
     targetCount_ = 0;
-    followedByDot_ = false;
+    followedByDot_ = followedByMemberAfterGroups_ = false;
     ReceiverType = ResolvedKind::None;
     ReceiverNr = 0;
+    receiverTypeArguments_.clear();
     return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true,
                                                     curLineNr_, *this);
 }
@@ -118,8 +119,14 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
     const bool defaultMember = targetCount_ > 0 && followedByParenthesis_ &&
                                nextCode.data() == lastNext_.data() && nextCode.size() == lastNext_.size();
     lastNext_ = nextCode;
-    ReceiverType = targetCount_ > 0 && (followedByDot_ || defaultMember) ? TargetType : ResolvedKind::None;
+    // So is the word whose parentheses a member's dot follows: List(Of String) of
+    // New List(Of String)().Item(0), with the type arguments written after it.
+    ReceiverType = targetCount_ > 0 && (followedByDot_ || defaultMember || followedByMemberAfterGroups_)
+                       ? TargetType
+                       : ResolvedKind::None;
     ReceiverNr = ReceiverType != ResolvedKind::None ? TargetNr : 0;
+    receiverTypeArguments_.clear();
+    if (ReceiverType != ResolvedKind::None) receiverTypeArguments_.swap(typeArguments_);
     TargetNr = nr;
     TargetType = kind;
     ++targetCount_;
@@ -149,6 +156,7 @@ void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16strin
     }
     trailingGroups_ = rest.empty() ? groups : 0;
     firstTrailingGroupEmpty_ = rest.empty() && firstEmpty;
+    followedByMemberAfterGroups_ = rest.data() != next.data() && rest.starts_with(u'.');
 }
 
 VBVersionCode Phase2Resolver::GetVBVersion() const {

@@ -64,6 +64,9 @@ class Phase2Resolver : private NameResolution::Listener {
     // The type arguments written right after the last target, "String" of GetValue(Of String)();
     // empty where it has none.
     std::u16string_view LastTargetTypeArguments() const { return typeArguments_; }
+    // Those written right after the receiver, where it is the word before the last target's dot
+    // or before the parentheses that dot follows ("String" of List(Of String)().Item).
+    std::u16string_view ReceiverTypeArguments() const { return receiverTypeArguments_; }
 
   private:
     bool TargetDatatype(std::u16string_view code);
@@ -83,7 +86,8 @@ class Phase2Resolver : private NameResolution::Listener {
     bool followedByDot_ = false;
     int32_t trailingGroups_ = 0;
     bool firstTrailingGroupEmpty_ = false;
-    std::u16string typeArguments_;
+    std::u16string typeArguments_, receiverTypeArguments_;
+    bool followedByMemberAfterGroups_ = false;
     std::u16string_view lastNext_;  // the text after the target resolved last
     // Array literals: the nesting level now, and the deepest level of the current outermost one.
     int32_t arrayDepth_ = 0;

@@ -536,6 +536,16 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, std::u16string_
     if (resolver.TargetType != ResolvedKind::Procedure || !Procs().IsValid(resolver.TargetNr)) return {};
     const ProcRecord& proc = Procs()[resolver.TargetNr];
     std::u16string result = ReceiverTypeText(receiver, proc.LogModuleNr, proc.ReturnType);
+    // A member of a generic class named with its type arguments: New List(Of String)(names).Item(0)
+    // is a String.
+    if (const std::u16string_view arguments = resolver.ReceiverTypeArguments();
+        result.empty() && receiver.record == nullptr && !arguments.empty() &&
+        resolver.ReceiverType == ResolvedKind::LogModule && resolver.ReceiverNr == proc.LogModuleNr) {
+        const std::u16string_view written = AsWritten(arguments, expression);
+        result = Substituted(proc.ReturnType, [&](std::u16string_view word) {
+            return TypeArgumentFor(proc.LogModuleNr, word, written);
+        });
+    }
     // The type parameters of a generic method take the arguments written with the call:
     // GetValue(Of String)() is a String, rows.OfType(Of DataRow)() an IEnumerable(Of DataRow).
     if (std::u16string typed =

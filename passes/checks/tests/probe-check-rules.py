@@ -341,11 +341,12 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
     check(not {("Tables.Cells", name) for name in ("head", "listed", "piece")} & uncleared,
           f"Strings taken for objects: {sorted(uncleared)}")
     # A generic method's type parameters take the type arguments written with its call, the
-    # framework's OfType's too; a member of an object that New makes gives the member's type.
+    # framework's OfType's too; a member of an object that New makes gives the member's type, with
+    # the type arguments written with the class.
     typed = {v["name"]: v["type"] for v in parsing["variables"] if v["procedure"] == "Typed"}
-    check({name: typed.get(name) for name in ("first", "count", "stamps", "texts", "text")} ==
+    check({name: typed.get(name) for name in ("first", "count", "stamps", "texts", "text", "item")} ==
           {"first": "String", "count": "Integer", "stamps": "List(Of Date)",
-           "texts": "System.Collections.Generic.IEnumerable(Of String)", "text": "String"},
+           "texts": "System.Collections.Generic.IEnumerable(Of String)", "text": "String", "item": "String"},
           f"types of generic methods' calls and of members of objects made: {typed}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
