@@ -444,15 +444,21 @@ std::u16string ReceiverTypeArgument(const Receiver& receiver, int32_t classNr,
 // A type that classNr's members write with its type parameters (List(Of T), T(), T) with the
 // receiver's type arguments in their places: List(Of Setting) for a Shelf(Of Setting). Empty
 // when a parameter it names has no argument, or it names none.
-std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
-    const std::u16string arguments = ReceiverTypeArguments(receiver, classNr);
+// The type with classNr's type arguments in the places of its type parameters; empty where none
+// is written or it names none.
+std::u16string ClassTypeText(int32_t classNr, std::u16string_view type, std::u16string_view arguments) {
     if (arguments.empty()) return {};
     return Substituted(type,
                        [&](std::u16string_view word) { return TypeArgumentFor(classNr, word, arguments); });
 }
 
+std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
+    return ClassTypeText(classNr, type, ReceiverTypeArguments(receiver, classNr));
+}
+
 // The resolver reads the expression lowered: a part of it as the expression writes it.
 std::u16string_view AsWritten(std::u16string_view lowered, std::u16string_view expression) {
+    if (lowered.empty()) return {};
     const std::u16string lower = TextView::Lower(expression);
     const size_t at = lower.size() == expression.size() ? lower.rfind(lowered) : std::u16string::npos;
     return at == std::u16string::npos ? lowered : expression.substr(at, lowered.size());
@@ -537,15 +543,11 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, std::u16string_
     const ProcRecord& proc = Procs()[resolver.TargetNr];
     std::u16string result = ReceiverTypeText(receiver, proc.LogModuleNr, proc.ReturnType);
     // A member of a generic class named with its type arguments: New List(Of String)(names).Item(0)
-    // is a String.
-    if (const std::u16string_view arguments = resolver.ReceiverTypeArguments();
-        result.empty() && receiver.record == nullptr && !arguments.empty() &&
-        resolver.ReceiverType == ResolvedKind::LogModule && resolver.ReceiverNr == proc.LogModuleNr) {
-        const std::u16string_view written = AsWritten(arguments, expression);
-        result = Substituted(proc.ReturnType, [&](std::u16string_view word) {
-            return TypeArgumentFor(proc.LogModuleNr, word, written);
-        });
-    }
+    // is a String. (Without a variable for a receiver the receiver's type gave nothing above.)
+    if (receiver.record == nullptr && resolver.ReceiverType == ResolvedKind::LogModule &&
+        resolver.ReceiverNr == proc.LogModuleNr)
+        result = ClassTypeText(proc.LogModuleNr, proc.ReturnType,
+                               AsWritten(resolver.ReceiverTypeArguments(), expression));
     // The type parameters of a generic method take the arguments written with the call:
     // GetValue(Of String)() is a String, rows.OfType(Of DataRow)() an IEnumerable(Of DataRow).
     if (std::u16string typed =
