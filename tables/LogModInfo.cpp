@@ -1247,8 +1247,11 @@ std::optional<ProcInfo> LogModInfo::FindProcedureThatImplements(std::u16string_v
         const LogModuleRecord& rec = LogModules()[nr];
         if (!rec.IsNet || (rec.Kind != ModuleKind::Class && rec.Kind != ModuleKind::Structure))
             return std::nullopt;
-        for (int32_t procNr = 1; procNr <= Procs().Count(); ++procNr)
-            if (Procs()[procNr].LogModuleNr == nr && ProcModule::HandlesName(procNr, implementsMember))
+        // The module's own list, in the procedures' order: asked at each For Each over an object
+        // of a class, a walk of every procedure of the framework's read for each class of its chain.
+        for (const int32_t procNr : rec.ProcList)
+            if (Procs().IsValid(procNr) && Procs()[procNr].LogModuleNr == nr &&
+                ProcModule::HandlesName(procNr, implementsMember))
                 return ProcInfo(procNr);
     }
     return std::nullopt;
