@@ -635,6 +635,11 @@ void RunPhase1(QuilGauge* gauge) {
              ProcModule::MarkExtensionTargets();
              Yield();
          }},
+        {u"in SetTypeRefs",
+         [&] {
+             AnalysisAssembly::SetInferredTypeRefs();
+             Yield();
+         }},
         {u"clearing phase 2", [] {}},
         {u"resolving start-up object",
          [&] {

@@ -604,6 +604,11 @@ void AnalysisAssembly::SetTypeRefs() {
     walk.SetTypeRefs();
 }
 
+void AnalysisAssembly::SetInferredTypeRefs() {
+    Phase2 walk(TheObjects().phase2Services);
+    walk.SetInferredTypeRefs();
+}
+
 namespace {
 
 // The builder the program's root chose (SetLibraryHypertextBuilder), asked for only when a library

@@ -81,6 +81,8 @@ void DetectDeadCode();
 void GenerateProblems(QuilGauge* gauge);
 // The type references of declarations, resolved by a walk bound to no file.
 void SetTypeRefs();
+// The locals typed by an extension method's call, once the extension methods' targets are marked.
+void SetInferredTypeRefs();
 // The pseudo-source of every library module with the code views' builder, and with it the lines
 // of the library's modules, records and variables in that text. Phase 1 no longer builds it: of a
 // referenced framework it costs more than the project's own analysis, and only what shows or

@@ -431,6 +431,10 @@ class Phase2 : public IConstant {
     // ---- Type resolution (before phase 2, on an object bound to no file).
     // Procedures, records, controls and identifiers get their type references.
     void SetTypeRefs();
+    // The locals whose type Option Infer takes from an extension method's call (Dim first =
+    // customers.First()): those calls resolve once the extension methods' targets are marked,
+    // after SetTypeRefs, which left them without a type reference.
+    void SetInferredTypeRefs();
     // A lower-case type name declared at a location (1 file, 2 physical module, 3 procedure).
     void SetTypeRef(int32_t declareLocationType, int32_t declareLocationNr, std::u16string_view typeName,
                     int32_t& typeRefType, int32_t& typeRefNr, int32_t vbVersion, bool requireDataType);

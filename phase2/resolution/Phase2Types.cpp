@@ -588,4 +588,33 @@ void Phase2::SetTypeRefs() {
     ResetLocation();
 }
 
+void Phase2::SetInferredTypeRefs() {
+    // Only a member's call can be an extension method's: an initializer without a dot gave its type
+    // to SetTypeRefs.
+    std::u16string typeName;
+    IdentTable& locals = LocalIdents();
+    for (int32_t i = 1; i <= locals.Count(); ++i) {
+        {
+            const IdentRecord& ident = locals[i];
+            if (ident.IsRemoved || ident.TypeRefNr != 0 || Types::IsTypeChar(ident.TypeChar) ||
+                !Trim(ident.TypeName).empty() || ident.ValueText.str().find(u'.') == std::u16string::npos ||
+                !Procs().IsValid(ident.ProcNr) || !TypeInference::UsesTypeInference(i, true))
+                continue;
+        }
+        TextView::LowerInto(Trim(TypeInference::InferType(i, true)), typeName);
+        if (typeName.empty()) continue;
+        IdentRecord& ident = locals[i];
+        const int32_t version =
+            Files().IsValid(ident.FileNr) ? static_cast<int32_t>(Files()[ident.FileNr].VBVersion) : 0;
+        int32_t kind = ident.TypeRefKind, nr = 0;
+        SetTypeRef(3, ident.ProcNr, typeName, kind, nr, version, true);
+        if (nr == 0) continue;
+        ident.TypeRefKind = kind;
+        ident.TypeRefNr = nr;
+    }
+    // A name that cannot be resolved reports nothing here: SetTypeRefs reported the locals' types.
+    TakeResolutionErrors();
+    ResetLocation();
+}
+
 }  // namespace codrovan

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "phase2/semantics/NameResolution.h"
 #include "phase2/semantics/Phase2Resolver.h"
@@ -484,6 +485,100 @@ bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
     return false;
 }
 
+// A type written with type arguments: its name without its namespace (IEnumerable of
+// System.Collections.Generic.IEnumerable(Of TSource)) and the arguments ("TSource"); both empty
+// for a type written without any.
+struct GenericType {
+    std::u16string_view name, arguments;
+};
+
+GenericType GenericTypeOf(std::u16string_view type) {
+    type = TextView::Trim(type);
+    const std::u16string_view arguments = WrittenTypeArguments(type);
+    if (arguments.empty()) return {};
+    std::u16string_view name = TextView::Trim(type.substr(0, type.find(u'(')));
+    if (const size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos) name = name.substr(dot + 1);
+    return {name, arguments};
+}
+
+// The type arguments with which a value of the class classNr, its own type arguments those given,
+// is the generic type named `wanted`: itself, an interface it implements, or one of its bases;
+// "Customer" of IEnumerable for a List(Of Customer), as List(Of T) implements IEnumerable(Of T).
+// Empty where it is none, or where the arguments would name a type parameter left without one.
+std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted) {
+    // The typed form of a type that the class writes with its own type parameters.
+    const auto typed = [](int32_t cls, std::u16string_view written, const std::u16string& own) {
+        if (TypeParameterNames(cls).empty()) return std::u16string(written);
+        if (own.empty()) return std::u16string();
+        std::u16string text = ClassTypeText(cls, written, own);
+        return text.empty() ? std::u16string(written) : text;
+    };
+    std::unordered_set<int32_t> passed;
+    while (LogModules().IsValid(classNr) && passed.insert(classNr).second) {
+        const LogModuleRecord& cls = LogModules()[classNr];
+        if (TextView::EqualsNoCase(cls.Name, wanted))
+            return TypeParameterNames(classNr).empty() ? std::u16string() : arguments;
+        for (const std::u16string& implemented : cls.ImplementsNames) {
+            const GenericType type = GenericTypeOf(implemented);
+            if (!type.name.empty() && TextView::EqualsNoCase(type.name, wanted))
+                return typed(classNr, type.arguments, arguments);
+        }
+        const GenericType base = GenericTypeOf(cls.InheritsText);
+        arguments = base.name.empty() ? std::u16string() : typed(classNr, base.arguments, arguments);
+        classNr = cls.BaseModule;
+    }
+    return {};
+}
+
+// An extension method's return type with the type parameters that its receiver gives in their
+// places: customers.First() with customers a List(Of Customer) is a Customer, and
+// customers.Where(...) an IEnumerable(Of Customer), as the first parameter, IEnumerable(Of
+// TSource), is the List with TSource a Customer; an array of Strings gives a String so. Empty
+// where the receiver is no variable of a class or an array, or gives none of them.
+std::u16string ExtensionTypeText(const Phase2Resolver& resolver, const ProcRecord& method, int32_t version) {
+    const std::u16string names = ParameterNames(method.TypeParams());
+    if (names.empty() || !LocalIdents().IsValid(method.FirstParamNr)) return {};
+    const GenericType parameter = GenericTypeOf(LocalIdents()[method.FirstParamNr].TypeName);
+    if (parameter.name.empty()) return {};
+    const IdentRecord* const record = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
+    if (record == nullptr) return {};
+    std::u16string given;
+    if (ArrayTypes::IsArrayTypeName(record->TypeName, version)) {
+        // An array (Dim names As String()) is an IEnumerable, an IList, an ICollection of its
+        // elements.
+        static constexpr std::u16string_view kOfElements[] = {u"IEnumerable", u"IList", u"ICollection",
+                                                              u"IReadOnlyList", u"IReadOnlyCollection"};
+        if (std::none_of(std::begin(kOfElements), std::end(kOfElements), [&](std::u16string_view name) {
+                return TextView::EqualsNoCase(name, parameter.name);
+            }))
+            return {};
+        given = ArrayTypes::GetElementType(record->TypeName, version);
+    } else {
+        if (record->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule)) return {};
+        const Receiver receiver = ReceiverOf(resolver);
+        given = ArgumentsAsType(record->TypeRefNr, ReceiverTypeArguments(receiver, record->TypeRefNr),
+                                parameter.name);
+    }
+    if (given.empty()) return {};
+    // Each of the parameter's type arguments that is one of the method's type parameters takes
+    // the receiver's argument in its place.
+    const std::vector<std::u16string_view> wanted =
+        TextView::SplitTopLevel(parameter.arguments, u',', TextView::kAllBrackets);
+    const std::vector<std::u16string_view> found =
+        TextView::SplitTopLevel(given, u',', TextView::kAllBrackets);
+    if (wanted.size() != found.size()) return {};
+    const std::vector<std::u16string_view> own = TextView::SplitTopLevel(names, u',', TextView::kAllBrackets);
+    return Substituted(method.ReturnType, [&](std::u16string_view word) -> std::u16string_view {
+        if (std::none_of(own.begin(), own.end(), [&](std::u16string_view name) {
+                return TextView::EqualsNoCase(TextView::Trim(name), word);
+            }))
+            return {};
+        for (size_t i = 0; i < wanted.size(); ++i)
+            if (TextView::EqualsNoCase(TextView::Trim(wanted[i]), word)) return TextView::Trim(found[i]);
+        return {};
+    });
+}
+
 // What the parenthesis after a value of the type gives: an array's element, a List's or a
 // dictionary's value (by their names, as without the framework their classes are unknown), or
 // what the default member of a class returns, with the type arguments written with the type.
@@ -555,6 +650,8 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, std::u16string_
                            AsWritten(resolver.LastTargetTypeArguments(), expression));
         !typed.empty())
         result = std::move(typed);
+    else if (proc.IsExtensionMethod && result.empty())
+        result = ExtensionTypeText(resolver, proc, version);
     // A call's arguments come first, in a group of their own ("()" where it takes none); each
     // group after them indexes what the one before gives: Dim name = table.Rows(0)("Name") is the
     // DataRow's Item, an Object, where it was the DataRow that the collection's Item gives, and
