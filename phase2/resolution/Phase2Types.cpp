@@ -23,6 +23,7 @@
 #include "platform/InternalError.h"
 #include "platform/Utf.h"
 #include "platform/VBError.h"
+#include "tables/AnalysisContext.h"
 #include "tables/DefType.h"
 #include "tables/FileModule.h"
 #include "tables/Tables.h"
@@ -32,6 +33,21 @@
 #include "vbruntime/TextView.h"
 
 namespace codrovan {
+
+namespace {
+
+// The locals whose initializer calls a member and whose type Option Infer could not give while
+// the type references were set: an extension method's call resolves only once the extension
+// methods' targets are marked, after that pass (SetInferredTypeRefs).
+struct LocalsInferredLater {
+    std::vector<int32_t> numbers;
+};
+
+std::vector<int32_t>& InferredLater() {
+    return AnalysisContext::Current().Part<LocalsInferredLater>().numbers;
+}
+
+}  // namespace
 
 using TextView::Lower;
 using TextView::Trim;
@@ -346,6 +362,8 @@ bool Phase2::ResolveTargets(std::u16string_view expression, int32_t curLocationT
 }
 
 void Phase2::SetTypeRefs() {
+    std::vector<int32_t>& inferredLater = InferredLater();
+    inferredLater.clear();
     // Whatever ends the pass, the resolutions after it set their places up anew.
     struct FixedPlaces {
         Phase2& walk;
@@ -560,7 +578,11 @@ void Phase2::SetTypeRefs() {
             TextView::LowerInto(Trim(ident.TypeName), typeName);
             if (typeName.empty())
                 TextView::LowerInto(Trim(TypeInference::GetIdentTypeName(i, isLocal)), typeName);
-            if (typeName.empty()) continue;
+            if (typeName.empty()) {
+                if (isLocal && Trim(ident.TypeName).empty() && TypeInference::InfersFromMemberCall(i))
+                    inferredLater.push_back(i);
+                continue;
+            }
             const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
             if (isLocal ? !Procs().IsValid(location) : !VBModules().IsValid(location)) continue;
             // Most types are intrinsic ones, answered before the place that would share them is
@@ -589,18 +611,11 @@ void Phase2::SetTypeRefs() {
 }
 
 void Phase2::SetInferredTypeRefs() {
-    // Only a member's call can be an extension method's: an initializer without a dot gave its type
-    // to SetTypeRefs.
     std::u16string typeName;
     IdentTable& locals = LocalIdents();
-    for (int32_t i = 1; i <= locals.Count(); ++i) {
-        {
-            const IdentRecord& ident = locals[i];
-            if (ident.IsRemoved || ident.TypeRefNr != 0 || Types::IsTypeChar(ident.TypeChar) ||
-                !Trim(ident.TypeName).empty() || ident.ValueText.str().find(u'.') == std::u16string::npos ||
-                !Procs().IsValid(ident.ProcNr) || !TypeInference::UsesTypeInference(i, true))
-                continue;
-        }
+    std::vector<int32_t>& later = InferredLater();
+    for (const int32_t i : later) {
+        if (!locals.IsValid(i) || locals[i].TypeRefNr != 0 || !Procs().IsValid(locals[i].ProcNr)) continue;
         TextView::LowerInto(Trim(TypeInference::InferType(i, true)), typeName);
         if (typeName.empty()) continue;
         IdentRecord& ident = locals[i];
@@ -612,7 +627,9 @@ void Phase2::SetInferredTypeRefs() {
         ident.TypeRefKind = kind;
         ident.TypeRefNr = nr;
     }
-    // A name that cannot be resolved reports nothing here: SetTypeRefs reported the locals' types.
+    later.clear();
+    // A name that cannot be resolved reports nothing here, as the locals' types were reported with
+    // the other identifiers'.
     TakeResolutionErrors();
     ResetLocation();
 }

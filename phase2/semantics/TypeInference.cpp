@@ -244,6 +244,32 @@ std::u16string DictionaryPartType(std::u16string_view range, int32_t identNr, bo
 
 }  // namespace
 
+namespace {
+
+// A type written with type arguments: its name without its namespace (IEnumerable of
+// System.Collections.Generic.IEnumerable(Of TSource)) and the arguments ("TSource"); both empty
+// for a type written without any.
+struct GenericType {
+    std::u16string_view name, arguments;
+};
+
+GenericType GenericTypeOf(std::u16string_view type) {
+    type = TextView::Trim(type);
+    const std::u16string_view arguments = WrittenTypeArguments(type);
+    if (arguments.empty()) return {};
+    std::u16string_view name = TextView::Trim(type.substr(0, type.find(u'(')));
+    if (const size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos) name = name.substr(dot + 1);
+    return {name, arguments};
+}
+
+// The generic interfaces whose one type argument is what enumerating a value of them gives: a
+// LINQ query's Where or OrderBy gives one of them.
+constexpr std::u16string_view kEnumerablesOfOne[] = {u"IEnumerable", u"IOrderedEnumerable",  u"ICollection",
+                                                     u"IList",       u"IReadOnlyCollection", u"IReadOnlyList",
+                                                     u"IQueryable",  u"IOrderedQueryable"};
+
+}  // namespace
+
 std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
     if (!TableOf(isLocal).IsValid(identNr)) return {};
     const IdentRecord& record = TableOf(isLocal)[identNr];
@@ -262,6 +288,11 @@ std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
     for (std::u16string_view name : kDictionaries)
         if (auto arguments = MatchGenericCollection(type, name))
             return u"System.Collections.Generic.KeyValuePair(Of " + *arguments + u")";
+    if (const GenericType generic = GenericTypeOf(type);
+        !generic.name.empty() && generic.arguments.find(u',') == std::u16string_view::npos &&
+        std::any_of(std::begin(kEnumerablesOfOne), std::end(kEnumerablesOfOne),
+                    [&](std::u16string_view name) { return TextView::EqualsNoCase(name, generic.name); }))
+        return std::u16string(generic.arguments);
     if (collection.RefKind == TypeRefKind::LogModule && LogModules().IsValid(collection.RefNr)) {
         for (const std::u16string& implemented : LogModules()[collection.RefNr].ImplementsNames) {
             const std::u16string lower = TextView::Lower(implemented);
@@ -485,22 +516,6 @@ bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
     return false;
 }
 
-// A type written with type arguments: its name without its namespace (IEnumerable of
-// System.Collections.Generic.IEnumerable(Of TSource)) and the arguments ("TSource"); both empty
-// for a type written without any.
-struct GenericType {
-    std::u16string_view name, arguments;
-};
-
-GenericType GenericTypeOf(std::u16string_view type) {
-    type = TextView::Trim(type);
-    const std::u16string_view arguments = WrittenTypeArguments(type);
-    if (arguments.empty()) return {};
-    std::u16string_view name = TextView::Trim(type.substr(0, type.find(u'(')));
-    if (const size_t dot = name.rfind(u'.'); dot != std::u16string_view::npos) name = name.substr(dot + 1);
-    return {name, arguments};
-}
-
 // The type arguments with which a value of the class classNr, its own type arguments those given,
 // is the generic type named `wanted`: itself, an interface it implements, or one of its bases;
 // "Customer" of IEnumerable for a List(Of Customer), as List(Of T) implements IEnumerable(Of T).
@@ -695,6 +710,15 @@ WidensToEntry ExpressionType(std::u16string_view text, int32_t identNr, bool isL
         Structs()[type.RefNr].Kind == StructKind::Enum)
         type = WidensToEntry{StructMod::GetUnderlyingType(type.RefNr)};
     return type;
+}
+
+bool InfersFromMemberCall(int32_t identNr) {
+    if (!UsesTypeInference(identNr, true)) return false;
+    const IdentRecord& record = LocalIdents()[identNr];
+    const std::u16string_view source = ModifierLetters::Has(record.ModifierLetters, ModifierLetters::For)
+                                           ? ForRangeOf(record)
+                                           : std::u16string_view(record.ValueText);
+    return source.find(u'.') != std::u16string_view::npos;
 }
 
 bool HasConstantInitializer(int32_t identNr, bool isLocal) {

@@ -43,6 +43,9 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
 // The type the parenthesis of a generic collection gives, as its name says: List(Of T) a T, a
 // Dictionary, SortedDictionary or SortedList(Of K, V) a V; empty for any other type.
 std::u16string IndexedElementType(std::u16string_view typeName);
+// Whether a local's type is inferred from an expression with a member (a dot in its initializer or
+// For range): only such an expression can call an extension method.
+bool InfersFromMemberCall(int32_t identNr);
 // The type is inferred and the initializer evaluates as a constant.
 bool HasConstantInitializer(int32_t identNr, bool isLocal);
 

@@ -349,15 +349,16 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
            "texts": "System.Collections.Generic.IEnumerable(Of String)", "text": "String", "item": "String"},
           f"types of generic methods' calls and of members of objects made: {typed}")
     # An extension method's type parameters take what its receiver gives, and a member of the
-    # item it gives is the item's class's: shelves.First().Dust() calls Shelf's Dust.
+    # item it gives is the item's class's: first.Dust() calls Shelf's Dust, and so does each
+    # item of a For Each over shelves.Where(...) its Sweep.
     queried = {v["name"]: v["type"] for v in parsing["variables"] if v["procedure"] == "Queried"}
-    check({name: queried.get(name) for name in ("first", "top", "kept", "listed", "label", "pair")} ==
-          {"first": "Shelf", "top": "Shelf", "kept": "System.Collections.Generic.IEnumerable(Of Shelf)",
+    check({name: queried.get(name) for name in ("first", "top", "bare", "kept", "listed", "label", "pair")} ==
+          {"first": "Shelf", "top": "Shelf", "bare": "Shelf", "kept": "System.Collections.Generic.IEnumerable(Of Shelf)",
            "listed": "System.Collections.Generic.List(Of Shelf)", "label": "String",
            "pair": "System.Collections.Generic.KeyValuePair(Of String, Shelf)"},
           f"types of extension methods' calls: {queried}")
-    dust = [p for p in parsing["procedures"] if p["name"] == "Dust"]
-    check(len(dust) == 1 and dust[0]["callers"] == 1, f"the call of the first item's member: {dust}")
+    called = {p["name"]: p["callers"] for p in parsing["procedures"] if p["module"] == "Shelf"}
+    check(called.get("Dust") == 1 and called.get("Sweep") == 1, f"the calls of the items' members: {called}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
 else:
