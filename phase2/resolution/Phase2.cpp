@@ -961,6 +961,11 @@ void Phase2::SaveParseContext() {
     saved.parseContexts.assign(ParseContexts.begin() + 1, ParseContexts.begin() + 1 + ParseContextCount);
     saved.awsType = awsType;
     saved.awsLogModule = awsLogModule;
+    // The words of the list write their own; a member after the list is the word's before it
+    // (shelves.Where(Function(s) s.Ready).First(), an IEnumerable(Of Shelf)'s First).
+    saved.typeArguments.ClassNr = 0;
+    if (MemberTypeArgs.ClassNr > 0 && MemberTypeArgs.SavedCount == SavedCount - 1)
+        saved.typeArguments = MemberTypeArgs;
     Flags = StatementFlags();
     ParseContextCount = 0;
 }
@@ -979,6 +984,7 @@ void Phase2::ParseContext_Restore(bool keepType) {
         awsType = saved.awsType;
         awsLogModule = saved.awsLogModule;
     }
+    if (saved.typeArguments.ClassNr > 0) MemberTypeArgs = saved.typeArguments;
 }
 
 // ---------------------------------------------------------------------------------------------

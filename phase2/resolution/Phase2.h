@@ -787,6 +787,8 @@ class Phase2 : public IConstant {
         std::vector<ScopeEntry> parseContexts;
         int32_t awsType = 0;
         int32_t awsLogModule = 0;
+        // The type arguments of the word before the parenthesis, for a member after it.
+        MemberTypeArguments typeArguments;
     };
 
     void Bind(int32_t fileNr, bool useInnermostNamespace);

@@ -150,23 +150,29 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // the field's reads went to nothing and a Pair filled and read back through the list was
     // "written, not read". A member declared in a base class may name the base's parameters,
     // which need not be the class's: only the class's own members are answered.
+    const bool extension = procResult && Procs()[number].IsExtensionMethod;
     if (typeArguments != nullptr && refNr < 1 && VBVersion > 7 && (procResult || ident != nullptr) &&
         (procResult                               ? Procs()[number].LogModuleNr
          : VBModules().IsValid(ident->VBModuleNr) ? VBModules()[ident->VBModuleNr].LogModule
                                                   : 0) == typeArguments->ClassNr &&
         (ident == nullptr || !ident->IsArray)) {
         substituted = TypeInference::TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
-        if (!substituted.empty()) {
-            int32_t kind = 0;
-            const int32_t nr = CastTypes().ResolveTypename(substituted, typeArguments->LocationType,
-                                                           typeArguments->LocationNr, kind, true);
-            if (nr > 0 && (kind == 1 || kind == 2)) {
-                refKind = kind;
-                refNr = nr;
-                typeName = substituted;
-                writtenAtType = typeArguments->LocationType;
-                writtenAtNr = typeArguments->LocationNr;
-            }
+    }
+    // An extension method's type parameters take what its receiver gives: customers.First() of a
+    // List(Of Customer) is a Customer, customers.Where(...) an IEnumerable(Of Customer) (which the
+    // method's own IEnumerable(Of TSource) is not), whose First in turn is a Customer.
+    if (extension && typeArguments != nullptr && VBVersion > 7)
+        substituted = TypeInference::ExtensionReturnType(number, typeArguments->ClassNr, typeArguments->Text);
+    if (typeArguments != nullptr && !substituted.empty()) {
+        int32_t kind = 0;
+        const int32_t nr = CastTypes().ResolveTypename(substituted, typeArguments->LocationType,
+                                                       typeArguments->LocationNr, kind, true);
+        if (nr > 0 && (kind == 1 || kind == 2)) {
+            refKind = kind;
+            refNr = nr;
+            typeName = substituted;
+            writtenAtType = typeArguments->LocationType;
+            writtenAtNr = typeArguments->LocationNr;
         }
     }
     auto elementParentheses = [&]() -> int32_t {

@@ -1167,10 +1167,13 @@ bool Phase2::ResolveExtensionMethod(int32_t logModuleNr, std::u16string_view wor
                                                  !LogModules()[logModuleNr].HasExtensionMethods)))
         return false;
     const std::u16string name = TextView::Lower(word.substr(1));
+    // The receiver's type arguments give the method's type parameters (customers.First() a Customer
+    // of a List(Of Customer)).
+    const MemberTypeArguments* const receiverArguments = TypeArgumentsOf(logModuleNr);
     for (const ProcInfo& candidate :
          ExtensionMethodsFor(logModuleNr, name, CountCallArguments(followedByMember, false))) {
         int32_t proc = candidate.Nr();
-        if (AcceptProcedure(proc, false, followedByMember, true)) {
+        if (AcceptProcedure(proc, false, followedByMember, true, receiverArguments)) {
             awsType = WordMeaning::kExtensionMethod;
             awsLogModule = std::max(logModuleNr, 0);
             return true;

@@ -545,40 +545,19 @@ std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u
     return {};
 }
 
-// An extension method's return type with the type parameters that its receiver gives in their
-// places: customers.First() with customers a List(Of Customer) is a Customer, and
-// customers.Where(...) an IEnumerable(Of Customer), as the first parameter, IEnumerable(Of
-// TSource), is the List with TSource a Customer; an array of Strings gives a String so. Empty
-// where the receiver is no variable of a class or an array, or gives none of them.
-std::u16string ExtensionTypeText(const Phase2Resolver& resolver, const ProcRecord& method, int32_t version) {
+// The interfaces an array implements whose one type argument is its element.
+constexpr std::u16string_view kArrayInterfaces[] = {u"IEnumerable", u"IList", u"ICollection",
+                                                    u"IReadOnlyList", u"IReadOnlyCollection"};
+
+// The extension method's return type with each of its type parameters that the type arguments
+// of its first parameter name (TSource of IEnumerable(Of TSource)) in its place, taken from what
+// the receiver gives for those arguments; empty where it gives none.
+std::u16string ReturnTypeGiven(const ProcRecord& method, std::u16string_view parameterArguments,
+                               std::u16string_view given) {
     const std::u16string names = ParameterNames(method.TypeParams());
-    if (names.empty() || !LocalIdents().IsValid(method.FirstParamNr)) return {};
-    const GenericType parameter = GenericTypeOf(LocalIdents()[method.FirstParamNr].TypeName);
-    if (parameter.name.empty()) return {};
-    const IdentRecord* const record = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
-    if (record == nullptr) return {};
-    std::u16string given;
-    if (ArrayTypes::IsArrayTypeName(record->TypeName, version)) {
-        // An array (Dim names As String()) is an IEnumerable, an IList, an ICollection of its
-        // elements.
-        static constexpr std::u16string_view kOfElements[] = {u"IEnumerable", u"IList", u"ICollection",
-                                                              u"IReadOnlyList", u"IReadOnlyCollection"};
-        if (std::none_of(std::begin(kOfElements), std::end(kOfElements), [&](std::u16string_view name) {
-                return TextView::EqualsNoCase(name, parameter.name);
-            }))
-            return {};
-        given = ArrayTypes::GetElementType(record->TypeName, version);
-    } else {
-        if (record->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule)) return {};
-        const Receiver receiver = ReceiverOf(resolver);
-        given = ArgumentsAsType(record->TypeRefNr, ReceiverTypeArguments(receiver, record->TypeRefNr),
-                                parameter.name);
-    }
-    if (given.empty()) return {};
-    // Each of the parameter's type arguments that is one of the method's type parameters takes
-    // the receiver's argument in its place.
+    if (given.empty() || names.empty()) return {};
     const std::vector<std::u16string_view> wanted =
-        TextView::SplitTopLevel(parameter.arguments, u',', TextView::kAllBrackets);
+        TextView::SplitTopLevel(parameterArguments, u',', TextView::kAllBrackets);
     const std::vector<std::u16string_view> found =
         TextView::SplitTopLevel(given, u',', TextView::kAllBrackets);
     if (wanted.size() != found.size()) return {};
@@ -593,6 +572,54 @@ std::u16string ExtensionTypeText(const Phase2Resolver& resolver, const ProcRecor
         return {};
     });
 }
+
+// The generic type that an extension method's first parameter is (IEnumerable(Of TSource)), or
+// none.
+GenericType ExtendedType(const ProcRecord& method) {
+    if (!method.IsExtensionMethod || !LocalIdents().IsValid(method.FirstParamNr)) return {};
+    return GenericTypeOf(LocalIdents()[method.FirstParamNr].TypeName);
+}
+
+// An extension method's return type with the type parameters that its receiver gives in their
+// places: customers.First() with customers a List(Of Customer) is a Customer, and
+// customers.Where(...) an IEnumerable(Of Customer), as the first parameter, IEnumerable(Of
+// TSource), is the List with TSource a Customer; an array of Strings gives a String so. Empty
+// where the receiver is no variable of a class or an array, or gives none of them.
+std::u16string ExtensionTypeText(const Phase2Resolver& resolver, const ProcRecord& method, int32_t version) {
+    const GenericType parameter = ExtendedType(method);
+    if (parameter.name.empty()) return {};
+    const IdentRecord* const record = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
+    if (record == nullptr) return {};
+    if (ArrayTypes::IsArrayTypeName(record->TypeName, version)) {
+        if (std::none_of(
+                std::begin(kArrayInterfaces), std::end(kArrayInterfaces),
+                [&](std::u16string_view name) { return TextView::EqualsNoCase(name, parameter.name); }))
+            return {};
+        return ReturnTypeGiven(method, parameter.arguments,
+                               ArrayTypes::GetElementType(record->TypeName, version));
+    }
+    if (record->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule)) return {};
+    const Receiver receiver = ReceiverOf(resolver);
+    return ReturnTypeGiven(
+        method, parameter.arguments,
+        ArgumentsAsType(record->TypeRefNr, ReceiverTypeArguments(receiver, record->TypeRefNr),
+                        parameter.name));
+}
+
+}  // namespace
+
+std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
+                                   std::u16string_view receiverArguments) {
+    if (!Procs().IsValid(methodNr)) return {};
+    const ProcRecord& method = Procs()[methodNr];
+    const GenericType parameter = ExtendedType(method);
+    if (parameter.name.empty()) return {};
+    return ReturnTypeGiven(
+        method, parameter.arguments,
+        ArgumentsAsType(receiverClassNr, std::u16string(receiverArguments), parameter.name));
+}
+
+namespace {
 
 // What the parenthesis after a value of the type gives: an array's element, a List's or a
 // dictionary's value (by their names, as without the framework their classes are unknown), or

@@ -43,6 +43,11 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
 // The type the parenthesis of a generic collection gives, as its name says: List(Of T) a T, a
 // Dictionary, SortedDictionary or SortedList(Of K, V) a V; empty for any other type.
 std::u16string IndexedElementType(std::u16string_view typeName);
+// The return type of the extension method methodNr with the type parameters that a receiver of
+// the class receiverClassNr, written with those type arguments, gives in their places: First's
+// TSource a Customer for a List(Of Customer); empty where the receiver gives none.
+std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
+                                   std::u16string_view receiverArguments);
 // Whether a local's type is inferred from an expression with a member (a dot in its initializer or
 // For range): only such an expression can call an extension method.
 bool InfersFromMemberCall(int32_t identNr);

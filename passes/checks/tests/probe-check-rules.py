@@ -349,8 +349,8 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
            "texts": "System.Collections.Generic.IEnumerable(Of String)", "text": "String", "item": "String"},
           f"types of generic methods' calls and of members of objects made: {typed}")
     # An extension method's type parameters take what its receiver gives, and a member of the
-    # item it gives is the item's class's: first.Dust() calls Shelf's Dust, and so does each
-    # item of a For Each over shelves.Where(...) its Sweep.
+    # item it gives is the item's class's: first.Dust() calls Shelf's Dust, each item of a For
+    # Each over shelves.Where(...) its Sweep, and shelves.Where(...).First() its Stack.
     queried = {v["name"]: v["type"] for v in parsing["variables"] if v["procedure"] == "Queried"}
     check({name: queried.get(name) for name in ("first", "top", "bare", "kept", "listed", "label", "pair")} ==
           {"first": "Shelf", "top": "Shelf", "bare": "Shelf", "kept": "System.Collections.Generic.IEnumerable(Of Shelf)",
@@ -358,7 +358,8 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
            "pair": "System.Collections.Generic.KeyValuePair(Of String, Shelf)"},
           f"types of extension methods' calls: {queried}")
     called = {p["name"]: p["callers"] for p in parsing["procedures"] if p["module"] == "Shelf"}
-    check(called.get("Dust") == 1 and called.get("Sweep") == 1, f"the calls of the items' members: {called}")
+    check(all(called.get(name) == 1 for name in ("Dust", "Sweep", "Stack")),
+          f"the calls of the items' members: {called}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
 else:
