@@ -282,11 +282,15 @@ class WalkNameResolution final : public NameResolution {
     bool ResolveTargets(std::u16string_view code, LocationKind kind, int32_t nr, int32_t recordNr, bool skip,
                         int32_t lineNr, Listener& listener) override {
         Phase2 walk(CurrentPhase2Services());
-        return walk.ResolveTargets(code, static_cast<int32_t>(kind), nr, recordNr, skip, lineNr,
-                                   [&](int32_t destType, int32_t destNr, std::u16string_view next) {
-                                       listener.TargetResolved(static_cast<ResolvedKind>(destType), destNr,
-                                                               next);
-                                   });
+        return walk.ResolveTargets(
+            code, static_cast<int32_t>(kind), nr, recordNr, skip, lineNr,
+            [&](int32_t destType, int32_t destNr, std::u16string_view next) {
+                listener.TargetResolved(static_cast<ResolvedKind>(destType), destNr, next);
+                const Phase2::MemberTypeArguments* arguments = walk.TypeArgumentsOf(walk.MemberClassNr);
+                listener.TargetClass(walk.MemberClassNr, arguments != nullptr
+                                                             ? std::u16string_view(arguments->Text)
+                                                             : std::u16string_view());
+            });
     }
     std::unique_ptr<IConstant> ConstantsAt(LocationKind kind, int32_t nr) override {
         auto resolver = std::make_unique<Phase2>(CurrentPhase2Services());

@@ -109,8 +109,15 @@ bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
     ReceiverType = ResolvedKind::None;
     ReceiverNr = 0;
     receiverTypeArguments_.clear();
+    lastClass_ = 0;
+    lastClassArguments_.clear();
     return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true,
                                                     curLineNr_, *this);
+}
+
+void Phase2Resolver::TargetClass(int32_t classNr, std::u16string_view typeArguments) {
+    lastClass_ = classNr;
+    lastClassArguments_.assign(typeArguments);
 }
 
 void Phase2Resolver::TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) {

@@ -67,6 +67,10 @@ class Phase2Resolver : private NameResolution::Listener {
     // Those written right after the receiver, where it is the word before the last target's dot
     // or before the parentheses that dot follows ("String" of List(Of String)().Item).
     std::u16string_view ReceiverTypeArguments() const { return receiverTypeArguments_; }
+    // The class the walk took the last target's value for, and the type arguments written with
+    // it; 0 and empty where it knew none.
+    int32_t LastTargetClass() const { return lastClass_; }
+    std::u16string_view LastTargetClassArguments() const { return lastClassArguments_; }
 
   private:
     bool TargetDatatype(std::u16string_view code);
@@ -76,6 +80,7 @@ class Phase2Resolver : private NameResolution::Listener {
     void SetType(const WidensToEntry& type);
     VBVersionCode GetVBVersion() const;
     void TargetResolved(ResolvedKind kind, int32_t nr, std::u16string_view nextCode) override;
+    void TargetClass(int32_t classNr, std::u16string_view typeArguments) override;
 
     LocationKind curLocationType_ = LocationKind::Project;
     int32_t curLocationNr_ = 0;
@@ -87,6 +92,8 @@ class Phase2Resolver : private NameResolution::Listener {
     int32_t trailingGroups_ = 0;
     bool firstTrailingGroupEmpty_ = false;
     std::u16string typeArguments_, receiverTypeArguments_;
+    int32_t lastClass_ = 0;
+    std::u16string lastClassArguments_;
     bool followedByMemberAfterGroups_ = false;
     std::u16string_view lastNext_;  // the text after the target resolved last
     // Array literals: the nesting level now, and the deepest level of the current outermost one.

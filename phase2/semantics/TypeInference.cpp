@@ -507,6 +507,15 @@ std::u16string MethodTypeText(const ProcRecord& method, std::u16string_view type
                        [&](std::u16string_view word) { return TypeArgumentIn(names, word, arguments); });
 }
 
+// Whether the type names one of the generic method's own type parameters (TSource, List(Of T)).
+bool NamesMethodTypeParameter(const ProcRecord& method, std::u16string_view type) {
+    const std::u16string names = ParameterNames(method.TypeParams());
+    // Each parameter in its own place: the type changes only where it names one.
+    return !names.empty() && !Substituted(type, [&](std::u16string_view word) {
+                                  return TypeArgumentIn(names, word, names);
+                              }).empty();
+}
+
 // Whether the name is one of the type parameters of classNr.
 bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
     const std::u16string names = TypeParameterNames(classNr);
@@ -694,6 +703,14 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, std::u16string_
         result = std::move(typed);
     else if (proc.IsExtensionMethod && result.empty())
         result = ExtensionTypeText(resolver, proc, version);
+    // A receiver that is no variable (customers.Where(...).First()): the class the walk took the
+    // call's value for, where the method's type names its own type parameters.
+    if (result.empty() && proc.IsExtensionMethod && LogModules().IsValid(resolver.LastTargetClass()) &&
+        NamesMethodTypeParameter(proc, proc.ReturnType)) {
+        result = LogModules()[resolver.LastTargetClass()].Name;
+        if (!resolver.LastTargetClassArguments().empty())
+            result += u"(Of " + std::u16string(resolver.LastTargetClassArguments()) + u")";
+    }
     // A call's arguments come first, in a group of their own ("()" where it takes none); each
     // group after them indexes what the one before gives: Dim name = table.Rows(0)("Name") is the
     // DataRow's Item, an Object, where it was the DataRow that the collection's Item gives, and

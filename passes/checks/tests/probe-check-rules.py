@@ -350,15 +350,18 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
           f"types of generic methods' calls and of members of objects made: {typed}")
     # An extension method's type parameters take what its receiver gives, and a member of the
     # item it gives is the item's class's: first.Dust() calls Shelf's Dust, each item of a For
-    # Each over shelves.Where(...) its Sweep, and shelves.Where(...).First() its Stack.
+    # Each over shelves.Where(...) its Sweep, shelves.Where(...).First() its Stack, and the
+    # local that shelves.Where(...).Last() gives its Shine.
     queried = {v["name"]: v["type"] for v in parsing["variables"] if v["procedure"] == "Queried"}
-    check({name: queried.get(name) for name in ("first", "top", "bare", "kept", "listed", "label", "pair")} ==
-          {"first": "Shelf", "top": "Shelf", "bare": "Shelf", "kept": "System.Collections.Generic.IEnumerable(Of Shelf)",
+    check({name: queried.get(name)
+           for name in ("first", "top", "bare", "picked", "kept", "listed", "label", "pair")} ==
+          {"first": "Shelf", "top": "Shelf", "bare": "Shelf", "picked": "Shelf",
+           "kept": "System.Collections.Generic.IEnumerable(Of Shelf)",
            "listed": "System.Collections.Generic.List(Of Shelf)", "label": "String",
            "pair": "System.Collections.Generic.KeyValuePair(Of String, Shelf)"},
           f"types of extension methods' calls: {queried}")
     called = {p["name"]: p["callers"] for p in parsing["procedures"] if p["module"] == "Shelf"}
-    check(all(called.get(name) == 1 for name in ("Dust", "Sweep", "Stack")),
+    check(all(called.get(name) == 1 for name in ("Dust", "Sweep", "Stack", "Shine")),
           f"the calls of the items' members: {called}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
