@@ -614,6 +614,12 @@ void Phase2::SetInferredTypeRefs() {
     std::u16string typeName;
     IdentTable& locals = LocalIdents();
     std::vector<int32_t>& later = InferredLater();
+    // Without a module that declares extension methods (the framework's System.Core not read, as
+    // a rule) no call is one, and the locals would only fail again.
+    const bool extended =
+        std::any_of(LogModules().begin(), LogModules().end(),
+                    [](const LogModuleRecord& module) { return module.DeclaresExtensionMethods; });
+    if (!extended) later.clear();
     for (const int32_t i : later) {
         if (!locals.IsValid(i) || locals[i].TypeRefNr != 0 || !Procs().IsValid(locals[i].ProcNr)) continue;
         TextView::LowerInto(Trim(TypeInference::InferType(i, true)), typeName);
