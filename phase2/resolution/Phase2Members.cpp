@@ -150,7 +150,6 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // the field's reads went to nothing and a Pair filled and read back through the list was
     // "written, not read". A member declared in a base class may name the base's parameters,
     // which need not be the class's: only the class's own members are answered.
-    const bool extension = procResult && Procs()[number].IsExtensionMethod;
     if (typeArguments != nullptr && refNr < 1 && VBVersion > 7 && (procResult || ident != nullptr) &&
         (procResult                               ? Procs()[number].LogModuleNr
          : VBModules().IsValid(ident->VBModuleNr) ? VBModules()[ident->VBModuleNr].LogModule
@@ -161,7 +160,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // An extension method's type parameters take what its receiver gives: customers.First() of a
     // List(Of Customer) is a Customer, customers.Where(...) an IEnumerable(Of Customer) (which the
     // method's own IEnumerable(Of TSource) is not), whose First in turn is a Customer.
-    if (extension && typeArguments != nullptr && VBVersion > 7)
+    if (procResult && typeArguments != nullptr && VBVersion > 7 && Procs()[number].IsExtensionMethod)
         substituted = TypeInference::ExtensionReturnType(number, typeArguments->ClassNr, typeArguments->Text);
     if (typeArguments != nullptr && !substituted.empty()) {
         int32_t kind = 0;

@@ -579,8 +579,7 @@ void Phase2::SetTypeRefs() {
             if (typeName.empty())
                 TextView::LowerInto(Trim(TypeInference::GetIdentTypeName(i, isLocal)), typeName);
             if (typeName.empty()) {
-                if (isLocal && Trim(ident.TypeName).empty() && TypeInference::InfersFromMemberCall(i))
-                    inferredLater.push_back(i);
+                if (isLocal && TypeInference::InfersFromMemberCall(i)) inferredLater.push_back(i);
                 continue;
             }
             const int32_t location = isLocal ? ident.ProcNr : ident.VBModuleNr;
@@ -611,24 +610,25 @@ void Phase2::SetTypeRefs() {
 }
 
 void Phase2::SetInferredTypeRefs() {
-    std::u16string typeName;
-    IdentTable& locals = LocalIdents();
     std::vector<int32_t>& later = InferredLater();
     // Without a module that declares extension methods (the framework's System.Core not read, as
     // a rule) no call is one, and the locals would only fail again.
-    const bool extended =
-        std::any_of(LogModules().begin(), LogModules().end(),
-                    [](const LogModuleRecord& module) { return module.DeclaresExtensionMethods; });
-    if (!extended) later.clear();
+    if (later.empty() ||
+        std::none_of(LogModules().begin(), LogModules().end(),
+                     [](const LogModuleRecord& module) { return module.DeclaresExtensionMethods; })) {
+        later.clear();
+        return;
+    }
+    std::u16string typeName;
+    IdentTable& locals = LocalIdents();
     for (const int32_t i : later) {
         if (!locals.IsValid(i) || locals[i].TypeRefNr != 0 || !Procs().IsValid(locals[i].ProcNr)) continue;
         TextView::LowerInto(Trim(TypeInference::InferType(i, true)), typeName);
         if (typeName.empty()) continue;
         IdentRecord& ident = locals[i];
-        const int32_t version =
-            Files().IsValid(ident.FileNr) ? static_cast<int32_t>(Files()[ident.FileNr].VBVersion) : 0;
         int32_t kind = ident.TypeRefKind, nr = 0;
-        SetTypeRef(3, ident.ProcNr, typeName, kind, nr, version, true);
+        SetTypeRef(3, ident.ProcNr, typeName, kind, nr,
+                   static_cast<int32_t>(FileModule::GetVBVersion(ident.FileNr)), true);
         if (nr == 0) continue;
         ident.TypeRefKind = kind;
         ident.TypeRefNr = nr;

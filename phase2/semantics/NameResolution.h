@@ -38,10 +38,7 @@ class NameResolution {
         // The class the walk takes the value of the target resolved last for, with the type
         // arguments written with it ("Customer" of List(Of Customer)), where it knows one: what
         // an extension method's call gives (customers.Where(...).First() a Customer).
-        virtual void TargetClass(int32_t classNr, std::u16string_view typeArguments) {
-            (void)classNr;
-            (void)typeArguments;
-        }
+        virtual void TargetClass(int32_t /*classNr*/, std::u16string_view /*typeArguments*/) {}
     };
 
     // Resolves the names of the code at the location with a walk of its own (nothing of it

@@ -473,9 +473,6 @@ std::u16string ReceiverTypeArgument(const Receiver& receiver, int32_t classNr,
     return std::u16string(TypeArgumentFor(classNr, parameter, arguments));
 }
 
-// A type that classNr's members write with its type parameters (List(Of T), T(), T) with the
-// receiver's type arguments in their places: List(Of Setting) for a Shelf(Of Setting). Empty
-// when a parameter it names has no argument, or it names none.
 // The type with classNr's type arguments in the places of its type parameters; empty where none
 // is written or it names none.
 std::u16string ClassTypeText(int32_t classNr, std::u16string_view type, std::u16string_view arguments) {
@@ -484,6 +481,9 @@ std::u16string ClassTypeText(int32_t classNr, std::u16string_view type, std::u16
                        [&](std::u16string_view word) { return TypeArgumentFor(classNr, word, arguments); });
 }
 
+// A type that classNr's members write with its type parameters (List(Of T), T(), T) with the
+// receiver's type arguments in their places: List(Of Setting) for a Shelf(Of Setting). Empty
+// when a parameter it names has no argument, or it names none.
 std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
     return ClassTypeText(classNr, type, ReceiverTypeArguments(receiver, classNr));
 }
@@ -507,22 +507,26 @@ std::u16string MethodTypeText(const ProcRecord& method, std::u16string_view type
                        [&](std::u16string_view word) { return TypeArgumentIn(names, word, arguments); });
 }
 
-// Whether the type names one of the generic method's own type parameters (TSource, List(Of T)).
-bool NamesMethodTypeParameter(const ProcRecord& method, std::u16string_view type) {
-    const std::u16string names = ParameterNames(method.TypeParams());
-    // Each parameter in its own place: the type changes only where it names one.
-    return !names.empty() && !Substituted(type, [&](std::u16string_view word) {
-                                  return TypeArgumentIn(names, word, names);
-                              }).empty();
+// Whether the name is one of a type parameter list's names ("K, V").
+bool ListsName(std::u16string_view names, std::u16string_view name) {
+    for (const std::u16string_view parameter : TextView::SplitTopLevel(names, u',', TextView::kAllBrackets))
+        if (TextView::EqualsNoCase(TextView::Trim(parameter), TextView::Trim(name))) return true;
+    return false;
 }
 
 // Whether the name is one of the type parameters of classNr.
 bool NamesTypeParameter(int32_t classNr, std::u16string_view name) {
     const std::u16string names = TypeParameterNames(classNr);
-    if (names.empty()) return false;
-    for (const std::u16string_view parameter : TextView::SplitTopLevel(names, u',', TextView::kAllBrackets))
-        if (TextView::EqualsNoCase(TextView::Trim(parameter), TextView::Trim(name))) return true;
-    return false;
+    return !names.empty() && ListsName(names, name);
+}
+
+// Whether the type names one of the generic method's own type parameters (TSource, List(Of T)).
+bool NamesMethodTypeParameter(const ProcRecord& method, std::u16string_view type) {
+    const std::u16string names = ParameterNames(method.TypeParams());
+    // Each parameter in its own place: the type changes only where it names one.
+    return !names.empty() && !Substituted(type, [&](std::u16string_view word) {
+                                  return ListsName(names, word) ? word : std::u16string_view();
+                              }).empty();
 }
 
 // The type arguments with which a value of the class classNr, its own type arguments those given,
@@ -570,12 +574,8 @@ std::u16string ReturnTypeGiven(const ProcRecord& method, std::u16string_view par
     const std::vector<std::u16string_view> found =
         TextView::SplitTopLevel(given, u',', TextView::kAllBrackets);
     if (wanted.size() != found.size()) return {};
-    const std::vector<std::u16string_view> own = TextView::SplitTopLevel(names, u',', TextView::kAllBrackets);
     return Substituted(method.ReturnType, [&](std::u16string_view word) -> std::u16string_view {
-        if (std::none_of(own.begin(), own.end(), [&](std::u16string_view name) {
-                return TextView::EqualsNoCase(TextView::Trim(name), word);
-            }))
-            return {};
+        if (!ListsName(names, word)) return {};
         for (size_t i = 0; i < wanted.size(); ++i)
             if (TextView::EqualsNoCase(TextView::Trim(wanted[i]), word)) return TextView::Trim(found[i]);
         return {};
@@ -587,6 +587,14 @@ std::u16string ReturnTypeGiven(const ProcRecord& method, std::u16string_view par
 GenericType ExtendedType(const ProcRecord& method) {
     if (!method.IsExtensionMethod || !LocalIdents().IsValid(method.FirstParamNr)) return {};
     return GenericTypeOf(LocalIdents()[method.FirstParamNr].TypeName);
+}
+
+// The extension method's return type for a receiver of the class classNr written with those type
+// arguments, its first parameter the generic type given.
+std::u16string ReturnTypeOfClass(const ProcRecord& method, const GenericType& parameter, int32_t classNr,
+                                 std::u16string arguments) {
+    return ReturnTypeGiven(method, parameter.arguments,
+                           ArgumentsAsType(classNr, std::move(arguments), parameter.name));
 }
 
 // An extension method's return type with the type parameters that its receiver gives in their
@@ -608,11 +616,8 @@ std::u16string ExtensionTypeText(const Phase2Resolver& resolver, const ProcRecor
                                ArrayTypes::GetElementType(record->TypeName, version));
     }
     if (record->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule)) return {};
-    const Receiver receiver = ReceiverOf(resolver);
-    return ReturnTypeGiven(
-        method, parameter.arguments,
-        ArgumentsAsType(record->TypeRefNr, ReceiverTypeArguments(receiver, record->TypeRefNr),
-                        parameter.name));
+    return ReturnTypeOfClass(method, parameter, record->TypeRefNr,
+                             ReceiverTypeArguments(ReceiverOf(resolver), record->TypeRefNr));
 }
 
 }  // namespace
@@ -623,9 +628,7 @@ std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
     const ProcRecord& method = Procs()[methodNr];
     const GenericType parameter = ExtendedType(method);
     if (parameter.name.empty()) return {};
-    return ReturnTypeGiven(
-        method, parameter.arguments,
-        ArgumentsAsType(receiverClassNr, std::u16string(receiverArguments), parameter.name));
+    return ReturnTypeOfClass(method, parameter, receiverClassNr, std::u16string(receiverArguments));
 }
 
 namespace {
