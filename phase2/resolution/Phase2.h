@@ -384,12 +384,21 @@ class Phase2 : public IConstant {
         int32_t SavedCount = 0;
     };
     MemberTypeArguments MemberTypeArgs;
-    // The arguments MemberTypeArgs holds for a member of classNr at the current depth, else none.
+    // The depth of saved parse contexts at which MemberClassNr was set.
+    int32_t MemberClassSavedCount = 0;
+    // The arguments for a member of classNr at the current depth: those MemberTypeArgs holds, or
+    // for a member of a generic base of the word's class those the class gives it (the Item of a
+    // Roster that inherits List(Of Customer) returns a Customer); else none.
     const MemberTypeArguments* TypeArgumentsOf(int32_t classNr) const {
-        return classNr > 0 && MemberTypeArgs.ClassNr == classNr && MemberTypeArgs.SavedCount == SavedCount
-                   ? &MemberTypeArgs
-                   : nullptr;
+        if (classNr <= 0) return nullptr;
+        if (MemberTypeArgs.ClassNr == classNr && MemberTypeArgs.SavedCount == SavedCount)
+            return &MemberTypeArgs;
+        return InheritedTypeArgumentsOf(classNr);
     }
+    // The type arguments of the generic type inferred for an identifier declared without a type
+    // (Dim pair = byLabel.First(), a KeyValuePair(Of String, Shelf)), which its type reference does
+    // not hold; empty for any other.
+    static std::u16string_view InferredTypeArguments(bool isLocal, int32_t identNr);
 
     // ---- Default members and overload choice.
     // "(" follows the word resolved last: the parenthesis goes to the default member of its type
@@ -781,6 +790,9 @@ class Phase2 : public IConstant {
     void AddStringByteFunction(std::u16string_view word);
 
   private:
+    const MemberTypeArguments* InheritedTypeArgumentsOf(int32_t classNr) const;
+    // What InheritedTypeArgumentsOf answered last.
+    mutable MemberTypeArguments inheritedTypeArgs_;
     struct SavedContext {
         StatementFlags flags;
         ArgumentState args;

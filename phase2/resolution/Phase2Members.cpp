@@ -81,6 +81,8 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // Where typeName was written, for the type arguments it holds.
     int32_t writtenAtType = 0, writtenAtNr = 0;
     std::u16string substituted;
+    // The type arguments of a generic type inferred for a variable declared without one.
+    std::u16string_view inferredArguments;
     // The parentheses of an array or a call that belong to the element: counted only where they
     // matter (a member access or a class type), which most words are not.
     const IdentRecord* ident = nullptr;
@@ -98,6 +100,9 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             typeName = ident->TypeName;
             writtenAtType = ident->ProcNr > 0 ? 3 : 2;
             writtenAtNr = ident->ProcNr > 0 ? ident->ProcNr : ident->VBModuleNr;
+            if (typeName.empty() && refKind == 1 && VBVersion > 7 && LogModules().IsValid(refNr) &&
+                LogModules()[refNr].IsGeneric)
+                inferredArguments = InferredTypeArguments(targetKind == 2, number);
             break;
         }
         case 4: {
@@ -172,6 +177,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             typeName = substituted;
             writtenAtType = typeArguments->LocationType;
             writtenAtNr = typeArguments->LocationNr;
+            inferredArguments = {};
         }
     }
     auto elementParentheses = [&]() -> int32_t {
@@ -210,11 +216,15 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     MemberTypeArgs.ClassNr = 0;
     if (refKind == 1) {
         MemberClassNr = refNr;
+        MemberClassSavedCount = SavedCount;
         MemberParenthesesToSkip = extraParentheses + elementParentheses();
         MemberDefaultUse = GetDefaultUse(followedByMember);
         // Only a generic type's name holds a parenthesis: the others pass with one search.
-        if (VBVersion > 7 && writtenAtType != 0 && typeName.find(u'(') != std::u16string_view::npos) {
-            const std::u16string_view written = TypeInference::WrittenTypeArguments(typeName);
+        if (VBVersion > 7 && writtenAtType != 0 &&
+            (typeName.find(u'(') != std::u16string_view::npos || !inferredArguments.empty())) {
+            const std::u16string_view written = typeName.find(u'(') != std::u16string_view::npos
+                                                    ? TypeInference::WrittenTypeArguments(typeName)
+                                                    : inferredArguments;
             if (!written.empty()) {
                 MemberTypeArgs.ClassNr = refNr;
                 MemberTypeArgs.Text.assign(written);
@@ -227,6 +237,30 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         MemberClassNr = 0;
         MemberParenthesesToSkip = 0;
     }
+}
+
+const Phase2::MemberTypeArguments* Phase2::InheritedTypeArgumentsOf(int32_t classNr) const {
+    if (VBVersion <= 7 || MemberClassNr <= 0 || MemberClassNr == classNr ||
+        MemberClassSavedCount != SavedCount)
+        return nullptr;
+    const bool given = MemberTypeArgs.ClassNr == MemberClassNr && MemberTypeArgs.SavedCount == SavedCount;
+    TypeInference::BaseArguments base = TypeInference::BaseTypeArguments(
+        MemberClassNr, given ? std::u16string_view(MemberTypeArgs.Text) : std::u16string_view(), classNr);
+    if (base.text.empty()) return nullptr;
+    MemberTypeArguments& inherited = inheritedTypeArgs_;
+    inherited.ClassNr = classNr;
+    inherited.Text = std::move(base.text);
+    inherited.SavedCount = SavedCount;
+    // The names an Inherits clause writes resolve where it stands; those put in the places of the
+    // class's type parameters where they were written with the word's type.
+    if (base.writtenBy > 0) {
+        inherited.LocationType = 2;
+        inherited.LocationNr = LogModules()[base.writtenBy].MainVBModule;
+    } else {
+        inherited.LocationType = MemberTypeArgs.LocationType;
+        inherited.LocationNr = MemberTypeArgs.LocationNr;
+    }
+    return &inherited;
 }
 
 bool Phase2::PushCollectionElementType(std::u16string_view typeName, int32_t locationType,
@@ -500,8 +534,9 @@ bool Phase2::ApplyDefaultMember(bool recordRefs) {
     awsType = WordMeaning::kDefaultMember;
     awsProc = proc;
     ParseContextCount = 0;
-    // The arguments written with the type of the word before the parenthesis.
-    SetWordTypeContext(postDotted, 5, proc, 0, 0, TypeArgumentsOf(MemberClassNr));
+    // The arguments written with the type of the word before the parenthesis, or those its class
+    // gives the generic base that declares the default member (the Item of a List(Of Shelf)).
+    SetWordTypeContext(postDotted, 5, proc, 0, 0, TypeArgumentsOf(record.LogModuleNr));
     if (recordRefs) {
         RecordWordReferences(postDotted);
     } else {

@@ -47,6 +47,26 @@ std::vector<int32_t>& InferredLater() {
     return AnalysisContext::Current().Part<LocalsInferredLater>().numbers;
 }
 
+// The type arguments of the generic types inferred for identifiers declared without a type, by
+// table (the top bit for a local) and number: the type reference names the class alone.
+struct InferredArguments {
+    std::unordered_map<uint64_t, std::u16string> texts;
+};
+
+uint64_t InferredKey(bool isLocal, int32_t identNr) {
+    return (isLocal ? 1ull << 32 : 0) | static_cast<uint32_t>(identNr);
+}
+
+// Keeps the arguments of the type inferred for the identifier where it resolved to a generic
+// class.
+void KeepInferredArguments(bool isLocal, int32_t identNr, std::u16string_view inferred, int32_t kind,
+                           int32_t nr) {
+    if (kind != 1 || !LogModules().IsValid(nr) || !LogModules()[nr].IsGeneric) return;
+    const std::u16string_view arguments = TypeInference::WrittenTypeArguments(TextView::Trim(inferred));
+    if (arguments.empty()) return;
+    AnalysisContext::Current().Part<InferredArguments>().texts[InferredKey(isLocal, identNr)] = arguments;
+}
+
 }  // namespace
 
 using TextView::Lower;
@@ -570,14 +590,18 @@ void Phase2::SetTypeRefs() {
     };
 
     // Identifiers: declared type, else the inferred or default one.
+    std::u16string inferred;
     auto identPass = [&](IdentTable& table, bool isLocal) {
         for (int32_t i = 1; i <= table.Count(); ++i) {
             IdentRecord& ident = table[i];
             if (isLocal && ident.IsRemoved) continue;
             if (Types::IsTypeChar(ident.TypeChar)) continue;
             TextView::LowerInto(Trim(ident.TypeName), typeName);
-            if (typeName.empty())
-                TextView::LowerInto(Trim(TypeInference::GetIdentTypeName(i, isLocal)), typeName);
+            inferred.clear();
+            if (typeName.empty()) {
+                inferred = TypeInference::GetIdentTypeName(i, isLocal);
+                TextView::LowerInto(Trim(inferred), typeName);
+            }
             if (typeName.empty()) {
                 if (isLocal && TypeInference::InfersFromMemberCall(i)) inferredLater.push_back(i);
                 continue;
@@ -601,12 +625,20 @@ void Phase2::SetTypeRefs() {
                              true);
             ident.TypeRefKind = kind;
             ident.TypeRefNr = nr;
+            if (!inferred.empty()) KeepInferredArguments(isLocal, i, inferred, kind, nr);
         }
     };
+    AnalysisContext::Current().Part<InferredArguments>().texts.clear();
     identPass(Idents(), false);
     identPass(LocalIdents(), true);
     report(u"of identifiers");
     ResetLocation();
+}
+
+std::u16string_view Phase2::InferredTypeArguments(bool isLocal, int32_t identNr) {
+    const auto& texts = AnalysisContext::Current().Part<InferredArguments>().texts;
+    const auto it = texts.find(InferredKey(isLocal, identNr));
+    return it == texts.end() ? std::u16string_view() : std::u16string_view(it->second);
 }
 
 void Phase2::SetInferredTypeRefs() {
@@ -623,7 +655,8 @@ void Phase2::SetInferredTypeRefs() {
     IdentTable& locals = LocalIdents();
     for (const int32_t i : later) {
         if (!locals.IsValid(i) || locals[i].TypeRefNr != 0 || !Procs().IsValid(locals[i].ProcNr)) continue;
-        TextView::LowerInto(Trim(TypeInference::InferType(i, true)), typeName);
+        const std::u16string inferred = TypeInference::InferType(i, true);
+        TextView::LowerInto(Trim(inferred), typeName);
         if (typeName.empty()) continue;
         IdentRecord& ident = locals[i];
         int32_t kind = ident.TypeRefKind, nr = 0;
@@ -632,6 +665,7 @@ void Phase2::SetInferredTypeRefs() {
         if (nr == 0) continue;
         ident.TypeRefKind = kind;
         ident.TypeRefNr = nr;
+        KeepInferredArguments(true, i, inferred, kind, nr);
     }
     later.clear();
     // A name that cannot be resolved reports nothing here, as the locals' types were reported with

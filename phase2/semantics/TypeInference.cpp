@@ -264,6 +264,8 @@ GenericType GenericTypeOf(std::u16string_view type) {
 
 // The generic interfaces whose one type argument is what enumerating a value of them gives: a
 // LINQ query's Where or OrderBy gives one of them.
+std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted);
+
 constexpr std::u16string_view kEnumerablesOfOne[] = {u"IEnumerable", u"IOrderedEnumerable",  u"ICollection",
                                                      u"IList",       u"IReadOnlyCollection", u"IReadOnlyList",
                                                      u"IQueryable",  u"IOrderedQueryable"};
@@ -309,6 +311,13 @@ std::u16string ForEachElementType(int32_t identNr, bool isLocal) {
                 return std::u16string(argument.empty() ? element : argument);
             }
         }
+        // A class that inherits a generic collection enumerates what its base does: each item of a
+        // Roster that inherits List(Of Customer) is a Customer.
+        const std::u16string inherited =
+            ArgumentsAsType(collection.RefNr, std::u16string(WrittenTypeArguments(type)), u"IEnumerable");
+        if (!inherited.empty() &&
+            TextView::FindTopLevel(inherited, u',', 0, TextView::kAllBrackets) == std::u16string::npos)
+            return inherited;
     }
     return {};
 }
@@ -533,14 +542,18 @@ bool NamesMethodTypeParameter(const ProcRecord& method, std::u16string_view type
 // is the generic type named `wanted`: itself, an interface it implements, or one of its bases;
 // "Customer" of IEnumerable for a List(Of Customer), as List(Of T) implements IEnumerable(Of T).
 // Empty where it is none, or where the arguments would name a type parameter left without one.
+// The typed form of a type that the class cls writes with its own type parameters, its own type
+// arguments those given: the type as written where the class has none, empty where it has some
+// but none is given.
+std::u16string TypedInClass(int32_t cls, std::u16string_view written, const std::u16string& own) {
+    if (TypeParameterNames(cls).empty()) return std::u16string(written);
+    if (own.empty()) return std::u16string();
+    std::u16string text = ClassTypeText(cls, written, own);
+    return text.empty() ? std::u16string(written) : text;
+}
+
 std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted) {
-    // The typed form of a type that the class writes with its own type parameters.
-    const auto typed = [](int32_t cls, std::u16string_view written, const std::u16string& own) {
-        if (TypeParameterNames(cls).empty()) return std::u16string(written);
-        if (own.empty()) return std::u16string();
-        std::u16string text = ClassTypeText(cls, written, own);
-        return text.empty() ? std::u16string(written) : text;
-    };
+    const auto typed = TypedInClass;
     std::unordered_set<int32_t> passed;
     while (LogModules().IsValid(classNr) && passed.insert(classNr).second) {
         const LogModuleRecord& cls = LogModules()[classNr];
@@ -629,6 +642,26 @@ std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
     const GenericType parameter = ExtendedType(method);
     if (parameter.name.empty()) return {};
     return ReturnTypeOfClass(method, parameter, receiverClassNr, std::u16string(receiverArguments));
+}
+
+BaseArguments BaseTypeArguments(int32_t classNr, std::u16string_view given, int32_t baseNr) {
+    // Most members a dot reaches are declared in a class that has no type parameters.
+    if (!LogModules().IsValid(baseNr) || !LogModules()[baseNr].IsGeneric) return {};
+    BaseArguments found{std::u16string(given), 0};
+    for (int32_t depth = 0; depth < 64 && LogModules().IsValid(classNr) && classNr != baseNr; ++depth) {
+        const LogModuleRecord& cls = LogModules()[classNr];
+        if (cls.BaseModule == 0) return {};
+        const GenericType base = GenericTypeOf(cls.InheritsText);
+        if (base.name.empty()) {
+            found.text.clear();
+        } else {
+            if (TypeParameterNames(classNr).empty()) found.writtenBy = classNr;
+            found.text = TypedInClass(classNr, base.arguments, found.text);
+        }
+        classNr = cls.BaseModule;
+        if (classNr == baseNr) return found.text.empty() ? BaseArguments{} : found;
+    }
+    return {};
 }
 
 namespace {

@@ -48,6 +48,16 @@ std::u16string IndexedElementType(std::u16string_view typeName);
 // TSource a Customer for a List(Of Customer); empty where the receiver gives none.
 std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
                                    std::u16string_view receiverArguments);
+// The type arguments with which a value of the class classNr, its own type arguments those
+// given, is a value of its base class baseNr: "Customer" for List with a Roster that inherits
+// List(Of Customer). Empty where baseNr is no generic base of it, or a type parameter on the way
+// is left without an argument. writtenBy is the class whose Inherits clause wrote them, 0 where
+// they are what was given, put in the places of its type parameters.
+struct BaseArguments {
+    std::u16string text;
+    int32_t writtenBy = 0;
+};
+BaseArguments BaseTypeArguments(int32_t classNr, std::u16string_view given, int32_t baseNr);
 // Whether a local's type is inferred from an expression with a member (a dot in its initializer or
 // For range): only such an expression can call an extension method.
 bool InfersFromMemberCall(int32_t identNr);

@@ -172,6 +172,52 @@ TEST_F(TypeInferenceTest, ForEachElementTypes) {
         EXPECT_EQ(TypeOf(Local(u"item", c.collection, u"78")), c.element) << ToUtf8(c.collection);
 }
 
+// A member that a generic base declares takes the arguments each class on the way gives the next:
+// those its Inherits clause writes, or the receiver's own in the places of its type parameters.
+TEST_F(TypeInferenceTest, BaseTypeArgumentsFollowTheInheritsClauses) {
+    const auto generic = [&](std::u16string_view name, std::u16string_view params) {
+        return tb_.Module(name, file_, {.kind = ModuleKind::Class, .typeParams = std::u16string(params)});
+    };
+    const int32_t list = generic(u"List", u"(Of T)");
+    const int32_t rack = generic(u"Rack", u"");
+    const int32_t pen = generic(u"Pen", u"");
+    const int32_t stand = generic(u"Stand", u"(Of X)");
+    const int32_t pair = generic(u"Pair", u"(Of K, V)");
+    const int32_t crate = generic(u"Crate", u"(Of E)");
+    tb_.BuildLogModules();
+    const auto inherits = [&](int32_t derived, int32_t base, std::u16string_view text) {
+        LogModules()[tb_.LogOf(derived)].BaseModule = tb_.LogOf(base);
+        LogModules()[tb_.LogOf(derived)].InheritsText = std::u16string(text);
+    };
+    inherits(rack, list, u"System.Collections.Generic.List(Of Shelf)");
+    inherits(pen, rack, u"Rack");
+    inherits(stand, list, u"List(Of X)");
+    inherits(crate, pair, u"Pair(Of String, List(Of E))");
+
+    struct Case {
+        int32_t cls;
+        std::u16string given;
+        int32_t base;
+        std::u16string text;
+        int32_t writtenBy;
+    };
+    const std::vector<Case> cases = {
+        {rack, u"", list, u"Shelf", rack},  {pen, u"", list, u"Shelf", rack},
+        {stand, u"Book", list, u"Book", 0}, {crate, u"Book", pair, u"String, List(Of Book)", 0},
+        {stand, u"", list, u"", 0},  // no argument for X
+        {rack, u"", rack, u"", 0},   // the class itself
+        {rack, u"", stand, u"", 0},  // no base of it
+        {pen, u"", rack, u"", 0},    // a base without type parameters
+    };
+    for (const Case& c : cases) {
+        const TypeInference::BaseArguments found =
+            TypeInference::BaseTypeArguments(tb_.LogOf(c.cls), c.given, tb_.LogOf(c.base));
+        EXPECT_EQ(found.text, c.text) << ToUtf8(LogModules()[tb_.LogOf(c.cls)].Name);
+        EXPECT_EQ(found.writtenBy, c.writtenBy == 0 ? 0 : tb_.LogOf(c.writtenBy))
+            << ToUtf8(LogModules()[tb_.LogOf(c.cls)].Name);
+    }
+}
+
 TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
     const int32_t color = tb_.Struct(u"Colors", StructKind::Enum, 2, file_, module_);
     const int32_t basket = tb_.Module(u"Basket", file_, {.kind = ModuleKind::Class});
