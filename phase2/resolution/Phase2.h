@@ -791,6 +791,10 @@ class Phase2 : public IConstant {
 
   private:
     const MemberTypeArguments* InheritedTypeArgumentsOf(int32_t classNr) const;
+    // The members after an array variable's own dot, as the parse context: the framework's
+    // System.Array's, and the extension methods of an IEnumerable of its elements.
+    void SetArrayContext(const IdentRecord& ident, int32_t writtenAtType, int32_t writtenAtNr,
+                         int32_t extraParentheses);
     // What InheritedTypeArgumentsOf answered last.
     mutable MemberTypeArguments inheritedTypeArgs_;
     struct SavedContext {

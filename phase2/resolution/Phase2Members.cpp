@@ -15,6 +15,7 @@
 #include "phase2/resolution/Phase2.h"
 #include "phase2/semantics/Overloads.h"
 #include "phase2/semantics/TypeInference.h"
+#include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
@@ -53,6 +54,36 @@ bool HasUndefinedType(std::u16string_view typeName, int32_t typeRefNr) {
     const std::u16string_view name = TextView::Trim(typeName);
     return std::none_of(kClassic.begin(), kClassic.end(),
                         [&](std::u16string_view word) { return TextView::EqualsNoCase(name, word); });
+}
+
+// The framework's System.Array and System.Collections.Generic.IEnumerable(Of T), looked for once
+// the tables hold as many modules and namespaces as when they were last looked for.
+struct ArrayClasses {
+    int32_t modules = -1, namespaces = -1;
+    int32_t array = 0, enumerable = 0;
+};
+
+const ArrayClasses& FrameworkArrayClasses() {
+    ArrayClasses& found = AnalysisContext::Current().Part<ArrayClasses>();
+    if (found.modules == LogModules().Count() && found.namespaces == Namespaces().Count()) return found;
+    found = {LogModules().Count(), Namespaces().Count(), 0, 0};
+    const int32_t system = NamespaceModule::FindNamespace(u"system");
+    const int32_t generic = NamespaceModule::FindNamespace(u"system.collections.generic");
+    if (system == 0) return found;
+    for (int32_t m = 1; m <= LogModules().Count(); ++m) {
+        const LogModuleRecord& module = LogModules()[m];
+        if (module.SourceState != 0 || !VBModules().IsValid(module.MainVBModule)) continue;
+        // A library's type lies in the module of its namespace.
+        const int32_t parent = VBModules()[module.MainVBModule].Parent;
+        const int32_t space = VBModules().IsValid(parent) ? VBModules()[parent].Namespace : 0;
+        if (space == system && module.Kind == ModuleKind::Class &&
+            TextView::EqualsNoCase(module.Name, u"Array"))
+            found.array = m;
+        else if (generic != 0 && space == generic && module.Kind == ModuleKind::Interface &&
+                 module.IsGeneric && TextView::EqualsNoCase(module.Name, u"IEnumerable"))
+            found.enumerable = m;
+    }
+    return found;
 }
 
 LocationKind LocationOf(int32_t contextKind) {
@@ -188,6 +219,13 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
                    (ProcInfo(number).CallParamCount() > 0 ? 1 : 0);
         return parentheses;
     };
+    // A member after an array's own dot (names.Length, shelves.First()) is the array's; the
+    // element's members follow an index's parenthesis.
+    if (followedByMember && ident != nullptr && VBVersion > 7 &&
+        TypeInference::IsArrayVariable(*ident, VBVersion) && LTrim(LineText).starts_with(u'.')) {
+        SetArrayContext(*ident, writtenAtType, writtenAtNr, extraParentheses);
+        return;
+    }
     if (followedByMember) {
         if (targetKind == 9) {
             PushControlContext(number, false);
@@ -261,6 +299,39 @@ const Phase2::MemberTypeArguments* Phase2::InheritedTypeArgumentsOf(int32_t clas
         inherited.LocationNr = MemberTypeArgs.LocationNr;
     }
     return &inherited;
+}
+
+void Phase2::SetArrayContext(const IdentRecord& ident, int32_t writtenAtType, int32_t writtenAtNr,
+                             int32_t extraParentheses) {
+    MemberTypeArgs.ClassNr = 0;
+    MemberClassNr = 0;
+    MemberParenthesesToSkip = 0;
+    const ArrayClasses& classes = FrameworkArrayClasses();
+    // Without the framework an array's members are unknown.
+    if (classes.array <= 0) {
+        AddScope(0, 7, true);
+        return;
+    }
+    const std::u16string element = TypeInference::ArrayElementType(ident, VBVersion);
+    const bool typed =
+        !element.empty() && classes.enumerable > 0 && LogModules()[classes.enumerable].HasExtensionMethods;
+    if (typed) {
+        // Searched after the array's own members, as an extension method is, and before those
+        // that extend Array itself (an IEnumerable of Objects): First of a Shelf() is a Shelf.
+        const LogModuleRecord& array = LogModules()[classes.array];
+        const int32_t group =
+            AddScope(array.HasExtensionMethods ? classes.array : classes.enumerable, 18, true);
+        if (array.HasExtensionMethods) AddScope_Work(classes.enumerable, 18, true, group);
+        // From the depth below the array's own, which pushed the array's extension methods.
+        PushModuleScopes(classes.array, group, 1, true);
+    } else {
+        AddScope(classes.array, 17, true);
+    }
+    MemberClassNr = classes.array;
+    MemberClassSavedCount = SavedCount;
+    MemberParenthesesToSkip = extraParentheses;
+    MemberDefaultUse = GetDefaultUse(true);
+    if (typed) MemberTypeArgs = {classes.enumerable, element, writtenAtType, writtenAtNr, SavedCount};
 }
 
 bool Phase2::PushCollectionElementType(std::u16string_view typeName, int32_t locationType,

@@ -620,13 +620,15 @@ std::u16string ExtensionTypeText(const Phase2Resolver& resolver, const ProcRecor
     if (parameter.name.empty()) return {};
     const IdentRecord* const record = TargetIdent(resolver.ReceiverType, resolver.ReceiverNr);
     if (record == nullptr) return {};
-    if (ArrayTypes::IsArrayTypeName(record->TypeName, version)) {
-        if (std::none_of(
-                std::begin(kArrayInterfaces), std::end(kArrayInterfaces),
-                [&](std::u16string_view name) { return TextView::EqualsNoCase(name, parameter.name); }))
+    if (IsArrayVariable(*record, version)) {
+        // An array of several dimensions is no IEnumerable(Of T).
+        const std::u16string element = ArrayElementType(*record, version);
+        if (element.empty() || std::none_of(std::begin(kArrayInterfaces), std::end(kArrayInterfaces),
+                                            [&](std::u16string_view name) {
+                                                return TextView::EqualsNoCase(name, parameter.name);
+                                            }))
             return {};
-        return ReturnTypeGiven(method, parameter.arguments,
-                               ArrayTypes::GetElementType(record->TypeName, version));
+        return ReturnTypeGiven(method, parameter.arguments, element);
     }
     if (record->TypeRefKind != static_cast<int32_t>(TypeRefKind::LogModule)) return {};
     return ReturnTypeOfClass(method, parameter, record->TypeRefNr,
@@ -642,6 +644,23 @@ std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
     const GenericType parameter = ExtendedType(method);
     if (parameter.name.empty()) return {};
     return ReturnTypeOfClass(method, parameter, receiverClassNr, std::u16string(receiverArguments));
+}
+
+bool IsArrayVariable(const IdentRecord& ident, int32_t version) {
+    return ident.IsArray || (!ModifierLetters::Has(ident.ModifierLetters, ModifierLetters::New) &&
+                             ArrayTypes::IsArrayTypeName(ident.TypeName, version));
+}
+
+std::u16string ArrayElementType(const IdentRecord& ident, int32_t version) {
+    const std::u16string_view type = TextView::Trim(ident.TypeName);
+    if (type.empty() || !IsArrayVariable(ident, version)) return {};
+    // The groups after the name, else those of the type; the first of them is the array's own.
+    const bool bounded = !ident.Bounds.empty();
+    std::u16string groups = bounded ? ident.Bounds.str() : ArrayTypes::GetArraySuffix(type, version);
+    const std::u16string own = CodeScan::GetParenthesizedPart(groups, false);
+    if (TextView::FindTopLevel(own, u',', 0, TextView::kAllBrackets) != std::u16string::npos) return {};
+    const std::u16string base = bounded ? std::u16string(type) : ArrayTypes::StripArraySuffix(type, version);
+    return base + std::u16string(TextView::Trim(groups));
 }
 
 BaseArguments BaseTypeArguments(int32_t classNr, std::u16string_view given, int32_t baseNr) {

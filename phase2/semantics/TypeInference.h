@@ -58,6 +58,13 @@ struct BaseArguments {
     int32_t writtenBy = 0;
 };
 BaseArguments BaseTypeArguments(int32_t classNr, std::u16string_view given, int32_t baseNr);
+// Whether the variable is an array, by the bounds after its name or by its type (Shelf()), which
+// is no class's that New makes with arguments (As New FileStream(path)).
+bool IsArrayVariable(const IdentRecord& ident, int32_t version);
+// The element type of an array variable of one dimension as its declaration writes it: Shelf of
+// "shelves() As Shelf" and of "shelves As Shelf()", Integer() of "rows()() As Integer"; empty for
+// no array, one of several dimensions or one declared without a type.
+std::u16string ArrayElementType(const IdentRecord& ident, int32_t version);
 // Whether a local's type is inferred from an expression with a member (a dot in its initializer or
 // For range): only such an expression can call an extension method.
 bool InfersFromMemberCall(int32_t identNr);

@@ -218,6 +218,37 @@ TEST_F(TypeInferenceTest, BaseTypeArgumentsFollowTheInheritsClauses) {
     }
 }
 
+// The element of an array variable of one dimension, declared with its bounds after the name or
+// with an array type; a class that New makes with arguments is no array.
+TEST(ArrayElementType, OneDimensionAsDeclared) {
+    struct Case {
+        std::u16string type, bounds, letters, element;
+    };
+    const std::vector<Case> cases = {
+        {u"Shelf", u"()", u"D", u"Shelf"},
+        {u"Shelf", u"(9)", u"D", u"Shelf"},
+        {u"Shelf()", u"", u"D", u"Shelf"},
+        {u"Integer", u"()()", u"D", u"Integer()"},
+        {u"Integer()()", u"", u"D", u"Integer()"},
+        {u"List(Of Shelf)()", u"", u"D", u"List(Of Shelf)"},
+        {u"Integer(,)", u"", u"D", u""},
+        {u"Integer", u"(3, 4)", u"D", u""},
+        {u"List(Of Shelf)", u"", u"D", u""},
+        {u"FileStream(path, FileMode.Open)", u"", u"DN", u""},
+        {u"", u"(5)", u"D", u""},
+    };
+    for (const Case& c : cases) {
+        IdentRecord ident;
+        ident.TypeName = c.type;
+        ident.Bounds = c.bounds;
+        ident.IsArray = !c.bounds.empty();
+        ident.ModifierLetters = c.letters;
+        EXPECT_EQ(TypeInference::ArrayElementType(ident, static_cast<int32_t>(VBVersionCode::VB2010)),
+                  c.element)
+            << ToUtf8(c.type + c.bounds);
+    }
+}
+
 TEST_F(TypeInferenceTest, CreationsEnumsAndSelfReference) {
     const int32_t color = tb_.Struct(u"Colors", StructKind::Enum, 2, file_, module_);
     const int32_t basket = tb_.Module(u"Basket", file_, {.kind = ModuleKind::Class});
