@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "devices/formats/tests/TempFolder.h"
+#include "devices/formats/tests/ThreadClock.h"
 #include "platform/LocaleNumbers.h"
 #include "platform/Utf.h"
 
@@ -21,7 +21,7 @@ namespace {
 // Seconds for a report of `rows` rows; checks the file holds every row.
 double WriteRows(TempFolder& temp, int rows, const std::string& name) {
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::CSV, temp.File(name));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing::ThreadSeconds();
     StdOutModule::StartReport(0);
     StdOutModule::Title(u"Large");
     StdOutModule::TableStart({30, 10, 10, 20});
@@ -32,7 +32,7 @@ double WriteRows(TempFolder& temp, int rows, const std::string& name) {
     }
     StdOutModule::TableEnd();
     StdOutModule::EndReport();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = testing::ThreadSeconds() - start;
     const std::string text = temp.Read(name);
     // Reports on files end their lines as the platform does.
     const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));

@@ -4,12 +4,12 @@
 // second. Run it from a Release build to see real figures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "devices/formats/Formatter.h"
+#include "devices/formats/tests/ThreadClock.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -70,9 +70,9 @@ struct Measure {
 Measure Colour(const std::u16string& text) {
     CountingOwner owner;
     Formatter formatter(owner);
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing::ThreadSeconds();
     formatter.AnalyzeTagged(text);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = testing::ThreadSeconds() - start;
     EXPECT_GT(owner.runs, 0);
     return {seconds, owner.runs};
 }

@@ -4,7 +4,6 @@
 // Run it from a Release build to see real figures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "devices/formats/tests/TempFolder.h"
+#include "devices/formats/tests/ThreadClock.h"
 #include "platform/Utf.h"
 #include "vbruntime/PROFILE32.h"
 
@@ -21,7 +21,7 @@ namespace {
 
 double WriteLines(TempFolder& temp, int lines, const std::string& name) {
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::HTML, temp.File(name));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing::ThreadSeconds();
     StdOutModule::StartReport(0);
     StdOutModule::Title(u"Large");
     StdOutModule::SetColumnAlignment({0, 1});
@@ -34,7 +34,7 @@ double WriteLines(TempFolder& temp, int lines, const std::string& name) {
     for (int i = 0; i < lines; ++i)
         StdOutModule::PrintLine(u"  Line " + FromUtf8(std::to_string(i)) + u" of text");
     StdOutModule::EndReport();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = testing::ThreadSeconds() - start;
     const std::string html = temp.Read(name);
     EXPECT_GT(html.size(), 2 * 1048576u);
     EXPECT_TRUE(html.ends_with("</BODY></HTML>\r\n"));

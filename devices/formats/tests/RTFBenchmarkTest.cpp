@@ -3,13 +3,13 @@
 // same (linear time); prints lines per second. Run it from a Release build to see real figures.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "devices/formats/StdOutModule.h"
 #include "devices/formats/tests/ReportTestSupport.h"
 #include "devices/formats/tests/TempFolder.h"
+#include "devices/formats/tests/ThreadClock.h"
 #include "platform/Utf.h"
 
 namespace codrovan {
@@ -17,7 +17,7 @@ namespace {
 
 double WriteLines(TempFolder& temp, int lines, const std::string& name) {
     StdOutModule::SetStdOutDevice(ReportDevice::File, ReportFileType::RTF, temp.File(name));
-    const auto start = std::chrono::steady_clock::now();
+    const double start = testing::ThreadSeconds();
     StdOutModule::StartReport(0);
     StdOutModule::Title(u"Large");
     StdOutModule::TableStart({30, 10});
@@ -32,7 +32,7 @@ double WriteLines(TempFolder& temp, int lines, const std::string& name) {
         if (i % 10 == 0) StdOutModule::Color();
     }
     StdOutModule::EndReport();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = testing::ThreadSeconds() - start;
     const std::string rtf = temp.Read(name);
     EXPECT_GT(rtf.size(), 2 * 1048576u);
     EXPECT_TRUE(rtf.ends_with("\\\r\n}"));
