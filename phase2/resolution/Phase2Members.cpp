@@ -222,6 +222,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // A member after an array's own dot (names.Length, shelves.First()) is the array's; the
     // element's members follow an index's parenthesis.
     if (followedByMember && ident != nullptr && VBVersion > 7 &&
+        (ident->IsArray || (!ident->TypeName.empty() && ident->TypeName.back() == u')')) &&
         TypeInference::IsArrayVariable(*ident, VBVersion) && LTrim(LineText).starts_with(u'.')) {
         SetArrayContext(*ident, writtenAtType, writtenAtNr, extraParentheses);
         return;

@@ -647,8 +647,12 @@ std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
 }
 
 bool IsArrayVariable(const IdentRecord& ident, int32_t version) {
-    return ident.IsArray || (!ModifierLetters::Has(ident.ModifierLetters, ModifierLetters::New) &&
-                             ArrayTypes::IsArrayTypeName(ident.TypeName, version));
+    if (ident.IsArray) return true;
+    // Asked of every variable before a dot: only a type that ends in a parenthesis is read again.
+    const std::u16string_view type = ident.TypeName;
+    return !type.empty() && type.back() == u')' &&
+           !ModifierLetters::Has(ident.ModifierLetters, ModifierLetters::New) &&
+           ArrayTypes::IsArrayTypeName(type, version);
 }
 
 std::u16string ArrayElementType(const IdentRecord& ident, int32_t version) {
