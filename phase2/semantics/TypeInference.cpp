@@ -19,6 +19,7 @@
 #include "tables/language/CodeScan.h"
 #include "tables/language/IConstant.h"
 #include "tables/language/ParseNum.h"
+#include "tables/modLogModule.h"
 #include "tables/modVBModule.h"
 #include "vbruntime/RegEx.h"
 #include "vbruntime/TextView.h"
@@ -563,6 +564,16 @@ std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u
             const GenericType type = GenericTypeOf(implemented);
             if (!type.name.empty() && TextView::EqualsNoCase(type.name, wanted))
                 return typed(classNr, type.arguments, arguments);
+        }
+        // An interface names those it inherits in its Inherits list: a library's names them all
+        // (IOrderedEnumerable(Of TElement) an IEnumerable(Of TElement)).
+        if (cls.Kind == ModuleKind::Interface) {
+            for (const std::u16string& inherited : modLogModule::SplitTypeNames(cls.InheritsText)) {
+                const GenericType type = GenericTypeOf(inherited);
+                if (!type.name.empty() && TextView::EqualsNoCase(type.name, wanted))
+                    return typed(classNr, type.arguments, arguments);
+            }
+            return {};
         }
         const GenericType base = GenericTypeOf(cls.InheritsText);
         arguments = base.name.empty() ? std::u16string() : typed(classNr, base.arguments, arguments);
