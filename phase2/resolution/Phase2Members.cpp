@@ -131,8 +131,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             typeName = ident->TypeName;
             writtenAtType = ident->ProcNr > 0 ? 3 : 2;
             writtenAtNr = ident->ProcNr > 0 ? ident->ProcNr : ident->VBModuleNr;
-            if (typeName.empty() && refKind == 1 && VBVersion > 7 && LogModules().IsValid(refNr) &&
-                LogModules()[refNr].IsGeneric)
+            if (typeName.empty() && refKind == 1 && VBVersion > 7)
                 inferredArguments = InferredTypeArguments(targetKind == 2, number);
             break;
         }
@@ -186,12 +185,31 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // the field's reads went to nothing and a Pair filled and read back through the list was
     // "written, not read". A member declared in a base class may name the base's parameters,
     // which need not be the class's: only the class's own members are answered.
-    if (typeArguments != nullptr && refNr < 1 && VBVersion > 7 && (procResult || ident != nullptr) &&
+    const bool memberOfArguments =
+        typeArguments != nullptr && VBVersion > 7 && (procResult || ident != nullptr) &&
         (procResult                               ? Procs()[number].LogModuleNr
          : VBModules().IsValid(ident->VBModuleNr) ? VBModules()[ident->VBModuleNr].LogModule
-                                                  : 0) == typeArguments->ClassNr &&
-        (ident == nullptr || !ident->IsArray)) {
+                                                  : 0) == typeArguments->ClassNr;
+    if (memberOfArguments && refNr < 1 && (ident == nullptr || !ident->IsArray)) {
         substituted = TypeInference::TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
+    }
+    // A member whose generic type's arguments are its class's type parameters (FindAll's List(Of
+    // T), Values' Dictionary(Of TKey, TValue).ValueCollection) gives that type with the
+    // receiver's arguments in their places: FindAll(...)(0) of a List(Of Shelf) is a Shelf.
+    MemberTypeArguments typedArguments;
+    if (memberOfArguments && refKind == 1 && refNr > 0 && typeName.find(u'(') != std::u16string_view::npos) {
+        std::u16string_view written = TypeInference::WrittenTypeArguments(typeName);
+        if (written.empty()) written = TypeInference::ContainerTypeArguments(typeName, refNr);
+        if (!written.empty()) {
+            typedArguments.Text =
+                TypeInference::ClassMemberType(typeArguments->ClassNr, written, typeArguments->Text);
+            if (!typedArguments.Text.empty()) {
+                typedArguments.ClassNr = refNr;
+                typedArguments.LocationType = typeArguments->LocationType;
+                typedArguments.LocationNr = typeArguments->LocationNr;
+                typedArguments.SavedCount = SavedCount;
+            }
+        }
     }
     // An extension method's type parameters take what its receiver gives: customers.First() of a
     // List(Of Customer) is a Customer, customers.Where(...) an IEnumerable(Of Customer) (which the
@@ -253,7 +271,13 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         }
     }
     MemberTypeArgs.ClassNr = 0;
-    if (refKind == 1) {
+    if (refKind == 1 && typedArguments.ClassNr > 0) {
+        MemberClassNr = refNr;
+        MemberClassSavedCount = SavedCount;
+        MemberParenthesesToSkip = extraParentheses + elementParentheses();
+        MemberDefaultUse = GetDefaultUse(followedByMember);
+        MemberTypeArgs = std::move(typedArguments);
+    } else if (refKind == 1) {
         MemberClassNr = refNr;
         MemberClassSavedCount = SavedCount;
         MemberParenthesesToSkip = extraParentheses + elementParentheses();
@@ -261,9 +285,11 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         // Only a generic type's name holds a parenthesis: the others pass with one search.
         if (VBVersion > 7 && writtenAtType != 0 &&
             (typeName.find(u'(') != std::u16string_view::npos || !inferredArguments.empty())) {
-            const std::u16string_view written = typeName.find(u'(') != std::u16string_view::npos
-                                                    ? TypeInference::WrittenTypeArguments(typeName)
-                                                    : inferredArguments;
+            std::u16string_view written = typeName.find(u'(') != std::u16string_view::npos
+                                              ? TypeInference::WrittenTypeArguments(typeName)
+                                              : inferredArguments;
+            if (written.empty() && inferredArguments.empty())
+                written = TypeInference::ContainerTypeArguments(typeName, refNr);
             if (!written.empty()) {
                 MemberTypeArgs.ClassNr = refNr;
                 MemberTypeArgs.Text.assign(written);

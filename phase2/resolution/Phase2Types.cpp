@@ -57,12 +57,14 @@ uint64_t InferredKey(bool isLocal, int32_t identNr) {
     return (isLocal ? 1ull << 32 : 0) | static_cast<uint32_t>(identNr);
 }
 
-// Keeps the arguments of the type inferred for the identifier where it resolved to a generic
-// class.
+// Keeps the arguments of the type inferred for the identifier where it resolved to a class
+// written with them: a generic class, or a library's class nested in one, which has its
+// container's type parameters and none of its own.
 void KeepInferredArguments(bool isLocal, int32_t identNr, std::u16string_view inferred, int32_t kind,
                            int32_t nr) {
-    if (kind != 1 || !LogModules().IsValid(nr) || !LogModules()[nr].IsGeneric) return;
-    const std::u16string_view arguments = TypeInference::WrittenTypeArguments(TextView::Trim(inferred));
+    if (kind != 1 || !LogModules().IsValid(nr)) return;
+    std::u16string_view arguments = TypeInference::WrittenTypeArguments(TextView::Trim(inferred));
+    if (arguments.empty()) arguments = TypeInference::ContainerTypeArguments(inferred, nr);
     if (arguments.empty()) return;
     AnalysisContext::Current().Part<InferredArguments>().texts[InferredKey(isLocal, identNr)] = arguments;
 }
@@ -637,6 +639,7 @@ void Phase2::SetTypeRefs() {
 
 std::u16string_view Phase2::InferredTypeArguments(bool isLocal, int32_t identNr) {
     const auto& texts = AnalysisContext::Current().Part<InferredArguments>().texts;
+    if (texts.empty()) return {};
     const auto it = texts.find(InferredKey(isLocal, identNr));
     return it == texts.end() ? std::u16string_view() : std::u16string_view(it->second);
 }

@@ -266,6 +266,7 @@ GenericType GenericTypeOf(std::u16string_view type) {
 // The generic interfaces whose one type argument is what enumerating a value of them gives: a
 // LINQ query's Where or OrderBy gives one of them.
 std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted);
+std::u16string ClassTypeText(int32_t classNr, std::u16string_view type, std::u16string_view arguments);
 
 constexpr std::u16string_view kEnumerablesOfOne[] = {u"IEnumerable", u"IOrderedEnumerable",  u"ICollection",
                                                      u"IList",       u"IReadOnlyCollection", u"IReadOnlyList",
@@ -359,10 +360,21 @@ std::u16string ParameterNames(std::u16string_view typeParams) {
 // The names of the type parameters of the generic class classNr, "K, V" of its "(Of K, V)"; empty
 // for a class that has none.
 std::u16string TypeParameterNames(int32_t classNr) {
-    if (!LogModules().IsValid(classNr)) return {};
-    const int32_t main = LogModules()[classNr].MainVBModule;
-    if (!VBModules().IsValid(main)) return {};
-    return ParameterNames(VBModules()[main].TypeParams);
+    for (int32_t depth = 0; depth < 32 && LogModules().IsValid(classNr); ++depth) {
+        const LogModuleRecord& cls = LogModules()[classNr];
+        if (!VBModules().IsValid(cls.MainVBModule)) return {};
+        const VBModuleRecord& module = VBModules()[cls.MainVBModule];
+        std::u16string names = ParameterNames(module.TypeParams);
+        // A class nested in a generic one without parameters of its own has its container's: a
+        // library's Dictionary(Of TKey, TValue).ValueCollection types its members with TValue.
+        if (!names.empty() || !VBModules().IsValid(module.Parent)) return names;
+        const int32_t container = VBModules()[module.Parent].LogModule;
+        if (container == classNr || !LogModules().IsValid(container) ||
+            LogModules()[container].Kind == ModuleKind::Namespace)
+            return names;
+        classNr = container;
+    }
+    return {};
 }
 
 // The argument of the parameter named so among the names, those of one type parameter list,
@@ -428,6 +440,28 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
     return TypeArgumentIn(names, parameter, arguments);
 }
 
+std::u16string ClassMemberType(int32_t classNr, std::u16string_view type, std::u16string_view arguments) {
+    return ClassTypeText(classNr, type, arguments);
+}
+
+std::u16string_view ContainerTypeArguments(std::u16string_view typeName, int32_t classNr) {
+    typeName = TextView::Trim(typeName);
+    const size_t dot = typeName.rfind(u").");
+    if (dot == std::u16string_view::npos || typeName.find(u'(', dot + 2) != std::u16string_view::npos)
+        return {};
+    // A class with parameters of its own takes its arguments after its own name.
+    if (!LogModules().IsValid(classNr) || !VBModules().IsValid(LogModules()[classNr].MainVBModule) ||
+        !VBModules()[LogModules()[classNr].MainVBModule].TypeParams.empty())
+        return {};
+    const std::u16string_view arguments = WrittenTypeArguments(typeName.substr(0, dot + 1));
+    const std::u16string names = TypeParameterNames(classNr);
+    if (arguments.empty() || names.empty() ||
+        TextView::SplitTopLevel(arguments, u',', TextView::kAllBrackets).size() !=
+            TextView::SplitTopLevel(names, u',', TextView::kAllBrackets).size())
+        return {};
+    return arguments;
+}
+
 std::u16string IndexedElementType(std::u16string_view typeName) {
     if (typeName.find(u'(') == std::u16string_view::npos) return {};
     if (auto arguments = MatchGenericCollection(typeName, u"list")) return *arguments;
@@ -462,7 +496,12 @@ Receiver ReceiverOf(const Phase2Resolver& resolver) {
 std::u16string ReceiverTypeArguments(const Receiver& receiver, int32_t classNr) {
     if (receiver.record == nullptr || !LogModules().IsValid(classNr)) return {};
     const bool referenced = receiver.record->TypeRefKind == static_cast<int32_t>(TypeRefKind::LogModule);
-    if (referenced && receiver.record->TypeRefNr != classNr) return {};
+    // A member of a generic base takes the arguments the receiver's class gives it: List's
+    // GetEnumerator of a Rack that inherits List(Of Shelf) has T a Shelf.
+    if (referenced && receiver.record->TypeRefNr != classNr)
+        return BaseTypeArguments(receiver.record->TypeRefNr,
+                                 ReceiverTypeArguments(receiver, receiver.record->TypeRefNr), classNr)
+            .text;
     if (!receiver.record->TypeName.empty())
         return referenced
                    ? std::u16string(WrittenTypeArguments(CreatedTypeAsWritten(receiver.record->TypeName)))
@@ -539,10 +578,6 @@ bool NamesMethodTypeParameter(const ProcRecord& method, std::u16string_view type
                               }).empty();
 }
 
-// The type arguments with which a value of the class classNr, its own type arguments those given,
-// is the generic type named `wanted`: itself, an interface it implements, or one of its bases;
-// "Customer" of IEnumerable for a List(Of Customer), as List(Of T) implements IEnumerable(Of T).
-// Empty where it is none, or where the arguments would name a type parameter left without one.
 // The typed form of a type that the class cls writes with its own type parameters, its own type
 // arguments those given: the type as written where the class has none, empty where it has some
 // but none is given.
@@ -553,6 +588,10 @@ std::u16string TypedInClass(int32_t cls, std::u16string_view written, const std:
     return text.empty() ? std::u16string(written) : text;
 }
 
+// The type arguments with which a value of the class classNr, its own type arguments those given,
+// is the generic type named `wanted`: itself, an interface it implements, or one of its bases;
+// "Customer" of IEnumerable for a List(Of Customer), as List(Of T) implements IEnumerable(Of T).
+// Empty where it is none, or where the arguments would name a type parameter left without one.
 std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted) {
     const auto typed = TypedInClass;
     std::unordered_set<int32_t> passed;

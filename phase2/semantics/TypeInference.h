@@ -35,6 +35,15 @@ std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeNam
 // The type arguments written with a generic type: "Pair" of "List(Of Pair)", "String, Pair" of
 // "Dictionary(Of String, Pair)"; empty for any other type, an array of a generic type too.
 std::u16string_view WrittenTypeArguments(std::u16string_view typeName);
+// The type that a member of the generic class classNr writes with the class's type parameters
+// (List(Of T), T()) with the arguments given for them in their places (List(Of Shelf) with
+// "Shelf"); empty where it names none of them or one has no argument.
+std::u16string ClassMemberType(int32_t classNr, std::u16string_view type, std::u16string_view arguments);
+// The type arguments written with the container of a nested generic class that repeats the
+// container's type parameters, as a library's nested class does: "String, Shelf" of
+// "Dictionary(Of String, Shelf).ValueCollection" and "Shelf" of "List(Of Shelf).Enumerator" for
+// those classes; empty for any other type, or where the counts differ.
+std::u16string_view ContainerTypeArguments(std::u16string_view typeName, int32_t classNr);
 // The type written in the place of the type parameter named parameter of the generic class
 // classNr, among the arguments written with its type; empty when the class has no such
 // parameter, the counts differ or the argument is an array.

@@ -366,14 +366,17 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
     # Rack inherits List(Of Shelf): its items, its parenthesis and its Item are Shelves. A pair
     # of the dictionary, enumerated or inferred from First, holds a Shelf as its Value; the
     # First and Last of an array of Shelves, declared either way, are Shelves, and its items
-    # ordered and listed a List(Of Shelf), as an IOrderedEnumerable inherits IEnumerable.
-    check(all(called.get(name) == 1
-              for name in ("Wipe", "Fold", "Tag", "Pack", "Mend", "Polish", "Wrap", "Level")),
+    # ordered and listed a List(Of Shelf), as an IOrderedEnumerable inherits IEnumerable. The
+    # dictionary's Values listed and the Rack's enumerator, classes nested in generic ones, have
+    # their containers' arguments.
+    check(all(called.get(name) == 1 for name in ("Wipe", "Fold", "Tag", "Pack", "Mend", "Polish", "Wrap",
+                                                 "Level", "Brush", "Buff")),
           f"the calls of members through a generic base, an inferred pair and an array: {called}")
     inherited = {v["name"]: v["type"] for v in parsing["variables"] if v["procedure"] == "Inherited"}
-    check({name: inherited.get(name) for name in ("held", "entry", "oldest", "ordered")} ==
+    check({name: inherited.get(name) for name in ("held", "entry", "oldest", "ordered", "values", "walker")} ==
           {"held": "Shelf", "entry": "System.Collections.Generic.KeyValuePair(Of String, Shelf)",
-           "oldest": "Shelf", "ordered": "List(Of Shelf)"},
+           "oldest": "Shelf", "ordered": "List(Of Shelf)", "values": "List(Of Shelf)",
+           "walker": "System.Collections.Generic.List(Of Shelf).Enumerator"},
           f"types of the items of a generic base, of a dictionary and of an array: {inherited}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])

@@ -218,6 +218,40 @@ TEST_F(TypeInferenceTest, BaseTypeArgumentsFollowTheInheritsClauses) {
     }
 }
 
+// A class nested in a generic one without parameters of its own, as a library's is, has its
+// container's: the arguments written with the container are its own.
+TEST_F(TypeInferenceTest, ANestedClassHasItsContainersArguments) {
+    const auto cls = [&](std::u16string_view name, std::u16string_view params, int32_t parent) {
+        return tb_.Module(
+            name, file_, {.kind = ModuleKind::Class, .parent = parent, .typeParams = std::u16string(params)});
+    };
+    const int32_t dictionary = cls(u"Dictionary", u"(Of TKey, TValue)", 0);
+    const int32_t values = cls(u"ValueCollection", u"", dictionary);
+    const int32_t list = cls(u"List", u"(Of T)", 0);
+    const int32_t enumerator = cls(u"Enumerator", u"", list);
+    const int32_t own = cls(u"Pager", u"(Of P)", list);
+    tb_.BuildLogModules();
+
+    struct Case {
+        std::u16string type;
+        int32_t cls;
+        std::u16string arguments;
+    };
+    const std::vector<Case> cases = {
+        {u"System.Collections.Generic.Dictionary(Of String, Shelf).ValueCollection", values,
+         u"String, Shelf"},
+        {u"List(Of Shelf).Enumerator", enumerator, u"Shelf"},
+        {u"List(Of Shelf, Book).Enumerator", enumerator, u""},  // not as many as the container's
+        {u"List(Of Shelf).Enumerator()", enumerator, u""},      // an array of them
+        {u"List(Of Shelf).Pager", own, u""},                    // parameters of its own
+        {u"Enumerator", enumerator, u""},
+        {u"List(Of Shelf)", list, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TypeInference::ContainerTypeArguments(c.type, tb_.LogOf(c.cls)), c.arguments)
+            << ToUtf8(c.type);
+}
+
 // The element of an array variable of one dimension, declared with its bounds after the name or
 // with an array type; a class that New makes with arguments is no array.
 TEST(ArrayElementType, OneDimensionAsDeclared) {
