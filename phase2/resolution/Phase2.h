@@ -791,6 +791,9 @@ class Phase2 : public IConstant {
 
   private:
     const MemberTypeArguments* InheritedTypeArgumentsOf(int32_t classNr) const;
+    // The word's type is the class classNr: its members come next, after that many parentheses
+    // of the word's own.
+    void SetMemberClass(int32_t classNr, int32_t parentheses, bool followedByMember);
     // The members after an array variable's own dot, as the parse context: the framework's
     // System.Array's, and the extension methods of an IEnumerable of its elements.
     void SetArrayContext(const IdentRecord& ident, int32_t writtenAtType, int32_t writtenAtNr,

@@ -193,24 +193,6 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     if (memberOfArguments && refNr < 1 && (ident == nullptr || !ident->IsArray)) {
         substituted = TypeInference::TypeArgumentFor(typeArguments->ClassNr, typeName, typeArguments->Text);
     }
-    // A member whose generic type's arguments are its class's type parameters (FindAll's List(Of
-    // T), Values' Dictionary(Of TKey, TValue).ValueCollection) gives that type with the
-    // receiver's arguments in their places: FindAll(...)(0) of a List(Of Shelf) is a Shelf.
-    MemberTypeArguments typedArguments;
-    if (memberOfArguments && refKind == 1 && refNr > 0 && typeName.find(u'(') != std::u16string_view::npos) {
-        std::u16string_view written = TypeInference::WrittenTypeArguments(typeName);
-        if (written.empty()) written = TypeInference::ContainerTypeArguments(typeName, refNr);
-        if (!written.empty()) {
-            typedArguments.Text =
-                TypeInference::ClassMemberType(typeArguments->ClassNr, written, typeArguments->Text);
-            if (!typedArguments.Text.empty()) {
-                typedArguments.ClassNr = refNr;
-                typedArguments.LocationType = typeArguments->LocationType;
-                typedArguments.LocationNr = typeArguments->LocationNr;
-                typedArguments.SavedCount = SavedCount;
-            }
-        }
-    }
     // An extension method's type parameters take what its receiver gives: customers.First() of a
     // List(Of Customer) is a Customer, customers.Where(...) an IEnumerable(Of Customer) (which the
     // method's own IEnumerable(Of TSource) is not), whose First in turn is a Customer.
@@ -240,7 +222,6 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
     // A member after an array's own dot (names.Length, shelves.First()) is the array's; the
     // element's members follow an index's parenthesis.
     if (followedByMember && ident != nullptr && VBVersion > 7 &&
-        (ident->IsArray || (!ident->TypeName.empty() && ident->TypeName.back() == u')')) &&
         TypeInference::IsArrayVariable(*ident, VBVersion) && LTrim(LineText).starts_with(u'.')) {
         SetArrayContext(*ident, writtenAtType, writtenAtNr, extraParentheses);
         return;
@@ -270,38 +251,51 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
             PushParseTypeContext(refKind, refNr);
         }
     }
-    MemberTypeArgs.ClassNr = 0;
-    if (refKind == 1 && typedArguments.ClassNr > 0) {
-        MemberClassNr = refNr;
-        MemberClassSavedCount = SavedCount;
-        MemberParenthesesToSkip = extraParentheses + elementParentheses();
-        MemberDefaultUse = GetDefaultUse(followedByMember);
-        MemberTypeArgs = std::move(typedArguments);
-    } else if (refKind == 1) {
-        MemberClassNr = refNr;
-        MemberClassSavedCount = SavedCount;
-        MemberParenthesesToSkip = extraParentheses + elementParentheses();
-        MemberDefaultUse = GetDefaultUse(followedByMember);
-        // Only a generic type's name holds a parenthesis: the others pass with one search.
-        if (VBVersion > 7 && writtenAtType != 0 &&
-            (typeName.find(u'(') != std::u16string_view::npos || !inferredArguments.empty())) {
-            std::u16string_view written = typeName.find(u'(') != std::u16string_view::npos
-                                              ? TypeInference::WrittenTypeArguments(typeName)
-                                              : inferredArguments;
-            if (written.empty() && inferredArguments.empty())
-                written = TypeInference::ContainerTypeArguments(typeName, refNr);
-            if (!written.empty()) {
-                MemberTypeArgs.ClassNr = refNr;
-                MemberTypeArgs.Text.assign(written);
-                MemberTypeArgs.LocationType = writtenAtType;
-                MemberTypeArgs.LocationNr = writtenAtNr;
-                MemberTypeArgs.SavedCount = SavedCount;
-            }
-        }
-    } else {
+    if (refKind != 1) {
+        MemberTypeArgs.ClassNr = 0;
         MemberClassNr = 0;
         MemberParenthesesToSkip = 0;
+        return;
     }
+    SetMemberClass(refNr, extraParentheses + elementParentheses(), followedByMember);
+    // The type arguments written with the word's type. Only a generic type's name holds a
+    // parenthesis: the others pass with one search.
+    const bool generic = typeName.find(u'(') != std::u16string_view::npos;
+    std::u16string_view written;
+    if (VBVersion > 7 && writtenAtType != 0) {
+        if (!generic)
+            written = inferredArguments;
+        else if (written = TypeInference::WrittenTypeArguments(typeName); written.empty())
+            written = TypeInference::ContainerTypeArguments(typeName, refNr);
+    }
+    // A member whose generic type's arguments are its class's type parameters (FindAll's List(Of
+    // T), Values' Dictionary(Of TKey, TValue).ValueCollection) gives that type with the
+    // receiver's arguments in their places: FindAll(...)(0) of a List(Of Shelf) is a Shelf. They
+    // are read before MemberTypeArgs is set, as they may be MemberTypeArgs itself.
+    std::u16string typed;
+    if (generic && !written.empty() && memberOfArguments && substituted.empty() && refNr > 0)
+        typed = TypeInference::ClassMemberType(typeArguments->ClassNr, written, typeArguments->Text);
+    if (!typed.empty()) {
+        writtenAtType = typeArguments->LocationType;
+        writtenAtNr = typeArguments->LocationNr;
+        MemberTypeArgs.Text = std::move(typed);
+    } else if (!written.empty()) {
+        MemberTypeArgs.Text.assign(written);
+    } else {
+        MemberTypeArgs.ClassNr = 0;
+        return;
+    }
+    MemberTypeArgs.ClassNr = refNr;
+    MemberTypeArgs.LocationType = writtenAtType;
+    MemberTypeArgs.LocationNr = writtenAtNr;
+    MemberTypeArgs.SavedCount = SavedCount;
+}
+
+void Phase2::SetMemberClass(int32_t classNr, int32_t parentheses, bool followedByMember) {
+    MemberClassNr = classNr;
+    MemberClassSavedCount = SavedCount;
+    MemberParenthesesToSkip = parentheses;
+    MemberDefaultUse = GetDefaultUse(followedByMember);
 }
 
 const Phase2::MemberTypeArguments* Phase2::InheritedTypeArgumentsOf(int32_t classNr) const {
@@ -354,10 +348,7 @@ void Phase2::SetArrayContext(const IdentRecord& ident, int32_t writtenAtType, in
     } else {
         AddScope(classes.array, 17, true);
     }
-    MemberClassNr = classes.array;
-    MemberClassSavedCount = SavedCount;
-    MemberParenthesesToSkip = extraParentheses;
-    MemberDefaultUse = GetDefaultUse(true);
+    SetMemberClass(classes.array, extraParentheses, true);
     if (typed) MemberTypeArgs = {classes.enumerable, element, writtenAtType, writtenAtNr, SavedCount};
 }
 

@@ -263,11 +263,10 @@ GenericType GenericTypeOf(std::u16string_view type) {
     return {name, arguments};
 }
 
+std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted);
+
 // The generic interfaces whose one type argument is what enumerating a value of them gives: a
 // LINQ query's Where or OrderBy gives one of them.
-std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted);
-std::u16string ClassTypeText(int32_t classNr, std::u16string_view type, std::u16string_view arguments);
-
 constexpr std::u16string_view kEnumerablesOfOne[] = {u"IEnumerable", u"IOrderedEnumerable",  u"ICollection",
                                                      u"IList",       u"IReadOnlyCollection", u"IReadOnlyList",
                                                      u"IQueryable",  u"IOrderedQueryable"};
@@ -441,7 +440,9 @@ std::u16string_view TypeArgumentFor(int32_t classNr, std::u16string_view paramet
 }
 
 std::u16string ClassMemberType(int32_t classNr, std::u16string_view type, std::u16string_view arguments) {
-    return ClassTypeText(classNr, type, arguments);
+    if (arguments.empty()) return {};
+    return Substituted(type,
+                       [&](std::u16string_view word) { return TypeArgumentFor(classNr, word, arguments); });
 }
 
 std::u16string_view ContainerTypeArguments(std::u16string_view typeName, int32_t classNr) {
@@ -522,19 +523,11 @@ std::u16string ReceiverTypeArgument(const Receiver& receiver, int32_t classNr,
     return std::u16string(TypeArgumentFor(classNr, parameter, arguments));
 }
 
-// The type with classNr's type arguments in the places of its type parameters; empty where none
-// is written or it names none.
-std::u16string ClassTypeText(int32_t classNr, std::u16string_view type, std::u16string_view arguments) {
-    if (arguments.empty()) return {};
-    return Substituted(type,
-                       [&](std::u16string_view word) { return TypeArgumentFor(classNr, word, arguments); });
-}
-
 // A type that classNr's members write with its type parameters (List(Of T), T(), T) with the
 // receiver's type arguments in their places: List(Of Setting) for a Shelf(Of Setting). Empty
 // when a parameter it names has no argument, or it names none.
 std::u16string ReceiverTypeText(const Receiver& receiver, int32_t classNr, std::u16string_view type) {
-    return ClassTypeText(classNr, type, ReceiverTypeArguments(receiver, classNr));
+    return ClassMemberType(classNr, type, ReceiverTypeArguments(receiver, classNr));
 }
 
 // The resolver reads the expression lowered: a part of it as the expression writes it.
@@ -584,8 +577,16 @@ bool NamesMethodTypeParameter(const ProcRecord& method, std::u16string_view type
 std::u16string TypedInClass(int32_t cls, std::u16string_view written, const std::u16string& own) {
     if (TypeParameterNames(cls).empty()) return std::u16string(written);
     if (own.empty()) return std::u16string();
-    std::u16string text = ClassTypeText(cls, written, own);
+    std::u16string text = ClassMemberType(cls, written, own);
     return text.empty() ? std::u16string(written) : text;
+}
+
+// The type arguments that the class cls gives its base in its Inherits clause, its own type
+// arguments those given: "Shelf" of Inherits List(Of Shelf), and of Inherits List(Of T) for a
+// Rack(Of Shelf); empty where the clause writes none or a type parameter is left without one.
+std::u16string BaseArgumentsOf(int32_t cls, const std::u16string& own) {
+    const GenericType base = GenericTypeOf(LogModules()[cls].InheritsText);
+    return base.name.empty() ? std::u16string() : TypedInClass(cls, base.arguments, own);
 }
 
 // The type arguments with which a value of the class classNr, its own type arguments those given,
@@ -593,7 +594,6 @@ std::u16string TypedInClass(int32_t cls, std::u16string_view written, const std:
 // "Customer" of IEnumerable for a List(Of Customer), as List(Of T) implements IEnumerable(Of T).
 // Empty where it is none, or where the arguments would name a type parameter left without one.
 std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u16string_view wanted) {
-    const auto typed = TypedInClass;
     std::unordered_set<int32_t> passed;
     while (LogModules().IsValid(classNr) && passed.insert(classNr).second) {
         const LogModuleRecord& cls = LogModules()[classNr];
@@ -602,7 +602,7 @@ std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u
         for (const std::u16string& implemented : cls.ImplementsNames) {
             const GenericType type = GenericTypeOf(implemented);
             if (!type.name.empty() && TextView::EqualsNoCase(type.name, wanted))
-                return typed(classNr, type.arguments, arguments);
+                return TypedInClass(classNr, type.arguments, arguments);
         }
         // An interface names those it inherits in its Inherits list: a library's names them all
         // (IOrderedEnumerable(Of TElement) an IEnumerable(Of TElement)).
@@ -610,12 +610,11 @@ std::u16string ArgumentsAsType(int32_t classNr, std::u16string arguments, std::u
             for (const std::u16string& inherited : modLogModule::SplitTypeNames(cls.InheritsText)) {
                 const GenericType type = GenericTypeOf(inherited);
                 if (!type.name.empty() && TextView::EqualsNoCase(type.name, wanted))
-                    return typed(classNr, type.arguments, arguments);
+                    return TypedInClass(classNr, type.arguments, arguments);
             }
             return {};
         }
-        const GenericType base = GenericTypeOf(cls.InheritsText);
-        arguments = base.name.empty() ? std::u16string() : typed(classNr, base.arguments, arguments);
+        arguments = BaseArgumentsOf(classNr, arguments);
         classNr = cls.BaseModule;
     }
     return {};
@@ -696,13 +695,9 @@ std::u16string ExtensionReturnType(int32_t methodNr, int32_t receiverClassNr,
     return ReturnTypeOfClass(method, parameter, receiverClassNr, std::u16string(receiverArguments));
 }
 
-bool IsArrayVariable(const IdentRecord& ident, int32_t version) {
-    if (ident.IsArray) return true;
-    // Asked of every variable before a dot: only a type that ends in a parenthesis is read again.
-    const std::u16string_view type = ident.TypeName;
-    return !type.empty() && type.back() == u')' &&
-           !ModifierLetters::Has(ident.ModifierLetters, ModifierLetters::New) &&
-           ArrayTypes::IsArrayTypeName(type, version);
+bool HasArrayType(const IdentRecord& ident, int32_t version) {
+    return !ModifierLetters::Has(ident.ModifierLetters, ModifierLetters::New) &&
+           ArrayTypes::IsArrayTypeName(ident.TypeName, version);
 }
 
 std::u16string ArrayElementType(const IdentRecord& ident, int32_t version) {
@@ -724,13 +719,8 @@ BaseArguments BaseTypeArguments(int32_t classNr, std::u16string_view given, int3
     for (int32_t depth = 0; depth < 64 && LogModules().IsValid(classNr) && classNr != baseNr; ++depth) {
         const LogModuleRecord& cls = LogModules()[classNr];
         if (cls.BaseModule == 0) return {};
-        const GenericType base = GenericTypeOf(cls.InheritsText);
-        if (base.name.empty()) {
-            found.text.clear();
-        } else {
-            if (TypeParameterNames(classNr).empty()) found.writtenBy = classNr;
-            found.text = TypedInClass(classNr, base.arguments, found.text);
-        }
+        found.text = BaseArgumentsOf(classNr, found.text);
+        if (!found.text.empty() && TypeParameterNames(classNr).empty()) found.writtenBy = classNr;
         classNr = cls.BaseModule;
         if (classNr == baseNr) return found.text.empty() ? BaseArguments{} : found;
     }
@@ -801,8 +791,8 @@ std::u16string GenericMemberType(const Phase2Resolver& resolver, std::u16string_
     // is a String. (Without a variable for a receiver the receiver's type gave nothing above.)
     if (receiver.record == nullptr && resolver.ReceiverType == ResolvedKind::LogModule &&
         resolver.ReceiverNr == proc.LogModuleNr)
-        result = ClassTypeText(proc.LogModuleNr, proc.ReturnType,
-                               AsWritten(resolver.ReceiverTypeArguments(), expression));
+        result = ClassMemberType(proc.LogModuleNr, proc.ReturnType,
+                                 AsWritten(resolver.ReceiverTypeArguments(), expression));
     // The type parameters of a generic method take the arguments written with the call:
     // GetValue(Of String)() is a String, rows.OfType(Of DataRow)() an IEnumerable(Of DataRow).
     if (std::u16string typed =

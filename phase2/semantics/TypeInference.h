@@ -37,7 +37,7 @@ std::optional<std::u16string> MatchGenericCollection(std::u16string_view typeNam
 std::u16string_view WrittenTypeArguments(std::u16string_view typeName);
 // The type that a member of the generic class classNr writes with the class's type parameters
 // (List(Of T), T()) with the arguments given for them in their places (List(Of Shelf) with
-// "Shelf"); empty where it names none of them or one has no argument.
+// "Shelf"); empty where no arguments are given or it names none of them.
 std::u16string ClassMemberType(int32_t classNr, std::u16string_view type, std::u16string_view arguments);
 // The type arguments written with the container of a nested generic class that repeats the
 // container's type parameters, as a library's nested class does: "String, Shelf" of
@@ -67,9 +67,15 @@ struct BaseArguments {
     int32_t writtenBy = 0;
 };
 BaseArguments BaseTypeArguments(int32_t classNr, std::u16string_view given, int32_t baseNr);
-// Whether the variable is an array, by the bounds after its name or by its type (Shelf()), which
-// is no class's that New makes with arguments (As New FileStream(path)).
-bool IsArrayVariable(const IdentRecord& ident, int32_t version);
+// Whether the variable's type (Shelf()) is an array's, no class's that New makes with arguments
+// (As New FileStream(path)).
+bool HasArrayType(const IdentRecord& ident, int32_t version);
+// Whether the variable is an array, by the bounds after its name or by its type. Inline: asked of
+// every variable before a dot, and only a type that ends in a parenthesis is read again.
+inline bool IsArrayVariable(const IdentRecord& ident, int32_t version) {
+    return ident.IsArray ||
+           (!ident.TypeName.empty() && ident.TypeName.back() == u')' && HasArrayType(ident, version));
+}
 // The element type of an array variable of one dimension as its declaration writes it: Shelf of
 // "shelves() As Shelf" and of "shelves As Shelf()", Integer() of "rows()() As Integer"; empty for
 // no array, one of several dimensions or one declared without a type.
