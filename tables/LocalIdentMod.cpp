@@ -427,4 +427,15 @@ std::u16string GetDirectionText(int32_t localIdentNr) {
     return std::u16string(table(param.OutputState, param.InputState));
 }
 
+int32_t FindNamedLocal(const ProcRecord& proc, int32_t procNr, std::u16string_view word, int32_t lineNr) {
+    const IdentTable& locals = LocalIdents();
+    if (proc.FirstParamNr > 0)
+        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
+            if (NamesParameter(locals[n], procNr, word)) return n;
+    if (proc.FirstLocalNr > 0)
+        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
+            if (NamesVisibleLocal(locals[n], procNr, word, lineNr)) return n;
+    return 0;
+}
+
 }  // namespace codrovan::LocalIdentMod

@@ -34,6 +34,25 @@ void FillDeclaredTexts(IdentRecord& rec, std::u16string_view letters, Text&& nam
 }
 // Appends one empty entry and returns its number.
 int32_t NewLocalIdent();
+
+// How a word of a procedure's code names one of its parameters or locals: a parameter of the
+// procedure by that name, else the last local by that name declared on or above the line (on line
+// 0, any line), a lambda's parameters (found within their lambda) and removed records not among
+// them. Asked of every word of a procedure, hence inline.
+inline bool NamesParameter(const IdentRecord& param, int32_t procNr, std::u16string_view word) {
+    return param.Name.size() == word.size() && param.ProcNr == procNr &&
+           TextView::EqualsNoCase(param.Name, word);
+}
+inline bool NamesVisibleLocal(const IdentRecord& local, int32_t procNr, std::u16string_view word,
+                              int32_t lineNr) {
+    if (local.Name.size() != word.size()) return false;
+    if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) return false;
+    if (lineNr != 0 && local.LineNr > lineNr) return false;
+    return TextView::EqualsNoCase(local.Name, word);
+}
+// The parameter or local the word names on the line, by that rule, read from the procedure's
+// ranges; 0 where it names none.
+int32_t FindNamedLocal(const ProcRecord& proc, int32_t procNr, std::u16string_view word, int32_t lineNr);
 // Copies entry source over entry destination and clears source; when source is the last entry
 // the table shrinks by one.
 void MoveLocalIdent(int32_t source, int32_t destination);

@@ -437,6 +437,50 @@ TEST_F(Phase2CallsTest, TheArgumentTypesChooseAmongOverloadsOfOneParameterCount)
     EXPECT_EQ(callsOf(ProcNamed("Main.Show")), 2);
 }
 
+// An argument that is a parameter or local chooses by its declared type, as the walk finds the
+// name at the call's line (of two locals of one name in the branches of an If, the first call
+// sees the first only); a field's name goes on to the module's scope.
+TEST_F(Phase2CallsTest, AParameterOrLocalPassedChoosesByItsDeclaredType) {
+    Analyze(true, {{"Shown.vb",
+                    {"Module Main",
+                     "    Dim count As String",
+                     "    Sub Main(ByVal caption As String, ByVal size As Double)",
+                     "        Show(caption)",
+                     "        Show(size)",
+                     "        Show(count)",
+                     "        If caption = \"\" Then",
+                     "            Dim item As String = caption",
+                     "            Show(item)",
+                     "        Else",
+                     "            Dim item As Double = size",
+                     "            Show(item)",
+                     "        End If",
+                     "        Dim total As Double = size",
+                     "        Show(total)",
+                     "    End Sub",
+                     "    Sub Show(ByVal text As String)",
+                     "    End Sub",
+                     "    Sub Show(ByVal number As Double)",
+                     "    End Sub",
+                     "End Module"}}});
+    const int32_t byText = ProcNamed("Main.Show");
+    ASSERT_NE(byText, 0);
+    const int32_t byNumber = byText + 1;
+    ASSERT_EQ(NameOf(byNumber), "Main.Show");
+    // caption, the field count, the first item: the text; size, the second item, total: the
+    // number.
+    const auto callLines = [](int32_t procNr) {
+        std::vector<int32_t> lines;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x)
+            if (XRefs()[x].TargetKind == 5 && XRefs()[x].TargetNr == procNr)
+                lines.push_back(XRefs()[x].LineNr);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(callLines(byText), (std::vector<int32_t>{4, 6, 9}));
+    EXPECT_EQ(callLines(byNumber), (std::vector<int32_t>{5, 12, 15}));
+}
+
 // Extension methods declared in other modules: in the project's root namespace, and in a
 // namespace the calling file imports.
 TEST_F(Phase2CallsTest, ExtensionMethodsOfOtherModulesAreFoundThroughNamespacesAndImports) {

@@ -21,6 +21,7 @@
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
 #include "tables/IdentMod.h"
+#include "tables/LocalIdentMod.h"
 #include "tables/LogModInfo.h"
 #include "tables/ProcInfo.h"
 #include "tables/ProcInfos.h"
@@ -674,17 +675,6 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
 // the second reading of the procedure's record cost more than most searches.
 [[gnu::always_inline]] inline int32_t Phase2::FindLocalOf(std::u16string_view word, const ProcRecord& proc,
                                                           int32_t procNr) const {
-    const IdentTable& locals = LocalIdents();
-    const size_t length = word.size();
-    auto isParamRecord = [&](const IdentRecord& param) {
-        return param.Name.size() == length && param.ProcNr == procNr && EqualsNoCase(param.Name, word);
-    };
-    auto isLocalRecord = [&](const IdentRecord& local) {
-        if (local.Name.size() != length) return false;
-        if (local.IsLambdaParam || local.ProcNr != procNr || local.IsRemoved) return false;
-        if (LineNr != 0 && local.LineNr > LineNr) return false;
-        return EqualsNoCase(local.Name, word);
-    };
     // Every word of a procedure's code passes here: while a file's lines are analysed only the
     // candidates whose names share the word's key are compared.
     if (fileNames_ != nullptr && (proc.FirstParamNr > 0 || proc.FirstLocalNr > 0)) {
@@ -697,18 +687,13 @@ bool Phase2::LookUpInScope(std::u16string_view word, const ScopeEntry& entry, bo
         for (int32_t i = index.Start[key]; i < index.Start[key + 1]; ++i) {
             const LocalNameIndex::Candidate& candidate = index.Candidates[static_cast<size_t>(i)];
             const int32_t n = candidate.Number;
-            if (n > 0 ? isParamRecord(*candidate.Record) : isLocalRecord(*candidate.Record))
+            if (n > 0 ? LocalIdentMod::NamesParameter(*candidate.Record, procNr, word)
+                      : LocalIdentMod::NamesVisibleLocal(*candidate.Record, procNr, word, LineNr))
                 return std::abs(n);
         }
         return 0;
     }
-    if (proc.FirstParamNr > 0)
-        for (int32_t n = proc.FirstParamNr; n <= proc.LastParamNr && locals.IsValid(n); ++n)
-            if (isParamRecord(locals[n])) return n;
-    if (proc.FirstLocalNr > 0)
-        for (int32_t n = std::min(proc.LastLocalNr, locals.Count()); n >= proc.FirstLocalNr; --n)
-            if (isLocalRecord(locals[n])) return n;
-    return 0;
+    return LocalIdentMod::FindNamedLocal(proc, procNr, word, LineNr);
 }
 
 bool Phase2::LookUpInProcScope(std::u16string_view word, int32_t procNr, bool f, bool dotted) {

@@ -986,8 +986,11 @@ TypedArguments ArgumentTypes(const std::vector<std::u16string_view>& values, Loc
             }
         }
         KeptArgumentType type;
-        if (literal.empty() ? resolver.ResolveExpressionDatatype(value)
-                            : resolver.ResolveLiteralDatatype(literal)) {
+        // Most arguments are a parameter or local: its record gives its type, as the walk over
+        // the text would.
+        if (literal.empty()
+                ? resolver.ResolveLocalNameDatatype(value) || resolver.ResolveExpressionDatatype(value)
+                : resolver.ResolveLiteralDatatype(literal)) {
             type.type.Known = true;
             type.type.Type = resolver.Type();
             if (kept != nullptr)

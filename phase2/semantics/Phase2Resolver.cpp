@@ -1,5 +1,6 @@
 #include "phase2/semantics/Phase2Resolver.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "phase2/semantics/Widening.h"
 #include "tables/FileModule.h"
 #include "tables/IdentInfo.h"
+#include "tables/LocalIdentMod.h"
 #include "tables/ProcModule.h"
 #include "tables/StructMod.h"
 #include "tables/Types.h"
@@ -103,7 +105,7 @@ bool Phase2Resolver::ResolveWord(std::u16string_view code, LocationKind location
     return resolved && targetCount_ == 1;
 }
 
-bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
+void Phase2Resolver::ResolveExpressionState() {
     targetCount_ = 0;
     followedByDot_ = followedByMemberAfterGroups_ = false;
     ReceiverType = ResolvedKind::None;
@@ -111,6 +113,10 @@ bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
     receiverTypeArguments_.clear();
     lastClass_ = 0;
     lastClassArguments_.clear();
+}
+
+bool Phase2Resolver::ResolveExpression(std::u16string_view code) {
+    ResolveExpressionState();
     return NameResolution::Current().ResolveTargets(code, curLocationType_, curLocationNr_, 0, true,
                                                     curLineNr_, *this);
 }
@@ -206,6 +212,23 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
         }
     }
     return TargetDatatype(code);
+}
+
+bool Phase2Resolver::ResolveLocalNameDatatype(std::u16string_view code) {
+    if (curLocationType_ != LocationKind::Procedure || !Procs().IsValid(curLocationNr_)) return false;
+    const std::u16string_view name = TextView::Trim(code);
+    if (name.empty() || !(TextView::IsAsciiLetter(name[0]) || name[0] == u'_')) return false;
+    for (const char16_t c : name)
+        if (!(TextView::IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_')) return false;
+    // The walk looks a plain name up in the procedure's scope first, as nothing is pushed above it
+    // at a location.
+    const int32_t found =
+        LocalIdentMod::FindNamedLocal(Procs()[curLocationNr_], curLocationNr_, name, curLineNr_);
+    if (found == 0) return false;
+    // As the walk reports it: the name's target, with nothing after it.
+    ResolveExpressionState();
+    TargetResolved(ResolvedKind::LocalIdent, found, {});
+    return SetTypeFromIdent(found, true);
 }
 
 bool Phase2Resolver::TargetDatatype(std::u16string_view code) {

@@ -42,6 +42,10 @@ class Phase2Resolver : private NameResolution::Listener {
     // The type of an array literal in braces: the dominant type of its elements (Object when
     // there is none) with one array rank per nesting level: {{1, 2}, {3, 4}} is Integer(,).
     bool ResolveArrayCreationDatatype(std::u16string_view value);
+    // The type of a text that is only the name of a parameter or local of the procedure the
+    // location is: what ResolveExpressionDatatype finds for it, without a walk over the text.
+    // False, with nothing set, for any other text; the walk then decides.
+    bool ResolveLocalNameDatatype(std::u16string_view code);
     // As ResolveExpressionDatatype, but literals and conversion calls are typed first.
     bool ResolveExpressionDatatypeEx(std::u16string_view code);
     // The two steps of ResolveExpressionDatatypeEx for a literal or a conversion call: the type
@@ -73,6 +77,8 @@ class Phase2Resolver : private NameResolution::Listener {
     std::u16string_view LastTargetClassArguments() const { return lastClassArguments_; }
 
   private:
+    // The state a resolution of an expression starts from.
+    void ResolveExpressionState();
     bool TargetDatatype(std::u16string_view code);
     bool LambdaDatatype(std::u16string_view code);
     bool IfOperatorDatatype(std::u16string_view code);

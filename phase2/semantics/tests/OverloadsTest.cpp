@@ -351,7 +351,8 @@ TEST_F(OverloadsTest, KeptSelectionsAnswerAsEachOnItsOwn) {
 
 // While the answers are kept, an argument is typed once per place where its line cannot matter:
 // a literal, or a name whose first word names no parameter or local of the procedure nor the
-// procedure; at each call where it can.
+// procedure; at each call where it can. A parameter's or local's name alone is read from its
+// record at each call, without asking the name resolution.
 TEST_F(OverloadsTest, KeptArgumentTypesAreOnlyThoseNoLineCanChange) {
     ProcInfos infos;
     infos.Add(Overload(u"(x As Long)"));
@@ -371,21 +372,21 @@ TEST_F(OverloadsTest, KeptArgumentTypesAreOnlyThoseNoLineCanChange) {
     struct Case {
         std::u16string argument;
         int32_t place;
-        size_t times;  // how many times the selection alone
+        size_t times;  // how many times the selection alone; 0: never asked
     };
     const std::vector<Case> cases = {
         {u"5", withFlag, 1},              // a literal's type name
         {u"CShort(flag)", withFlag, 1},   // a conversion is typed by its type's name
         {u"Calls.Value", withFlag, 1},    // a dotted name of no local
         {u"flag", caller_, 1},            // a parameter of another procedure
-        {u"flag", withFlag, 3},           // a parameter of the procedure
+        {u"flag", withFlag, 0},           // a parameter of the procedure
         {u"flag.ToString", withFlag, 3},  // its member
         {u"Other.Value", withFlag, 3},    // the procedure's own name
         {u"flag + 1", withFlag, 3},       // an expression
     };
     for (const Case& c : cases) {
         const size_t alone = resolutions(c.argument, c.place, false);
-        EXPECT_GT(alone, 0u) << ToUtf8(c.argument);
+        EXPECT_EQ(alone > 0, c.times > 0) << ToUtf8(c.argument);
         EXPECT_EQ(resolutions(c.argument, c.place, true), c.times * alone) << ToUtf8(c.argument);
     }
 }

@@ -151,6 +151,46 @@ TEST_F(Phase2ResolverTest, LambdasTakeTheirParametersFromTheirLine) {
     EXPECT_FALSE(moduleLevel.ResolveExpressionDatatype(u"Function(x) x * 2"));
 }
 
+// The name of a parameter or local alone, the commonest argument of an overloaded call, is typed
+// from its record as the walk finds it, and the walk is not asked: a parameter, else the last
+// local declared on or above the line. A lambda's parameter, another procedure's local and a local
+// declared below the line are left to the walk, as is every other text.
+TEST_F(Phase2ResolverTest, ALocalsNameAloneIsTypedWithoutTheWalk) {
+    LocalIdentMod::AddLocalIdent(proc_, u"", u"caption", u"", u"", u"String", PassingMode::ByVal, 1, true,
+                                 false, false, u"", false);
+    Local(u"count", u"Double");
+    Local(u"item", u"String", u"", false, 3);
+    Local(u"item", u"Long", u"", false, 4);
+    Local(u"later", u"Integer", u"", false, 9);
+    Local(u"x", u"Integer", u"", true, 5);
+    LocalIdentMod::AddLocalIdent(oldProc_, u"D", u"other", u"", u"", u"Byte", PassingMode::None, 2, true,
+                                 false, false, u"", false);
+    const auto typeAt = [&](std::u16string_view text, int32_t line) -> std::u16string {
+        Phase2Resolver resolver;
+        resolver.Init_Location(LocationKind::Procedure, proc_, line);
+        if (!resolver.ResolveLocalNameDatatype(text)) return u"(walk)";
+        EXPECT_EQ(resolver.TargetType, ResolvedKind::LocalIdent) << ToUtf8(text);
+        return resolver.Typename;
+    };
+    struct Case {
+        std::u16string text;
+        int32_t line;
+        std::u16string type;
+    };
+    const std::vector<Case> cases = {
+        {u"caption", 5, u"String"},   {u" COUNT ", 5, u"Double"}, {u"item", 5, u"Long"},
+        {u"item", 3, u"String"},      {u"later", 5, u"(walk)"},   {u"later", 9, u"Integer"},
+        {u"x", 5, u"(walk)"},         {u"other", 5, u"(walk)"},   {u"caption.Length", 5, u"(walk)"},
+        {u"count + 1", 5, u"(walk)"}, {u"item(0)", 5, u"(walk)"}, {u"", 5, u"(walk)"},
+        {u"[count]", 5, u"(walk)"},   {u"count$", 5, u"(walk)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typeAt(c.text, c.line), c.type) << ToUtf8(c.text) << " " << c.line;
+    Phase2Resolver moduleLevel;
+    moduleLevel.Init_Location(LocationKind::VBModule, module_, 5);
+    EXPECT_FALSE(moduleLevel.ResolveLocalNameDatatype(u"count"));
+    EXPECT_TRUE(names_.calls.empty());
+}
+
 TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
     const int32_t module = module_;
     const int32_t color = tb_.Struct(u"Color", StructKind::Enum, 2, file_, module);
