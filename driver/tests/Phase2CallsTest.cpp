@@ -467,18 +467,9 @@ TEST_F(Phase2CallsTest, AParameterOrLocalPassedChoosesByItsDeclaredType) {
     ASSERT_NE(byText, 0);
     const int32_t byNumber = byText + 1;
     ASSERT_EQ(NameOf(byNumber), "Main.Show");
-    // caption, the field count, the first item: the text; size, the second item, total: the
-    // number.
-    const auto callLines = [](int32_t procNr) {
-        std::vector<int32_t> lines;
-        for (int32_t x = 1; x <= XRefs().Count(); ++x)
-            if (XRefs()[x].TargetKind == 5 && XRefs()[x].TargetNr == procNr)
-                lines.push_back(XRefs()[x].LineNr);
-        std::sort(lines.begin(), lines.end());
-        return lines;
-    };
-    EXPECT_EQ(callLines(byText), (std::vector<int32_t>{4, 6, 9}));
-    EXPECT_EQ(callLines(byNumber), (std::vector<int32_t>{5, 12, 15}));
+    // In the calls' order: caption, size, the field count, the first item, the second item, total.
+    EXPECT_EQ(CallTargetsIn("Main.Main"),
+              (std::vector<int32_t>{byText, byNumber, byText, byText, byNumber, byNumber}));
 }
 
 // Extension methods declared in other modules: in the project's root namespace, and in a

@@ -219,7 +219,7 @@ bool Phase2Resolver::ResolveLocalNameDatatype(std::u16string_view code) {
     const std::u16string_view name = TextView::Trim(code);
     if (name.empty() || !(TextView::IsAsciiLetter(name[0]) || name[0] == u'_')) return false;
     for (const char16_t c : name)
-        if (!(TextView::IsAsciiLetter(c) || (c >= u'0' && c <= u'9') || c == u'_')) return false;
+        if (!(TextView::IsAsciiLetter(c) || TextView::IsDigit(c) || c == u'_')) return false;
     // The walk looks a plain name up in the procedure's scope first, as nothing is pushed above it
     // at a location.
     const int32_t found =
