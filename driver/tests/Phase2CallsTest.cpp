@@ -472,6 +472,42 @@ TEST_F(Phase2CallsTest, AParameterOrLocalPassedChoosesByItsDeclaredType) {
               (std::vector<int32_t>{byText, byNumber, byText, byText, byNumber, byNumber}));
 }
 
+// An array written in the call, with New or as a bare literal, is one argument however many
+// elements its braces hold, and one made with New is an array of its element type: the argument
+// after it chooses between Show's overloads, and Put takes the array, not one shelf.
+TEST_F(Phase2CallsTest, AnArrayWrittenInTheCallIsOneArgumentOfItsArrayType) {
+    Analyze(true, {{"Arrays.vb",
+                    {"Module Main",
+                     "    Sub Main()",
+                     "        Show(New Integer() {1, 2}, \"a\")",
+                     "        Show(New Integer() {3, 4}, 5.5)",
+                     "        Show({6, 7, 8}, \"b\")",
+                     "        Show(New Integer(,) {{1, 2}, {3, 4}}, 9.5)",
+                     "        Put(New Shelf() {Nothing, Nothing})",
+                     "        Put(New Shelf(1) {})",
+                     "        Put(New Object() {\"a\", 1})",
+                     "    End Sub",
+                     "    Sub Show(ByVal values As Array, ByVal text As String)",
+                     "    End Sub",
+                     "    Sub Show(ByVal values As Array, ByVal number As Double)",
+                     "    End Sub",
+                     "    Sub Put(ByVal shelves As Shelf())",
+                     "    End Sub",
+                     "    Sub Put(ByVal one As Shelf)",
+                     "    End Sub",
+                     "    Sub Put(ByVal items As Object())",
+                     "    End Sub",
+                     "End Module",
+                     "Public Class Shelf",
+                     "End Class"}}});
+    const int32_t byText = ProcNamed("Main.Show");
+    ASSERT_NE(byText, 0);
+    const int32_t byNumber = byText + 1, shelves = byText + 2, items = byText + 4;
+    ASSERT_EQ(NameOf(items), "Main.Put");
+    EXPECT_EQ(CallTargetsIn("Main.Main"),
+              (std::vector<int32_t>{byText, byNumber, byText, byNumber, shelves, shelves, items}));
+}
+
 // Extension methods declared in other modules: in the project's root namespace, and in a
 // namespace the calling file imports.
 TEST_F(Phase2CallsTest, ExtensionMethodsOfOtherModulesAreFoundThroughNamespacesAndImports) {

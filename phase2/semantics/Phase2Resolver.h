@@ -9,6 +9,7 @@
 //     resolver.Init_Location(LocationKind::Procedure, procNr, lineNr);
 //     if (resolver.ResolveExpressionDatatypeEx(u"{1, 2.5}")) use(resolver.Typename);  // Double()
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,9 @@ class Phase2Resolver : private NameResolution::Listener {
     // The state a resolution of an expression starts from.
     void ResolveExpressionState();
     bool TargetDatatype(std::u16string_view code);
+    // New Integer() {1, 2}, New Shelf(2) {a, b, c}: an array made with its elements. Nothing for
+    // any other text (an object made, a collection or object initializer after From or With).
+    std::optional<bool> ArrayMadeDatatype(std::u16string_view code);
     bool LambdaDatatype(std::u16string_view code);
     bool IfOperatorDatatype(std::u16string_view code);
     bool SetTypeFromIdent(int32_t identNr, bool isLocal);

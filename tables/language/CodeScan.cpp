@@ -8,8 +8,10 @@ using TextView::Blanks;
 
 namespace {
 
-// A ")" that closes nothing hides the commas after it: the list is malformed from there on.
-constexpr TextView::Brackets kArgumentBrackets{u"(", u")", TextView::NameRule::Plain, true};
+// A ")" that closes nothing hides the commas after it: the list is malformed from there on. The
+// commas between the braces of an array or collection written in an argument (VB.NET's
+// "New Integer() {1, 2}" and "{1, 2}") separate its elements, not the arguments.
+constexpr TextView::Brackets kArgumentBrackets{u"({", u")}", TextView::NameRule::Plain, true};
 
 // Tabs count as blanks: not every text reaches these scans through the source reader, which
 // expands them.

@@ -139,6 +139,46 @@ TEST_F(Phase2ResolverTest, NestingDepthStartsAfreshWithEachLiteral) {
     EXPECT_EQ(resolver.Typename, u"Integer()");
 }
 
+// An array made with New and its elements has the written element type with the rank of its
+// bounds; a class keeps its module. An object made, and one made with From or With, go to the
+// name resolution as they stand.
+TEST_F(Phase2ResolverTest, AnArrayMadeWithItsElementsIsAnArrayOfItsType) {
+    const int32_t log = (tb_.BuildLogModules(), tb_.LogOf(module_));
+    names_.Answer(u"Orders", {{ResolvedKind::LogModule, log, u""}});
+    struct Case {
+        std::u16string text, type;
+        int32_t nr;
+    };
+    const std::vector<Case> cases = {
+        {u"New Integer() {1, 2}", u"Integer()", 0},
+        {u"new String(1) {}", u"String()", 0},
+        {u"New Integer(1, 2) {{1, 2}, {3, 4}}", u"Integer(,)", 0},
+        {u"New Integer()() {New Integer() {1}}", u"Integer()()", 0},
+        {u"New Orders() {Nothing, Nothing}", u"Orders()", log},
+        {u"New Unknown(2) {a, b}", u"Unknown()", 0},
+        {u"New Integer() {1} , 2", u"(none)", 0},
+        {u"New List(Of Integer) From {1, 2}", u"(none)", 0},
+        {u"New Point With {.X = 1}", u"(none)", 0},
+        {u"Newest() {1}", u"(none)", 0},
+    };
+    for (const Case& c : cases) {
+        Phase2Resolver resolver;
+        resolver.Init_Location(LocationKind::Procedure, proc_, 5);
+        const bool found = resolver.ResolveExpressionDatatype(c.text);
+        EXPECT_EQ(found ? resolver.Typename : u"(none)", c.type) << ToUtf8(c.text);
+        if (found) {
+            EXPECT_EQ(resolver.TypeRefNr, c.nr) << ToUtf8(c.text);
+        }
+    }
+    // Only the class names were asked of the name resolution, never the elements, and the texts
+    // that are no array made as they stand.
+    std::vector<std::u16string> asked;
+    for (const auto& call : names_.calls) asked.push_back(call.code);
+    EXPECT_EQ(asked, (std::vector<std::u16string>{u"Orders", u"Unknown", u"New Integer() {1} , 2",
+                                                  u"New List(Of Integer) From {1, 2}",
+                                                  u"New Point With {.X = 1}", u"Newest() {1}"}));
+}
+
 TEST_F(Phase2ResolverTest, LambdasTakeTheirParametersFromTheirLine) {
     const int32_t x = Local(u"x", u"Integer", u"", true, 5);
     Local(u"y", u"String", u"", true, 6);  // a lambda of another line
