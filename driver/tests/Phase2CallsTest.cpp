@@ -508,6 +508,38 @@ TEST_F(Phase2CallsTest, AnArrayWrittenInTheCallIsOneArgumentOfItsArrayType) {
               (std::vector<int32_t>{byText, byNumber, byText, byNumber, shelves, shelves, items}));
 }
 
+// A statement that opens with a parenthesis after a keyword or a declared name (an accessor's
+// Set, a function's declaration) calls no default member of the class the statement before it
+// ended with: the Bag's Item is never called.
+TEST_F(Phase2CallsTest, AStatementTakesNoDefaultMemberFromTheOneBefore) {
+    Analyze(true, {{"Bag.vb",
+                    {"Public Class Bag",
+                     "    Default Public ReadOnly Property Item(ByVal index As Integer) As String",
+                     "        Get",
+                     "            Return \"\"",
+                     "        End Get",
+                     "    End Property",
+                     "End Class",
+                     "Public Class Holder",
+                     "    Private _bag As Bag",
+                     "    Public Property Contents() As Bag",
+                     "        Get",
+                     "            Return _bag",
+                     "        End Get",
+                     "        Set(ByVal value As Bag)",
+                     "            _bag = value",
+                     "        End Set",
+                     "    End Property",
+                     "    Public Function Last() As Bag",
+                     "        Return _bag",
+                     "    End Function",
+                     "    Public Function Named(ByVal name As String) As Boolean",
+                     "        Return False",
+                     "    End Function",
+                     "End Class"}}});
+    EXPECT_EQ(CallerCount(ProcNamed("Bag.Item")), 0);
+}
+
 // Extension methods declared in other modules: in the project's root namespace, and in a
 // namespace the calling file imports.
 TEST_F(Phase2CallsTest, ExtensionMethodsOfOtherModulesAreFoundThroughNamespacesAndImports) {

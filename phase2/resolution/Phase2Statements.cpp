@@ -275,6 +275,11 @@ void Phase2::StartStatement() {
     Flags = StatementFlags();
     Flags.StatementStart = Flags.AssignmentStart = true;
     previousWord_ = {};
+    // The class of the word that ended the statement before has no default member to take this
+    // one's parentheses: "Set(ByVal value As Bag)" after "Return _bag" called the Bag's Item.
+    MemberClassNr = 0;
+    MemberParenthesesToSkip = 0;
+    MemberTypeArgs.ClassNr = 0;
     CountStatement();
     Flags.IsConstStatement = false;
 }
