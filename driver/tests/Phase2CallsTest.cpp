@@ -540,6 +540,22 @@ TEST_F(Phase2CallsTest, AStatementTakesNoDefaultMemberFromTheOneBefore) {
     EXPECT_EQ(CallerCount(ProcNamed("Bag.Item")), 0);
 }
 
+// An array made with New, its bounds or its elements in braces after the class's name, runs no
+// constructor of the class; an object made, with New or As New, runs the one its arguments
+// choose.
+TEST_F(Phase2CallsTest, AnArrayMadeWithNewRunsNoConstructor) {
+    Analyze(true, {{"Shelves.vb",
+                    {"Public Class Shelf", "    Public Sub New()", "    End Sub",
+                     "    Public Sub New(ByVal size As Integer)", "    End Sub", "End Class", "Module Main",
+                     "    Sub Main()", "        Dim a() As Shelf = New Shelf() {Nothing}",
+                     "        Dim b() As Shelf = New Shelf(2) {}", "        Dim c As Shelf = New Shelf(3)",
+                     "        Dim d As New Shelf()", "        Dim e()() As Shelf = New Shelf(1)() {}",
+                     "    End Sub", "End Module"}}});
+    const int32_t plain = ProcNamed("Shelf.New");
+    ASSERT_NE(plain, 0);
+    EXPECT_EQ(CallTargetsIn("Main.Main"), (std::vector<int32_t>{plain + 1, plain}));
+}
+
 // Extension methods declared in other modules: in the project's root namespace, and in a
 // namespace the calling file imports.
 TEST_F(Phase2CallsTest, ExtensionMethodsOfOtherModulesAreFoundThroughNamespacesAndImports) {

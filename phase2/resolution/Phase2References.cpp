@@ -52,6 +52,22 @@ constexpr int32_t kDefaultLetUse = 2;
 // Records nested in each other through a damaged table stop here.
 constexpr int kMaxNesting = 64;
 
+// The text after a class name that New is followed by makes an array, not an object, when its
+// groups of parentheses (type arguments, bounds) are followed by the elements in braces: New
+// Shelf(2) {} and New Shelf() {a, b} run no constructor of Shelf.
+bool MakesArray(std::u16string_view afterName, int32_t version) {
+    if (!IsNetVersion(static_cast<VBVersionCode>(version))) return false;
+    std::u16string_view rest = LTrim(afterName);
+    bool grouped = false;
+    while (rest.starts_with(u'(')) {
+        const size_t end = TextView::GroupEnd(rest, 0, TextView::kParentheses);
+        if (end == TextView::npos) return false;
+        grouped = true;
+        rest = LTrim(rest.substr(end));
+    }
+    return grouped && rest.starts_with(u'{');
+}
+
 void RecordFields(Phase2& walk, int32_t structNr, int32_t kind, int depth) {
     if (!Structs().IsValid(structNr) || Structs()[structNr].Kind != StructKind::Type || depth > kMaxNesting)
         return;
@@ -214,7 +230,9 @@ void Phase2::RecordWordReferences(bool followedByMember) {
                     LogModules()[awsLogModule].Kind == ModuleKind::Interface)
                     kind = kImplements;
             } else if (Flags.AfterNew) {
-                if (LTrim(LineText).starts_with(u"(") || !f) {
+                if (MakesArray(LineText, VBVersion)) {
+                    Flags.AfterNew = false;
+                } else if (LTrim(LineText).starts_with(u"(") || !f) {
                     // Without an argument list in parentheses (an object initializer may follow)
                     // the constructor without arguments runs.
                     RecordConstructorCall(awsLogModule, CountCallArguments(f, false));
