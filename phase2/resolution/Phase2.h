@@ -366,6 +366,9 @@ class Phase2 : public IConstant {
     bool PushCollectionElementType(std::u16string_view typeName, int32_t locationType, int32_t locationNr);
     // The word resolved last is a type's name: its parentheses call no default member.
     void ForgetDefaultMemberClass();
+    // No class of a word resolved before takes the parentheses that follow: MemberClassNr, the
+    // parentheses it passes over and the class its written type arguments belong to are cleared.
+    void ClearMemberClass();
     static bool IsRecordTypeRef(int32_t typeRefKind, int32_t typeRefNr);
     // The type context of the last resolved word.
     int32_t MemberClassNr = 0;

@@ -252,9 +252,7 @@ void Phase2::SetWordTypeContext(bool followedByMember, int32_t targetKind, int32
         }
     }
     if (refKind != 1) {
-        MemberTypeArgs.ClassNr = 0;
-        MemberClassNr = 0;
-        MemberParenthesesToSkip = 0;
+        ClearMemberClass();
         return;
     }
     SetMemberClass(refNr, extraParentheses + elementParentheses(), followedByMember);
@@ -324,9 +322,7 @@ const Phase2::MemberTypeArguments* Phase2::InheritedTypeArgumentsOf(int32_t clas
 
 void Phase2::SetArrayContext(const IdentRecord& ident, int32_t writtenAtType, int32_t writtenAtNr,
                              int32_t extraParentheses) {
-    MemberTypeArgs.ClassNr = 0;
-    MemberClassNr = 0;
-    MemberParenthesesToSkip = 0;
+    ClearMemberClass();
     const ArrayClasses& classes = FrameworkArrayClasses();
     // Without the framework an array's members are unknown.
     if (classes.array <= 0) {
@@ -375,6 +371,10 @@ void Phase2::ForgetDefaultMemberClass() {
     // a call of its default member, which the variable named before it ("Dim b As New Bag(3)")
     // would otherwise take them for.
     if (VBVersion <= 7) return;
+    ClearMemberClass();
+}
+
+void Phase2::ClearMemberClass() {
     MemberClassNr = 0;
     MemberParenthesesToSkip = 0;
     MemberTypeArgs.ClassNr = 0;

@@ -277,9 +277,7 @@ void Phase2::StartStatement() {
     previousWord_ = {};
     // The class of the word that ended the statement before has no default member to take this
     // one's parentheses: "Set(ByVal value As Bag)" after "Return _bag" called the Bag's Item.
-    MemberClassNr = 0;
-    MemberParenthesesToSkip = 0;
-    MemberTypeArgs.ClassNr = 0;
+    ClearMemberClass();
     CountStatement();
     Flags.IsConstStatement = false;
 }

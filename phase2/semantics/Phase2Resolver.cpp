@@ -197,7 +197,7 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
         return IfOperatorDatatype(trimmed);
     if (version > VBVersionCode::VB2008 && enclosed(u'{', u'}')) return ResolveArrayCreationDatatype(trimmed);
     if (version > VBVersionCode::VBA7 && !trimmed.empty() && trimmed.back() == u'}')
-        if (const std::optional<bool> made = ArrayMadeDatatype(trimmed)) return *made;
+        if (const std::optional<bool> made = ArrayMadeDatatype(trimmed, version)) return *made;
     if (enclosed(u'(', u')')) {
         std::u16string rest(trimmed);
         const std::u16string inner = CodeScan::GetParenthesizedPart(rest, false);
@@ -216,7 +216,7 @@ bool Phase2Resolver::ResolveExpressionDatatype(std::u16string_view code) {
     return TargetDatatype(code);
 }
 
-std::optional<bool> Phase2Resolver::ArrayMadeDatatype(std::u16string_view code) {
+std::optional<bool> Phase2Resolver::ArrayMadeDatatype(std::u16string_view code, VBVersionCode version) {
     if (code.size() < 4 || !TextView::StartsWithNoCase(code, u"new") || (code[3] != u' ' && code[3] != u'\t'))
         return std::nullopt;
     const std::u16string_view made = TextView::LTrim(code.substr(4));
@@ -226,14 +226,14 @@ std::optional<bool> Phase2Resolver::ArrayMadeDatatype(std::u16string_view code) 
     // The bounds stand right before the elements: From and With begin initializers of an object.
     const std::u16string_view created = TextView::RTrim(made.substr(0, brace));
     if (created.empty() || created.back() != u')') return std::nullopt;
-    const int32_t v = static_cast<int32_t>(GetVBVersion());
+    const int32_t v = static_cast<int32_t>(version);
     const std::u16string bounds = ArrayTypes::GetArraySuffix(created, v);
     if (bounds.empty()) return std::nullopt;
     // Typed as a variable declared of that type: the element's type with the rank of the bounds
     // ("Integer(,)" of New Integer(1, 2) {}), the module or record of a class or structure kept.
     const std::u16string element = ArrayTypes::StripArraySuffix(created, v);
     const std::u16string rank = ArrayTypes::GetRankSuffix(bounds);
-    if (Types::IsIntrinsicType(TextView::Lower(element), GetVBVersion()) || !TargetDatatype(element)) {
+    if (Types::IsIntrinsicType(TextView::Lower(element), version) || !TargetDatatype(element)) {
         SetType({element + rank});
         return true;
     }

@@ -83,7 +83,8 @@ class Phase2Resolver : private NameResolution::Listener {
     bool TargetDatatype(std::u16string_view code);
     // New Integer() {1, 2}, New Shelf(2) {a, b, c}: an array made with its elements. Nothing for
     // any other text (an object made, a collection or object initializer after From or With).
-    std::optional<bool> ArrayMadeDatatype(std::u16string_view code);
+    // The version is the location's.
+    std::optional<bool> ArrayMadeDatatype(std::u16string_view code, VBVersionCode version);
     bool LambdaDatatype(std::u16string_view code);
     bool IfOperatorDatatype(std::u16string_view code);
     bool SetTypeFromIdent(int32_t identNr, bool isLocal);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ class Phase2ResolverTest : public ::testing::Test {
     }
     Target LocalTarget(int32_t nr, std::u16string next = u"") {
         return {ResolvedKind::LocalIdent, nr, std::move(next)};
+    }
+
+    // The type ResolveExpressionDatatype gives the text in procedure Run at line 5; nothing when
+    // it finds none.
+    std::optional<WidensToEntry> DatatypeOf(std::u16string_view text) {
+        Phase2Resolver resolver;
+        resolver.Init_Location(LocationKind::Procedure, proc_, 5);
+        if (!resolver.ResolveExpressionDatatype(text)) return std::nullopt;
+        return resolver.Type();
     }
 
     // The type of the text in procedure Run at line 5, or "(none)".
@@ -162,12 +172,10 @@ TEST_F(Phase2ResolverTest, AnArrayMadeWithItsElementsIsAnArrayOfItsType) {
         {u"Newest() {1}", u"(none)", 0},
     };
     for (const Case& c : cases) {
-        Phase2Resolver resolver;
-        resolver.Init_Location(LocationKind::Procedure, proc_, 5);
-        const bool found = resolver.ResolveExpressionDatatype(c.text);
-        EXPECT_EQ(found ? resolver.Typename : u"(none)", c.type) << ToUtf8(c.text);
-        if (found) {
-            EXPECT_EQ(resolver.TypeRefNr, c.nr) << ToUtf8(c.text);
+        const std::optional<WidensToEntry> type = DatatypeOf(c.text);
+        EXPECT_EQ(type ? type->TypeName : u"(none)", c.type) << ToUtf8(c.text);
+        if (type) {
+            EXPECT_EQ(type->RefNr, c.nr) << ToUtf8(c.text);
         }
     }
     // Only the class names were asked of the name resolution, never the elements, and the texts
@@ -261,13 +269,11 @@ TEST_F(Phase2ResolverTest, TargetsOtherThanVariables) {
         {u"Orders", u"Orders", TypeRefKind::LogModule, log},
     };
     for (const Case& c : cases) {
-        Phase2Resolver resolver;
-        resolver.Init_Location(LocationKind::Procedure, proc_, 5);
-        const bool found = resolver.ResolveExpressionDatatype(c.text);
-        EXPECT_EQ(found ? resolver.Typename : u"(none)", c.type) << ToUtf8(c.text);
-        if (found) {
-            EXPECT_EQ(resolver.TypeRefType, c.kind) << ToUtf8(c.text);
-            EXPECT_EQ(resolver.TypeRefNr, c.nr) << ToUtf8(c.text);
+        const std::optional<WidensToEntry> type = DatatypeOf(c.text);
+        EXPECT_EQ(type ? type->TypeName : u"(none)", c.type) << ToUtf8(c.text);
+        if (type) {
+            EXPECT_EQ(type->RefKind, c.kind) << ToUtf8(c.text);
+            EXPECT_EQ(type->RefNr, c.nr) << ToUtf8(c.text);
         }
     }
 }
