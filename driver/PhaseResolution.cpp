@@ -493,7 +493,12 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
     while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
     const std::u16string lower = CaseFold::LowerText(text);
     const bool early = Projs()[projNr].VBVersion < VBVersionCode::VB2005;
-    const bool subMain = early ? lower.empty() : lower == u"sub main";
+    // A program that names no start-up object starts, as the compiler builds it, with its Sub Main:
+    // a console project whose file leaves the object out had its Main and its module reported
+    // dead. Only a library starts nowhere.
+    const DazavazType type = Projs()[projNr].Type;
+    const bool program = type == DazavazType::WindowsExe || type == DazavazType::ConsoleExe;
+    const bool subMain = early ? lower.empty() : lower == u"sub main" || (lower.empty() && program);
     const bool none = early ? (lower.size() >= 6 && lower.ends_with(u"(none)")) : lower.empty();
     if (subMain) {
         for (int32_t p = 1; p <= Procs().Count(); ++p) {

@@ -246,6 +246,47 @@ TEST_F(AnalysisSetupTest, ProceduresOfTheProgramKnowWhetherTheyAreDead) {
     EXPECT_EQ(Procs()[uncalled].Dead, 3);
 }
 
+// A program that names no start-up object starts with its Sub Main, as the compiler builds it; a
+// library that names none starts nowhere, and a start-up object written wins.
+TEST_F(AnalysisSetupTest, AProgramWithoutAStartupObjectStartsWithItsSubMain) {
+    struct Case {
+        const char* outputType;
+        const char* startup;  // the StartupObject element's text, or none
+        bool starts;          // with Main
+    };
+    const Case cases[] = {
+        {"Exe", nullptr, true},      {"WinExe", nullptr, true}, {"Exe", "", true},
+        {"Library", nullptr, false}, {"Exe", "Sub Main", true}, {"Exe", "Tool.Other", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outputType) + " " + (c.startup ? c.startup : "(none written)"));
+        SetUp();
+        ::codrovan::testing::ScratchDir dir;
+        std::ofstream(dir.Path() + "/Tool.vbproj", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
+               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+            << "    <OutputType>" << c.outputType << "</OutputType>\r\n"
+            << (c.startup ? std::string("    <StartupObject>") + c.startup + "</StartupObject>\r\n" : "")
+            << "    <RootNamespace>Tool</RootNamespace>\r\n    <AssemblyName>Tool</AssemblyName>\r\n"
+               "  </PropertyGroup>\r\n"
+               "  <ItemGroup>\r\n    <Compile Include=\"Program.vb\" />\r\n  </ItemGroup>\r\n</Project>\r\n";
+        std::ofstream(dir.Path() + "/Program.vb", std::ios::binary)
+            << "Module Program\r\n    Sub Main()\r\n        Report()\r\n    End Sub\r\n\r\n"
+               "    Sub Report()\r\n        Console.WriteLine(\"done\")\r\n    End Sub\r\nEnd Module\r\n\r\n"
+               "Public Class Other\r\nEnd Class\r\n";
+        ASSERT_EQ(Analyze(dir.U16Path() + u"/Tool.vbproj"), AnalysisStartResult::Completed);
+        int32_t main = 0, report = 0;
+        for (int32_t p = 1; p <= Procs().Count(); ++p) {
+            if (Procs()[p].Name == u"Main") main = p;
+            if (Procs()[p].Name == u"Report") report = p;
+        }
+        ASSERT_NE(main, 0);
+        ASSERT_NE(report, 0);
+        EXPECT_EQ(Projs()[1].StartUpProcNr == main, c.starts);
+        EXPECT_EQ(ProcInfo(report).IsDead(true), !c.starts);
+    }
+}
+
 TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
     using Namewarden::ElementTypeOf;
     using Namewarden::TypeRef;

@@ -1,10 +1,9 @@
 ﻿'HACK: Auto-fix by Codrovan v10.3.02 on 01/15/2026
-'TODO: Dead module: Program
 Module Program
-'+     Sub Main()
-'+         Dim text = Shared1.Greeting()
-'+         Console.WriteLine(text)
-'+     End Sub
+    Sub Main()
+        Dim text = Shared1.Greeting()
+        Console.WriteLine(text)
+    End Sub
 
 '+     Private Sub Unused()
 '+         Console.WriteLine("never")
