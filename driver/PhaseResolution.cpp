@@ -407,11 +407,13 @@ void ResolveStartupObjects() {
             FindNetStartup(n, proj.StartUpObject, file, module, proc);
             if (v >= VBVersionCode::VB2005) {
                 const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
+                // The application's settings name the forms within the root namespace ("Form1"):
+                // they are resolved inside the project, as its own code names them.
                 for (const auto* name : {&proj.MainForm, &proj.SplashScreen}) {
                     if (name->empty()) continue;
                     int32_t kind = 0;
                     const int32_t nr =
-                        resolver->ResolveTypename(*name, 0, -n, static_cast<int32_t>(v), true, kind);
+                        resolver->ResolveTypename(*name, 0, n, static_cast<int32_t>(v), true, kind);
                     if (kind == 1 && LogModules().IsValid(nr)) LogModules()[nr].IsInstantiated = true;
                 }
             }
@@ -513,10 +515,16 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
         return;
     }
     if (none) return;
+    // The text is the class's full name, root namespace and all, read as from outside the project
+    // ("Catalog.Catalog" is the module Catalog of the root namespace Catalog, not a member of that
+    // module). A Friend class ("Friend NotInheritable Class Program") is seen from outside by no
+    // name: what is not found so is looked for inside the project.
     const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
+    const auto version = static_cast<int32_t>(Projs()[projNr].VBVersion);
     int32_t kind = 0;
-    const int32_t log = resolver->ResolveTypename(
-        text, 0, -projNr, static_cast<int32_t>(Projs()[projNr].VBVersion), true, kind);
+    int32_t log = resolver->ResolveTypename(text, 0, -projNr, version, true, kind);
+    if (kind != 1 || !LogModules().IsValid(log))
+        log = resolver->ResolveTypename(text, 0, projNr, version, true, kind);
     if (kind != 1 || !LogModules().IsValid(log)) return;
     logModuleNr = log;
     for (int32_t p = 1; p <= Procs().Count(); ++p) {

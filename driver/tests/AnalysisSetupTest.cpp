@@ -287,6 +287,60 @@ TEST_F(AnalysisSetupTest, AProgramWithoutAStartupObjectStartsWithItsSubMain) {
     }
 }
 
+// The start-up object and the main form are the project's own classes, found as its code names
+// them: a Friend class in a project without a root namespace, a form the application's settings
+// name within the root namespace.
+TEST_F(AnalysisSetupTest, TheStartupClassAndTheMainFormAreFoundInsideTheProject) {
+    const auto project = [](const std::string& folder, const std::string& properties,
+                            const std::string& items) {
+        std::ofstream(folder + "/App.vbproj", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
+               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+               "    <OutputType>WinExe</OutputType>\r\n    <AssemblyName>App</AssemblyName>\r\n"
+            << properties << "  </PropertyGroup>\r\n  <ItemGroup>\r\n"
+            << items << "  </ItemGroup>\r\n</Project>\r\n";
+    };
+    {
+        ::codrovan::testing::ScratchDir dir;
+        project(
+            dir.Path(),
+            "    <RootNamespace>\r\n    </RootNamespace>\r\n    <StartupObject>Program</StartupObject>\r\n",
+            "    <Compile Include=\"Program.vb\" />\r\n");
+        std::ofstream(dir.Path() + "/Program.vb", std::ios::binary)
+            << "Friend NotInheritable Class Program\r\n    Private Sub New()\r\n    End Sub\r\n"
+               "    <STAThread>\r\n    Friend Shared Sub Main()\r\n    End Sub\r\nEnd Class\r\n";
+        ASSERT_EQ(Analyze(dir.U16Path() + u"/App.vbproj"), AnalysisStartResult::Completed);
+        ASSERT_TRUE(Procs().IsValid(Projs()[1].StartUpProcNr));
+        EXPECT_EQ(Procs()[Projs()[1].StartUpProcNr].Name, u"Main");
+    }
+    SetUp();
+    ::codrovan::testing::ScratchDir dir;
+    std::filesystem::create_directory(dir.Path() + "/My Project");
+    project(dir.Path(),
+            "    <RootNamespace>App</RootNamespace>\r\n    "
+            "<StartupObject>App.My.MyApplication</StartupObject>\r\n"
+            "    <MyType>WindowsForms</MyType>\r\n",
+            "    <Compile Include=\"Form1.vb\" />\r\n    <Compile Include=\"Splash.vb\" />\r\n"
+            "    <None Include=\"My Project\\Application.myapp\">\r\n"
+            "      <Generator>MyApplicationCodeGenerator</Generator>\r\n    </None>\r\n");
+    std::ofstream(dir.Path() + "/My Project/Application.myapp", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<MyApplicationData>\r\n  "
+           "<MySubMain>true</MySubMain>\r\n"
+           "  <MainForm>Form1</MainForm>\r\n  "
+           "<SplashScreen>Splash</SplashScreen>\r\n</MyApplicationData>\r\n";
+    for (const char* form : {"Form1", "Splash"})
+        std::ofstream(dir.Path() + "/" + form + ".vb", std::ios::binary)
+            << "Public Class " << form << "\r\n    Inherits System.Windows.Forms.Form\r\nEnd Class\r\n";
+    ASSERT_EQ(Analyze(dir.U16Path() + u"/App.vbproj"), AnalysisStartResult::Completed);
+    int32_t forms = 0;
+    for (const LogModuleRecord& module : LogModules()) {
+        if (module.Name != u"Form1" && module.Name != u"Splash") continue;
+        ++forms;
+        EXPECT_TRUE(module.IsInstantiated) << ToUtf8(module.Name);
+    }
+    EXPECT_EQ(forms, 2);
+}
+
 TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {
     using Namewarden::ElementTypeOf;
     using Namewarden::TypeRef;
