@@ -431,22 +431,33 @@ bool Phase2::MarkReturnValueUse(int32_t procNr, bool report, int32_t kind, bool 
 bool Phase2::IsResultDiscardable(int32_t procNr) {
     static constexpr std::u16string_view kDoEvents = u"VBA.Interaction.DoEvents",
                                          kMsgBox = u"VBA.Interaction.MsgBox",
-                                         kNetMsgBox = u"Microsoft.VisualBasic.Interaction.MsgBox";
+                                         kNetMsgBox = u"Microsoft.VisualBasic.Interaction.MsgBox",
+                                         kMessageBox = u"System.Windows.Forms.MessageBox.Show";
     // Asked at every discarded function result. A short display name is the qualifier, the name
     // and what follows it (a type character, a bracketed part), none of which is a letter or a
     // dot: one of these names ends with the procedure's own name, and any other procedure is
     // turned away before its qualified name is built.
     const std::u16string_view own = Procs()[procNr].Name;
     if (!TextView::EndsWithNoCase(kDoEvents, own) && !TextView::EndsWithNoCase(kMsgBox, own) &&
-        !TextView::EndsWithNoCase(kNetMsgBox, own))
+        !TextView::EndsWithNoCase(kNetMsgBox, own) && !TextView::EndsWithNoCase(kMessageBox, own))
         return false;
     const std::u16string name = ProcModule::GetDisplayName(procNr, true, true);
     if (VBVersion <= 7 && EqualsNoCase(name, kDoEvents)) return true;
-    if (!EqualsNoCase(name, kMsgBox) && !EqualsNoCase(name, kNetMsgBox)) return false;
+    const bool messageBox = EqualsNoCase(name, kMessageBox);
+    if (!EqualsNoCase(name, kMsgBox) && !EqualsNoCase(name, kNetMsgBox) && !messageBox) return false;
     std::vector<std::u16string_view> arguments;
     CallArguments(arguments);
-    if (arguments.size() < 2) return true;
-    const std::u16string_view buttons = TextView::Trim(arguments[1]);
+    // The framework's message box answers what MsgBox does: which of its buttons was pressed.
+    // Its buttons come in the argument of the parameter "buttons" of the overload called, where
+    // it has one (the owner window may come first); without it the box shows OK alone.
+    size_t at = 1;
+    if (messageBox) {
+        const int32_t param = ProcInfo(procNr).FindParameter(u"buttons");
+        if (param <= 0) return true;
+        at = static_cast<size_t>(param - Procs()[procNr].FirstParamNr);
+    }
+    if (arguments.size() <= at) return true;
+    const std::u16string_view buttons = TextView::Trim(arguments[at]);
     if (buttons.empty()) return true;
     Variant value;
     if (!EvaluateConstantHere(buttons, value) || !value.IsNumber()) return false;

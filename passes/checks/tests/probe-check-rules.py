@@ -14,8 +14,9 @@ the calls of a missing library's global functions, the arguments of a generic me
 its type arguments, a parameter's attribute that reads as an XML tag, the elements of generic
 collections reached through their parenthesis, the overload a concatenated text chooses, the
 values inferred locals hold, and, with the framework, the interfaces a class or interface repeats
-through the framework's, the arrays its methods fill, the members of the type keywords and the
-same elements through the collections' default members.
+through the framework's, the arrays its methods fill, the members of the type keywords, the
+same elements through the collections' default members and the message boxes whose answer is
+worth keeping.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -380,6 +381,13 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
           f"types of the items of a generic base, of a dictionary and of an array: {inherited}")
     collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
                         "with the framework", ["Stamp"])
+    # MessageBox.Show as a statement discards what MsgBox's does: nothing worth keeping where the
+    # box shows OK alone (no buttons, or OK, after an owner window too); Yes or No, or buttons
+    # known only at run time, ask for the answer.
+    dialogs = probe(os.path.join(fixtures, "Dialogs", "Dialogs.vbproj"),
+                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    discarded = {(p["location"], p["line"]) for p in problems(dialogs, 152)}
+    check(discarded == {("Program.Main", 9), ("Program.Ask", 15)}, f"message boxes' answers discarded: {sorted(discarded)}")
 else:
     failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
