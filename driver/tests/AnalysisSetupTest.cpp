@@ -27,6 +27,7 @@
 #include "tables/AnalysisContext.h"
 #include "tables/FileModule.h"
 #include "tables/ProcInfo.h"
+#include "tables/ProcModule.h"
 #include "tables/Services.h"
 #include "tables/Tables.h"
 #include "tables/TypeNames.h"
@@ -339,6 +340,55 @@ TEST_F(AnalysisSetupTest, TheStartupClassAndTheMainFormAreFoundInsideTheProject)
         EXPECT_TRUE(module.IsInstantiated) << ToUtf8(module.Name);
     }
     EXPECT_EQ(forms, 2);
+}
+
+// The projects of a solution that share a root namespace each declare a Module1 and a Thing of
+// their own in it, Friend ones: each project's start-up object and its calls find its own.
+TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) {
+    ::codrovan::testing::ScratchDir dir;
+    std::ofstream sln(dir.Path() + "/Twins.sln", std::ios::binary);
+    sln << "Microsoft Visual Studio Solution File, Format Version 11.00\r\n# Visual Studio 2010\r\n";
+    for (const std::string name : {"First", "Second"}) {
+        const std::string guid = name == "First" ? "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C01}"
+                                                 : "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C02}";
+        std::filesystem::create_directory(dir.Path() + "/" + name);
+        std::ofstream(dir.Path() + "/" + name + "/" + name + ".vbproj", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
+               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+               "    <ProjectGuid>"
+            << guid
+            << "</ProjectGuid>\r\n    <OutputType>Exe</OutputType>\r\n"
+               "    <StartupObject>ConsoleApplication1.Module1</StartupObject>\r\n"
+               "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n    <AssemblyName>"
+            << name
+            << "</AssemblyName>\r\n  </PropertyGroup>\r\n  <ItemGroup>\r\n    <Compile "
+               "Include=\"Module1.vb\" />\r\n"
+               "  </ItemGroup>\r\n</Project>\r\n";
+        std::ofstream(dir.Path() + "/" + name + "/Module1.vb", std::ios::binary)
+            << "Module Module1\r\n    Sub Main()\r\n        Module1.Helper()\r\n        Dim t As New "
+               "Thing\r\n"
+               "        t.Work()\r\n    End Sub\r\n    Sub Helper()\r\n    End Sub\r\nEnd Module\r\n\r\n"
+               "Class Thing\r\n    Sub Work()\r\n    End Sub\r\nEnd Class\r\n";
+        sln << "Project(\"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}\") = \"" << name << "\", \"" << name << "\\"
+            << name << ".vbproj\", \"" << guid << "\"\r\nEndProject\r\n";
+    }
+    sln.close();
+    ASSERT_EQ(Analyze(dir.U16Path() + u"/Twins.sln"), AnalysisStartResult::Completed);
+    ASSERT_EQ(Projs().Count(), 2);
+    for (int32_t proj = 1; proj <= 2; ++proj) {
+        SCOPED_TRACE(ToUtf8(Projs()[proj].Name));
+        const int32_t main = Projs()[proj].StartUpProcNr;
+        ASSERT_TRUE(Procs().IsValid(main));
+        EXPECT_EQ(Procs()[main].Name, u"Main");
+        EXPECT_EQ(FileModule::GetProjNr(Procs()[main].FileNr), proj);
+        for (int32_t p = 1; p <= Procs().Count(); ++p) {
+            if (Procs()[p].Name != u"Helper" && Procs()[p].Name != u"Work") continue;
+            if (FileModule::GetProjNr(Procs()[p].FileNr) != proj) continue;
+            std::vector<int32_t> callers;
+            ProcModule::GetCallers(p, callers);
+            EXPECT_EQ(callers, std::vector<int32_t>{main}) << ToUtf8(Procs()[p].Name);
+        }
+    }
 }
 
 TEST_F(AnalysisSetupTest, ElementTypesFollowTheArrayRulesOfTheParser) {

@@ -791,6 +791,20 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
     return logModuleNr;
 }
 
+// The projects of a solution that share a root namespace (each project of a folder of examples
+// is WindowsApplication1) each declare their own Form1 or Module1 in it: the name's first type at
+// the namespace may be another project's Friend one, which this project cannot use.
+int32_t Phase2::AccessibleNamesake(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr) {
+    const int32_t arity = VBVersion > 7 ? services_.TypeParameterCount(logModuleNr) : 0;
+    NameAccess& access = services_.Access();
+    for (const LookUpResult& other : Names().LookUpAll(lookUpType, locationNr, kLogModule))
+        if (other.RefNr != logModuleNr && LogModules().IsValid(other.RefNr) &&
+            (VBVersion <= 7 || services_.TypeParameterCount(other.RefNr) == arity) &&
+            access.IsModuleAccessible(other.RefNr, VBModuleNr, ProjNr))
+            return other.RefNr;
+    return 0;
+}
+
 // Scope types 0 and 1: the names a project sees. These scopes hold only names accessible in the
 // project, so no accessibility test follows.
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
@@ -911,7 +925,11 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             if (entry.ScopeType != 16)
                 ref = TypeOfArity(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
                                   entry.ScopeType == 11 && !dotted && !entry.IsWith && !entry.IsParseContext);
-            if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr)) return false;
+            if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr) &&
+                (entry.ScopeType == 16 ||
+                 (ref = AccessibleNamesake(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember,
+                                           entry.Number)) == 0))
+                return false;
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
             ModuleKeyword = 0;
