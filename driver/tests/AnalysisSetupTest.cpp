@@ -343,8 +343,29 @@ TEST_F(AnalysisSetupTest, TheStartupClassAndTheMainFormAreFoundInsideTheProject)
 }
 
 // The projects of a solution that share a root namespace each declare a Module1 and a Thing of
-// their own in it, Friend ones: each project's start-up object and its calls find its own.
+// their own in it, Friend ones: each project's start-up object, its calls and the variable of its
+// module that a class writes are its own.
 TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) {
+    const std::string code =
+        "Module Module1\r\n"
+        "    Public Count As Integer\r\n"
+        "\r\n"
+        "    Sub Main()\r\n"
+        "        Module1.Helper()\r\n"
+        "        Dim t As New Thing\r\n"
+        "        t.Work()\r\n"
+        "    End Sub\r\n"
+        "\r\n"
+        "    Sub Helper()\r\n"
+        "    End Sub\r\n"
+        "End Module\r\n"
+        "\r\n"
+        "Class Thing\r\n"
+        "    Sub Work()\r\n"
+        "        Helper()\r\n"
+        "        Count = 2\r\n"
+        "    End Sub\r\n"
+        "End Class\r\n";
     ::codrovan::testing::ScratchDir dir;
     std::ofstream sln(dir.Path() + "/Twins.sln", std::ios::binary);
     sln << "Microsoft Visual Studio Solution File, Format Version 11.00\r\n# Visual Studio 2010\r\n";
@@ -353,22 +374,25 @@ TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) 
                                                  : "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C02}";
         std::filesystem::create_directory(dir.Path() + "/" + name);
         std::ofstream(dir.Path() + "/" + name + "/" + name + ".vbproj", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
-               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+               "<Project ToolsVersion=\"4.0\" "
+               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n"
+               "  <PropertyGroup>\r\n"
                "    <ProjectGuid>"
             << guid
-            << "</ProjectGuid>\r\n    <OutputType>Exe</OutputType>\r\n"
+            << "</ProjectGuid>\r\n"
+               "    <OutputType>Exe</OutputType>\r\n"
                "    <StartupObject>ConsoleApplication1.Module1</StartupObject>\r\n"
-               "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n    <AssemblyName>"
+               "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n"
+               "    <AssemblyName>"
             << name
-            << "</AssemblyName>\r\n  </PropertyGroup>\r\n  <ItemGroup>\r\n    <Compile "
-               "Include=\"Module1.vb\" />\r\n"
-               "  </ItemGroup>\r\n</Project>\r\n";
-        std::ofstream(dir.Path() + "/" + name + "/Module1.vb", std::ios::binary)
-            << "Module Module1\r\n    Sub Main()\r\n        Module1.Helper()\r\n        Dim t As New "
-               "Thing\r\n"
-               "        t.Work()\r\n    End Sub\r\n    Sub Helper()\r\n    End Sub\r\nEnd Module\r\n\r\n"
-               "Class Thing\r\n    Sub Work()\r\n    End Sub\r\nEnd Class\r\n";
+            << "</AssemblyName>\r\n"
+               "  </PropertyGroup>\r\n"
+               "  <ItemGroup>\r\n"
+               "    <Compile Include=\"Module1.vb\" />\r\n"
+               "  </ItemGroup>\r\n"
+               "</Project>\r\n";
+        std::ofstream(dir.Path() + "/" + name + "/Module1.vb", std::ios::binary) << code;
         sln << "Project(\"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}\") = \"" << name << "\", \"" << name << "\\"
             << name << ".vbproj\", \"" << guid << "\"\r\nEndProject\r\n";
     }
@@ -381,13 +405,27 @@ TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) 
         ASSERT_TRUE(Procs().IsValid(main));
         EXPECT_EQ(Procs()[main].Name, u"Main");
         EXPECT_EQ(FileModule::GetProjNr(Procs()[main].FileNr), proj);
+        int32_t work = 0, helper = 0, count = 0;
         for (int32_t p = 1; p <= Procs().Count(); ++p) {
-            if (Procs()[p].Name != u"Helper" && Procs()[p].Name != u"Work") continue;
             if (FileModule::GetProjNr(Procs()[p].FileNr) != proj) continue;
-            std::vector<int32_t> callers;
-            ProcModule::GetCallers(p, callers);
-            EXPECT_EQ(callers, std::vector<int32_t>{main}) << ToUtf8(Procs()[p].Name);
+            if (Procs()[p].Name == u"Work") work = p;
+            if (Procs()[p].Name == u"Helper") helper = p;
         }
+        for (int32_t v = 1; v <= Idents().Count(); ++v)
+            if (Idents()[v].Name == u"Count" && FileModule::GetProjNr(Idents()[v].FileNr) == proj) count = v;
+        ASSERT_NE(work, 0);
+        ASSERT_NE(helper, 0);
+        ASSERT_NE(count, 0);
+        std::vector<int32_t> callers;
+        ProcModule::GetCallers(work, callers);
+        EXPECT_EQ(callers, std::vector<int32_t>{main});
+        ProcModule::GetCallers(helper, callers);
+        EXPECT_EQ(callers, (std::vector<int32_t>{main, work}));
+        std::vector<int32_t> writers;
+        for (int32_t x = 1; x <= XRefs().Count(); ++x)
+            if (XRefs()[x].TargetKind == 1 && XRefs()[x].TargetNr == count)
+                writers.push_back(XRefs()[x].ProcNr);
+        EXPECT_EQ(writers, std::vector<int32_t>{work});
     }
 }
 

@@ -923,6 +923,8 @@ class Phase2 : public IConstant {
     // Another type of the name at the location, of the same count of type parameters, that the
     // place may use; 0 when none.
     int32_t AccessibleNamesake(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr);
+    bool NamespaceMemberUsable(int32_t ref, int32_t type);
+    bool UsableNamespaceMember(int32_t namespaceNr, int32_t& ref, int32_t& type);
     void PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, int32_t& type);
     static bool IsMemberlessValue(int32_t identNr);
     int32_t StandardModuleNamed(int32_t scope, int32_t location);

@@ -20,6 +20,7 @@
 #include "platform/CaseFold.h"
 #include "tables/AnalysisContext.h"
 #include "tables/CtrlMod.h"
+#include "tables/FileModule.h"
 #include "tables/IdentMod.h"
 #include "tables/LocalIdentMod.h"
 #include "tables/LogModInfo.h"
@@ -805,6 +806,39 @@ int32_t Phase2::AccessibleNamesake(int32_t logModuleNr, int32_t lookUpType, int3
     return 0;
 }
 
+// A member of a standard module that a namespace holds (a procedure, a variable, a record) is of
+// no use outside its project where the module is not Public: the Friend Module1 of another project
+// that shares the root namespace is not this project's.
+bool Phase2::NamespaceMemberUsable(int32_t ref, int32_t type) {
+    int32_t owner = 0;
+    if (type == kProcedure || type == kEvent) {
+        if (Procs().IsValid(ref)) owner = Procs()[ref].LogModuleNr;
+    } else if (type == kIdent) {
+        if (Idents().IsValid(ref) && VBModules().IsValid(Idents()[ref].VBModuleNr))
+            owner = VBModules()[Idents()[ref].VBModuleNr].LogModule;
+    } else if (type == kStruct) {
+        if (Structs().IsValid(ref) && VBModules().IsValid(Structs()[ref].VBModuleNr))
+            owner = VBModules()[Structs()[ref].VBModuleNr].LogModule;
+    }
+    if (!LogModules().IsValid(owner) || LogModules()[owner].Scope >= ScopeLevel::Public) return true;
+    const int32_t main = LogModules()[owner].MainVBModule;
+    return !VBModules().IsValid(main) || FileModule::IsInDazavaz(VBModules()[main].File, ProjNr);
+}
+
+// The first entry of the current name at the namespace, of the types asked, that the place may
+// use (NamespaceMemberUsable); false, with ref and type as they were, when none.
+bool Phase2::UsableNamespaceMember(int32_t namespaceNr, int32_t& ref, int32_t& type) {
+    for (const LookUpResult& other :
+         Names().LookUpAll(kNamespaceMember, namespaceNr, GetRequiredResultTypes()))
+        if (other.RefNr != ref && other.DataRefType != kLogModule &&
+            NamespaceMemberUsable(other.RefNr, other.DataRefType)) {
+            ref = other.RefNr;
+            type = other.DataRefType;
+            return true;
+        }
+    return false;
+}
+
 // Scope types 0 and 1: the names a project sees. These scopes hold only names accessible in the
 // project, so no accessibility test follows.
 bool Phase2::LookUpInDazavazScope(const ScopeEntry& entry, bool f) {
@@ -908,6 +942,9 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             return ResolveBangMember(entry.Number, word, f);
         return false;
     }
+    if (entry.ScopeType == 11 && type != kLogModule && !NamespaceMemberUsable(ref, type) &&
+        !UsableNamespaceMember(entry.Number, ref, type))
+        return false;
     const bool unqualified = !entry.IsWith && !entry.IsParseContext;
     if (type == kImportsAlias) ResolveImportAlias(ref, type);
     NameAccess& access = services_.Access();
