@@ -70,6 +70,27 @@ class AnalysisSetupTest : public ::testing::Test {
         return std::nullopt;
     }
 
+    // A VB.NET project file of the 2010 format at the path: the elements of its property group
+    // and its items, each line ending "\r\n".
+    static void WriteProject(const std::string& path, const std::string& properties,
+                             const std::string& items) {
+        std::ofstream(path, std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+               "<Project ToolsVersion=\"4.0\" "
+               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n"
+               "  <PropertyGroup>\r\n"
+            << properties << "  </PropertyGroup>\r\n  <ItemGroup>\r\n"
+            << items << "  </ItemGroup>\r\n</Project>\r\n";
+    }
+    // The procedure of that name, of that project's files when one is given; 0 when none.
+    static int32_t ProcNamed(std::u16string_view name, int32_t projNr = 0) {
+        for (int32_t p = 1; p <= Procs().Count(); ++p)
+            if (Procs()[p].Name == name &&
+                (projNr == 0 || FileModule::GetProjNr(Procs()[p].FileNr) == projNr))
+                return p;
+        return 0;
+    }
+
     ScriptedPrompts prompts;
     UnattendedAnalysisHost host;
 };
@@ -263,24 +284,19 @@ TEST_F(AnalysisSetupTest, AProgramWithoutAStartupObjectStartsWithItsSubMain) {
         SCOPED_TRACE(std::string(c.outputType) + " " + (c.startup ? c.startup : "(none written)"));
         SetUp();
         ::codrovan::testing::ScratchDir dir;
-        std::ofstream(dir.Path() + "/Tool.vbproj", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
-               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
-            << "    <OutputType>" << c.outputType << "</OutputType>\r\n"
-            << (c.startup ? std::string("    <StartupObject>") + c.startup + "</StartupObject>\r\n" : "")
-            << "    <RootNamespace>Tool</RootNamespace>\r\n    <AssemblyName>Tool</AssemblyName>\r\n"
-               "  </PropertyGroup>\r\n"
-               "  <ItemGroup>\r\n    <Compile Include=\"Program.vb\" />\r\n  </ItemGroup>\r\n</Project>\r\n";
+        WriteProject(
+            dir.Path() + "/Tool.vbproj",
+            "    <OutputType>" + std::string(c.outputType) + "</OutputType>\r\n" +
+                (c.startup ? "    <StartupObject>" + std::string(c.startup) + "</StartupObject>\r\n"
+                           : std::string()) +
+                "    <RootNamespace>Tool</RootNamespace>\r\n    <AssemblyName>Tool</AssemblyName>\r\n",
+            "    <Compile Include=\"Program.vb\" />\r\n");
         std::ofstream(dir.Path() + "/Program.vb", std::ios::binary)
             << "Module Program\r\n    Sub Main()\r\n        Report()\r\n    End Sub\r\n\r\n"
                "    Sub Report()\r\n        Console.WriteLine(\"done\")\r\n    End Sub\r\nEnd Module\r\n\r\n"
                "Public Class Other\r\nEnd Class\r\n";
         ASSERT_EQ(Analyze(dir.U16Path() + u"/Tool.vbproj"), AnalysisStartResult::Completed);
-        int32_t main = 0, report = 0;
-        for (int32_t p = 1; p <= Procs().Count(); ++p) {
-            if (Procs()[p].Name == u"Main") main = p;
-            if (Procs()[p].Name == u"Report") report = p;
-        }
+        const int32_t main = ProcNamed(u"Main"), report = ProcNamed(u"Report");
         ASSERT_NE(main, 0);
         ASSERT_NE(report, 0);
         EXPECT_EQ(Projs()[1].StartUpProcNr == main, c.starts);
@@ -292,21 +308,15 @@ TEST_F(AnalysisSetupTest, AProgramWithoutAStartupObjectStartsWithItsSubMain) {
 // them: a Friend class in a project without a root namespace, a form the application's settings
 // name within the root namespace.
 TEST_F(AnalysisSetupTest, TheStartupClassAndTheMainFormAreFoundInsideTheProject) {
-    const auto project = [](const std::string& folder, const std::string& properties,
-                            const std::string& items) {
-        std::ofstream(folder + "/App.vbproj", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<Project ToolsVersion=\"4.0\" "
-               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n  <PropertyGroup>\r\n"
-               "    <OutputType>WinExe</OutputType>\r\n    <AssemblyName>App</AssemblyName>\r\n"
-            << properties << "  </PropertyGroup>\r\n  <ItemGroup>\r\n"
-            << items << "  </ItemGroup>\r\n</Project>\r\n";
-    };
+    const std::string program =
+        "    <OutputType>WinExe</OutputType>\r\n    <AssemblyName>App</AssemblyName>\r\n";
     {
         ::codrovan::testing::ScratchDir dir;
-        project(
-            dir.Path(),
-            "    <RootNamespace>\r\n    </RootNamespace>\r\n    <StartupObject>Program</StartupObject>\r\n",
-            "    <Compile Include=\"Program.vb\" />\r\n");
+        WriteProject(dir.Path() + "/App.vbproj",
+                     program +
+                         "    <RootNamespace>\r\n    </RootNamespace>\r\n    "
+                         "<StartupObject>Program</StartupObject>\r\n",
+                     "    <Compile Include=\"Program.vb\" />\r\n");
         std::ofstream(dir.Path() + "/Program.vb", std::ios::binary)
             << "Friend NotInheritable Class Program\r\n    Private Sub New()\r\n    End Sub\r\n"
                "    <STAThread>\r\n    Friend Shared Sub Main()\r\n    End Sub\r\nEnd Class\r\n";
@@ -317,13 +327,14 @@ TEST_F(AnalysisSetupTest, TheStartupClassAndTheMainFormAreFoundInsideTheProject)
     SetUp();
     ::codrovan::testing::ScratchDir dir;
     std::filesystem::create_directory(dir.Path() + "/My Project");
-    project(dir.Path(),
-            "    <RootNamespace>App</RootNamespace>\r\n    "
-            "<StartupObject>App.My.MyApplication</StartupObject>\r\n"
-            "    <MyType>WindowsForms</MyType>\r\n",
-            "    <Compile Include=\"Form1.vb\" />\r\n    <Compile Include=\"Splash.vb\" />\r\n"
-            "    <None Include=\"My Project\\Application.myapp\">\r\n"
-            "      <Generator>MyApplicationCodeGenerator</Generator>\r\n    </None>\r\n");
+    WriteProject(dir.Path() + "/App.vbproj",
+                 program +
+                     "    <RootNamespace>App</RootNamespace>\r\n    "
+                     "<StartupObject>App.My.MyApplication</StartupObject>\r\n"
+                     "    <MyType>WindowsForms</MyType>\r\n",
+                 "    <Compile Include=\"Form1.vb\" />\r\n    <Compile Include=\"Splash.vb\" />\r\n"
+                 "    <None Include=\"My Project\\Application.myapp\">\r\n"
+                 "      <Generator>MyApplicationCodeGenerator</Generator>\r\n    </None>\r\n");
     std::ofstream(dir.Path() + "/My Project/Application.myapp", std::ios::binary)
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<MyApplicationData>\r\n  "
            "<MySubMain>true</MySubMain>\r\n"
@@ -373,25 +384,13 @@ TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) 
         const std::string guid = name == "First" ? "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C01}"
                                                  : "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C02}";
         std::filesystem::create_directory(dir.Path() + "/" + name);
-        std::ofstream(dir.Path() + "/" + name + "/" + name + ".vbproj", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
-               "<Project ToolsVersion=\"4.0\" "
-               "xmlns=\"http://schemas.microsoft.com/developer/msbuild/2003\">\r\n"
-               "  <PropertyGroup>\r\n"
-               "    <ProjectGuid>"
-            << guid
-            << "</ProjectGuid>\r\n"
-               "    <OutputType>Exe</OutputType>\r\n"
-               "    <StartupObject>ConsoleApplication1.Module1</StartupObject>\r\n"
-               "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n"
-               "    <AssemblyName>"
-            << name
-            << "</AssemblyName>\r\n"
-               "  </PropertyGroup>\r\n"
-               "  <ItemGroup>\r\n"
-               "    <Compile Include=\"Module1.vb\" />\r\n"
-               "  </ItemGroup>\r\n"
-               "</Project>\r\n";
+        WriteProject(dir.Path() + "/" + name + "/" + name + ".vbproj",
+                     "    <ProjectGuid>" + guid +
+                         "</ProjectGuid>\r\n    <OutputType>Exe</OutputType>\r\n"
+                         "    <StartupObject>ConsoleApplication1.Module1</StartupObject>\r\n"
+                         "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n    <AssemblyName>" +
+                         name + "</AssemblyName>\r\n",
+                     "    <Compile Include=\"Module1.vb\" />\r\n");
         std::ofstream(dir.Path() + "/" + name + "/Module1.vb", std::ios::binary) << code;
         sln << "Project(\"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}\") = \"" << name << "\", \"" << name << "\\"
             << name << ".vbproj\", \"" << guid << "\"\r\nEndProject\r\n";
@@ -405,12 +404,8 @@ TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) 
         ASSERT_TRUE(Procs().IsValid(main));
         EXPECT_EQ(Procs()[main].Name, u"Main");
         EXPECT_EQ(FileModule::GetProjNr(Procs()[main].FileNr), proj);
-        int32_t work = 0, helper = 0, count = 0;
-        for (int32_t p = 1; p <= Procs().Count(); ++p) {
-            if (FileModule::GetProjNr(Procs()[p].FileNr) != proj) continue;
-            if (Procs()[p].Name == u"Work") work = p;
-            if (Procs()[p].Name == u"Helper") helper = p;
-        }
+        const int32_t work = ProcNamed(u"Work", proj), helper = ProcNamed(u"Helper", proj);
+        int32_t count = 0;
         for (int32_t v = 1; v <= Idents().Count(); ++v)
             if (Idents()[v].Name == u"Count" && FileModule::GetProjNr(Idents()[v].FileNr) == proj) count = v;
         ASSERT_NE(work, 0);
