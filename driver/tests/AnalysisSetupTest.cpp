@@ -354,73 +354,79 @@ TEST_F(AnalysisSetupTest, TheStartupClassAndTheMainFormAreFoundInsideTheProject)
 }
 
 // The projects of a solution that share a root namespace each declare a Module1 and a Thing of
-// their own in it, Friend ones: each project's start-up object, its calls and the variable of its
-// module that a class writes are its own.
+// their own in it, Friend ones or Public ones, and reference no other: each project's start-up
+// object, its calls and the variable of its module that a class writes are its own.
 TEST_F(AnalysisSetupTest, ProjectsThatShareARootNamespaceEachFindTheirOwnTypes) {
-    const std::string code =
-        "Module Module1\r\n"
-        "    Public Count As Integer\r\n"
-        "\r\n"
-        "    Sub Main()\r\n"
-        "        Module1.Helper()\r\n"
-        "        Dim t As New Thing\r\n"
-        "        t.Work()\r\n"
-        "    End Sub\r\n"
-        "\r\n"
-        "    Sub Helper()\r\n"
-        "    End Sub\r\n"
-        "End Module\r\n"
-        "\r\n"
-        "Class Thing\r\n"
-        "    Sub Work()\r\n"
-        "        Helper()\r\n"
-        "        Count = 2\r\n"
-        "    End Sub\r\n"
-        "End Class\r\n";
-    ::codrovan::testing::ScratchDir dir;
-    std::ofstream sln(dir.Path() + "/Twins.sln", std::ios::binary);
-    sln << "Microsoft Visual Studio Solution File, Format Version 11.00\r\n# Visual Studio 2010\r\n";
-    for (const std::string name : {"First", "Second"}) {
-        const std::string guid = name == "First" ? "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C01}"
-                                                 : "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C02}";
-        std::filesystem::create_directory(dir.Path() + "/" + name);
-        WriteProject(dir.Path() + "/" + name + "/" + name + ".vbproj",
-                     "    <ProjectGuid>" + guid +
-                         "</ProjectGuid>\r\n    <OutputType>Exe</OutputType>\r\n"
-                         "    <StartupObject>ConsoleApplication1.Module1</StartupObject>\r\n"
-                         "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n    <AssemblyName>" +
-                         name + "</AssemblyName>\r\n",
-                     "    <Compile Include=\"Module1.vb\" />\r\n");
-        std::ofstream(dir.Path() + "/" + name + "/Module1.vb", std::ios::binary) << code;
-        sln << "Project(\"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}\") = \"" << name << "\", \"" << name << "\\"
-            << name << ".vbproj\", \"" << guid << "\"\r\nEndProject\r\n";
-    }
-    sln.close();
-    ASSERT_EQ(Analyze(dir.U16Path() + u"/Twins.sln"), AnalysisStartResult::Completed);
-    ASSERT_EQ(Projs().Count(), 2);
-    for (int32_t proj = 1; proj <= 2; ++proj) {
-        SCOPED_TRACE(ToUtf8(Projs()[proj].Name));
-        const int32_t main = Projs()[proj].StartUpProcNr;
-        ASSERT_TRUE(Procs().IsValid(main));
-        EXPECT_EQ(Procs()[main].Name, u"Main");
-        EXPECT_EQ(FileModule::GetProjNr(Procs()[main].FileNr), proj);
-        const int32_t work = ProcNamed(u"Work", proj), helper = ProcNamed(u"Helper", proj);
-        int32_t count = 0;
-        for (int32_t v = 1; v <= Idents().Count(); ++v)
-            if (Idents()[v].Name == u"Count" && FileModule::GetProjNr(Idents()[v].FileNr) == proj) count = v;
-        ASSERT_NE(work, 0);
-        ASSERT_NE(helper, 0);
-        ASSERT_NE(count, 0);
-        std::vector<int32_t> callers;
-        ProcModule::GetCallers(work, callers);
-        EXPECT_EQ(callers, std::vector<int32_t>{main});
-        ProcModule::GetCallers(helper, callers);
-        EXPECT_EQ(callers, (std::vector<int32_t>{main, work}));
-        std::vector<int32_t> writers;
-        for (int32_t x = 1; x <= XRefs().Count(); ++x)
-            if (XRefs()[x].TargetKind == 1 && XRefs()[x].TargetNr == count)
-                writers.push_back(XRefs()[x].ProcNr);
-        EXPECT_EQ(writers, std::vector<int32_t>{work});
+    for (const std::string access : {"", "Public "}) {
+        SCOPED_TRACE(access.empty() ? "Friend" : "Public");
+        SetUp();
+        const std::string code = access +
+                                 "Module Module1\r\n"
+                                 "    Public Count As Integer\r\n"
+                                 "\r\n"
+                                 "    Sub Main()\r\n"
+                                 "        Module1.Helper()\r\n"
+                                 "        Dim t As New Thing\r\n"
+                                 "        t.Work()\r\n"
+                                 "    End Sub\r\n"
+                                 "\r\n"
+                                 "    Public Sub Helper()\r\n"
+                                 "    End Sub\r\n"
+                                 "End Module\r\n"
+                                 "\r\n" +
+                                 access +
+                                 "Class Thing\r\n"
+                                 "    Public Sub Work()\r\n"
+                                 "        Helper()\r\n"
+                                 "        Count = 2\r\n"
+                                 "    End Sub\r\n"
+                                 "End Class\r\n";
+        ::codrovan::testing::ScratchDir dir;
+        std::ofstream sln(dir.Path() + "/Twins.sln", std::ios::binary);
+        sln << "Microsoft Visual Studio Solution File, Format Version 11.00\r\n# Visual Studio 2010\r\n";
+        for (const std::string name : {"First", "Second"}) {
+            const std::string guid = name == "First" ? "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C01}"
+                                                     : "{6A1D3E20-0000-4A2B-9C3D-0E1F2A3B4C02}";
+            std::filesystem::create_directory(dir.Path() + "/" + name);
+            WriteProject(dir.Path() + "/" + name + "/" + name + ".vbproj",
+                         "    <ProjectGuid>" + guid +
+                             "</ProjectGuid>\r\n    <OutputType>Exe</OutputType>\r\n"
+                             "    <StartupObject>ConsoleApplication1.Module1</StartupObject>\r\n"
+                             "    <RootNamespace>ConsoleApplication1</RootNamespace>\r\n    <AssemblyName>" +
+                             name + "</AssemblyName>\r\n",
+                         "    <Compile Include=\"Module1.vb\" />\r\n");
+            std::ofstream(dir.Path() + "/" + name + "/Module1.vb", std::ios::binary) << code;
+            sln << "Project(\"{F184B08F-C81C-45F6-A57F-5ABD9991F28F}\") = \"" << name << "\", \"" << name
+                << "\\" << name << ".vbproj\", \"" << guid << "\"\r\nEndProject\r\n";
+        }
+        sln.close();
+        ASSERT_EQ(Analyze(dir.U16Path() + u"/Twins.sln"), AnalysisStartResult::Completed);
+        ASSERT_EQ(Projs().Count(), 2);
+        for (int32_t proj = 1; proj <= 2; ++proj) {
+            SCOPED_TRACE(ToUtf8(Projs()[proj].Name));
+            const int32_t main = Projs()[proj].StartUpProcNr;
+            ASSERT_TRUE(Procs().IsValid(main));
+            EXPECT_EQ(Procs()[main].Name, u"Main");
+            EXPECT_EQ(FileModule::GetProjNr(Procs()[main].FileNr), proj);
+            const int32_t work = ProcNamed(u"Work", proj), helper = ProcNamed(u"Helper", proj);
+            int32_t count = 0;
+            for (int32_t v = 1; v <= Idents().Count(); ++v)
+                if (Idents()[v].Name == u"Count" && FileModule::GetProjNr(Idents()[v].FileNr) == proj)
+                    count = v;
+            ASSERT_NE(work, 0);
+            ASSERT_NE(helper, 0);
+            ASSERT_NE(count, 0);
+            std::vector<int32_t> callers;
+            ProcModule::GetCallers(work, callers);
+            EXPECT_EQ(callers, std::vector<int32_t>{main});
+            ProcModule::GetCallers(helper, callers);
+            EXPECT_EQ(callers, (std::vector<int32_t>{main, work}));
+            std::vector<int32_t> writers;
+            for (int32_t x = 1; x <= XRefs().Count(); ++x)
+                if (XRefs()[x].TargetKind == 1 && XRefs()[x].TargetNr == count)
+                    writers.push_back(XRefs()[x].ProcNr);
+            EXPECT_EQ(writers, std::vector<int32_t>{work});
+        }
     }
 }
 

@@ -920,11 +920,11 @@ class Phase2 : public IConstant {
     // found in an imported namespace (`imported`) may give way to one of the other imported
     // namespaces.
     int32_t TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr, bool imported = false);
-    // Another type of the name at the location, of the same count of type parameters, that the
-    // place may use; 0 when none.
-    int32_t AccessibleNamesake(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr);
-    bool NamespaceMemberUsable(int32_t ref, int32_t type);
-    bool UsableNamespaceMember(int32_t namespaceNr, int32_t& ref, int32_t& type);
+    int32_t ModuleProjectPlace(int32_t logModuleNr) const;
+    int32_t NamespaceTypeOfProject(int32_t logModuleNr, int32_t locationNr);
+    int32_t NamespaceMemberOwner(int32_t ref, int32_t type) const;
+    bool NamespaceMemberUsable(int32_t ref, int32_t type) const;
+    bool NamespaceMemberOfProject(int32_t namespaceNr, int32_t& ref, int32_t& type);
     void PreferMemberOwner(int32_t scope, int32_t location, int32_t& ref, int32_t& type);
     static bool IsMemberlessValue(int32_t identNr);
     int32_t StandardModuleNamed(int32_t scope, int32_t location);

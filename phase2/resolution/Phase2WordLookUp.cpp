@@ -793,50 +793,79 @@ int32_t Phase2::TypeOfArity(int32_t logModuleNr, int32_t lookUpType, int32_t loc
 }
 
 // The projects of a solution that share a root namespace (each project of a folder of examples
-// is WindowsApplication1) each declare their own Form1 or Module1 in it: the name's first type at
-// the namespace may be another project's Friend one, which this project cannot use.
-int32_t Phase2::AccessibleNamesake(int32_t logModuleNr, int32_t lookUpType, int32_t locationNr) {
-    const int32_t arity = VBVersion > 7 ? services_.TypeParameterCount(logModuleNr) : 0;
+// is WindowsApplication1) each declare their own Form1 or Module1 in it, and the namespace holds
+// each one's under the one name, in the order of the projects. A word takes its own project's;
+// of another project's, one its project may use.
+
+// Where a module of the analysed code lies: 0 for a library's (the framework's, which no project
+// declares) or none, else 1 in the word's project and 2 in another.
+int32_t Phase2::ModuleProjectPlace(int32_t logModuleNr) const {
+    if (!LogModules().IsValid(logModuleNr)) return 0;
+    const int32_t main = LogModules()[logModuleNr].MainVBModule;
+    if (!VBModules().IsValid(main) || VBModules()[main].IsLibrary) return 0;
+    return FileModule::IsInDazavaz(VBModules()[main].File, ProjNr) ? 1 : 2;
+}
+
+// Of the types of the name at the namespace with as many type parameters as the one found, the
+// word's project's own; else the one found where the place may use it, else the first other the
+// place may use; 0 when none.
+int32_t Phase2::NamespaceTypeOfProject(int32_t logModuleNr, int32_t locationNr) {
     NameAccess& access = services_.Access();
-    for (const LookUpResult& other : Names().LookUpAll(lookUpType, locationNr, kLogModule))
-        if (other.RefNr != logModuleNr && LogModules().IsValid(other.RefNr) &&
-            (VBVersion <= 7 || services_.TypeParameterCount(other.RefNr) == arity) &&
-            access.IsModuleAccessible(other.RefNr, VBModuleNr, ProjNr))
-            return other.RefNr;
-    return 0;
-}
-
-// A member of a standard module that a namespace holds (a procedure, a variable, a record) is of
-// no use outside its project where the module is not Public: the Friend Module1 of another project
-// that shares the root namespace is not this project's.
-bool Phase2::NamespaceMemberUsable(int32_t ref, int32_t type) {
-    int32_t owner = 0;
-    if (type == kProcedure || type == kEvent) {
-        if (Procs().IsValid(ref)) owner = Procs()[ref].LogModuleNr;
-    } else if (type == kIdent) {
-        if (Idents().IsValid(ref) && VBModules().IsValid(Idents()[ref].VBModuleNr))
-            owner = VBModules()[Idents()[ref].VBModuleNr].LogModule;
-    } else if (type == kStruct) {
-        if (Structs().IsValid(ref) && VBModules().IsValid(Structs()[ref].VBModuleNr))
-            owner = VBModules()[Structs()[ref].VBModuleNr].LogModule;
+    const bool usable = access.IsModuleAccessible(logModuleNr, VBModuleNr, ProjNr);
+    if (ModuleProjectPlace(logModuleNr) != 2) return usable ? logModuleNr : 0;
+    const int32_t arity = VBVersion > 7 ? services_.TypeParameterCount(logModuleNr) : 0;
+    int32_t other = 0;
+    for (const LookUpResult& entry : Names().LookUpAll(kNamespaceMember, locationNr, kLogModule)) {
+        if (entry.RefNr == logModuleNr || !LogModules().IsValid(entry.RefNr) ||
+            (VBVersion > 7 && services_.TypeParameterCount(entry.RefNr) != arity))
+            continue;
+        if (ModuleProjectPlace(entry.RefNr) == 1 &&
+            access.IsModuleAccessible(entry.RefNr, VBModuleNr, ProjNr))
+            return entry.RefNr;
+        if (other == 0 && access.IsModuleAccessible(entry.RefNr, VBModuleNr, ProjNr)) other = entry.RefNr;
     }
-    if (!LogModules().IsValid(owner) || LogModules()[owner].Scope >= ScopeLevel::Public) return true;
-    const int32_t main = LogModules()[owner].MainVBModule;
-    return !VBModules().IsValid(main) || FileModule::IsInDazavaz(VBModules()[main].File, ProjNr);
+    return usable ? logModuleNr : other;
 }
 
-// The first entry of the current name at the namespace, of the types asked, that the place may
-// use (NamespaceMemberUsable); false, with ref and type as they were, when none.
-bool Phase2::UsableNamespaceMember(int32_t namespaceNr, int32_t& ref, int32_t& type) {
-    for (const LookUpResult& other :
-         Names().LookUpAll(kNamespaceMember, namespaceNr, GetRequiredResultTypes()))
-        if (other.RefNr != ref && other.DataRefType != kLogModule &&
-            NamespaceMemberUsable(other.RefNr, other.DataRefType)) {
-            ref = other.RefNr;
-            type = other.DataRefType;
+// The module that declares a member of a standard module that a namespace holds (a procedure, a
+// variable, a record); 0 for anything else.
+int32_t Phase2::NamespaceMemberOwner(int32_t ref, int32_t type) const {
+    if (type == kProcedure || type == kEvent) return Procs().IsValid(ref) ? Procs()[ref].LogModuleNr : 0;
+    int32_t module = 0;
+    if (type == kIdent && Idents().IsValid(ref)) module = Idents()[ref].VBModuleNr;
+    if (type == kStruct && Structs().IsValid(ref)) module = Structs()[ref].VBModuleNr;
+    return VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
+}
+
+// A member of another project's module is of use where the module is Public, as every project
+// sees it; a Friend module's member is its own project's.
+bool Phase2::NamespaceMemberUsable(int32_t ref, int32_t type) const {
+    const int32_t owner = NamespaceMemberOwner(ref, type);
+    return ModuleProjectPlace(owner) != 2 || LogModules()[owner].Scope >= ScopeLevel::Public;
+}
+
+// Of the entries of the current name at the namespace of the types asked, the word's project's
+// own member, else the one found where the place may use it, else the first other it may use;
+// false, with ref and type as they were, when none.
+bool Phase2::NamespaceMemberOfProject(int32_t namespaceNr, int32_t& ref, int32_t& type) {
+    if (ModuleProjectPlace(NamespaceMemberOwner(ref, type)) != 2) return true;
+    const bool usable = NamespaceMemberUsable(ref, type);
+    const LookUpResult* other = nullptr;
+    for (const LookUpResult& entry :
+         Names().LookUpAll(kNamespaceMember, namespaceNr, GetRequiredResultTypes())) {
+        if (entry.RefNr == ref || entry.DataRefType == kLogModule) continue;
+        if (ModuleProjectPlace(NamespaceMemberOwner(entry.RefNr, entry.DataRefType)) == 1) {
+            ref = entry.RefNr;
+            type = entry.DataRefType;
             return true;
         }
-    return false;
+        if (other == nullptr && NamespaceMemberUsable(entry.RefNr, entry.DataRefType)) other = &entry;
+    }
+    if (usable) return true;
+    if (other == nullptr) return false;
+    ref = other->RefNr;
+    type = other->DataRefType;
+    return true;
 }
 
 // Scope types 0 and 1: the names a project sees. These scopes hold only names accessible in the
@@ -942,8 +971,7 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             return ResolveBangMember(entry.Number, word, f);
         return false;
     }
-    if (entry.ScopeType == 11 && type != kLogModule && !NamespaceMemberUsable(ref, type) &&
-        !UsableNamespaceMember(entry.Number, ref, type))
+    if (entry.ScopeType == 11 && type != kLogModule && !NamespaceMemberOfProject(entry.Number, ref, type))
         return false;
     const bool unqualified = !entry.IsWith && !entry.IsParseContext;
     if (type == kImportsAlias) ResolveImportAlias(ref, type);
@@ -962,11 +990,11 @@ bool Phase2::LookUpInModuleScope(std::u16string_view word, const ScopeEntry& ent
             if (entry.ScopeType != 16)
                 ref = TypeOfArity(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember, entry.Number,
                                   entry.ScopeType == 11 && !dotted && !entry.IsWith && !entry.IsParseContext);
-            if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr) &&
-                (entry.ScopeType == 16 ||
-                 (ref = AccessibleNamesake(ref, entry.ScopeType == 17 ? kModuleMember : kNamespaceMember,
-                                           entry.Number)) == 0))
+            if (entry.ScopeType == 11) {
+                if ((ref = NamespaceTypeOfProject(ref, entry.Number)) == 0) return false;
+            } else if (!access.IsModuleAccessible(ref, VBModuleNr, ProjNr)) {
                 return false;
+            }
             awsType = WordMeaning::kLogModule;
             awsLogModule = ref;
             ModuleKeyword = 0;
