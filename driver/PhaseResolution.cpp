@@ -393,6 +393,8 @@ void SetOverridden() {
 // Start-up objects
 
 void ResolveStartupObjects() {
+    std::vector<int32_t> subMains;
+    bool subMainsFound = false;
     for (int32_t n = 1; n <= Projs().Count(); ++n) {
         auto& proj = Projs()[n];
         const VBVersionCode v = proj.VBVersion;
@@ -404,7 +406,14 @@ void ResolveStartupObjects() {
             FindClassicStartup(n, proj.StartUpObject, file, module, proc);
             module = VBModules().IsValid(module) ? VBModules()[module].LogModule : 0;
         } else if (IsNetVersion(v)) {
-            FindNetStartup(n, proj.StartUpObject, file, module, proc);
+            // Every project of the solution asks, and the framework's members read are thousands:
+            // the procedures that may start a project are found once.
+            if (!subMainsFound) {
+                for (int32_t p = 1; p <= Procs().Count(); ++p)
+                    if (IsAcceptableSubMain(p)) subMains.push_back(p);
+                subMainsFound = true;
+            }
+            FindNetStartup(n, proj.StartUpObject, subMains, file, module, proc);
             if (v >= VBVersionCode::VB2005) {
                 const std::unique_ptr<TypeNameResolver> resolver = AnalysisAssembly::NewTypeNames();
                 // The application's settings name the forms within the root namespace ("Form1"):
@@ -487,8 +496,8 @@ void FindClassicStartup(int32_t projNr, std::u16string_view startUpObject, int32
     }
 }
 
-void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& fileNr, int32_t& logModuleNr,
-                    int32_t& procNr) {
+void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, const std::vector<int32_t>& subMains,
+                    int32_t& fileNr, int32_t& logModuleNr, int32_t& procNr) {
     fileNr = logModuleNr = procNr = 0;
     std::u16string_view text = startUpObject;
     while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
@@ -503,9 +512,9 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
     const bool subMain = early ? lower.empty() : lower == u"sub main" || (lower.empty() && program);
     const bool none = early ? (lower.size() >= 6 && lower.ends_with(u"(none)")) : lower.empty();
     if (subMain) {
-        for (int32_t p = 1; p <= Procs().Count(); ++p) {
+        for (const int32_t p : subMains) {
             const int32_t file = Procs()[p].FileNr;
-            if (Files().IsValid(file) && FileModule::IsInDazavaz(file, projNr) && IsAcceptableSubMain(p)) {
+            if (Files().IsValid(file) && FileModule::IsInDazavaz(file, projNr)) {
                 procNr = p;
                 logModuleNr = Procs()[p].LogModuleNr;
                 fileNr = file;
@@ -527,8 +536,8 @@ void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& 
         log = resolver->ResolveTypename(text, 0, projNr, version, true, kind);
     if (kind != 1 || !LogModules().IsValid(log)) return;
     logModuleNr = log;
-    for (int32_t p = 1; p <= Procs().Count(); ++p) {
-        if (Procs()[p].LogModuleNr == log && IsAcceptableSubMain(p)) {
+    for (const int32_t p : subMains) {
+        if (Procs()[p].LogModuleNr == log) {
             procNr = p;
             fileNr = Procs()[p].FileNr;
             return;

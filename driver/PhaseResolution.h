@@ -26,8 +26,9 @@ void ResolveStartupObjects();
 void FindDefaultStartup(int32_t projNr, int32_t& fileNr, int32_t& vbModuleNr, int32_t& procNr);
 void FindClassicStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& fileNr,
                         int32_t& vbModuleNr, int32_t& procNr);
-void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, int32_t& fileNr, int32_t& logModuleNr,
-                    int32_t& procNr);
+// subMains: the procedures that may be a project's Sub Main, in table order.
+void FindNetStartup(int32_t projNr, std::u16string_view startUpObject, const std::vector<int32_t>& subMains,
+                    int32_t& fileNr, int32_t& logModuleNr, int32_t& procNr);
 bool IsAddInDazavaz(int32_t projNr);
 
 }  // namespace codrovan::ANALYSIS2
