@@ -255,11 +255,7 @@ TEST_F(AnalysisSetupTest, NamespaceBlocksAndRootNamespaceFillTheTable) {
 
 TEST_F(AnalysisSetupTest, ProceduresOfTheProgramKnowWhetherTheyAreDead) {
     EXPECT_EQ(Analyze(kDir + u"CondComp/CondComp.vbp"), AnalysisStartResult::Completed);
-    int32_t called = 0, uncalled = 0;
-    for (int32_t p = 1; p <= Procs().Count(); ++p) {
-        if (Procs()[p].Name == u"OnlyInDebug") called = p;
-        if (Procs()[p].Name == u"OnlyOnWin32") uncalled = p;
-    }
+    const int32_t called = ProcNamed(u"OnlyInDebug"), uncalled = ProcNamed(u"OnlyOnWin32");
     ASSERT_NE(called, 0);
     ASSERT_NE(uncalled, 0);
     // Sub Main is the start-up procedure and calls OnlyInDebug; nothing calls OnlyOnWin32.
