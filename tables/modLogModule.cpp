@@ -709,15 +709,24 @@ bool IsAttributeClass(int32_t logModuleNr) {
     // The procedure checks and the dead-code pass ask this for each procedure: the chain of base
     // modules is walked as InheritsFrom walks it, a cycle told by a mark instead of a set of the
     // modules passed, and the root's base text compared without a lowered copy.
+    // With the framework read, Attribute is a module of its own, whose base is Object: a class
+    // whose base is read from an assembly is an attribute class when it names Attribute as its
+    // base, as one whose base is not read is. Walked on to Object, no attribute class of a VB.NET
+    // project was one, and the properties and constructors that its uses set were dead.
+    const auto namesAttribute = [](const LogModuleRecord& rec) {
+        return TextView::EqualsNoCase(rec.InheritsText, u"system.attribute") ||
+               TextView::EqualsNoCase(rec.InheritsText, u"attribute");
+    };
     int32_t nr = logModuleNr;
     ChainCycleMark mark(logModuleNr);
     while (Valid(nr) && LogModules()[nr].BaseModule != 0) {
-        nr = LogModules()[nr].BaseModule;
+        const LogModuleRecord& rec = LogModules()[nr];
+        const LogModuleRecord& base = Rec(rec.BaseModule);
+        if (base.IsNet && base.SourceState == 0 && namesAttribute(rec)) return true;
+        nr = rec.BaseModule;
         if (mark.CameRound(nr)) return false;
     }
-    const std::u16string_view inherits = Rec(nr).InheritsText;
-    return TextView::EqualsNoCase(inherits, u"system.attribute") ||
-           TextView::EqualsNoCase(inherits, u"attribute");
+    return namesAttribute(Rec(nr));
 }
 
 bool IsInheritedMemberName(int32_t logModuleNr, std::u16string_view name) {

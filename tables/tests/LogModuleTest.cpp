@@ -587,6 +587,39 @@ TEST_F(LogModuleTest, AttributeClassesAnswerAsTheWalkWithASet) {
         EXPECT_EQ(modLogModule::IsAttributeClass(outside), AttributeClassAsBefore(outside));
 }
 
+// With the framework read, Attribute is a module of its own, read from its assembly, whose base
+// is Object: a class that names it as its base is an attribute class, and so are its heirs. A
+// class of the project's own that the name Attribute found as a base is no such base.
+TEST_F(LogModuleTest, AClassOfTheFrameworksAttributeIsAnAttributeClass) {
+    int32_t p = Proj(VBVersionCode::VB2010);
+    int32_t f = File(p, u"/app/A.vb", FileKind::CodeFile);
+    for (const char16_t* name : {u"Object", u"Attribute", u"ColumnAttribute", u"KeyColumnAttribute", u"Plain",
+                                 u"OwnAttribute", u"Tagged"})
+        Module(f, name, ModuleKind::Class);
+    modLogModule::BuildLogModules();
+    enum { Object = 1, Attribute, Column, KeyColumn, Plain, Own, Tagged };
+    for (const int32_t read : {Object, Attribute}) {
+        LogModules()[read].IsNet = true;
+        LogModules()[read].SourceState = 0;
+    }
+    LogModules()[Attribute].BaseModule = Object;
+    LogModules()[Attribute].InheritsText = u"System.Object";
+    LogModules()[Column].BaseModule = Attribute;
+    LogModules()[Column].InheritsText = u"Attribute";
+    LogModules()[KeyColumn].BaseModule = Column;
+    LogModules()[KeyColumn].InheritsText = u"ColumnAttribute";
+    LogModules()[Plain].BaseModule = Object;
+    LogModules()[Plain].InheritsText = u"Object";
+    LogModules()[Own].SourceState = 2;
+    LogModules()[Tagged].BaseModule = Own;
+    LogModules()[Tagged].InheritsText = u"Attribute";
+    EXPECT_TRUE(modLogModule::IsAttributeClass(Column));
+    EXPECT_TRUE(modLogModule::IsAttributeClass(KeyColumn));
+    EXPECT_FALSE(modLogModule::IsAttributeClass(Attribute));
+    EXPECT_FALSE(modLogModule::IsAttributeClass(Plain));
+    EXPECT_FALSE(modLogModule::IsAttributeClass(Tagged));
+}
+
 TEST_F(LogModuleTest, DefaultMembersAndAccessorsForUse) {
     int32_t p = Proj(VBVersionCode::VB6);
     int32_t f = File(p, u"/p/Class1.cls", FileKind::Class);

@@ -388,6 +388,16 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
                     dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
     discarded = {(p["location"], p["line"]) for p in problems(dialogs, 152)}
     check(discarded == {("Program.Main", 9), ("Program.Ask", 15)}, f"message boxes' answers discarded: {sorted(discarded)}")
+    # Attribute classes, with Attribute read from its assembly: what an attribute's use sets is
+    # live, a class inheriting the framework's DescriptionAttribute is one too, and each that no
+    # class inherits could be NotInheritable.
+    attributes = probe(os.path.join(fixtures, "Attributes", "Attributes.vbproj"),
+                       dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    dead = sorted((p["module"], p["name"]) for p in attributes["procedures"]
+                  if p["module"].endswith("Attribute") and p["dead"])
+    check(not dead, f"members of attribute classes dead: {dead}")
+    unsealed = {p["location"] for p in problems(attributes, 140)}
+    check(unsealed == {"KeyColumnAttribute", "NoteAttribute"}, f"attribute classes to seal: {sorted(unsealed)}")
 else:
     failures.append("Debian's mono reference assemblies are not installed (tools/install-deps installs them)")
 
