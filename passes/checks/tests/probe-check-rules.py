@@ -15,8 +15,8 @@ its type arguments, a parameter's attribute that reads as an XML tag, the elemen
 collections reached through their parenthesis, the overload a concatenated text chooses, the
 values inferred locals hold, and, with the framework, the interfaces a class or interface repeats
 through the framework's, the arrays its methods fill, the members of the type keywords, the
-same elements through the collections' default members and the message boxes whose answer is
-worth keeping.
+same elements through the collections' default members, the message boxes whose answer is
+worth keeping and the attribute classes.
 
 usage: probe-check-rules.py PROBE FIXTURES
 """
@@ -303,9 +303,9 @@ collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDER
 # String) both IEnumerables; an interface over IList alone and a class implementing ICollection(Of
 # String) and IDisposable repeat none of them. IDoubled names IEnumerable beside IList: once.
 STORE = ["/usr/lib/mono", "/usr/lib/mono/4.5"]
+FRAMEWORK = dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))
 if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
-    rosters = probe(os.path.join(fixtures, "Rosters", "Rosters.vbproj"),
-                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    rosters = probe(os.path.join(fixtures, "Rosters", "Rosters.vbproj"), FRAMEWORK)
     check({os.path.basename(f["path"]) for f in rosters["files"]} >= {"mscorlib.dll"},
           f"the framework's assemblies are not read: {[f['path'] for f in rosters['files']]}")
     texts = {(p["location"], p["text"]) for p in problems(rosters, 266)}
@@ -313,15 +313,13 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
           f"interfaces duplicated through the framework: {sorted(texts)}")
     # Arrays that Stream.Read, Array.Copy and Marshal.Copy fill are written; one whose element
     # alone is handed on is not.
-    buffers = probe(os.path.join(fixtures, "Buffers", "Buffers.vbproj"),
-                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    buffers = probe(os.path.join(fixtures, "Buffers", "Buffers.vbproj"), FRAMEWORK)
     unwritten = {p["location"]: p["text"] for p in problems(buffers, 192)}
     check(unwritten == {"Buffers.Unset": "Variable read, not written: chars - 1 read, 0 writes"},
           f"arrays the framework fills: {unwritten}")
     # Integer.TryParse, Date.TryParse and Short.TryParse are Int32's, DateTime's and Int16's:
     # they write what they are given ByRef; Limit's never, read beside Long.MaxValue, is not.
-    parsing = probe(os.path.join(fixtures, "Parsing", "Parsing.vbproj"),
-                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    parsing = probe(os.path.join(fixtures, "Parsing", "Parsing.vbproj"), FRAMEWORK)
     texts = {(p["location"], p["text"]) for p in problems(parsing, 192) + problems(parsing, 195)}
     check(texts == {("Parsing.Port", "Pass ByRef: value"), ("Parsing.Due", "Pass ByRef: value"),
                     ("Parsing.Count", "Pass ByRef: value"),
@@ -379,20 +377,18 @@ if os.path.isfile("/usr/lib/mono/4.5/mscorlib.dll"):
            "oldest": "Shelf", "ordered": "List(Of Shelf)", "values": "List(Of Shelf)",
            "walker": "System.Collections.Generic.List(Of Shelf).Enumerator"},
           f"types of the items of a generic base, of a dictionary and of an array: {inherited}")
-    collection_elements(probe(COLLECTIONS, dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE))),
+    collection_elements(probe(COLLECTIONS, FRAMEWORK),
                         "with the framework", ["Stamp"])
     # MessageBox.Show as a statement discards what MsgBox's does: nothing worth keeping where the
     # box shows OK alone (no buttons, or OK, after an owner window too); Yes or No, or buttons
     # known only at run time, ask for the answer.
-    dialogs = probe(os.path.join(fixtures, "Dialogs", "Dialogs.vbproj"),
-                    dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    dialogs = probe(os.path.join(fixtures, "Dialogs", "Dialogs.vbproj"), FRAMEWORK)
     discarded = {(p["location"], p["line"]) for p in problems(dialogs, 152)}
     check(discarded == {("Program.Main", 9), ("Program.Ask", 15)}, f"message boxes' answers discarded: {sorted(discarded)}")
     # Attribute classes, with Attribute read from its assembly: what an attribute's use sets is
     # live, a class inheriting the framework's DescriptionAttribute is one too, and each that no
     # class inherits could be NotInheritable.
-    attributes = probe(os.path.join(fixtures, "Attributes", "Attributes.vbproj"),
-                       dict(os.environ, CODROVAN_ASSEMBLY_FOLDERS=":".join(STORE)))
+    attributes = probe(os.path.join(fixtures, "Attributes", "Attributes.vbproj"), FRAMEWORK)
     dead = sorted((p["module"], p["name"]) for p in attributes["procedures"]
                   if p["module"].endswith("Attribute") and p["dead"])
     check(not dead, f"members of attribute classes dead: {dead}")
